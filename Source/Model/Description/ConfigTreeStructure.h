@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Common/Single.h"
+#include "Model/Description/ConfigNode.h"
+
+class eStructLayoutBuilder;
+
+// A table found by its path.
+struct eConfigTablePath
+{
+    wxString text; // The display names down to the table, joined by blanks.
+    const eCTable* table = nullptr;
+    int tableBase = 0; // The first table of the structure instance that holds it.
+
+    int tableIndex() const { return tableBase + table->firstTable; }
+};
+
+// The outline of every setting of the loaded description. Reading it is also what creates the memory map's scopes,
+// variables and tables and the scopes' log groups and channels.
+class eConfigTreeStructure
+{
+public:
+    std::vector<std::unique_ptr<eCScope>> scopes;
+
+    bool parseXMLFile(const wxString& fileName, eStructLayoutBuilder& builder);
+    // The same, for a caller that has the document already.
+    void parse(const wxXmlNode& root, eStructLayoutBuilder& builder);
+    void clear();
+
+    // A path is "scope/table", with the ids of the structure variables on the way in between.
+    eConfigTablePath findNodeByPath(const wxString& path) const;
+    const eCScope* findScopeByName(const wxString& displayName) const;
+
+private:
+    void parseScope(const wxXmlNode& element, eStructLayoutBuilder& builder);
+};
+
+inline eSingle<eConfigTreeStructure> theConfigTree;

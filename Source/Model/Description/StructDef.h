@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Model/Description/ChannelSpace.h"
+#include "Model/Description/ConfigNode.h"
+#include "Model/Image/MapItem.h"
+#include "Model/Tables/MapTable.h"
+
+#include <deque>
+
+class eChannelDef;
+class eProjectConversion;
+struct eStructDef;
+
+enum class eSensorWizardKind : uint8_t
+{
+    None,
+    Pressure,
+    Temperature
+};
+
+// Where in a chain of base structures a field is declared.
+struct eFieldRef
+{
+    eStructDef* owner = nullptr;
+    int index = 0;
+};
+
+// A record type of the firmware description: its fields, tables and channels, the byte layout of an instance, and the
+// operations on one instance.
+struct eStructDef
+{
+    wxString id;
+    wxString name;
+    wxString label;              // The name with "&" before its mnemonic.
+    std::deque<eMapItem> fields; // Its own, as declared; an array is one item an element. Addresses are stable.
+    std::vector<eMapItem*> layoutOrder;
+    std::vector<eMapItem*> vLengthFields; // The bases' first.
+    std::vector<eMapTable> tables;        // Its own and those of its structure-typed fields; never a base's.
+    std::vector<eChannelDef> channels;    // Likewise.
+    eChannelSpace channelTotals;
+    uint16_t size = 0;
+    uint16_t fixedSize = 0; // Without the variable-length part.
+    int baseIndex = -1;
+    bool align4 = false;
+    bool abstract = false;
+    uint8_t exported = 1;
+    uint16_t stateSize = 0; // The run-time state that the device keeps for an instance.
+    uint8_t stateAlign = 1;
+    eCScope scope; // The outline of one instance.
+    eControlBlock controls;
+    eSensorWizardKind wizard = eSensorWizardKind::None;
+    wxString wizardName;
+    eMapItem* sensorTypeField = nullptr;
+
+    eStructDef();
+    ~eStructDef();
+    eStructDef(const eStructDef&) = delete;
+    eStructDef& operator=(const eStructDef&) = delete;
+
+    void addChannel(eChannelDef channel);
+    // Places the fields and resolves their links. The structures before this one must have been laid out.
+    void computeLayout();
+    // Once the channel ids are final: the fields' default channels and the tables' axis channels.
+    void resolveChannels();
+
+    eStructDef* getBase() const;
+    // Fields are looked up here and then in the bases; null when there is none.
+    eMapItem* findField(const wxString& fieldId) const;
+    eMapItem* getField(const wxString& fieldId) const { return findField(fieldId); }
+    eFieldRef findFieldRef(const wxString& fieldId) const;
+    // For a field that descriptions older than `version` lack: those get an item that reads as `defaultValue`.
+    eMapItem* findFieldSince(const wxString& fieldId, int version, int32_t defaultValue) const;
+    const eMapItem* findStructFieldAt(int spaceClass, uint16_t slotOffset) const;
+    int findTableIndex(const wxString& tableId) const; // -1 when there is none.
+    int indexOfTable(const wxString& tableId) const { return findTableIndex(tableId); }
+
+    // Writes the defaults and binds the tables' axes. Returns the index after the instance's tables.
+    int initInstance(const eInstance& instance) const;
+    void readValuesXml(const wxXmlNode& node, const eInstance& instance, eProjectConversion& conversion) const;
+    // Appends to `node`. `depth` counts the structure-typed items passed on the way to the instance.
+    void writeValuesXml(wxXmlNode& node, const eInstance& instance, int depth = 0) const;
+    uint16_t findInstanceChannelId(const eChannelSpace& channelIds, const wxString& channelName) const;
+
+private:
+    std::vector<const eStructDef*> chainFromRoot() const;
+    void resolveLinks(eMapItem& field) const;
+    void resolveAxisChannel(eAxisChannelRef& axis) const;
+};
