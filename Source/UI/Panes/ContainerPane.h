@@ -1,0 +1,83 @@
+#pragma once
+
+#include "UI/Panes/PaneSettings.h"
+#include "UI/Panes/PaneTypes.h"
+
+#include <wx/panel.h>
+
+class eContainerPaneCaption;
+class wxBoxSizer;
+
+// The base of every window that a desktop tile can show. A derived constructor sets the icon, the
+// caption and the focus window, builds its children and calls addCaptionBar. Panes are born hidden, and
+// run no refresh timers of their own: the desktop manager drives them through the operations below.
+class eContainerPane : public wxPanel
+{
+public:
+    explicit eContainerPane(wxWindow* parent, eWindowType windowType = WT_UNDEFINED);
+
+    // The height of every caption bar in pixels.
+    static int captionHeight();
+
+    const ePaneId& paneId() const { return m_id; }
+    const wxString& typeName() const { return m_id.type; }
+    const wxString& path() const { return m_id.path; }
+    void setTypeName(const wxString& typeName) { m_id.type = typeName; }
+    void setPath(const wxString& path) { m_id.path = path; }
+
+    eWindowType windowType() const { return m_windowType; }
+    bool isActive() const { return m_active; }
+    bool updateFlag() const { return m_updateFlag; }
+
+    const wxString& caption() const { return m_caption; }
+    void setCaption(const wxString& caption);
+    const wxString& iconName() const { return m_iconName; }
+    // A name of the icon library.
+    void setIcon(const wxString& iconName);
+    // Null until addCaptionBar.
+    wxWindow* captionBar() const;
+
+    // The window that takes the keyboard focus when the pane becomes active; the pane itself at first.
+    void setFocusWindow(wxWindow* window);
+    void onWindowDestroyed(const wxWindow* window);
+
+    // The pane that Tab and an arrow key lead to; null leaves the choice to the grid's geometry.
+    virtual eContainerPane* getNeighbourPane(int /*arrowKey*/) { return nullptr; }
+    // Called when the pane's desktop is left or stored, and after it is shown. A pane that the user has
+    // just added gets no loadSettings.
+    virtual void saveSettings(ePaneSettings&) {}
+    virtual void loadSettings(ePaneSettings&) {}
+    // The values in the configuration image changed.
+    virtual void refreshValues() {}
+    // Every refresh tick while the pane is shown if it needs a fast refresh, else every third.
+    virtual void refreshLiveValues() {}
+    // The configuration changed as a whole. Reaches the panes of hidden desktops too.
+    virtual void rebuild() {}
+    // Called just before the opened project is applied.
+    virtual void onProjectOpened() {}
+    // Called just before a step is undone or redone.
+    virtual void afterUndoRedo() {}
+    virtual bool needsFastRefresh() const { return false; }
+    virtual void setUpdateFlag(bool flag) { m_updateFlag = flag; }
+    // Gives the direct children the theme's colours. The pane factory calls it after construction.
+    virtual void applyColours();
+    virtual void setActive(bool active);
+    virtual void onActivate(wxActivateEvent& event);
+
+protected:
+    void setWindowType(eWindowType windowType) { m_windowType = windowType; }
+    // Puts the caption bar first in the pane's vertical sizer.
+    void addCaptionBar(wxBoxSizer* sizer);
+
+private:
+    void refreshCaptionBar();
+
+    ePaneId m_id;
+    eWindowType m_windowType;
+    bool m_updateFlag = false;
+    bool m_active = false;
+    wxString m_iconName;
+    wxString m_caption;
+    eContainerPaneCaption* m_captionBar = nullptr;
+    wxWindow* m_focusWindow = this;
+};

@@ -1,0 +1,215 @@
+#include "UI/Panes/GridTile.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+bool isHorizontal(ePlacement placement)
+{
+    return placement == PLACE_LEFT || placement == PLACE_RIGHT;
+}
+
+bool isBackwards(ePlacement placement)
+{
+    return placement == PLACE_LEFT || placement == PLACE_ABOVE;
+}
+
+int64_t sumOfWeights(const eGridTile& list)
+{
+    int64_t sum = 0;
+    for (const auto& child : list.children)
+        sum += std::max(child->p, 0);
+    return sum;
+}
+
+// Puts the successor in the tile's place, with its share of the list, and hands the tile over.
+std::unique_ptr<eGridTile> replaceTile(eGridTile& tile, std::unique_ptr<eGridTile> successor)
+{
+    successor->parent = tile.parent;
+    successor->p = tile.p;
+    successor->w = tile.w;
+    return std::exchange(tile.parent->children[tile.indexInParent()], std::move(successor));
+}
+
+void replaceByOnlyChild(eGridTile& list)
+{
+    replaceTile(list, std::move(list.children.front()));
+}
+
+// The leaf that is met first when the tile is entered while moving in that direction.
+eGridTile* descendToPane(eGridTile& tile, ePlacement direction)
+{
+    if (tile.isLeaf())
+        return &tile;
+    if (tile.children.empty())
+        return nullptr;
+    const bool fromTheEnd = isBackwards(direction) && tile.horizontal == isHorizontal(direction);
+    return descendToPane(fromTheEnd ? *tile.children.back() : *tile.children.front(), direction);
+}
+} // namespace
+
+std::unique_ptr<eGridTile> eGridTile::makeLeaf(const ePaneId& paneId, eContainerPane* pane)
+{
+    auto leaf = std::make_unique<eGridTile>();
+    leaf->paneId = paneId;
+    leaf->pane = pane;
+    return leaf;
+}
+
+size_t eGridTile::indexInParent() const
+{
+    const auto& siblings = parent->children;
+    return std::ranges::find(siblings, this, &std::unique_ptr<eGridTile>::get) - siblings.begin();
+}
+
+std::vector<eGridTile*> eGridTile::leaves()
+{
+    if (isLeaf())
+        return {this};
+    std::vector<eGridTile*> found;
+    for (const auto& child : children)
+        std::ranges::copy(child->leaves(), std::back_inserter(found));
+    return found;
+}
+
+std::vector<eContainerPane*> eGridTile::collectPanes()
+{
+    std::vector<eContainerPane*> panes;
+    for (const eGridTile* leaf : leaves())
+    {
+        if (leaf->pane)
+            panes.push_back(leaf->pane);
+    }
+    return panes;
+}
+
+eGridTile* eGridTile::findTileOfPane(const eContainerPane* wanted)
+{
+    const auto all = leaves();
+    const auto found = std::ranges::find(all, wanted, &eGridTile::pane);
+    return found == all.end() ? nullptr : *found;
+}
+
+eGridTile& eGridTile::append(std::unique_ptr<eGridTile> child)
+{
+    child->parent = this;
+    return *children.emplace_back(std::move(child));
+}
+
+std::unique_ptr<eGridTile> eGridTile::detachTile(const eGridTile& child)
+{
+    const auto place = children.begin() + child.indexInParent();
+    std::unique_ptr<eGridTile> detached = std::move(*place);
+    children.erase(place);
+    detached->parent = nullptr;
+    return detached;
+}
+
+void eGridTile::copyChildrenFrom(const eGridTile& source)
+{
+    horizontal = source.horizontal;
+    for (const auto& child : source.children)
+    {
+        eGridTile& copy = append(makeLeaf(child->paneId, child->pane));
+        copy.p = child->p;
+        copy.w = child->w;
+        copy.copyChildrenFrom(*child);
+    }
+}
+
+void eGridTile::collapseSingleChildLists()
+{
+    for (const auto& child : children)
+    {
+        child->collapseSingleChildLists();
+        if (child->children.size() == 1)
+            replaceByOnlyChild(*child);
+    }
+    std::erase_if(children, [](const auto& child) { return !child->isLeaf() && child->children.empty(); });
+}
+
+void eGridTile::layoutTile(const wxRect& area)
+{
+    rect = area;
+    const int64_t count = std::ssize(children);
+    const int64_t available =
+        std::max<int64_t>((horizontal ? area.width : area.height) - splitterThickness * (count - 1), 0);
+    const int64_t weights = sumOfWeights(*this);
+    const int64_t divisor = weights > 0 ? weights : count;
+
+    // Carrying the remainders makes the lengths add up exactly.
+    int64_t carry = 0;
+    int position = horizontal ? area.x : area.y;
+    for (const auto& child : children)
+    {
+        carry += available * (weights > 0 ? std::max(child->p, 0) : 1);
+        child->w = static_cast<int>(carry / divisor);
+        carry %= divisor;
+        child->layoutTile(horizontal ? wxRect{position, area.y, child->w, area.height}
+                                     : wxRect{area.x, position, area.width, child->w});
+        position += child->w + splitterThickness;
+    }
+}
+
+wxSize eGridTile::minimumSize(int leafMinimum) const
+{
+    if (isLeaf())
+        return {leafMinimum, leafMinimum};
+    if (children.empty())
+        return {0, 0};
+
+    int along = -splitterThickness;
+    int across = 0;
+    for (const auto& child : children)
+    {
+        const wxSize size = child->minimumSize(leafMinimum);
+        along += (horizontal ? size.x : size.y) + splitterThickness;
+        across = std::max(across, horizontal ? size.y : size.x);
+    }
+    return horizontal ? wxSize{along, across} : wxSize{across, along};
+}
+
+void insertTile(eGridTile& target, ePlacement placement, std::unique_ptr<eGridTile> tile)
+{
+    if (target.parent->horizontal != isHorizontal(placement))
+    {
+        auto newList = std::make_unique<eGridTile>();
+        eGridTile& list = *newList;
+        list.horizontal = isHorizontal(placement);
+        list.append(replaceTile(target, std::move(newList))).p = 1;
+    }
+
+    // The newcomer gets the average share.
+    eGridTile& list = *target.parent;
+    const int64_t count = std::ssize(list.children);
+    tile->p = static_cast<int>((sumOfWeights(list) + count - 1) / count);
+    tile->parent = &list;
+    const size_t index = target.indexInParent() + (isBackwards(placement) ? 0 : 1);
+    list.children.insert(list.children.begin() + index, std::move(tile));
+}
+
+std::unique_ptr<eGridTile> removeTile(eGridTile& tile)
+{
+    eGridTile& list = *tile.parent;
+    std::unique_ptr<eGridTile> removed = list.detachTile(tile);
+    if (list.parent && list.children.empty())
+        removeTile(list);
+    else if (list.parent && list.children.size() == 1)
+        replaceByOnlyChild(list);
+    return removed;
+}
+
+eGridTile* findNeighbourLeaf(const eGridTile& from, ePlacement direction)
+{
+    for (const eGridTile* tile = &from; tile->parent; tile = tile->parent)
+    {
+        const eGridTile& list = *tile->parent;
+        if (list.horizontal != isHorizontal(direction))
+            continue;
+        const ptrdiff_t index = static_cast<ptrdiff_t>(tile->indexInParent()) + (isBackwards(direction) ? -1 : 1);
+        if (index >= 0 && index < std::ssize(list.children))
+            return descendToPane(*list.children[index], direction);
+    }
+    return nullptr;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "UI/Panes/PaneSettings.h"
+#include "UI/Panes/PaneTypes.h"
+
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class eContainerPane;
+
+constexpr int splitterThickness = 4;
+
+// Where a tile goes, relative to a leaf.
+enum ePlacement
+{
+    PLACE_LEFT = wxLEFT,
+    PLACE_RIGHT = wxRIGHT,
+    PLACE_ABOVE = wxUP,
+    PLACE_BELOW = wxDOWN,
+    PLACE_NONE = wxALL,
+};
+
+// A node of a desktop's tree: a leaf that shows one pane, or a list of tiles side by side or stacked,
+// with splitters between them. The tree is geometry only, and never touches the panes it points to.
+struct eGridTile
+{
+    static constexpr int defaultLength = 200;
+
+    std::vector<std::unique_ptr<eGridTile>> children;
+    eGridTile* parent = nullptr;
+    bool horizontal = true;
+
+    ePaneId paneId;                 // Empty in a list.
+    eContainerPane* pane = nullptr; // Null until a loaded leaf has been given its pane.
+    ePaneSettings settings;
+
+    int p = 1;             // The weight within the parent list.
+    int w = defaultLength; // The length along the parent's axis.
+    wxRect rect;           // From the last layout.
+
+    static std::unique_ptr<eGridTile> makeLeaf(const ePaneId& paneId, eContainerPane* pane);
+
+    bool isLeaf() const { return !paneId.type.empty(); }
+    size_t indexInParent() const;
+    // Depth first, which is the order in which Tab visits the panes.
+    std::vector<eGridTile*> leaves();
+    std::vector<eContainerPane*> collectPanes();
+    eGridTile* findTileOfPane(const eContainerPane* wanted);
+
+    eGridTile& append(std::unique_ptr<eGridTile> child);
+    std::unique_ptr<eGridTile> detachTile(const eGridTile& child);
+    // Gives this tile copies of the source's children, which share its panes and have no settings yet.
+    void copyChildrenFrom(const eGridTile& source);
+    // Below this tile, drops the empty lists and replaces each list of one by its child.
+    void collapseSingleChildLists();
+
+    // Shares the area among the tiles by their weights.
+    void layoutTile(const wxRect& area);
+    wxSize minimumSize(int leafMinimum) const;
+};
+
+// A named tree of tiles. The stored size only passes through the layout file.
+struct eDesktop
+{
+    wxString name;
+    wxSize storedSize;
+    eGridTile root;
+};
+
+using eDesktops = std::vector<std::unique_ptr<eDesktop>>;
+
+// Both leave every other leaf where it is in memory, and no list of one below the root.
+void insertTile(eGridTile& target, ePlacement placement, std::unique_ptr<eGridTile> tile);
+std::unique_ptr<eGridTile> removeTile(eGridTile& tile);
+
+// The leaf that lies in that direction, or null at the edge of the desktop.
+eGridTile* findNeighbourLeaf(const eGridTile& from, ePlacement direction);

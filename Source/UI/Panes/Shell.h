@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Common/Single.h"
+
+#include <wx/string.h>
+
+class eContainerPane;
+class wxFrame;
+
+// What panes, dialogs and commands may ask of the main frame.
+class eIShell
+{
+public:
+    // The parent for dialogs and floating windows.
+    virtual wxFrame* frame() = 0;
+    virtual bool isDeveloperMode() const = 0;
+    // The user has confirmed the exit.
+    virtual bool isClosing() const = 0;
+
+    // Activates the pane on the current desktop, adding it at the end first when it is not there.
+    // Null when no such pane can be built.
+    virtual eContainerPane* showPane(const wxString& type, const wxString& path = {}) = 0;
+    // Runs a command at once, as if it had been chosen from the menu.
+    virtual void runCommand(int commandId) = 0;
+
+    // Loads the description of that major version unless it is the current one, and shows the version
+    // (as "90.x" for a minor above 9). The desktops are stored and closed before a description is
+    // replaced, and loaded again afterwards. True when another description was loaded.
+    virtual bool selectFirmwareVersion(int major, int minor) = 0;
+    // The working layout, which all devices share.
+    virtual void loadDesktops() = 0;
+    virtual void saveCurrentDesktops() = 0;
+
+    // Uploads the whole configuration image. False when that fails or no device is connected.
+    virtual bool sendAllData() = 0;
+    virtual void updateTitle() = 0;
+    virtual void updateUberBufferUsage() = 0;
+
+protected:
+    ~eIShell() = default;
+};
+
+// Set for as long as the main frame lives.
+inline eSingle<eIShell> theShell;

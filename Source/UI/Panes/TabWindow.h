@@ -1,0 +1,57 @@
+#pragma once
+
+#include "UI/Panes/TabList.h"
+
+#include <wx/window.h>
+
+class eNameEditor;
+
+// A strip of tabs that the user can select, add, duplicate, rename, move and delete. Its minimum height
+// is set, so a sizer only has to expand it.
+class eTabWindow : public wxWindow
+{
+public:
+    eTabWindow(wxWindow* parent, eTabsController& controller, const wxString& title);
+
+    static int tabHeight();
+
+    const eTabList& tabs() const { return m_tabs; }
+    // The number of tabs when none is current.
+    int getSelectedIndex() const { return m_tabs.selectedIndex(); }
+    wxRect tabRect(int index) const;
+
+    // Neither tells the controller, except that the first tab can be selected as it is appended.
+    void appendTab(const wxString& name, eTabData data, bool selectIfOnly);
+    void removeAllTabs();
+
+    // selectTab tells the controller even when the tab is current already; setCurrentTab does not.
+    void selectTab(int index, bool byOwner);
+    void setCurrentTab(int index, bool byOwner);
+
+    // The commands of the tab menu.
+    void newTab();
+    void duplicateTab(int index);
+    void closeTab(int index);
+    void moveTabLeft(int index);
+    void moveTabRight(int index);
+    void startRename(int index, bool newTab);
+
+    bool isEditing() const { return m_renamedIndex >= 0; }
+    void commitRenames();
+
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onMouse(wxMouseEvent& event);
+    void showMenu(int index, const wxPoint& position);
+    void setHoveredTab(int index);
+    int tabAt(const wxPoint& position) const;
+    void endRename(const wxString& text);
+
+    eTabList m_tabs;
+    eNameEditor* m_editor = nullptr;
+    int m_hoveredIndex = -1;
+    int m_renamedIndex = -1;
+    bool m_renamingNewTab = false;
+};
