@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Common/Bytes.h"
+#include "Core/LogFiles/LogFile.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class eLogAutosave;
+struct eLogRequest;
+
+// Decides what the log store holds, the live stream or files, and keeps the live packets so that they can be saved.
+// While a file is loaded live packets are passed over. For the GUI thread only.
+class eLogRecorder
+{
+public:
+    eLogRecorder();
+    ~eLogRecorder();
+
+    // A device was connected: opens a new autosave file with the next frame, and allows one more warning.
+    void beginSession(const eLogSource& source);
+
+    // The device is gone: completes the autosave file. The recording stays.
+    void endSession();
+
+    // The 0xE9 packet that names the user's channels from now on. Ignored when it has not changed.
+    void addNameBuffer(eByteSpan packet);
+
+    // The request that the device logs with from now on: binds it in the store and records it when it has changed.
+    void addRequest(const eLogRequest& request);
+
+    // A packet from the device: decodes, records and autosaves it, and trims the log to its greatest length.
+    void addLivePacket(eByteSpan packet, bool updateVisibleEnd);
+
+    // To be called after a batch of live packets once no lock is held: hands the blobs to their listener and shows
+    // the session's first packet or autosave problem.
+    void deliverPending();
+
+    // Makes the recording keep a bookmark. The caller adds it to the store.
+    void addBookmarkPacket(const eLogBookmark& bookmark);
+
+    // Drops the recording, or the loaded files, and goes on with the live stream.
+    void clear();
+
+    // On success the file replaces the recording. See loadLogFile().
+    bool loadLog(const wxString& path, bool append, wxString& error);
+
+    // Writes the recording; the old file is replaced whole or not at all.
+    bool saveLog(const wxString& path, wxString& error) const;
+
+    bool isLogFileLoaded() const;
+    bool hasRecording() const { return !m_frames.empty(); }
+    size_t recordedBytes() const { return m_recordedBytes; }
+
+    // On by default; takes effect with the next session.
+    void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
+
+private:
+    // The packets that say how frames are to be read.
+    struct eContext
+    {
+        eBytes names;
+        eBytes request;
+    };
+
+    // A frame and the other packets that come before it, as stored in a file.
+    using eRecordedFrame = eBytes;
+
+    void recordContext(eByteSpan packet);
+    void recordFrame(eByteSpan packet);
+    void dropOldestFrame();
+    void dropRecording();
+    void autosave(eByteSpan frame);
+    void bindCurrentRequest();
+
+    eLogSource m_source;
+    eContext m_first;   // In force before the oldest recorded frame.
+    eContext m_current; // In force now.
+    std::deque<eRecordedFrame> m_frames;
+    eBytes m_beforeNextFrame;
+    size_t m_recordedBytes = 0;
+
+    std::unique_ptr<eLogAutosave> m_autosave;
+    bool m_autosaveEnabled = true;
+    bool m_autosaveWanted = false;
+    wxString m_problem;
+    bool m_problemShown = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Model/Log/LogBuffer.h"
+
+#include <deque>
+
+// The logged samples of one channel: runs in time order, none of them empty.
+class eLogChannel
+{
+public:
+    explicit eLogChannel(eLogTimeline& timeline) : m_timeline{timeline} {}
+
+    const std::deque<eLogBuffer>& buffers() const { return m_buffers; }
+
+    // The last run that starts at or before the tick; the first run when none does.
+    size_t findBufferIndex(int tick) const;
+
+    // Empty when nothing is logged.
+    eSampleRange getMinMax() const;
+
+    // The run that a sample at this tick continues, or a new one. The caller appends at least one sample to it.
+    eLogBuffer& getBufferFor(eLogFrequency frequency, int tick, eSampleType type)
+    {
+        // A gap of up to one frame is closed up: that is how slow channels, which arrive unevenly, stay in one run.
+        if (m_last && m_last->frequency() == frequency && m_last->sampleType() == type &&
+            m_last->endTick() + ticksPerFrame >= tick)
+            return *m_last;
+        return startBuffer(frequency, tick, type);
+    }
+
+    eLogBuffer& startBuffer(eLogFrequency frequency, int tick, eSampleType type);
+    void dropPagesBeforeTickZero();
+    void clearBuffers();
+
+private:
+    eLogBuffer* m_last = nullptr;
+    eLogTimeline& m_timeline;
+    std::deque<eLogBuffer> m_buffers;
+};
