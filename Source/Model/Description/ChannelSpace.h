@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class eChannelDef;
+struct eChannelDef;
 
 // The classes in which channel ids are handed out, in id order.
 namespace channelClass

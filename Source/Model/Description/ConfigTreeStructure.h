@@ -22,8 +22,7 @@ class eConfigTreeStructure
 public:
     std::vector<std::unique_ptr<eCScope>> scopes;
 
-    bool parseXMLFile(const wxString& fileName, eStructLayoutBuilder& builder);
-    // The same, for a caller that has the document already.
+    // `root` is the document element of the description, whose other sections must have been read.
     void parse(const wxXmlNode& root, eStructLayoutBuilder& builder);
     void clear();
 

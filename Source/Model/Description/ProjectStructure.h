@@ -6,6 +6,8 @@
 #include <array>
 #include <map>
 
+class eProjectItemBuilder;
+
 // What configures one of the device's pins.
 struct eResourceEntry
 {
@@ -50,9 +52,7 @@ public:
     std::multimap<uint8_t, wxString> collectResourceUsers(eResourceType resourceType) const;
 
 private:
-    class eItemBuilder;
-
-    void buildResourceTables(eItemBuilder& builder);
+    void buildResourceTables(eProjectItemBuilder& builder);
     void bindRules(ePItem& instance, eStructFlags& flags, const wxString& path, const wxString& kindWord);
     void linkItems(ePItem& parent, eStructFlags& flags, const wxString& path);
     uint8_t masterOfOutput(int output) const;

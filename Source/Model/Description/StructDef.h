@@ -7,7 +7,7 @@
 
 #include <deque>
 
-class eChannelDef;
+struct eChannelDef;
 class eProjectConversion;
 struct eStructDef;
 
@@ -38,8 +38,8 @@ struct eStructDef
     std::vector<eMapTable> tables;        // Its own and those of its structure-typed fields; never a base's.
     std::vector<eChannelDef> channels;    // Likewise.
     eChannelSpace channelTotals;
-    uint16_t size = 0;
-    uint16_t fixedSize = 0; // Without the variable-length part.
+    int size = 0;
+    int fixedSize = 0; // Without the variable-length part.
     int baseIndex = -1;
     bool align4 = false;
     bool abstract = false;
@@ -82,7 +82,6 @@ struct eStructDef
     uint16_t findInstanceChannelId(const eChannelSpace& channelIds, const wxString& channelName) const;
 
 private:
-    std::vector<const eStructDef*> chainFromRoot() const;
     void resolveLinks(eMapItem& field) const;
     void resolveAxisChannel(eAxisChannelRef& axis) const;
 };

@@ -11,9 +11,11 @@
 class wxXmlNode;
 struct eCChannel;
 struct eCGroup;
-class eChannelDef;
+struct eCVariable;
+struct eChannelDef;
 struct eControlBlock;
 class eMapItem;
+class eMapTable;
 class eMapVariable;
 class eParamList;
 struct eStructDef;
@@ -26,6 +28,12 @@ struct eWalkContext
     eControlBlock& controls;
     wxString displayPrefix;
     wxString pathPrefix;
+
+    wxString displayPath(const wxString& name) const;
+    eWalkContext below(eCGroup& node, const wxString& prefix) const
+    {
+        return {node, owner, controls, prefix, pathPrefix};
+    }
 };
 
 // Walks the body of a <struct> or <scope> once. For each element it creates and registers the item that is declared
@@ -33,27 +41,17 @@ struct eWalkContext
 class eStructLayoutBuilder
 {
 public:
-    static constexpr uint16_t noLogGroup = 0xFFFF;
-    uint16_t logGroup = noLogGroup; // Receives the channels of the top-level scope being walked.
+    int logGroup = -1; // Receives the channels of the top-level scope being walked.
 
     eStructLayoutBuilder();
-    void reset();
 
-    // Needs a fresh builder. The caller appends the definition to the memory map afterwards.
+    // The caller appends the definition to the memory map afterwards.
     void parseStruct(eStructDef& def, const wxXmlNode& element);
     void instantiate(const wxXmlNode& element, const eWalkContext& context);
     // Once the log description has numbered its channels: turns the recorded slots into channel ids.
     void finish();
 
 private:
-    // How a variable is known to the tables and channels that its structure brings along.
-    struct eInstanceName
-    {
-        wxString key;
-        wxString name;
-        std::optional<int> arrayIndex;
-    };
-
     void parseStructBody(eStructDef& def, const wxXmlNode& element);
     void instantiateVariable(const wxXmlNode& element, const eWalkContext& context);
     void instantiateArray(const eMapVariable& declared, int count, const wxXmlNode& element,
@@ -63,15 +61,18 @@ private:
     void instantiateTable(const wxXmlNode& element, const eWalkContext& context);
     void instantiateChannel(const wxXmlNode& element, const eWalkContext& context);
 
-    eMapItem& registerItem(eMapVariable item, const eInstanceName& instance, const wxXmlNode& element,
-                           const eWalkContext& context);
-    void registerFieldContents(eMapItem& field, const eInstanceName& instance, const eWalkContext& context);
-    void registerVariableContents(eMapItem& variable, const eInstanceName& instance, const wxXmlNode& element,
-                                  const eWalkContext& context);
-    void registerChannel(eChannelDef channel, eCChannel& node, const eWalkContext& context);
+    eCVariable& registerItem(eMapVariable&& declared, std::optional<int> arrayIndex, const wxXmlNode& element,
+                             const eWalkContext& context);
+    void registerContents(eMapItem& item, std::optional<int> arrayIndex, const wxXmlNode& element,
+                          const eWalkContext& context);
+    static int registerTable(eMapTable&& table, const eWalkContext& context); // Returns its index.
+    void registerChannel(eChannelDef&& channel, eCChannel& node, const eWalkContext& context);
+    void storeChannel(eChannelDef&& channel, const eWalkContext& context);
+    static int nextTableIndex(const eWalkContext& context);
+    eChannelSpace nextChannelSlots(const eWalkContext& context) const;
 
     const eParamList* m_initMaskList;
     // What has slots in a log group but no channel ids yet, with that group.
-    std::vector<std::pair<eMapItem*, uint16_t>> m_pendingVariables;
-    std::vector<std::pair<eCChannel*, uint16_t>> m_pendingNodes;
+    std::vector<std::pair<eMapItem*, int>> m_pendingVariables;
+    std::vector<std::pair<eCChannel*, int>> m_pendingNodes;
 };

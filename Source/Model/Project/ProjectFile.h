@@ -6,6 +6,7 @@
 
 struct eProjectDocument;
 class wxOutputStream;
+class wxXmlNode;
 
 enum class eConversionReport
 {
@@ -27,3 +28,5 @@ bool applyProjectDocument(eProjectDocument& document, eConversionReport report =
 
 bool saveProject(const wxString& path, eSaveMode mode = eSaveMode::project);
 bool writeProjectXml(wxOutputStream& stream);
+// Appends the element that holds the log frequencies of a channel, and returns it.
+wxXmlNode* writeChannelXml(wxXmlNode& parent, uint16_t channel);

@@ -1,0 +1,34 @@
+#include "Model/Description/ConfigNode.h"
+
+#include "Model/Image/MemoryMap.h"
+
+wxString eCGroup::getHelpKey() const
+{
+    if (id == ownChannelId)
+        return "default";
+    wxString key = id;
+    key.Replace("$", "S");
+    return key;
+}
+
+wxString eCGroup::getNameKey() const
+{
+    wxString key = name;
+    for (const char* dropped : {":", "/", " "})
+        key.Replace(dropped, "");
+    return key;
+}
+
+eCVariable::eCVariable(eMapItem& shown) : item(&shown)
+{
+    id = shown.id;
+    name = shown.name;
+}
+
+int eCTable::countFilledSubTables() const
+{
+    int filled = 0;
+    while (filled < subTableCount && theMemoryMap->tables[firstTable + filled].width() > 0)
+        ++filled;
+    return filled;
+}

@@ -1,0 +1,280 @@
+#include "Model/Description/StructLayoutBuilder.h"
+
+#include "Common/Numbers.h"
+#include "Common/Trace.h"
+#include "Common/Xml.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Channels/UnitRegistry.h"
+#include "Model/Description/ItemReader.h"
+#include "Model/Description/StructDef.h"
+#include "Model/Image/MemoryMap.h"
+
+namespace
+{
+constexpr int defaultArrayCount = 10;
+constexpr int maxResourceIndex = 99;
+constexpr const char* leafIcon = "table3d";
+
+void readStateLayout(eStructDef& def, const wxXmlNode& element)
+{
+    int stateAlign = parseInt(element.GetAttribute("stateAlign"), 1);
+    if (stateAlign != 1 && stateAlign != 2 && stateAlign != 4)
+    {
+        debugWarning("'stateAlign'=%i of struct \"%ls\" can only be 1, 2 or 4.", stateAlign, def.id);
+        stateAlign = 4;
+    }
+    int stateSize = parseInt(element.GetAttribute("stateSize"), 0);
+    if (stateSize % stateAlign != 0)
+    {
+        debugWarning("'stateSize'=%i must be multiple of 'stateAlign'=%i for struct '%ls' (got %i).", stateSize,
+                     stateAlign, def.id, stateSize);
+        stateSize += stateAlign - stateSize % stateAlign;
+    }
+    def.stateAlign = static_cast<uint8_t>(stateAlign);
+    def.stateSize = static_cast<uint16_t>(stateSize);
+}
+
+void readBase(eStructDef& def, const wxString& baseId)
+{
+    if (baseId.empty())
+        return;
+    def.baseIndex = theMemoryMap->findStructIndex(baseId);
+    const eStructDef* base = def.getBase();
+    if (!base)
+        debugWarning("Base struct '%ls' not found, while parsing struct '%ls'.", baseId, def.name);
+    else if (!base->tables.empty() || !base->channels.empty())
+        debugWarning("Struct '%ls' does not inherit the tables and channels of its base '%ls'.", def.name, baseId);
+}
+
+void readWizard(eStructDef& def, const wxString& wizardName)
+{
+    def.wizardName = wizardName;
+    if (wizardName == "pressure")
+    {
+        def.sensorTypeField = def.findField("sensorType");
+        if (def.sensorTypeField)
+            def.wizard = eSensorWizardKind::Pressure;
+        else
+            debugWarning("Struct '%ls': field 'sensorType' not found for pressure wizard'.", def.name);
+    }
+    else if (wizardName == "temperature")
+        def.wizard = eSensorWizardKind::Temperature;
+    else if (!wizardName.empty())
+        debugWarning("Struct '%ls': unknown 'wizard' type '%ls'.", def.name, wizardName);
+}
+
+uint8_t readResourceIndex(const wxXmlNode& element, const char* attribute, int lowest)
+{
+    const int index = parseInt(element.GetAttribute(attribute), 0);
+    if (index < lowest || index > maxResourceIndex)
+        debugWarning("'%s'=%i is out of range.", attribute, index);
+    return static_cast<uint8_t>(index);
+}
+
+void readResource(eCGroup& group, const wxXmlNode& element)
+{
+    const wxString type = element.GetAttribute("resourceType");
+    group.resourceIndex = 0;
+    group.masterResourceIndex = 0;
+    if (type == "input" || type == "output")
+    {
+        group.resourceType = type == "input" ? eResourceType::input : eResourceType::output;
+        group.resourceIndex = readResourceIndex(element, "resourceIndex", 1);
+        group.masterResourceIndex = readResourceIndex(element, "masterResourceIndex", 0);
+    }
+    else if (!type.empty())
+        debugWarning("Unrecognized value of 'resourceType' (\"%ls\").", type);
+}
+
+// The channel that logs the value a table currently gives.
+eChannelDef makeTableChannel(const eMapTable& table, const wxXmlNode& element)
+{
+    eChannelDef channel;
+    channel.id = channel.fullId = table.id;
+    channel.displayName = element.GetAttribute("name");
+    channel.name = channel.displayText = table.name;
+    channel.parseStorageType(table.typeName == "u12" ? "u16" : table.typeName == "s12" ? "s16" : table.typeName);
+
+    const double scale = table.multiplier / table.divider;
+    channel.gaugeMin = channel.defaultGaugeMin = table.min * scale;
+    channel.gaugeMax = channel.defaultGaugeMax = table.max * scale;
+    channel.minLimit = static_cast<float>(channel.gaugeMin);
+    channel.maxLimit = static_cast<float>(channel.gaugeMax);
+    channel.divider = std::max(parseInt(element.GetAttribute("channelDivider"), saturate<int>(table.divider)), 1);
+    channel.multiplier = static_cast<uint16_t>(parseInt(element.GetAttribute("channelMultiplier"), table.multiplier));
+    channel.unitRef = theUnitRegistry->findUnitByXmlNameOrWarn(table.unit);
+    channel.freq = parseLogFrequencyText(element.GetAttribute("channelFreq", "5"));
+    channel.minFreq = parseLogFrequencyText(element.GetAttribute("channelMinFreq"));
+    channel.color = parseLogChannelColour(channel.id, element.GetAttribute("color"));
+    channel.precision = static_cast<uint8_t>(parseInt(element.GetAttribute("channelPrecision"), table.precision));
+    return channel;
+}
+}
+
+wxString eWalkContext::displayPath(const wxString& name) const
+{
+    return displayPrefix.empty() ? name : displayPrefix + " " + name;
+}
+
+eStructLayoutBuilder::eStructLayoutBuilder() : m_initMaskList(theMemoryMap->findParamList("eInitMask"))
+{
+    if (!m_initMaskList)
+        debugWarning("Paramlist 'eInitMask' not found.");
+}
+
+void eStructLayoutBuilder::parseStruct(eStructDef& def, const wxXmlNode& element)
+{
+    def.name = def.label = element.GetAttribute("name", "undefined structure");
+    def.id = element.GetAttribute("id", def.name);
+    def.label.Replace("%", "&");
+    def.name.Replace("%", "");
+    def.abstract = parseBool(element.GetAttribute("abstract"), false);
+    def.exported = static_cast<uint8_t>(parseInt(element.GetAttribute("export"), 1));
+    readStateLayout(def, element);
+    readBase(def, element.GetAttribute("base"));
+    parseStructBody(def, element);
+    readWizard(def, element.GetAttribute("wizard"));
+}
+
+void eStructLayoutBuilder::parseStructBody(eStructDef& def, const wxXmlNode& element)
+{
+    instantiate(element, {def.scope, &def, def.controls, "", "<struct>"});
+}
+
+void eStructLayoutBuilder::instantiate(const wxXmlNode& element, const eWalkContext& context)
+{
+    for (const wxXmlNode* child : xmlChildren(&element))
+    {
+        const wxString& kind = child->GetName();
+        if (kind == L"variable")
+            instantiateVariable(*child, context);
+        else if (kind == L"channel")
+            instantiateChannel(*child, context);
+        else if (kind == L"group")
+            instantiateGroup(*child, context);
+        else if (kind == L"table")
+            instantiateTable(*child, context);
+        else if (kind == L"scope")
+            instantiateSubScope(*child, context);
+        else if (kind == L"master")
+            context.parent.push(std::make_unique<eCMaster>()).name = child->GetAttribute("name");
+        else if (eControlRule rule; kind == L"control" && rule.parse(*child))
+            context.controls.addRule(std::move(rule));
+        else if (kind == L"assume")
+            context.controls.addAssumption(parseAssumption(*child));
+        else if (kind == L"category")
+            debugWarning("<category> not supported.");
+    }
+}
+
+void eStructLayoutBuilder::instantiateVariable(const wxXmlNode& element, const eWalkContext& context)
+{
+    eMapVariable declared;
+    readVariable(declared, element, m_initMaskList);
+    if (const wxString count = element.GetAttribute("count"); !count.empty())
+    {
+        instantiateArray(declared, parseInt(count, defaultArrayCount), element, context);
+        return;
+    }
+
+    declared.overrides = parseOverrideVariables(element);
+    eCVariable& node = registerItem(std::move(declared), std::nullopt, element, context);
+    if (element.GetChildren())
+        instantiate(element, context.below(node, context.displayPrefix));
+}
+
+void eStructLayoutBuilder::instantiateArray(const eMapVariable& declared, int count, const wxXmlNode& element,
+                                            const eWalkContext& context)
+{
+    std::vector<std::vector<eOverrideVariable>> overrides;
+    for (const wxXmlNode* overrideItem : xmlChildren(&element, "override-item"))
+    {
+        if (std::ssize(overrides) >= count)
+        {
+            debugWarning("Too many 'override-item's.");
+            break;
+        }
+        overrides.push_back(parseOverrideVariables(*overrideItem));
+    }
+
+    // Ids count from 0, names from 1.
+    for (int index = 0; index < count; ++index)
+    {
+        eMapVariable item = declared;
+        item.id += std::to_wstring(index);
+        item.name = formatIndexedName(declared.name, index);
+        item.displayName = formatIndexedName(declared.name, index - 1);
+        item.count = index == 0 ? count : 0;
+        item.arrayIndex = index;
+        if (index < std::ssize(overrides))
+            item.overrides = std::move(overrides[index]);
+        registerItem(std::move(item), index, element, context);
+    }
+}
+
+void eStructLayoutBuilder::instantiateGroup(const wxXmlNode& element, const eWalkContext& context)
+{
+    eCGroup& group = context.parent.push(std::make_unique<eCGroup>());
+    group.name = element.GetAttribute("name");
+    group.id = element.GetAttribute("id");
+    group.icon = element.GetAttribute("icon", "group");
+    if (group.name.empty())
+        debugWarning("<group>: Attribute 'name' is not defined.");
+    readResource(group, element);
+
+    const bool ghost = parseBool(element.GetAttribute("ghost"), false);
+    instantiate(element, context.below(group, ghost ? context.displayPrefix : context.displayPath(group.name)));
+}
+
+// A nested scope is a structure without a name of its own, and the one variable of that type.
+void eStructLayoutBuilder::instantiateSubScope(const wxXmlNode& element, const eWalkContext& context)
+{
+    eMapVariable variable;
+    variable.id = variable.fullId = element.GetAttribute("id");
+    variable.name = variable.displayName = element.GetAttribute("name");
+    if (variable.id.empty())
+        debugWarning("Attribute 'id' of sub-scope should be specified.");
+    if (variable.name.empty())
+        debugWarning("Attribute 'name' of sub-scope should be specified.");
+
+    auto def = std::make_unique<eStructDef>();
+    const wxString outer = context.owner ? context.owner->id : "e" + upperFirst(context.pathPrefix);
+    def->id = def->name = def->label = outer + upperFirst(variable.id);
+    parseStructBody(*def, element);
+    variable.parseStorageType(theMemoryMap->addStruct(std::move(def)).id);
+    registerItem(std::move(variable), std::nullopt, element, context);
+}
+
+void eStructLayoutBuilder::instantiateTable(const wxXmlNode& element, const eWalkContext& context)
+{
+    eMapTable table;
+    readTableDefinition(table, element);
+
+    eCTable& node = context.parent.push(std::make_unique<eCTable>());
+    node.id = table.id;
+    node.name = element.GetAttribute("name");
+    node.icon = leafIcon;
+    node.subTableCount = parseInt(element.GetAttribute("numSubTables"), 1);
+    if (node.name.empty())
+        debugWarning("Attribute 'name' is not defined.");
+    if (node.subTableCount != 1)
+        debugWarning("Only numSubTables=1 is supported.");
+
+    if (parseBool(element.GetAttribute("autochannel"), false))
+        registerChannel(makeTableChannel(table, element), node, context);
+    node.firstTable = registerTable(std::move(table), context);
+}
+
+void eStructLayoutBuilder::instantiateChannel(const wxXmlNode& element, const eWalkContext& context)
+{
+    eChannelDef channel;
+    theLogMap->parseChannel(channel, element);
+
+    eCChannel& node = context.parent.push(std::make_unique<eCChannel>());
+    node.id = channel.id;
+    node.name = channel.name;
+    node.icon = leafIcon;
+    registerChannel(std::move(channel), node, context);
+    if (element.GetChildren())
+        instantiate(element, context.below(node, context.displayPath(element.GetAttribute("name"))));
+}
