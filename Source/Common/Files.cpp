@@ -1,0 +1,116 @@
+#include "Common/Files.h"
+
+#include "Common/Prompter.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+
+#include <wx/file.h>
+#include <wx/log.h>
+
+eSafeFile::eSafeFile(const wxString& path, eFileAccess access) : m_file(path, access)
+{
+    if (!isOpen())
+        m_lasterror = wxSTREAM_WRITE_ERROR;
+}
+
+bool eSafeFile::write(eByteSpan bytes)
+{
+    constexpr size_t bufferSize = 256 * 1024;
+    m_size += std::ssize(bytes);
+    if (m_buffer.size() + bytes.size() <= bufferSize)
+        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    else if (!flushBuffer() || !m_file.write(bytes.data(), bytes.size()))
+        m_lasterror = wxSTREAM_WRITE_ERROR;
+    return IsOk();
+}
+
+bool eSafeFile::commit()
+{
+    return flushBuffer() && m_file.commit();
+}
+
+size_t eSafeFile::OnSysWrite(const void* buffer, size_t size)
+{
+    return write({static_cast<const uint8_t*>(buffer), size}) ? size : 0;
+}
+
+bool eSafeFile::flushBuffer()
+{
+    const bool written = m_file.write(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return written;
+}
+
+std::optional<eBytes> tryReadFile(const wxString& path)
+{
+    const wxLogNull quiet;
+    wxFile file;
+    if (!wxFileName::FileExists(path) || !file.Open(path) || file.Length() < 0)
+        return std::nullopt;
+    eBytes bytes(file.Length());
+    for (size_t done = 0; done < bytes.size();)
+    {
+        const ssize_t count = file.Read(&bytes[done], bytes.size() - done);
+        if (count <= 0)
+            return std::nullopt;
+        done += count;
+    }
+    return bytes;
+}
+
+bool tryWriteFile(const wxString& path, eByteSpan bytes, eFileAccess access)
+{
+    eSafeFile file(path, access);
+    return file.write(bytes) && file.commit();
+}
+
+std::optional<eBytes> readWholeFile(const wxString& path)
+{
+    std::optional<eBytes> bytes = tryReadFile(path);
+    if (!bytes)
+        debugWarning("File '%s' could not be opened.", path);
+    return bytes;
+}
+
+bool writeWholeFile(const wxString& path, eByteSpan bytes)
+{
+    eSafeFile file(path);
+    const bool created = file.isOpen();
+    if (file.write(bytes) && file.commit())
+        return true;
+    showErrorBox(wxString::Format(created ? "File '%s' could not be saved." : "File '%s' could not be created.", path));
+    return false;
+}
+
+bool createFolders(const wxString& folder)
+{
+    const wxLogNull quiet;
+    return wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) || wxDirExists(folder);
+}
+
+wxString joinPath(const wxString& folder, const wxString& name)
+{
+    return folder.empty() || wxEndsWithPathSeparator(folder) ? folder + name : folder + wxFILE_SEP_PATH + name;
+}
+
+wxString safePathComponent(const wxString& name)
+{
+    constexpr size_t longestName = 200;
+    const wxString forbidden = "/\\:*?\"<>|";
+    wxString safe = trimmed(truncateToUtf8Length(name, longestName));
+    for (wxUniCharRef character : safe)
+    {
+        if (character.GetValue() < ' ' || forbidden.Contains(wxString{character}))
+            character = '_';
+    }
+    if (safe.StartsWith("."))
+        safe[0] = '_';
+    return safe.empty() ? wxString{"_"} : safe;
+}
+
+wxString replaceFileExtension(const wxString& path, const wxString& extension)
+{
+    wxFileName file(path);
+    file.SetExt(extension);
+    return file.GetFullPath();
+}

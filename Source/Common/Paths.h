@@ -1,0 +1,13 @@
+// The program's folders. No path ends in a separator, and none of these functions creates anything.
+#pragma once
+
+#include <wx/string.h>
+
+// <documents>/VELLIX, or the named file or folder in it.
+wxString userPath(const wxString& name = {});
+
+// <installation>/Xml/VELLIX, or the named file or folder in it.
+wxString xmlDataPath(const wxString& name = {});
+
+// <installation>/Resources, or the named file or folder in it.
+wxString resourcePath(const wxString& name = {});

@@ -1,0 +1,175 @@
+#include "Common/Text.h"
+
+#include <bit>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
+namespace
+{
+constexpr wchar_t replacementCharacter = 0xFFFD;
+
+size_t encodedLength(wchar_t character)
+{
+    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+}
+
+// Takes one character from the front of a run that is not empty.
+wchar_t decodeCharacter(eByteSpan& bytes)
+{
+    const uint8_t lead = bytes[0];
+    const size_t length = lead < 0x80 ? 1 : std::countl_one(lead);
+    wchar_t character = lead < 0x80 ? lead : lead & 0xFF >> length;
+    size_t taken = 1;
+    for (; taken < std::min({length, bytes.size(), size_t{4}}) && (bytes[taken] & 0xC0) == 0x80; ++taken)
+        character = character << 6 | (bytes[taken] & 0x3F);
+    bytes = bytes.subspan(taken);
+
+    const bool isSurrogate = character >= 0xD800 && character <= 0xDFFF;
+    const bool isStrayContinuation = (lead & 0xC0) == 0x80;
+    const bool wellFormed = taken == length && encodedLength(character) == length && character <= 0x10FFFF;
+    return wellFormed && !isSurrogate && !isStrayContinuation ? character : replacementCharacter;
+}
+
+bool isDigit(wchar_t character)
+{
+    return character >= '0' && character <= '9';
+}
+
+// Takes the digits from the front of the text and returns them without their leading zeros.
+std::wstring_view takeNumber(std::wstring_view& text)
+{
+    std::wstring_view digits = text.substr(0, std::ranges::find_if_not(text, isDigit) - text.begin());
+    text.remove_prefix(digits.size());
+    digits.remove_prefix(std::min(digits.find_first_not_of(L'0'), digits.size()));
+    return digits;
+}
+
+template <class T>
+int order(const T& a, const T& b)
+{
+    return (a > b) - (a < b);
+}
+}
+
+void useUtf8Everywhere()
+{
+    if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    wxConvLibcPtr = wxConvCurrent = wxConvFileName = &wxConvUTF8;
+}
+
+eBytes toUtf8(const wxString& text)
+{
+    const wxScopedCharBuffer encoded = text.utf8_str();
+    return {encoded.data(), encoded.data() + encoded.length()};
+}
+
+size_t utf8Length(const wxString& text)
+{
+    size_t length = 0;
+    for (const wchar_t character : text.ToStdWstring())
+        length += encodedLength(character);
+    return length;
+}
+
+wxString fromUtf8(eByteSpan bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size());
+    while (!bytes.empty())
+        text += decodeCharacter(bytes);
+    return text;
+}
+
+wxString stringFromFixedUtf8(eByteSpan field)
+{
+    return fromUtf8({field.begin(), std::ranges::find(field, 0)});
+}
+
+wxString truncateToUtf8Length(const wxString& text, size_t bytes)
+{
+    size_t count = 0;
+    for (size_t used = 0; count < text.length(); ++count)
+    {
+        used += encodedLength(text[count]);
+        if (used > bytes)
+            break;
+    }
+    return text.Left(count);
+}
+
+wxString trimmed(wxString text)
+{
+    return text.Trim(true).Trim(false);
+}
+
+std::string_view skipSpaces(std::string_view text)
+{
+    return text.substr(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+}
+
+std::vector<wxString> splitAndTrim(const wxString& text, wxUniChar separator)
+{
+    const wxString whole = trimmed(text);
+    std::vector<wxString> pieces;
+    for (size_t start = 0; !whole.empty() && start <= whole.length();)
+    {
+        const size_t end = std::min(whole.find(separator, start), whole.length());
+        pieces.push_back(trimmed(whole.substr(start, end - start)));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+wxString joinStrings(std::span<const wxString> texts, const wxString& separator)
+{
+    wxString joined;
+    for (size_t i = 0; i < texts.size(); ++i)
+        joined << (i > 0 ? separator : wxString{}) << texts[i];
+    return joined;
+}
+
+wxString padRight(wxString text, size_t width)
+{
+    return text.Pad(width - std::min(width, text.length()));
+}
+
+bool endsWithNoCase(const wxString& text, const wxString& suffix)
+{
+    return text.Lower().EndsWith(suffix.Lower());
+}
+
+int naturalCompareNoCase(const wxString& a, const wxString& b)
+{
+    std::wstring_view left{a.wc_str(), a.length()};
+    std::wstring_view right{b.wc_str(), b.length()};
+    while (!left.empty() && !right.empty())
+    {
+        int result = 0;
+        if (isDigit(left[0]) && isDigit(right[0]))
+        {
+            const std::wstring_view x = takeNumber(left), y = takeNumber(right);
+            result = order(std::pair{x.size(), x}, std::pair{y.size(), y});
+        }
+        else
+        {
+            result = order(std::towlower(left[0]), std::towlower(right[0]));
+            left.remove_prefix(1);
+            right.remove_prefix(1);
+        }
+        if (result != 0)
+            return result;
+    }
+    return order(left.size(), right.size());
+}
+
+wxString chooseSingularPlural(int count, const wxString& singular, const wxString& plural)
+{
+    return count == 1 ? singular : plural;
+}
+
+wxString makeTimestampName()
+{
+    return wxDateTime::Now().Format("%Y_%m%d_%H%M");
+}

@@ -1,0 +1,37 @@
+// Texts: their UTF-8 form, splitting, comparing.
+#pragma once
+
+#include "Common/Bytes.h"
+
+// Makes narrow strings and file names UTF-8 whatever the locale says. Called first thing in every program.
+void useUtf8Everywhere();
+
+eBytes toUtf8(const wxString& text);
+size_t utf8Length(const wxString& text);
+
+// Bytes that are no UTF-8 become U+FFFD; the rest of the text survives them.
+wxString fromUtf8(eByteSpan bytes);
+
+// The text of a fixed-size field: up to its first zero byte, or all of it.
+wxString stringFromFixedUtf8(eByteSpan field);
+
+// The longest prefix whose UTF-8 form fits.
+wxString truncateToUtf8Length(const wxString& text, size_t bytes);
+
+wxString trimmed(wxString text);
+std::string_view skipSpaces(std::string_view text);
+
+// The trimmed pieces between separators, empty ones included; none for a blank text.
+std::vector<wxString> splitAndTrim(const wxString& text, wxUniChar separator);
+
+wxString joinStrings(std::span<const wxString> texts, const wxString& separator);
+wxString padRight(wxString text, size_t width);
+bool endsWithNoCase(const wxString& text, const wxString& suffix);
+
+// -1, 0 or 1. Runs of digits compare by value and letters without regard to case: "out2" comes before "Out10".
+int naturalCompareNoCase(const wxString& a, const wxString& b);
+
+wxString chooseSingularPlural(int count, const wxString& singular, const wxString& plural);
+
+// The local time as "2026_0314_0926", for default file names.
+wxString makeTimestampName();

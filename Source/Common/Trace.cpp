@@ -1,0 +1,54 @@
+#include "Common/Trace.h"
+
+#include "Common/Prompter.h"
+#include "Platform/Process.h"
+
+#include <fstream>
+
+namespace
+{
+std::atomic<bool> traceMuted;
+std::mutex traceMutex;
+std::ofstream traceFile; // Guarded by traceMutex.
+}
+
+void writeTrace(const wxString& text)
+{
+    if (traceMuted)
+        return;
+    const std::scoped_lock lock{traceMutex};
+    if (traceFile.is_open())
+        traceFile << text.utf8_string() << std::flush;
+    writeDebuggerOutput(text);
+}
+
+void writeWarning(const wxString& text)
+{
+    if (traceMuted)
+        return;
+    writeTrace("WARNING: " + text + (text.EndsWith("\n") ? "" : "\n"));
+    showMessageBox(text, wxOK | wxICON_WARNING, "WARNING");
+}
+
+void hexDumpTrace(eByteSpan bytes)
+{
+    wxString text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text << (i > 0 && i % 4 == 0 ? "   " : "") << wxString::Format("%02X ", bytes[i]);
+    writeTrace(text);
+}
+
+void openTraceFile(const wxString& path)
+{
+    std::unique_lock lock{traceMutex};
+    traceFile = path.empty() ? std::ofstream{} : std::ofstream{path.utf8_string()};
+    const bool failed = !path.empty() && !traceFile.is_open();
+    lock.unlock();
+    if (failed)
+        debugWarning("ERROR: Could not create file '%s'.\n", path);
+}
+
+void muteDebugTrace(bool muted)
+{
+    traceMuted = muted;
+}

@@ -1,0 +1,40 @@
+// The developer trace: printf-style lines that go to the trace file, if one is open, and to the debugger output.
+// Any thread may trace. "%s" takes wxString, narrow and wide texts alike. No line end is added.
+#pragma once
+
+#include "Common/Bytes.h"
+
+void writeTrace(const wxString& text);
+void writeWarning(const wxString& text);
+
+// Without arguments the text is taken as it stands.
+template <class... Arguments>
+wxString formatText(const wxString& format, const Arguments&... arguments)
+{
+    if constexpr (sizeof...(Arguments) == 0)
+        return format;
+    else
+        return wxString::Format(format, arguments...);
+}
+
+template <class... Arguments>
+void debugTrace(const wxString& format, const Arguments&... arguments)
+{
+    writeTrace(formatText(format, arguments...));
+}
+
+// Traces, and shows the text in a box captioned "WARNING". GUI thread only.
+template <class... Arguments>
+void debugWarning(const wxString& format, const Arguments&... arguments)
+{
+    writeWarning(formatText(format, arguments...));
+}
+
+// "01 02 03 04    05 "
+void hexDumpTrace(eByteSpan bytes);
+
+// Closes the current trace file, and starts a new one unless the path is empty.
+void openTraceFile(const wxString& path = {});
+
+// Silences traces and warnings.
+void muteDebugTrace(bool muted);

@@ -1,0 +1,38 @@
+// Reading and building XML documents. Every function that reads accepts a null node.
+#pragma once
+
+#include "Common/Bytes.h"
+
+#include <memory>
+#include <wx/xml/xml.h>
+
+// The first child node of that name; character data is named "text".
+wxXmlNode* findXmlChild(const wxXmlNode* node, const wxString& name);
+wxXmlNode* findXmlChildById(const wxXmlNode* node, const wxString& name, const wxString& id);
+
+// The child elements, or those of one name, without comments and character data. The tree may change meanwhile.
+std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node);
+std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node, const wxString& name);
+int countXmlChildren(const wxXmlNode* node, const wxString& name);
+
+wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString& fallback = {});
+
+// Decimal, or hexadecimal after "0x". False leaves the value alone.
+bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value);
+
+// Replaces the value in place (true) or appends the attribute (false).
+bool setXmlAttr(wxXmlNode* node, const wxString& name, const wxString& value);
+
+using eXmlAttributes = std::initializer_list<std::pair<wxString, wxString>>;
+
+// Appends an element to the parent, which owns it. With a null parent the caller owns it.
+wxXmlNode* addXmlChild(wxXmlNode* parent, const wxString& name, eXmlAttributes attributes = {});
+
+// Null for anything but a well-formed document of sane depth. Shows no message.
+std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes);
+std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path);
+
+eBytes xmlToBytes(const wxXmlDocument& document);
+
+// Replaces the file whole or not at all. Shows no message.
+[[nodiscard]] bool saveXmlFile(const wxXmlDocument& document, const wxString& path);

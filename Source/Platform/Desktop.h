@@ -1,0 +1,9 @@
+// Asks the user's desktop to show something. Arguments are handed over as they are: no shell reads them.
+#pragma once
+
+#include <wx/string.h>
+
+bool openInBrowser(const wxString& url);
+
+// Opens the file manager on the folder that holds the file.
+bool showInFolder(const wxString& path);

@@ -1,0 +1,16 @@
+// Where the operating system keeps programs and a user's files. No path ends in a separator.
+#pragma once
+
+#include <wx/string.h>
+
+// The user's documents; VELLIX_HOME replaces it.
+wxString getDocumentsFolder();
+
+// The place of small per-user settings; VELLIX_HOME replaces it.
+wxString getSettingsFolder();
+
+// The folder of the running executable.
+wxString getProgramFolder();
+
+// The installation folder, which holds "Xml" and "Resources"; VELLIX_DATA replaces it.
+wxString getDataFolder();

@@ -1,0 +1,67 @@
+#include "Platform/Process.h"
+
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace
+{
+// Filled beforehand: a signal handler must not allocate.
+char crashReportPath[PATH_MAX];
+char crashHeading[256];
+char crashStack[64 * 1024];
+
+void reportCrash(int signalNumber)
+{
+    void* frames[64];
+    const int depth = backtrace(frames, std::size(frames));
+    const int file = open(crashReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    for (const int out : {file, STDERR_FILENO})
+    {
+        if (out >= 0 && write(out, crashHeading, strlen(crashHeading)) >= 0)
+            backtrace_symbols_fd(frames, depth, out);
+    }
+    raise(signalNumber);
+}
+}
+
+void setThreadName(const char* name)
+{
+    constexpr size_t longestName = 15;
+    pthread_setname_np(pthread_self(), std::string{name}.substr(0, longestName).c_str());
+}
+
+void writeDebuggerOutput(const wxString& text)
+{
+    static const bool wanted = getenv("VELLIX_TRACE") != nullptr;
+    if (wanted)
+        fputs(text.utf8_str(), stderr);
+}
+
+void installCrashReporter(const wxString& reportPath, const wxString& heading)
+{
+    snprintf(crashReportPath, sizeof crashReportPath, "%s", reportPath.utf8_str().data());
+    snprintf(crashHeading, sizeof crashHeading, "%s\n", heading.utf8_str().data());
+
+    // The first backtrace loads a library, which must not happen inside the handler.
+    void* frame = nullptr;
+    backtrace(&frame, 1);
+
+    // A stack of its own lets the handler report a stack overflow. A sanitizer has already set one.
+    stack_t stack{};
+    if (sigaltstack(nullptr, &stack) == 0 && (stack.ss_flags & SS_DISABLE))
+    {
+        stack = {.ss_sp = crashStack, .ss_flags = 0, .ss_size = sizeof crashStack};
+        sigaltstack(&stack, nullptr);
+    }
+
+    struct sigaction action = {};
+    action.sa_handler = reportCrash;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(signalNumber, &action, nullptr);
+}

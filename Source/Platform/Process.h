@@ -1,0 +1,13 @@
+// The running process as a debugger and a crash report see it.
+#pragma once
+
+#include <wx/string.h>
+
+// Names the calling thread for the debugger.
+void setThreadName(const char* name);
+
+// Goes to stderr while VELLIX_TRACE is set, and nowhere otherwise.
+void writeDebuggerOutput(const wxString& text);
+
+// From now on a crash writes the heading and the call stack to that file and to stderr before the process ends.
+void installCrashReporter(const wxString& reportPath, const wxString& heading);

@@ -1,0 +1,54 @@
+// The program's colours and its scale on the screen. Whatever sets a background also sets a foreground.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/font.h>
+
+class wxWindow;
+
+inline bool isDarkTheme = false;
+
+// The desktop's dark variant covers every window of the process, dialogs too, so no dialog needs to clear this.
+inline bool darkThemeAllowed = true;
+
+// The screen's dots per inch over 96, vertical and horizontal. A desktop that scales by itself leaves them at 1.
+inline float uiScale = 1;
+inline float uiScaleX = 1;
+
+// Once, before the first window. Sets the flag and the scales, and has the desktop's own widgets follow.
+void initTheme(bool dark);
+void initScreenScale();
+
+int getScreenDpiX();
+
+// Lengths designed at 96 dots per inch to pixels, and back. Values above 65534 pass unchanged.
+int dpiScaleX(int length);
+int dpiUnscaleX(int pixels);
+
+enum class eThemeColour
+{
+    window,            // Behind lists, grids and graphs.
+    stripe,            // Every other row.
+    panel,             // Bars, headers, captions, dialogs.
+    raised,            // Under the mouse; a group's row.
+    line,              // Grid lines and borders.
+    text,              //
+    dimText,           // Units, hints, what is disabled.
+    accent,            // The active pane, the focus, links.
+    selection,         // Behind selected rows,
+    inactiveSelection, // and when their window lacks the focus.
+    good,
+    warning,
+    error,
+    errorField, // Behind a field whose text is refused.
+};
+
+wxColour themeColour(eThemeColour colour);
+
+// Sets the background, and the text colour that goes with it.
+void applyThemeColours(wxWindow* window, eThemeColour background = eThemeColour::window);
+
+// Black or white, whichever reads better on it.
+wxColour contrastingTextColour(const wxColour& background);
+
+wxFont makeBoldFont(const wxFont& font);

@@ -1,0 +1,113 @@
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/Trace.h"
+#include "Common/Xml.h"
+#include "Support/Test.h"
+
+#include <filesystem>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+using Files = eTest;
+
+TEST_F(Files, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse)
+{
+    const wxString path = writeFile("tunes/engine.vellix", "the old tune");
+    {
+        const eFullDisk full{1000};
+        EXPECT_FALSE(writeWholeFile(path, eBytes(2000)));
+    }
+    {
+        eSafeFile abandoned(path);
+        abandoned.write(eBytes(500000));
+    }
+    EXPECT_EQ(readFile(path), "the old tune");
+    EXPECT_EQ(std::distance(fs::directory_iterator{tempPath("tunes").utf8_string()}, {}), 1);
+
+    EXPECT_FALSE(writeWholeFile(tempPath("missing/engine.vellix"), eBytes(1)));
+    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("could not be saved."), HasSubstr("could not be created.")));
+}
+
+TEST_F(Files, SavingKeepsLinksAndPermissions)
+{
+    const fs::path real = writeFile(L"żółć.xml", "old").utf8_string(), link = tempPath("link.xml").utf8_string();
+    fs::permissions(real, fs::perms{0640});
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(tryWriteFile(link.string(), asBytes("new")));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(tempPath(L"żółć.xml")), "new");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms{0640});
+}
+
+TEST_F(Files, ANameFromOutsideStaysInItsFolder)
+{
+    EXPECT_EQ(safePathComponent("My car"), "My car");
+    EXPECT_EQ(safePathComponent("../../etc\n/x"), "_._.._etc__x");
+    EXPECT_EQ(safePathComponent(".."), "_.");
+    EXPECT_EQ(safePathComponent(" "), "_");
+}
+
+TEST_F(Files, XmlThatWeWriteAlwaysOpensAndHostileXmlIsRefused)
+{
+    wxXmlDocument document;
+    document.SetRoot(addXmlChild(nullptr, "device", {{"name", L"°\x01<\"/>"}}));
+    ASSERT_TRUE(saveXmlFile(document, tempPath("a.xml")));
+    EXPECT_EQ(getXmlAttr(loadXmlFile(tempPath("a.xml"))->GetRoot(), "name"), L"°\uFFFD<\"/>");
+
+    std::string opening, closing;
+    for (int i = 0; i < 100000; ++i)
+    {
+        opening += "<a b='/>'>";
+        closing += "</a>";
+    }
+    EXPECT_FALSE(parseXml(asBytes(opening + closing)));
+    EXPECT_FALSE(parseXml(asBytes("<a><b></a>")));
+}
+
+TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
+{
+    openTraceFile(tempPath("trace.txt"));
+    hexDumpTrace(hexBytes("01 02 03 04 05"));
+    debugWarning("%s is %i", wxString{L"°C"}, 5);
+    muteDebugTrace(true);
+    debugWarning("silent");
+    muteDebugTrace(false);
+    openTraceFile();
+    EXPECT_EQ(readFile(tempPath("trace.txt")), "01 02 03 04    05 WARNING: °C is 5\n");
+    EXPECT_THAT(prompter.messages, ElementsAre("°C is 5"));
+}
+
+TEST_F(Files, AFatalErrorEndsTheProcessWithAFailureCode)
+{
+    thePrompter.exchange(nullptr);
+    EXPECT_EXIT(fatalError("No scope."), testing::ExitedWithCode(EXIT_FAILURE), "FATAL ERROR\nNo scope.");
+}
+
+using Settings = eTest;
+
+TEST_F(Settings, NamedValuesSurviveARestartInAPrivateFile)
+{
+    ASSERT_TRUE(theSettingsStore->write("lastUnitMapPath", L"/tmp/$HOME/°"));
+    EXPECT_EQ(eSettingsStore{}.read("lastUnitMapPath"), L"/tmp/$HOME/°");
+    EXPECT_EQ(fs::status(theSettingsStore->path().utf8_string()).permissions(), fs::perms{0600});
+}
+
+TEST_F(Settings, OptionsSurviveARestartAndADamagedFileIsKept)
+{
+    theSettings->setSettingValue(eSetting::gaugesSize, 9);
+    theSettings->storedBindings = {{"eKEY_GLOBAL_EXIT", 'Q', true, false, true}};
+    ASSERT_TRUE(theSettings->save());
+
+    eClientSettings restarted;
+    restarted.load();
+    EXPECT_EQ(restarted.getSettingValue(eSetting::gaugesSize), 2);
+    EXPECT_THAT(restarted.storedBindings, ElementsAre(testing::FieldsAre("eKEY_GLOBAL_EXIT", 'Q', true, false, true)));
+
+    writeFile("VELLIX/config.xml", "<config><sett");
+    restarted.load();
+    EXPECT_EQ(restarted.getSettingValue(eSetting::gaugesSize), 2);
+    EXPECT_EQ(readFile(userPath("config.xml.damaged")), "<config><sett");
+    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("could not be read")));
+}

@@ -1,0 +1,105 @@
+#include "Common/Text.h"
+#include "Common/Array.h"
+#include "Common/Numbers.h"
+#include "Common/Signal.h"
+#include "Support/Test.h"
+
+using testing::ElementsAre;
+
+TEST(Numbers, AnIntegerIsTheWholeTextAndFits32Bits)
+{
+    constexpr int refused = -99;
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12},      {"-12", -12},    {"+7", 7},        {"0x1F", 31},     {"2147483647", 2147483647},
+        {"", refused},   {"0x", refused}, {"1.5", refused}, {"12 ", refused}, {"2147483648", refused},
+        {"+-1", refused}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(parseInt(text, refused), value) << text;
+}
+
+TEST(Numbers, EitherSeparatorIsReadAndOnlyFiniteValues)
+{
+    EXPECT_EQ(parseDouble("1.5", 0), 1.5);
+    EXPECT_EQ(parseDouble(" -1,25e1", 0), -12.5);
+    for (const char* text : {"", "nan", "inf", "1e999", "1.5V", "1.2.3"})
+        EXPECT_EQ(parseDouble(text, 7), 7) << text;
+    EXPECT_EQ(parseFloat("1e300", 7), 7);
+}
+
+TEST(Numbers, AreWrittenWithTheFewestDecimals)
+{
+    EXPECT_EQ(doubleToString(3), "3");
+    EXPECT_EQ(doubleToString(-0.25), "-0.25");
+    EXPECT_EQ(doubleToString(0.1f), "0.100000001");
+    EXPECT_EQ(doubleToString(-1.7e308).length(), 310u);
+}
+
+TEST(Numbers, ConversionsSaturate)
+{
+    EXPECT_EQ(saturate<int>(1e30), INT_MAX);
+    EXPECT_EQ(saturate<int>(std::nan("")), 0);
+    EXPECT_EQ(saturate<uint8_t>(-1), 0);
+    EXPECT_EQ(saturate<int16_t>(40000u), 32767);
+    EXPECT_EQ(roundTo(-2.5), -3);
+}
+
+TEST(Numbers, NumberTextsAndColours)
+{
+    for (const char* text : {"", "123", "0XaB"})
+        EXPECT_TRUE(isNumberText(text)) << text;
+    for (const char* text : {"0x", "0x1G", "-5", " 7", "1.5"})
+        EXPECT_FALSE(isNumberText(text)) << text;
+    EXPECT_EQ(parseNumberText("0X1f"), 31);
+    EXPECT_EQ(parseNumberText("12abc"), 12);
+    EXPECT_EQ(hexCharValue('g'), 0xFF);
+    EXPECT_EQ(parseHexColour("102030", 1, false), 0x102030FFu);
+    EXPECT_EQ(parseHexColour("10203040", 1, false), 0x10203040u);
+    EXPECT_EQ(parseHexColour("10203040", 1, true), 0x102030FFu);
+    EXPECT_EQ(parseHexColour("red", 1, true), 1u);
+}
+
+TEST(Text, IsCutAndDecodedOnCharacterBoundaries)
+{
+    EXPECT_EQ(truncateToUtf8Length(L"a°€", 5), L"a°");
+    EXPECT_EQ(stringFromFixedUtf8(hexBytes("61 C2 B0 00 62")), L"a°");
+    EXPECT_EQ(fromUtf8(hexBytes("61 FF 80 C0 80 62 E2 82")), L"a\uFFFD\uFFFD\uFFFDb\uFFFD");
+}
+
+TEST(Text, SplitsAndSortsNaturally)
+{
+    EXPECT_THAT(splitAndTrim(" a , ,b, ", ','), ElementsAre("a", "", "b", ""));
+    EXPECT_THAT(splitAndTrim("  ", ','), ElementsAre());
+    EXPECT_EQ(naturalCompareNoCase("out2", "Out10"), -1);
+    EXPECT_EQ(naturalCompareNoCase("OUT02", "out2"), 0);
+    EXPECT_EQ(naturalCompareNoCase("a99999999999999999999999", "a9"), 1);
+}
+
+TEST(Array, GrowsByItsRuleAndKeepsItsTexts)
+{
+    eArray<wxString> texts;
+    std::set<int> capacities;
+    for (int i = 0; i < 141; ++i)
+    {
+        EXPECT_EQ(texts.add(intToString(i)), i);
+        capacities.insert(texts.capacity());
+    }
+    EXPECT_THAT(capacities, ElementsAre(35, 140, 455));
+    texts.setCapacity(2);
+    EXPECT_THAT(std::vector(texts.begin(), texts.end()), ElementsAre("0", "1"));
+    texts.clear();
+    EXPECT_EQ(texts.capacity(), 0);
+}
+
+TEST(Signal, AHandlerDroppedDuringAnEmitIsNotCalled)
+{
+    eSignal<int> signal;
+    std::vector<int> calls;
+    eSubscription second;
+    const eSubscription first = signal.subscribe([&](int value) {
+        calls.push_back(value);
+        second.reset();
+    });
+    second = signal.subscribe([&](int value) { calls.push_back(-value); });
+    signal.emit(4);
+    EXPECT_THAT(calls, ElementsAre(4));
+}

@@ -1,0 +1,85 @@
+#include "Support/Windows/Display.h"
+
+#include "Platform/Clock.h"
+#include "Support/ChildProcess.h"
+#include "UI/wx/Theme.h"
+
+#include <filesystem>
+#include <unistd.h>
+#include <wx/evtloop.h>
+
+namespace
+{
+// Starts a program and returns the first line that it writes to the descriptor whose number replaces "{}".
+std::string startAndReadLine(std::vector<std::string> arguments)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw std::runtime_error("No pipe for " + arguments[0]);
+    if (const size_t at = arguments.back().find("{}"); at != std::string::npos)
+        arguments.back().replace(at, 2, std::to_string(ends[1]));
+
+    // Never destroyed: the toolkit needs its screen to the very end, and the system then stops our children.
+    static auto* running = new std::deque<eChildProcess>;
+    running->emplace_back(arguments);
+    close(ends[1]);
+
+    std::string line;
+    for (char character = 0; read(ends[0], &character, 1) == 1 && character != '\n';)
+        line += character;
+    if (line.empty())
+        throw std::runtime_error(arguments[0] + " did not start");
+    return line;
+}
+}
+
+void startDisplay()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        const std::string number =
+            startAndReadLine({"Xvfb", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-displayfd", "{}"});
+        setenv("DISPLAY", (":" + number).c_str(), true);
+        setenv("GDK_BACKEND", "x11", true);
+        setenv("GSETTINGS_BACKEND", "memory", true);
+        setenv("GIO_USE_VFS", "local", true);
+        setenv("NO_AT_BRIDGE", "1", true);
+        startAndReadLine({"openbox", "--sm-disable", "--startup", "bash -c 'echo ready >&{}'"});
+    });
+}
+
+void startToolkit()
+{
+    if (wxTheApp)
+        return;
+    startDisplay();
+    wxApp::SetInstance(new wxApp);
+    static char name[] = "vellix-test";
+    static char* arguments[] = {name, nullptr};
+    int count = 1;
+    if (!wxEntryStart(count, arguments))
+        throw std::runtime_error("The toolkit did not start");
+    wxTheApp->SetExitOnFrameDelete(false);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxEventLoopBase::SetActive(new wxEventLoop);
+    wxInitAllImageHandlers();
+    initTheme(true);
+}
+
+void processEvents()
+{
+    wxEventLoopBase::GetActive()->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+bool processEventsUntil(const std::function<bool()>& condition, double seconds)
+{
+    for (const uint64_t start = getPerfCounter(); getElapsedSeconds(start) < seconds; wxMilliSleep(2))
+    {
+        processEvents();
+        if (condition())
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,123 @@
+#include "Support/Windows/WindowTest.h"
+
+#include "Platform/NativeLook.h"
+#include "Support/ChildProcess.h"
+
+#include <wx/modalhook.h>
+
+namespace
+{
+// Events are handled only after the tool has ended: a key that opens a modal dialog would otherwise be held down.
+void sendInput(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    ASSERT_EQ(eChildProcess{arguments}.wait(), 0);
+    syncWithWindowSystem();
+    processEvents();
+
+    // The window manager takes a click first and then passes it on.
+    processEventsUntil([] { return false; }, 0.03);
+}
+
+std::vector<std::string> moveTo(wxWindow* window, wxPoint point)
+{
+    const wxPoint onScreen = window->ClientToScreen(point);
+    return {"mousemove", std::to_string(onScreen.x), std::to_string(onScreen.y)};
+}
+
+class eDialogUser : public wxModalDialogHook, public wxTimer
+{
+public:
+    explicit eDialogUser(std::function<void(wxDialog&)> use) : m_use(std::move(use)) { Register(); }
+
+    bool hasRun() const { return m_hasRun; }
+
+private:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!m_hasRun && !m_dialog)
+        {
+            m_dialog = dialog;
+            StartOnce(1);
+        }
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog*) override {}
+
+    void Notify() override
+    {
+        m_hasRun = true;
+        showAndActivate(m_dialog);
+        m_use(*m_dialog);
+        if (m_dialog && m_dialog->IsModal())
+            m_dialog->EndModal(wxID_CANCEL);
+    }
+
+    std::function<void(wxDialog&)> m_use;
+    wxWeakRef<wxDialog> m_dialog;
+    bool m_hasRun = false;
+};
+}
+
+void destroyAllWindows()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Destroy();
+    processEvents();
+}
+
+void showAndActivate(wxTopLevelWindow* window)
+{
+    if (!window->IsShown())
+        window->Show();
+    ASSERT_TRUE(processEventsUntil([window] { return window->IsActive(); })) << "the window got no keyboard";
+    processEventsUntil([] { return false; }, 0.05);
+}
+
+void focusWindow(wxWindow* window)
+{
+    window->SetFocus();
+    ASSERT_TRUE(processEventsUntil([window] { return window->IsDescendant(wxWindow::FindFocus()); }));
+}
+
+void pressKey(const std::string& keys)
+{
+    sendInput({"key", "--delay", "0", keys});
+}
+
+void typeText(const std::string& text)
+{
+    sendInput({"type", "--delay", "2", "--", text});
+}
+
+void clickAt(wxWindow* window, wxPoint point, int button, int count)
+{
+    std::vector<std::string> arguments = moveTo(window, point);
+    arguments.insert(arguments.end(),
+                     {"click", "--delay", "20", "--repeat", std::to_string(count), std::to_string(button)});
+    sendInput(arguments);
+}
+
+void click(wxWindow* window)
+{
+    clickAt(window, wxPoint{} + window->GetClientSize() / 2);
+}
+
+void dragMouse(wxWindow* from, wxPoint start, wxWindow* to, wxPoint end)
+{
+    constexpr int steps = 4;
+    const wxPoint way = from->ScreenToClient(to->ClientToScreen(end)) - start;
+    std::vector<std::vector<std::string>> inputs = {moveTo(from, start), {"mousedown", "1"}};
+    for (int step = 1; step <= steps; ++step)
+        inputs.push_back(moveTo(from, start + wxPoint{way.x * step / steps, way.y * step / steps}));
+    inputs.push_back({"mouseup", "1"});
+    std::ranges::for_each(inputs, sendInput);
+}
+
+void withModalDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& use)
+{
+    eDialogUser user{use};
+    open();
+    EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no dialog opened";
+}

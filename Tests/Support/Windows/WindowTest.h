@@ -1,0 +1,55 @@
+// The fixture of tests that open windows, and the user's hands: real keys and clicks through the window system.
+#pragma once
+
+#include "Support/Test.h"
+#include "Support/Windows/Display.h"
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
+// Gives any fixture a display: eWindowed<eModelTest>, eWindowed<eConnectedTest>. Windows that the test leaves open
+// are destroyed before the fixture's objects are.
+void destroyAllWindows();
+
+template <class Fixture>
+class eWindowed : public Fixture
+{
+public:
+    static void SetUpTestSuite() { startToolkit(); }
+
+protected:
+    ~eWindowed() override { destroyAllWindows(); }
+};
+
+using eWindowTest = eWindowed<eTest>;
+
+// Shows a top-level window and waits until it has the keyboard.
+void showAndActivate(wxTopLevelWindow* window);
+
+// Gives a window the keyboard, and waits for that.
+void focusWindow(wxWindow* window);
+
+// Each returns when the program has handled the input. Keys are named as xdotool does: "ctrl+z", "Return", "F9".
+void pressKey(const std::string& keys);
+void typeText(const std::string& text);
+void clickAt(wxWindow* window, wxPoint point, int button = 1, int count = 1);
+void click(wxWindow* window);
+void dragMouse(wxWindow* from, wxPoint start, wxWindow* to, wxPoint end);
+
+// Runs `open`, which must show a modal dialog, and `use` on that dialog once it has the keyboard. A dialog that `use`
+// leaves open is cancelled.
+void withModalDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& use);
+
+// The descendants of that class, in the order of their creation.
+template <class Window>
+std::vector<Window*> findWindows(wxWindow* parent)
+{
+    std::vector<Window*> found;
+    for (wxWindow* child : parent->GetChildren())
+    {
+        if (auto* match = dynamic_cast<Window*>(child))
+            found.push_back(match);
+        std::ranges::copy(findWindows<Window>(child), std::back_inserter(found));
+    }
+    return found;
+}
