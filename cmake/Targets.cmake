@@ -1,4 +1,4 @@
-# Our targets take every .cpp under their folders and share one of three precompiled headers.
+# Our targets take every .cpp under their folders and share one of four precompiled headers.
 
 function(vellix_precompiled_header kind)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/Precompiled.cpp CONTENT "")
@@ -15,10 +15,12 @@ set(guiHeaders ${baseHeaders} wx/wx.h wx/bmpbndl.h wx/dcbuffer.h wx/listctrl.h w
 
 vellix_precompiled_header(base ${baseHeaders})
 vellix_precompiled_header(gui ${guiHeaders})
-vellix_precompiled_header(tests ${guiHeaders} gmock/gmock.h gtest/gtest.h)
+vellix_precompiled_header(tests ${baseHeaders} gmock/gmock.h)
+vellix_precompiled_header(window_tests ${guiHeaders} gmock/gmock.h)
 target_link_libraries(precompiled_tests PRIVATE GTest::gmock)
+target_link_libraries(precompiled_window_tests PRIVATE GTest::gmock)
 
-# vellix_sources(<target> <base|gui|tests> FOLDERS <folder>... [EXCEPT <regex>] [USES <library>...])
+# vellix_sources(<target> <base|gui|tests|window_tests> FOLDERS <folder>... [EXCEPT <regex>] [USES <library>...])
 function(vellix_sources target precompiled)
     cmake_parse_arguments(arg "" "EXCEPT" "FOLDERS;USES" ${ARGN})
     list(TRANSFORM arg_FOLDERS APPEND "/*.cpp")

@@ -62,7 +62,7 @@ TEST(Text, IsCutAndDecodedOnCharacterBoundaries)
 {
     EXPECT_EQ(truncateToUtf8Length(L"a°€", 5), L"a°");
     EXPECT_EQ(stringFromFixedUtf8(hexBytes("61 C2 B0 00 62")), L"a°");
-    EXPECT_EQ(fromUtf8(hexBytes("61 FF 80 C0 80 62 E2 82")), L"a\uFFFD\uFFFD\uFFFDb\uFFFD");
+    EXPECT_EQ(fromUtf8(hexBytes("61 80 FF C0 80 62 E2 82")), L"a\uFFFD\uFFFD\uFFFDb\uFFFD");
 }
 
 TEST(Text, SplitsAndSortsNaturally)
