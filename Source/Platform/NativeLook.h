@@ -1,8 +1,13 @@
 // What the desktop's own widgets need to match our theme. Unlike the rest of this folder, it needs a display.
 #pragma once
 
+class wxWindow;
+
 // Asks for the dark variant of the desktop's theme, for every window of the process.
 void useDarkNativeTheme(bool dark);
 
 // Returns when the window system has taken all requests so far and its events are in our queue.
 void syncWithWindowSystem();
+
+bool nativeMenuBarHasKeyboard(const wxWindow& menuBar);
+void setNativeMenuBarKeyboard(wxWindow& menuBar, bool take);

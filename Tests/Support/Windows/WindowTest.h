@@ -3,6 +3,7 @@
 
 #include "Support/Test.h"
 #include "Support/Windows/Display.h"
+#include "UI/wx/ControlObjects.h"
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -19,6 +20,8 @@ public:
 
 protected:
     ~eWindowed() override { destroyAllWindows(); }
+
+    eControlObjects controlObjects;
 };
 
 using eWindowTest = eWindowed<eTest>;

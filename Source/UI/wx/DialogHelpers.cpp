@@ -1,0 +1,133 @@
+#include "UI/wx/DialogHelpers.h"
+
+#include "Common/Files.h"
+#include "Common/Prompter.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/display.h>
+
+namespace
+{
+wxSize scaled(wxSize size)
+{
+    return {size.x > 0 ? static_cast<int>(size.x * uiScaleX) : size.x,
+            size.y > 0 ? static_cast<int>(size.y * uiScale) : size.y};
+}
+
+void scaleMinimumSizes(wxSizer* sizer)
+{
+    for (wxSizerItem* item : sizer->GetChildren())
+    {
+        if (item->IsSizer())
+            scaleMinimumSizes(item->GetSizer());
+        else if (item->IsWindow())
+            item->GetWindow()->SetMinSize(scaled(item->GetWindow()->GetMinSize()));
+    }
+}
+
+wxSize contentSize(const wxTopLevelWindow* dialog)
+{
+    return dialog->GetSizer() ? dialog->GetSizer()->GetMinSize() : wxSize{};
+}
+
+void setClientSizeWithinScreen(wxTopLevelWindow* dialog, wxSize size)
+{
+    // The frame's own size is not known before the window manager has drawn one.
+    constexpr int captionHeight = 40;
+    const wxSize limit = getWorkAreaLimit() - wxSize{0, captionHeight};
+    wxSize minimum = contentSize(dialog);
+    minimum.DecTo(limit);
+    size.IncTo(minimum);
+    size.DecTo(limit);
+    dialog->SetMinClientSize(minimum);
+    dialog->SetClientSize(size);
+    dialog->Layout();
+}
+}
+
+wxWindow* defaultDialogParent()
+{
+    wxWindow* parent = wxTheApp->GetTopWindow();
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        if (const auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->IsShown())
+            parent = window;
+    }
+    return parent && parent->IsShown() ? parent : nullptr;
+}
+
+wxSize getWorkAreaLimit()
+{
+    const wxWindow* parent = defaultDialogParent();
+    wxSize limit = (parent ? wxDisplay{parent} : wxDisplay{}).GetClientArea().GetSize() - wxSize{6, 6};
+    limit.IncTo({800, 600});
+    return limit;
+}
+
+void scaleDialogLayout(wxTopLevelWindow* dialog)
+{
+    if (dialog->GetSizer())
+        scaleMinimumSizes(dialog->GetSizer());
+    setClientSizeWithinScreen(dialog, scaled(dialog->GetClientSize()));
+    dialog->CentreOnParent();
+}
+
+void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth)
+{
+    const wxRect before = dialog->GetRect();
+    setClientSizeWithinScreen(dialog, {clientWidth < 0 ? dialog->GetClientSize().x : clientWidth, 0});
+    if (centre)
+        dialog->CentreOnParent();
+    else
+        dialog->Move(dialog->GetRect().CentreIn(before).GetPosition());
+}
+
+void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height)
+{
+    setClientSizeWithinScreen(window, {width, height});
+    window->CentreOnParent();
+}
+
+void setWindowIcon(wxTopLevelWindow* window)
+{
+    wxIconBundle icons;
+    for (const int size : {16, 32, 64})
+        icons.AddIcon(theIconLibrary->getBundle("vellix").GetIcon({size, size}));
+    window->SetIcons(icons);
+}
+
+int getSelectedListItem(const wxListCtrl* list)
+{
+    return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void selectListItem(wxListCtrl* list, int row, bool scroll)
+{
+    for (int selected = getSelectedListItem(list); selected >= 0; selected = getSelectedListItem(list))
+        list->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
+    if (row < 0 || row >= list->GetItemCount())
+        return;
+    constexpr int state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    list->SetItemState(row, state, state);
+    if (scroll)
+        list->EnsureVisible(row);
+}
+
+void exportWindowToPng(wxWindow* window)
+{
+    // Taken first: the file dialog will cover the window.
+    const wxRect area = window->GetScreenRect();
+    wxBitmap picture{area.GetSize()};
+    {
+        wxScreenDC screen;
+        wxMemoryDC{picture}.Blit({}, area.GetSize(), &screen, area.GetPosition());
+    }
+
+    const auto path = thePrompter->askFileToSave({"Export window to PNG", "PNG files *.png|*.png"});
+    if (!path)
+        return;
+    eSafeFile file{*path};
+    if (!file.isOpen() || !picture.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG) || !file.commit())
+        showErrorBox(wxString::Format("File '%s' could not be saved.", *path));
+}

@@ -1,0 +1,36 @@
+// Sizing and other small services for windows. A size designed in pixels is a minimum: the content may need more.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxListCtrl;
+class wxTopLevelWindow;
+class wxWindow;
+
+// The parent for a dialog that is given none: the innermost modal dialog, else the main frame.
+wxWindow* defaultDialogParent();
+
+// The largest size for a dialog.
+wxSize getWorkAreaLimit();
+
+// Once the controls exist: scales the dialog's designed size and its windows' minimum sizes, makes room for all its
+// content, and centres it.
+void scaleDialogLayout(wxTopLevelWindow* dialog);
+
+// As high as its content, and as wide as that client width (-1: as now) or its content.
+void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth = -1);
+
+void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height);
+
+// Gives the window the program's icon.
+void setWindowIcon(wxTopLevelWindow* window);
+
+// -1 when no row is selected.
+int getSelectedListItem(const wxListCtrl* list);
+
+// Makes the row the only selected one.
+void selectListItem(wxListCtrl* list, int row, bool scroll);
+
+// Asks for a file and saves the window's picture in it.
+void exportWindowToPng(wxWindow* window);

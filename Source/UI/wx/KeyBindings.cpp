@@ -1,0 +1,181 @@
+#include "UI/wx/KeyBindings.h"
+
+#include "Common/ClientSettings.h"
+
+namespace
+{
+enum eModifiers
+{
+    plain = 0,
+    ctrl = 1,
+    alt = 2,
+    shift = 4
+};
+
+struct eActionDef
+{
+    const char* id;
+    eKeyContext context;
+    const char* name;
+    eShortcut shortcut;
+};
+
+constexpr eShortcut makeShortcut(int key, int modifiers)
+{
+    return {key, (modifiers & ctrl) != 0, (modifiers & alt) != 0, (modifiers & shift) != 0};
+}
+
+constexpr eActionDef actionDefs[] = {
+#define KEY_ACTION(id, context, name, key, modifiers) {#id, eKeyContext::context, name, makeShortcut(key, modifiers)},
+#include "UI/wx/KeyActions.def"
+#undef KEY_ACTION
+};
+
+struct eKeyName
+{
+    int key;
+    const char* name;
+};
+
+constexpr eKeyName keyNames[] = {
+    {WXK_END, "End"},
+    {WXK_HOME, "Home"},
+    {WXK_PAGEUP, "Page Up"},
+    {WXK_PAGEDOWN, "Page Down"},
+    {WXK_DELETE, "Delete"},
+    {WXK_INSERT, "Insert"},
+    {WXK_NUMPAD_MULTIPLY, "Mul"},
+    {WXK_NUMPAD_DIVIDE, "Div"},
+    {WXK_NUMPAD_ADD, "Add"},
+    {WXK_NUMPAD_SUBTRACT, "Sub"},
+    {WXK_NUMPAD_END, "Numpad End"},
+    {WXK_NUMPAD_HOME, "Numpad Home"},
+    {WXK_NUMPAD_PAGEUP, "Numpad Page Up"},
+    {WXK_NUMPAD_PAGEDOWN, "Numpad Page Down"},
+    {WXK_NUMPAD_DELETE, "Numpad Del"},
+    {WXK_NUMPAD_INSERT, "Numpad Insert"},
+    {WXK_CLEAR, "Numpad Clr"},
+    {WXK_SPACE, "Space"},
+    {WXK_RETURN, "Return"},
+    {WXK_UP, "Up"},
+    {WXK_DOWN, "Down"},
+    {WXK_LEFT, "Left"},
+    {WXK_RIGHT, "Right"},
+    {WXK_BACK, "Backspace"},
+    {WXK_ESCAPE, "Esc"},
+    {WXK_TAB, "Tab"},
+};
+
+bool isFunctionKey(int key)
+{
+    return key >= WXK_F1 && key <= WXK_F12;
+}
+
+wxString keyName(int key)
+{
+    if (isFunctionKey(key))
+        return wxString::Format("F%d", key - WXK_F1 + 1);
+    if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
+        return wxString::Format("Numpad %d", key - WXK_NUMPAD0);
+    if (const auto named = std::ranges::find(keyNames, key, &eKeyName::key); named != std::end(keyNames))
+        return named->name;
+    return key >= WXK_BACK && key < 255 ? wxString{static_cast<wchar_t>(key)} : wxString{};
+}
+
+// Some window systems report the character that Shift makes, and not the key.
+int unshifted(int key)
+{
+    constexpr std::string_view shifted = "~!@#$%^&*()_+{}";
+    constexpr std::string_view keys = "`1234567890-=[]";
+    const size_t at = key < 0x80 ? shifted.find(static_cast<char>(key)) : shifted.npos;
+    return at == shifted.npos ? key : keys[at];
+}
+}
+
+eShortcut eShortcut::fromEvent(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode() == WXK_NUMPAD_ENTER ? WXK_RETURN : event.GetKeyCode();
+    return {event.ShiftDown() ? unshifted(key) : key, event.ControlDown(), event.AltDown(), event.ShiftDown()};
+}
+
+wxString eShortcut::shortcutText() const
+{
+    return wxString{ctrl ? "Ctrl+" : ""} + (alt ? "Alt+" : "") + (shift ? "Shift+" : "") + keyName(key);
+}
+
+void eKeyBindings::loadDefaults()
+{
+    for (size_t i = 0; i < m_bindings.size(); ++i)
+        m_bindings[i] = {actionDefs[i].shortcut, static_cast<eKey>(i), actionDefs[i].context, actionDefs[i].name};
+}
+
+void eKeyBindings::loadFromSettings()
+{
+    for (const eStoredBinding& stored : theSettings->storedBindings)
+        applyStoredBinding(stored.action, {stored.key, stored.ctrl, stored.alt, stored.shift});
+}
+
+void eKeyBindings::storeInSettings() const
+{
+    theSettings->storedBindings.clear();
+    for (const eKeyBinding& each : m_bindings)
+        theSettings->storedBindings.push_back({actionName(each.action), each.key, each.ctrl, each.alt, each.shift});
+}
+
+void eKeyBindings::applyStoredBinding(const wxString& idText, const eShortcut& shortcut)
+{
+    for (eKeyBinding& each : m_bindings)
+    {
+        if (idText == actionDefs[each.action].id)
+            each.assign(shortcut);
+    }
+}
+
+wxString eKeyBindings::actionName(eKey action)
+{
+    return action < eKEY_NONE ? actionDefs[action].id : "";
+}
+
+wxString eKeyBindings::shortcutText(eKey action) const
+{
+    return action < eKEY_NONE ? binding(action).shortcutText() : wxString{};
+}
+
+int eKeyBindings::findAction(const wxKeyEvent& event, bool globalOnly) const
+{
+    for (const eKeyBinding& each : m_bindings)
+    {
+        if ((!globalOnly || each.context == eKeyContext::global) && matches(each.action, event))
+            return each.action;
+    }
+    return noAction;
+}
+
+bool eKeyBindings::matches(eKey action, const wxKeyEvent& event, bool ignoreCtrl, bool ignoreAlt,
+                           bool ignoreShift) const
+{
+    if (action >= eKEY_NONE)
+        return false;
+    const eShortcut& bound = binding(action);
+    const eShortcut pressed = eShortcut::fromEvent(event);
+    return bound.key != 0 && bound.key == pressed.key && (ignoreCtrl || bound.ctrl == pressed.ctrl) &&
+           (ignoreAlt || bound.alt == pressed.alt) && (ignoreShift || bound.shift == pressed.shift);
+}
+
+int eKeyBindings::findConflict(const eShortcut& shortcut, eKeyContext context) const
+{
+    // Plain digits start typing a value.
+    if (shortcut.key >= '0' && shortcut.key <= '9' && shortcut == eShortcut{shortcut.key})
+        return reservedKey;
+    for (const eKeyBinding& each : m_bindings)
+    {
+        if ((each.context == context || each.context == eKeyContext::global) && shortcut.key != 0 && shortcut == each)
+            return each.action;
+    }
+    return noAction;
+}
+
+bool eKeyBindings::isAllowedShortcut(bool isMenu, const eShortcut& shortcut)
+{
+    return !isMenu || shortcut.ctrl || shortcut.alt || shortcut.shift || isFunctionKey(shortcut.key);
+}

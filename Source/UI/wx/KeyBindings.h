@@ -1,0 +1,94 @@
+// Every keyboard shortcut of the program. No handler names a key: it asks whether an event is one of its actions.
+#pragma once
+
+#include "Common/Single.h"
+
+#include <array>
+#include <wx/string.h>
+
+class wxKeyEvent;
+
+enum eKey
+{
+#define KEY_ACTION(id, ...) id,
+#include "UI/wx/KeyActions.def"
+#undef KEY_ACTION
+    eKEY_NONE // Also their number.
+};
+
+// Where an action's key is handled.
+enum class eKeyContext
+{
+    global,
+    table,
+    graphLog,
+    scope
+};
+
+struct eShortcut
+{
+    int key = 0; // The toolkit's code of the unshifted key; 0 for no shortcut.
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+
+    // From a key-down or char-hook event.
+    static eShortcut fromEvent(const wxKeyEvent& event);
+
+    bool operator==(const eShortcut&) const = default;
+
+    // "Ctrl+Shift+S"
+    wxString shortcutText() const;
+};
+
+struct eKeyBinding : eShortcut
+{
+    eKey action = eKEY_NONE;
+    eKeyContext context = eKeyContext::global;
+    wxString name;
+
+    void assign(const eShortcut& shortcut) { static_cast<eShortcut&>(*this) = shortcut; }
+    void clear() { assign({}); }
+};
+
+class eKeyBindings
+{
+public:
+    static constexpr int noAction = -1;
+    static constexpr int reservedKey = 0xFFFF;
+
+    eKeyBindings() { loadDefaults(); }
+
+    void loadDefaults();
+
+    // From and to theSettings, which loads and saves the file.
+    void loadFromSettings();
+    void storeInSettings() const;
+
+    // An unknown id changes nothing.
+    void applyStoredBinding(const wxString& idText, const eShortcut& shortcut);
+
+    static wxString actionName(eKey action);
+    eKeyBinding& binding(eKey action) { return m_bindings.at(action); }
+    const eKeyBinding& binding(eKey action) const { return m_bindings.at(action); }
+
+    // Empty for eKEY_NONE.
+    wxString shortcutText(eKey action) const;
+
+    // The first action with that shortcut, or noAction.
+    int findAction(const wxKeyEvent& event, bool globalOnly) const;
+
+    bool matches(eKey action, const wxKeyEvent& event, bool ignoreCtrl = false, bool ignoreAlt = false,
+                 bool ignoreShift = false) const;
+
+    // The action of that context, or the global one, that has the shortcut; noAction; or reservedKey.
+    int findConflict(const eShortcut& shortcut, eKeyContext context) const;
+
+    // A menu command needs a modifier or a function key.
+    static bool isAllowedShortcut(bool isMenu, const eShortcut& shortcut);
+
+private:
+    std::array<eKeyBinding, eKEY_NONE> m_bindings;
+};
+
+inline eSingle<eKeyBindings> theKeyBindings;

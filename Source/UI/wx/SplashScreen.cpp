@@ -1,0 +1,59 @@
+#include "UI/wx/SplashScreen.h"
+
+#include "Common/Paths.h"
+#include "Common/Product.h"
+
+namespace
+{
+const wxSize pictureSize{600, 340};
+const wxPoint textOrigin{44, 176};
+const wxColour pictureBackground{18, 21, 27};
+const wxColour textColour{200, 207, 216};
+}
+
+TextSplashScreen::TextSplashScreen(int timeoutMs, wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, theAppTitle, wxDefaultPosition, pictureSize,
+              wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP),
+      m_picture(wxBitmapBundle::FromSVGFile(resourcePath("splash.svg"), pictureSize))
+{
+    // Dialogs must not take it for their parent.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &TextSplashScreen::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxEvent&) { Close(); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxEvent&) { Close(); });
+    Bind(wxEVT_TIMER, [this](wxEvent&) { Close(); });
+    if (timeoutMs > 0)
+        m_timer.StartOnce(timeoutMs);
+    CentreOnScreen();
+    Show();
+}
+
+void TextSplashScreen::setText(std::vector<wxString> lines)
+{
+    m_lines = std::move(lines);
+    Refresh();
+}
+
+void TextSplashScreen::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc{this};
+    dc.SetBackground(pictureBackground);
+    dc.Clear();
+    if (m_picture.IsOk())
+        dc.DrawBitmap(m_picture.GetBitmapFor(this), 0, 0);
+    dc.SetFont(wxFontInfo(10));
+    dc.SetTextForeground(textColour);
+    for (wxPoint at = textOrigin; const wxString& line : m_lines)
+    {
+        dc.DrawText(line, at);
+        at.y += dc.GetCharHeight() + 4;
+    }
+}
+
+ContributorsSplashScreen::ContributorsSplashScreen(int timeoutMs, wxWindow* parent)
+    : TextSplashScreen(timeoutMs, parent)
+{
+    setText({"Written by the VELLIX client developers.", "", "Built with the work of the people behind",
+             "wxWidgets, GTK, zlib and Mesa."});
+}

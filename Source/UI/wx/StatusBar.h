@@ -1,0 +1,45 @@
+// A row of fields, each with its own colours and tooltip. An ordinary window: put it in a sizer.
+#pragma once
+
+#include <vector>
+#include <wx/window.h>
+
+struct eStatusBarField
+{
+    int width = 0; // At 96 dots per inch; a field grows when its text needs more.
+    wxString prefix;
+    wxString tooltip;
+    wxAlignment alignment = wxALIGN_LEFT;
+    bool visible = true;
+    wxString text;
+    wxColour textColour; // Without them, the theme's.
+    wxColour background;
+
+    bool operator==(const eStatusBarField&) const = default;
+};
+
+class eStatusBar : public wxWindow
+{
+public:
+    explicit eStatusBar(wxWindow* parent);
+
+    // Fields are numbered in the order of adding.
+    void addField(const eStatusBarField& field);
+
+    // The whole state, to save and restore.
+    const eStatusBarField& field(int index) const { return m_fields.at(index); }
+    void setField(int index, const eStatusBarField& field);
+
+    void setFieldText(int index, const wxString& text);
+    void setFieldTextColours(int index, const wxString& text, const wxColour& textColour, const wxColour& background);
+
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    std::vector<wxRect> layOutFields() const;
+    void OnPaint(wxPaintEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+
+    std::vector<eStatusBarField> m_fields;
+    std::vector<int> m_textWidths; // The widest that each has been, so that changing values do not shake the row.
+};
