@@ -1,0 +1,142 @@
+#include "UI/Dialogs/KeysWizardDialog.h"
+
+#include "Common/Prompter.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/Theme.h"
+#include "UI/wx/TreeListCtrl.h"
+
+#include <wx/notebook.h>
+
+namespace
+{
+constexpr int shortcutColumn = 1;
+}
+
+eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Shortcuts wizard", wxDefaultPosition, {700, 600},
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_backup(*theKeyBindings), m_pages(new wxNotebook(this, wxID_ANY))
+{
+    addPage("Menu", eKeyContext::global);
+    addPage("Table", eKeyContext::table);
+    addPage("Graph Log", eKeyContext::graphLog);
+    addPage("Scope", eKeyContext::scope);
+    showShortcuts();
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const auto addButton = [&](const wxString& label, std::function<void()> action) {
+        auto* button = new wxButton(this, wxID_ANY, label);
+        button->Bind(wxEVT_BUTTON, [action](wxEvent&) { action(); });
+        buttons->Add(button, wxSizerFlags().CentreVertical().Border(wxRIGHT));
+    };
+    addButton("C&hange", [this] { startCapture(); });
+    addButton("C&lear", [this] { assignShortcut(currentAction(), {}); });
+    addButton("Restore default", [this] { restoreDefaults(); });
+    buttons->AddStretchSpacer();
+    buttons->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL));
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pages, wxSizerFlags(1).Expand().DoubleBorder());
+    sizer->Add(new wxStaticText(this, wxID_ANY, "Double-click a row or press Enter, then press its new shortcut."),
+               wxSizerFlags().DoubleBorder(wxLEFT | wxRIGHT | wxBOTTOM));
+    sizer->Add(buttons, wxSizerFlags().Expand().DoubleBorder(wxLEFT | wxBOTTOM));
+    SetSizer(sizer);
+    scaleDialogLayout(this);
+
+    Bind(wxEVT_CHAR_HOOK, &eKeysWizardDialog::OnCharHook, this);
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxEvent&) { startCapture(); });
+    Bind(wxEVT_TREE_SEL_CHANGED, [this](wxEvent&) { showShortcuts(); });
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxEvent&) { showShortcuts(); });
+    m_pages->GetCurrentPage()->SetFocus();
+}
+
+int eKeysWizardDialog::ShowModal()
+{
+    const int result = wxDialog::ShowModal();
+    if (result != wxID_OK)
+        *theKeyBindings = m_backup;
+    return result;
+}
+
+void eKeysWizardDialog::assignShortcut(eKey action, const eShortcut& shortcut)
+{
+    eKeyBinding& binding = theKeyBindings->binding(action);
+    const int conflict = theKeyBindings->findConflict(shortcut, binding.context);
+    if (shortcut.key != 0 && !eKeyBindings::isAllowedShortcut(binding.context == eKeyContext::global, shortcut))
+    {
+        showMessageBox("You cannot assign one-key shortcuts other than F1-F12 to menu items. Use a modifier such as: "
+                       "control, alt or shift.");
+    }
+    else if (conflict == eKeyBindings::reservedKey)
+        showMessageBox("This shortcut is reserved. Please use a different combination.");
+    else if (conflict == eKeyBindings::noAction || conflict == action)
+        binding.assign(shortcut);
+    else
+    {
+        eKeyBinding& other = theKeyBindings->binding(static_cast<eKey>(conflict));
+        const wxString question =
+            other.shortcutText() + " is already assigned to " + other.name + ". \nDo you want to take over?";
+        if (showMessageBox(question, wxYES_NO | wxICON_QUESTION) == wxYES)
+        {
+            other.clear();
+            binding.assign(shortcut);
+        }
+    }
+    showShortcuts();
+}
+
+void eKeysWizardDialog::addPage(const wxString& title, eKeyContext context)
+{
+    auto* list = new wxTreeListCtrl2(m_pages, wxTR_HIDE_ROOT | wxTR_ROW_LINES);
+    list->AddColumn("Name", dpiScaleX(410));
+    list->AddColumn("Shortcut", dpiScaleX(230));
+    const wxTreeItemId root = list->AddRoot({});
+    for (int action = 0; action < eKEY_NONE; ++action)
+    {
+        if (const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action)); binding.context == context)
+            m_rows[action] = {list, list->AppendItem(root, binding.name)};
+    }
+    list->SelectItem(list->GetItemChildren(root).front());
+    m_pages->AddPage(list, title);
+}
+
+eKey eKeysWizardDialog::currentAction() const
+{
+    const wxTreeItemId item = static_cast<wxTreeListCtrl2*>(m_pages->GetCurrentPage())->GetSelection();
+    return static_cast<eKey>(std::ranges::find(m_rows, item, &Row::item) - m_rows.begin());
+}
+
+void eKeysWizardDialog::startCapture()
+{
+    m_capturing = currentAction();
+    const Row& row = m_rows[m_capturing];
+    row.list->SetItemText(row.item, shortcutColumn, "Press the keys, or Esc...");
+    row.list->SetFocus();
+}
+
+// Also ends a capture.
+void eKeysWizardDialog::showShortcuts()
+{
+    m_capturing = eKEY_NONE;
+    for (int action = 0; const Row& row : m_rows)
+        row.list->SetItemText(row.item, shortcutColumn, theKeyBindings->shortcutText(static_cast<eKey>(action++)));
+}
+
+void eKeysWizardDialog::restoreDefaults()
+{
+    if (showMessageBox("Do you want to restore default shortcuts?", wxYES_NO | wxICON_QUESTION) == wxYES)
+        theKeyBindings->loadDefaults();
+    showShortcuts();
+}
+
+void eKeysWizardDialog::OnCharHook(wxKeyEvent& event)
+{
+    const eShortcut pressed = eShortcut::fromEvent(event);
+    const bool isModifierOrNameless = eShortcut{pressed.key}.shortcutText().empty();
+    if (m_capturing == eKEY_NONE)
+        event.Skip();
+    else if (pressed == eShortcut{WXK_ESCAPE})
+        showShortcuts();
+    else if (!isModifierOrNameless)
+        assignShortcut(m_capturing, pressed);
+}
