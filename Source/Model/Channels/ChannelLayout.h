@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Model/Channels/ChannelIds.h"
 #include "Model/Description/ChannelSpace.h"
 
 #include <cstdint>
+#include <optional>
 
 // Channel ids that one channel of a class takes.
 constexpr int idsPerChannel(uint8_t spaceClass)
@@ -18,6 +20,19 @@ struct eChannelLayout
     uint16_t first32BitId = 1024;
     uint16_t first16BitId = 1024;
     uint16_t endId = 2048;
+
+    // From the ids that each class takes. Nothing when there are too many.
+    static constexpr std::optional<eChannelLayout> fromIdCounts(const std::array<int, channelClass::count>& ids)
+    {
+        const int u8x16 = (ids[channelClass::bits8] + 3) / 4 * 4; // The device aligns the wide values.
+        const int bits32 = u8x16 + ids[channelClass::bytes16];
+        const int bits16 = bits32 + ids[channelClass::bits32];
+        const int end = bits16 + ids[channelClass::bits16];
+        if (end > maxChannels)
+            return std::nullopt;
+        return eChannelLayout{uint16_t(ids[channelClass::bits8]), uint16_t(u8x16), uint16_t(bits32), uint16_t(bits16),
+                              uint16_t(end)};
+    }
 
     constexpr uint8_t classOf(unsigned id) const
     {

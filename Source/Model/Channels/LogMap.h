@@ -137,8 +137,9 @@ public:
 private:
     void clear();
     void addBuiltInGroup();
-    bool buildChannelTable();
-    void computeLocationsAndGroupOrder();
+    bool computeClassBoundaries();
+    void buildChannelTable();
+    bool computeLocationsAndGroupOrder();
     void findWellKnownChannels();
 
     int m_frontGroupCount = 0;
@@ -156,3 +157,6 @@ float checkChannelDivider(const wxString& channelId, const wxString& dividerText
 
 // The link index of the variable that "scope.variable" names; noLink for an empty text or an unknown variable.
 uint16_t findVariableLinkIndex(const wxString& link);
+
+// The names and numbers of the bits that a reference can select; none unless the channel is a bit field.
+std::vector<eLabelledValue> listChannelBits(const eChannelDef& channel);

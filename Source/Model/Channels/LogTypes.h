@@ -2,10 +2,10 @@
 
 // The types that a log channel can have, numbered as in the base buffer (not as eStorageType).
 
+#include "Model/Image/StorageType.h"
+
 #include <cstdint>
 #include <optional>
-
-class wxString;
 
 enum class eLogType : uint8_t
 {
@@ -34,3 +34,4 @@ const eLogTypeInfo& getLogTypeInfo(eLogType type);
 
 // One of the eight types other than "enum".
 std::optional<eLogType> findLogTypeName(const wxString& name);
+std::optional<eLogType> findLogType(eStorageType storage);

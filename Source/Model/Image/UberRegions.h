@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Bytes.h"
+#include "Model/Image/ItemAddress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,23 +56,13 @@ enum eUberRegion : uint8_t
     T_START8 = T_TableBuffer,
 };
 
-// An item address inside the uberBuffer: bit 31 set, the region in bits 24-30, the offset in the region below.
-constexpr int32_t uberAddress(uint8_t region, size_t offset = 0)
-{
-    return static_cast<int32_t>(0x80000000u | uint32_t{region} << 24 | (static_cast<uint32_t>(offset) & 0xFFFFFF));
-}
-
-constexpr uint8_t uberAddressRegion(int32_t address)
-{
-    return (static_cast<uint32_t>(address) >> 24) & 0x7F;
-}
-
-constexpr size_t uberAddressOffset(int32_t address)
-{
-    return static_cast<uint32_t>(address) & 0xFFFFFF;
-}
-
 // Readers of any uberBuffer (`image` starts with its header), such as one read from a device. A slot that the image
 // does not hold reads as 0, and a region that does not lie inside it as empty.
 size_t uberRegionStart(eByteSpan image, uint8_t region);
 eByteSpan uberRegionBytes(eByteSpan image, uint8_t region);
+
+// The region that holds the 12-byte records of the unified channels of class 1, 2 or 3.
+constexpr uint8_t unifiedRegion(uint8_t unifiedClass)
+{
+    return N_UnifiedChannels8Bit + unifiedClass - 1;
+}

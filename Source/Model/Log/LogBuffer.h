@@ -85,7 +85,7 @@ public:
     // Null unless the run holds records.
     const eLogRecord* getRecordAt(int index) const;
 
-    // Of every sample that the run ever held; for records, of their bytes.
+    // Of all samples, and perhaps of some that trimming has dropped; for records, of their bytes.
     eSampleRange getMinMax() const;
 
     // Of the samples first to end - 1. Long ranges are answered from summaries, which the first call builds.

@@ -40,7 +40,7 @@ struct eLogBookmark
 
 constexpr size_t paddedLogPacketSize(size_t size)
 {
-    return (size + logPacket::alignment - 1) / logPacket::alignment * logPacket::alignment;
+    return roundUp(size, logPacket::alignment);
 }
 
 // Whether the packet advances time by one frame.

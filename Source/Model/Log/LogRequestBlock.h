@@ -106,7 +106,11 @@ bool checkLogRequestLimits(const eLogRequestBlock& block);
 // The limit that is exceeded, as a sentence; empty when there is none.
 wxString describeExceededLogLimit(const eLogRequestUsage& usage);
 
-// Copies the request into its three regions of the working uberBuffer and queues their writes.
+// Whether the uberBuffer, which the request shares with the tables and elements, can take it.
+bool hasRoomForLogRequest(const eLogRequest& request);
+
+// Copies the request into its three regions of the working uberBuffer and queues their writes. Without room it
+// changes nothing and returns false.
 bool writeLogRequestRegions(const eLogRequest& request, ePacketBuilder& builder);
 
 // Stores a built block in the working image, records it in the running log and sends it. True when acknowledged.

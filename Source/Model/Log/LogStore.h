@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Bytes.h"
+#include "Common/Signal.h"
 #include "Common/Single.h"
 #include "Model/Channels/ChannelIds.h"
 #include "Model/Log/LogChannel.h"
@@ -192,6 +193,7 @@ private:
     std::vector<eLogBookmark> m_bookmarks;
     eILogBlobListener* m_blobListener = nullptr;
     bool m_deliveringBlobs = false;
+    eSubscription m_descriptionClosing;
 
     std::vector<eLogLap> m_laps;
     std::vector<int32_t> m_distanceMm;

@@ -1,0 +1,134 @@
+// Reads the <channel> elements of the firmware description.
+
+#include "Common/Numbers.h"
+#include "Common/Trace.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Elements/AdapterRegistry.h"
+
+#include <wx/xml/xml.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+constexpr float maxDivider = 50000;
+
+void readTexts(eChannelDef& channel, const wxXmlNode& element)
+{
+    channel.id = channel.fullId = channel.channelName = element.GetAttribute("id");
+    channel.name = channel.displayName = channel.displayText = element.GetAttribute("name", channel.id);
+    channel.linkText = element.GetAttribute("link");
+    channel.suffix = element.GetAttribute("suffix");
+    channel.countLimitId = element.GetAttribute("countLimitId");
+    channel.unit = element.GetAttribute("unit");
+    if (channel.unit == "C")
+        channel.unit = L"°C";
+}
+
+void readScale(eChannelDef& channel, const wxXmlNode& element)
+{
+    channel.valueOffset = static_cast<int16_t>(parseInt(element.GetAttribute("offset"), 0));
+    channel.divider = checkChannelDivider(channel.id, element.GetAttribute("divider"));
+    channel.multiplier = static_cast<uint16_t>(parseInt(element.GetAttribute("multiplier"), 1));
+    if (channel.multiplier == 0)
+    {
+        debugWarning("The multiplier must not be 0 (id='%ls')", channel.id);
+        channel.multiplier = 1;
+    }
+}
+
+void readRanges(eChannelDef& channel, const wxXmlNode& element, const eParamList* list)
+{
+    const eStorageTypeInfo& type = storageTypeInfo(channel.storage);
+    const auto [rawMin, rawMax] =
+        list && !list->entries.empty() ? list->getValueRange() : std::pair{type.min, type.max};
+    const double scale = channel.multiplier;
+
+    // The targets of the throttle differ between firmware builds, so their range always comes from the list.
+    if (list && list->name == "eDbwTargetSource")
+        channel.setRanges(rawMin, rawMax);
+    else
+        channel.setRanges(parseDouble(element.GetAttribute("gaugeMin"), rawMin * scale / channel.divider),
+                          parseDouble(element.GetAttribute("gaugeMax"), rawMax * scale / channel.divider));
+    channel.minLimit = parseFloat(element.GetAttribute("minLimit"), channel.minLimit);
+    channel.maxLimit = parseFloat(element.GetAttribute("maxLimit"), channel.maxLimit);
+
+    const wxString hotspotMin = element.GetAttribute("hotspotMin");
+    const wxString hotspotMax = element.GetAttribute("hotspotMax");
+    const bool hasHotspot = !hotspotMin.empty() || !hotspotMax.empty();
+    channel.hotspotMin = hasHotspot ? parseFloat(hotspotMin, 0) : FLT_MAX;
+    channel.hotspotMax = hasHotspot ? parseFloat(hotspotMax, 1) : -FLT_MAX;
+}
+
+void readDisplay(eChannelDef& channel, const wxXmlNode& element)
+{
+    channel.color = parseLogChannelColour(channel.id, element.GetAttribute("color"));
+    channel.gauge = parseBool(element.GetAttribute("gauge"), false);
+    channel.tick = parseFloat(element.GetAttribute("tick"), 1);
+    channel.gaugeDiv = parseInt(element.GetAttribute("gaugeDiv"), 1);
+    channel.precision = static_cast<uint8_t>(parseInt(element.GetAttribute("precision"), 0));
+    channel.interpolate = parseBool(element.GetAttribute("interpolate"), true);
+    channel.filterSamples = static_cast<uint16_t>(parseInt(element.GetAttribute("filterSamples"), 0));
+    channel.radix = static_cast<uint8_t>(parseInt(element.GetAttribute("radix"), 10));
+    channel.hidden = parseBool(element.GetAttribute("hidden"), false);
+}
+} // namespace
+
+void eLogMap::parseChannel(eChannelDef& channel, const wxXmlNode& element) const
+{
+    readTexts(channel, element);
+
+    const wxString typeName = element.GetAttribute("type", "unknown type");
+    const int listIndex = findParamListIndex(typeName);
+    const eParamList* list = listIndex < 0 ? nullptr : &paramLists[listIndex];
+    if (list)
+    {
+        channel.parseStorageType(list->getStorageName());
+        channel.setParamList(listIndex, typeName);
+        channel.unitRef = {enumerationQuantity,
+                           static_cast<uint8_t>(theAdapterRegistry->userEnumerationCount() + listIndex)};
+    }
+    else
+    {
+        channel.parseStorageType(typeName);
+        channel.unitRef = theUnitRegistry->findUnitByXmlNameOrWarn(channel.unit);
+    }
+
+    readScale(channel, element);
+    readRanges(channel, element, list);
+    readDisplay(channel, element);
+    channel.freq = parseLogFrequencyText(element.GetAttribute("freq", "5"));
+    channel.minFreq = parseLogFrequencyText(element.GetAttribute("minFreq"));
+    channel.count = static_cast<uint16_t>(parseInt(element.GetAttribute("count"), 0));
+}
+
+uint8_t parseLogChannelColour(const wxString& channelId, const wxString& colourText)
+{
+    constexpr std::wstring_view letters = L"YGBOVCRP";
+    constexpr uint8_t green = 1;
+    if (colourText.empty())
+        return green;
+
+    const size_t colour = letters.find(static_cast<wchar_t>(wxToupper(colourText[0])));
+    if (colourText.length() == 1 && colour != letters.npos)
+        return static_cast<uint8_t>(colour);
+
+    debugWarning("Unrecognized color '%ls' on log channel '%ls'.", colourText, channelId);
+    return green;
+}
+
+float checkChannelDivider(const wxString& channelId, const wxString& dividerText)
+{
+    const float divider = parseFloat(dividerText, 1);
+    if (!(divider > 0))
+    {
+        debugWarning("The divider must be greater than 0 (id='%ls')", channelId);
+        return 1;
+    }
+    if (divider != std::trunc(divider))
+        debugWarning("The divider must be integer (id='%ls')", channelId);
+    if (divider > maxDivider)
+        debugWarning("The divider must be less or equal 50000 (id='%ls')", channelId);
+    return divider;
+}

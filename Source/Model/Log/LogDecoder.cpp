@@ -1,0 +1,229 @@
+#include "Model/Log/LogDecoder.h"
+
+#include "Common/Numbers.h"
+#include "Common/Trace.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Log/LogStore.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr uint8_t secondProfileFlag = 0x20;
+
+// A frame is counted in CAN frames of eight bytes. This is what each adds to "cl.kilobytesPerSecond".
+constexpr int bytesPerSecondPerCanFrame = 350;
+
+// addressOf(i) is where sample i lies in the packet.
+template <class AddressOf>
+void appendSamples(eLogBuffer& run, uint8_t spaceClass, int count, AddressOf addressOf)
+{
+    switch (spaceClass)
+    {
+    case channelClass::bits8: return run.appendSamples<uint8_t>(count, [=](int i) { return *addressOf(i); });
+    case channelClass::bits16: return run.appendSamples<uint16_t>(count, [=](int i) { return loadU16(addressOf(i)); });
+    case channelClass::bits32: return run.appendSamples<uint32_t>(count, [=](int i) { return loadU32(addressOf(i)); });
+    default:
+        return run.appendSamples<eLogRecord>(count, [=](int i) {
+            eLogRecord record;
+            std::memcpy(record.data(), addressOf(i), record.size());
+            return record;
+        });
+    }
+}
+}
+
+const eChannelLayout& eLogDecoder::logLayout() const
+{
+    return m_fileBaseMap && !m_fileBaseMap->groups.empty() ? m_fileBaseMap->layout : theLogMap->layout();
+}
+
+void eLogDecoder::reset()
+{
+    m_fileBaseMap.reset();
+    m_boundRequest.reset();
+    setRemap(makeIdentityRemap());
+}
+
+void eLogDecoder::setRemap(const eLogRemap& remap)
+{
+    m_remap = remap;
+    m_plans = {};
+}
+
+void eLogDecoder::bindLogRequest(const eLogRequest& request)
+{
+    m_boundRequest = request;
+    m_plans = {};
+}
+
+void eLogDecoder::report(const wxString& problem)
+{
+    debugTrace("WARNING: %s\n", problem);
+    if (m_problem.empty())
+        m_problem = problem;
+}
+
+bool eLogDecoder::processPacket(eByteSpan packet)
+{
+    const auto requestCrc = m_boundRequest ? std::optional{m_boundRequest->crc()} : std::nullopt;
+    if (const eLogProblem problem = checkLogPacket(packet, logLayout(), requestCrc))
+    {
+        report(*problem);
+        return false;
+    }
+
+    switch (packet[0])
+    {
+    case logPacket::dataFrame: decodeLogDataPacket(withoutPadding(packet)); return true;
+    case logPacket::selfDescribingFrame: decodeSelfDescribingPacket(packet); return true;
+    case logPacket::nameBuffer:
+        setRemap(makeLogRemap(m_fileBaseMap.value_or(eLogBaseMap{}), *parseLogNamePacket(packet)));
+        if (!m_fileBaseMap)
+            report("namebuffer E9: the log does not describe its channels");
+        return true;
+    case logPacket::bookmark: applyLogBookmarkPacket(withoutPadding(packet)); return true;
+    case logPacket::request: bindLogRequest(*eLogRequest::fromPacket(withoutPadding(packet))); return true;
+    default: return m_fileBaseMap || applyBaseBufferPacket(packet);
+    }
+}
+
+bool eLogDecoder::applyBaseBufferPacket(eByteSpan packet)
+{
+    wxString problem;
+    const bool readable = m_fileBaseMap.emplace().readBaseBuffer(packet, problem);
+    if (!problem.empty())
+        report(problem);
+    setRemap(makeLogRemapWithoutNames(*m_fileBaseMap));
+    return readable;
+}
+
+void eLogDecoder::applyLogBookmarkPacket(eByteSpan packet)
+{
+    eByteReader in{packet};
+    in.skip(1);
+    const uint8_t kind = in.u8();
+    in.skip(5);
+    const int start = m_store.endTick() + in.u8() / millisecondsPerTick;
+    const int end = saturate<int>(int64_t{start} + in.u32() / millisecondsPerTick);
+    in.skip(4);
+    if (kind == 0)
+        m_store.addBookmark(start, end, in.utf8ToEnd());
+}
+
+void eLogDecoder::decodeSelfDescribingPacket(eByteSpan packet)
+{
+    const eChannelLayout& layout = logLayout();
+    const int entryCount = packet[describedFrame::entryCountOffset];
+    eByteReader entries{packet.subspan(describedFrame::headerSize)};
+    eByteReader data = entries;
+    data.skip(entryCount * describedFrame::entrySize);
+
+    for (int i = 0; i < entryCount; ++i)
+    {
+        const eFrameEntry entry = eFrameEntry::read(entries, layout);
+        const uint8_t* sets = data.bytes(entry.dataSize()).data();
+        for (int id = entry.firstId; id < entry.firstId + entry.count; id = layout.nextChannelId(id))
+        {
+            const uint8_t spaceClass = layout.classOf(id);
+            const uint16_t target = findTargetChannel(m_remap, id, spaceClass);
+            if (target == droppedChannel)
+                continue;
+            const uint8_t* first = sets + (id - entry.firstId) * entry.bytesPerId;
+            appendSamples(m_store.getBufferFor(target, entry.frequency), spaceClass,
+                          getSamplesPerFrame(entry.frequency),
+                          [first, stride = entry.setSize()](int sample) { return first + sample * stride; });
+        }
+    }
+    finishFrame(packet.size(), packet[describedFrame::statusOffset], data);
+}
+
+void eLogDecoder::decodeLogDataPacket(eByteSpan packet)
+{
+    const uint8_t status = packet[1];
+    const int profile = status & secondProfileFlag ? 1 : 0;
+    std::optional<eFramePlan>& plan = m_plans[profile];
+    if (!plan)
+        plan.emplace(eLogProfile::read(m_boundRequest->profile(profile)).value_or(eLogProfile{}), logLayout(), m_remap);
+
+    const eFramePlan::eSection& slow = plan->slowSection(sequenceOf(status));
+    decodeSection(plan->fastSection(), packet);
+    decodeSection(slow, packet);
+
+    eByteReader rest{packet};
+    rest.skip(slow.end);
+    if (const uint8_t terminator = rest.u8(); terminator != dataFrame::terminator && !rest.overran())
+        debugTrace("WARNING: Wrong terminator=0x%02X at the end (expected 0x%02X).\n", terminator,
+                   dataFrame::terminator);
+    finishFrame(packet.size(), status, rest);
+    if (rest.overran())
+        debugTrace("WARNING: Total size of the packet is %i, but %i provided from header.\n",
+                   static_cast<int>(std::max(slow.end, packet.size()) + 1), static_cast<int>(packet.size()));
+}
+
+void eLogDecoder::decodeSection(const eFramePlan::eSection& section, eByteSpan packet)
+{
+    const bool isCutShort = section.end > packet.size();
+    for (const eChannelStep& step : section.steps)
+    {
+        const uint16_t* offsets = &section.offsets[step.firstOffset];
+        int count = step.sampleCount;
+        if (isCutShort)
+        {
+            while (count > 0 && offsets[count - 1] + sampleSizeOfClass(step.spaceClass) > packet.size())
+                --count;
+            if (count == 0)
+                continue;
+        }
+        appendSamples(m_store.getBufferFor(step.target, step.frequency), step.spaceClass, count,
+                      [offsets, bytes = packet.data()](int sample) { return bytes + offsets[sample]; });
+    }
+}
+
+void eLogDecoder::finishFrame(size_t size, uint8_t status, eByteReader& customData)
+{
+    m_lastSequence = static_cast<uint8_t>(sequenceOf(status));
+    addFrameStatistics(size, status);
+    m_store.advanceEnd(ticksPerFrame);
+
+    while (!customData.atEnd())
+    {
+        const eCustomDataItem item = eCustomDataItem::read(customData);
+        if (m_blobsWanted && item.customId == eCustomDataItem::blob && !item.bytes.empty())
+            m_blobs.push_back({item.bytes[0], {item.bytes.begin() + 1, item.bytes.end()}});
+    }
+}
+
+void eLogDecoder::addFrameStatistics(size_t size, uint8_t status)
+{
+    const eLogMap& map = *theLogMap;
+    if (map.sampleId == noChannel)
+        return;
+
+    const int canFrames = static_cast<int>(paddedLogPacketSize(size) / logPacket::alignment);
+    const std::pair<uint16_t, int> values[] = {{map.packetsPerFrameId, canFrames},
+                                               {map.bytesPerFrameId, canFrames * int{logPacket::alignment}},
+                                               {map.kilobytesPerSecondId, canFrames * bytesPerSecondPerCanFrame},
+                                               {map.sequenceId, sequenceOf(status)},
+                                               {map.conditionId, conditionOf(status) + 1}};
+    for (const auto& [id, value] : values)
+        m_store.getBufferFor(id, eLogFrequency::hz25).append(value);
+    m_store.getBufferFor(map.sampleId, eLogFrequency::hz500).appendSamples<uint16_t>(ticksPerFrame, [](int tick) {
+        return tick + 1;
+    });
+}
+
+void eLogDecoder::setBlobsWanted(bool wanted)
+{
+    m_blobsWanted = wanted;
+    m_blobs.clear();
+}
+
+std::optional<eLogBlob> eLogDecoder::takeBlob()
+{
+    if (m_blobs.empty())
+        return std::nullopt;
+    eLogBlob blob = std::move(m_blobs.front());
+    m_blobs.pop_front();
+    return blob;
+}
