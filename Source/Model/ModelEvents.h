@@ -19,8 +19,6 @@ struct eModelEvents
     eSignal<> imageReplaced;
     // Log rates changed, or moved to other channels.
     eSignal<> logFrequenciesChanged;
-    // A step was recorded, undone, redone or dropped.
-    eSignal<> undoHistoryChanged;
 };
 
 inline eSingle<eModelEvents> theModelEvents;

@@ -4,12 +4,11 @@
 #include "Model/Undo/UndoHistory.h"
 
 #include <memory>
-#include <optional>
 
 class eAdapter;
+class eMapItem;
 class eProjectConversion;
 class wxXmlNode;
-struct eMapItem;
 
 // One nesting level of an element kind. The items of the next level lie in the order of their parents, and each parent
 // holds the number of its own.
@@ -37,12 +36,6 @@ struct eElementEdit
     wxString name;
 };
 
-struct eValueRange
-{
-    double minimum = 0;
-    double maximum = 0;
-};
-
 // A kind of user-defined element. It holds no element itself: every query reads the configuration image.
 class eAdapter
 {
@@ -64,6 +57,10 @@ public:
 
     int count() const;
     wxString name(int index) const;
+
+    // What messages and undo steps call an element, or a new one.
+    virtual wxString elementLabel(int index) const;
+    virtual wxString newElementLabel(int kindParameter) const;
     virtual wxString describeFormula(int index) const;
     virtual wxString describeDetails(int index) const;
 
@@ -78,6 +75,9 @@ public:
     // Whether the element's own name is the name of a channel.
     bool namesChannel() const { return !m_bindings.empty() && m_bindings.front().channelItems; }
 
+    // The ids of the unified channels that an element and its nested items define.
+    std::vector<uint16_t> channelsOf(int index) const;
+
     // --- Editing. Each of these is one undo step, and is sent to the device. ---
 
     // Runs the dialog that is registered for the kind (eAdapterRegistry::registerEditor).
@@ -85,9 +85,9 @@ public:
     virtual bool hasEditor(int kindParameter) const;
 
     // The index of the new element; noElement when the dialog was cancelled or the element does not fit.
-    virtual int onNew(int kindParameter, std::unique_ptr<eCustomUndo> payload = nullptr);
-    virtual bool onEdit(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
-    virtual int onDuplicate(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
+    int onNew(int kindParameter, std::unique_ptr<eCustomUndo> payload = nullptr);
+    bool onEdit(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
+    int onDuplicate(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
     void onDelete(int first, int count, std::unique_ptr<eCustomUndo> payload = nullptr);
     void moveUp(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
     void moveDown(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
@@ -97,8 +97,7 @@ public:
     // One working copy a level, with all nested items. Count 0 prepares an empty run.
     eUberItems loadItems(int first, int count) const;
 
-    // The working copies of a new last element, and the same applied.
-    eUberItems prepareNamed(const wxString& name, uint8_t firstDataByte) const;
+    // Appends an element with the defaults of its structure.
     int createNamed(const wxString& name, uint8_t firstDataByte, ePacketBuilder& builder);
     bool removeElements(int first, int count, ePacketBuilder& builder);
     bool exchangeWithNext(int index, ePacketBuilder& builder);
@@ -111,13 +110,16 @@ public:
     // --- Project files ---
 
     virtual void writeXml(wxXmlNode* parent) const;
-    virtual void readXml(const wxXmlNode* parent, eProjectConversion& conversion);
+    void readXml(const wxXmlNode* parent, eProjectConversion& conversion);
 
     // --- Channels ---
 
     // The class of the unified channel that the item at `address` defines.
     virtual uint8_t channelClass(size_t level, int32_t address) const;
-    virtual std::optional<eValueRange> valueRange(int index) const;
+
+    // Marks, by channel id, the channels that an element provides outside the unified pools. No kind of this product
+    // has any.
+    virtual void markChannelsUsed(int index, std::vector<bool>& channelMarks) const;
 
     // Refreshes the channel definitions that an element provides outside the unified pools.
     virtual void updateChannels(int index);
@@ -131,12 +133,19 @@ protected:
     wxString numberedName(const wxString& prefix) const;
     eMutableByteSpan record(int index) const;
 
+    // Appends one element to the image. Answers with the reason when it cannot be taken.
+    virtual wxString readElementXml(const wxXmlNode* item, eProjectConversion& conversion);
+
+    virtual void onElementsInserted(ePacketBuilder& builder, int index);
     virtual void onElementsRemoved(ePacketBuilder& builder, int first, int count);
     virtual void onElementsSwapped(ePacketBuilder& builder, int a, int b);
 
 private:
+    wxString tooManyElementsText() const;
+    bool applyElement(const eUberItems& items, ePacketBuilder& builder);
     bool runEdit(eElementEdit edit, std::unique_ptr<eCustomUndo> payload);
-    void move(int upperIndex, const wxString& direction, std::unique_ptr<eCustomUndo> payload);
+    void writeLevelXml(size_t level, int count, wxXmlNode* parent, std::vector<int>& cursors) const;
+    wxString readItemXml(size_t level, const wxXmlNode* item, eProjectConversion& conversion);
 
     std::vector<eAdapterArrayBinding> m_bindings;
     wxString m_label;
@@ -145,3 +154,8 @@ private:
     wxString m_iconName;
     int m_maximumCount;
 };
+
+// Makes a change of the elements one undo step and sends it. `change` queues into the builder; when it answers false it
+// has changed nothing, and there is no step.
+bool changeElements(const wxString& stepName, std::unique_ptr<eCustomUndo> payload,
+                    const std::function<bool(ePacketBuilder&)>& change);

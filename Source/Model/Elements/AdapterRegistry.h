@@ -54,7 +54,7 @@ public:
     eCanbusTransmitAdapter& transmitFrames() const;
     eGroupAdapter& groups() const;
 
-    // `scope` is the project's scope "custom". Reading appends; the reader ends with eUberBuffer::postOpenProject.
+    // `scope` is the project's scope "custom". Reading appends to the elements that are there.
     void writeXml(wxXmlNode* scope) const;
     void readXml(const wxXmlNode* scope, eProjectConversion& conversion);
 
@@ -77,6 +77,8 @@ public:
         return accepted;
     }
 
+    // Whether an element or a channel has the name already.
+    bool isNameUsed(const wxString& name) const;
     wxString makeUniqueName(const wxString& name) const;
 
     // An editor is registered under the name of the structure it edits: "eGroup", "eTable", "eNumber", ...
@@ -90,6 +92,7 @@ public:
 
 private:
     wxString findNameProblem(const eAdapter* adapter, int index, const wxString& name, int subIndex) const;
+    wxString findOtherUser(const eAdapter* adapter, int index, const wxString& name) const;
 
     std::vector<std::unique_ptr<eAdapter>> m_kinds;
     std::map<wxString, eElementEditor> m_editors;

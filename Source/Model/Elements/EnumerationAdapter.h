@@ -25,7 +25,4 @@ public:
 
     wxString describeFormula(int index) const override;
     wxString describeDetails(int index) const override;
-    int onNew(int kindParameter, std::unique_ptr<eCustomUndo> payload) override;
-    bool onEdit(int index, std::unique_ptr<eCustomUndo> payload) override;
-    int onDuplicate(int index, std::unique_ptr<eCustomUndo> payload) override;
 };

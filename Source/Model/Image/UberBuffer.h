@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+constexpr const wchar_t* uberBufferFullText = L"Not enough free memory in the device's configuration.";
+
 class eChannelRemap;
 class ePacketBuilder;
-class eStructDef;
 class eUberItem;
+struct eStructDef;
 
 using eUberItems = std::vector<eUberItem>;
 
@@ -180,6 +182,9 @@ public:
 
     const eUnifiedPool& pool(uint8_t unifiedClass) const { return m_pools.at(unifiedClass - 1); }
 
+    bool isPoolFull(uint8_t unifiedClass) const;
+    wxString tooManyChannelsText(uint8_t unifiedClass) const;
+
     // The entries that define a channel, in image order.
     const std::vector<eUberNameEntry>& unifiedNames() const { return m_unifiedNames; }
     uint16_t getUnifiedChannelId(const eUberNameEntry& entry) const;
@@ -205,9 +210,6 @@ public:
 
     void loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const;
 
-    // Why the copies cannot be applied (no room in the buffer or in a pool); nothing when they can.
-    std::optional<wxString> checkItems(const eUberItems& copies);
-
     // Replaces the items that the copies were loaded with, renumbers the channels that moved wherever they are used,
     // and queues it all. An edit that does not fit is refused whole, with a message.
     bool applyItems(const eUberItems& copies, ePacketBuilder& builder);
@@ -221,9 +223,11 @@ public:
     bool applyItemsAndSend(const eUberItems& copies);
     bool exchangeItemsAndSend(const eUberItems& first, const eUberItems& second);
 
-    // For undo: turns the names and elements into those of an earlier image() and queues the changes; commitEdits sends
-    // them. `betweenShrinkAndGrow` runs when the buffer is at its smallest.
-    void restoreElements(eByteSpan earlier, ePacketBuilder& builder, const std::function<void()>& betweenShrinkAndGrow);
+    // For undo: turns the names and elements into those of an earlier image() and queues the changes. The tables are
+    // restored in between, when the rest is at its smallest.
+    void restoreElements(eByteSpan earlier, ePacketBuilder& builder, const std::function<void()>& restoreTables);
+
+    // The log rates changed: the next commitEdits sends a new log request.
     void markChannelsMoved() { m_channelsMoved = true; }
 
     // --- For developers ---
@@ -232,35 +236,42 @@ public:
     bool writeUberRegionHeader(const wxString& path) const;
 
 private:
-    struct eIndex;
     struct eUnifiedSlot
     {
         uint8_t unifiedClass;
         size_t slot;
     };
 
+    // Changes the image and answers with the reason when it cannot; notes the renumberings it made.
+    using eEdit = std::function<wxString(ePacketBuilder&, std::vector<eChannelRemap>&)>;
+
+    void setRegions(std::vector<eUberRegionInfo> settings, std::vector<eUberRegionInfo> runtime);
     void addGroup(const wxString& name, const wxString& prefix, std::vector<eUberRegionInfo> regions);
+
     void resetImage();
     bool isEditable(uint8_t region) const;
     uint8_t nextGroupStart(uint8_t region) const;
     void moveRegionStarts(uint8_t first, uint8_t last, ptrdiff_t distance);
-    void finishResize(uint8_t region);
+    void moveTail(uint8_t region, size_t offset, ptrdiff_t distance);
     void updateNameBufferHeader();
+    void swapAndQueue(uint8_t region, size_t offset, size_t lengthA, size_t lengthB, ePacketBuilder& builder);
 
-    eIndex readIndex(eByteSpan image) const;
-    void rebuildIndex();
-    void rebuildNamePools();
+    wxString findHeaderError(eByteSpan image) const;
+    wxString findPoolError(eByteSpan image) const;
+    wxString rebuildIndex();
+    eMutableByteSpan bytesOf(const eUberItemLayout& item, uint8_t region) const;
+
+    void rebuildNamePools(std::vector<eUberNameEntry> names);
     void refreshUnifiedRanges() const;
     std::optional<eUnifiedSlot> findSlot(uint32_t channelId) const;
     wxString writeUnifiedConstants() const;
 
-    std::optional<wxString> applySlices(const eUberItems& copies, ePacketBuilder& builder,
-                                        std::vector<eChannelRemap>& remaps);
-    std::optional<wxString> applySlice(const eUberItem& copy, ePacketBuilder& builder, eChannelRemap& remap);
-    void applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts, const eUberItem& copy,
-                       eChannelRemap& remap) const;
-    void exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder,
-                          eChannelRemap& remap);
+    bool applyWhole(ePacketBuilder& builder, const eEdit& edit);
+    wxString applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps);
+    eChannelRemap applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts, const eUberItem& copy,
+                                ePacketBuilder& builder);
+    eChannelRemap exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder);
+    bool hasRoomForLogRequest() const;
 
     eMutableByteSpan m_window;
     std::vector<eUberRegionInfo> m_regions;

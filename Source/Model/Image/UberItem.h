@@ -42,6 +42,7 @@ public:
 
 private:
     void addNameEntry(eUberNameEntry entry, bool pending);
+    void takeSlots(eUberNameEntry& entry);
     void replaceFirstNameEntry(uint8_t kind, uint8_t extra, const wxString& name, const eUnifiedChannel& channel);
 };
 

@@ -58,6 +58,19 @@ public:
     void resolvePendingChannelRefs();
     void resolvePendingTableChannels();
 
+    // For a reader that takes an element back: forgets what the element left pending.
+    struct ePendingMark
+    {
+        size_t channelRefs;
+        size_t axisRefs;
+    };
+    ePendingMark markPending() const { return {m_pendingChannelRefs.size(), m_pendingAxisRefs.size()}; }
+    void dropPendingSince(const ePendingMark& mark)
+    {
+        m_pendingChannelRefs.resize(mark.channelRefs);
+        m_pendingAxisRefs.resize(mark.axisRefs);
+    }
+
     // The unit id of a text "quantity|unit"; 0 for no unit.
     uint16_t parseUnitRef(const wxString& text);
 

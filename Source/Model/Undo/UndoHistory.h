@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     ~eUndoHistory();
 
     void push(const wxString& name, std::unique_ptr<eCustomUndo> payload = nullptr);
+
+    // For a change that may be refused: makes it, and keeps the step only when `change` answers true.
+    bool record(const wxString& name, std::unique_ptr<eCustomUndo> payload, const std::function<bool()>& change);
+
     void undo();
     void redo();
     void dropRedoSteps();
@@ -67,13 +72,13 @@ public:
     };
 
 private:
-    std::unique_ptr<eUndoStep> makeStep(const wxString& name, std::unique_ptr<eCustomUndo> payload);
     const eUndoStep& stateAfter(int index) const;
 
     std::vector<std::unique_ptr<eUndoStep>> m_steps;
     std::unique_ptr<eUndoStep> m_currentState;
     std::vector<eSwap> m_pendingSwaps;
     int m_position = 0;
+    eSubscription m_descriptionClosing;
 };
 
 inline eSingle<eUndoHistory> theUndoHistory;

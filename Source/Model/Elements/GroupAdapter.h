@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Model/Elements/Adapter.h"
+
+// Groups are named elements that the others point to by number, so those numbers follow when groups come, go or move.
+class eGroupAdapter : public eAdapter
+{
+public:
+    eGroupAdapter();
+
+    // Whether the project tree shows the group's members.
+    bool isExpanded(int index) const;
+    void setExpanded(int index, bool expanded, ePacketBuilder& builder);
+
+    // Gives every element of the other kinds the group number that `renumber` makes of its own.
+    void renumberMembers(ePacketBuilder& builder, const std::function<int(int)>& renumber);
+
+protected:
+    void onElementsInserted(ePacketBuilder& builder, int index) override;
+    void onElementsRemoved(ePacketBuilder& builder, int first, int count) override;
+    void onElementsSwapped(ePacketBuilder& builder, int a, int b) override;
+};

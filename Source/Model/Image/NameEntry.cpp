@@ -1,0 +1,103 @@
+#include "Model/Image/NameEntry.h"
+
+#include "Common/Text.h"
+
+#include <bit>
+
+namespace
+{
+constexpr int kindShift = 5;
+constexpr uint8_t lengthMask = 0x1F;
+constexpr uint8_t lengthFollows = 0x1F;
+
+constexpr uint8_t signedFlag = 0x80;
+constexpr int decimalPlacesShift = 2;
+constexpr uint16_t unitIdMask = 0x3FF;
+}
+
+eUnifiedChannel eUnifiedChannel::decode(eByteSpan record)
+{
+    if (record.size() < encodedSize)
+        return {};
+    eUnifiedChannel channel;
+    channel.isSigned = (record[0] & signedFlag) != 0;
+    channel.decimalPlaces = record[0] >> decimalPlacesShift & maxDecimalPlaces;
+    channel.unitId = loadU16(&record[2]) & unitIdMask;
+    channel.multiplier = std::bit_cast<float>(loadU32(&record[4]));
+    channel.offset = std::bit_cast<float>(loadU32(&record[8]));
+    return channel;
+}
+
+std::array<uint8_t, eUnifiedChannel::encodedSize> eUnifiedChannel::encode() const
+{
+    std::array<uint8_t, encodedSize> record{};
+    record[0] =
+        static_cast<uint8_t>((isSigned ? signedFlag : 0) | (decimalPlaces & maxDecimalPlaces) << decimalPlacesShift);
+    storeU16(&record[2], unitId);
+    storeU32(&record[4], std::bit_cast<uint32_t>(multiplier));
+    storeU32(&record[8], std::bit_cast<uint32_t>(offset));
+    return record;
+}
+
+std::optional<eBytes> encodeNameEntry(uint8_t kind, uint8_t extra, const wxString& name)
+{
+    const std::string text = name.utf8_string();
+    if (text.size() > maxEncodedNameBytes)
+        return std::nullopt;
+
+    eBytes entry{static_cast<uint8_t>(kind << kindShift | std::min<size_t>(text.size(), lengthFollows))};
+    if (text.size() >= lengthFollows)
+        entry.push_back(static_cast<uint8_t>(text.size()));
+    if (kind == nameKind::counterSet)
+        entry.push_back(extra);
+    entry.insert(entry.end(), text.begin(), text.end());
+    return entry;
+}
+
+size_t appendNameEntry(eBytes& bytes, uint8_t kind, uint8_t extra, const wxString& name)
+{
+    const eBytes entry = encodeNameEntry(kind, extra, name).value_or(eBytes{});
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    return entry.size();
+}
+
+std::optional<eUberNameEntry> parseNameEntry(eByteSpan bytes)
+{
+    eByteReader in{bytes};
+    eUberNameEntry entry;
+    const uint8_t header = in.u8();
+    const bool hasLengthByte = (header & lengthMask) == lengthFollows;
+    const size_t textLength = hasLengthByte ? in.u8() : header & lengthMask;
+    entry.kind = header >> kindShift;
+    if (entry.kind == nameKind::counterSet)
+        entry.extra = in.u8();
+
+    const size_t headerLength = 1 + hasLengthByte + (entry.kind == nameKind::counterSet);
+    entry.encodedLength = headerLength + textLength;
+    if (entry.encodedLength > bytes.size())
+        return std::nullopt;
+    entry.name = fromUtf8(bytes.subspan(headerLength, textLength));
+    if (isUnifiedClass(entry.kind))
+        entry.counts[entry.kind - 1] = 1;
+    return entry;
+}
+
+wxString decodeNameEntry(eByteSpan bytes)
+{
+    if (bytes.empty())
+        return "<UNNAMED>";
+    const auto entry = parseNameEntry(bytes);
+    return entry && entry->encodedLength == bytes.size() ? entry->name : wxString{"<CORRUPTED>"};
+}
+
+float decimalPlacesScale(int decimalPlaces)
+{
+    constexpr float scales[] = {1, 1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
+    return decimalPlaces >= 0 && decimalPlaces < std::ssize(scales) ? scales[decimalPlaces] : 1;
+}
+
+uint8_t unifiedChannelClass(int formatIndex)
+{
+    const bool known = formatIndex >= 0 && formatIndex < static_cast<int>(unifiedClassCount);
+    return known ? static_cast<uint8_t>(nameKind::x8 + formatIndex) : nameKind::plain;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Model/Image/UberBuffer.h"
+
+// What the bytes of an uberBuffer say about its element items. Reading trusts nothing: it stops at the first item that
+// does not lie inside its regions, so every item of the index does.
+struct eUberIndex
+{
+    eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays);
+
+    std::vector<eUberArray> arrays; // With their counts.
+    std::vector<eUberItemLayout> layout;
+    std::vector<eUberNameEntry> names; // One for each layout record; empty for an item without a name.
+    wxString error;                    // The first thing that is wrong with the image.
+
+private:
+    void readArray(eUberArray& array);
+    bool readItem(const eUberArray& array);
+    void append(const eUberItemLayout& item, eUberNameEntry name);
+    eByteSpan unread(uint8_t region) const;
+    bool fail(const eUberArray& array, const wxString& problem);
+
+    eByteSpan m_image;
+    eUberItemLayout m_next; // The running totals.
+};

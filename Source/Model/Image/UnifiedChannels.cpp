@@ -1,0 +1,215 @@
+// The names in the uberBuffer, and the channels that they define in the three pools.
+#include "Model/Channels/LogMap.h"
+#include "Model/Image/ChannelReference.h"
+#include "Model/Image/UberBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct ePoolDesc
+{
+    const char* firstChannel;
+    uint16_t step;
+    int bits;
+};
+
+constexpr ePoolDesc poolDeclarations[unifiedClassCount] = {
+    {"custom/unified8Channels1", 1, 8},
+    {"custom/unified16Channels1", 1, 16},
+    {"custom/unified32Channels1", 2, 32},
+};
+
+void setRanges(eChannelDef& definition, const eUnifiedChannel& channel, int bits)
+{
+    const double rawMinimum = channel.isSigned ? -std::ldexp(1, bits - 1) : 0;
+    const double rawMaximum = rawMinimum + std::ldexp(1, bits) - 1;
+    // A negative multiplier turns the range round.
+    const auto [minimum, maximum] = std::minmax(
+        {channel.offset + channel.multiplier * rawMinimum, channel.offset + channel.multiplier * rawMaximum});
+    definition.setRanges(minimum, maximum);
+}
+}
+
+void eUberBuffer::resetToDefaults()
+{
+    for (size_t c = 0; c < unifiedClassCount; ++c)
+    {
+        const uint32_t first = theLogMap->findChannel(poolDeclarations[c].firstChannel);
+        const int maximum = first == channelRef::none ? 0 : theLogMap->getChannelDef(first).count;
+        m_pools[c] = {static_cast<uint16_t>(first), static_cast<uint16_t>(maximum), poolDeclarations[c].step, {}};
+    }
+    resetImage();
+    postOpenProject();
+}
+
+void eUberBuffer::rebuildNamePools(std::vector<eUberNameEntry> names)
+{
+    std::erase_if(names, [](const eUberNameEntry& entry) { return !isUnifiedClass(entry.kind); });
+    for (eUnifiedPool& pool : m_pools)
+        pool.names.clear();
+    for (const eUberNameEntry& entry : names)
+        m_pools[entry.kind - 1].names.push_back(entry.name);
+    m_unifiedNames = std::move(names);
+}
+
+void eUberBuffer::refreshUnifiedRanges() const
+{
+    for (const eUberNameEntry& entry : m_unifiedNames)
+    {
+        if (entry.slots[entry.kind - 1] < pool(entry.kind).maximum)
+            setRanges(theLogMap->getChannelDef(getUnifiedChannelId(entry)), entry.channel,
+                      poolDeclarations[entry.kind - 1].bits);
+    }
+}
+
+wxString eUberBuffer::readItemName(int layoutIndex) const
+{
+    return decodeNameEntry(bytesOf(m_layout.at(layoutIndex), N_TypesNames));
+}
+
+eUberNameEntry eUberBuffer::readItemNameEntry(int layoutIndex) const
+{
+    const eUberItemLayout& item = m_layout.at(layoutIndex);
+    eUberNameEntry entry = parseNameEntry(bytesOf(item, N_TypesNames)).value_or(eUberNameEntry{});
+    entry.name = readItemName(layoutIndex);
+    entry.slots = item.channelsBefore;
+    if (isUnifiedClass(entry.kind))
+        entry.channel = eUnifiedChannel::decode(bytesOf(item, unifiedRegion(entry.kind)));
+    return entry;
+}
+
+bool eUberBuffer::insertItemName(uint8_t kind, uint8_t extra, const wxString& name, const eUberArray& array)
+{
+    const std::span upToArray = std::span{m_arrays}.first(&array - m_arrays.data() + 1);
+    size_t offset = 0;
+    for (const eUberArray& each : upToArray)
+        offset += each.nameBytes;
+
+    const auto entry = encodeNameEntry(kind, extra, name);
+    if (!entry || !uberInsert(N_TypesNames, offset, entry->size(), entry->data()))
+        return false;
+    upToArray.back().nameBytes += entry->size();
+    return true;
+}
+
+bool eUberBuffer::insertUnifiedChannel(uint8_t unifiedClass, const eUnifiedChannel& channel, const eUberArray& array)
+{
+    if (!isUnifiedClass(unifiedClass) || isPoolFull(unifiedClass))
+        return false;
+    const std::span upToArray = std::span{m_arrays}.first(&array - m_arrays.data() + 1);
+    size_t slot = 0;
+    for (const eUberArray& each : upToArray)
+        slot += each.channelCounts[unifiedClass - 1];
+
+    const auto record = channel.encode();
+    if (!uberInsert(unifiedRegion(unifiedClass), slot * record.size(), record.size(), record.data()))
+        return false;
+    ++upToArray.back().channelCounts[unifiedClass - 1];
+    return true;
+}
+
+bool eUberBuffer::isPoolFull(uint8_t unifiedClass) const
+{
+    return regionSize(unifiedRegion(unifiedClass)) / eUnifiedChannel::encodedSize >= pool(unifiedClass).maximum;
+}
+
+uint16_t eUberBuffer::getUnifiedChannelId(const eUberNameEntry& entry) const
+{
+    return pool(entry.kind).channelId(entry.slots[entry.kind - 1]);
+}
+
+uint32_t eUberBuffer::findUnifiedChannel(const wxString& name) const
+{
+    for (const eUnifiedPool& pool : m_pools)
+    {
+        const auto found =
+            std::ranges::find_if(pool.names, [&](const wxString& each) { return each.IsSameAs(name, false); });
+        if (found != pool.names.end())
+            return pool.channelId(found - pool.names.begin());
+    }
+    return channelRef::none;
+}
+
+std::optional<eUberBuffer::eUnifiedSlot> eUberBuffer::findSlot(uint32_t channelId) const
+{
+    for (uint8_t unifiedClass = nameKind::x8; const eUnifiedPool& pool : m_pools)
+    {
+        if (channelId >= pool.firstId && channelId < pool.firstId + uint32_t{pool.maximum} * pool.step)
+            return eUnifiedSlot{unifiedClass, (channelId - pool.firstId) / pool.step};
+        ++unifiedClass;
+    }
+    return std::nullopt;
+}
+
+uint8_t eUberBuffer::unifiedClassOf(uint32_t channelId) const
+{
+    const auto found = findSlot(channelId);
+    return found ? found->unifiedClass : nameKind::plain;
+}
+
+std::optional<wxString> eUberBuffer::getUnifiedChannelName(uint32_t channelId) const
+{
+    const auto found = findSlot(channelId);
+    if (!found)
+        return std::nullopt;
+    const std::vector<wxString>& names = pool(found->unifiedClass).names;
+    return found->slot < names.size() ? names[found->slot] : wxString{};
+}
+
+bool eUberBuffer::isUnifiedChannelDefined(uint32_t channelId) const
+{
+    const auto name = getUnifiedChannelName(channelId);
+    return name && !name->empty();
+}
+
+std::optional<eUnifiedChannel> eUberBuffer::getUnifiedChannel(uint32_t channelId) const
+{
+    const auto found = findSlot(channelId);
+    if (!found)
+        return std::nullopt;
+    const eByteSpan records = regionBytes(unifiedRegion(found->unifiedClass));
+    if (found->slot >= records.size() / eUnifiedChannel::encodedSize)
+        return std::nullopt;
+    return eUnifiedChannel::decode(records.subspan(found->slot * eUnifiedChannel::encodedSize));
+}
+
+float eUberBuffer::getUnifiedMultiplier(uint32_t channelId, float fallback) const
+{
+    const auto channel = getUnifiedChannel(channelId);
+    return channel ? channel->multiplier : fallback;
+}
+
+float eUberBuffer::getUnifiedOffset(uint32_t channelId, float fallback) const
+{
+    const auto channel = getUnifiedChannel(channelId);
+    return channel ? channel->offset : fallback;
+}
+
+uint16_t eUberBuffer::getUnifiedUnit(uint32_t channelId, uint16_t fallback) const
+{
+    const auto channel = getUnifiedChannel(channelId);
+    return channel ? channel->unitId : fallback;
+}
+
+uint8_t eUberBuffer::applyUnifiedSign(uint32_t channelId, uint8_t storageCode) const
+{
+    const auto channel = getUnifiedChannel(channelId);
+    return channel ? static_cast<uint8_t>((storageCode & ~1) | channel->isSigned) : storageCode;
+}
+
+wxString eUberBuffer::writeUnifiedConstants() const
+{
+    return wxString::Format("\n"
+                            "const static uint16_t eMAX_UNIFIED_X8_CHANNELS  = %i;\n"
+                            "const static uint16_t eMAX_UNIFIED_X16_CHANNELS = %i;\n"
+                            "const static uint16_t eMAX_UNIFIED_X32_CHANNELS = %i;\n"
+                            "\n"
+                            "const static uint16_t eLOGID_UNIFIED_X8_CHANNELS  = %i;\n"
+                            "const static uint16_t eLOGID_UNIFIED_X16_CHANNELS = %i;\n"
+                            "const static uint16_t eLOGID_UNIFIED_X32_CHANNELS = %i;\n"
+                            "\n",
+                            m_pools[0].maximum, m_pools[1].maximum, m_pools[2].maximum, m_pools[0].firstId,
+                            m_pools[1].firstId, m_pools[2].firstId);
+}

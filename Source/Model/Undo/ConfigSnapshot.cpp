@@ -1,0 +1,70 @@
+#include "Model/Undo/ConfigSnapshot.h"
+
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Image/Upload.h"
+#include "Model/Tables/TableBlocks.h"
+
+#include <algorithm>
+
+eConfigSnapshot::eConfigSnapshot()
+    : m_variables{theMemoryMap->workingImage.data(), theMemoryMap->workingImage.data() + theMemoryMap->variableEnd},
+      m_uberBuffer{theUberBuffer->image().begin(), theUberBuffer->image().end()},
+      m_channelFrequencies{workingLogSettings().channelFrequencies}, m_groupFrequencies{
+                                                                         workingLogSettings().groupFrequencies}
+{
+    for (const eMapTable& table : theMemoryMap->tables)
+        m_tableLengths.push_back(table.blockLength);
+}
+
+void eConfigSnapshot::restore(ePacketBuilder& builder) const
+{
+    // The variables last: the request that applies them must find the channels they refer to.
+    theUberBuffer->restoreElements(m_uberBuffer, builder, [&] { restoreTables(builder); });
+    restoreVariables(builder);
+    restoreLogRates();
+}
+
+void eConfigSnapshot::restoreVariables(ePacketBuilder& builder) const
+{
+    for (eMapVariable& variable : theMemoryMap->variables)
+    {
+        const eByteSpan earlier = eByteSpan{m_variables}.subspan(variable.offset, variable.getStorageSize());
+        uint8_t* current = variable.getValuePtr(theMemoryMap->workingImage.data());
+        variable.changed = !std::equal(earlier.begin(), earlier.end(), current);
+        std::ranges::copy(earlier, current);
+    }
+    prepareDirtyVariables(builder);
+}
+
+void eConfigSnapshot::restoreTables(ePacketBuilder& builder) const
+{
+    // The tables that grow come second, when the others have made room.
+    for (const bool mayGrow : {false, true})
+    {
+        eByteReader blocks{uberRegionBytes(m_uberBuffer, T_TableBuffer)};
+        for (size_t index = 0; index < m_tableLengths.size(); ++index)
+        {
+            eMapTable& table = theMemoryMap->tables[index];
+            const int length = m_tableLengths[index];
+            const eByteSpan earlier = blocks.bytes(length);
+            if (blocks.overran() || (length > table.blockLength && !mayGrow) ||
+                std::ranges::equal(earlier, eByteSpan(table.block(), table.blockLength)))
+                continue;
+            if (!resizeTableBlock(table, length))
+                continue;
+            std::ranges::copy(earlier, table.block());
+            table.layoutFromImage(table.blockOffset);
+            prepareWholeTable(builder, table);
+        }
+    }
+}
+
+void eConfigSnapshot::restoreLogRates() const
+{
+    eLogRequestBlock& settings = workingLogSettings();
+    if (settings.channelFrequencies != m_channelFrequencies)
+        theUberBuffer->markChannelsMoved();
+    settings.channelFrequencies = m_channelFrequencies;
+    settings.groupFrequencies = m_groupFrequencies;
+}
