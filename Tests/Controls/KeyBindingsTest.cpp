@@ -1,0 +1,86 @@
+#include "Support/Windows/WindowTest.h"
+#include "UI/Dialogs/KeysWizardDialog.h"
+#include "UI/Dialogs/OptionsDialog.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Shortcuts = eWindowTest;
+
+TEST_F(Shortcuts, RealKeysFindTheirActions)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Keys");
+    auto* window = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    int action = eKeyBindings::noAction;
+    window->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) { action = theKeyBindings->findAction(event, false); });
+    showAndActivate(frame);
+    focusWindow(window);
+
+    const std::pair<const char*, int> cases[] = {{"ctrl+s", eKEY_GLOBAL_SAVE_PROJECT},
+                                                 {"shift+equal", eKEY_TABLE_INCREASE_VALUE_COARSE},
+                                                 {"shift+minus", eKEY_TABLE_DECREASE_VALUE_COARSE},
+                                                 {"ctrl+shift+1", eKEY_GLOBAL_SET_DEVICE_1},
+                                                 {"alt+grave", eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF},
+                                                 {"shift+Tab", eKEY_GLOBAL_PREVIOUS_WINDOW},
+                                                 {"q", eKeyBindings::noAction}};
+    for (const auto& [keys, expected] : cases)
+    {
+        pressKey(keys);
+        EXPECT_EQ(action, expected) << keys;
+    }
+
+    // Keys outside Latin-1 arrive with the code 0, which also stands for "no shortcut".
+    EXPECT_EQ(theKeyBindings->findAction(wxKeyEvent{wxEVT_KEY_DOWN}, false), eKeyBindings::noAction);
+}
+
+TEST_F(Shortcuts, TheWizardRefusesAsksAndAssigns)
+{
+    eKeysWizardDialog wizard(nullptr);
+    wizard.assignShortcut(eKEY_GLOBAL_ABOUT, {'A'});
+    wizard.assignShortcut(eKEY_TABLE_COPY, {'5'});
+    wizard.assignShortcut(eKEY_TABLE_COPY, {.key = '5', .ctrl = true});
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(HasSubstr("one-key shortcuts"), HasSubstr("reserved"),
+                            "Ctrl+5 is already assigned to Desktops->Select desktop 5. \nDo you want to take over?"));
+    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_ABOUT), "");
+    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_TABLE_COPY), "Ctrl+C");
+
+    prompter.answers = {wxYES};
+    wizard.assignShortcut(eKEY_TABLE_COPY, {.key = '5', .ctrl = true});
+    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_TABLE_COPY), "Ctrl+5");
+    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_DESKTOP_5), "");
+}
+
+TEST_F(Shortcuts, ATypedShortcutHoldsOnOkAndAfterARestartButNotOnCancel)
+{
+    for (const int button : {wxID_CANCEL, wxID_OK})
+    {
+        withModalDialog([] { eKeysWizardDialog{nullptr}.ShowModal(); },
+                        [button](wxDialog& wizard) {
+                            for (const char* keys : {"Down", "Return", "ctrl+alt+F6"})
+                                pressKey(keys);
+                            click(wizard.FindWindow(button));
+                        });
+        theKeyBindings->storeInSettings();
+        eKeyBindings restarted;
+        restarted.loadFromSettings();
+        EXPECT_EQ(restarted.shortcutText(eKEY_GLOBAL_SAVE_PROJECT), button == wxID_OK ? "Ctrl+Alt+F6" : "Ctrl+S");
+    }
+}
+
+using Options = eWindowTest;
+
+TEST_F(Options, ChangeOnOkOnly)
+{
+    for (const int button : {wxID_CANCEL, wxID_OK})
+    {
+        withModalDialog([] { showOptionsDialog(nullptr); },
+                        [button](wxDialog& dialog) {
+                            click(findWindows<wxCheckBox>(&dialog).front());
+                            findWindows<wxChoice>(&dialog).back()->SetSelection(2);
+                            click(dialog.FindWindow(button));
+                        });
+        EXPECT_EQ(theSettings->getSettingValue(eSetting::skipProjectSaveDialog), button == wxID_OK);
+        EXPECT_EQ(theSettings->getSettingValue(eSetting::gaugesStyle), button == wxID_OK ? 3 : 1);
+    }
+}

@@ -1,0 +1,92 @@
+#include "Common/Paths.h"
+#include "Support/Windows/WindowTest.h"
+#include "UI/wx/WindowPrompter.h"
+
+#include <wx/dir.h>
+#include <wx/modalhook.h>
+
+namespace
+{
+class Prompts : public eWindowTest
+{
+protected:
+    eWindowPrompter dialogs;
+};
+
+// Answers the desktop's own dialogs, which cannot be reached as windows.
+class eNativeDialogUser : public wxModalDialogHook
+{
+public:
+    explicit eNativeDialogUser(std::function<int(wxDialog&)> answer) : m_answer(std::move(answer)) { Register(); }
+
+private:
+    int Enter(wxDialog* dialog) override { return m_answer(*dialog); }
+    void Exit(wxDialog*) override {}
+
+    std::function<int(wxDialog&)> m_answer;
+};
+}
+
+TEST_F(Prompts, AChoiceStartsOnAnEnabledOptionAndHoldsTheLinkOff)
+{
+    int depth = 0;
+    const eSubscription subscription = dialogs.prompting.subscribe([&](bool open) { depth += open ? 1 : -1; });
+    std::optional<int> choice;
+    withModalDialog(
+        [&] {
+            choice = dialogs.choose({"Damaged.", {{"Last good", false}, {"Defaults"}}});
+        },
+        [&](wxDialog&) {
+            EXPECT_EQ(depth, 1);
+            pressKey("Return");
+        });
+    EXPECT_EQ(choice, 1);
+    EXPECT_EQ(depth, 0);
+}
+
+TEST_F(Prompts, ATextOfTooManyBytesIsOfferedAgainForMending)
+{
+    std::vector<wxString> seen;
+    const eNativeDialogUser user{[&](wxDialog& dialog) {
+        if (const auto* box = dynamic_cast<wxMessageDialog*>(&dialog))
+            seen.push_back(box->GetMessage());
+        else if (auto* entry = dynamic_cast<wxTextEntryDialog*>(&dialog); !seen.empty())
+            entry->SetValue(entry->GetValue().Left(2));
+        return wxID_OK;
+    }};
+    EXPECT_EQ(dialogs.askText({.value = L"°°°", .maxBytes = 4, .tooLongMessage = "Too long."}), wxString{L"°°"});
+    EXPECT_THAT(seen, testing::ElementsAre("Too long."));
+}
+
+TEST_F(Prompts, AnAddedExtensionNeverOverwritesUnasked)
+{
+    const wxString existing = writeFile("engine.vellix", "the old tune");
+    std::deque<wxString> typed = {"engine", "other.v2"};
+    int questions = 0;
+    const eNativeDialogUser user{[&](wxDialog& dialog) {
+        auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+        if (!files)
+            return ++questions, wxID_NO;
+        files->SetPath(tempPath(typed.front()));
+        typed.pop_front();
+        return wxID_OK;
+    }};
+    EXPECT_EQ(dialogs.askFileToSave({"Save", "Projects|*.vellix", home.path()}), tempPath("other.v2.vellix"));
+    EXPECT_EQ(questions, 1);
+}
+
+using Icons = eWindowTest;
+
+TEST_F(Icons, EveryOneDrawsSomething)
+{
+    wxArrayString files;
+    ASSERT_GT(wxDir::GetAllFiles(resourcePath("Icons"), &files), 0u);
+    files.Add("aNameThatIsNoIcon");
+    for (const wxString& file : files)
+    {
+        const wxImage image = theIconLibrary->getBitmap(wxFileName{file}.GetName()).ConvertToImage();
+        ASSERT_TRUE(image.IsOk() && image.HasAlpha()) << file;
+        const std::span alpha{image.GetAlpha(), static_cast<size_t>(image.GetWidth() * image.GetHeight())};
+        EXPECT_GT(std::ranges::count_if(alpha, [](uint8_t value) { return value > 100; }), 15) << file;
+    }
+}
