@@ -3,6 +3,7 @@
 #include "Common/Product.h"
 #include "Common/SettingsStore.h"
 #include "Common/Trace.h"
+#include "Platform/Desktop.h"
 
 namespace
 {
@@ -25,12 +26,24 @@ void showErrorBox(const wxString& text)
     showMessageBox(text, wxOK | wxICON_ERROR);
 }
 
+void showMessageWithBrowserButton(const wxString& text, const wxString& cancelLabel)
+{
+    if (show({.text = text, .style = wxOK | wxCANCEL | wxICON_ERROR, .labels = {"Launch browser", cancelLabel}}) ==
+        wxOK)
+        openInBrowser(getWebAddress());
+}
+
+void quitProgram(int exitCode)
+{
+    if (thePrompter)
+        thePrompter->quit(exitCode);
+    std::_Exit(exitCode);
+}
+
 void fatalError(const wxString& message)
 {
     debugTrace("ERROR: %s\n", message);
     const wxString advice = "Please download the latest client software from " + getWebAddress();
     show({.text = "FATAL ERROR\n" + message + "\n\n" + advice, .style = wxOK | wxICON_ERROR, .labels = {"Quit"}});
-    if (thePrompter)
-        thePrompter->quit(EXIT_FAILURE);
-    std::_Exit(EXIT_FAILURE);
+    quitProgram(EXIT_FAILURE);
 }

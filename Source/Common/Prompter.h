@@ -92,5 +92,10 @@ inline eSingle<eIPrompter> thePrompter;
 int showMessageBox(const wxString& text, long style = wxOK, const wxString& caption = {});
 void showErrorBox(const wxString& text);
 
+// Its first button opens the maker's web site.
+void showMessageWithBrowserButton(const wxString& text, const wxString& cancelLabel);
+
+[[noreturn]] void quitProgram(int exitCode);
+
 // Tells the user and ends the process with a failure code.
 [[noreturn]] void fatalError(const wxString& message);

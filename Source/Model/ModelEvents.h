@@ -15,7 +15,7 @@ struct eModelEvents
     eSignal<> projectPathChanged;
     // Values were edited; the panes may catch up at their next tick.
     eSignal<> dataChanged;
-    // The image changed as a whole (undo, redo): the panes refresh their values and are rebuilt.
+    // The image changed as a whole: the panes refresh their values and are rebuilt.
     eSignal<> imageReplaced;
     // Log rates changed, or moved to other channels.
     eSignal<> logFrequenciesChanged;

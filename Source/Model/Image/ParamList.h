@@ -36,6 +36,7 @@ public:
     // The smallest and the largest value; {INT32_MAX, INT32_MIN} for an empty list.
     std::pair<int32_t, int32_t> getValueRange() const;
     wxString getStorageName() const;
+    static bool canStoreIn(eStorageType type);
 
     wxString name;
     uint8_t exported = 0;

@@ -11,6 +11,8 @@
 #include "Model/Image/ChannelReference.h"
 #include "Model/Image/MapItem.h"
 
+#include <span>
+
 class eChannelDef;
 class eMapTable;
 class eProjectConversion;
@@ -33,6 +35,23 @@ struct eAxisChannelRef
     int channelClass = 0;
     int slotOffset = 0;
 };
+
+struct eBinRange
+{
+    int32_t clamp(int32_t raw) const { return raw < low ? low : raw > high ? high : raw; }
+
+    int32_t low;
+    int32_t high;
+};
+
+// The definition that scales the bins of an axis on this reference. One bit of a channel is not scaled.
+const eChannelDef& axisChannelDef(uint32_t reference);
+bool hasSignedBins(uint32_t reference);
+// What the 16 bits of a bin can hold, and how much of that lies within the channel's limits.
+eBinRange rawBinRange(bool isSigned);
+eBinRange rawBinLimits(uint32_t reference);
+// Where a value falls among ascending bins, in cell units: the centre of cell k is k + 0.5.
+float positionAmongBins(std::span<const float> bins, double value);
 
 // One axis of a table. A small handle: pass it by value; it is valid as long as its table.
 class eMapTableAxis
@@ -68,7 +87,7 @@ public:
 
     // How far bin i lies between the first and the last, 0 to 1.
     float getBinFraction(int i) const;
-    // The channel's value at the log cursor, and where it falls in cell units: the centre of cell k is k + 0.5.
+    // The channel's value at the log cursor, and its position among the bins.
     double getLiveValue() const;
     float getLivePosition() const;
     wxString getLabel() const;
@@ -102,10 +121,16 @@ public:
     static constexpr uint8_t magic = 0xE3;
     static constexpr int headerSize = 4;
 
+    static int cellBits(eStorageType cellType); // 0 for a type that cells cannot have.
     static int cellBytes(int width, int height, eStorageType cellType);
     static int blockBytes(int width, int height, eStorageType cellType, int nameBytes);
 
     uint8_t* block() const;
+    // Writes the first four bytes and the name, which lies behind the cells.
+    void writeBlockHeader(int newWidth, int newHeight, const std::string& userName);
+    // The length and the cell type that the block's header states.
+    int packedLength() const;
+    eStorageType storedCellType() const;
     // Binds the table to the block at this offset of its storage.
     void layoutFromImage(int offsetOfBlock);
     // Whether the block is one that may be drawn and edited: its header is sound and it is at most 32 x 32.
@@ -163,4 +188,8 @@ public:
     // table, and asks the handler for room if there is one.
     bool servedElsewhere = false;
     eMTableStorageHandler* storageHandler = nullptr;
+
+private:
+    uint8_t* cellPointer(int x, int y) const;
+    std::span<uint8_t> nameBytes() const;
 };

@@ -8,6 +8,8 @@ struct eTableContentAxis
     int count() const { return static_cast<int>(bins.size()); }
     void setBinValue(int i, double value);
     bool isAscending() const;
+    // Ascending, and within the 16 bits of a bin.
+    bool isStorable() const;
 
     uint32_t channel = 0;
     std::vector<int32_t> bins; // Raw values.
@@ -53,6 +55,8 @@ public:
     wxString name;
 
 private:
+    bool editTransposed(bool (eTableContent::*columnEdit)(int), int index);
+
     std::array<std::array<int32_t, maxTableBins>, maxTableBins> m_cells{};
     int m_columns = 0;
     int m_rows = 0;

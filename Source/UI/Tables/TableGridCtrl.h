@@ -1,0 +1,93 @@
+// The grid in which the user reads and edits one calibration table: cells coloured by value, the X bins below them,
+// the Y bins to their left, and a cross-hair on the engine's operating point. It paints and routes events; the
+// editing itself is eTableEditor's.
+//
+// An embedded grid stays hidden. Its host sets the origin, has it paint into the host's own device context, and
+// forwards keys and the mouse; the grid refreshes the host, which is its parent window.
+#pragma once
+
+#include "UI/Tables/TableEditor.h"
+
+#include <wx/panel.h>
+
+class eTableLayout;
+class eTablePainter;
+class eTableTextCtrl;
+
+// What a grid asks of the table pane around it.
+class eITableHost
+{
+public:
+    virtual bool isTableActive() const = 0;
+    virtual void toggleFollowCursor() = 0;
+    virtual void rotateView(int deltaYaw, int deltaPitch) = 0;
+
+protected:
+    ~eITableHost() = default;
+};
+
+class eTableGridCtrl : public wxPanel
+{
+public:
+    // The configuration is not owned, and may be null until setConfig().
+    eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embedded = false);
+    ~eTableGridCtrl() override;
+
+    eTableEditor& editor() { return m_editor; }
+    void setConfig(eTableConfig* config);
+    void setHost(eITableHost* host) { m_host = host; }
+    // Fractions of a column and of a row that are left free around the table.
+    void setLayoutSlack(float columnSlack, float rowSlack);
+    // The cursor and the selection follow the engine's operating point.
+    void setFollowLive(bool follow);
+
+    // Shows the table as it is now, and repaints only what looks different.
+    void refreshGrid();
+    // The cells, the bins or the selection look different: for the graphs beside the grid.
+    eSignal<> contentChanged;
+
+    void runSensorWizard();
+    void runBinsWizard(eAxis axis);
+    void copyCells();
+    void pasteCells();
+
+    bool isEditing() const;
+    void commitEdit(bool takeFocus);
+    void cancelEdit(bool takeFocus);
+
+    // Where a cell or a header cell is, in the coordinates of mouse events.
+    wxRect cellRect(eCellPosition position) const;
+    // The least that shows the whole table at the smallest font.
+    wxSize getRequiredSize();
+
+    // For the host of an embedded grid.
+    void setOrigin(int x, int y);
+    void relayoutToWidth(int width);
+    void paintGrid(wxDC& dc, bool active);
+    void onKeyDown(wxKeyEvent& event);
+    void onCharHook(wxKeyEvent& event);
+    void onMouse(wxMouseEvent& event);
+
+private:
+    void updateLayout();
+    void onPaint(wxPaintEvent& event);
+    bool isDrawnActive() const;
+    wxWindow* surface() { return m_embedded ? GetParent() : this; }
+
+    bool runKeyAction(const wxKeyEvent& event);
+    bool runArrowKey(const wxKeyEvent& event);
+    bool runTypingKey(const wxKeyEvent& event);
+    // Without a first character the text is the present value.
+    void startEditAtCursor(const wxString& firstCharacter = {});
+    void showMenu(const wxPoint& position);
+
+    eTableEditor m_editor;
+    std::unique_ptr<eTableLayout> m_layout;
+    std::unique_ptr<eTablePainter> m_painter;
+    eTableTextCtrl* m_textCtrl = nullptr; // Made when first needed.
+    eITableHost* m_host = nullptr;
+    bool m_embedded;
+    int m_embeddedWidth = 0;
+    bool m_followLive = false;
+    bool m_dragging = false;
+};
