@@ -4,6 +4,8 @@
 #include "Common/Signal.h"
 #include "Common/Single.h"
 
+struct eConversionReportText;
+
 struct eModelEvents
 {
     // Every pointer to an item, table, tree node or channel definition dies between these two.
@@ -13,6 +15,8 @@ struct eModelEvents
     eSignal<> helpWanted;
 
     eSignal<> projectPathChanged;
+    // A project was opened with errors or notes, which the user should read before going on.
+    eSignal<const eConversionReportText&> conversionReported;
     // Values were edited; the panes may catch up at their next tick.
     eSignal<> dataChanged;
     // The image changed as a whole: the panes refresh their values and are rebuilt.

@@ -2,14 +2,16 @@
 // once the whole document has been read.
 #pragma once
 
+#include "Model/Log/LogRequestBlock.h"
+#include "Model/Tables/MapTable.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
-class eMapItem;
-class eMapTableAxis;
 class wxXmlNode;
 
 struct ePathRename
@@ -18,11 +20,13 @@ struct ePathRename
     wxString newPath;
 };
 
-// The log frequency codes of a channel in the two log profiles.
-struct eChannelFrequencies
+// What the user is told after a load that had messages.
+struct eConversionReportText
 {
-    uint8_t base;
-    uint8_t custom;
+    wxString title;
+    wxString headline;
+    wxString summary;
+    wxString details;
 };
 
 class eProjectConversion
@@ -50,9 +54,9 @@ public:
     const std::vector<ePathRename>& pathRenames() const { return m_pathRenames; }
 
     // Channels are named in a project, and elements bring channels of their own, so names are looked up last.
-    // The item and the axis must live until then. `location` is an item address.
-    void addPendingChannelRef(const eMapItem& item, int location, const wxString& channelName);
-    void addPendingTableChannels(eMapTableAxis& axis, const wxString& channelName, const wxString& tableName);
+    // The item, and the table of the axis, must live until then.
+    void addPendingChannelRef(const eMapItem& item, eItemAddress location, const wxString& channelName);
+    void addPendingTableChannels(eMapTableAxis axis, const wxString& channelName, const wxString& tableName);
     // For a table of the program: `headerPosition` is where the axis header lies in the program's region.
     void addPendingTableChannels(int headerPosition, const wxString& channelName, const wxString& tableName);
     void resolvePendingChannelRefs();
@@ -76,19 +80,19 @@ public:
 
     void readChannelFrequencies(uint16_t channel, const wxXmlNode* node);
     // The channels that the project lists, by id.
-    const std::map<uint16_t, eChannelFrequencies>& channelFrequencies() const { return m_channelFrequencies; }
+    const std::map<uint16_t, eLogFrequencyPair>& channelFrequencies() const { return m_channelFrequencies; }
 
 private:
     struct ePendingChannelRef
     {
         const eMapItem* item;
-        int location;
+        eItemAddress location;
         wxString channelName;
     };
 
     struct ePendingAxisRef
     {
-        eMapTableAxis* axis; // None for a table of the program.
+        std::optional<eMapTableAxis> axis; // None for a table of the program.
         int headerPosition;
         wxString channelName;
         wxString tableName;
@@ -99,7 +103,7 @@ private:
     std::vector<ePendingChannelRef> m_pendingChannelRefs;
     std::vector<ePendingAxisRef> m_pendingAxisRefs;
     std::vector<ePathRename> m_pathRenames;
-    std::map<uint16_t, eChannelFrequencies> m_channelFrequencies;
+    std::map<uint16_t, eLogFrequencyPair> m_channelFrequencies;
     wxString m_report;
     unsigned m_noteCount = 0;
     unsigned m_errorCount = 0;

@@ -8,12 +8,11 @@
 #include <wx/xml/xml.h>
 
 #include <map>
+#include <memory>
 
 struct eProjectDocument
 {
-    void clear();
-
-    wxXmlDocument xml;
+    std::unique_ptr<wxXmlDocument> xml;
     std::map<wxString, eBytes> images; // PNG files, by their names in the archive.
     wxString path;
     uint16_t minimumClientVersion = unknownVersion;

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+
 struct eProjectDocument;
 class wxOutputStream;
 class wxXmlNode;

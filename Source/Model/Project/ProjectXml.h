@@ -26,6 +26,9 @@ enum class eMoveMode
     recorded // Also finds channels, and references to the old path follow.
 };
 
+wxString parentProjectPath(const wxString& path);
+wxString lastProjectPathId(const wxString& path);
+
 wxXmlNode* findProjectNode(const wxString& path, wxXmlNode* root, eChannelNodes channels = eChannelNodes::skipped);
 
 // Tables, arrays, channels and plain variables move; scopes and structures with members stay.
@@ -34,12 +37,13 @@ bool moveProjectNode(eProjectConversion& conversion, wxXmlNode* root, const wxSt
 // Moves a family of channels; "$" in the patterns stands for 1 to `count`.
 bool moveNumberedChannels(eProjectConversion& conversion, wxXmlNode* root, const wxString& oldPattern,
                           const wxString& newPattern, unsigned count);
-bool copyProjectNode(wxXmlNode* root, const wxString& oldPath, const wxString& newPath);
+bool copyProjectNode(wxXmlNode* root, const wxString& oldPath, const wxString& newPath,
+                     eChannelNodes channels = eChannelNodes::included);
 // References to the old path follow a rename, but not setProjectNodeId.
 bool renameProjectNode(eProjectConversion& conversion, wxXmlNode* root, const wxString& path, const wxString& newId,
                        eChannelNodes channels);
 bool setProjectNodeId(const wxString& path, wxXmlNode* root, eChannelNodes channels, const wxString& newId);
-bool deleteProjectNode(const wxString& path, wxXmlNode* root);
+bool deleteProjectNode(const wxString& path, wxXmlNode* root, eChannelNodes channels = eChannelNodes::included);
 bool deleteXmlNode(wxXmlNode* element);
 // Makes the node the last child of `parent`, wherever it was.
 void reparentXmlNode(wxXmlNode* node, wxXmlNode* parent);
