@@ -4,6 +4,7 @@
 #include "UI/Panes/PaneTypes.h"
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 class eContainerPaneCaption;
 class wxBoxSizer;
@@ -38,8 +39,9 @@ public:
     wxWindow* captionBar() const;
 
     // The window that takes the keyboard focus when the pane becomes active; the pane itself at first.
+    // Once that window is gone or hidden its parent stands in, and then the pane again.
     void setFocusWindow(wxWindow* window);
-    void onWindowDestroyed(const wxWindow* window);
+    void takeFocus();
 
     // The pane that Tab and an arrow key lead to; null leaves the choice to the grid's geometry.
     virtual eContainerPane* getNeighbourPane(int /*arrowKey*/) { return nullptr; }
@@ -79,5 +81,6 @@ private:
     wxString m_iconName;
     wxString m_caption;
     eContainerPaneCaption* m_captionBar = nullptr;
-    wxWindow* m_focusWindow = this;
+    wxWeakRef<wxWindow> m_focusWindow;
+    wxWeakRef<wxWindow> m_focusWindowParent;
 };

@@ -23,10 +23,6 @@ public:
     // Runs a command at once, as if it had been chosen from the menu.
     virtual void runCommand(int commandId) = 0;
 
-    // Loads the description of that major version unless it is the current one, and shows the version
-    // (as "90.x" for a minor above 9). The desktops are stored and closed before a description is
-    // replaced, and loaded again afterwards. True when another description was loaded.
-    virtual bool selectFirmwareVersion(int major, int minor) = 0;
     // The working layout, which all devices share.
     virtual void loadDesktops() = 0;
     virtual void saveCurrentDesktops() = 0;

@@ -1,0 +1,28 @@
+#include "Application/CommandLine.h"
+
+#include "Common/Product.h"
+
+#include <wx/filename.h>
+
+eCommandLine parseCommandLine(const std::vector<wxString>& words, eProductFlags& flags)
+{
+    eCommandLine commandLine;
+    for (const wxString& word : words)
+    {
+        if (word == "-dev")
+            flags.developerMode = true;
+        else if (word == "-offline")
+            flags.offline = true;
+        else if (word == "-help")
+            flags.helpAuthoring = true;
+        else if (word.StartsWith("-save") && word.EndsWith("nary"))
+            flags.dumpImages = true;
+        else if (word == "-c")
+            commandLine.codecSelfTest = true;
+        else if (word == "-comparelaps")
+            commandLine.compareLaps = true;
+        else if (!word.empty() && !word.StartsWith("-"))
+            commandLine.files.push_back(wxFileName{word}.GetAbsolutePath());
+    }
+    return commandLine;
+}

@@ -1,0 +1,66 @@
+// The one file that knows every feature. What is not named here is not offered anywhere.
+
+#include "Application/Features.h"
+
+#include "Application/CommandLine.h"
+#include "Application/FrameCommands.h"
+#include "Common/Prompter.h"
+#include "Common/Text.h"
+#include "Core/Communication.h"
+#include "UI/Dialogs/ReportWindowDialog.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/Shell.h"
+#include "UI/Panes/ShellSections.h"
+
+// Layout sections are loaded and stored in this order.
+struct eFeatures::eOwners
+{
+    eChannelSimulatorSection channelSimulator;
+    eGraphColoursSection graphColours;
+
+    eSubscription conversionReports = showConversionReports();
+};
+
+namespace
+{
+void addPaneTypes([[maybe_unused]] ePaneFactory& panes) {}
+
+void addCommands(eCommandTable& commands)
+{
+    addProjectCommands(commands);
+    addDeviceCommands(commands);
+    addDesktopCommands(commands);
+    addToolCommands(commands);
+}
+
+void openLogFile(const wxString& path)
+{
+    if (wxString error; theCommManager->loadLog(path, error, false))
+        theShell->showPane(paneType::graphLog);
+    else
+        showErrorBox(error);
+}
+
+void openFile(const wxString& path)
+{
+    if (endsWithNoCase(path, ".vellixlog"))
+        openLogFile(path);
+    else
+        openProject(path);
+}
+}
+
+eFeatures::eFeatures() : m_owners{std::make_unique<eOwners>()}
+{
+    addPaneTypes(*thePaneFactory);
+    addCommands(*theCommands);
+}
+
+eFeatures::~eFeatures() = default;
+
+void runCommandLine(const eCommandLine& commandLine)
+{
+    for (const wxString& path : commandLine.files)
+        openFile(path);
+}

@@ -1,0 +1,131 @@
+#include "Application/MyApp.h"
+
+#include "Application/Application.h"
+#include "Application/Splash.h"
+#include "Common/CommonObjects.h"
+#include "Common/Lz.h"
+#include "Common/Paths.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+#include "Core/CoreObjects.h"
+#include "Model/ModelObjects.h"
+#include "Platform/Clock.h"
+#include "Platform/Folders.h"
+#include "Platform/Process.h"
+#include "UI/wx/Theme.h"
+#include "UI/wx/WindowPrompter.h"
+
+#include <wx/image.h>
+#include <wx/uilocale.h>
+
+#include <new>
+#include <utility>
+
+namespace
+{
+constexpr int splashMs = 1000;
+
+// Nothing that allocates can be trusted any more; the crash reporter records where it happened.
+void onOutOfMemory()
+{
+    std::fputs("Out of memory.\n", stderr);
+    std::abort();
+}
+}
+
+struct MyApp::eObjects
+{
+    eCommonObjects common;
+    eWindowPrompter prompter;
+    eModelObjects model;
+    eCoreObjects core;
+    eApplication application;
+};
+
+MyApp::MyApp() : m_startTime{getPerfCounter()}
+{
+    useUtf8Everywhere();
+}
+
+MyApp::~MyApp() = default;
+
+bool MyApp::OnInit()
+{
+    SetAppDisplayName(theAppTitle);
+    installCrashReporter(userPath("crash.txt"),
+                         wxString::Format("%s %d.%d", theAppTitle, clientVersionMajor, clientVersionMinor));
+    debugTrace("program: %s\ndata: %s\nuser: %s\n", getProgramFolder(), getDataFolder(), userPath());
+    wxInitAllImageHandlers();
+    std::set_new_handler(onOutOfMemory);
+    wxUILocale::UseDefault();
+    initTheme(true);
+
+    m_objects = std::make_unique<eObjects>();
+    const wxArrayString& words = argv.GetArguments();
+    m_commandLine = parseCommandLine({words.begin() + 1, words.end()}, *theProductFlags);
+    return true;
+}
+
+int MyApp::OnRun()
+{
+    if (m_commandLine.codecSelfTest)
+        return runLzSelfTest(userPath("Test"));
+    startSplash();
+    return MainLoop();
+}
+
+int MyApp::OnExit()
+{
+    m_objects.reset();
+    return 0;
+}
+
+void MyApp::startSplash()
+{
+    // Until there is a main frame, the splash closing must not end the program.
+    SetExitOnFrameDelete(false);
+    m_splash = showSplash(0, nullptr);
+    m_splash->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        CallAfter(&MyApp::load);
+    });
+
+    // It stays on top, and would hide a question.
+    m_prompting = thePrompter->prompting.subscribe([this](bool) { closeSplash(); });
+
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            m_splashOver = true;
+            m_loadStarted ? showFrameWhenReady() : load();
+        },
+        m_splashTimer.GetId());
+    m_splashTimer.StartOnce(splashMs);
+}
+
+void MyApp::closeSplash()
+{
+    if (m_splash)
+        m_splash->Destroy();
+    m_splash = nullptr;
+}
+
+void MyApp::load()
+{
+    if (std::exchange(m_loadStarted, true))
+        return;
+    m_objects->application.load();
+    debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
+    SetExitOnFrameDelete(true);
+    m_loaded = true;
+    showFrameWhenReady();
+}
+
+void MyApp::showFrameWhenReady()
+{
+    if (!m_loaded || !m_splashOver)
+        return;
+    closeSplash();
+    m_prompting.reset();
+    m_objects->application.show(m_commandLine);
+}

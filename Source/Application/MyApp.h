@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Application/CommandLine.h"
+#include "Common/Signal.h"
+
+#include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <memory>
+
+// The process: sets up the toolkit and the single objects, and loads the application while the splash
+// has its second.
+class MyApp : public wxApp
+{
+public:
+    MyApp();
+    ~MyApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+private:
+    struct eObjects;
+
+    void startSplash();
+    void closeSplash();
+    void load();
+    void showFrameWhenReady();
+
+    std::unique_ptr<eObjects> m_objects;
+    eCommandLine m_commandLine;
+    uint64_t m_startTime = 0;
+    wxWeakRef<wxWindow> m_splash;
+    wxTimer m_splashTimer{this};
+    eSubscription m_prompting;
+    bool m_loadStarted = false;
+    bool m_loaded = false;
+    bool m_splashOver = false;
+};

@@ -1,0 +1,146 @@
+// The File and Edit menus.
+
+#include "Application/FrameCommands.h"
+#include "Application/MainStatusBar.h"
+#include "Application/QarnoFrame.h"
+#include "Common/ClientSettings.h"
+#include "Common/Files.h"
+#include "Common/Prompter.h"
+#include "Core/Communication.h"
+#include "Core/DeviceManager.h"
+#include "Model/Image/Defaults.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Project/ProjectDocument.h"
+#include "Model/Project/ProjectFile.h"
+#include "Model/Undo/UndoHistory.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace
+{
+constexpr const char* projectWildcard = "Project files (*.vellix)|*.vellix";
+
+bool saveProjectAndClearUndo(const wxString& path)
+{
+    if (!saveProject(path))
+        return false;
+    theUndoHistory->clear();
+    return true;
+}
+
+void OnOpenProject()
+{
+    if (const auto path =
+            thePrompter->askFileToOpen({"Open Project", projectWildcard, theMainFrame->projectFolder, {}}))
+        openProject(*path);
+}
+
+void OnSaveProject()
+{
+    const wxString path = theMemoryMap->getProjectPath();
+    if (!path.empty() && theSettings->getSettingValue(eSetting::skipProjectSaveDialog))
+        saveProjectAndClearUndo(path);
+    else
+        saveProjectAs(path);
+}
+
+void OnRestoreToDefaults()
+{
+    if (showMessageBox("You are about restoring all parameters to default values. Are you sure?",
+                       wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) != wxYES)
+        return;
+    theMemoryMap->clearProjectPath();
+    theUndoHistory->clear();
+    loadDefaults();
+    theMainFrame->rebuildViews();
+    sendAllDataOrWarn();
+}
+
+void writeQuickSave()
+{
+    const wxString folder = joinPath(theDeviceManager->getCurrentDeviceDir(), "QuickSave");
+    createFolders(folder);
+    saveProject(joinPath(folder, wxDateTime::Now().Format("%Y%m%d_%H%M_%S.vellix")), eSaveMode::copy);
+}
+
+void OnMakePermanent()
+{
+    const bool wasConnected = theCommManager->isConnected();
+    const bool madePermanent = theCommManager->makeMapsPermanent();
+    theMainFrame->statusBar().restoreConnectionFieldSoon();
+    theMainFrame->saveCurrentDesktops();
+    writeQuickSave();
+
+    if (madePermanent)
+        wxLogStatus("Tables made permanent!");
+    else if (wasConnected)
+        showErrorBox("The device did not confirm the command. Nothing was made permanent.");
+    else
+        showMessageBox("Not connected. Nothing was made permanent.", wxOK | wxICON_WARNING);
+}
+
+void OnUndo()
+{
+    theChildrenManager->notifyUndoRedo();
+    theUndoHistory->undo();
+}
+
+void OnRedo()
+{
+    theChildrenManager->notifyUndoRedo();
+    theUndoHistory->redo();
+}
+
+void OnToggleFullScreen()
+{
+    theMainFrame->ShowFullScreen(!theMainFrame->IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION);
+}
+}
+
+bool openProject(const wxString& path)
+{
+    theMainFrame->projectFolder = wxFileName{path}.GetPath();
+
+    eProjectDocument document;
+    if (!readProjectDocument(document, path))
+        return false;
+
+    // No unit may connect, and bring its own configuration, between the loading and the sending.
+    const eAutoConnectPause pause;
+    const eMainStatusBar::eLoadNotice notice{theMainFrame->statusBar()};
+    theChildrenManager->notifyProjectOpened();
+    if (!applyProjectDocument(document))
+        return false;
+
+    theUndoHistory->clear();
+    theMainFrame->rebuildViews();
+    sendAllDataOrWarn();
+    return true;
+}
+
+bool saveProjectAs(const wxString& proposedPath)
+{
+    const wxFileName proposed{proposedPath};
+    const wxString folder = proposedPath.empty() ? theMainFrame->projectFolder : proposed.GetPath();
+    const auto path = thePrompter->askFileToSave({"Save Project", projectWildcard, folder, proposed.GetFullName()});
+    if (!path)
+        return false;
+    theMainFrame->projectFolder = wxFileName{*path}.GetPath();
+    return saveProjectAndClearUndo(*path);
+}
+
+void addProjectCommands(eCommandTable& commands)
+{
+    commands.add(command::openProject, OnOpenProject);
+    commands.add(command::saveProject, OnSaveProject);
+    commands.add(command::saveProjectAs, [] { saveProjectAs(); });
+    commands.add(command::restoreToDefaults, OnRestoreToDefaults);
+    commands.add(command::makePermanent, OnMakePermanent);
+    commands.add(command::toggleFullScreen, OnToggleFullScreen);
+    commands.add(command::exit, [] { theMainFrame->Close(); });
+    commands.add(command::undo, OnUndo);
+    commands.add(command::redo, OnRedo);
+}

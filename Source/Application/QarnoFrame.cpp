@@ -1,0 +1,281 @@
+#include "Application/QarnoFrame.h"
+
+#include "Application/AlarmBar.h"
+#include "Application/LogWindow.h"
+#include "Application/MainMenus.h"
+#include "Application/MainStatusBar.h"
+#include "Common/ClientSettings.h"
+#include "Common/Paths.h"
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Common/ScopeExit.h"
+#include "Core/Communication.h"
+#include "Core/DeviceManager.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/ModelEvents.h"
+#include "Model/Undo/UndoHistory.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/DeviceToolBar.h"
+#include "UI/Panes/GridSplitterWindow.h"
+#include "UI/Panes/TabWindow.h"
+#include "UI/wx/DarkModeMenuBar.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int minimumWidth = 800;
+constexpr int minimumHeight = 600;
+
+// These can destroy every pane, the one that the key was pressed in too.
+constexpr int commandsThatReloadPanes[] = {
+    command::openProject,    command::upgradeFirmware,      command::deviceSelector,
+    command::setDevice1,     command::setDevice1 + 1,       command::rebootDevice,
+    command::revertDesktops, command::openDesktopsTemplate, command::restoreDesktopsToDefault,
+    command::reconnect,
+};
+
+bool isCaptureShortcut(const wxKeyEvent& event)
+{
+    return event.GetKeyCode() == 'K' && event.GetModifiers() == (wxMOD_CONTROL | wxMOD_SHIFT);
+}
+}
+
+QarnoFrame::QarnoFrame()
+    : eContainerWindow{theAppTitle, {minimumWidth, minimumHeight}}, projectFolder{userPath()},
+      m_navigation{*this, [this] { toggleMenuBarFocus(); }}
+{
+    theMainFrame.exchange(this);
+    theShell.exchange(this);
+    setWindowIcon(this);
+    createChildren();
+
+    Bind(wxEVT_MENU, [](wxCommandEvent& event) { event.Skip(!theCommands->run(event.GetId())); });
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnRefreshTick(); }, command::refreshTick);
+    Bind(wxEVT_CHAR_HOOK, &QarnoFrame::OnKey, this);
+    Bind(wxEVT_ACTIVATE, &QarnoFrame::OnActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &QarnoFrame::OnClose, this);
+
+    subscribe();
+    theCommManager->setup(*this);
+    theChildrenManager->init(*this, [this] { requestRefreshTick(); });
+    theCommManager->updateEngineStatusFields();
+    selectFirmwareVersion(newestFirmwareConfiguration, anyMinorVersion);
+
+    // The window manager maximises only a shown window, and the panes should be built for about that size.
+    SetSize(wxDisplay{}.GetClientArea());
+    Maximize();
+    Layout();
+    updateUndoRedoState();
+    updateDeviceButtons();
+    updateTitle();
+}
+
+QarnoFrame::~QarnoFrame()
+{
+    m_closing = true;
+    m_subscriptions.clear();
+    theCommManager->shutdown();
+    theChildrenManager->shutdown();
+    // Now, while this is still a whole main frame: floating windows may ask things of it to their end.
+    SetMenuBar(nullptr);
+    delete m_menuBar;
+    DestroyChildren();
+    theShell.exchange(nullptr);
+    theMainFrame.exchange(nullptr);
+}
+
+void QarnoFrame::createChildren()
+{
+    m_logWindow = new eLogWindow{this};
+    createGridSplitter();
+    m_menuBar = new eDarkModeMenuBar;
+    m_menus = std::make_unique<eMainMenus>(*m_menuBar);
+    SetMenuBar(m_menuBar);
+    m_deviceToolBar = new eDeviceToolBar{this};
+    m_statusBar = new eMainStatusBar{this};
+
+    auto* toolBar =
+        new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER};
+    buildToolBar(*toolBar);
+    auto* alarmBar = new eAlarmBar{this};
+    for (wxWindow* bar : std::initializer_list<wxWindow*>{this, toolBar, alarmBar})
+        bar->SetOwnBackgroundColour(themeColour(eThemeColour::panel));
+
+    const wxSizerFlags fitted = wxSizerFlags{}.Expand();
+    const wxSizerFlags stretched = wxSizerFlags{1}.Expand();
+    auto* toolRow = new wxBoxSizer{wxHORIZONTAL};
+    toolRow->Add(toolBar, fitted);
+    toolRow->Add(alarmBar, stretched);
+    toolRow->Add(m_deviceToolBar, fitted);
+
+    auto* column = new wxBoxSizer{wxVERTICAL};
+    column->Add(toolRow, fitted);
+    column->Add(&desktopTabs(), fitted);
+    column->Add(&grid(), stretched);
+    column->Add(m_logWindow, fitted);
+    column->Add(m_statusBar, fitted);
+    SetSizer(column);
+}
+
+void QarnoFrame::subscribe()
+{
+    m_subscriptions = {
+        theModelEvents->projectPathChanged.subscribe([this] { updateTitle(); }),
+        theModelEvents->dataChanged.subscribe([] { theChildrenManager->markDataChanged(); }),
+        theModelEvents->imageReplaced.subscribe([this] { rebuildViews(); }),
+        theModelEvents->logFrequenciesChanged.subscribe(
+            [] { theChildrenManager->rebuildPanesOfType(WT_LOGGED_CHANNELS); }),
+        theUndoHistory->changed.subscribe([this] { updateUndoRedoState(); }),
+        theUndoHistory->restored.subscribe([this] { rebuildViews(); }),
+        theCommManager->connectionChanged.subscribe([this] { updateTitle(); }),
+        theCommManager->devicesChanged.subscribe([this] { updateDeviceButtons(); }),
+    };
+}
+
+bool QarnoFrame::isDeveloperMode() const
+{
+    return theProductFlags->developerMode;
+}
+
+eContainerPane* QarnoFrame::showPane(const wxString& type, const wxString& path)
+{
+    return addNewPaneAtEnd({type, path});
+}
+
+void QarnoFrame::runCommand(int commandId)
+{
+    theCommands->run(commandId);
+}
+
+void QarnoFrame::postCommand(int commandId)
+{
+    GetEventHandler()->QueueEvent(new wxCommandEvent{wxEVT_MENU, commandId});
+}
+
+// At most one tick is queued, so ticks never pile up behind a busy event loop.
+void QarnoFrame::requestRefreshTick()
+{
+    if (m_closing || std::exchange(m_refreshPending, true))
+        return;
+    updateTitle();
+    postCommand(command::refreshTick);
+}
+
+void QarnoFrame::OnRefreshTick()
+{
+    if (m_closing)
+        return;
+    theChildrenManager->onRefreshTick();
+    m_refreshPending = false;
+}
+
+void QarnoFrame::updateTitle()
+{
+    wxString title = wxString{theAppTitle} + ".";
+    if (const wxString& path = theMemoryMap->getProjectPath(); !path.empty())
+        title.Prepend(wxFileName{path}.GetFullName() + " - ");
+
+    if (!theCommManager->isConnected())
+        title += " Disconnected";
+    else
+        title += " Device name: " +
+                 (theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName() : wxString{"(...)"});
+
+    if (title != GetTitle())
+        SetTitle(title);
+}
+
+void QarnoFrame::updateUberBufferUsage()
+{
+    m_statusBar->showUsedResources(theUberBuffer->formatUsage());
+}
+
+void QarnoFrame::updateUndoRedoState()
+{
+    m_menus->enable(command::undo, theUndoHistory->canUndo());
+    m_menus->enable(command::redo, theUndoHistory->canRedo());
+}
+
+void QarnoFrame::updateDeviceButtons()
+{
+    for (int slot = 0; slot < eDeviceToolBar::slotCount; ++slot)
+        m_deviceToolBar->setDeviceButton(slot, theCommManager->getDeviceButtonLabel(slot),
+                                         slot < std::ssize(theCommManager->getDevices()));
+    m_deviceToolBar->selectDevice(static_cast<int>(theCommManager->getCurrentDeviceIndex()));
+}
+
+void QarnoFrame::toggleLog()
+{
+    m_logWindow->Show(!m_logWindow->IsShown());
+    Layout();
+}
+
+void QarnoFrame::toggleMenuBarFocus()
+{
+    m_menuBar->toggleFocus();
+}
+
+// Every shortcut is dispatched here. The menus only show the keys.
+void QarnoFrame::OnKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ALT || m_menuBar->hasFocus())
+    {
+        event.Skip();
+        return;
+    }
+    const bool handled = m_navigation.onPaneKeyDown(event) || runShortcut(event);
+    event.Skip(!handled && event.GetKeyCode() != WXK_F1);
+}
+
+bool QarnoFrame::runShortcut(const wxKeyEvent& event)
+{
+    int commandId = m_menus->commandForAction(theKeyBindings->findAction(event, true));
+    if (commandId < 0 && isDeveloperMode() && isCaptureShortcut(event))
+        commandId = command::captureSelectedChild;
+    if (commandId < 0)
+        return false;
+
+    if (std::ranges::count(commandsThatReloadPanes, commandId) > 0)
+        postCommand(commandId);
+    else
+        runCommand(commandId);
+    return true;
+}
+
+void QarnoFrame::OnActivate(wxActivateEvent& event)
+{
+    m_active = event.GetActive();
+    m_navigation.forgetHeldKeys();
+    event.Skip();
+}
+
+void QarnoFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !m_closing)
+    {
+        if (showMessageBox("Are you sure to exit the application?", wxYES_NO | wxICON_QUESTION) != wxYES)
+        {
+            event.Veto();
+            return;
+        }
+        saveCurrentDesktops();
+        theKeyBindings->storeInSettings();
+        theSettings->save();
+        theCommManager->sendUnfinalize();
+    }
+    m_closing = true;
+    // Else its timer would select the unit again before the frame is gone.
+    theCommManager->shutdown();
+    event.Skip();
+}

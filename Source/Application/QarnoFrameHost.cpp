@@ -1,0 +1,119 @@
+// What the main frame does about descriptions, layouts and the image, mostly on behalf of the link.
+
+#include "Application/FrameCommands.h"
+#include "Application/MainStatusBar.h"
+#include "Application/QarnoFrame.h"
+#include "Application/UserFolders.h"
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/Prompter.h"
+#include "Common/Trace.h"
+#include "Core/Communication.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/Upload.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/GridSplitterWindow.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/sound.h>
+#include <wx/stopwatch.h>
+
+void QarnoFrame::loadDesktops()
+{
+    wxLogStatus("Load desktops");
+    const wxString path = wxFileExists(workingLayoutPath()) ? workingLayoutPath() : userDefaultLayoutPath();
+    if (!theChildrenManager->loadDesktops(path))
+        theChildrenManager->loadDesktops(programDefaultLayoutPath());
+}
+
+void QarnoFrame::saveCurrentDesktops()
+{
+    saveDesktopsTo(wxFileName{workingLayoutPath()}.GetPath());
+    desktopsSaved.emit();
+}
+
+void QarnoFrame::saveDesktopsTo(const wxString& folder)
+{
+    createFolders(folder);
+    theChildrenManager->saveDesktops(layoutPathIn(folder));
+}
+
+void QarnoFrame::loadDesktopsFrom(const wxString& folder)
+{
+    const wxString path = layoutPathIn(folder);
+    if (!wxFileExists(path) || !theChildrenManager->loadDesktops(path))
+        loadDesktops();
+}
+
+bool QarnoFrame::selectFirmwareVersion(uint16_t major, uint8_t minor)
+{
+    const bool reloadDesktops = major != theMemoryMap->configurationVersion && grid().currentDesktop();
+    if (reloadDesktops)
+    {
+        saveCurrentDesktops();
+        theChildrenManager->closeAllPanes();
+    }
+
+    const bool loaded = eConnectionHost::selectFirmwareVersion(major, minor);
+    if (reloadDesktops)
+        loadDesktops();
+    updateUberBufferUsage();
+    m_statusBar->showFirmwareVersion(major, minor);
+    return loaded;
+}
+
+bool QarnoFrame::sendAllData()
+{
+    if (!theCommManager->isConnected())
+        return false;
+    const wxStopWatch watch;
+    const bool sent = sendAllDataToQARNO();
+    debugTrace("sendAllDataToQARNO took %li ms\n", watch.Time());
+    return sent;
+}
+
+bool QarnoFrame::restoreDefaultsAndSend()
+{
+    const bool sent = eConnectionHost::restoreDefaultsAndSend();
+    rebuildViews();
+    return sent;
+}
+
+void QarnoFrame::offerSaveAsOnFirmwareChange()
+{
+    if (theMemoryMap->isSameAsReference())
+        return;
+    while (showMessageBox("The device with different firmware detected.\nDo you want to \"Save as\" your changes?",
+                          wxYES_NO | wxICON_WARNING) != wxNO)
+    {
+        if (saveProjectAs())
+            return;
+    }
+}
+
+void QarnoFrame::postFirmwareUpgradeOffer()
+{
+    postCommand(command::offerFirmwareUpgrade);
+}
+
+void QarnoFrame::playMakePermanentSound()
+{
+    // A computer without sound is not worth a message.
+    const wxLogNull quiet;
+    wxSound::Play(resourcePath("Sounds/makePermanent.wav"), wxSOUND_ASYNC);
+}
+
+void QarnoFrame::setRefreshEnabled(bool enabled)
+{
+    theChildrenManager->setRefreshEnabled(enabled);
+}
+
+void QarnoFrame::rebuildViews()
+{
+    theChildrenManager->rebuildAllPanes();
+    theChildrenManager->refreshAllPaneValues(true);
+    updateUberBufferUsage();
+    updateTitle();
+}

@@ -1,0 +1,57 @@
+// The shell's own entries of the Tools and Help menus.
+
+#include "Application/FrameCommands.h"
+#include "Application/MainMenus.h"
+#include "Application/QarnoFrame.h"
+#include "Application/Splash.h"
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Platform/Desktop.h"
+#include "UI/Dialogs/KeysWizardDialog.h"
+#include "UI/Dialogs/OptionsDialog.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/ContainerPane.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/SplashScreen.h"
+
+namespace
+{
+constexpr int aboutTimeoutMs = 10'000;
+
+void OnCustomizeKeys()
+{
+    eKeysWizardDialog{theMainFrame.get()}.ShowModal();
+    theMainFrame->menus().updateShortcutTexts();
+}
+
+void OnOptions()
+{
+    showOptionsDialog(theMainFrame.get());
+    theMainFrame->Refresh();
+}
+
+void OnOnlineChangeLog()
+{
+    const wxString url = getWebAddress() + wxString::Format("/%s/%s_ChangeLog.pdf", theProductName, theProductName);
+    if (!openInBrowser(url))
+        showErrorBox(wxString::Format("Could not open '%s' in a browser.", url));
+}
+
+void OnCaptureSelectedChild()
+{
+    if (eContainerPane* pane = theChildrenManager->findActivePane())
+        exportWindowToPng(pane);
+}
+}
+
+void addToolCommands(eCommandTable& commands)
+{
+    commands.add(command::customizeKeys, OnCustomizeKeys);
+    commands.add(command::options, OnOptions);
+    commands.add(command::captureSelectedChild, OnCaptureSelectedChild);
+    commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
+    commands.add(command::onlineChangeLog, OnOnlineChangeLog);
+    commands.add(command::about, [] { showSplash(aboutTimeoutMs, theMainFrame.get()); });
+    commands.add(command::contributors, [] { new ContributorsSplashScreen{aboutTimeoutMs, theMainFrame.get()}; });
+}

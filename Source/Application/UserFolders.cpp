@@ -1,0 +1,83 @@
+#include "Application/UserFolders.h"
+
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/Product.h"
+#include "Common/Trace.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+namespace
+{
+constexpr const char* workingLayoutFolder = "DEFAULT";
+constexpr const char* firmwareFolder = "FIRMWARE";
+constexpr const char* factoryLayoutName = "programDefault.vellixlayout";
+
+bool copyFile(const wxString& source, const wxString& destination)
+{
+    const std::optional<eBytes> bytes = tryReadFile(source);
+    if (bytes && tryWriteFile(destination, *bytes))
+        return true;
+    debugTrace("WARNING: could not copy '%s' to '%s'\n", source, destination);
+    return false;
+}
+
+void copyChangedFirmwareFiles(const wxString& destinationFolder, const wxString& sourceFolder)
+{
+    if (!wxDir::Exists(sourceFolder))
+        return;
+
+    wxArrayString paths;
+    wxDir::GetAllFiles(sourceFolder, &paths, "vellix*", wxDIR_FILES);
+    for (const wxFileName source : paths)
+    {
+        const wxFileName copy{destinationFolder, source.GetFullName()};
+        const wxDateTime modified = source.GetModificationTime();
+        if (copy.FileExists() && copy.GetSize() == source.GetSize() && copy.GetModificationTime() == modified)
+            continue;
+        // The copy keeps the time, which is how the next start knows it.
+        if (copyFile(source.GetFullPath(), copy.GetFullPath()))
+            copy.SetTimes(nullptr, &modified, nullptr);
+    }
+}
+}
+
+wxString workingLayoutPath()
+{
+    return layoutPathIn(userPath(workingLayoutFolder));
+}
+
+wxString layoutPathIn(const wxString& folder)
+{
+    return joinPath(folder, "desktops.vellixlayout");
+}
+
+wxString userDefaultLayoutPath()
+{
+    return userPath("userDefault.vellixlayout");
+}
+
+wxString programDefaultLayoutPath()
+{
+    return userPath(factoryLayoutName);
+}
+
+wxString installedLayoutPath()
+{
+    return xmlDataPath(factoryLayoutName);
+}
+
+void createUserFolders()
+{
+    createFolders(userPath(workingLayoutFolder));
+    createFolders(userPath(firmwareFolder));
+}
+
+void installDefaultFiles()
+{
+    copyChangedFirmwareFiles(userPath(firmwareFolder), joinPath(resourcePath("Firmware"), theProductName));
+    copyFile(installedLayoutPath(), programDefaultLayoutPath());
+    if (!wxFileExists(userDefaultLayoutPath()))
+        copyFile(installedLayoutPath(), userDefaultLayoutPath());
+}

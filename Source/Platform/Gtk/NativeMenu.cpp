@@ -1,0 +1,86 @@
+// GTK can show only keys that it could also bind, so the text is painted into the item's label.
+
+#include "Platform/NativeMenu.h"
+
+#include <gtk/gtk.h>
+#include <wx/menuitem.h>
+
+namespace
+{
+constexpr const char* textKey = "vellix-shortcut";
+constexpr int gapAfterLabel = 28;
+constexpr double textOpacity = 0.6;
+
+GtkWidget* labelOf(const wxMenuItem& item)
+{
+    return gtk_bin_get_child(GTK_BIN(item.GetMenuItem()));
+}
+
+const char* textOf(GtkWidget* label)
+{
+    return static_cast<const char*>(g_object_get_data(G_OBJECT(label), textKey));
+}
+
+GtkRequisition measure(PangoLayout* layout)
+{
+    GtkRequisition size;
+    pango_layout_get_pixel_size(layout, &size.width, &size.height);
+    return size;
+}
+
+gboolean drawShortcut(GtkWidget* label, cairo_t* context, gpointer)
+{
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, textOf(label));
+    const GtkRequisition size = measure(layout);
+
+    GtkStyleContext* style = gtk_widget_get_style_context(label);
+    GdkRGBA colour;
+    gtk_style_context_get_color(style, gtk_style_context_get_state(style), &colour);
+    colour.alpha *= textOpacity;
+    gdk_cairo_set_source_rgba(context, &colour);
+    cairo_move_to(context, gtk_widget_get_allocated_width(label) - size.width,
+                  (gtk_widget_get_allocated_height(label) - size.height) / 2);
+    pango_cairo_show_layout(context, layout);
+    g_object_unref(layout);
+    return GDK_EVENT_PROPAGATE;
+}
+
+void makeRoomForShortcut(GtkWidget* label, gpointer)
+{
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, textOf(label));
+    const int labelWidth = measure(gtk_label_get_layout(GTK_LABEL(label))).width;
+    gtk_widget_set_size_request(label, labelWidth + gapAfterLabel + measure(layout).width, -1);
+    g_object_unref(layout);
+}
+
+void removeAccelerators(GtkWidget* item)
+{
+    GList* closures = gtk_widget_list_accel_closures(item);
+    for (GList* entry = closures; entry; entry = entry->next)
+    {
+        auto* closure = static_cast<GClosure*>(entry->data);
+        if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure))
+            gtk_accel_group_disconnect(group, closure);
+    }
+    g_list_free(closures);
+}
+}
+
+void setMenuShortcutText(wxMenuItem& item, const wxString& text)
+{
+    removeAccelerators(item.GetMenuItem());
+
+    GtkWidget* label = labelOf(item);
+    if (!textOf(label))
+    {
+        g_signal_connect_after(label, "draw", G_CALLBACK(drawShortcut), nullptr);
+        g_signal_connect_after(label, "style-updated", G_CALLBACK(makeRoomForShortcut), nullptr);
+    }
+    g_object_set_data_full(G_OBJECT(label), textKey, g_strdup(text.utf8_str()), g_free);
+    makeRoomForShortcut(label, nullptr);
+}
+
+wxString getMenuShortcutText(const wxMenuItem& item)
+{
+    return wxString::FromUTF8(textOf(labelOf(item)));
+}

@@ -1,0 +1,11 @@
+// The shortcut column of the desktop's own menus. It needs a display.
+#pragma once
+
+#include <wx/string.h>
+
+class wxMenuItem;
+
+// Shows any text at the right edge of an item that is in its menu. The text binds no key, and the item
+// loses whatever key the desktop gave it: shortcuts are the program's to dispatch.
+void setMenuShortcutText(wxMenuItem& item, const wxString& text);
+wxString getMenuShortcutText(const wxMenuItem& item);

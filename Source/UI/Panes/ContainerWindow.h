@@ -1,0 +1,53 @@
+#pragma once
+
+#include "UI/Panes/GridTile.h"
+
+#include <wx/frame.h>
+
+#include <functional>
+
+class eGridSplitterWindow;
+class eTabWindow;
+struct eDesktopList;
+
+// The frame that holds the desktop grid and its tabs, with the operations that open, replace and close
+// panes. Asking for a pane that the current desktop already shows only activates it.
+class eContainerWindow : public wxFrame
+{
+public:
+    eGridSplitterWindow& grid() const { return *m_grid; }
+    eTabWindow& desktopTabs() const { return *m_desktopTabs; }
+
+    // All panes must have been closed.
+    void showDesktops(eDesktopList list);
+    std::vector<eContainerPane*> collectCurrentPanes() const;
+    // Wraps around.
+    void selectNeighbourDesktop(int offset);
+
+    // These give the pane, or null when it cannot be built or the user cancels the chooser.
+    eContainerPane* addNewPaneAtEnd(const ePaneId& id);
+    eContainerPane* addNewPane3(const ePaneId& id, ePlacement besideActivePane);
+    eContainerPane* replacePane(const ePaneId& id);
+    eContainerPane* chooseAndAddNewPaneAtEnd();
+    eContainerPane* chooseAndAddNewPane3(ePlacement besideActivePane);
+    eContainerPane* replacePane3();
+
+    // Closes the active pane.
+    void onClosePane();
+
+protected:
+    eContainerWindow(const wxString& title, const wxSize& size);
+
+    // Creates the grid and its tabs, for the derived frame to place.
+    void createGridSplitter();
+
+private:
+    using ePlacer = std::function<void(eContainerPane* pane)>;
+
+    eContainerPane* openPane(const ePaneId& id, const ePlacer& putIntoDesktop);
+    eGridTile* leafOf(const eContainerPane* pane) const;
+    void onChildFocus(wxChildFocusEvent& event);
+
+    eGridSplitterWindow* m_grid = nullptr;
+    eTabWindow* m_desktopTabs = nullptr;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "UI/Panes/GridDrag.h"
+#include "UI/Panes/TabsController.h"
+
+#include <wx/window.h>
+
+// The desktop grid: the parent of all panes. It holds the desktops, shows the current one, lets the
+// user drag splitters and move panes by their captions, and is the controller of the desktop tabs.
+// Desktops may share a pane, which lives for as long as one of them shows it.
+class eGridSplitterWindow : public wxWindow, public eTabsController
+{
+public:
+    static constexpr int minimumPaneSize = 20;
+
+    explicit eGridSplitterWindow(wxWindow* parent);
+
+    const eDesktops& desktops() const { return m_desktops; }
+    // Null while there is no desktop.
+    eDesktop* currentDesktop() const { return m_current; }
+
+    // Takes a loaded desktop and gives its leaves their panes. A leaf goes when its pane cannot be
+    // built or is on that desktop already.
+    void appendDesktop(std::unique_ptr<eDesktop> desktop);
+    void switchDesktop(int index);
+    void destroyAllPanes();
+    // Brings the tiles up to date with their panes, before the desktops are written.
+    void saveCurrentSettings();
+
+    std::vector<eContainerPane*> collectAllPanes() const;
+    // The pane of any desktop with that id, else a new one; null when none can be built.
+    eContainerPane* findOrCreatePane(const ePaneId& request);
+    // Hides a pane that left the current desktop. When no desktop shows it any more it is destroyed,
+    // though only once the running handlers, which may be its own, have returned.
+    void releasePane(eContainerPane* pane);
+
+    // Gives the keyboard back to the active pane, or to the grid when there is none.
+    void restoreFocus();
+    void relayout();
+    // Gives up a drag that is under way; due before the tree changes.
+    void endDrag();
+
+    void OnTabChanged(int index, eTabData, bool byOwner) override;
+    eTabData addTab(int index, const wxString& name) override;
+    eTabData OnTabDuplicated(int index, eTabData, const wxString& name) override;
+    void OnTabClosed(int index, eTabData) override;
+    void onTabRenamed(int index, eTabData, const wxString& name, bool newTab) override;
+    void onAfterTabRename(int index, eTabData) override;
+    void moveTabLeft(int index, eTabData) override;
+    void moveTabRight(int index, eTabData) override;
+
+    // It holds the focus itself only while the desktop is empty, so that keys still reach the frame.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
+private:
+    struct eDrag
+    {
+        enum class eKind
+        {
+            Splitter,
+            PaneMove,
+        };
+
+        eKind kind;
+        eGridTile* tile; // The tile before the splitter, or the leaf that moves.
+        wxPoint pressPosition;
+        int pressLength = 0;
+    };
+
+    bool containsPane(const eContainerPane* pane) const;
+    void onPaint(wxPaintEvent& event);
+    void onSize(wxSizeEvent& event);
+
+    // The mouse, in GridSplitterMouse.cpp.
+    void bindMouse();
+    void connectCaption(eContainerPane* pane);
+    void onCaptionMouse(eContainerPane* pane, wxMouseEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void beginDrag(const eDrag& drag, const wxCursor& cursor);
+    void dragSplitter(const wxPoint& position);
+    void showDropIndicator(const wxPoint& position);
+
+    eDesktops m_desktops;
+    eDesktop* m_current = nullptr;
+    std::optional<eDrag> m_drag;
+    wxWindow* m_dropIndicator = nullptr;
+    bool m_relayoutPending = false;
+};
+
+// The first of the panes with that id, or null.
+eContainerPane* findPane(const std::vector<eContainerPane*>& panes, const ePaneId& id);

@@ -1,0 +1,306 @@
+#include "UI/Panes/TabWindow.h"
+
+#include "UI/wx/Theme.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <utility>
+
+namespace
+{
+constexpr int textMargin = 15;
+constexpr int underlineThickness = 2;
+constexpr int fontPoints = 10;
+constexpr int minimumEditorWidth = 120;
+constexpr int nameEditorId = 8354;
+
+enum eTabCommand
+{
+    renameTabId = 8296,
+    newTabId,
+    deleteTabId,
+    duplicateTabId,
+    moveLeftId,
+    moveRightId,
+};
+
+struct eTabColours
+{
+    wxColour normal;
+    wxColour hover;
+    wxColour selected;
+    wxColour text;
+};
+
+eTabColours tabColours()
+{
+    if (isDarkTheme)
+        return {themeColour(eThemeColour::panel), {28, 151, 234}, {0, 96, 170}, *wxWHITE};
+    return {themeColour(eThemeColour::panel), {190, 224, 255}, {117, 179, 255}, *wxBLACK};
+}
+} // namespace
+
+// The field that lies over a tab while it is renamed. It is only ever hidden, never destroyed, because
+// a rename ends inside the field's own handlers.
+class eNameEditor : public wxTextCtrl
+{
+public:
+    // The callback gets the text, or an empty one when the rename is cancelled.
+    eNameEditor(wxWindow* strip, std::function<void(const wxString&)> onEnd) : m_onEnd{std::move(onEnd)}
+    {
+        Hide();
+        Create(strip, nameEditorId, {}, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE | wxBORDER_NONE);
+        Bind(wxEVT_CHAR_HOOK, &eNameEditor::onKeyDown, this);
+        Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+            event.Skip();
+            CallAfter(&eNameEditor::commitIfFocusLeft);
+        });
+    }
+
+    void commit() { m_onEnd(GetValue()); }
+
+private:
+    void commitIfFocusLeft()
+    {
+        if (!HasFocus())
+            commit();
+    }
+
+    void onKeyDown(wxKeyEvent& event)
+    {
+        if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+            commit();
+        else if (event.GetKeyCode() == WXK_ESCAPE)
+            m_onEnd({});
+        else
+            event.Skip();
+    }
+
+    std::function<void(const wxString&)> m_onEnd;
+};
+
+eTabWindow::eTabWindow(wxWindow* parent, eTabsController& controller, const wxString& title) : m_tabs{controller, title}
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, wxDefaultPosition, {0, tabHeight()}, wxFULL_REPAINT_ON_RESIZE);
+    SetMinSize({0, tabHeight()});
+    wxFont font = GetFont();
+    font.SetPointSize(fontPoints);
+    SetOwnFont(font);
+
+    Bind(wxEVT_PAINT, &eTabWindow::onPaint, this);
+    for (const auto& type : {wxEVT_MOTION, wxEVT_LEAVE_WINDOW, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN,
+                             wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP})
+        Bind(type, &eTabWindow::onMouse, this);
+}
+
+int eTabWindow::tabHeight()
+{
+    return static_cast<int>(uiScale * 24 + underlineThickness);
+}
+
+wxRect eTabWindow::tabRect(int index) const
+{
+    wxRect rect{0, 0, 0, tabHeight() - underlineThickness};
+    for (int i = 0; i <= index; ++i)
+    {
+        rect.x += rect.width;
+        rect.width = GetTextExtent(m_tabs[i].name).x + 2 * textMargin;
+    }
+    return rect;
+}
+
+int eTabWindow::tabAt(const wxPoint& position) const
+{
+    int right = 0;
+    for (int i = 0; i < m_tabs.count(); ++i)
+    {
+        right += GetTextExtent(m_tabs[i].name).x + 2 * textMargin;
+        if (position.x < right)
+            return i;
+    }
+    return -1;
+}
+
+void eTabWindow::appendTab(const wxString& name, eTabData data, bool selectIfOnly)
+{
+    m_tabs.append(name, std::move(data));
+    if (selectIfOnly && m_tabs.count() == 1)
+        selectTab(0, true);
+    Refresh();
+}
+
+void eTabWindow::removeAllTabs()
+{
+    m_renamedIndex = -1;
+    m_hoveredIndex = -1;
+    if (m_editor)
+        m_editor->Hide();
+    m_tabs.clear();
+    Refresh();
+}
+
+void eTabWindow::selectTab(int index, bool byOwner)
+{
+    if (!m_tabs.contains(index))
+        return;
+    commitRenames();
+    m_tabs.select(index, byOwner);
+    Refresh();
+}
+
+void eTabWindow::setCurrentTab(int index, bool byOwner)
+{
+    if (index != m_tabs.selectedIndex())
+        selectTab(index, byOwner);
+}
+
+void eTabWindow::newTab()
+{
+    commitRenames();
+    if (m_tabs.newTab() && m_tabs.count() > 1)
+        startRename(m_tabs.selectedIndex(), true);
+    Refresh();
+}
+
+void eTabWindow::duplicateTab(int index)
+{
+    commitRenames();
+    if (m_tabs.duplicateTab(index))
+        startRename(m_tabs.selectedIndex(), true);
+    Refresh();
+}
+
+void eTabWindow::closeTab(int index)
+{
+    commitRenames();
+    m_tabs.closeTab(index);
+    Refresh();
+}
+
+void eTabWindow::moveTabLeft(int index)
+{
+    commitRenames();
+    m_tabs.moveLeft(index);
+    Refresh();
+}
+
+void eTabWindow::moveTabRight(int index)
+{
+    commitRenames();
+    m_tabs.moveRight(index);
+    Refresh();
+}
+
+void eTabWindow::startRename(int index, bool newTab)
+{
+    commitRenames();
+    if (!m_tabs.contains(index))
+        return;
+    if (!m_editor)
+        m_editor = new eNameEditor{this, [this](const wxString& text) { endRename(text); }};
+
+    m_renamedIndex = index;
+    m_renamingNewTab = newTab;
+    wxRect rect = tabRect(index);
+    rect.width = std::max(rect.width, minimumEditorWidth);
+    m_editor->ChangeValue(m_tabs[index].name);
+    m_editor->SetSize(rect);
+    m_editor->Show();
+    m_editor->SetFocus();
+    m_editor->SelectAll();
+}
+
+void eTabWindow::commitRenames()
+{
+    if (isEditing())
+        m_editor->commit();
+}
+
+void eTabWindow::endRename(const wxString& text)
+{
+    if (!isEditing())
+        return;
+    const int index = std::exchange(m_renamedIndex, -1);
+    m_editor->Hide();
+    m_tabs.rename(index, text, m_renamingNewTab);
+    Refresh();
+}
+
+void eTabWindow::onPaint(wxPaintEvent&)
+{
+    const eTabColours colours = tabColours();
+    const wxSize size = GetClientSize();
+    wxPaintDC dc{this};
+    dc.SetBackground(colours.normal);
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(colours.selected);
+    dc.DrawRectangle(0, size.y - underlineThickness, size.x, underlineThickness);
+
+    for (int i = 0; i < m_tabs.count(); ++i)
+    {
+        const bool selected = i == m_tabs.selectedIndex();
+        const wxRect rect = tabRect(i);
+        dc.SetBrush(selected ? colours.selected : i == m_hoveredIndex ? colours.hover : colours.normal);
+        dc.DrawRectangle(rect);
+        dc.SetTextForeground(selected ? *wxWHITE : colours.text);
+        dc.DrawLabel(m_tabs[i].name, rect, wxALIGN_CENTRE);
+    }
+}
+
+void eTabWindow::onMouse(wxMouseEvent& event)
+{
+    const int index = event.Leaving() ? -1 : tabAt(event.GetPosition());
+    setHoveredTab(event.RightUp() ? -1 : index);
+
+    if (event.RightUp())
+    {
+        showMenu(index, event.GetPosition());
+    }
+    else if (index >= 0 && (event.ButtonDown() || event.LeftDClick()))
+    {
+        m_tabs.controller().onTabClicked();
+        if (event.MiddleDown())
+            return;
+        commitRenames();
+        setCurrentTab(index, false);
+    }
+}
+
+void eTabWindow::setHoveredTab(int index)
+{
+    if (std::exchange(m_hoveredIndex, index) != index)
+        Refresh();
+}
+
+// An index of -1 is the free part of the strip, which offers New alone.
+void eTabWindow::showMenu(int index, const wxPoint& position)
+{
+    const bool hasRoom = m_tabs.count() < eTabList::maximumTabCount;
+    wxMenu menu;
+    menu.Append(newTabId, "New " + m_tabs.title())->Enable(hasRoom);
+    if (index >= 0)
+    {
+        menu.Append(duplicateTabId, "Duplicate")->Enable(hasRoom);
+        menu.AppendSeparator();
+        menu.Append(deleteTabId, "Delete")->Enable(m_tabs.count() > 1);
+        menu.Append(renameTabId, "Rename");
+        menu.AppendSeparator();
+        menu.Append(moveLeftId, "Move Left")->Enable(index > 0);
+        menu.Append(moveRightId, "Move Right")->Enable(index < m_tabs.count() - 1);
+    }
+
+    switch (GetPopupMenuSelectionFromUser(menu, position))
+    {
+    case newTabId: return newTab();
+    case duplicateTabId: return duplicateTab(index);
+    case deleteTabId: return closeTab(index);
+    case renameTabId: return startRename(index, false);
+    case moveLeftId: return moveTabLeft(index);
+    case moveRightId: return moveTabRight(index);
+    }
+}

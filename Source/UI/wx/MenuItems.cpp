@@ -1,0 +1,16 @@
+#include "UI/wx/MenuItems.h"
+
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/menu.h>
+
+wxMenuItem* appendMenuItem(wxMenu& menu, int commandId, const wxString& label, const wxString& iconName, eKey action,
+                           bool checkItem)
+{
+    auto* item = new wxMenuItem{&menu, commandId, label, {}, checkItem ? wxITEM_CHECK : wxITEM_NORMAL};
+    if (!checkItem && !iconName.empty())
+        item->SetBitmap(theIconLibrary->getBundle(iconName));
+    menu.Append(item);
+    setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
+    return item;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Platform/NativeMenu.h"
+#include "UI/wx/KeyBindings.h"
+
+class wxMenu;
+
+// Appends an item with an icon of the library and the action's current shortcut. The shortcut is only
+// shown: the key is for a key handler to match. A check item has no icon.
+wxMenuItem* appendMenuItem(wxMenu& menu, int commandId, const wxString& label, const wxString& iconName = {},
+                           eKey action = eKEY_NONE, bool checkItem = false);
