@@ -30,8 +30,6 @@ public:
 
     // Where the project dialogs open.
     wxString projectFolder;
-    // The working layout was stored: the turn of what is kept beside it.
-    eSignal<> desktopsSaved;
 
     wxFrame* frame() override { return this; }
     bool isDeveloperMode() const override;

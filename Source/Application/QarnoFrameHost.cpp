@@ -31,7 +31,6 @@ void QarnoFrame::loadDesktops()
 void QarnoFrame::saveCurrentDesktops()
 {
     saveDesktopsTo(wxFileName{workingLayoutPath()}.GetPath());
-    desktopsSaved.emit();
 }
 
 void QarnoFrame::saveDesktopsTo(const wxString& folder)
