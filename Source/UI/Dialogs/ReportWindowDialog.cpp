@@ -60,7 +60,8 @@ void eReportWindowDialog::onShowDetails(wxCommandEvent&)
     m_showDetails->Disable();
 
     const wxSize expanded = GetSize() + wxSize{0, FromDIP(detailsHeight)};
-    SetSizeHints(expanded, wxDefaultSize);
+    SetMaxSize(wxDefaultSize);
+    SetMinSize(expanded);
     SetSize(expanded);
     Layout();
     Centre();

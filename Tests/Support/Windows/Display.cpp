@@ -44,7 +44,8 @@ void startDisplay()
         setenv("GSETTINGS_BACKEND", "memory", true);
         setenv("GIO_USE_VFS", "local", true);
         setenv("NO_AT_BRIDGE", "1", true);
-        startAndReadLine({"openbox", "--sm-disable", "--startup", "bash -c 'echo ready >&{}'"});
+        // The start-up command inherits no descriptors: it borrows that of its parent.
+        startAndReadLine({"openbox", "--sm-disable", "--startup", "sh -c 'echo ready > /proc/$PPID/fd/{}'"});
     });
 }
 
