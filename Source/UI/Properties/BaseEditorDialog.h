@@ -4,8 +4,10 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <memory>
 
+class eDlgProp;
 class wxBoxSizer;
 class wxButton;
 
@@ -48,6 +50,8 @@ protected:
     virtual void onCancel();
 
 private:
+    eDlgProp* findRow(const ePropertyItem* item) const;
+    void changeRow(const ePropertyItem* item, const std::function<void(eDlgProp&)>& change);
     void layOutRows();
 
     std::vector<std::unique_ptr<eDlgProp>> m_rows;

@@ -45,7 +45,6 @@ public:
 private:
     wxString uniqueName(const wxString& label) const;
     void onPropertyGridChanged(wxPropertyGridEvent& event);
-    void storeChannel(ePropertyItem& item);
 
     eIPropertyGridListener* m_listener;
     bool m_editRefused = false;

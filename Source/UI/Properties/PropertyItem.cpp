@@ -20,7 +20,6 @@ void ePropertyItem::init(const wxString& name, ePropertyKind rowKind, decltype(v
     multiplier = nullptr;
     readOnly = false;
     row = nullptr;
-    dlgProp = nullptr;
 }
 
 void ePropertyItem::initLimits(double lowest, double highest, double spinStep, uint8_t decimals, bool showFullValue)

@@ -6,7 +6,6 @@
 #include <variant>
 #include <vector>
 
-class eDlgProp;
 class wxColour;
 class wxPGProperty;
 
@@ -60,7 +59,6 @@ struct ePropertyItem
     wxString text; // What a text or file row shows.
 
     wxPGProperty* row = nullptr; // Set by the property grid that shows the item.
-    eDlgProp* dlgProp = nullptr; // Set by the editor dialog that shows the item.
 
     // Keeps label, text, choices and `extended`.
     void reset();

@@ -1,0 +1,265 @@
+#include "UI/Properties/PropertyRows.h"
+
+#include "Common/ClientSettings.h"
+#include "Model/Elements/ChannelRefText.h"
+#include "Model/Image/ChannelReference.h"
+#include "UI/Dialogs/ColorEditor.h"
+#include "UI/Properties/CanbusIDProperty.h"
+#include "UI/Properties/FullValueFloatProperty.h"
+#include "UI/Properties/PropertyGrid.h"
+#include "UI/wx/Theme.h"
+#include "UI/wx/WindowPrompter.h"
+
+#include <wx/propgrid/advprops.h>
+
+namespace
+{
+// Draws in the theme's colours, and so that a row which cannot be edited looks it.
+class eDarkModePGRenderer : public wxPGDefaultRenderer
+{
+public:
+    bool Render(wxDC& dc, const wxRect& rect, const wxPropertyGrid* grid, wxPGProperty* row, int column, int item,
+                int flags) const override
+    {
+        if ((flags & (Selected | ChoicePopup | Control)) == 0)
+        {
+            const bool isFixed = !row->IsEnabled() || (column > 0 && row->HasFlag(wxPG_PROP_READONLY));
+            dc.SetTextForeground(themeColour(isFixed ? eThemeColour::dimText : eThemeColour::text));
+            flags |= DontUseCellFgCol;
+        }
+        return wxPGDefaultRenderer::Render(dc, rect, grid, row, column, item, flags);
+    }
+};
+
+template <typename Property>
+class eThemed : public Property
+{
+public:
+    using Property::Property;
+
+    wxPGCellRenderer* GetCellRenderer(int) const override { return &m_renderer; }
+
+private:
+    mutable eDarkModePGRenderer m_renderer;
+};
+
+bool isF4(const wxEvent& event)
+{
+    return event.GetEventType() == wxEVT_KEY_DOWN && static_cast<const wxKeyEvent&>(event).GetKeyCode() == WXK_F4;
+}
+
+class eChannelPropertyPW : public wxStringProperty
+{
+public:
+    using wxStringProperty::wxStringProperty;
+
+    const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }
+
+    bool OnEvent(wxPropertyGrid* grid, wxWindow*, wxEvent& event) override
+    {
+        // Later: the choice replaces the editor whose event this is.
+        if (isF4(event) || event.GetEventType() == wxEVT_BUTTON)
+            grid->CallAfter([grid, this] { static_cast<ePropertyGrid*>(grid)->chooseChannel(this); });
+        return false;
+    }
+};
+
+class eFilePropertyPW : public wxImageFileProperty
+{
+public:
+    using wxImageFileProperty::wxImageFileProperty;
+
+    bool OnEvent(wxPropertyGrid* grid, wxWindow* control, wxEvent& event) override
+    {
+        if (!isF4(event))
+            return wxImageFileProperty::OnEvent(grid, control, event);
+        wxVariant path = GetValue();
+        if (!DisplayEditorDialog(grid, path))
+            return false;
+        SetValueInEvent(path);
+        return true;
+    }
+};
+
+// The list of graph colours, with a button that edits that list.
+class ePGComboBoxEditor : public wxPGChoiceAndButtonEditor
+{
+public:
+    wxString GetName() const override { return "ePGComboBoxEditor"; }
+};
+
+// One of the user's graph colours, shown as a bar.
+class eColorProperty : public wxEnumProperty
+{
+public:
+    eColorProperty(const wxString& label, const wxString& name) : wxEnumProperty(label, name) { updateColours(); }
+
+    const wxPGEditor* DoGetEditorClass() const override { return registeredEditor<ePGComboBoxEditor>(); }
+    wxSize OnMeasureImage(int) const override { return {barWidth, wxDefaultCoord}; }
+
+    void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& data) override
+    {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxColour{theSettings->getGraphColour(data.m_choiceItem >= 0 ? data.m_choiceItem : GetIndex())});
+        dc.DrawRectangle(rect.x, rect.y + (rect.height - barHeight) / 2, rect.width, barHeight);
+    }
+
+    bool OnEvent(wxPropertyGrid* grid, wxWindow*, wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_BUTTON)
+            grid->CallAfter([this] { editColours(); });
+        return false;
+    }
+
+private:
+    static constexpr int barWidth = 160;
+    static constexpr int barHeight = 4;
+
+    void editColours()
+    {
+        eColorEditor editor{GetGrid(), GetIndex()};
+        if (showModalPaused(editor) != wxID_OK)
+            return;
+        const int index = GetIndex();
+        updateColours();
+        GetGrid()->SetPropertyValue(this, index < std::ssize(theSettings->getGraphColours()) ? index : 0);
+        GetGrid()->Refresh();
+    }
+
+    void updateColours()
+    {
+        wxPGChoices colours;
+        for (int index = 0; index < std::ssize(theSettings->getGraphColours()); ++index)
+            colours.Add(wxString{}, index);
+        SetChoices(colours);
+    }
+};
+
+template <typename Property>
+wxPGProperty* createSpinRow(const ePropertyItem& item, const wxString& name)
+{
+    wxPGProperty* row = new eThemed<Property>(item.label, name);
+    wxPropertyGrid::RegisterAdditionalEditors();
+    row->SetEditor(wxPGEditor_SpinCtrl);
+    row->SetAttribute(wxPG_ATTR_SPINCTRL_MOTION, true);
+    return row;
+}
+
+wxPGProperty* createEnumRow(const ePropertyItem& item, const wxString& name)
+{
+    wxPGChoices choices;
+    for (const ePropertyChoice& choice : item.choices)
+        choices.Add(choice.label, choice.value);
+    return new eThemed<wxEnumProperty>(item.label, name, choices);
+}
+
+void setLimits(wxPGProperty& row, const wxVariant& minimum, const wxVariant& maximum, const wxVariant& step)
+{
+    row.SetAttribute(wxPG_ATTR_MIN, minimum);
+    row.SetAttribute(wxPG_ATTR_MAX, maximum);
+    row.SetAttribute(wxPG_ATTR_SPINCTRL_STEP, step);
+}
+}
+
+wxPGProperty* createPropertyRow(const ePropertyItem& item, const wxString& name)
+{
+    switch (item.kind)
+    {
+    case ePropertyKind::floatNumber:
+    case ePropertyKind::doubleNumber:
+        return item.fullValue ? createSpinRow<wxFullValueFloatProperty>(item, name)
+                              : createSpinRow<wxFloatProperty>(item, name);
+    case ePropertyKind::integer:
+        return item.hex ? createSpinRow<wxUIntProperty>(item, name) : createSpinRow<wxIntProperty>(item, name);
+    case ePropertyKind::boolean: return new eThemed<wxBoolProperty>(item.label, name);
+    case ePropertyKind::enumeration: return createEnumRow(item, name);
+    case ePropertyKind::text: return new eThemed<wxStringProperty>(item.label, name);
+    case ePropertyKind::colour: return new eThemed<wxColourProperty>(item.label, name);
+    case ePropertyKind::graphColour: return new eThemed<eColorProperty>(item.label, name);
+    case ePropertyKind::channel: return new eThemed<eChannelPropertyPW>(item.label, name);
+    case ePropertyKind::category: return new wxPropertyCategory(item.label, name);
+    case ePropertyKind::file: return new eThemed<eFilePropertyPW>(item.label, name);
+    case ePropertyKind::canId: return new eThemed<wxCanbusIDProperty>(item.label, name);
+    case ePropertyKind::none: break;
+    }
+    return nullptr;
+}
+
+void loadPropertyRow(const ePropertyItem& item)
+{
+    wxPGProperty& row = *item.row;
+    row.SetLabel(item.label);
+    row.ChangeFlag(wxPG_PROP_READONLY, item.readOnly);
+    row.SetAttribute(wxPG_ATTR_UNITS, item.units.empty() ? wxVariant{} : wxVariant{item.units});
+    switch (item.kind)
+    {
+    case ePropertyKind::floatNumber:
+    case ePropertyKind::doubleNumber:
+        setLimits(row, item.minimum, item.maximum, item.step);
+        row.SetAttribute(wxPG_FLOAT_PRECISION, long{item.precision});
+        return row.SetValue(item.getNumber());
+    case ePropertyKind::integer:
+        if (item.hex)
+            row.SetAttribute(wxPG_UINT_BASE, wxPG_BASE_HEX);
+        setLimits(row, long{item.intMinimum}, long{item.intMaximum}, long{item.intStep});
+        return row.SetValue(long{item.variable<int>()});
+    case ePropertyKind::boolean:
+        row.SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        return row.SetValue(item.variable<bool>());
+    case ePropertyKind::graphColour:
+        item.variable<int>() = std::max(item.variable<int>(), 0) % std::max<int>(row.GetChoices().GetCount(), 1);
+        return row.SetValue(long{item.variable<int>()});
+    case ePropertyKind::canId: row.SetAttribute(wxPG_FLOAT_PRECISION, long{item.extended}); [[fallthrough]];
+    case ePropertyKind::enumeration: return row.SetValue(long{item.variable<int>()});
+    case ePropertyKind::text:
+    case ePropertyKind::file: return row.SetValue(item.text);
+    case ePropertyKind::colour: return row.SetValue(WXVARIANT(item.variable<wxColour>()));
+    case ePropertyKind::channel: return row.SetValue(channelRefToName(item.variable<int>()));
+    case ePropertyKind::category:
+    case ePropertyKind::none: return;
+    }
+}
+
+bool storePropertyRow(ePropertyItem& item, wxString& problem)
+{
+    const wxVariant value = item.row->GetValue();
+    // An emptied cell has no value, and the variable keeps its own.
+    const bool isText = item.kind == ePropertyKind::text || item.kind == ePropertyKind::file;
+    if (value.IsNull() && !isText && item.kind != ePropertyKind::channel)
+        return true;
+
+    switch (item.kind)
+    {
+    case ePropertyKind::floatNumber:
+    case ePropertyKind::doubleNumber: item.setNumber(value.GetDouble()); break;
+    case ePropertyKind::integer:
+    case ePropertyKind::enumeration:
+    case ePropertyKind::graphColour:
+    case ePropertyKind::canId: item.variable<int>() = static_cast<int>(value.GetLong()); break;
+    case ePropertyKind::boolean: item.variable<bool>() = value.GetBool(); break;
+    case ePropertyKind::text:
+    case ePropertyKind::file:
+        item.text = value.MakeString();
+        if (wxString* variable = std::get<wxString*>(item.value))
+            *variable = item.text;
+        break;
+    case ePropertyKind::colour:
+    {
+        wxColour colour;
+        colour << value;
+        item.variable<wxColour>().Set(colour.Red(), colour.Green(), colour.Blue());
+        break;
+    }
+    case ePropertyKind::channel:
+    {
+        const uint32_t reference = parseChannelRef(value.MakeString(), &problem);
+        if (reference == channelRef::none)
+            return false;
+        item.variable<int>() = static_cast<int>(reference);
+        break;
+    }
+    case ePropertyKind::category:
+    case ePropertyKind::none: break;
+    }
+    return true;
+}

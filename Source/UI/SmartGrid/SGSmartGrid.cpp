@@ -1,0 +1,236 @@
+#include "UI/SmartGrid/SGSmartGrid.h"
+
+#include "Common/Trace.h"
+#include "UI/SmartGrid/SGEditors.h"
+
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+wxDEFINE_EVENT(wxEVT_SG_SELECTION_CHANGED, wxSGEvent);
+wxDEFINE_EVENT(wxEVT_SG_VALUE_CHANGED, wxSGEvent);
+wxDEFINE_EVENT(wxEVT_SG_EDITOR_CLOSED, wxSGEvent);
+wxDEFINE_EVENT(wxEVT_SG_KEY, wxSGEvent);
+
+namespace
+{
+constexpr int minValueColumnWidth = 120;
+constexpr int maxValueColumnWidth = 260;
+constexpr int unitsColumnWidth = 64;
+constexpr int rowPadding = 4;
+}
+
+wxSGEvent::wxSGEvent(wxEventType type, wxSGSmartGrid& sender, wxSGProperty* subject, int key)
+    : wxCommandEvent(type, sender.GetId()), property(subject), grid(&sender), keyCode(key)
+{
+    SetEventObject(&sender);
+}
+
+wxSGSmartGrid::wxSGSmartGrid(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
+      m_filterBox(new wxTextCtrl{this, wxID_ANY}),
+      m_container(new wxWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxWANTS_CHARS | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE})
+{
+    for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_filterBox, m_container})
+    {
+        window->SetBackgroundColour(sgColour::background);
+        window->SetForegroundColour(sgColour::text);
+    }
+    m_filterBox->SetHint("Filter");
+    m_container->SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    sizer->Add(m_filterBox, wxSizerFlags{}.Expand());
+    sizer->Add(m_container, wxSizerFlags{1}.Expand());
+    SetSizer(sizer);
+
+    m_container->Bind(wxEVT_PAINT, &wxSGSmartGrid::onPaint, this);
+    m_container->Bind(wxEVT_SIZE, &wxSGSmartGrid::onSize, this);
+    watchFocus(m_filterBox);
+    watchFocus(m_container);
+    bindInput();
+}
+
+wxSGSmartGrid::~wxSGSmartGrid()
+{
+    clear();
+    // While this is still a grid: they send it focus events as they go.
+    DestroyChildren();
+}
+
+void wxSGSmartGrid::clear()
+{
+    if (const auto editor = std::exchange(m_editor, nullptr))
+        editor->finishEditing();
+    m_model.root.children.clear();
+    m_model.resetRows();
+    m_container->Refresh();
+}
+
+void wxSGSmartGrid::resetRows()
+{
+    closeEditor();
+    change([this] { m_model.resetRows(); });
+}
+
+void wxSGSmartGrid::rebuildRows()
+{
+    change([this] { m_model.rebuildRows(); });
+}
+
+void wxSGSmartGrid::change(const std::function<void()>& action)
+{
+    wxSGProperty* before = getCurrentProperty();
+    action();
+
+    const bool moved = getCurrentProperty() != before;
+    if (m_editor && moved)
+        closeEditor();
+    else if (m_editor)
+        m_editor->place(getEditorRect());
+
+    const int rowCount = static_cast<int>(m_model.rows().size());
+    m_container->SetScrollbar(wxVERTICAL, static_cast<int>(m_model.firstRow()),
+                              rowCount - static_cast<int>(m_model.getMaxFirstRow()), rowCount);
+    m_container->Refresh();
+    if (moved)
+        sendEvent(wxEVT_SG_SELECTION_CHANGED, getCurrentProperty());
+}
+
+bool wxSGSmartGrid::sendEvent(wxEventType type, wxSGProperty* property, int keyCode)
+{
+    wxSGEvent event{type, *this, property, keyCode};
+    return ProcessWindowEvent(event);
+}
+
+void wxSGSmartGrid::refreshLiveRows()
+{
+    const size_t end = m_model.getEndOfView();
+    for (size_t index = m_model.firstRow(); index < end; ++index)
+    {
+        const wxSGRow& row = m_model.rows()[index];
+        if (row.embeddedHeight > 0)
+            m_container->RefreshRect({0, m_model.getRowTop(index), GetSize().x, m_model.getHeight(index)});
+        else if (row.property->updateText())
+            m_container->RefreshRect(getValueCell(index));
+    }
+}
+
+wxRect wxSGSmartGrid::getValueCell(size_t row) const
+{
+    const int width = m_container->GetClientSize().x;
+    const int valueWidth = std::clamp(width * 3 / 10, minValueColumnWidth, maxValueColumnWidth);
+    return {width - unitsColumnWidth - valueWidth, m_model.getRowTop(row), valueWidth, m_model.rowHeight()};
+}
+
+void wxSGSmartGrid::onSize(wxSizeEvent& event)
+{
+    event.Skip();
+    change([this] {
+        m_model.setMetrics(GetCharHeight() + rowPadding, m_container->GetClientSize().y);
+        m_model.select(m_model.currentRow());
+    });
+}
+
+void wxSGSmartGrid::SetFocus()
+{
+    if (!m_editor || !IsDescendant(FindFocus()))
+        focusRows(m_rowsHaveFocus);
+}
+
+void wxSGSmartGrid::focusRows(bool rows)
+{
+    m_rowsHaveFocus = rows;
+    (rows ? m_container : m_filterBox)->SetFocus();
+    m_container->Refresh();
+}
+
+void wxSGSmartGrid::watchFocus(wxWindow* window)
+{
+    for (const auto& type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    {
+        window->Bind(type, [this](wxFocusEvent& event) {
+            event.Skip();
+            CallAfter(&wxSGSmartGrid::onFocusMoved);
+        });
+    }
+}
+
+// An edit survives a visit to another program or to a dialog, but not a move to another control of this window.
+void wxSGSmartGrid::onFocusMoved()
+{
+    m_container->Refresh();
+    wxWindow* focus = FindFocus();
+    if (!focus || wxGetTopLevelParent(focus) != wxGetTopLevelParent(this))
+        return;
+    if (IsDescendant(focus))
+        m_rowsHaveFocus = focus != m_filterBox;
+    if (m_editor && !m_container->IsDescendant(focus))
+        onEditorAccept();
+}
+
+void wxSGSmartGrid::openEditor(int initialKey)
+{
+    wxSGProperty* property = getCurrentProperty();
+    if (m_editor || !property)
+        return;
+    if (property->isExpandable() && !(property->hasEmbeddedView() && m_model.isExpanded(*property)))
+        return change([this] { m_model.toggleExpanded(m_model.currentRow()); });
+
+    m_editor = property->readOnly ? nullptr : property->getEditor();
+    m_container->Refresh();
+    if (const auto editor = m_editor)
+        editor->startEditing(*this, *property, initialKey);
+}
+
+void wxSGSmartGrid::closeEditor()
+{
+    const auto editor = std::exchange(m_editor, nullptr);
+    if (!editor)
+        return;
+    debugTrace("wxSGSmartGrid::closeEditor: has editor\n");
+    sendEvent(wxEVT_SG_EDITOR_CLOSED, getCurrentProperty());
+    if (m_container->IsDescendant(FindFocus()))
+        focusRows(true);
+    editor->finishEditing();
+    // One of its control's handlers may be what has brought us here.
+    CallAfter([editor] {});
+    rebuildRows();
+}
+
+void wxSGSmartGrid::onEditorAccept()
+{
+    if (const auto editor = m_editor)
+    {
+        debugTrace("wxSGSmartGrid::onEditorAccept\n");
+        editor->commit();
+        closeEditor();
+    }
+}
+
+void wxSGSmartGrid::onEditorCancel()
+{
+    debugTrace("wxSGSmartGrid::onEditorCancel\n");
+    closeEditor();
+}
+
+void wxSGSmartGrid::onValueStored(wxSGProperty& property)
+{
+    sendEvent(wxEVT_SG_VALUE_CHANGED, &property);
+    rebuildRows();
+}
+
+void wxSGSmartGrid::quickChange(bool backwards)
+{
+    wxSGProperty* property = getCurrentProperty();
+    if (!m_editor && property && !property->readOnly && property->quickChange(backwards))
+        onValueStored(*property);
+}
+
+std::shared_ptr<wxSGEditor> wxSGSmartGrid::embeddedEditor() const
+{
+    return m_editor && m_editor->isEmbedded() ? m_editor : nullptr;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "UI/SmartGrid/SGRowModel.h"
+
+#include <wx/panel.h>
+
+class wxSGSmartGrid;
+class wxTextCtrl;
+
+class wxSGEvent : public wxCommandEvent
+{
+public:
+    wxSGEvent(wxEventType type, wxSGSmartGrid& sender, wxSGProperty* subject, int key);
+    wxEvent* Clone() const override { return new wxSGEvent{*this}; }
+
+    wxSGProperty* property; // Null when there is no current row.
+    wxSGSmartGrid* grid;
+    int keyCode;
+};
+
+wxDECLARE_EVENT(wxEVT_SG_SELECTION_CHANGED, wxSGEvent);
+// The user has stored a new value in the property.
+wxDECLARE_EVENT(wxEVT_SG_VALUE_CHANGED, wxSGEvent);
+wxDECLARE_EVENT(wxEVT_SG_EDITOR_CLOSED, wxSGEvent);
+// Insert, or a character with Alt. A handler skips the keys that it has no use for.
+wxDECLARE_EVENT(wxEVT_SG_KEY, wxSGEvent);
+
+// An owner-drawn tree of settings under a filter box: label, value and units on one line each, edited in place. It
+// knows nothing of the device; its owner hangs properties below root() and reacts to the events.
+class wxSGSmartGrid : public wxPanel
+{
+public:
+    explicit wxSGSmartGrid(wxWindow* parent);
+    ~wxSGSmartGrid() override;
+
+    wxSGProperty& root() { return m_model.root; }
+    const wxSGRowModel& model() const { return m_model; }
+    wxWindow* rowArea() const { return m_container; }
+    wxTextCtrl* filterBox() const { return m_filterBox; }
+    wxSGProperty* getCurrentProperty() const { return m_model.getCurrentProperty(); }
+
+    // After filling the tree: lists it and goes to the top.
+    void resetRows();
+    // After values, listing flags or child sources have changed. An open editor stays on its row.
+    void rebuildRows();
+    // Destroys the properties.
+    void clear();
+    // Repaints what has changed by itself among the rows in view.
+    void refreshLiveRows();
+
+    // The focus goes to the filter box or to the rows, whichever had it last.
+    void SetFocus() override;
+
+    // For the editors.
+    wxRect getEditorRect() const { return getValueCell(m_model.currentRow()); }
+    void onValueStored(wxSGProperty& property);
+    void onEditorAccept();
+    void onEditorCancel();
+    void watchFocus(wxWindow* window);
+
+private:
+    class ePainter;
+
+    static constexpr int indentWidth = 12;
+
+    // Runs a change of the model, and then brings the window and the owner up to date with it.
+    void change(const std::function<void()>& action);
+    bool sendEvent(wxEventType type, wxSGProperty* property, int keyCode = 0);
+    wxRect getValueCell(size_t row) const;
+    void focusRows(bool rows);
+    void onFocusMoved();
+    void onSize(wxSizeEvent& event);
+    void onPaint(wxPaintEvent& event);
+
+    void openEditor(int initialKey);
+    void closeEditor();
+    void quickChange(bool backwards);
+    // Null unless the open editor is an embedded one.
+    std::shared_ptr<wxSGEditor> embeddedEditor() const;
+
+    void bindInput();
+    void onFilterKey(wxKeyEvent& event);
+    void onRowsChar(wxKeyEvent& event);
+    void onRowsKeyDown(wxKeyEvent& event);
+    void onRowsCharHook(wxKeyEvent& event);
+    void onRowsButtonDown(wxMouseEvent& event);
+    void onRowsMouse(wxMouseEvent& event);
+    void onMouseWheel(wxMouseEvent& event);
+    void onScrollBar(wxScrollWinEvent& event);
+    void scrollTo(ptrdiff_t firstRow);
+
+    wxSGRowModel m_model;
+    wxTextCtrl* m_filterBox;
+    wxWindow* m_container;
+    std::shared_ptr<wxSGEditor> m_editor; // Shared with the calls into it, which may run a dialog.
+    bool m_rowsHaveFocus = false;
+    int m_wheelRotation = 0; // What is left over from the small steps of a touchpad.
+};

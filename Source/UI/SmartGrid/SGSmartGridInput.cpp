@@ -1,0 +1,202 @@
+// The keyboard and the mouse of wxSGSmartGrid.
+
+#include "UI/SmartGrid/SGEditors.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr int rowsPerWheelStep = 3;
+
+struct eNavigationKey
+{
+    int key;
+    int keypadKey;
+    void (wxSGRowModel::*plain)();
+    void (wxSGRowModel::*withCtrl)();
+};
+
+constexpr eNavigationKey navigationKeys[] = {
+    {WXK_UP, WXK_NUMPAD_UP, &wxSGRowModel::moveUp, &wxSGRowModel::moveUp},
+    {WXK_DOWN, WXK_NUMPAD_DOWN, &wxSGRowModel::moveDown, &wxSGRowModel::moveDown},
+    {WXK_LEFT, WXK_NUMPAD_LEFT, &wxSGRowModel::collapseOrParent, &wxSGRowModel::collapseOrParent},
+    {WXK_RIGHT, WXK_NUMPAD_RIGHT, &wxSGRowModel::expandOrChild, &wxSGRowModel::expandOrChild},
+    {WXK_HOME, WXK_NUMPAD_HOME, &wxSGRowModel::moveHome, nullptr},
+    {WXK_END, WXK_NUMPAD_END, &wxSGRowModel::moveEnd, nullptr},
+    {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, &wxSGRowModel::pageUp, &wxSGRowModel::moveHome},
+    {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, &wxSGRowModel::pageDown, &wxSGRowModel::moveEnd},
+};
+
+auto findNavigation(const wxKeyEvent& event) -> void (wxSGRowModel::*)()
+{
+    for (const eNavigationKey& entry : navigationKeys)
+    {
+        if (event.GetKeyCode() == entry.key || event.GetKeyCode() == entry.keypadKey)
+            return event.ControlDown() ? entry.withCtrl : entry.plain;
+    }
+    return nullptr;
+}
+
+// Ctrl+backslash, which some systems report as its control character.
+bool isCollapseAllKey(const wxKeyEvent& event)
+{
+    constexpr int controlBackslash = 28;
+    return event.ControlDown() && (event.GetKeyCode() == '\\' || event.GetKeyCode() == controlBackslash);
+}
+}
+
+void wxSGSmartGrid::bindInput()
+{
+    m_filterBox->Bind(wxEVT_TEXT,
+                      [this](wxCommandEvent&) { change([this] { m_model.setFilter(m_filterBox->GetValue()); }); });
+    m_filterBox->Bind(wxEVT_CHAR_HOOK, &wxSGSmartGrid::onFilterKey, this);
+    m_filterBox->Bind(wxEVT_MOUSEWHEEL, &wxSGSmartGrid::onMouseWheel, this);
+
+    m_container->Bind(wxEVT_CHAR, &wxSGSmartGrid::onRowsChar, this);
+    m_container->Bind(wxEVT_KEY_DOWN, &wxSGSmartGrid::onRowsKeyDown, this);
+    m_container->Bind(wxEVT_CHAR_HOOK, &wxSGSmartGrid::onRowsCharHook, this);
+    m_container->Bind(wxEVT_MOUSEWHEEL, &wxSGSmartGrid::onMouseWheel, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        m_container->Bind(type, &wxSGSmartGrid::onRowsButtonDown, this);
+    for (const auto& type : {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP})
+        m_container->Bind(type, &wxSGSmartGrid::onRowsMouse, this);
+    for (const auto& type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        m_container->Bind(type, &wxSGSmartGrid::onScrollBar, this);
+}
+
+void wxSGSmartGrid::onFilterKey(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+        if (event.HasModifiers())
+            event.Skip();
+        else if (!m_model.rows().empty())
+            focusRows(true);
+        break;
+    case WXK_ESCAPE: m_filterBox->SelectAll(); break;
+    default:
+        if (isCollapseAllKey(event))
+            change([this] { m_model.collapseAll(); });
+        else
+            event.Skip();
+    }
+}
+
+void wxSGSmartGrid::onRowsChar(wxKeyEvent& event)
+{
+    if (const auto editor = embeddedEditor())
+        return editor->onChar(event);
+
+    const int key = event.GetKeyCode();
+    if (event.AltDown() || key == WXK_INSERT)
+        event.Skip(!sendEvent(wxEVT_SG_KEY, getCurrentProperty(), key));
+    else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)
+        openEditor(0);
+    else if (key == '-' || (key >= '0' && key <= '9'))
+        openEditor(key);
+    else if (key == WXK_ESCAPE && m_editor)
+        onEditorCancel();
+    else if (key == WXK_ESCAPE)
+    {
+        focusRows(false);
+        m_filterBox->SelectAll();
+    }
+    else if (isCollapseAllKey(event))
+        change([this] { m_model.collapseAll(); });
+    else if (const auto navigate = findNavigation(event))
+        change([&] { (m_model.*navigate)(); });
+    else
+        event.Skip();
+}
+
+void wxSGSmartGrid::onRowsKeyDown(wxKeyEvent& event)
+{
+    if (const auto editor = embeddedEditor())
+        editor->onKeyDown(event);
+    else
+        event.Skip();
+}
+
+void wxSGSmartGrid::onRowsCharHook(wxKeyEvent& event)
+{
+    if (const auto editor = embeddedEditor())
+        editor->onCharHook(event);
+    else if (event.GetKeyCode() == WXK_SPACE && event.ControlDown())
+        quickChange(event.ShiftDown());
+    else
+        event.Skip();
+}
+
+void wxSGSmartGrid::onRowsButtonDown(wxMouseEvent& event)
+{
+    const auto isInEmbeddedView = [&](std::optional<size_t> row) {
+        return row && event.GetY() >= m_model.getRowTop(*row) + m_model.rowHeight();
+    };
+    std::optional<size_t> row = m_model.getRowAt(event.GetY());
+    if (!embeddedEditor() || row != m_model.currentRow() || !isInEmbeddedView(row))
+        onEditorAccept();
+    focusRows(true);
+
+    // What the editor has just stored may have moved the rows.
+    row = m_model.getRowAt(event.GetY());
+    if (!row || event.MiddleDown())
+        return;
+    if (isInEmbeddedView(row))
+    {
+        change([&] { m_model.setCurrentRow(*row); });
+        openEditor(0);
+        if (const auto editor = embeddedEditor())
+            editor->onMouse(event);
+    }
+    else if (!event.RightDown())
+    {
+        const wxSGRow& clicked = m_model.rows()[*row];
+        if (clicked.property->isExpandable() && event.GetX() / indentWidth == clicked.depth)
+            return change([&] { m_model.toggleExpanded(*row); });
+        change([&] { m_model.setCurrentRow(*row); });
+        if (event.LeftDClick())
+            openEditor(0);
+    }
+}
+
+void wxSGSmartGrid::onRowsMouse(wxMouseEvent& event)
+{
+    const auto editor = embeddedEditor();
+    if (editor && (!event.RightUp() || m_model.getRowAt(event.GetY()) == m_model.currentRow()))
+        editor->onMouse(event);
+    else
+        event.Skip();
+}
+
+void wxSGSmartGrid::onMouseWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0)
+        return;
+    m_wheelRotation += event.GetWheelRotation() * rowsPerWheelStep;
+    const int rows = m_wheelRotation / event.GetWheelDelta();
+    m_wheelRotation %= event.GetWheelDelta();
+    if (rows != 0)
+        scrollTo(static_cast<ptrdiff_t>(m_model.firstRow()) - rows);
+}
+
+void wxSGSmartGrid::onScrollBar(wxScrollWinEvent& event)
+{
+    // GTK has moved the thumb already, whatever the kind of scrolling.
+    scrollTo(event.GetPosition());
+}
+
+void wxSGSmartGrid::scrollTo(ptrdiff_t firstRow)
+{
+    // Scrolling drags the current row along, and the editor must not come to lie on another setting.
+    onEditorAccept();
+    change([&] { m_model.scrollTo(firstRow); });
+}

@@ -1,0 +1,200 @@
+// The painting of wxSGSmartGrid.
+
+#include "UI/SmartGrid/SGEditors.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/control.h>
+#include <wx/dcbuffer.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr eRgb rowsFocusHighlight{0, 90, 204};
+constexpr eRgb filterFocusHighlight{112, 144, 112};
+constexpr eRgb unfocusedHighlight{136, 136, 136};
+constexpr eRgb editorFrameColour{170, 0, 0};
+constexpr eRgb expanderColour{202, 202, 202};
+constexpr eRgb separatorColour{42, 42, 42};
+constexpr int topHeaderGrey = 51;
+constexpr int greyPerDepth = 5;
+constexpr int iconAdvance = 18;
+constexpr int textMargin = 3;
+constexpr int editorFrameWidth = 2;
+
+eRgb headerColour(int depth)
+{
+    const auto grey = static_cast<uint8_t>(std::max<int>(topHeaderGrey - greyPerDepth * depth, sgColour::row.red));
+    return {grey, grey, grey};
+}
+}
+
+class wxSGSmartGrid::ePainter
+{
+public:
+    ePainter(wxSGSmartGrid& grid, wxDC& dc)
+        : m_grid(grid), m_model(grid.m_model), m_dc(dc), m_width(grid.m_container->GetClientSize().x),
+          m_font(grid.GetFont()), m_boldFont(m_font.Bold()),
+          m_textOffset((m_model.rowHeight() - grid.GetCharHeight()) / 2)
+    {
+        if (grid.IsDescendant(FindFocus()))
+            m_highlight = FindFocus() == grid.m_filterBox ? filterFocusHighlight : rowsFocusHighlight;
+    }
+
+    void paint()
+    {
+        m_dc.SetBackground(wxColour{sgColour::background});
+        m_dc.Clear();
+        const size_t end = m_model.getEndOfView();
+        for (size_t index = m_model.firstRow(); index < end; ++index)
+        {
+            const wxRect cell = m_grid.getValueCell(index);
+            if (m_grid.m_container->IsExposed(0, cell.y, m_width, m_model.getHeight(index)))
+                paintRow(index, cell);
+        }
+        for (size_t index = m_model.firstRow(); index < end; ++index)
+            paintConnector(index);
+        if (m_grid.m_editor)
+            paintEditorFrame();
+    }
+
+private:
+    void fill(const wxRect& rect, eRgb colour)
+    {
+        m_dc.SetPen(*wxTRANSPARENT_PEN);
+        m_dc.SetBrush(wxColour{colour});
+        m_dc.DrawRectangle(rect);
+    }
+
+    // Draws the text, shortened if need be, on the line of `box`, and returns its width.
+    int drawText(const wxString& text, const wxRect& box, eRgb colour, bool rightAligned = false)
+    {
+        if (text.empty() || box.width <= 0)
+            return 0;
+        wxString shown = text;
+        int width = m_dc.GetTextExtent(shown).x;
+        if (width > box.width)
+        {
+            shown = wxControl::Ellipsize(text, m_dc, wxELLIPSIZE_END, box.width, wxELLIPSIZE_FLAGS_NONE);
+            width = m_dc.GetTextExtent(shown).x;
+        }
+        m_dc.SetTextForeground(colour);
+        m_dc.DrawText(shown, rightAligned ? box.x + box.width - width : box.x, box.y + m_textOffset);
+        return width;
+    }
+
+    void paintRow(size_t index, const wxRect& cell)
+    {
+        const wxSGRow& row = m_model.rows()[index];
+        wxSGProperty& property = *row.property;
+        const bool isCurrent = index == m_model.currentRow();
+        const wxSGEditor* editor = isCurrent ? m_grid.m_editor.get() : nullptr;
+        const bool isHighlighted = isCurrent && !editor;
+        const bool isHeader = property.isExpandable() && !property.hasEmbeddedView();
+
+        const wxRect line{0, cell.y, m_width, cell.height};
+        const eRgb lineColour = isHeader && !property.hasValue() ? headerColour(row.depth) : sgColour::row;
+        fill({0, cell.y, m_width, m_model.getHeight(index)}, isHighlighted ? m_highlight : lineColour);
+        if (property.hasValue() && !isHighlighted)
+            fill(cell, editor ? sgColour::background : sgColour::valueCell);
+        fill({0, cell.y + m_model.getHeight(index) - 1, m_width, 1}, separatorColour);
+
+        m_dc.SetFont(isHeader && row.depth == 0 ? m_boldFont : m_font);
+        const int textX = paintSymbols(row, line);
+        const int labelEnd = (property.hasValue() ? cell.x : m_width) - textMargin;
+        const int hintWidth = editor ? paintHint(*editor, {textX, cell.y, labelEnd - textX, cell.height}) : 0;
+        drawText(property.label, {textX, cell.y, labelEnd - hintWidth - textX, cell.height}, property.getTextColour());
+
+        m_dc.SetFont(m_font);
+        if (property.hasValue())
+            paintValue(property, cell, !editor || editor->keepsValueVisible());
+        if (row.embeddedHeight > 0)
+        {
+            const wxRect area{textX, line.GetBottom() + 1, m_width - textX, row.embeddedHeight};
+            wxDCClipper clipper{m_dc, area};
+            property.drawEmbedded(m_dc, area, editor != nullptr);
+        }
+    }
+
+    // The expander and the icon. Returns where the label starts.
+    int paintSymbols(const wxSGRow& row, const wxRect& line)
+    {
+        const wxSGProperty& property = *row.property;
+        const int x = row.depth * indentWidth;
+        if (property.isExpandable())
+        {
+            constexpr int corners = 3;
+            const wxPoint collapsed[corners] = {{4, -5}, {9, 0}, {4, 5}};
+            const wxPoint expanded[corners] = {{9, -3}, {9, 3}, {3, 3}};
+            const bool isExpanded = m_model.isExpanded(property);
+            m_dc.SetPen(wxColour{expanderColour});
+            m_dc.SetBrush(isExpanded ? wxBrush{expanderColour} : *wxTRANSPARENT_BRUSH);
+            m_dc.DrawPolygon(corners, isExpanded ? expanded : collapsed, x, line.y + line.height / 2);
+        }
+        const int iconX = x + indentWidth + 2;
+        if (property.icon.empty())
+            return iconX;
+        const wxBitmap icon = theIconLibrary->getBitmap(property.icon);
+        m_dc.DrawBitmap(icon, iconX, line.y + (line.height - icon.GetLogicalHeight()) / 2, true);
+        return iconX + iconAdvance + 2;
+    }
+
+    int paintHint(const wxSGEditor& editor, const wxRect& labelBox)
+    {
+        const wxRect rightHalf{labelBox.x + labelBox.width / 2, labelBox.y, labelBox.width / 2 - textMargin, 0};
+        return drawText(editor.getHint(), rightHalf, editor.hasRefusedEntry() ? sgColour::refusal : sgColour::dimText,
+                        true) +
+               2 * textMargin;
+    }
+
+    void paintValue(wxSGProperty& property, const wxRect& cell, bool withValue)
+    {
+        property.updateText();
+        if (withValue)
+            drawText(property.getValueText(), cell.Deflate(textMargin, 0), property.getTextColour(), true);
+        const int unitsX = cell.GetRight() + 1 + textMargin;
+        drawText(property.units, {unitsX, cell.y, m_width - unitsX, cell.height}, property.getTextColour());
+    }
+
+    // The line that ties a row to the setting that switches it on.
+    void paintConnector(size_t index)
+    {
+        const std::optional<size_t> owner = m_model.rows()[index].ownerRow;
+        if (!owner)
+            return;
+        const int x = (m_model.rows()[*owner].depth + 1) * indentWidth + indentWidth / 2;
+        const int top = m_model.getRowTop(index);
+        const int middle = top + m_model.rowHeight() / 2;
+        const int from = *owner + 1 == index ? top : middle - m_model.getHeight(index - 1);
+        m_dc.SetPen(*wxWHITE_PEN);
+        m_dc.DrawLine(x, from, x, middle);
+        m_dc.DrawLine(x, middle, x + textMargin, middle);
+    }
+
+    void paintEditorFrame()
+    {
+        const int top = m_model.getRowTop(m_model.currentRow());
+        const int height = m_model.getHeight(m_model.currentRow());
+        fill({0, top - editorFrameWidth, m_width, editorFrameWidth}, editorFrameColour);
+        fill({0, top + height, m_width, editorFrameWidth}, editorFrameColour);
+        fill({0, top, editorFrameWidth, height}, editorFrameColour);
+        fill({m_width - editorFrameWidth, top, editorFrameWidth, height}, editorFrameColour);
+    }
+
+    wxSGSmartGrid& m_grid;
+    const wxSGRowModel& m_model;
+    wxDC& m_dc;
+    const int m_width;
+    const wxFont m_font;
+    const wxFont m_boldFont;
+    const int m_textOffset;
+    eRgb m_highlight = unfocusedHighlight;
+};
+
+void wxSGSmartGrid::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc{m_container};
+    ePainter{*this, dc}.paint();
+}
