@@ -128,12 +128,11 @@ private:
     void addItem(const wxString& parent, const eMapItem& item)
     {
         wxString path = parent + "/" + item.fullId;
-        if (item.id != item.fullId)
-        {
-            m_kinds[path] |= setting | container;
+        const bool isInArray = item.id != item.fullId;
+        m_kinds[path] |= isInArray ? setting | container : item.isStruct() ? container : setting;
+        // An item is only a way to its members: a variable "gain1" would be read into the second item of "gain".
+        if (isInArray)
             path << item.arrayIndex + 1;
-        }
-        m_kinds[path] |= item.isStruct() ? container : setting;
         for (const eStructDef* structure = item.isStruct() ? item.getStruct() : nullptr; structure;
              structure = structure->getBase())
         {
@@ -157,7 +156,7 @@ const std::pair<const char*, unsigned> pathsFromCode[] = {
     {"switches/acActivation/customChannel", setting},
     {"switches/acCycling/source", setting},
     {"switches/brakeActive/activeHighLow", setting},
-    {"vvt/timing/exhaustCam2/position/initialToothAngles10", setting},
+    {"vvt/timing/exhaustCam2/position/initialToothAngles", container},
     {"drivetrain/gearbox/upShiftTimeOut", table},
     {"engine/rpmLimiter/targetBase", table},
     {"fuel/rail1/pressRegulatorWithRefPort", setting},

@@ -106,14 +106,16 @@ TEST_F(OldProject, Version65PassesThroughEveryStep)
 
 TEST_F(OldProject, TheDescriptionAcceptsTheValuesThatTheStepsWrite)
 {
+    addXml("dbw", "<arrayVariable id='throttles'><item/><item/></arrayVariable>");
+    addXml("sensors", "<arrayVariable id='tps'><item/></arrayVariable>");
     for (const char* path : {"fuel/stagedInj", "knock", "vvt", "vehicle", "sensors/aps", "sensors/oilPress",
                              "sensors/fuelPress", "dbw/throttles2"})
         addSetting(wxString{path} + "/unknown", "0");
     for (const wxString id :
          {"Input", "VoltageRef", "0PercVoltage", "100PercVoltage", "MinValidVoltage", "MaxValidVoltage"})
-        addSetting("sensors/tps1/main" + id, "1");
+        addSetting("sensors/tps1/main" + id, "0");
     const std::pair<const char*, const char*> settings[] = {
-        {"sensors/clt/input", "1"},
+        {"sensors/clt/input", "11"},
         {"sensors/lambda4/filter", "0"},
         {"sensors/vehicleSpeed/correction", "0"},
         {"dbw/throttles1/output", "229"},
@@ -125,6 +127,7 @@ TEST_F(OldProject, TheDescriptionAcceptsTheValuesThatTheStepsWrite)
         {"boost/protectLimitAbsolute", "6500"},
         {"drivetrain/gearbox/type", "4"},
         {"fuel/rail1/type", "2"},
+        {"vvt/exhaust2/offsets10", "37"},
     };
     for (const auto& [path, text] : settings)
         addSetting(path, text);
@@ -132,6 +135,7 @@ TEST_F(OldProject, TheDescriptionAcceptsTheValuesThatTheStepsWrite)
 
     EXPECT_EQ(reports.details(), "");
     EXPECT_EQ(value("sensors/tps1/mainInput") + " " + value("dbw/throttles1/output"), "103 101");
+    EXPECT_EQ(value("vvt/timing/exhaustCam2/position/initialToothAngles10"), "37");
 }
 
 TEST_F(OldProject, Version80KeepsItsSettings)

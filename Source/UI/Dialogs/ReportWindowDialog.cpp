@@ -43,9 +43,12 @@ eReportWindowDialog::eReportWindowDialog(wxWindow* parent, const eConversionRepo
     sizer->Add(new wxStaticLine(this), wxSizerFlags().Expand().Border(wxTOP | wxLEFT | wxRIGHT, 5));
     sizer->Add(proceed, wxSizerFlags().Right().Border(wxALL, 10));
     sizer->SetMinSize(FromDIP(designedWidth), -1);
-    SetSizerAndFit(sizer);
+    SetSizer(sizer);
+    const wxSize compact = sizer->GetMinSize();
+    SetClientSize(compact);
     // Equal limits fix the size; GTK cannot take the resize border away and give it back.
-    SetSizeHints(GetSize(), GetSize());
+    SetMinClientSize(compact);
+    SetMaxClientSize(compact);
     Centre();
 
     proceed->SetDefault();
