@@ -7,7 +7,11 @@
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Core/Communication.h"
+#include "Model/Elements/AdapterRegistry.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
+#include "UI/Elements/ElementEditors.h"
+#include "UI/Elements/OperationsEditorDialog.h"
+#include "UI/Elements/ProjectTreeWindow.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
@@ -24,7 +28,16 @@ struct eFeatures::eOwners
 
 namespace
 {
-void addPaneTypes([[maybe_unused]] ePaneFactory& panes) {}
+void addPaneTypes(ePaneFactory& panes)
+{
+    panes.add<eProjectTreeWindow>(paneType::projectTree);
+}
+
+void addElementEditors(eAdapterRegistry& elements)
+{
+    elements.registerEditor("eNumber", showElementDialog<eNumberEditorDialog>);
+    elements.registerEditor("eLogical", showElementDialog<eFunctionEditorDialog>);
+}
 
 void addCommands(eCommandTable& commands)
 {
@@ -54,6 +67,7 @@ void openFile(const wxString& path)
 eFeatures::eFeatures() : m_owners{std::make_unique<eOwners>()}
 {
     addPaneTypes(*thePaneFactory);
+    addElementEditors(*theAdapterRegistry);
     addCommands(*theCommands);
 }
 

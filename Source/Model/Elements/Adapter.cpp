@@ -170,6 +170,11 @@ bool eAdapter::hasEditor(int) const
     return isEnabled() && theAdapterRegistry->findEditor(m_bindings.front().array->structName);
 }
 
+bool eAdapter::canEdit(int) const
+{
+    return hasEditor(0);
+}
+
 bool eAdapter::editDialog(eElementEdit& edit)
 {
     return hasEditor(edit.kindParameter) &&
@@ -236,16 +241,16 @@ void eAdapter::onDelete(int first, int count, std::unique_ptr<eCustomUndo> paylo
                    [&](ePacketBuilder& builder) { return removeElements(first, count, builder); });
 }
 
-void eAdapter::moveUp(int index, std::unique_ptr<eCustomUndo> payload)
+bool eAdapter::moveUp(int index, std::unique_ptr<eCustomUndo> payload)
 {
-    changeElements("Move " + elementLabel(index) + " up", std::move(payload),
-                   [&](ePacketBuilder& builder) { return exchangeWithNext(index - 1, builder); });
+    return changeElements("Move " + elementLabel(index) + " up", std::move(payload),
+                          [&](ePacketBuilder& builder) { return exchangeWithNext(index - 1, builder); });
 }
 
-void eAdapter::moveDown(int index, std::unique_ptr<eCustomUndo> payload)
+bool eAdapter::moveDown(int index, std::unique_ptr<eCustomUndo> payload)
 {
-    changeElements("Move " + elementLabel(index) + " down", std::move(payload),
-                   [&](ePacketBuilder& builder) { return exchangeWithNext(index, builder); });
+    return changeElements("Move " + elementLabel(index) + " down", std::move(payload),
+                          [&](ePacketBuilder& builder) { return exchangeWithNext(index, builder); });
 }
 
 int eAdapter::createNamed(const wxString& name, uint8_t firstDataByte, ePacketBuilder& builder)

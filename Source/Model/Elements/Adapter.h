@@ -83,14 +83,15 @@ public:
     // Runs the dialog that is registered for the kind (eAdapterRegistry::registerEditor).
     virtual bool editDialog(eElementEdit& edit);
     virtual bool hasEditor(int kindParameter) const;
+    virtual bool canEdit(int index) const;
 
     // The index of the new element; noElement when the dialog was cancelled or the element does not fit.
     int onNew(int kindParameter, std::unique_ptr<eCustomUndo> payload = nullptr);
     bool onEdit(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
     int onDuplicate(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
     void onDelete(int first, int count, std::unique_ptr<eCustomUndo> payload = nullptr);
-    void moveUp(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
-    void moveDown(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
+    bool moveUp(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
+    bool moveDown(int index, std::unique_ptr<eCustomUndo> payload = nullptr);
 
     // --- Parts of a larger edit. The caller pushes the undo step and ends with eUberBuffer::commitEdits. ---
 

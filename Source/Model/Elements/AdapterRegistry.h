@@ -35,6 +35,9 @@ constexpr size_t maxElementNameBytes = 30;
 // Shows a modal dialog; true when it ended with OK.
 using eElementEditor = std::function<bool(eElementEdit&)>;
 
+// Imports a file of CAN definitions; answers with the first receive frame that it touched, or -1.
+using eElementImporter = std::function<int(const wxString& path)>;
+
 // The kinds of user-defined elements, the rules for their names, and the dialogs that edit them.
 class eAdapterRegistry
 {
@@ -81,9 +84,12 @@ public:
     bool isNameUsed(const wxString& name) const;
     wxString makeUniqueName(const wxString& name) const;
 
-    // An editor is registered under the name of the structure it edits: "eGroup", "eTable", "eNumber", ...
+    // An editor is registered under the name of the structure it edits: "eTable", "eNumber", ...
     void registerEditor(const wxString& structName, eElementEditor editor);
     const eElementEditor* findEditor(const wxString& structName) const;
+
+    // By file extension, in lower case: ".canx", ".dbc".
+    std::map<wxString, eElementImporter> importers;
 
     // Enumeration numbers below this count are the user's; the firmware's paramlists follow. The loader of the log
     // description loads it before it reads the channels.

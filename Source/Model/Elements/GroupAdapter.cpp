@@ -1,5 +1,6 @@
 #include "Model/Elements/GroupAdapter.h"
 
+#include "Common/Prompter.h"
 #include "Model/Elements/AdapterRegistry.h"
 
 namespace
@@ -27,6 +28,30 @@ void eGroupAdapter::setExpanded(int index, bool expanded, ePacketBuilder& builde
     const eUberArray& array = *bindings().front().array;
     const size_t offset = uberAddressOffset(theUberBuffer->itemAddress(array, index)) + expandedAt;
     eUberBuffer::queueItemWrite(builder, array.settingsRegion, offset, bytes.subspan(expandedAt, 1));
+}
+
+std::optional<wxString> eGroupAdapter::askGroupName(const wxString& message, const wxString& caption, wxString text,
+                                                    int index) const
+{
+    do
+    {
+        text = thePrompter->askText({message, caption, text}).value_or("");
+        if (text.empty())
+            return std::nullopt;
+    } while (!theAdapterRegistry->checkChannelName(this, index, text, -1, true));
+    return text;
+}
+
+bool eGroupAdapter::editDialog(eElementEdit& edit)
+{
+    const auto name = askGroupName("Group Name:", edit.isNew ? "Create Group" : "Rename Group", edit.name, edit.index);
+    if (!name)
+        return false;
+    if (edit.isNew)
+        edit.items.front().initNew(nameKind::plain, 0, *name);
+    else
+        edit.items.front().setName(nameKind::plain, 0, *name);
+    return true;
 }
 
 void eGroupAdapter::renumberMembers(ePacketBuilder& builder, const std::function<int(int)>& renumber)

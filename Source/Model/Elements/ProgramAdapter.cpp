@@ -60,18 +60,26 @@ bool eProgramAdapter::hasEditor(int kindParameter) const
     return theAdapterRegistry->findEditor(handlerForNew(kindParameter).info().structName) != nullptr;
 }
 
+const eBlockHandler* eProgramAdapter::handlerOfSound(eByteSpan record) const
+{
+    const eBlockHandler* block = handler(record[blockRecord::type]);
+    const bool isSound =
+        block && record.size() >= block->headerSize() && (block != &tables || tables.holdsTable(record));
+    return isSound ? block : nullptr;
+}
+
+bool eProgramAdapter::canEdit(int index) const
+{
+    const eBlockHandler* block = handlerOfSound(record(index));
+    return block && hasEditor(block->info().type);
+}
+
 bool eProgramAdapter::editDialog(eElementEdit& edit)
 {
     eUberItem& item = edit.items.front();
-    const eBlockHandler* block =
-        edit.isNew ? &handlerForNew(edit.kindParameter) : handler(item.data()[blockRecord::type]);
-    if (!block || !hasEditor(block->info().type))
-        return false;
-    const bool isDamaged =
-        item.data().size() < block->headerSize() || (block == &tables && !tables.holdsTable(item.data()));
-    if (!edit.isNew && isDamaged)
-        return false;
-    if (!(*theAdapterRegistry->findEditor(block->info().structName))(edit))
+    const eBlockHandler* block = edit.isNew ? &handlerForNew(edit.kindParameter) : handlerOfSound(item.data());
+    const eElementEditor* editor = block ? theAdapterRegistry->findEditor(block->info().structName) : nullptr;
+    if (!editor || !(*editor)(edit))
         return false;
 
     // The header decides how much state the device sets aside for the block.

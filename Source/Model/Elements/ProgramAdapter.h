@@ -26,6 +26,7 @@ public:
     wxString describeDetails(int index) const override;
     wxString defaultName(int kindParameter) const override;
     bool hasEditor(int kindParameter) const override;
+    bool canEdit(int index) const override;
     bool editDialog(eElementEdit& edit) override;
     void writeXml(wxXmlNode* parent) const override;
 
@@ -34,5 +35,6 @@ protected:
 
 private:
     const eBlockHandler& handlerForNew(int kindParameter) const;
+    const eBlockHandler* handlerOfSound(eByteSpan record) const;
     const eUberArray& array() const { return *bindings().front().array; }
 };

@@ -1,0 +1,212 @@
+// The commands of the project tree: where they come from, and what is selected afterwards.
+#include "Common/Paths.h"
+#include "Common/Prompter.h"
+#include "Common/Text.h"
+#include "Core/Communication.h"
+#include "Model/DeviceLink.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/GroupAdapter.h"
+#include "Protocol/PacketBuilder.h"
+#include "UI/Elements/FunctionUndoObj.h"
+#include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/TreeListCtrl.h"
+
+#include <wx/menu.h>
+
+namespace
+{
+constexpr int lastNewElementId = 25128;
+
+std::unique_ptr<eCustomUndo> payload()
+{
+    return std::make_unique<eFunctionUndoObj>();
+}
+}
+
+void eProjectTreeWindow::bindCommands()
+{
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { onNewElement(event.GetId()); }, firstNewElementId,
+        lastNewElementId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { onImport(); }, importId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showViewMenu(); }, viewMenuId);
+
+    Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { updateButtons(); });
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) { onEditElement(); });
+    Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& event) { onGroupToggled(event.GetItem(), true); });
+    Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& event) { onGroupToggled(event.GetItem(), false); });
+    Bind(wxEVT_TREE_BEGIN_DRAG, [](wxTreeEvent& event) { event.Allow(); });
+    Bind(wxEVT_TREE_END_DRAG, [this](wxTreeEvent& event) { onEndDrag(event.GetItem()); });
+    Bind(wxEVT_TREE_KEY_DOWN, &eProjectTreeWindow::onTreeKeyDown, this);
+}
+
+void eProjectTreeWindow::onTreeKeyDown(wxTreeEvent& event)
+{
+    struct eShortcut
+    {
+        int modifiers;
+        int key;
+        void (eProjectTreeWindow::*command)();
+    };
+    static constexpr eShortcut shortcuts[] = {
+        {wxMOD_CONTROL, 'D', &eProjectTreeWindow::onDuplicateElement},
+        {wxMOD_CONTROL, 'G', &eProjectTreeWindow::onGroup},
+        {wxMOD_CONTROL | wxMOD_SHIFT, 'G', &eProjectTreeWindow::onUngroup},
+        {wxMOD_CONTROL, 'U', &eProjectTreeWindow::onUngroup},
+        {wxMOD_NONE, WXK_DELETE, &eProjectTreeWindow::onDeleteElements},
+        {wxMOD_ALT, WXK_UP, &eProjectTreeWindow::onMoveUp},
+        {wxMOD_ALT, WXK_DOWN, &eProjectTreeWindow::onMoveDown},
+    };
+
+    const int modifiers = event.GetKeyEvent().GetModifiers();
+    for (const eShortcut& shortcut : shortcuts)
+    {
+        if (shortcut.modifiers == modifiers && shortcut.key == event.GetKeyCode())
+            return (this->*shortcut.command)();
+    }
+    if (modifiers == wxMOD_ALT && event.GetKeyCode() == 'A')
+        return showAddMenu(m_tree->GetPosition() + m_tree->GetSize() / 2);
+    event.Skip();
+}
+
+void eProjectTreeWindow::finishCommand(const eElementRef& toSelect)
+{
+    refreshLogGroupWindows();
+    rebuildTree(toSelect);
+    m_tree->SetFocus();
+}
+
+void eProjectTreeWindow::showAddMenu(wxPoint position)
+{
+    wxMenu menu;
+    for (const eNewEntry& entry : listNewEntries())
+    {
+        auto* item = new wxMenuItem{&menu, entry.id, entry.menuLabel};
+        if (!item->IsSeparator())
+            item->SetBitmap(theIconLibrary->getBundle(entry.iconName));
+        menu.Append(item);
+    }
+    // The dialog opens once the menu has let go of the keyboard.
+    const int id = GetPopupMenuSelectionFromUser(menu, position);
+    if (id == importId)
+        onImport();
+    else if (id != wxID_NONE)
+        onNewElement(id);
+}
+
+void eProjectTreeWindow::showViewMenu()
+{
+    constexpr int showAllId = 25135;
+    constexpr int canbusModeId = 25137;
+    wxMenu menu;
+    menu.Append(showAllId, "Show &all");
+    menu.Append(canbusModeId, "&CANbus mode");
+    const int id = GetPopupMenuSelectionFromUser(menu);
+    if (id == wxID_NONE)
+        return;
+    m_viewMode = id == canbusModeId ? VIEW_CANBUS : VIEW_ALL;
+    rebuildTree({-1, 0});
+}
+
+void eProjectTreeWindow::onNewElement(int id)
+{
+    const eAutoConnectPause pause;
+    const int type = id - firstNewElementId - theAdapterRegistry->kindCount();
+    eElementRef added{type < 0 ? id - firstNewElementId : elementKind::program};
+    if (added.adapter().canAdd())
+        added.index = added.adapter().onNew(std::max(type, 0), payload());
+    if (added.exists())
+        finishCommand(added);
+}
+
+void eProjectTreeWindow::onEditElement()
+{
+    const eAutoConnectPause pause;
+    const eElementRef current = currentElement();
+    if (current.exists() && current.adapter().onEdit(current.index, payload()))
+        finishCommand(current);
+}
+
+void eProjectTreeWindow::onDuplicateElement()
+{
+    const eAutoConnectPause pause;
+    const eElementRef current = currentElement();
+    if (!current.exists() || !current.adapter().canAdd())
+        return;
+    if (const eElementRef copy{current.kind, current.adapter().onDuplicate(current.index, payload())}; copy.exists())
+        finishCommand(copy);
+}
+
+void eProjectTreeWindow::onMoveUp()
+{
+    const eElementRef current = currentElement();
+    const eElementRef above{current.kind, current.index - 1};
+    if (current.exists() && above.exists() && current.adapter().moveUp(current.index, payload()))
+        finishCommand(above);
+}
+
+void eProjectTreeWindow::onMoveDown()
+{
+    const eElementRef current = currentElement();
+    const eElementRef below{current.kind, current.index + 1};
+    if (current.exists() && below.exists() && current.adapter().moveDown(current.index, payload()))
+        finishCommand(below);
+}
+
+void eProjectTreeWindow::onGroup()
+{
+    const eAutoConnectPause pause;
+    if (m_commands.group(selection()))
+        finishCommand(currentElement());
+}
+
+void eProjectTreeWindow::onUngroup()
+{
+    if (m_commands.ungroup(selection()))
+        finishCommand(currentElement());
+}
+
+void eProjectTreeWindow::onDeleteElements()
+{
+    const eAutoConnectPause pause;
+    if (const auto neighbour = m_commands.deleteElements(selection()))
+        finishCommand(*neighbour);
+}
+
+void eProjectTreeWindow::onEndDrag(wxTreeItemId target)
+{
+    if (m_commands.setGroupOfSelection(selection(), groupAt(elementAt(target))))
+        finishCommand(currentElement());
+}
+
+void eProjectTreeWindow::onGroupToggled(wxTreeItemId item, bool expanded)
+{
+    const eElementRef group = elementAt(item);
+    if (m_rebuilding || !group.isGroup() || !group.exists())
+        return;
+    ePacketBuilder builder;
+    theAdapterRegistry->groups().setExpanded(group.index, expanded, builder);
+    deviceLink().sendPacket(builder);
+}
+
+void eProjectTreeWindow::onImport()
+{
+    const eAutoConnectPause pause;
+    const auto path = thePrompter->askFileToOpen(
+        {"Open CANX/DBC file",
+         "CAN files (*.canx;*.dbc)|*.canx;*.dbc|CANX files (*.canx)|*.canx|DBC files (*.dbc)|*.dbc", userPath("CANX")});
+    if (!path)
+        return;
+    for (const auto& [extension, import] : theAdapterRegistry->importers)
+    {
+        if (!endsWithNoCase(*path, extension))
+            continue;
+        if (const int frame = import(*path); frame != eAdapter::noElement)
+            finishCommand({elementKind::receiveFrame, frame});
+        return;
+    }
+    showErrorBox("Unrecognized file extension.");
+}

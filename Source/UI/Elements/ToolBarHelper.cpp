@@ -1,0 +1,126 @@
+#include "UI/Elements/ToolBarHelper.h"
+
+#include "Common/Files.h"
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Common/Xml.h"
+#include "Core/DeviceManager.h"
+#include "Model/Elements/Adapter.h"
+#include "Model/Project/VersionAttributes.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace
+{
+struct eTool
+{
+    int id;
+    const char* label;
+    const char* iconName;
+};
+
+constexpr eTool elementTools[] = {
+    {elementTool::openParameters, "Open parameters", "open"},
+    {elementTool::saveParameters, "Save parameters", "save"},
+    {elementTool::restoreDefaults, "Restore to defaults", "default"},
+};
+}
+
+wxToolBar* makeElementToolBar(wxWindow* parent, std::initializer_list<int> tools)
+{
+    auto* toolBar = new wxToolBar{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT};
+    for (const eTool& tool : elementTools)
+    {
+        if (std::ranges::count(tools, tool.id) > 0)
+            toolBar->AddTool(tool.id, tool.label, theIconLibrary->getBundle(tool.iconName), tool.label);
+    }
+    toolBar->Realize();
+    return toolBar;
+}
+
+void bindOkShortcut(wxDialog* dialog)
+{
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        const bool isEnter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (!isEnter || !event.ControlDown())
+            return event.Skip();
+        wxCommandEvent ok{wxEVT_BUTTON, wxID_OK};
+        dialog->ProcessWindowEvent(ok);
+    });
+}
+
+void eToolBarHelper::createForElementDialog(eIElementDialog* element, wxDialog* dialog, const eAdapter& adapter,
+                                            const wxString& elementName)
+{
+    m_element = element;
+    m_dialog = dialog;
+    m_adapter = &adapter;
+    m_elementName = elementName;
+
+    wxToolBar* toolBar = makeElementToolBar(dialog, {elementTool::openParameters, elementTool::saveParameters});
+    toolBar->EnableTool(elementTool::openParameters, element != nullptr);
+    toolBar->EnableTool(elementTool::saveParameters, element != nullptr);
+    toolBar->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { loadElementFile(); }, elementTool::openParameters);
+    toolBar->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { saveElementFile(); }, elementTool::saveParameters);
+    dialog->Bind(wxEVT_CHAR_HOOK, &eToolBarHelper::onKey, this);
+    bindOkShortcut(dialog);
+
+    dialog->GetSizer()->Prepend(new wxStaticLine{dialog}, wxSizerFlags().Expand());
+    dialog->GetSizer()->Prepend(toolBar, wxSizerFlags().Expand());
+    scaleDialogLayout(dialog);
+}
+
+void eToolBarHelper::onKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == 'K' && event.GetModifiers() == (wxMOD_CONTROL | wxMOD_SHIFT) &&
+        theProductFlags->developerMode)
+        exportWindowToPng(m_dialog);
+    else
+        event.Skip();
+}
+
+eFileRequest eToolBarHelper::fileRequest(const wxString& title) const
+{
+    const wxString extension = ".vellixe" + m_adapter->kindCode();
+    return {title, "Parameters files (*" + extension + ")|*" + extension, theDeviceManager->getCurrentDeviceDir(),
+            safePathComponent(m_elementName) + extension};
+}
+
+// An element file holds only its version, so a sound one leaves the dialog as it is.
+void eToolBarHelper::loadElementFile() const
+{
+    const auto path = thePrompter->askFileToOpen(fileRequest("Open parameters"));
+    if (!path)
+        return;
+    const auto document = loadXmlFile(*path);
+    if (!document)
+        showMessageBox(wxString::Format("Failed to load xml file '%s'", *path));
+    else if (document->GetRoot()->GetName() != "element")
+        showMessageBox("'element' node not found");
+}
+
+void eToolBarHelper::saveElementFile() const
+{
+    if (!m_element || !m_element->validate())
+        return;
+    const auto path = thePrompter->askFileToSave(fileRequest("Save Parameters"));
+    if (!path)
+        return;
+
+    wxXmlDocument document;
+    document.SetRoot(addXmlChild(nullptr, "element"));
+    writeVersionAttributes(document.GetRoot());
+    if (!m_adapter->bindings().empty())
+        document.GetRoot()->AddAttribute("type", m_adapter->bindings().front().array->structName);
+    if (!saveXmlFile(document, *path))
+        showMessageBox(wxString::Format("Failed to save file '%s'", *path));
+}

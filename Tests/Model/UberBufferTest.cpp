@@ -1,0 +1,130 @@
+#include "Common/Crc16.h"
+#include "Model/Channels/LogMap.h"
+#include "Support/ModelTest.h"
+#include "Support/TestElements.h"
+
+#include <random>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using UberBuffer = eModelTest;
+
+TEST_F(UberBuffer, RandomSplicesKeepEveryRegionAndTheAlignmentOfTheGroups)
+{
+    eUberBuffer& buffer = *theUberBuffer;
+    std::vector<eBytes> expected;
+    for (const eUberRegionInfo& region : buffer.regions())
+        expected.emplace_back(buffer.regionBytes(region.index).begin(), buffer.regionBytes(region.index).end());
+
+    std::mt19937 random{1};
+    int refusals = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        const eUberRegionInfo& region = buffer.regions()[2 + random() % (buffer.regions().size() - 2)];
+        eBytes& bytes = expected[region.index];
+        const size_t offset = random() % (bytes.size() + 1);
+        const size_t oldLength = std::min<size_t>(random() % 40, bytes.size() - offset);
+        const eBytes added(random() % 60, static_cast<uint8_t>(round | 1));
+        if (!buffer.uberSplice(region.index, offset, oldLength, added.size(), added.data()))
+        {
+            refusals += region.kind != eUberRegionKind::End;
+            continue;
+        }
+        ASSERT_NE(region.kind, eUberRegionKind::End);
+        bytes.insert(bytes.erase(bytes.begin() + offset, bytes.begin() + offset + oldLength), added.begin(),
+                     added.end());
+
+        for (const eUberRegionInfo& each : std::span{buffer.regions()}.subspan(2))
+        {
+            const eByteSpan actual = buffer.regionBytes(each.index);
+            if (each.kind != eUberRegionKind::End)
+                ASSERT_TRUE(std::ranges::equal(actual, expected[each.index])) << each.name << " in round " << round;
+            else
+                ASSERT_TRUE(actual.size() < 8 && std::ranges::count(actual, 0) == std::ssize(actual) &&
+                            buffer.regionStart(each.index + 1) % 8 == 0)
+                    << each.name << " in round " << round;
+        }
+    }
+    EXPECT_GT(refusals, 0) << "The buffer never filled up.";
+}
+
+TEST_F(UberBuffer, CanBeFilledToItsLastByteAndNoFurther)
+{
+    const size_t room = uber::totalSize - theUberBuffer->getImageSize();
+    EXPECT_FALSE(theUberBuffer->uberInsert(theUberBuffer->S_Program, 0, room + 1));
+    EXPECT_TRUE(theUberBuffer->uberInsert(theUberBuffer->S_Program, 0, room));
+    EXPECT_EQ(
+        theUberBuffer->formatUsage(),
+        L"  Usage: 100\u2009% (20480/20480\u2009B)    x8: 0/150\u2009ch   x16: 0/200\u2009ch   x32: 0/50\u2009ch");
+}
+
+TEST_F(UberBuffer, TheNameBufferHasTheBytesThatTheDeviceReads)
+{
+    addNumber("ab");
+    const eByteSpan group = theUberBuffer->image().subspan(uber::headerSize, theUberBuffer->regionStart(N_END1));
+    eBytes expected = hexBytes("E9 16 00 2B 00 00 03 84 03 87 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 03 00 00 "
+                               "80 00 00 00 3F 80 00 00 00 00 00 00 42 61 62");
+    storeU16(&expected[4], crc16Modbus(expected));
+    EXPECT_THAT(group, testing::ElementsAreArray(expected));
+}
+
+TEST_F(UberBuffer, NamesOf31BytesAndMoreTakeALengthByte)
+{
+    EXPECT_EQ(encodeNameEntry(2, 0, wxString('a', 30))->front(), 0x5E);
+    const eBytes entry = *encodeNameEntry(2, 0, wxString('a', 31));
+    EXPECT_THAT(eByteSpan{entry}.first(3), ElementsAre(0x5F, 31, 'a'));
+    EXPECT_EQ(decodeNameEntry(entry), wxString('a', 31));
+    EXPECT_EQ(decodeNameEntry(eByteSpan{entry}.first(20)), "<CORRUPTED>");
+    EXPECT_EQ(decodeNameEntry({}), "<UNNAMED>");
+    EXPECT_FALSE(encodeNameEntry(0, 0, wxString('a', 256)));
+}
+
+TEST_F(UberBuffer, AChannelTakesSignScaleAndRangeFromItsRecord)
+{
+    eUberItems items = theAdapterRegistry->program().loadItems(0, 0);
+    theAdapterRegistry->program().logicals.initNew(items[0], "Level");
+    items[0].setNumberName(nameKind::x8, "Level", true, 1, 0);
+    theUberBuffer->applyItemsAndSend(items);
+
+    const eChannelDef& channel = theLogMap->getChannelDef(theUberBuffer->findUnifiedChannel("level"));
+    EXPECT_EQ(channel.getStorageType(), eStorageType::s8);
+    EXPECT_FLOAT_EQ(channel.fullScaleMin, -12.8f);
+    EXPECT_FLOAT_EQ(channel.fullScaleMax, 12.7f);
+    EXPECT_EQ(theUberBuffer->findUnifiedChannel("lev"), channelRef::none);
+}
+
+TEST_F(UberBuffer, AnImageFromOutsideIsRefusedWhenItsPartsDisagree)
+{
+    addReceiveFrame("frame", {{"a", "b"}});
+    addLogical("f", {makeOperation(logicalOpcode::isTrue, "a")});
+    const eBytes sound{theUberBuffer->image().begin(), theUberBuffer->image().end()};
+    ASSERT_TRUE(theUberBuffer->validateImage(sound));
+
+    const auto startOf = [](uint8_t region) { return uber::headerSize + theUberBuffer->regionStart(region); };
+    const std::tuple<const char*, size_t, uint8_t> damages[] = {
+        {"region count", 1, 3},
+        {"region beyond the next", uber::regionTableOffset + 2 * N_TypesNames, 0x7F},
+        {"end beyond the buffer", uber::regionTableOffset + 2 * theUberBuffer->META_COUNT8, 0xFF},
+        {"record length", startOf(theUberBuffer->S_Program), 0x10},
+        {"state length", startOf(theUberBuffer->S_Program) + 2, 0x10},
+        {"name length", startOf(N_TypesNames), 0x5E},
+        {"channel without a record", startOf(N_TypesNames), 0x61},
+        {"counter set", startOf(N_TypesNames), 0xE0},
+    };
+    for (const auto& [what, offset, value] : damages)
+    {
+        eBytes image = sound;
+        image[offset] = value;
+        EXPECT_FALSE(theUberBuffer->validateImage(image)) << what;
+    }
+    EXPECT_FALSE(theUberBuffer->validateImage(eByteSpan{sound}.first(sound.size() - 8)));
+}
+
+TEST_F(UberBuffer, WritesItsRegionsAsAHeaderForTheFirmware)
+{
+    ASSERT_TRUE(theUberBuffer->writeUberRegionHeader(tempPath("UberRegion.h")));
+    EXPECT_THAT(readFile(tempPath("UberRegion.h")),
+                testing::AllOf(HasSubstr("\teUberRegion_L_START8 = 8,\n\teUberRegion_L_RequestHeader = 8,\n"),
+                               HasSubstr("eMAX_UNIFIED_X16_CHANNELS = 200;"), HasSubstr(" // #6: Program ")));
+}

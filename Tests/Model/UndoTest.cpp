@@ -1,0 +1,167 @@
+#include "Model/Channels/LogMap.h"
+#include "Model/Image/Upload.h"
+#include "Model/Log/LogRequestBlock.h"
+#include "Model/Log/LogStore.h"
+#include "Model/Tables/TableBlocks.h"
+#include "Protocol/PacketBuilder.h"
+#include "Support/ModelTest.h"
+#include "Support/TestElements.h"
+
+using testing::ElementsAre;
+
+namespace
+{
+class Undo : public eModelTest
+{
+protected:
+    void setCylinders(int count)
+    {
+        history.push("Cylinders");
+        cylinders.setRawValue(theMemoryMap->workingImage.data(), count);
+    }
+
+    eUndoHistory& history = *theUndoHistory;
+    eMapVariable& cylinders = variableAt("engine/cylindersCount");
+    eMapTable& table = tableAt("engine/volumetricEff/base");
+};
+}
+
+TEST_F(Undo, BringsBackVariablesTablesElementsAndLogRatesAlike)
+{
+    const std::function<void()> edits[] = {
+        [&] { setCylinders(6); },
+        [&] { addNumber("first"); },
+        [&] { addLogical("f", {makeOperation(logicalOpcode::isTrue, "first")}); },
+        [&] { addNumber("second"); },
+        [&] {
+            history.push("Table");
+            setTableShape(table, 20, 3, "mine");
+            table.xAxis().setChannel(parseChannelRef("second"));
+            table.setRawCell(1, 1, 77);
+        },
+        [&] {
+            history.push("Rate");
+            eLogRequestBlock block = workingLogSettings();
+            block.setChannelFrequency(parseChannelRef("second"), eLogFrequency::hz500);
+            prepareLogRequestsToQARNO(block);
+            sendLogRequestsToQARNO(block);
+        },
+        [&] { theAdapterRegistry->program().moveDown(1); },
+        [&] { theAdapterRegistry->program().onDelete(0, 1); },
+    };
+    std::deque<eConfigImage> states{theMemoryMap->workingImage};
+    for (const auto& edit : edits)
+    {
+        edit();
+        states.push_back(theMemoryMap->workingImage);
+    }
+    const auto expectState = [&] {
+        EXPECT_TRUE(theMemoryMap->workingImage.bytes == states[history.position()].bytes) << history.position();
+        EXPECT_EQ(unpackTables(), "");
+    };
+
+    while (history.canUndo())
+    {
+        history.undo();
+        expectState();
+    }
+    while (history.canRedo())
+    {
+        history.redo();
+        expectState();
+    }
+    EXPECT_EQ(history.position(), std::size(edits));
+    EXPECT_EQ(channelRefToName(table.xAxis().channelId()), "second");
+}
+
+TEST_F(Undo, SendsOnlyWhatDiffers)
+{
+    setCylinders(6);
+    const eRecordingLink link;
+    history.undo();
+
+    ePacketBuilder expected;
+    prepareVariable(expected, cylinders);
+    EXPECT_THAT(link.packets, ElementsAre(testing::ElementsAreArray(expected.items())));
+}
+
+TEST_F(Undo, FindsRoomInAFullBuffer)
+{
+    history.push("Shrink");
+    setTableShape(table, 2, 2, {});
+    fillUberBuffer();
+    const int full = history.position();
+    const eConfigImage before = theMemoryMap->workingImage;
+
+    // One step in which the table takes the room that elements gave up.
+    theAdapterRegistry->program().onDelete(0, 2);
+    ASSERT_TRUE(setTableShape(table, 22, 22, {}));
+    const eConfigImage after = theMemoryMap->workingImage;
+
+    history.undo();
+    EXPECT_EQ(history.position(), full);
+    EXPECT_TRUE(theMemoryMap->compareImages(theMemoryMap->workingImage, before));
+    history.redo();
+    EXPECT_TRUE(theMemoryMap->compareImages(theMemoryMap->workingImage, after));
+}
+
+TEST_F(Undo, KeepsTheRecordedDataOfEveryChannelThatStillExists)
+{
+    addNumber("first");
+    addNumber("second");
+    theAdapterRegistry->program().onDelete(0, 1);
+    const auto record = [](uint32_t id) {
+        theLogStore->getBufferFor(id, eLogFrequency::hz10);
+        return theLogStore->channel(id);
+    };
+    const eLogChannel* second = record(parseChannelRef("second"));
+    const eLogChannel* client = record(theLogMap->bytesPerFrameId);
+
+    history.undo();
+
+    EXPECT_EQ(theLogStore->channel(parseChannelRef("second")), second);
+    EXPECT_EQ(theLogStore->channel(parseChannelRef("first")), nullptr);
+    EXPECT_EQ(theLogStore->channel(theLogMap->bytesPerFrameId), client);
+}
+
+TEST_F(Undo, SwapsBackWhatWasSwapped)
+{
+    const eConfigImage before = theMemoryMap->workingImage;
+    history.push("Swap");
+    ePacketBuilder swapped;
+    swapAdjacentBinary(swapped, cylinders.offset, 1, 3, true);
+
+    const eRecordingLink link;
+    history.undo();
+    EXPECT_TRUE(theMemoryMap->workingImage.bytes == before.bytes);
+    history.redo();
+    ASSERT_EQ(link.packets.size(), 2);
+    EXPECT_THAT(link.packets[1], testing::ElementsAreArray(swapped.items()));
+}
+
+TEST_F(Undo, ANewStepEndsTheRedosAndAPayloadHearsOfItsOwnStep)
+{
+    struct ePayload : eCustomUndo
+    {
+        explicit ePayload(std::string& log) : calls{log} {}
+        void onUndo() override { calls += "undo "; }
+        void onRedo() override { calls += "redo "; }
+        std::string& calls;
+    };
+    std::string calls;
+    history.push("With payload", std::make_unique<ePayload>(calls));
+    setCylinders(6);
+    history.undo();
+    history.undo();
+    history.redo();
+    EXPECT_EQ(calls, "undo redo ");
+
+    EXPECT_FALSE(history.record("Refused", nullptr, [] { return false; }));
+    EXPECT_TRUE(history.canRedo());
+    setCylinders(8);
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.count(), 2);
+
+    loadShippedDescription();
+    EXPECT_FALSE(history.canUndo());
+}
