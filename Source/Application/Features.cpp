@@ -16,6 +16,10 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
+#include "UI/Tables/TableDialog.h"
+#include "UI/Tables/TableObjects.h"
+#include "UI/Tables/TableWindow.h"
+#include "UI/Tables/UndoListView.h"
 
 // Layout sections are loaded and stored in this order.
 struct eFeatures::eOwners
@@ -23,6 +27,7 @@ struct eFeatures::eOwners
     eChannelSimulatorSection channelSimulator;
     eGraphColoursSection graphColours;
 
+    eTableObjects tables;
     eSubscription conversionReports = showConversionReports();
 };
 
@@ -31,12 +36,16 @@ namespace
 void addPaneTypes(ePaneFactory& panes)
 {
     panes.add<eProjectTreeWindow>(paneType::projectTree);
+    panes.addWithPath(paneType::table, createTablePane);
+    panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
+    panes.add<eUndoListView>(paneType::undoList);
 }
 
 void addElementEditors(eAdapterRegistry& elements)
 {
     elements.registerEditor("eNumber", showElementDialog<eNumberEditorDialog>);
     elements.registerEditor("eLogical", showElementDialog<eFunctionEditorDialog>);
+    elements.registerEditor("eTable", editTableElement);
 }
 
 void addCommands(eCommandTable& commands)

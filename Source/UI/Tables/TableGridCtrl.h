@@ -7,11 +7,12 @@
 #pragma once
 
 #include "UI/Tables/TableEditor.h"
+#include "UI/Tables/TableScene.h"
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
-class eTableLayout;
-class eTablePainter;
 class eTableTextCtrl;
 
 // What a grid asks of the table pane around it.
@@ -70,6 +71,9 @@ public:
 
 private:
     void updateLayout();
+    eTableScene captureScene();
+    void updateCanvas();
+    eTableTextCtrl* textCtrl() const;
     void onPaint(wxPaintEvent& event);
     bool isDrawnActive() const;
     wxWindow* surface() { return m_embedded ? GetParent() : this; }
@@ -80,14 +84,18 @@ private:
     // Without a first character the text is the present value.
     void startEditAtCursor(const wxString& firstCharacter = {});
     void showMenu(const wxPoint& position);
+    void onButtonDown(const wxMouseEvent& event);
 
     eTableEditor m_editor;
-    std::unique_ptr<eTableLayout> m_layout;
-    std::unique_ptr<eTablePainter> m_painter;
-    eTableTextCtrl* m_textCtrl = nullptr; // Made when first needed.
+    eLayoutRequest m_request; // With the size and the formats as they last were.
+    eTableLayout m_layout;
+    eTableScene m_scene;
+    wxBitmap m_canvas;                // What the window shows,
+    wxRegion m_stale;                 // and where that is older than the scene.
+    wxWeakRef<wxWindow> m_textWindow; // Made when first needed. The parent of an embedded grid may destroy it first.
     eITableHost* m_host = nullptr;
     bool m_embedded;
-    int m_embeddedWidth = 0;
+    bool m_hostEditing = false; // What the host of an embedded grid last said.
     bool m_followLive = false;
     bool m_dragging = false;
 };

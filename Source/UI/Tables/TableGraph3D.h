@@ -1,0 +1,40 @@
+// Shows a table of several rows as a lit, coloured surface in a grey box, with the grid's selection and cursor on it.
+// The left mouse button turns the view and a double click resets it. It needs OpenGL: ask eGLContextSlot first.
+#pragma once
+
+#include <wx/glcanvas.h>
+
+class eGLContext;
+class eTableGridCtrl;
+class eTableMesh;
+
+class eTableGraph3D : public wxGLCanvas
+{
+public:
+    eTableGraph3D(wxWindow* parent, eTableGridCtrl& grid);
+
+    // In degrees.
+    void rotate(int deltaYaw, int deltaPitch);
+    int yaw() const { return m_yaw; }
+    int pitch() const { return m_pitch; }
+
+    // Draws into the back buffer; false when there is nothing to draw, or no context.
+    bool render();
+
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    static constexpr int initialYaw = 22;
+    static constexpr int initialPitch = 39;
+
+    void OnMouse(wxMouseEvent& event);
+    void drawLitScene(const eGLContext& context, const eTableMesh& mesh) const;
+    void drawAxes() const;
+    void drawValueMarker(const eTableMesh& mesh) const;
+
+    eTableGridCtrl& m_grid;
+    int m_yaw = initialYaw;
+    int m_pitch = initialPitch;
+    wxPoint m_lastMouse;
+    bool m_dragging = false;
+};

@@ -1,0 +1,210 @@
+// The table grid's menu, and those of its commands that need the window system: the clipboard and the wizards.
+#include "UI/Tables/AxisChannelWindow.h"
+#include "UI/Tables/PasteBlock.h"
+#include "UI/Tables/SensorWizards.h"
+#include "UI/Tables/TableGridCtrl.h"
+#include "UI/Tables/TableMemory.h"
+#include "UI/wx/MenuItems.h"
+
+#include <wx/clipbrd.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+namespace
+{
+wxDataFormat pasteBlockFormat()
+{
+    return {"application/x-vellix-table-cells"};
+}
+
+// A block that another running instance has copied replaces this one's.
+void takeClipboardBlock()
+{
+    const wxLogNull noComplaints;
+    const wxClipboardLocker opened;
+    wxCustomDataObject data{pasteBlockFormat()};
+    if (!opened || !wxTheClipboard->IsSupported(data.GetFormat()) || !wxTheClipboard->GetData(data))
+        return;
+    if (const auto block = ePasteBlock::decode({static_cast<const uint8_t*>(data.GetData()), data.GetSize()}))
+        *thePasteBuffer = *block;
+}
+
+// Builds the menu for where the cursor is, and remembers what each item does.
+class eGridMenu
+{
+public:
+    explicit eGridMenu(eTableGridCtrl& grid) : m_grid{grid}, m_editor{grid.editor()}
+    {
+        const eCellPosition cursor = m_editor.selection().cursor();
+        if (cursor.isCell())
+            addCellItems();
+        else if (m_editor.canReshape())
+        {
+            if (cursor.row < 0)
+                addBinsWizard(m_menu, eAxis::x);
+            if (cursor.column < 0)
+                addBinsWizard(m_menu, eAxis::y);
+        }
+    }
+
+    void popUp(wxWindow& window, const wxPoint& position)
+    {
+        if (m_actions.empty())
+            return;
+        if (const int id = window.GetPopupMenuSelectionFromUser(m_menu, position); id != wxID_NONE)
+            m_actions.at(id - firstId)();
+    }
+
+private:
+    // Apart from the main frame's commands, whose enabled state would otherwise be applied to these.
+    static constexpr int firstId = 30000;
+
+    void add(wxMenu& menu, const wxString& label, const wxString& icon, eKey key, bool enabled,
+             std::function<void()> action)
+    {
+        appendMenuItem(menu, firstId + static_cast<int>(m_actions.size()), label, icon, key)->Enable(enabled);
+        m_actions.push_back(std::move(action));
+    }
+
+    void separate()
+    {
+        if (m_menu.GetMenuItemCount() > 0 && !m_menu.GetMenuItems().back()->IsSeparator())
+            m_menu.AppendSeparator();
+    }
+
+    void addCellItems()
+    {
+        if (!m_editor.readOnly)
+            addValueItems();
+        separate();
+        if (m_editor.canReshape())
+        {
+            if (theSensorWizards->findFor(m_editor.config()))
+                add(m_menu, "Run &" + m_editor.config().getSensorWizard()->wizardType + " sensor wizard", "wizard",
+                    eKEY_NONE, true, [this] { m_grid.runSensorWizard(); });
+            separate();
+            m_menu.AppendSubMenu(createAxesMenu(), "&Modify axes");
+        }
+        separate();
+        add(m_menu, "Copy cells", "copyIcon", eKEY_TABLE_COPY, true, [this] { m_grid.copyCells(); });
+        if (m_editor.readOnly)
+            return;
+        takeClipboardBlock();
+        add(m_menu, "Paste cells", "pasteIcon", eKEY_TABLE_PASTE, !thePasteBuffer->empty(),
+            [this] { m_grid.pasteCells(); });
+    }
+
+    void addValueItems()
+    {
+        const bool wide = m_editor.canInterpolate(eAxis::x);
+        const bool high = m_editor.canInterpolate(eAxis::y);
+        add(m_menu, "Interpolate &horizontally", "horizontal", eKEY_TABLE_INTERPOLATE_HORIZONATALLY, wide,
+            [this] { m_editor.interpolate(eAxis::x); });
+        if (!m_editor.config().hasYAxis())
+            return;
+
+        add(m_menu, "Interpolate &vertically", "vertical", eKEY_TABLE_INTERPOLATE_VERTICALLY, high,
+            [this] { m_editor.interpolate(eAxis::y); });
+        add(m_menu, "Interpolate &diagonally", "diagonal", eKEY_TABLE_INTERPOLATE_DIAGONALLY, wide && high,
+            [this] { m_editor.interpolateDiagonally(); });
+        add(m_menu, "&Equalize selection", "equalize", eKEY_TABLE_EQUALIZE_SELECTION, true,
+            [this] { m_editor.equalizeSelection(); });
+        if (!m_editor.canReshape())
+            return;
+        separate();
+        add(m_menu, "Swap axes", {}, eKEY_NONE, true, [this] { m_editor.swapAxes(); });
+    }
+
+    wxMenu* createAxesMenu()
+    {
+        auto* menu = new wxMenu;
+        const auto iconOf = [](eAxis axis) { return axis == eAxis::x ? "vertical" : "horizontal"; };
+        const auto addInsert = [&](const wxString& label, eAxis axis, eSide side) {
+            add(*menu, label, iconOf(axis), eKEY_NONE, m_editor.canInsertLine(axis, side),
+                [=, this] { m_editor.insertLine(axis, side); });
+        };
+        const auto addDelete = [&](const wxString& label, eAxis axis, eKey key) {
+            add(*menu, label, iconOf(axis), key, m_editor.canDeleteLine(axis),
+                [=, this] { m_editor.deleteLine(axis); });
+        };
+
+        const bool hasRows = m_editor.config().hasYAxis();
+        if (hasRows)
+        {
+            addInsert("Insert row above", eAxis::y, eSide::after);
+            addInsert("Insert row below", eAxis::y, eSide::before);
+        }
+        addInsert(hasRows ? "Insert column before" : "Insert cell before", eAxis::x, eSide::before);
+        addInsert(hasRows ? "Insert column after" : "Insert cell after", eAxis::x, eSide::after);
+        menu->AppendSeparator();
+        if (hasRows)
+            addDelete("Delete row", eAxis::y, eKEY_TABLE_DELETE_ROW);
+        addDelete(hasRows ? "Delete column" : "Delete cell", eAxis::x, eKEY_TABLE_DELETE_COL);
+        menu->AppendSeparator();
+        addBinsWizard(*menu, eAxis::x);
+        addBinsWizard(*menu, eAxis::y);
+        return menu;
+    }
+
+    void addBinsWizard(wxMenu& menu, eAxis axis)
+    {
+        add(menu, axis == eAxis::x ? "X Axis wizard..." : "Y Axis wizard...", "wizard", eKEY_NONE, true,
+            [=, this] { m_grid.runBinsWizard(axis); });
+    }
+
+    eTableGridCtrl& m_grid;
+    eTableEditor& m_editor;
+    wxMenu m_menu;
+    std::vector<std::function<void()>> m_actions;
+};
+} // namespace
+
+void eTableGridCtrl::showMenu(const wxPoint& position)
+{
+    eGridMenu{*this}.popUp(*surface(), position);
+}
+
+void eTableGridCtrl::copyCells()
+{
+    const eCellBlock cells = m_editor.selection().cells();
+    *thePasteBuffer = {m_editor.config(), cells};
+    const wxClipboardLocker opened;
+    if (!opened)
+        return;
+
+    const eBytes bytes = thePasteBuffer->encode();
+    auto* block = new wxCustomDataObject{pasteBlockFormat()};
+    block->SetData(bytes.size(), bytes.data());
+    auto* both = new wxDataObjectComposite;
+    both->Add(new wxTextDataObject{formatCellsAsText(m_editor.config(), cells)}, true);
+    both->Add(block);
+    wxTheClipboard->SetData(both);
+}
+
+void eTableGridCtrl::pasteCells()
+{
+    takeClipboardBlock();
+    m_editor.pasteCells(*thePasteBuffer);
+}
+
+void eTableGridCtrl::runBinsWizard(eAxis axis)
+{
+    if (!m_editor.canReshape())
+        return;
+
+    eAxisChannelWindow wizard{wxGetTopLevelParent(this), m_editor.config().table(), axis, m_editor.maxLines(axis)};
+    if (wizard.showModal() == wxID_OK)
+        m_editor.generateBins(axis, wizard.recipe());
+    refreshGrid();
+}
+
+void eTableGridCtrl::runSensorWizard()
+{
+    eTableConfig& config = m_editor.config();
+    const eSensorWizard* wizard = theSensorWizards->findFor(config);
+    if (wizard && m_editor.canReshape() &&
+        checkFreeTableMemory(config.table(), wizard->columns(), 0, {}, "Create table") &&
+        wizard->run(surface(), config.table(), *config.getSensorWizard()))
+        m_editor.finishStructuralChange();
+    refreshGrid();
+}

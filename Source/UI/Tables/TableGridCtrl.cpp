@@ -1,0 +1,248 @@
+#include "UI/Tables/TableGridCtrl.h"
+
+#include "Common/Numbers.h"
+#include "UI/Tables/TableTextCtrl.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+namespace
+{
+constexpr int unlimitedHeight = 9999;
+} // namespace
+
+eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embedded) : m_embedded{embedded}
+{
+    if (embedded)
+    {
+        Hide();
+        m_request.maxFontSize = eLayoutRequest::minFontSize;
+        m_request.available = {parent->GetClientSize().x, unlimitedHeight};
+    }
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxWANTS_CHARS);
+    m_editor.setConfig(config);
+    if (embedded)
+        return;
+
+    Bind(wxEVT_PAINT, &eTableGridCtrl::onPaint, this);
+    Bind(wxEVT_KEY_DOWN, &eTableGridCtrl::onKeyDown, this);
+    Bind(wxEVT_CHAR_HOOK, &eTableGridCtrl::onCharHook, this);
+    for (const auto& type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
+        Bind(type, &eTableGridCtrl::onMouse, this);
+    for (const auto& type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+        Bind(type, [this](wxFocusEvent& event) {
+            CallAfter(&eTableGridCtrl::refreshGrid);
+            event.Skip();
+        });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
+        if (GetClientSize() != m_request.available)
+            commitEdit(true);
+        refreshGrid();
+    });
+}
+
+eTableGridCtrl::~eTableGridCtrl()
+{
+    cancelEdit(false);
+    if (m_textWindow)
+        m_textWindow->Destroy();
+}
+
+void eTableGridCtrl::setConfig(eTableConfig* config)
+{
+    cancelEdit(false);
+    m_editor.setConfig(config);
+    refreshGrid();
+}
+
+void eTableGridCtrl::setLayoutSlack(float columnSlack, float rowSlack)
+{
+    m_request.columnSlack = columnSlack;
+    m_request.rowSlack = rowSlack;
+}
+
+void eTableGridCtrl::setFollowLive(bool follow)
+{
+    if (std::exchange(m_followLive, follow) == follow)
+        return;
+    cancelEdit(isEditing());
+    m_editor.selection().collapse();
+    refreshGrid();
+}
+
+void eTableGridCtrl::updateLayout()
+{
+    if (!m_embedded)
+        m_request.available = GetClientSize();
+    m_request.tableSize = {};
+    if (m_editor.hasCells())
+    {
+        const eTableConfig& config = m_editor.config();
+        m_request.tableSize = {config.getColumns(), config.getRows()};
+        m_request.cellFormat = config.getNumberFormat();
+        m_request.xFormat = config.getAxisFormat(eAxis::x);
+        m_request.yFormat = config.getAxisFormat(eAxis::y);
+    }
+    if (m_request == m_layout.request)
+        return;
+
+    const wxPoint hostOrigin = m_layout.origin;
+    m_layout.layout(*this, m_request);
+    if (m_embedded)
+        m_layout.origin = hostOrigin;
+}
+
+bool eTableGridCtrl::isDrawnActive() const
+{
+    if (m_embedded)
+        return m_hostEditing;
+    return m_host ? m_host->isTableActive() : HasFocus() || isEditing();
+}
+
+eTableScene eTableGridCtrl::captureScene()
+{
+    updateLayout();
+    if (m_editor.hasCells())
+    {
+        eTableConfig& config = m_editor.config();
+        config.updateValueRange();
+        // What is being typed is meant for the cells that were selected when the typing began.
+        if (m_followLive && !isEditing())
+            m_editor.selection().follow(config.getXCursor(), config.getYCursor());
+        m_layout.scrollTo(m_editor.selection().cursor());
+    }
+    return {m_editor, m_layout, {isDrawnActive(), m_followLive}};
+}
+
+void eTableGridCtrl::refreshGrid()
+{
+    const eTableScene previous = std::exchange(m_scene, captureScene());
+    if (const wxRegion changed = m_scene.differenceTo(previous); !changed.IsEmpty())
+    {
+        if (m_embedded)
+            GetParent()->Refresh();
+        else
+        {
+            m_stale.Union(changed);
+            for (wxRegionIterator part{changed}; part; ++part)
+                RefreshRect(part.GetRect(), false);
+        }
+    }
+    if (!m_scene.hasSameContent(previous))
+        contentChanged.emit();
+}
+
+void eTableGridCtrl::updateCanvas()
+{
+    const wxSize size = GetClientSize();
+    if (!m_canvas.IsOk() || m_canvas.GetLogicalSize() != size)
+    {
+        m_canvas.CreateWithDIPSize(ToDIP(size), GetDPIScaleFactor(), 24);
+        m_stale = wxRect{size};
+    }
+    if (m_stale.IsEmpty())
+        return;
+
+    wxMemoryDC dc{m_canvas};
+    dc.SetDeviceClippingRegion(m_stale);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(eTableScene::backgroundColour());
+    dc.DrawRectangle(m_stale.GetBox());
+    m_scene.paint(dc, GetFont(), &m_stale);
+    m_stale.Clear();
+}
+
+void eTableGridCtrl::onPaint(wxPaintEvent&)
+{
+    wxPaintDC dc{this};
+    if (wxRect{GetClientSize()}.IsEmpty())
+        return;
+    updateCanvas();
+    dc.DrawBitmap(m_canvas, 0, 0);
+}
+
+wxRect eTableGridCtrl::cellRect(eCellPosition position) const
+{
+    return m_layout.cellRect(position);
+}
+
+wxSize eTableGridCtrl::getRequiredSize()
+{
+    updateLayout();
+    return m_layout.required;
+}
+
+void eTableGridCtrl::setOrigin(int x, int y)
+{
+    updateLayout();
+    m_layout.origin = {x + m_layout.margin(), y};
+}
+
+void eTableGridCtrl::relayoutToWidth(int width)
+{
+    if (std::exchange(m_request.available.x, width) == width)
+        return;
+    cancelEdit(isEditing());
+    refreshGrid();
+}
+
+void eTableGridCtrl::paintGrid(wxDC& dc, bool active)
+{
+    m_hostEditing = active;
+    m_scene = captureScene();
+    wxRect visible;
+    dc.GetClippingBox(visible);
+    const wxRegion only{visible};
+    m_scene.paint(dc, GetFont(), &only);
+}
+
+eTableTextCtrl* eTableGridCtrl::textCtrl() const
+{
+    return static_cast<eTableTextCtrl*>(m_textWindow.get());
+}
+
+bool eTableGridCtrl::isEditing() const
+{
+    return textCtrl() && textCtrl()->isOpen();
+}
+
+void eTableGridCtrl::startEditAtCursor(const wxString& firstCharacter)
+{
+    const eCellPosition cursor = m_editor.selection().cursor();
+    if (cursor.isCorner())
+        return m_editor.selection().selectAll();
+    if (m_editor.readOnly || (!cursor.isCell() && !m_editor.canReshape()))
+        return;
+
+    const eTableConfig& config = m_editor.config();
+    const eAxis axis = cursor.row < 0 ? eAxis::x : eAxis::y;
+    const wxString value =
+        cursor.isCell() ? config.formatCellValue(config.getCell(cursor.column, cursor.row))
+                        : formatDecimals(config.getBin(axis, cursor.along(axis)), config.getAxisFormat(axis).decimals);
+    if (!m_textWindow)
+        m_textWindow = new eTableTextCtrl{surface(), *this};
+    m_layout.scrollTo(cursor);
+    textCtrl()->open(cellRect(cursor), m_layout.fontSize, !cursor.isCell(),
+                     firstCharacter.empty() ? value : firstCharacter, firstCharacter.empty());
+}
+
+void eTableGridCtrl::commitEdit(bool takeFocus)
+{
+    if (!isEditing())
+        return;
+    const wxString text = textCtrl()->GetValue();
+    cancelEdit(takeFocus);
+    m_editor.commitText(text);
+    refreshGrid();
+}
+
+void eTableGridCtrl::cancelEdit(bool takeFocus)
+{
+    if (!isEditing())
+        return;
+    textCtrl()->close();
+    if (takeFocus)
+        surface()->SetFocus();
+}

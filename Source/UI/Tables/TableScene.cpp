@@ -1,0 +1,299 @@
+#include "UI/Tables/TableScene.h"
+
+#include "Common/ClientSettings.h"
+#include "Common/Numbers.h"
+#include "Model/Log/LogStore.h"
+#include "UI/Tables/TableEditor.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/dc.h>
+
+namespace
+{
+struct eGridColours
+{
+    eRgb background;
+    eRgb title;
+    eRgb headerLine;
+    eRgb header;
+    eRgb highlightedHeader;
+    eRgb headerText;
+    eRgb cellLine;
+    eRgb selectionFrame;
+    double saturation;
+};
+
+constexpr eGridColours darkColours{.background = {37, 37, 37},
+                                   .title = {220, 220, 220},
+                                   .headerLine = {160, 160, 160},
+                                   .header = {68, 68, 68},
+                                   .highlightedHeader = {119, 119, 119},
+                                   .headerText = {238, 238, 238},
+                                   .cellLine = {160, 160, 160},
+                                   .selectionFrame = {53, 83, 255},
+                                   .saturation = 0.7};
+constexpr eGridColours lightColours{.background = {204, 204, 204},
+                                    .title = {0, 0, 0},
+                                    .headerLine = {85, 85, 85},
+                                    .header = {243, 243, 243},
+                                    .highlightedHeader = {212, 212, 212},
+                                    .headerText = {0, 0, 0},
+                                    .cellLine = {128, 128, 128},
+                                    .selectionFrame = {117, 179, 255},
+                                    .saturation = 0.5};
+constexpr eRgb onCellColour{255, 15, 15};
+constexpr eRgb hairColour{255, 0, 0};
+constexpr eRgb hairShadowColour{255, 215, 0};
+
+constexpr int hairWidth = 2;
+constexpr int selectionFrameWidth = 2;
+constexpr int cursorFrameWidth = 3;
+constexpr int maxTitleFontSize = 10; // The margin for the Y axis' title does not grow with the cells.
+constexpr int titleIconSize = 13;
+constexpr int titleIconSpace = 19;
+
+const eGridColours& colours()
+{
+    return isDarkTheme ? darkColours : lightColours;
+}
+
+void addFrame(wxRegion& region, const wxRect& frame)
+{
+    if (frame.IsEmpty())
+        return;
+    wxRegion outline{frame.Inflate(cursorFrameWidth, cursorFrameWidth)};
+    if (const wxRect inside = frame.Deflate(cursorFrameWidth, cursorFrameWidth); !inside.IsEmpty())
+        outline.Subtract(inside);
+    region.Union(outline);
+}
+
+void drawAxisIcon(wxDC& dc, const eAxisInfo& axis, int x, int y)
+{
+    const std::vector<wxBitmap> icons = theIconLibrary->getSequence(axis.iconName);
+    if (axis.iconIndex < 0 || axis.iconIndex >= std::ssize(icons))
+        return;
+    const wxImage image = icons[axis.iconIndex].ConvertToImage();
+    dc.DrawBitmap(image.Scale(titleIconSize, titleIconSize, wxIMAGE_QUALITY_HIGH), x, y, true);
+}
+} // namespace
+
+wxColour eTableScene::backgroundColour()
+{
+    return colours().background;
+}
+
+eTableScene::eTableScene(eTableEditor& editor, const eTableLayout& layout, eGridMode mode)
+{
+    m_setting.layout = layout;
+    m_setting.dark = isDarkTheme;
+    if (!editor.hasCells())
+        return;
+
+    const eTableConfig& config = editor.config();
+    const eTableSelection& selection = editor.selection();
+    m_setting.xAxis = config.getAxisInfo(eAxis::x);
+    m_setting.yAxis = config.getAxisInfo(eAxis::y);
+    m_selection = selection.block();
+    m_cursor = selection.cursor();
+    m_looks.resize(indexOf(everything().last) + 1);
+    captureCells(config, m_selection, mode);
+    captureHeaders(config, selection, mode.active);
+    if (theLogStore->endTick() > 0)
+        captureCrossHair(config);
+    if (mode.active && !mode.followLive)
+        m_frames = {layout.cellRect(m_selection.first) + layout.cellRect(m_selection.last), layout.cellRect(m_cursor)};
+}
+
+eCellBlock eTableScene::everything() const
+{
+    const eTableLayout& layout = m_setting.layout;
+    return {{layout.hasYAxis() ? headerIndex : 0, headerIndex}, {layout.columns.count - 1, layout.rows.count - 1}};
+}
+
+size_t eTableScene::indexOf(eCellPosition position) const
+{
+    return (position.row + 1) * (m_setting.layout.columns.count + 1) + position.column + 1;
+}
+
+void eTableScene::captureCells(const eTableConfig& config, const eCellBlock& selected, eGridMode mode)
+{
+    const eCellRange range = config.getValueRange();
+    const bool onCell = mode.followLive && isNearCellCentre(config.getXCursor(), config.getYCursor());
+    const eRgb liveFill = onCell ? onCellColour : eClientSettings::getSelectionColour(true);
+    eCellBlock{{0, 0}, everything().last}.forEach([&](eCellPosition position) {
+        eCellLook& look = m_looks[indexOf(position)];
+        const bool isSelected = selected.contains(position);
+        look.value = config.getCell(position.column, position.row);
+        look.outlined = isSelected && mode.active;
+        look.fill = isSelected && mode.followLive
+                        ? liveFill
+                        : eClientSettings::getGradientColour(range.fractionOf(look.value), colours().saturation, 1);
+    });
+}
+
+void eTableScene::captureHeaders(const eTableConfig& config, const eTableSelection& selection, bool active)
+{
+    const auto fill = [&](bool highlighted) {
+        return highlighted && active ? colours().highlightedHeader : colours().header;
+    };
+    for (const eAxis axis : {eAxis::x, eAxis::y})
+        for (int i = config.getCount(axis) - 1; i >= 0; --i)
+        {
+            eCellPosition position{headerIndex, headerIndex};
+            position.along(axis) = i;
+            m_looks[indexOf(position)] = {config.getBin(axis, i), fill(selection.block().contains(axis, i))};
+        }
+    m_looks.front().fill = fill(selection.block() == selection.allCells());
+}
+
+void eTableScene::captureCrossHair(const eTableConfig& config)
+{
+    const eTableLayout& layout = m_setting.layout;
+    const wxRect area = layout.cellArea();
+    m_verticalHair = {area.x + layout.columns.pixelAt(config.getXCursor()), area.y, hairWidth, area.height};
+    if (layout.hasYAxis())
+        m_horizontalHair = {area.x, area.GetBottom() - layout.rows.pixelAt(config.getYCursor()), area.width, hairWidth};
+}
+
+bool eTableScene::hasSameContent(const eTableScene& other) const
+{
+    return m_setting == other.m_setting && m_looks == other.m_looks && m_selection == other.m_selection &&
+           m_cursor == other.m_cursor;
+}
+
+wxRegion eTableScene::differenceTo(const eTableScene& other) const
+{
+    const eTableLayout& layout = m_setting.layout;
+    if (m_setting != other.m_setting || m_looks.size() != other.m_looks.size())
+        return {wxRect{layout.request.available}};
+
+    wxRegion changed;
+    if (m_looks != other.m_looks)
+        everything().forEach([&](eCellPosition position) {
+            if (m_looks[indexOf(position)] != other.m_looks[indexOf(position)])
+                changed.Union(layout.cellRect(position));
+        });
+    for (const eTableScene* scene : {this, &other})
+    {
+        if (m_verticalHair != other.m_verticalHair)
+            changed.Union(scene->m_verticalHair);
+        if (m_horizontalHair != other.m_horizontalHair)
+            changed.Union(scene->m_horizontalHair);
+        if (m_frames != other.m_frames)
+        {
+            addFrame(changed, scene->m_frames.selection);
+            addFrame(changed, scene->m_frames.cursor);
+        }
+    }
+    return changed;
+}
+
+void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) const
+{
+    const eTableLayout& layout = m_setting.layout;
+    wxFont cellFont = font;
+    cellFont.SetPointSize(layout.fontSize);
+    dc.SetFont(cellFont);
+    dc.SetTextForeground(colours().title);
+    if (m_looks.empty())
+        return dc.DrawText("Initializing...", layout.origin);
+
+    const wxRect grid = layout.cellRect(everything().first) + layout.cellRect(everything().last);
+    if (!only || !grid.Inflate(cursorFrameWidth, cursorFrameWidth).Contains(only->GetBox()) ||
+        only->Contains(wxRect{grid.x, grid.GetBottom() + 1, grid.width, cursorFrameWidth}) != wxOutRegion)
+        paintTitles(dc, cellFont);
+
+    // A selected cell's white border must not be painted over by its neighbours.
+    std::vector<eCellPosition> visible;
+    everything().forEach([&](eCellPosition position) {
+        if (!only || only->Contains(layout.cellRect(position)) != wxOutRegion)
+            visible.push_back(position);
+    });
+    std::ranges::stable_partition(visible,
+                                  [&](eCellPosition position) { return !m_looks[indexOf(position)].outlined; });
+
+    for (const eCellPosition position : visible)
+        paintBackground(dc, position);
+    paintCrossHair(dc);
+    dc.SetFont(cellFont);
+    for (const eCellPosition position : visible)
+        paintText(dc, position);
+    paintFrames(dc);
+}
+
+void eTableScene::paintBackground(wxDC& dc, eCellPosition position) const
+{
+    const eCellLook& look = m_looks[indexOf(position)];
+    const wxColour line = position.isCell() ? colours().cellLine : colours().headerLine;
+    dc.SetPen(look.outlined ? *wxWHITE : line);
+    dc.SetBrush(wxColour(look.fill));
+    dc.DrawRectangle(m_setting.layout.cellRect(position));
+}
+
+void eTableScene::paintText(wxDC& dc, eCellPosition position) const
+{
+    const eTableLayout& layout = m_setting.layout;
+    if (position.isCorner() || !layout.columns.isFull(position.column) || !layout.rows.isFull(position.row))
+        return;
+
+    const eLayoutRequest& formats = layout.request;
+    const eNumberFormat& format = position.isCell()  ? formats.cellFormat
+                                  : position.row < 0 ? formats.xFormat
+                                                     : formats.yFormat;
+    const wxString text = formatDecimals(m_looks[indexOf(position)].value, format.decimals);
+    dc.SetTextForeground(position.isCell() ? *wxBLACK : wxColour(colours().headerText));
+    dc.DrawText(text, wxRect{dc.GetTextExtent(text)}.CentreIn(layout.cellRect(position)).GetPosition());
+}
+
+void eTableScene::paintTitles(wxDC& dc, wxFont font) const
+{
+    const eTableLayout& layout = m_setting.layout;
+    const wxRect area = layout.cellArea();
+    font.SetPointSize(std::min(layout.fontSize, maxTitleFontSize));
+    dc.SetFont(font);
+
+    if (layout.hasYAxis())
+    {
+        const wxSize size = dc.GetTextExtent(m_setting.yAxis.title);
+        const int x = std::max(layout.origin.x - 3 - size.y, 0);
+        const int y = area.y + std::max((area.height + size.x - titleIconSpace) / 2, size.x);
+        dc.DrawRotatedText(m_setting.yAxis.title, x, y, 90);
+        drawAxisIcon(dc, m_setting.yAxis, x + (size.y - titleIconSize) / 2, y + titleIconSpace - titleIconSize);
+    }
+    // Under a 2D graph, which names the axis itself, no room is left for it.
+    if (layout.request.rowSlack > 0)
+    {
+        const wxSize size = dc.GetTextExtent(m_setting.xAxis.title);
+        const int x = std::max(layout.origin.x, area.x + (area.width - size.x - titleIconSpace) / 2);
+        const int y = area.GetBottom() + layout.rows.fullSize + 2;
+        drawAxisIcon(dc, m_setting.xAxis, x, y + (size.y - titleIconSize) / 2);
+        dc.DrawText(m_setting.xAxis.title, x + titleIconSpace, y);
+    }
+}
+
+void eTableScene::paintCrossHair(wxDC& dc) const
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (const auto& [hair, redLine] : {std::pair{m_verticalHair, wxSize{1, m_verticalHair.height}},
+                                        std::pair{m_horizontalHair, wxSize{m_horizontalHair.width, 1}}})
+    {
+        if (hair.IsEmpty())
+            continue;
+        dc.SetBrush(wxColour(hairShadowColour));
+        dc.DrawRectangle(hair);
+        dc.SetBrush(wxColour(hairColour));
+        dc.DrawRectangle(hair.GetPosition(), redLine);
+    }
+}
+
+void eTableScene::paintFrames(wxDC& dc) const
+{
+    if (m_frames.selection.IsEmpty())
+        return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen({colours().selectionFrame, selectionFrameWidth});
+    dc.DrawRectangle(m_frames.selection);
+    dc.SetPen({*wxWHITE, cursorFrameWidth});
+    dc.DrawRectangle(m_frames.cursor);
+}

@@ -1,0 +1,134 @@
+#include "UI/Tables/TableTab.h"
+
+#include "Common/Numbers.h"
+#include "UI/Tables/GLContextSlot.h"
+#include "UI/Tables/TableGraph2D.h"
+#include "UI/Tables/TableGraph3D.h"
+#include "UI/Tables/TableGridCtrl.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/stattext.h>
+
+namespace
+{
+constexpr int oneRowGridHeight = 50;
+constexpr int minViewSize = 20;
+} // namespace
+
+eTableTab::eTableTab(wxWindow* parent, std::unique_ptr<eTableConfig> config)
+    : wxSplitterWindow{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxWANTS_CHARS},
+      m_config{std::move(config)}, m_grid{new eTableGridCtrl{this, m_config.get()}},
+      m_graph2D{new eTableGraph2D{this, *m_grid}}, m_hasYAxis{m_config->hasYAxis()}
+{
+    applyThemeColours(this, eThemeColour::panel);
+    SetMinimumPaneSize(minViewSize);
+    m_contentChanged = m_grid->contentChanged.subscribe([this] {
+        if (wxWindow* graph = m_hasYAxis ? m_surfaceView : m_graph2D)
+            graph->Refresh(false);
+    });
+
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
+        placeSash();
+        UpdateSize();
+    });
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        if (m_hasYAxis && wxGetMouseState().LeftIsDown())
+            m_sashFraction = static_cast<double>(event.GetSashPosition()) / paneLength();
+    });
+    // With the grid hidden its keys still work, so that the cursor can be moved over the surface.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { m_grid->onKeyDown(event); });
+    layoutViews();
+}
+
+eTableTab::~eTableTab()
+{
+    // The views read the configuration, which is gone by the time the base class would destroy them.
+    m_contentChanged.reset();
+    DestroyChildren();
+}
+
+eTableGraph3D* eTableTab::graph3D() const
+{
+    return dynamic_cast<eTableGraph3D*>(m_surfaceView);
+}
+
+wxWindow* eTableTab::keyboardWindow()
+{
+    return m_grid->IsShown() ? static_cast<wxWindow*>(m_grid) : this;
+}
+
+// Starting OpenGL takes a moment, which only those who look at the surface should have to wait.
+wxWindow* eTableTab::surfaceView()
+{
+    if (m_surfaceView)
+        return m_surfaceView;
+    if (eGLContextSlot::isAvailable())
+        return m_surfaceView = new eTableGraph3D{this, *m_grid};
+    return m_surfaceView = new wxStaticText{this,
+                                            wxID_ANY,
+                                            "\nThe 3D graph needs OpenGL, which this display lacks.",
+                                            wxDefaultPosition,
+                                            wxDefaultSize,
+                                            wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE};
+}
+
+void eTableTab::setSplit(eSplitType type, double sashFraction)
+{
+    m_splitType = type;
+    m_sashFraction = std::clamp(sashFraction, 0.0, 1.0);
+    layoutViews();
+}
+
+bool eTableTab::followTableShape()
+{
+    if (std::exchange(m_hasYAxis, m_config->hasYAxis()) == m_config->hasYAxis())
+        return false;
+    layoutViews();
+    return true;
+}
+
+void eTableTab::layoutViews()
+{
+    const eLayoutRequest usual;
+    m_grid->setLayoutSlack(m_hasYAxis ? usual.columnSlack : 0, m_hasYAxis ? usual.rowSlack : 0);
+    if (!m_hasYAxis)
+        show(m_graph2D, m_grid);
+    else if (m_splitType == eSplitType::gridOnly)
+        show(m_grid);
+    else if (m_splitType == eSplitType::graphOnly)
+        show(surfaceView());
+    else
+        show(m_grid, surfaceView(), m_splitType == eSplitType::vertical ? wxSPLIT_VERTICAL : wxSPLIT_HORIZONTAL);
+    m_grid->refreshGrid();
+}
+
+void eTableTab::show(wxWindow* first, wxWindow* second, wxSplitMode mode)
+{
+    for (wxWindow* view : GetChildren())
+        view->Show(view == first || view == second);
+    Initialize(first);
+    if (second && mode == wxSPLIT_VERTICAL)
+        SplitVertically(first, second);
+    else if (second)
+        SplitHorizontally(first, second);
+    placeSash();
+    UpdateSize();
+}
+
+int eTableTab::paneLength() const
+{
+    const wxSize pane = GetParent()->GetClientSize();
+    return std::max(m_splitType == eSplitType::vertical ? pane.x : pane.y, 1);
+}
+
+int eTableTab::sashPosition() const
+{
+    return roundTo(m_sashFraction * paneLength());
+}
+
+void eTableTab::placeSash()
+{
+    if (IsSplit())
+        SetSashPosition(
+            std::max(m_hasYAxis ? sashPosition() : GetClientSize().y - dpiScaleX(oneRowGridHeight) - GetSashSize(), 1));
+}
