@@ -52,6 +52,7 @@ void addCommands(eCommandTable& commands)
 {
     addProjectCommands(commands);
     addDeviceCommands(commands);
+    addFirmwareCommands(commands);
     addDesktopCommands(commands);
     addToolCommands(commands);
 }

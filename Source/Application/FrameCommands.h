@@ -10,6 +10,7 @@ class eCommandTable;
 
 void addProjectCommands(eCommandTable& commands);
 void addDeviceCommands(eCommandTable& commands);
+void addFirmwareCommands(eCommandTable& commands);
 // After the pane types: a command that opens a pane exists only when the pane does.
 void addDesktopCommands(eCommandTable& commands);
 void addToolCommands(eCommandTable& commands);

@@ -8,6 +8,7 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Core/CoreObjects.h"
+#include "Core/Firmware/FirmwareUpgraderBase.h"
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
@@ -114,6 +115,7 @@ void MyApp::load()
 {
     if (std::exchange(m_loadStarted, true))
         return;
+    checkFirmwareFilesPresent();
     m_objects->application.load();
     debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
     SetExitOnFrameDelete(true);

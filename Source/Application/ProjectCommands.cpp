@@ -4,10 +4,10 @@
 #include "Application/MainStatusBar.h"
 #include "Application/QarnoFrame.h"
 #include "Common/ClientSettings.h"
-#include "Common/Files.h"
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
+#include "Core/Firmware/VersionPrompts.h"
 #include "Model/Image/Defaults.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Project/ProjectDocument.h"
@@ -59,20 +59,13 @@ void OnRestoreToDefaults()
     sendAllDataOrWarn();
 }
 
-void writeQuickSave()
-{
-    const wxString folder = joinPath(theDeviceManager->getCurrentDeviceDir(), "QuickSave");
-    createFolders(folder);
-    saveProject(joinPath(folder, wxDateTime::Now().Format("%Y%m%d_%H%M_%S.vellix")), eSaveMode::copy);
-}
-
 void OnMakePermanent()
 {
     const bool wasConnected = theCommManager->isConnected();
     const bool madePermanent = theCommManager->makeMapsPermanent();
     theMainFrame->statusBar().restoreConnectionFieldSoon();
     theMainFrame->saveCurrentDesktops();
-    writeQuickSave();
+    saveProject(theDeviceManager->makeQuickSavePath(), eSaveMode::copy);
 
     if (madePermanent)
         wxLogStatus("Tables made permanent!");
@@ -105,7 +98,7 @@ bool openProject(const wxString& path)
     theMainFrame->projectFolder = wxFileName{path}.GetPath();
 
     eProjectDocument document;
-    if (!readProjectDocument(document, path))
+    if (!readProjectDocument(document, path) || !theVersionPrompts->confirmProjectFirmwareOnOpen(document.version))
         return false;
 
     // No unit may connect, and bring its own configuration, between the loading and the sending.

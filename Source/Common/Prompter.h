@@ -23,6 +23,7 @@ struct eChoiceRequest
     {
         wxString label;
         bool enabled = true;
+        wxString okLabel; // While this option is chosen; empty: the request's.
     };
 
     wxString text;
@@ -31,6 +32,7 @@ struct eChoiceRequest
     wxString caption;     // Empty: the application title.
     wxString okLabel;     // Empty: the usual one.
     wxString cancelLabel; // Empty: the usual one.
+    wxString heading;     // In bold, above the text.
 };
 
 struct eTextRequest

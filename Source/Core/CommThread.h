@@ -46,7 +46,6 @@ private:
 
     std::recursive_mutex m_adapterLock;
     std::atomic<std::thread::id> m_lockOwner;
-    std::atomic<int> m_lockWaiters = 0;
     int m_lockDepth = 0;   // Under the adapter lock.
     int m_missedPolls = 0; // Under the adapter lock.
 

@@ -12,10 +12,12 @@
 
 class eAlarms;
 class eCommTimer;
-class eLiveRecording;
+class eLogRecorder;
 class eMapTable;
 class eMapVariable;
 class ePacketBuilder;
+class eUsbNotifications;
+enum class eItem : uint8_t;
 
 // The program's one link to the bus: the adapter, the units found, the connection to one of them, its live log and
 // the commands that it takes. For the GUI thread only. Each section below has a source file of its own.
@@ -89,6 +91,9 @@ public:
     bool isAdapterLost() const { return m_adapterLost; }
     void promptAdapterLost();
     void releaseAdapterForOtherInstance();
+    // Listens for the adapter being plugged in and out, for sleep, and for other instances. `establishConnection`
+    // calls it.
+    eUsbNotifications& registerUsbDeviceNotification();
     void suspendAdapter();
     void resumeAdapter();
 
@@ -130,8 +135,9 @@ public:
     bool switchToDevice(size_t index, int timeoutMs);
     void storeDeviceState(size_t slot);
     void restoreDeviceState(size_t slot);
-    // Runs the connect sequence on the selected unit. `switched` says that the user has just chosen it.
-    bool connectDevice(bool switched);
+    // Runs the connect sequence on the selected unit. Only one that is `newlyChosen`, not restarted, is offered a
+    // firmware upgrade.
+    bool connectDevice(bool newlyChosen);
     void sendUnfinalize();
 
     // Whether the current device answers but was left unconnected because its layout is not our description's.
@@ -168,7 +174,11 @@ public:
     void clearPasswordKey();
     // Shows the unit the password key and unlocks it. True without a key.
     bool unlockDevice();
+    // Makes a locked unit forget its password, and with it its configuration and its encryption key.
+    bool erasePassword();
+    // Asks for the file when the path is empty. Tells the user why it fails.
     bool upgradeFirmwareFromFile(const wxString& path);
+    void buildPackageCommand();
     bool programEncryptionKey();
 
     // --- The log: CommunicationLog.cpp
@@ -183,7 +193,7 @@ public:
     void clearRealtimeLog();
     bool isLogClearPending() const { return m_logClearPending; }
     // While a log file is loaded, live frames are neither shown nor recorded.
-    bool isLogFileLoaded() const { return m_logFileLoaded; }
+    bool isLogFileLoaded() const;
     bool prepareRealtimeRecording();
     bool loadLog(const wxString& path, wxString& error, bool append);
     // Tells the user when it fails.
@@ -209,21 +219,32 @@ private:
     void updateConnectionField();
     eOpenResult probeAdapters();
     bool askAfterFailedProbe(eOpenResult result, bool quitOption);
+    void replaceDevices(std::vector<eConnectedDevice> found);
     size_t preferredDeviceIndex() const;
-    bool sendItem(uint8_t command, eByteSpan payload);
+    void showChannel(eStatusField field, uint16_t channel, eStatusLevel level = eStatusLevel::Plain);
+    std::optional<int32_t> liveRawValue(uint16_t channel) const;
+    bool sendItem(eItem item, eByteSpan payload = {});
+    bool readUberBuffer();
+    bool readLogRequestBack();
     void startRecording();
     void emptyLog();
-    void record(eByteSpan packet);
+    void recordRequest();
 
     eConnectionHost m_windowlessHost;
     eConnectionHost* m_host = &m_windowlessHost;
     std::unique_ptr<eCommTimer> m_timer;
     std::unique_ptr<eAlarms> m_alarms;
-    std::unique_ptr<eLiveRecording> m_recording;
+    std::unique_ptr<eLogRecorder> m_recorder;
+    std::unique_ptr<eUsbNotifications> m_notifications;
+    eSubscription m_prompting;
+    eSubscription m_descriptionClosing;
     std::map<eStatusField, eStatusText> m_status;
+    eAlarmDisplay m_shownAlarms;
 
     std::vector<eConnectedDevice> m_devices;
+    std::vector<eConnectedDevice> m_absentDevices; // Gone from the bus, with work of the user's stored.
     size_t m_currentDevice = 0;
+    wxString m_lastConnectedDevice;
     eRefusal m_refusal = eRefusal::None;
     std::optional<std::array<uint8_t, 32>> m_passwordBlock;
 
@@ -234,7 +255,7 @@ private:
     bool m_adapterProbed = false;
     bool m_upgrading = false;
     bool m_logClearPending = false;
-    bool m_logFileLoaded = false;
+    uint16_t m_recordedRequestCrc = 0;
 };
 
 inline eSingle<eCommunication> theCommManager;

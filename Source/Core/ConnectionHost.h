@@ -13,7 +13,8 @@ public:
 
     virtual ~eConnectionHost() = default;
 
-    // Loads the description of configuration `major` unless it is the loaded one. True when it loaded another.
+    // Loads the description of configuration `major` unless it is the loaded one, and the desktops anew with it. True
+    // when it loaded another.
     virtual bool selectFirmwareVersion(uint16_t major, uint8_t minor);
 
     // Loads the defaults and uploads them. The result is the upload's.

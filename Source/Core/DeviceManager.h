@@ -27,6 +27,11 @@ public:
     // The current device's folder, which may not exist yet. It ends in a separator.
     wxString getCurrentDeviceDir() const;
 
+    // A new file name, by the time of day, for a copy of the current device's project. Its folder is created.
+    wxString makeQuickSavePath() const;
+    // Empty when there is none.
+    wxString findNewestQuickSave() const;
+
     // The key of the unit that the user last switched to.
     const wxString& getLastUsedDevice() const { return m_lastUsedDevice; }
     void setLastUsedDevice(const eConnectedDevice& device);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Single.h"
+#include "Protocol/ItemCodes.h"
 #include "Protocol/LinkFrames.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ public:
     bool sendPacketNoLock(ePacketBuilder& builder, uint8_t flags = defaultFlags);
 
     // Sends a packet of one item without payload.
-    bool sendCommandPacket(uint8_t command, uint8_t flags = defaultFlags);
+    bool sendCommandPacket(eItem command, uint8_t flags = defaultFlags);
 
     // Sends a raw command frame and waits for its acknowledgement.
     bool sendCommand(uint8_t command);

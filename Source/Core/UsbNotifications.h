@@ -1,17 +1,18 @@
 #pragma once
 
+#include "Core/Ticker.h"
 #include "Platform/InstanceMessages.h"
 #include "Platform/SystemEvents.h"
 
-#include <wx/timer.h>
-
 // Tells the communication object when the Brannoc adapter is plugged in or out, when the computer has slept, and when
 // another instance of the program asks for the adapter.
-class eUsbNotifications : public wxTimer
+class eUsbNotifications
 {
 public:
+    eUsbNotifications();
+
     // Handles what has happened since the last call.
-    void Notify() override;
+    void poll();
 
     void onSystemEvent(const eSystemEvent& event);
 
@@ -21,4 +22,5 @@ public:
 private:
     eSystemEvents m_systemEvents;
     eInstanceMessages m_instances;
+    eTicker m_ticker;
 };

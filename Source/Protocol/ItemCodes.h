@@ -7,6 +7,7 @@ enum class eItem : uint8_t
 {
     // Bare: no length and no payload.
     endUpgrade = 0x01,
+    enterBootloader = 0x03,
     beginUpload = 0x06,
     endUpload = 0x07,
     reboot = 0x08,

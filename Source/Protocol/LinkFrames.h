@@ -99,9 +99,6 @@ constexpr uint16_t uberBufferSize = 44 * 1024;
 
 using eIdentityBlock = std::array<uint8_t, identityLayout::size>;
 
-// A bare packet item: the unit restarts and stays in its bootloader.
-constexpr uint8_t enterBootloaderItem = 0x03;
-
 constexpr size_t maxLogFrameSize = 1024;
 
 // Deselects every unit. Nothing answers it.

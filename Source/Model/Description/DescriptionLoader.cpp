@@ -21,6 +21,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/Folders.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -239,4 +240,11 @@ void loadFirmwareConfiguration(const std::vector<wxString>& baseFolders, int ver
     theProjectStructure->build();
     theModelEvents->helpWanted.emit();
     theModelEvents->descriptionLoaded.emit();
+}
+
+bool isDescriptionInstalled(int configurationVersion)
+{
+    return configurationVersion <= newestFirmwareConfiguration &&
+           wxFileExists(projectDescriptionPath(getDataFolder(), configurationVersion)) &&
+           wxFileExists(logDescriptionPath(getDataFolder(), configurationVersion));
 }

@@ -10,3 +10,6 @@ void loadFirmwareConfiguration(const std::vector<wxString>& baseFolders, int con
 
 wxString projectDescriptionPath(const wxString& baseFolder, int configurationVersion);
 wxString logDescriptionPath(const wxString& baseFolder, int configurationVersion);
+
+// Whether the installation has both files, and this client may load them.
+bool isDescriptionInstalled(int configurationVersion);

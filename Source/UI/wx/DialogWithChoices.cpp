@@ -16,6 +16,12 @@ eDialogWithChoices::eDialogWithChoices(wxWindow* parent, const eChoiceRequest& r
                designedSize)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (!request.heading.empty())
+    {
+        auto* heading = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(request.heading));
+        heading->SetFont(heading->GetFont().Bold().Larger());
+        sizer->Add(heading, wxSizerFlags().DoubleBorder(wxLEFT | wxRIGHT | wxTOP));
+    }
     auto* message = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(request.text));
     message->Wrap(widestMessage);
     sizer->Add(message, wxSizerFlags().DoubleBorder());
@@ -44,12 +50,25 @@ eDialogWithChoices::eDialogWithChoices(wxWindow* parent, const eChoiceRequest& r
     buttons->Realize();
     ok->SetDefault();
     ok->Enable(selected != m_options.end());
+    if (ok->IsEnabled())
+        labelByChoice(ok, request);
 
     sizer->AddStretchSpacer();
     sizer->Add(new wxStaticLine(this), wxSizerFlags().Expand().DoubleBorder(wxTOP));
     sizer->Add(buttons, wxSizerFlags().Expand().DoubleBorder(wxTOP | wxBOTTOM));
     SetSizer(sizer);
     scaleDialogLayout(this);
+}
+
+void eDialogWithChoices::labelByChoice(wxButton* ok, const eChoiceRequest& request)
+{
+    const auto update = [this, ok, options = request.options, usual = ok->GetLabel()] {
+        const wxString& label = options[choice()].okLabel;
+        ok->SetLabel(label.empty() ? usual : label);
+        Layout();
+    };
+    Bind(wxEVT_RADIOBUTTON, [update](wxCommandEvent&) { update(); });
+    update();
 }
 
 int eDialogWithChoices::choice() const

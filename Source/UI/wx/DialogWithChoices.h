@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+class wxButton;
 class wxRadioButton;
 
 class eDialogWithChoices : public wxDialog
@@ -15,5 +16,7 @@ public:
     int choice() const;
 
 private:
+    void labelByChoice(wxButton* ok, const eChoiceRequest& request);
+
     std::vector<wxRadioButton*> m_options;
 };

@@ -1,0 +1,152 @@
+#include "Simulator/EngineModel.h"
+
+#include "Common/Numbers.h"
+
+namespace
+{
+constexpr double tickSeconds = 0.002;
+constexpr double atmosphere = 100;
+
+// Values of the description's enumerations.
+constexpr int engineRunning = 2;
+constexpr int engineOverrun = 4;
+constexpr int triggerSynced = 3;
+
+constexpr const char* efficiencyTable = "engine/volumetricEff/base";
+constexpr const char* meterChannels[] = {"ecu/metersOdometer", "ecu/metersDistanceMeter", "ecu/metersEngWorkingHours",
+                                         "ecu/metersEngHoursAtLoad"};
+}
+
+eEngineModel::eEngineModel(const eUnitDescription& description)
+    : m_description{description}, m_defaults{description}, m_trueEfficiency{calibration(m_defaults, efficiencyTable)}
+{
+}
+
+std::optional<bool> eEngineModel::applyItem(eItem item, eByteReader& payload)
+{
+    if (item != eItem::setMeter)
+        return std::nullopt;
+    const size_t meter = payload.u8();
+    if (meter >= m_meters.size())
+        return false;
+    const auto channel = m_description.channels.find(meterChannels[meter]);
+    m_meters[meter] = payload.u32() / (channel != m_description.channels.end() ? channel->second.rawPerUnit : 1);
+    return true;
+}
+
+eEngineModel::eCalibration eEngineModel::calibration(const eUnitMemory& memory, const std::string& name) const
+{
+    const auto table = m_description.tables.find(name);
+    if (table == m_description.tables.end())
+        return {};
+    return {eUnitTable{memory.tableBlock(table->second.index)}, table->second.rawPerUnit};
+}
+
+double eEngineModel::lookUp(const eCalibration& calibration, const eChannelValues& values) const
+{
+    return calibration.table.lookUp(values, m_description) / calibration.rawPerUnit;
+}
+
+// A channel that the description lacks is left out.
+void eEngineModel::set(eChannelValues& values, const char* name, double value)
+{
+    const auto [entry, isNew] = m_channels.try_emplace(name);
+    if (isNew && m_description.channels.contains(name))
+        entry->second = &m_description.channels.at(name);
+    if (const auto* channel = entry->second)
+        values[channel->id] =
+            std::clamp(roundTo((value - channel->offset) * channel->rawPerUnit), channel->minRaw, channel->maxRaw);
+}
+
+double eEngineModel::noise(double amplitude)
+{
+    return std::uniform_real_distribution{-amplitude, amplitude}(m_random);
+}
+
+void eEngineModel::beginFrame(const eUnitMemory& memory)
+{
+    m_efficiency = calibration(memory, efficiencyTable);
+    m_lambdaTarget = calibration(memory, "fuel/lambdaTarget/base1");
+    m_ignition = calibration(memory, "ignition/angle/base1");
+    m_boostTarget = calibration(memory, "boost/target/base1");
+}
+
+void eEngineModel::tick(eChannelValues& values)
+{
+    m_car.step(tickSeconds);
+    measureDriving(values);
+    measureCombustion(values);
+    measureHealth(values);
+    runMeters(values);
+}
+
+void eEngineModel::measureDriving(eChannelValues& values)
+{
+    const double pressure = m_car.manifoldPressure + noise(0.4);
+    const double speed = m_car.speed * 3.6;
+    set(values, "engine/rpm", m_car.rpm + noise(6));
+    set(values, "engine/state", m_car.throttle < 0.01 ? engineOverrun : engineRunning);
+    set(values, "trigger/syncState", triggerSynced);
+    set(values, "engine/efficiencyLoad", pressure);
+    set(values, "sensors/map", pressure);
+    set(values, "sensors/baroPress", atmosphere);
+    set(values, "boost/pressure", pressure);
+    set(values, "sensors/tps1", 100 * m_car.throttle);
+    set(values, "sensors/aps", 100 * m_car.throttle);
+    set(values, "sensors/gear", m_car.gear);
+    set(values, "sensors/vehicleSpeed", speed);
+    set(values, "sensors/gps/speed", speed);
+    set(values, "sensors/gps/latitude", m_car.latitude());
+    set(values, "sensors/gps/longitude", m_car.longitude());
+    set(values, "drivetrain/torqueEstimation/engineTorque", m_car.torque);
+    set(values, "sport/lapNumber", m_car.lap);
+    set(values, "sport/lapTime", m_car.lapTime);
+    set(values, "sport/lapDistance", m_car.lapDistance);
+}
+
+// The unit meters fuel for the air that its table claims; the engine takes the air that it takes.
+void eEngineModel::measureCombustion(eChannelValues& values)
+{
+    const double claimed = std::max(lookUp(m_efficiency, values), 1.0);
+    const double actual = lookUp(m_trueEfficiency, values) * (1 + 0.03 * std::sin(m_car.rpm / 700));
+    const double target = std::max(lookUp(m_lambdaTarget, values), 0.5);
+    approach(m_lambda, std::clamp(target * actual / claimed, 0.5, 2.0), 0.06, tickSeconds);
+
+    set(values, "engine/volumetricEff", claimed);
+    set(values, "fuel/lambdaTarget", target);
+    set(values, "fuel/rail1/injPulseWidthAvg", 0.9 + 0.0006 * claimed * m_car.manifoldPressure / target);
+    set(values, "sensors/lambda1", m_lambda + noise(0.004));
+    set(values, "sensors/lambda2", m_lambda + noise(0.004));
+    set(values, "ignition/angle", lookUp(m_ignition, values));
+    set(values, "boost/target", lookUp(m_boostTarget, values));
+}
+
+void eEngineModel::measureHealth(eChannelValues& values)
+{
+    const double load = m_car.manifoldPressure / atmosphere;
+    approach(m_coolant, 80 + 9 * load, 12, tickSeconds);
+    approach(m_oil, 85 + 16 * load, 30, tickSeconds);
+    approach(m_intakeAir, 22 + 14 * load, 4, tickSeconds);
+    approach(m_exhaust, 420 + 230 * load + 500 * (m_lambda - 0.85), 1.5, tickSeconds);
+
+    set(values, "sensors/clt", m_coolant);
+    set(values, "sensors/oilTemp", m_oil);
+    set(values, "sensors/iat", m_intakeAir);
+    set(values, "sensors/egt1", m_exhaust);
+    set(values, "sensors/egt2", m_exhaust - 12);
+    set(values, "sensors/egtMax", m_exhaust);
+    set(values, "sensors/oilPress", std::min(120 + 0.07 * m_car.rpm, 560.0) + noise(4));
+    set(values, "sensors/fuelPress", 200 + m_car.manifoldPressure + noise(2));
+    set(values, "ecu/batteryVoltage", 13.9 + noise(0.03));
+    set(values, "ecu/boardTemperature", m_coolant / 2);
+    set(values, "ecu/maxStackSize8", 936);
+}
+
+void eEngineModel::runMeters(eChannelValues& values)
+{
+    const double kilometres = m_car.speed * tickSeconds / 1000;
+    const double hours = tickSeconds / 3600;
+    const double gains[] = {kilometres, kilometres, hours, m_car.manifoldPressure > atmosphere ? hours : 0};
+    for (size_t meter = 0; meter < m_meters.size(); ++meter)
+        set(values, meterChannels[meter], m_meters[meter] += gains[meter]);
+}

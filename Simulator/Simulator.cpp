@@ -1,0 +1,59 @@
+#include "Simulator/Simulator.h"
+
+#include "Platform/Process.h"
+
+namespace
+{
+// How soon the thread notices what another thread has asked for.
+constexpr int longestWaitMs = 5;
+}
+
+eSimulator::eSimulator(const std::string& socketPath, eUnitDescription description,
+                       const std::vector<eUnitSettings>& units,
+                       const std::function<void(eSimulatedUnit&, size_t index)>& prepare)
+    : m_description{std::move(description)}, m_bus{socketPath}
+{
+    for (const eUnitSettings& settings : units)
+    {
+        m_units.push_back(std::make_unique<eSimulatedUnit>(m_description, settings, [this] { return now(); }));
+        if (prepare)
+            prepare(*m_units.back(), m_units.size() - 1);
+        m_bus.attach(*m_units.back());
+    }
+    m_thread = std::thread{[this] { run(); }};
+}
+
+eSimulator::~eSimulator()
+{
+    m_stopping = true;
+    m_thread.join();
+}
+
+void eSimulator::run()
+{
+    setThreadName("simulator");
+    while (!m_stopping)
+    {
+        std::vector<pollfd> descriptors = bus()->descriptors();
+        poll(descriptors.data(), descriptors.size(), longestWaitMs);
+        bus()->service();
+    }
+}
+
+uint64_t eSimulator::now() const
+{
+    const auto elapsed = std::chrono::steady_clock::now() - m_start;
+    return m_stoppedTime.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void eSimulator::stopClock()
+{
+    const std::lock_guard lock{m_mutex};
+    m_stoppedTime = now();
+}
+
+void eSimulator::advanceClock(int milliseconds)
+{
+    const std::lock_guard lock{m_mutex};
+    m_stoppedTime = now() + milliseconds;
+}

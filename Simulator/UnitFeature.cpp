@@ -1,0 +1,22 @@
+#include "Simulator/UnitFeature.h"
+
+#include "Simulator/DiagnosticsMemory.h"
+#include "Simulator/EngineModel.h"
+#include "Simulator/StoredCommands.h"
+
+std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description)
+{
+    std::vector<std::unique_ptr<eUnitFeature>> features;
+    features.push_back(std::make_unique<eEngineModel>(description));
+    features.push_back(std::make_unique<eDiagnosticsMemory>());
+    features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
+    return features;
+}
+
+bool copyRange(eByteSpan buffer, size_t offset, eMutableByteSpan bytes)
+{
+    if (offset + bytes.size() > buffer.size())
+        return false;
+    std::copy_n(buffer.begin() + offset, bytes.size(), bytes.begin());
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Protocol/ItemCodes.h"
+#include "Simulator/UnitDescription.h"
+
+#include <memory>
+
+class eUnitMemory;
+
+// One job of the simulated firmware. The unit offers each item and buffer request to its features in turn.
+class eUnitFeature
+{
+public:
+    virtual ~eUnitFeature() = default;
+
+    // Nothing for an item that is another feature's; false refuses the packet, and so does reading past the payload.
+    virtual std::optional<bool> applyItem(eItem /*item*/, eByteReader& /*payload*/) { return std::nullopt; }
+
+    // Fills `bytes`. False for a buffer that is another feature's, or a range outside it.
+    virtual bool readBuffer(uint8_t /*buffer*/, size_t /*offset*/, eMutableByteSpan /*bytes*/) { return false; }
+
+    // A log frame is made by one `beginFrame`, twenty ticks of 2 ms and one `appendCustomData`. The memory does not
+    // change in between.
+    virtual void beginFrame(const eUnitMemory& /*memory*/) {}
+    virtual void tick(eChannelValues& /*values*/) {}
+    virtual void appendCustomData(eByteWriter& /*out*/) {}
+
+    // The unit has restarted.
+    virtual void boot() {}
+};
+
+// The features of a unit, in the order in which they are asked.
+std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description);
+
+// For `readBuffer`.
+bool copyRange(eByteSpan buffer, size_t offset, eMutableByteSpan bytes);

@@ -1,0 +1,16 @@
+// Upgrading the firmware, and packages.
+
+#include "Application/FrameCommands.h"
+#include "Core/Communication.h"
+#include "Core/Firmware/VersionPrompts.h"
+#include "Protocol/Blowfish.h"
+#include "UI/Panes/Commands.h"
+
+void addFirmwareCommands(eCommandTable& commands)
+{
+    commands.add(command::upgradeFirmware, [] { theCommManager->upgradeFirmwareFromFile({}); });
+    commands.add(command::offerFirmwareUpgrade, [] { theVersionPrompts->offerFirmwareUpgradeOnConnect(); });
+    commands.add(command::programEncryptionKey, [] { theCommManager->programEncryptionKey(); });
+    if (theBlowfishContext->blowfish_isEncrypted)
+        commands.add(command::buildPackage, [] { theCommManager->buildPackageCommand(); });
+}

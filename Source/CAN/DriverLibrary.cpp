@@ -1,0 +1,10 @@
+#include "CAN/DriverLibrary.h"
+
+#include "Common/Files.h"
+#include "Platform/Folders.h"
+
+eDriverLibrary::eDriverLibrary(const wxString& name)
+    : m_library{joinPath(getProgramFolder(), wxDynamicLibrary::CanonicalizeName(name)),
+                wxDL_NOW | wxDL_VERBATIM | wxDL_QUIET}
+{
+}

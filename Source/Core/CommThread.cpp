@@ -1,0 +1,114 @@
+#include "Core/CommThread.h"
+
+#include "Common/ScopeExit.h"
+#include "Common/Trace.h"
+#include "Core/Transport.h"
+#include "Platform/Process.h"
+
+namespace
+{
+constexpr auto pollInterval = std::chrono::milliseconds{5};
+
+// About a second of silence. One missed poll is only a lost frame or a busy computer.
+constexpr int missedPollsBeforeError = 15;
+
+// So that a unit with a backlog does not keep the GUI thread off the adapter.
+constexpr int maxFramesPerCycle = 8;
+}
+
+eCommThread::~eCommThread()
+{
+    stop();
+}
+
+void eCommThread::start()
+{
+    if (m_thread.joinable())
+        return;
+    m_stopping = false;
+    m_thread = std::thread{[this] { run(); }};
+}
+
+void eCommThread::stop()
+{
+    m_stopping = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void eCommThread::run()
+{
+    setThreadName("receive");
+    while (!m_stopping)
+    {
+        if (shouldPoll())
+            pollOnce();
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+bool eCommThread::shouldPoll() const
+{
+    return m_deviceLogging && m_pollingAllowed && !m_receiveError;
+}
+
+void eCommThread::pollOnce()
+{
+    lockAdapter();
+    const eScopeExit unlock{[this] { unlockAdapter(); }};
+    for (int frames = 0; frames < maxFramesPerCycle && shouldPoll(); ++frames)
+    {
+        const auto result = theTransport->pollLogFrame();
+        m_missedPolls = result == eTransport::ePollResult::NoAnswer ? m_missedPolls + 1 : 0;
+        if (m_missedPolls >= missedPollsBeforeError)
+            setReceiveError();
+        if (result != eTransport::ePollResult::Frame)
+            break;
+    }
+}
+
+void eCommThread::lockAdapter()
+{
+    m_adapterLock.lock();
+    if (m_lockDepth++ == 0)
+        m_lockOwner = std::this_thread::get_id();
+}
+
+void eCommThread::unlockAdapter()
+{
+    if (--m_lockDepth == 0)
+        m_lockOwner = std::thread::id{};
+    m_adapterLock.unlock();
+}
+
+void eCommThread::setDeviceLogging(bool logging)
+{
+    // With the lock, so that no poll is under way once it is off.
+    const std::lock_guard lock{m_adapterLock};
+    m_deviceLogging = logging;
+}
+
+void eCommThread::clearReceiveError()
+{
+    const std::lock_guard lock{m_adapterLock};
+    m_missedPolls = 0;
+    m_receiveError = false;
+}
+
+void eCommThread::queuePacket(eBytes packet)
+{
+    const std::lock_guard lock{m_queueLock};
+    m_queue.push_back(std::move(packet));
+}
+
+std::vector<eBytes> eCommThread::takePackets()
+{
+    const std::lock_guard lock{m_queueLock};
+    return std::exchange(m_queue, {});
+}
+
+void discardPendingLogFrames()
+{
+    debugTrace("discardPendingLogFrames\n");
+    theCommThread->takePackets();
+}

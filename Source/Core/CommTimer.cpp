@@ -1,0 +1,69 @@
+#include "Core/CommTimer.h"
+
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+#include "Core/LogFiles/LogRecorder.h"
+#include "Core/Transport.h"
+
+namespace
+{
+constexpr int ticksBetweenSearches = 500 / eCommTimer::periodMs;
+constexpr int selectTimeoutMs = 200;
+}
+
+void eCommTimer::tick()
+{
+    // A progress dialog lets the timer run in the middle of somebody's exchange.
+    if (theCommThread->holdsAdapterLock() || m_comm.m_upgrading)
+        return;
+    if (m_comm.isConnected())
+        tickConnected();
+    else if (m_comm.isOnline() && m_comm.isAutoConnectAllowed() && isSearchDue())
+        enumerateAndConnect();
+}
+
+bool eCommTimer::isSearchDue()
+{
+    if (--m_ticksUntilSearch > 0)
+        return false;
+    m_ticksUntilSearch = ticksBetweenSearches;
+    return true;
+}
+
+void eCommTimer::tickConnected()
+{
+    m_comm.drainLogQueue();
+
+    // After a refused write the unit no longer holds what the screen shows; connecting again puts that to the user.
+    bool lost = theTransport->takeRefusedPacket() && !m_comm.isInBootloader();
+    lost |= theCommThread->hasReceiveError();
+    // A bootloader sends no log whose absence would tell.
+    if (!lost && m_comm.isInBootloader() && isSearchDue())
+        lost = !m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs) || !m_comm.isInBootloader();
+
+    if (lost)
+        m_comm.setConnected(false);
+    else
+        m_comm.updateStatusAndAlarms();
+    m_comm.m_recorder->deliverPending();
+}
+
+void eCommTimer::enumerateAndConnect()
+{
+    const eAutoConnectPause pause{m_comm};
+    if (!m_comm.m_adapterProbed)
+        m_comm.connectOnStartup(false);
+    else if (m_comm.isAdapterLost() && m_comm.host().isMainWindowActive())
+        m_comm.promptAdapterLost();
+    else if (!m_comm.isAdapterLost() && !m_comm.isAdapterOpen())
+        m_comm.probeAdapters();
+    if (!m_comm.isAdapterOpen())
+        return;
+
+    // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
+    if (!m_comm.enumerateDevices())
+        m_comm.closeAdapters();
+    else if (m_comm.m_refusal == eCommunication::eRefusal::None &&
+             m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
+        m_comm.connectDevice(true);
+}

@@ -1,0 +1,209 @@
+// The communication object and its adapter: finding one, losing it, and raw frames.
+#include "CAN/BrannocConnector.h"
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Common/Trace.h"
+#include "Core/Adapters.h"
+#include "Core/Communication.h"
+#include "Core/UsbNotifications.h"
+#include "Model/DeviceLink.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace
+{
+constexpr int secondFlushDelayMs = 100;
+
+// A bus that never falls silent must not hold the caller for ever.
+constexpr int maxPendingFrames = 16384;
+
+bool ask(const wxString& text, const wxString& yes, const wxString& no)
+{
+    return thePrompter->showMessage({.text = text, .style = wxOK | wxCANCEL | wxICON_WARNING, .labels = {yes, no}}) ==
+           wxOK;
+}
+}
+
+eOpenResult eCommunication::probeAdapters()
+{
+    closeAdapters();
+    m_adapterProbed = true;
+    // Without the lock: nothing polls now, and opening may show dialogs.
+    const eOpenResult result = theAdapters->probe();
+    if (result == eOpenResult::Opened)
+        setStatus(eStatusField::Adapter, theAdapters->current().getName());
+    return result;
+}
+
+bool eCommunication::openAdapter(bool quitOption)
+{
+    const eAutoConnectPause pause{*this};
+    theProductFlags->offline = false;
+    m_adapterLost = false;
+    m_refusal = eRefusal::None;
+    for (eOpenResult result = probeAdapters(); result != eOpenResult::Opened; result = probeAdapters())
+    {
+        if (!askAfterFailedProbe(result, quitOption))
+        {
+            goOffline();
+            return false;
+        }
+        registerUsbDeviceNotification().findAllWindows();
+    }
+    return true;
+}
+
+bool eCommunication::askAfterFailedProbe(eOpenResult result, bool quitOption)
+{
+    const wxString giveUp = quitOption ? "Quit program" : "Work offline";
+    if (result == eOpenResult::Busy)
+        return ask("The CAN adapter is in use by another program.\n\nDo you want to take it over?", "Take over",
+                   giveUp);
+    return ask("No CAN adapter was found.\n\nPlug in a Brannoc, PEAK or Kvaser adapter and retry.", "Retry", giveUp);
+}
+
+bool eCommunication::connectOnStartup(bool quitOption)
+{
+    if (std::exchange(m_adapterProbed, true) || isAdapterOpen())
+        return isAdapterOpen();
+    if (isOnline())
+        return openAdapter(quitOption);
+    updateConnectionField();
+    return false;
+}
+
+void eCommunication::closeAdapters()
+{
+    setConnected(false);
+    {
+        const eAdapterLock lock;
+        theAdapters->close();
+    }
+    setStatus(eStatusField::Adapter, "-");
+    updateStatusAndAlarms();
+    replaceDevices({});
+}
+
+bool eCommunication::isAdapterOpen() const
+{
+    return theAdapters->isOpen();
+}
+
+void eCommunication::promptAdapterLost()
+{
+    m_adapterLost = false;
+    if (!ask("Access to CAN adapter has been lost.\n\nDo you want to restore connection?", "Restore", "Work offline"))
+        return goOffline();
+    registerUsbDeviceNotification().findAllWindows();
+    openAdapter();
+}
+
+void eCommunication::releaseAdapterForOtherInstance()
+{
+    // A unit must not be left with half a firmware. The other instance finds the adapter still in use.
+    if (!isAdapterOpen() || m_upgrading)
+        return;
+    m_adapterLost = true;
+    closeAdapters();
+}
+
+eUsbNotifications& eCommunication::registerUsbDeviceNotification()
+{
+    if (!m_notifications)
+        m_notifications = std::make_unique<eUsbNotifications>();
+    return *m_notifications;
+}
+
+void eCommunication::suspendAdapter()
+{
+    if (!theAdapters->isBrannocCurrent())
+        return;
+    setConnected(false);
+    theAdapters->brannoc().closeUnlessUpdating();
+}
+
+void eCommunication::resumeAdapter()
+{
+    const eAutoConnectPause pause{*this};
+    if (theAdapters->isBrannocCurrent() && isOnline() && !m_adapterLost)
+        theAdapters->brannoc().reopenUnlessUpdating();
+    if (isAdapterOpen())
+        setStatus(eStatusField::Adapter, theAdapters->current().getName());
+}
+
+bool eCommunication::sendDataID_N(const eCanFrame& frame, bool quiet)
+{
+    const eAdapterLock lock;
+    const bool sent = theAdapters->current().writeDataN(frame);
+    if (!sent && !quiet)
+        wxLogStatus("Send command failed !");
+    return sent;
+}
+
+bool eCommunication::writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId)
+{
+    const eAdapterLock lock;
+    return theAdapters->current().writeBuffer(id, bytes, restOnNextId);
+}
+
+eReadResult eCommunication::readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs)
+{
+    const eAdapterLock lock;
+    return theAdapters->current().read(frames, anyDlc, timeoutMs);
+}
+
+void eCommunication::setAcceptanceRange(uint32_t lo, uint32_t hi)
+{
+    const eAdapterLock lock;
+    theAdapters->current().setAcceptanceRange(lo, hi);
+}
+
+void eCommunication::setBitRateAllAdapters(unsigned bitRateIndex)
+{
+    const eAdapterLock lock;
+    for (UsbInterface* adapter : theAdapters->hardware())
+        adapter->setSpeed(bitRateIndex);
+}
+
+void eCommunication::setListenOnlyAllAdapters(bool on)
+{
+    const eAdapterLock lock;
+    for (UsbInterface* adapter : theAdapters->hardware())
+        adapter->setListenOnly(on);
+}
+
+void eCommunication::flushAdapter(bool once)
+{
+    const eAdapterLock lock;
+    theAdapters->current().flush();
+    if (once)
+        return;
+    wxMilliSleep(secondFlushDelayMs);
+    theAdapters->current().flush();
+}
+
+void eCommunication::waitForReadQueueEmpty()
+{
+    const eAdapterLock lock;
+    int count = 0;
+    for (eCanFrame frame; count < maxPendingFrames && readFrames({&frame, 1}, true, 0); ++count)
+    {
+        // The rest of a buffer reply may be the configuration, and so hold the password.
+        const wxString bytes = frame.id == canId::replyRest ? wxString{"..."} : formatFrameBytes(frame.data);
+        debugTrace("%03X:  DLC=%i %s\n", frame.id, frame.dlc, bytes);
+    }
+    debugTrace("waitForReadQueueEmpty: %i frame(s)\n", count);
+}
+
+wxString eCommunication::getAdapterStatusText()
+{
+    const eAdapterLock lock;
+    return theAdapters->current().getStatusText();
+}
+
+void eCommunication::setCanbusListener(eICanbusListener* listener)
+{
+    const eAdapterLock lock;
+    theAdapters->brannoc().setCanbusListener(listener);
+}

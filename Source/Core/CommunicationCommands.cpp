@@ -1,0 +1,219 @@
+// What the communication object asks of the connected unit.
+#include "Common/Files.h"
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Common/ScopeExit.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+#include "Core/DeviceManager.h"
+#include "Core/Transport.h"
+#include "Model/DeviceLink.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Image/Upload.h"
+#include "Model/Log/LogRequestBlock.h"
+#include "Protocol/PacketBuilder.h"
+
+#include <wx/utils.h>
+
+namespace
+{
+constexpr size_t maxUrlSize = 512;
+constexpr int rebootMs = 1000;
+constexpr uint8_t allThrottles = 255;
+
+eBytes overridePayload(uint8_t target, uint8_t mode, uint16_t first, uint16_t second)
+{
+    eBytes payload;
+    eByteWriter{payload}.u8(target).u8(mode).u16(first).u16(second);
+    return payload;
+}
+}
+
+bool eCommunication::sendItem(eItem item, eByteSpan payload)
+{
+    ePacketBuilder builder;
+    builder.addItem(item, payload);
+    return theTransport->sendPacket(builder);
+}
+
+bool eCommunication::readAllDataToTransfer()
+{
+    // The password may have been edited, and the unit masks its replies with the one that it holds now.
+    if (m_connected)
+        refreshPasswordKey();
+
+    eConfigImage& image = theMemoryMap->deviceImage;
+    image.bytes.fill(0);
+    {
+        const eAdapterLock lock;
+        if (!theTransport->requestBuffer(deviceBuffer::variables, {image.data(), size_t(theMemoryMap->variableEnd)}) ||
+            !readUberBuffer())
+            return false;
+    }
+    readLogRequestBack();
+    if (theProductFlags->dumpImages && createFolders(theDeviceManager->getCurrentDeviceDir()))
+        writeImageDumps(image, theDeviceManager->getCurrentDeviceDir() + "aaa_");
+    return true;
+}
+
+// The header says how much follows.
+bool eCommunication::readUberBuffer()
+{
+    const eMutableByteSpan bytes = theMemoryMap->deviceImage.uberBuffer();
+    if (!theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.first(uber::headerSize)))
+        return false;
+    const size_t dataSize = std::min(uberRegionStart(bytes, theUberBuffer->META_COUNT8), uber::dataSize);
+    return theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.subspan(uber::headerSize, dataSize),
+                                       uber::headerSize);
+}
+
+bool eCommunication::readLogRequestBack()
+{
+    const eByteSpan uberBuffer = theMemoryMap->deviceImage.uberBuffer();
+    eLogRequestBlock& block = logSettingsOf(theMemoryMap->deviceImage);
+    block.resetFrequencies();
+    if (!eUberBuffer::copyRegionFrom(uberBuffer, L_RequestHeader, block.request.header) ||
+        !eUberBuffer::copyRegionFrom(uberBuffer, L_ProfileOne, block.request.profiles[0]) ||
+        !eUberBuffer::copyRegionFrom(uberBuffer, L_ProfileTwo, block.request.profiles[1]))
+        return false;
+
+    // Not every entry of the frequency table shows in a request, so the same request must not pass for a difference.
+    if (block.request != workingLogSettings().request)
+        return block.readFrequenciesFromRequest();
+    block = workingLogSettings();
+    return true;
+}
+
+bool eCommunication::syncLogRequests()
+{
+    return !(deviceFlags() & deviceFlag::keepsLogRequest) || readLogRequestBack();
+}
+
+bool writeTables(int offset, int size)
+{
+    debugTrace("writeTables: offset=%i, size=%i\n", offset, size);
+    if (!theCommManager->isConnected())
+        return false;
+    ePacketBuilder builder;
+    prepareTableData(builder, offset, size);
+    return deviceLink().sendPacket(builder);
+}
+
+bool eCommunication::writeWholeTable(const eMapTable& table)
+{
+    if (!m_connected)
+        return false;
+    ePacketBuilder builder;
+    prepareWholeTable(builder, table);
+    return deviceLink().sendPacket(builder);
+}
+
+bool eCommunication::writeSingleVariable(const eMapVariable& variable)
+{
+    if (!m_connected)
+        return false;
+    ePacketBuilder builder;
+    prepareVariable(builder, variable);
+    return deviceLink().sendPacket(builder);
+}
+
+bool eCommunication::makeMapsPermanent()
+{
+    if (const eAdapterLock lock; !m_connected || !theTransport->sendCommand(rawCommand::makePermanent))
+        return false;
+    m_host->playMakePermanentSound();
+    setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
+    return true;
+}
+
+bool eCommunication::rebootDevice()
+{
+    if (!m_connected || isInBootloader())
+        return false;
+    const eAutoConnectPause pause{*this};
+    bool answered = false;
+    {
+        const eAdapterLock lock;
+        // A unit that has restarted acknowledges no repeat, so only a refusal says that it has not.
+        if (!unlockDevice() || (!theTransport->sendCommandPacket(eItem::reboot) && theTransport->wasRefused()))
+            debugTrace("ERROR: the device did not take the reboot command\n");
+        else
+        {
+            setConnected(false);
+            wxMilliSleep(rebootMs);
+            answered = selectDevice(m_currentDevice, rebootMs);
+        }
+    }
+    if (answered)
+        return connectDevice(false);
+    setConnected(false);
+    showMessageBox("Connection lost", wxOK | wxICON_WARNING);
+    return false;
+}
+
+bool eCommunication::writeDeviceName(const wxString& name)
+{
+    eBytes bytes;
+    if (name.empty())
+        bytes.assign(identityLayout::nameSize, 0xFF);
+    else
+        eByteWriter{bytes}.utf8(name, identityLayout::nameSize);
+    if (!m_connected || !sendItem(eItem::writeDeviceName, bytes))
+        return false;
+    m_devices[m_currentDevice].setNameBytes(eByteSpan{bytes}.first<identityLayout::nameSize>());
+    theDeviceManager->identify(m_devices[m_currentDevice]);
+    updateDeviceButtons();
+    return true;
+}
+
+bool eCommunication::writeDeviceUrl(const wxString& url)
+{
+    if (utf8Length(url) <= maxUrlSize)
+        return sendItem(eItem::writeUrl, toUtf8(url));
+    showErrorBox("URL too long, max 512B");
+    return false;
+}
+
+bool eCommunication::requestBlobStream(uint8_t kind, uint32_t parameter)
+{
+    eBytes payload;
+    eByteWriter{payload}.u8(kind).u32(parameter);
+    return sendItem(eItem::startBlobStream, payload);
+}
+
+bool eCommunication::stopBlobStream()
+{
+    return sendItem(eItem::stopBlobStream);
+}
+
+void eCommunication::appendDbwOverride(ePacketBuilder& builder, uint8_t throttle, uint8_t mode, uint16_t valueA,
+                                       uint16_t valueB)
+{
+    builder.addItem(eItem::dbwOverride, overridePayload(throttle, mode, valueA, valueB));
+}
+
+bool eCommunication::setDbwOverride(uint8_t throttle, uint8_t mode, uint16_t valueA, uint16_t valueB)
+{
+    return sendItem(eItem::dbwOverride, overridePayload(throttle, mode, valueA, valueB));
+}
+
+bool eCommunication::clearDbwOverride()
+{
+    return setDbwOverride(allThrottles, 0, 0, 0);
+}
+
+bool eCommunication::setVvtOverride(uint8_t camshaft, uint8_t mode, uint16_t value1, uint16_t value2)
+{
+    return sendItem(eItem::vvtOverride, overridePayload(camshaft, mode, value1, value2));
+}
+
+bool eCommunication::startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime,
+                                     uint16_t delay)
+{
+    eBytes payload;
+    eByteWriter{payload}.u8(mode).u8(output).u8(count).u16(onTime).u16(offTime).u16(delay);
+    return sendItem(eItem::testOutput, payload);
+}

@@ -1,0 +1,205 @@
+// The communication object's table of the units on the bus, and choosing among them.
+#include "Common/Trace.h"
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+#include "Core/ConnectSequence.h"
+#include "Core/DeviceManager.h"
+#include "Core/Transport.h"
+#include "Model/DeviceLink.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Tables/TableBlocks.h"
+
+const eConnectedDevice* eCommunication::getCurrentDevice() const
+{
+    return m_currentDevice < m_devices.size() ? &m_devices[m_currentDevice] : nullptr;
+}
+
+wxString eCommunication::getDeviceButtonLabel(size_t index) const
+{
+    const int number = static_cast<int>(index) + 1;
+    if (index >= m_devices.size())
+        return wxString::Format("#%i: -", number);
+    const wxString name = m_devices[index].getDeviceName();
+    return wxString::Format("#%i: %s", number, name.empty() ? m_devices[index].getSerialNumberText() : name);
+}
+
+void eCommunication::updateDeviceButtons()
+{
+    devicesChanged.emit();
+}
+
+wxString eCommunication::getDeviceName() const
+{
+    return getCurrentDevice() ? getCurrentDevice()->getDeviceName() : wxString{};
+}
+
+wxString eCommunication::getSerialNumberText() const
+{
+    return getCurrentDevice() ? getCurrentDevice()->getSerialNumberText() : wxString{};
+}
+
+wxString eCommunication::getFirmwareVersionText() const
+{
+    if (!getCurrentDevice() || isInBootloader())
+        return "-";
+    return wxString::Format("%d.%d", firmwareVersion() / 10, firmwareVersion() % 10);
+}
+
+uint16_t eCommunication::firmwareVersion() const
+{
+    return getCurrentDevice() ? getCurrentDevice()->getVersion().firmwareVersion : 0;
+}
+
+uint8_t eCommunication::deviceFlags() const
+{
+    return getCurrentDevice() ? getCurrentDevice()->getVersion().flags : 0;
+}
+
+bool eCommunication::isInBootloader() const
+{
+    return getCurrentDevice() && getCurrentDevice()->isInBootloader();
+}
+
+bool eCommunication::isCurrentDeviceIncompatible() const
+{
+    return m_refusal == eRefusal::Incompatible;
+}
+
+bool eCommunication::enumerateDevices()
+{
+    // Reading the identities selects one unit after another.
+    if (m_connected)
+        setConnected(false);
+
+    std::vector<eConnectedDevice> found;
+    bool adapterWorks = false;
+    {
+        const eAdapterLock lock;
+        const auto announcements = theTransport->enumerateDevices();
+        adapterWorks = announcements.has_value();
+        for (const eFrameBytes& announcement : announcements.value_or(std::vector<eFrameBytes>{}))
+            if (const auto identity = theTransport->readDeviceIdentity(announcement))
+                found.emplace_back(*identity);
+    }
+    std::erase_if(found, std::mem_fn(&eConnectedDevice::isAddressTailEmpty));
+    std::ranges::sort(found, eConnectedDevice::isOrderedBefore);
+    if (found.size() > maxDevices)
+        found.erase(found.begin() + maxDevices, found.end());
+    replaceDevices(std::move(found));
+    updateStatusAndAlarms();
+    return adapterWorks;
+}
+
+void eCommunication::replaceDevices(std::vector<eConnectedDevice> found)
+{
+    if (std::ranges::equal(found, m_devices, {}, &eConnectedDevice::getIdentity, &eConnectedDevice::getIdentity))
+        return;
+
+    for (eConnectedDevice& device : m_devices)
+        if (device.storedConfigurationVersion)
+            m_absentDevices.push_back(std::move(device));
+    for (eConnectedDevice& device : found)
+    {
+        const auto known = std::ranges::find_if(m_absentDevices, [&](auto& old) { return old.hasSameAddress(device); });
+        if (known == m_absentDevices.end())
+            continue;
+        known->refreshIdentity(device);
+        device = std::move(*known);
+        m_absentDevices.erase(known);
+    }
+
+    m_devices = std::move(found);
+    m_currentDevice = preferredDeviceIndex();
+    m_refusal = eRefusal::None;
+    updateConnectionField();
+    updateDeviceButtons();
+}
+
+// The unit that the open configuration belongs to, else the one that the user last chose, else the first.
+size_t eCommunication::preferredDeviceIndex() const
+{
+    for (const wxString& key : {m_lastConnectedDevice, theDeviceManager->getLastUsedDevice()})
+        if (const auto found = std::ranges::find(m_devices, key, eDeviceManager::keyOf); found != m_devices.end())
+            return found - m_devices.begin();
+    return 0;
+}
+
+bool eCommunication::selectDevice(size_t index, int timeoutMs)
+{
+    if (index >= m_devices.size())
+        return false;
+    if (index != m_currentDevice)
+    {
+        setConnected(false);
+        m_currentDevice = index;
+        updateDeviceButtons();
+    }
+
+    const eAdapterLock lock;
+    const auto version = theTransport->selectDevice(announcementFrame(m_devices[index].getIdentity()), timeoutMs);
+    if (!version)
+        return false;
+    m_devices[index].setVersion(*version);
+    theCommThread->clearReceiveError();
+    return true;
+}
+
+bool eCommunication::switchToDevice(size_t index, int timeoutMs)
+{
+    if (index >= m_devices.size())
+        return false;
+    m_refusal = eRefusal::None;
+    m_lastConnectedDevice = eDeviceManager::keyOf(m_devices[index]);
+    setConnected(false);
+    theDeviceManager->setLastUsedDevice(m_devices[index]);
+    return selectDevice(index, timeoutMs);
+}
+
+void eCommunication::storeDeviceState(size_t slot)
+{
+    if (slot >= m_devices.size())
+        return;
+    eConnectedDevice& device = m_devices[slot];
+    device.storedConfigurationVersion = theMemoryMap->configurationVersion;
+    device.storedProjectPath = theMemoryMap->getProjectPath();
+    device.setStoredImage(theMemoryMap->workingImage.bytes);
+}
+
+void eCommunication::restoreDeviceState(size_t slot)
+{
+    if (slot >= m_devices.size())
+        return;
+    // From here on the working image is not the connected unit's.
+    setConnected(false);
+    const eAutoConnectPause pause{*this};
+    const eConnectedDevice device = m_devices[slot];
+    if (device.storedConfigurationVersion)
+    {
+        m_host->saveCurrentDesktops();
+        m_host->selectFirmwareVersion(*device.storedConfigurationVersion, eConnectionHost::anyMinorVersion);
+    }
+    device.getStoredImage(theMemoryMap->workingImage.bytes);
+    unpackTables();
+    theUberBuffer->postOpenProject();
+    theMemoryMap->setProjectPath(device.storedProjectPath);
+    m_host->rebuildViews();
+}
+
+bool eCommunication::connectDevice(bool newlyChosen)
+{
+    if (!eConnectSequence{*this}.run())
+        return false;
+    if (newlyChosen && !isInBootloader())
+        m_host->postFirmwareUpgradeOffer();
+    return true;
+}
+
+void eCommunication::sendUnfinalize()
+{
+    theCommThread->setDeviceLogging(false);
+    if (isAdapterOpen())
+        sendDataID_N(eCanFrame::withData(canId::request, unfinalizeFrame));
+    if (m_connected)
+        setConnected(false);
+}

@@ -1,0 +1,135 @@
+// The communication object and the log: the live stream into the store and the recording, and log files.
+#include "Common/Prompter.h"
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+#include "Core/LogFiles/LogRecorder.h"
+#include "Model/DeviceLink.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Log/LogRequestBlock.h"
+
+namespace
+{
+constexpr size_t requestCrcOffset = 6;
+
+// The CRC of the request that a frame was built for; nothing for a damaged frame.
+std::optional<uint16_t> requestOf(eByteSpan frame)
+{
+    const eByteSpan packet = frame.first(loadU16(&frame[logPacket::sizeOffset]));
+    if (computeLogPacketCrc(packet) != loadU16(&frame[logPacket::crcOffset]))
+        return std::nullopt;
+    return loadU16(&frame[requestCrcOffset]);
+}
+}
+
+void eCommunication::startRecording()
+{
+    discardPendingLogFrames();
+    m_recorder->beginSession({firmwareVersion(), getCurrentDevice()->getIdentityStamp()});
+    addBaseBufferToLogPackets();
+    recordRequest();
+}
+
+void eCommunication::drainLogQueue()
+{
+    if (m_logClearPending)
+        emptyLog();
+    for (const eBytes& frame : theCommThread->takePackets())
+    {
+        const auto request = requestOf(frame);
+        if (request && request != m_recordedRequestCrc)
+        {
+            // Under way while the request changed, which is no fault of the link's.
+            if (request != workingLogSettings().request.crc())
+                continue;
+            recordRequest();
+        }
+        m_recorder->addLivePacket(frame, liveLogging);
+    }
+}
+
+void eCommunication::addBaseBufferToLogPackets()
+{
+    m_recorder->addNameBuffer(theMemoryMap->getNameBufferData());
+}
+
+void eCommunication::addRequestBufferToLogPackets()
+{
+    drainLogQueue();
+    // Whatever changed the request may have changed the names too. The same names are not recorded twice.
+    addBaseBufferToLogPackets();
+    recordRequest();
+}
+
+void eCommunication::recordRequest()
+{
+    m_recorder->addRequest(workingLogSettings().request);
+    m_recordedRequestCrc = workingLogSettings().request.crc();
+}
+
+void eCommunication::addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind)
+{
+    m_recorder->addBookmarkPacket({startTick, endTick, text, kind});
+}
+
+void eCommunication::clearRealtimeLog()
+{
+    if (m_connected)
+        m_logClearPending = true;
+    else
+        emptyLog();
+}
+
+void eCommunication::emptyLog()
+{
+    m_logClearPending = false;
+    theCommThread->takePackets();
+    m_recorder->clear();
+    logCleared.emit();
+}
+
+bool eCommunication::isLogFileLoaded() const
+{
+    return m_recorder->isLogFileLoaded();
+}
+
+bool eCommunication::prepareRealtimeRecording()
+{
+    if (!m_connected)
+    {
+        showErrorBox("Not connected to device.");
+        return false;
+    }
+    if (!isLogFileLoaded())
+        return true;
+    if (showMessageBox("The log file is loaded and realtime log is NOT recording.\nDo you want to start recording?",
+                       wxOK | wxCANCEL | wxICON_QUESTION) != wxOK)
+        return false;
+    emptyLog();
+    liveLogging = true;
+    recordingRestarted.emit();
+    return true;
+}
+
+bool eCommunication::loadLog(const wxString& path, wxString& error, bool append)
+{
+    drainLogQueue();
+    if (!m_recorder->loadLog(path, append, error))
+        return false;
+    logLoaded.emit();
+    return true;
+}
+
+bool eCommunication::saveLog(const wxString& path)
+{
+    drainLogQueue();
+    wxString error;
+    if (m_recorder->saveLog(path, error))
+        return true;
+    showErrorBox(error);
+    return false;
+}
+
+size_t eCommunication::getRecordedBytes() const
+{
+    return m_recorder->recordedBytes();
+}

@@ -1,0 +1,276 @@
+#include "Core/ConnectSequence.h"
+
+#include "Common/Files.h"
+#include "Common/Prompter.h"
+#include "Common/ScopeExit.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+#include "Core/DeviceManager.h"
+#include "Core/Transport.h"
+#include "Model/Image/Defaults.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Image/Upload.h"
+#include "Model/Project/ProjectFile.h"
+#include "Model/Tables/TableBlocks.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Protocol/PasswordHash.h"
+
+namespace
+{
+bool isDeviceImageSound()
+{
+    const eConfigImage& image = theMemoryMap->deviceImage;
+    wxString error = "the header is not the firmware's";
+    const bool sound = loadU16(image.data() + imageLayout::combinedCRC16) == theMemoryMap->getProjectXorLogCrc() &&
+                       theUberBuffer->validateImage(image.uberBuffer(), &error);
+    if (!sound)
+        debugTrace("WARNING: the device's configuration is damaged: %s\n", error);
+    return sound;
+}
+
+wxString deviceText()
+{
+    return "\"" + theDeviceManager->getCurrentDeviceName() + "\"";
+}
+}
+
+std::optional<wxString> askForDevicePassword()
+{
+    return thePrompter->askText({.message = "Device " + deviceText() + " is protected by a password.\nPassword:",
+                                 .maxBytes = std::tuple_size_v<ePassword>,
+                                 .tooLongMessage = "Password too long.",
+                                 .secret = true});
+}
+
+eConnectSequence::eConnectSequence(eCommunication& comm, eOnDifference onDifference)
+    : m_comm{comm}, m_host{comm.host()}, m_onDifference{onDifference}, m_device{comm.getCurrentDevice()
+                                                                                    ? *comm.getCurrentDevice()
+                                                                                    : eConnectedDevice{{}}}
+{
+}
+
+bool eConnectSequence::run()
+{
+    if (!m_comm.getCurrentDevice())
+        return false;
+    const eAutoConnectPause pause{m_comm};
+    if (m_comm.isConnected())
+        m_comm.setConnected(false);
+    m_comm.m_refusal = eCommunication::eRefusal::None;
+    m_host.setRefreshEnabled(false);
+    const eScopeExit refreshAgain{[this] { m_host.setRefreshEnabled(true); }};
+
+    identify();
+    // The adapter can go away under any of the dialogs.
+    const bool ready = (m_device.isInBootloader() || prepareConfiguration()) && m_comm.getCurrentDevice();
+    theTransport->takeRefusedPacket();
+    if (ready)
+    {
+        m_comm.m_lastConnectedDevice = eDeviceManager::keyOf(m_device);
+        m_comm.updateFirmwareFields();
+    }
+    if (ready && !m_device.isInBootloader())
+    {
+        theMemoryMap->clearDirtyFlags();
+        refreshPasswordKey();
+        m_comm.startRecording();
+    }
+    m_comm.setConnected(ready);
+    if (m_imageReplaced)
+        m_host.rebuildViews();
+    return ready;
+}
+
+void eConnectSequence::identify()
+{
+    debugTrace("Connecting to S/N %s, firmware %s\n", m_device.getSerialNumberText(), m_comm.getFirmwareVersionText());
+    if (theDeviceManager->identify(m_device) && createFolders(theDeviceManager->getCurrentDeviceDir()))
+        m_host.saveDesktopsTo(theDeviceManager->getCurrentDeviceDir());
+}
+
+bool eConnectSequence::prepareConfiguration()
+{
+    if (!loadDescription() || !checkLayout())
+        return false;
+    theTransport->setSessionOpen(true);
+    if (!unlock())
+        return false;
+    if (m_erased)
+        return upload([this] { return sendAllDataToQARNO() && m_comm.makeMapsPermanent(); });
+    if (m_device.getVersion().dataState != eDataState::Good)
+        return repairDamagedConfiguration();
+    return m_comm.readAllDataToTransfer() && reconcile();
+}
+
+bool eConnectSequence::loadDescription()
+{
+    const uint16_t version = m_device.getVersion().firmwareVersion;
+    if (version / 10 != theMemoryMap->configurationVersion)
+        m_host.offerSaveAsOnFirmwareChange();
+    if (m_host.selectFirmwareVersion(version / 10, version % 10))
+        forgetProject();
+    return m_comm.isOnline();
+}
+
+bool eConnectSequence::checkLayout()
+{
+    const uint16_t theirs = m_device.getVersion().firmwareCrc;
+    const uint16_t ours = theMemoryMap->getProjectXorLogCrc();
+    if (theirs == ours)
+        return true;
+    showMessageBox(wxString::Format("The firmware of device %s does not match the description of firmware %i.x in this "
+                                    "Client (signature 0x%04X, expected 0x%04X).\n\nNothing is read from the device or "
+                                    "written to it. Upgrade its firmware, or use the Client that belongs to it.",
+                                    deviceText(), theMemoryMap->configurationVersion, theirs, ours),
+                   wxOK | wxICON_WARNING);
+    return refuse(eCommunication::eRefusal::Incompatible);
+}
+
+bool eConnectSequence::refuse(eCommunication::eRefusal reason)
+{
+    m_comm.m_refusal = reason;
+    return false;
+}
+
+bool eConnectSequence::unlock()
+{
+    if (!(m_device.getVersion().flags & deviceFlag::passwordProtected))
+    {
+        m_comm.clearPasswordKey();
+        return true;
+    }
+
+    // After a lost connection the working image still holds the password.
+    refreshPasswordKey();
+    if (m_comm.m_passwordBlock && m_comm.unlockDevice())
+        return true;
+
+    for (;;)
+    {
+        const auto password = askForDevicePassword();
+        if (!password)
+            return refuse(eCommunication::eRefusal::Locked);
+        if (tryPassword(*password))
+            return true;
+        if (!password->empty() && !theTransport->wasRefused())
+            return false;
+
+        const int answer = thePrompter->showMessage({.text = "Wrong password.",
+                                                     .style = wxYES_NO | wxCANCEL | wxICON_WARNING,
+                                                     .labels = {"Try again", "Factory reset...", "Cancel"}});
+        if (answer == wxCANCEL)
+            return refuse(eCommunication::eRefusal::Locked);
+        if (answer == wxNO &&
+            showMessageBox("A factory reset erases the configuration and the password of device " + deviceText() +
+                               ", and restores the defaults here as well. It cannot be undone.\n\nReset the device?",
+                           wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES)
+            return resetToFactoryDefaults();
+    }
+}
+
+bool eConnectSequence::tryPassword(const wxString& password)
+{
+    m_comm.setPasswordKey(true, toUtf8(password));
+    if (!password.empty() && m_comm.unlockDevice())
+        return true;
+    m_comm.clearPasswordKey();
+    return false;
+}
+
+bool eConnectSequence::resetToFactoryDefaults()
+{
+    if (!m_comm.erasePassword())
+    {
+        showErrorBox("Failed to reset the device.");
+        return false;
+    }
+    forgetProject();
+    loadDefaults(ePasswordReset::reset);
+    m_erased = true;
+    return true;
+}
+
+bool eConnectSequence::reconcile()
+{
+    if (!isDeviceImageSound())
+        return repairDamagedConfiguration();
+    if (!theMemoryMap->differsFromDevice())
+        return true;
+    if (m_onDifference == eOnDifference::SendOurs)
+        return upload(sendAllDataToQARNO);
+    if (theMemoryMap->isSameAsReference())
+        return takeDeviceConfiguration();
+
+    const auto choice = thePrompter->choose({
+        .text = "The configuration in device " + deviceText() + " differs from the one that is open here.",
+        .options = {{"Read the device's configuration (replaces the one that is open)"},
+                    {"Send the open configuration to the device (replaces the device's)"}},
+        .cancelLabel = "Work offline",
+    });
+    if (!choice)
+    {
+        m_comm.goOffline();
+        return false;
+    }
+    return *choice == 0 ? takeDeviceConfiguration() : upload(sendAllDataToQARNO);
+}
+
+bool eConnectSequence::takeDeviceConfiguration()
+{
+    forgetProject();
+    theMemoryMap->copyDeviceImageToWorking();
+    // Nothing may look at the tables before they are bound, and a dialog would let the panes paint.
+    const wxString errors = unpackTables();
+    if (errors.empty())
+    {
+        theUberBuffer->postOpenProject();
+        return true;
+    }
+    loadDefaults();
+    showMessageBox("Found errors in unpackTables:\n" + errors, wxOK | wxICON_WARNING);
+    return repairDamagedConfiguration();
+}
+
+bool eConnectSequence::repairDamagedConfiguration()
+{
+    const wxString problem = "The configuration in device " + deviceText() + " is damaged.\n";
+    if (m_onDifference == eOnDifference::SendOurs ||
+        (!theMemoryMap->isSameAsReference() &&
+         showMessageBox(problem + "Do you want to send it the configuration that is open here?",
+                        wxYES_NO | wxICON_WARNING) == wxYES))
+        return upload(sendAllDataToQARNO);
+
+    const wxString lastGood = theDeviceManager->findNewestQuickSave();
+    const auto choice = thePrompter->choose({
+        .text = problem + "What do you want to restore?",
+        .options = {{"The last known good configuration", !lastGood.empty()}, {"The default configuration"}},
+        .cancelLabel = "Quit",
+    });
+    if (!choice)
+        thePrompter->quit(EXIT_SUCCESS);
+    if (*choice == 0 && !loadProject(lastGood))
+        return false;
+    // Also after loading the quick save, which a later Save must not overwrite.
+    forgetProject();
+    return upload([&] { return *choice == 0 ? sendAllDataToQARNO() : m_host.restoreDefaultsAndSend(); });
+}
+
+bool eConnectSequence::upload(const std::function<bool()>& send)
+{
+    // Nothing is sent to a unit that is not connected, and it is not announced as connected before this has worked.
+    m_comm.m_connected = m_comm.getCurrentDevice() != nullptr;
+    const bool sent = m_comm.m_connected && send();
+    m_comm.m_connected = false;
+    if (!sent)
+        showErrorBox("Failed to send the configuration to the device.");
+    return sent;
+}
+
+// The working image is about to have nothing to do with the open project and its history.
+void eConnectSequence::forgetProject()
+{
+    m_imageReplaced = true;
+    theUndoHistory->clear();
+    theMemoryMap->clearProjectPath();
+}

@@ -1,0 +1,82 @@
+#include "Core/LiveLink.h"
+
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+#include "Core/Transport.h"
+#include "Model/Image/MemoryMap.h"
+#include "Protocol/PacketBuilder.h"
+
+// A bootloader holds no configuration.
+bool eLiveLink::isConnected() const
+{
+    return theCommManager->isConnected() && !theCommManager->isInBootloader();
+}
+
+void eLiveLink::lockAdapter()
+{
+    theCommThread->lockAdapter();
+}
+
+void eLiveLink::unlockAdapter()
+{
+    theCommThread->unlockAdapter();
+}
+
+bool eLiveLink::sendPacket(ePacketBuilder& builder)
+{
+    const eAdapterLock lock;
+    return sendPacketNoLock(builder);
+}
+
+bool eLiveLink::sendPacketNoLock(ePacketBuilder& builder)
+{
+    return isConnected() ? theTransport->sendPacketNoLock(builder) : std::exchange(builder, {}).empty();
+}
+
+bool eLiveLink::sendPacketAndRefreshLogBase(ePacketBuilder& builder)
+{
+    const bool sent = sendPacketNoLock(builder);
+    if (theMemoryMap->takeLayoutChanged())
+        addBaseBufferToLogPackets();
+    return sent;
+}
+
+void eLiveLink::drainLogQueue()
+{
+    theCommManager->drainLogQueue();
+}
+
+void eLiveLink::discardPendingLogFrames()
+{
+    ::discardPendingLogFrames();
+}
+
+void eLiveLink::waitForReadQueueEmpty()
+{
+    theCommManager->waitForReadQueueEmpty();
+}
+
+void eLiveLink::addBaseBufferToLogPackets()
+{
+    theCommManager->addBaseBufferToLogPackets();
+}
+
+void eLiveLink::addRequestBufferToLogPackets()
+{
+    theCommManager->addRequestBufferToLogPackets();
+}
+
+void eLiveLink::setPasswordKey(bool enabled, eByteSpan password)
+{
+    theCommManager->setPasswordKey(enabled, password);
+}
+
+void eLiveLink::clearPasswordKey()
+{
+    theCommManager->clearPasswordKey();
+}
+
+void eLiveLink::goOffline()
+{
+    theCommManager->goOffline();
+}

@@ -1,0 +1,53 @@
+#include "Core/UsbNotifications.h"
+
+#include "CAN/BrannocConnector.h"
+#include "Common/Trace.h"
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+
+namespace
+{
+constexpr int periodMs = 100;
+constexpr const char* handOverText = "halvorn:detachCanbusAdapter";
+}
+
+eUsbNotifications::eUsbNotifications() : m_ticker{periodMs, [this] { poll(); }}
+{
+    if (!m_systemEvents.watchesUsb())
+        debugTrace("WARNING: USB device notifications are not available\n");
+}
+
+void eUsbNotifications::poll()
+{
+    // Under a progress dialog, in the middle of an exchange.
+    if (theCommThread->holdsAdapterLock())
+        return;
+    for (const eSystemEvent& event : m_systemEvents.take())
+        onSystemEvent(event);
+    m_instances.dispatch([](const std::string& text) {
+        debugTrace("Message from another instance: '%s'\n", wxString::FromUTF8(text));
+        if (text == handOverText)
+            theCommManager->releaseAdapterForOtherInstance();
+    });
+}
+
+void eUsbNotifications::onSystemEvent(const eSystemEvent& event)
+{
+    using enum eSystemEvent::eKind;
+    if (event.kind == UsbArrival || event.kind == UsbRemoval)
+    {
+        if (event.vendor != BrannocConnector::usbVendor || event.product != BrannocConnector::usbProduct)
+            return;
+        debugTrace(event.kind == UsbArrival ? "Brannoc: plugged in\n" : "Brannoc: unplugged\n");
+    }
+    if (event.kind == UsbArrival || event.kind == Resume)
+        theCommManager->resumeAdapter();
+    else
+        theCommManager->suspendAdapter();
+}
+
+void eUsbNotifications::findAllWindows()
+{
+    debugTrace("findAllWindows\n");
+    debugTrace("L halvorn, res=%i\n", m_instances.sendToOthers(handOverText));
+}
