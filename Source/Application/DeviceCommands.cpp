@@ -132,7 +132,6 @@ void setDevice(size_t index)
     comm.restoreDeviceState(index);
     // The steps hold the other unit's values.
     theUndoHistory->clear();
-    theMainFrame->rebuildViews();
 
     if (comm.switchToDevice(index, switchTimeoutMs))
         comm.connectDevice(true);

@@ -60,7 +60,7 @@ eMainStatusBar::eMainStatusBar(wxWindow* parent) : eStatusBar{parent}
     }
     m_statusChanged = theCommManager->statusChanged.subscribe(
         [this](eStatusField field, const eStatusText& status) { showStatus(field, status); });
-    Bind(wxEVT_TIMER, [](wxTimerEvent&) { theCommManager->setConnected(theCommManager->isConnected()); });
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) { theCommManager->updateConnectionField(); });
 }
 
 // The connection's state fills its field, to be seen from afar; the other fields colour their text.

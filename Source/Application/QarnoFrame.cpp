@@ -73,7 +73,7 @@ QarnoFrame::QarnoFrame()
     selectFirmwareVersion(newestFirmwareConfiguration, anyMinorVersion);
 
     // The window manager maximises only a shown window, and the panes should be built for about that size.
-    SetSize(wxDisplay{}.GetClientArea());
+    SetClientSize(WindowToClientSize(wxDisplay{}.GetClientArea().GetSize()));
     Maximize();
     Layout();
     updateUndoRedoState();

@@ -73,6 +73,7 @@ public:
 
     // A field's last text, for a status bar that was made after it was written.
     eStatusText getStatus(eStatusField field) const;
+    void updateConnectionField();
     void updateFirmwareFields();
     void updateEngineStatusFields();
     void updateStatusAndAlarms();
@@ -216,7 +217,6 @@ private:
     };
 
     void setStatus(eStatusField field, const wxString& text, eStatusLevel level = eStatusLevel::Plain);
-    void updateConnectionField();
     eOpenResult probeAdapters();
     bool askAfterFailedProbe(eOpenResult result, bool quitOption);
     void replaceDevices(std::vector<eConnectedDevice> found);

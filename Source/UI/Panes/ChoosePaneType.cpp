@@ -67,6 +67,8 @@ void eChoosePaneType::onFilterChar(wxKeyEvent& event)
 {
     switch (event.GetKeyCode())
     {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return chooseItem(m_tree->GetSelection());
     case WXK_UP: return m_tree->moveSelection(-1);
     case WXK_DOWN: return m_tree->moveSelection(+1);
     case WXK_PAGEUP: return m_tree->moveSelection(-m_tree->rowsPerPage());

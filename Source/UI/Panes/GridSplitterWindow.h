@@ -34,7 +34,7 @@ public:
     // though only once the running handlers, which may be its own, have returned.
     void releasePane(eContainerPane* pane);
 
-    // Gives the keyboard back to the active pane, or to the grid when there is none.
+    // Gives the keyboard back to the active pane, or to the grid, so that keys still reach the frame.
     void restoreFocus();
     void relayout();
     // Gives up a drag that is under way; due before the tree changes.
@@ -48,9 +48,6 @@ public:
     void onAfterTabRename(int index, eTabData) override;
     void moveTabLeft(int index, eTabData) override;
     void moveTabRight(int index, eTabData) override;
-
-    // It holds the focus itself only while the desktop is empty, so that keys still reach the frame.
-    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     struct eDrag

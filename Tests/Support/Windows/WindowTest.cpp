@@ -3,6 +3,7 @@
 #include "Platform/NativeLook.h"
 #include "Support/ChildProcess.h"
 
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 
 namespace
@@ -56,6 +57,34 @@ private:
 
     std::function<void(wxDialog&)> m_use;
     wxWeakRef<wxDialog> m_dialog;
+    bool m_hasRun = false;
+};
+
+// A pop-up menu runs an event loop of its own, so its keys are pressed from a timer.
+class eMenuUser : public wxEventFilter, public wxTimer
+{
+public:
+    explicit eMenuUser(std::vector<std::string> keys) : m_keys(std::move(keys)) { AddFilter(this); }
+    ~eMenuUser() override { RemoveFilter(this); }
+
+    bool hasRun() const { return m_hasRun; }
+
+private:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !m_hasRun)
+            StartOnce(100);
+        return Event_Skip;
+    }
+
+    void Notify() override
+    {
+        m_hasRun = true;
+        m_keys.insert(m_keys.begin(), {"xdotool", "key"});
+        EXPECT_EQ(eChildProcess{m_keys}.wait(), 0);
+    }
+
+    std::vector<std::string> m_keys;
     bool m_hasRun = false;
 };
 }
@@ -120,4 +149,12 @@ void withModalDialog(const std::function<void()>& open, const std::function<void
     eDialogUser user{use};
     open();
     EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no dialog opened";
+}
+
+void withPopupMenu(const std::function<void()>& open, const std::vector<std::string>& keys)
+{
+    eMenuUser user{keys};
+    open();
+    EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no menu opened";
+    processEventsUntil([] { return false; }, 0.05);
 }

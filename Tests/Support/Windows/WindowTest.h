@@ -43,6 +43,9 @@ void dragMouse(wxWindow* from, wxPoint start, wxWindow* to, wxPoint end);
 // leaves open is cancelled.
 void withModalDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& use);
 
+// Runs `open`, which must pop up a menu, and presses the keys in it. They must close it: {"Down", "Return"}.
+void withPopupMenu(const std::function<void()>& open, const std::vector<std::string>& keys);
+
 // The descendants of that class, in the order of their creation.
 template <class Window>
 std::vector<Window*> findWindows(wxWindow* parent)

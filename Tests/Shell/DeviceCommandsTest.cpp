@@ -1,0 +1,195 @@
+// The main frame's commands against simulated units.
+
+#include "Application/UserFolders.h"
+#include "Common/Paths.h"
+#include "Model/Project/ProjectFile.h"
+#include "Shell/Frame.h"
+#include "Shell/ProbePane.h"
+#include "UI/Panes/DeviceToolBar.h"
+
+#include <wx/dir.h>
+#include <wx/listctrl.h>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+class DeviceCommands : public eApplicationTest
+{
+protected:
+    int cylindersIn(size_t unit) { return device(unit)->memory.variable("engine/cylindersCount")[0]; }
+
+    // A project with six cylinders; the client and the unit are left with five.
+    wxString prepareProject()
+    {
+        editCylinders(6);
+        EXPECT_TRUE(saveProject(tempPath("engine.vellix"), eSaveMode::copy));
+        editCylinders(5);
+        return tempPath("engine.vellix");
+    }
+};
+
+class TwoDevices : public DeviceCommands
+{
+protected:
+    void SetUp() override
+    {
+        plugIn({{"Car", 0x20260002, 901, {}}, {"Bench", 0x20260001, 901, {}}});
+        eOfflineApplicationTest::SetUp();
+        ASSERT_EQ(theCommManager->getDeviceName(), "Car");
+    }
+};
+
+TEST_F(DeviceCommands, AnOpenedProjectReachesTheDeviceAndTheTitle)
+{
+    prompter.files = {prepareProject()};
+    prompter.answers = {wxYES};
+    pressKey("ctrl+o");
+
+    EXPECT_EQ(cylindersIn(0), 6);
+    EXPECT_TRUE(deviceHoldsImage());
+    EXPECT_EQ(theMainFrame->GetTitle(), "engine.vellix - Halvorn VELLIX Client. Device name: Car");
+    EXPECT_EQ(statusText(eStatusField::Connection), "CONNECTED");
+    EXPECT_FALSE(theUndoHistory->canUndo());
+}
+
+TEST_F(DeviceCommands, RestoringTheDefaultsAsksFirstAndReachesTheDevice)
+{
+    const int standard = cylinders();
+    editCylinders(standard + 1);
+    runCommand(command::restoreToDefaults);
+    EXPECT_EQ(cylindersIn(0), standard + 1);
+
+    prompter.answers = {wxYES};
+    runCommand(command::restoreToDefaults);
+    EXPECT_EQ(cylindersIn(0), standard);
+    EXPECT_TRUE(deviceHoldsImage());
+    EXPECT_FALSE(theUndoHistory->canUndo());
+}
+
+TEST_F(DeviceCommands, WhatF2MadePermanentSurvivesARebootAndIsQuickSaved)
+{
+    editCylinders(6);
+    std::vector<wxString> shown;
+    const eSubscription watching = theCommManager->statusChanged.subscribe(
+        [&](eStatusField, const eStatusText&) { shown.push_back(statusText(eStatusField::Connection)); });
+    pressKey("F2");
+    EXPECT_THAT(shown, Contains("PERMANENT"));
+    EXPECT_TRUE(processEventsUntil([] { return statusText(eStatusField::Connection) == "CONNECTED"; }));
+    EXPECT_EQ(theMainFrame->GetTitle(), "Halvorn VELLIX Client. Device name: Car");
+
+    prompter.answers = {wxOK};
+    runCommand(command::rebootDevice);
+    EXPECT_THAT(prompter.messages, ElementsAre("Reboot device?"));
+    EXPECT_TRUE(theCommManager->isConnected());
+    EXPECT_EQ(cylindersIn(0), 6);
+
+    const wxString quickSave = wxDir::FindFirst(userPath("Car/QuickSave"), "*");
+    EXPECT_THAT(quickSave.utf8_string(), testing::ContainsRegex(R"(/20[0-9]{6}_[0-9]{4}_[0-9]{2}\.vellix$)"));
+    editCylinders(3);
+    ASSERT_TRUE(loadProject(quickSave));
+    EXPECT_EQ(cylinders(), 6);
+}
+
+TEST_F(DeviceCommands, ANewNameShowsEverywhereAndLeadsNoQuickSaveOutOfTheUsersFolder)
+{
+    prompter.texts = {"Rally", "../../x"};
+    runCommand(command::setDeviceName);
+    waitForTicks();
+    EXPECT_EQ(theMainFrame->deviceToolBar().tool(0).label, "#1: Rally");
+    EXPECT_EQ(theMainFrame->GetTitle(), "Halvorn VELLIX Client. Device name: Rally");
+
+    runCommand(command::setDeviceName);
+    runCommand(command::makePermanent);
+    EXPECT_FALSE(wxDir::FindFirst(userPath(), "*.vellix").empty());
+}
+
+TEST_F(DeviceCommands, TheClockIsSetToTheLocalTime)
+{
+    eBytes sent;
+    device()->onItem = [&](eItem item, eByteSpan payload) {
+        if (item == eItem::setClock)
+            sent.assign(payload.begin(), payload.end());
+    };
+    const wxDateTime before = wxDateTime::Now();
+    runCommand(command::setRealTimeClock);
+    device()->onItem = {};
+
+    ASSERT_EQ(sent.size(), 8u);
+    const wxDateTime time(sent[3], wxDateTime::Month(sent[2] - 1), loadU16(sent.data()), sent[4], sent[5], sent[6]);
+    EXPECT_TRUE(time.IsBetween(before, wxDateTime::Now()));
+    EXPECT_LE(sent[7], 9);
+}
+
+TEST_F(DeviceCommands, ReadingBackTakesWhatTheDeviceHoldsAndRestartingSendsOurs)
+{
+    device()->memory.variable("engine/cylindersCount")[0] = 8;
+    runCommand(command::readDataFromDevice);
+    EXPECT_EQ(cylinders(), 8);
+
+    device()->memory.variable("engine/cylindersCount")[0] = 2;
+    pressKey("F5");
+    EXPECT_EQ(cylindersIn(0), 8);
+}
+
+TEST_F(DeviceCommands, ACommandThatTheDeviceMissesSaysSo)
+{
+    const wxString project = prepareProject();
+    for (const int commandId : {command::restartProject, command::setRealTimeClock, command::makePermanent,
+                                command::restoreToDefaults, command::openProject})
+    {
+        prompter.files = {project};
+        prompter.answers = {wxYES};
+        device()->setPluggedIn(false);
+        theCommands->run(commandId);
+        ASSERT_FALSE(prompter.messages.empty()) << commandId;
+        EXPECT_THAT(prompter.takeMessages().back(), testing::AnyOf(HasSubstr("Failed"), HasSubstr("did not confirm")));
+
+        device()->setPluggedIn(true);
+        prompter.choices = {1}; // Send ours.
+        runCommand(command::reconnect);
+        ASSERT_TRUE(theCommManager->isConnected());
+    }
+}
+
+TEST_F(TwoDevices, TheSelectorListsBothAndADoubleClickSwitches)
+{
+    editCylinders(6);
+    withModalDialog([this] { runCommand(command::deviceSelector); },
+                    [](wxDialog& dialog) {
+                        wxListCtrl& list = *findWindows<wxListCtrl>(&dialog).at(0);
+                        ASSERT_EQ(list.GetItemCount(), 2);
+                        EXPECT_EQ(list.GetItemText(0, 3), "90.1");
+                        EXPECT_EQ(list.GetItemText(1, 3), "90.1");
+                        EXPECT_EQ(list.GetItemText(1, 2), "Bench");
+                        wxRect row;
+                        list.GetItemRect(1, row);
+                        clickAt(&list, {100, row.y + row.height / 2}, 1, 2);
+                    });
+    eDeviceToolBar& buttons = theMainFrame->deviceToolBar();
+    EXPECT_EQ(buttons.selectedDevice(), 1);
+    EXPECT_EQ(theMainFrame->GetTitle(), "Halvorn VELLIX Client. Device name: Bench");
+    EXPECT_NE(cylinders(), 6);
+    EXPECT_TRUE(deviceHoldsImage(1));
+
+    runCommand(command::setDevice1 + 3);
+    EXPECT_EQ(buttons.selectedDevice(), 1);
+
+    showAndActivate(theMainFrame.get());
+    clickAt(&buttons, buttons.toolRect(0).GetPosition() + wxPoint{20, 10});
+    EXPECT_TRUE(processEventsUntil([] { return theCommManager->isConnected() && cylinders() == 6; }));
+    EXPECT_EQ(buttons.selectedDevice(), 0);
+}
+
+TEST_F(TwoDevices, SwitchingToASilentDeviceLeavesNothingToUndo)
+{
+    editCylinders(6);
+    device(1)->setPluggedIn(false);
+    theCommands->run(command::setDevice1 + 1);
+    EXPECT_FALSE(theCommManager->isConnected());
+    EXPECT_FALSE(theUndoHistory->canUndo());
+    EXPECT_EQ(cylindersIn(0), 6);
+}
+}

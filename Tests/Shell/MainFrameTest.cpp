@@ -1,0 +1,234 @@
+// The main frame without a device: start-up, menus, keys, project files and exit.
+
+#include "Application/CommandLine.h"
+#include "Application/MainMenus.h"
+#include "Application/MainStatusBar.h"
+#include "Application/UserFolders.h"
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/Xml.h"
+#include "Model/Project/ProjectFile.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Platform/NativeMenu.h"
+#include "Shell/Frame.h"
+#include "UI/Dialogs/KeysWizardDialog.h"
+#include "UI/Panes/GridSplitterWindow.h"
+#include "UI/Panes/LayoutFile.h"
+#include "UI/wx/DarkModeMenuBar.h"
+
+#include <wx/dir.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+using MainFrame = eOfflineApplicationTest;
+
+class FirstStart : public eOfflineApplicationTest
+{
+protected:
+    void SetUp() override {}
+};
+
+wxString shownShortcut(int commandId)
+{
+    return getMenuShortcutText(*theMainFrame->menus().findItem(commandId));
+}
+
+TEST_F(FirstStart, PreparesTheUsersFolderAndShowsTheDefaultDesktopsDisconnected)
+{
+    startApplication();
+
+    EXPECT_TRUE(wxDirExists(userPath("DEFAULT")));
+    EXPECT_TRUE(wxDirExists(userPath("FIRMWARE")));
+    EXPECT_EQ(readFile(userPath("programDefault.vellixlayout")), readFile(installedLayoutPath()));
+    EXPECT_EQ(readFile(userPath("userDefault.vellixlayout")), readFile(installedLayoutPath()));
+    EXPECT_EQ(theMainFrame->GetTitle(), "Halvorn VELLIX Client. Disconnected");
+    EXPECT_EQ(statusText(eStatusField::Firmware), "FW: 90.x");
+    EXPECT_TRUE(theMainFrame->IsMaximized());
+    EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
+    EXPECT_THAT(prompter.messages, ElementsAre());
+}
+
+TEST_F(FirstStart, EveryPaneOfTheDefaultLayoutCanBeBuilt)
+{
+    startApplication();
+    const auto document = loadXmlFile(installedLayoutPath());
+    const std::vector<eContainerPane*> built = theChildrenManager->collectAllPanes();
+    for (const auto& desktop : loadDesktopList(*findXmlChild(document->GetRoot(), "desktops")).desktops)
+    {
+        for (const eGridTile* leaf : desktop->root.leaves())
+            EXPECT_TRUE(findPane(built, leaf->paneId) || !thePaneFactory->knows(leaf->paneId.type)) << leaf->paneId.path;
+    }
+}
+
+TEST_F(FirstStart, TheUsersDefaultLayoutIsKeptAndADamagedLayoutFallsBackToTheFactorys)
+{
+    writeFile("VELLIX/userDefault.vellixlayout", "<layout><desktops><desktop name='Mine'/></desktops></layout>");
+    writeFile("VELLIX/programDefault.vellixlayout", "old");
+    startApplication();
+    EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Mine");
+
+    exitApplication();
+    writeFile("VELLIX/DEFAULT/desktops.vellixlayout", "<layout");
+    startApplication();
+    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("Failed to load desktop template")));
+    EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
+}
+
+TEST_F(FirstStart, AProjectOnTheCommandLineIsOpenedAndDeveloperModeAddsItsMenu)
+{
+    startApplication();
+    EXPECT_FALSE(theMainFrame->menus().findItem(command::captureSelectedChild));
+    editCylinders(6);
+    ASSERT_TRUE(saveProject(tempPath("engine.vellix")));
+    exitApplication();
+
+    wxFileName relative{tempPath("engine.vellix")};
+    relative.MakeRelativeTo();
+    startApplication({"-dev", "-unknown", relative.GetFullPath()});
+    EXPECT_EQ(cylinders(), 6);
+    EXPECT_EQ(theMemoryMap->getProjectPath(), tempPath("engine.vellix"));
+
+    EXPECT_TRUE(theMainFrame->menus().findItem(command::captureSelectedChild));
+}
+
+TEST_F(MainFrame, ExitAsksAndOnlyYesStoresLayoutAndSettings)
+{
+    const std::string layoutBefore = readFile(workingLayoutPath());
+    prompter.answers = {wxNO};
+    pressKey("alt+x");
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Are you sure to exit the application?"));
+    waitForTicks();
+    EXPECT_EQ(readFile(workingLayoutPath()), layoutBefore);
+    EXPECT_FALSE(wxFileExists(userPath("config.xml")));
+
+    exitApplication();
+    EXPECT_THAT(readFile(workingLayoutPath()), HasSubstr("Desktop 1"));
+    EXPECT_TRUE(wxFileExists(userPath("config.xml")));
+}
+
+TEST_F(MainFrame, AReboundKeyIsShownWorksAloneAndSurvivesARestart)
+{
+    const auto rebindSave = [this](const char* keys, int button) {
+        withModalDialog([this] { runCommand(command::customizeKeys); },
+                        [&](wxDialog& wizard) {
+                            for (const char* key : {"Down", "Return", keys})
+                                pressKey(key);
+                            click(wizard.FindWindow(button));
+                        });
+        showAndActivate(theMainFrame.get());
+    };
+    const auto savesOn = [this](const char* keys) {
+        prompter.fileRequests.clear();
+        pressKey(keys);
+        return prompter.fileRequests.size();
+    };
+    EXPECT_EQ(savesOn("ctrl+s"), 1u);
+
+    rebindSave("ctrl+j", wxID_CANCEL);
+    rebindSave("5", wxID_OK);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("You cannot assign one-key shortcuts")));
+    EXPECT_EQ(shownShortcut(command::saveProject), "Ctrl+S");
+
+    rebindSave("ctrl+j", wxID_OK);
+    EXPECT_EQ(shownShortcut(command::saveProject), "Ctrl+J");
+    EXPECT_EQ(savesOn("ctrl+s"), 0u);
+
+    restartApplication();
+    EXPECT_EQ(shownShortcut(command::saveProject), "Ctrl+J");
+    EXPECT_EQ(savesOn("ctrl+j"), 1u);
+}
+
+TEST_F(MainFrame, TheMenusAreReachedByALoneAltAndByMnemonics)
+{
+    const auto& menuBar = dynamic_cast<eDarkModeMenuBar&>(*theMainFrame->GetMenuBar());
+    pressKey("alt");
+    EXPECT_TRUE(menuBar.hasFocus());
+    pressKey("Escape");
+    EXPECT_FALSE(menuBar.hasFocus());
+
+    pressKey("alt+j");
+    EXPECT_FALSE(menuBar.hasFocus());
+
+    pressKey("alt+f");
+    pressKey("o");
+    ASSERT_TRUE(processEventsUntil([this] { return !prompter.fileRequests.empty(); }));
+    EXPECT_EQ(prompter.fileRequests.at(0).title, "Open Project");
+}
+
+TEST_F(MainFrame, UndoAndRedoFollowTheHistory)
+{
+    const auto enabled = [] {
+        return std::pair{theMainFrame->menus().findItem(command::undo)->IsEnabled(),
+                         theMainFrame->menus().findItem(command::redo)->IsEnabled()};
+    };
+    const int original = cylinders();
+    EXPECT_EQ(enabled(), std::pair(false, false));
+    editCylinders(5);
+    EXPECT_EQ(enabled(), std::pair(true, false));
+
+    pressKey("ctrl+z");
+    EXPECT_EQ(cylinders(), original);
+    EXPECT_EQ(enabled(), std::pair(false, true));
+    pressKey("ctrl+y");
+    EXPECT_EQ(cylinders(), 5);
+}
+
+TEST_F(MainFrame, SaveAsksUnlessToldNotToAndOnlyASuccessEndsTheUndoHistory)
+{
+    theSettings->setSettingValue(eSetting::skipProjectSaveDialog, 1);
+    editCylinders(5);
+    prompter.files = {tempPath("engine.vellix")};
+    runCommand(command::saveProject);
+    EXPECT_EQ(theMainFrame->GetTitle(), "engine.vellix - Halvorn VELLIX Client. Disconnected");
+    EXPECT_FALSE(theUndoHistory->canUndo());
+
+    editCylinders(6);
+    {
+        const eFullDisk fullDisk{100};
+        runCommand(command::saveProject);
+    }
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("Failed to write")));
+    EXPECT_TRUE(theUndoHistory->canUndo());
+    EXPECT_EQ(prompter.fileRequests.size(), 1u);
+
+    theSettings->setSettingValue(eSetting::skipProjectSaveDialog, 0);
+    runCommand(command::saveProject);
+    EXPECT_EQ(prompter.fileRequests.at(1).name, "engine.vellix");
+    EXPECT_EQ(prompter.fileRequests.at(1).folder, home.path());
+}
+
+TEST_F(MainFrame, ADamagedProjectChangesNothing)
+{
+    editCylinders(5);
+    const wxString connection = statusText(eStatusField::Connection);
+    prompter.files = {writeFile("broken.vellix", "PK")};
+    runCommand(command::openProject);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(cylinders(), 5);
+    EXPECT_TRUE(theUndoHistory->canUndo());
+    EXPECT_EQ(statusText(eStatusField::Connection), connection);
+}
+
+TEST_F(MainFrame, DeviceCommandsSayThatNoDeviceIsConnectedAndF2StillWritesItsQuickSave)
+{
+    for (const int commandId :
+         {command::setDeviceName, command::rebootDevice, command::setRealTimeClock, command::makePermanent})
+    {
+        runCommand(commandId);
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("Not connected"))) << commandId;
+    }
+    EXPECT_FALSE(wxDir::FindFirst(home.path(), "*.vellix").empty());
+}
+
+TEST(CommandLine, SwitchesSetTheFlagsAndOtherWordsAreFiles)
+{
+    eProductFlags flags;
+    const eCommandLine parsed = parseCommandLine({"-offline", "-t", "-savebinary", "-comparelaps", "a.vellix"}, flags);
+    EXPECT_TRUE(flags.offline && flags.dumpImages && parsed.compareLaps);
+    EXPECT_FALSE(flags.developerMode || flags.helpAuthoring || parsed.codecSelfTest);
+    EXPECT_THAT(parsed.files, ElementsAre(joinPath(wxGetCwd(), "a.vellix")));
+}
+}
