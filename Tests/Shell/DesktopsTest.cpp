@@ -114,8 +114,8 @@ TEST_F(Desktops, TabCyclesAndWithAnArrowMoves)
 {
     loadDesktops({"y(ax(bc))d"});
     const std::pair<const char*, const char*> steps[] = {
-        {"Tab", "b"},      {"Tab+Right", "c"}, {"Tab+Up", "a"},   {"shift+Tab", "d"},
-        {"Tab", "a"},      {"Tab+Down", "b"},  {"Tab+Left", "c"}, // No move at the edge, so the release cycles.
+        {"Tab", "b"}, {"Tab+Right", "c"}, {"Tab+Up", "a"},   {"shift+Tab", "d"},
+        {"Tab", "a"}, {"Tab+Down", "b"},  {"Tab+Left", "c"}, // No move at the edge, so the release cycles.
     };
     for (const auto& [keys, active] : steps)
     {
@@ -192,7 +192,8 @@ TEST_F(Desktops, KeysSwitchDesktopsAndASharedPaneHasItsOwnStateOnEach)
     typeText("first");
 
     const std::pair<const char*, int> steps[] = {
-        {"ctrl+3", 2}, {"ctrl+9", 2}, {"ctrl+Tab", 0}, {"ctrl+shift+Tab", 2}, {"ctrl+Next", 0}, {"ctrl+Prior", 2}, {"ctrl+2", 1},
+        {"ctrl+3", 2},    {"ctrl+9", 2},     {"ctrl+Tab", 0}, {"ctrl+shift+Tab", 2},
+        {"ctrl+Next", 0}, {"ctrl+Prior", 2}, {"ctrl+2", 1},
     };
     for (const auto& [keys, index] : steps)
     {

@@ -36,7 +36,7 @@ class TwoDevices : public DeviceCommands
 protected:
     void SetUp() override
     {
-        plugIn({{"Car", 0x20260002, 901, {}}, {"Bench", 0x20260001, 901, {}}});
+        plugIn({{"Car", 0x20260001, 901, {}}, {"Bench", 0x20260002, 901, {}}});
         eOfflineApplicationTest::SetUp();
         ASSERT_EQ(theCommManager->getDeviceName(), "Car");
     }

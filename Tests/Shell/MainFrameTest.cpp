@@ -59,7 +59,8 @@ TEST_F(FirstStart, EveryPaneOfTheDefaultLayoutCanBeBuilt)
     for (const auto& desktop : loadDesktopList(*findXmlChild(document->GetRoot(), "desktops")).desktops)
     {
         for (const eGridTile* leaf : desktop->root.leaves())
-            EXPECT_TRUE(findPane(built, leaf->paneId) || !thePaneFactory->knows(leaf->paneId.type)) << leaf->paneId.path;
+            EXPECT_TRUE(findPane(built, leaf->paneId) || !thePaneFactory->knows(leaf->paneId.type))
+                << leaf->paneId.path;
     }
 }
 

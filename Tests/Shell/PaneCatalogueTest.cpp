@@ -15,8 +15,8 @@ class PaneCatalogue : public eModelTest
 protected:
     PaneCatalogue()
     {
-        for (const char* type : {paneType::smartGrid, paneType::textLog, paneType::table, paneType::graphLog,
-                                 paneType::loggedChannels})
+        for (const char* type :
+             {paneType::smartGrid, paneType::textLog, paneType::table, paneType::graphLog, paneType::loggedChannels})
             factory->add(type, [](wxWindow*) { return nullptr; });
     }
 

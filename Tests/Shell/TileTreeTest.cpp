@@ -2,8 +2,8 @@
 
 #include "Common/Text.h"
 #include "Common/Xml.h"
-#include "Support/Test.h"
 #include "Shell/TileText.h"
+#include "Support/Test.h"
 #include "UI/Panes/GridDrag.h"
 #include "UI/Panes/LayoutFile.h"
 
@@ -55,12 +55,8 @@ TEST_F(TileTree, LengthsFollowTheWeightsAndFillTheList)
         int width;
         std::vector<int> lengths;
     } cases[] = {
-        {{1}, 500, {500}},
-        {{1, 1}, 101, {48, 49}},
-        {{1, 2, 1}, 408, {100, 200, 100}},
-        {{0, 0}, 104, {50, 50}},
-        {{-5, 1}, 104, {0, 100}},
-        {{INT_MAX, INT_MAX}, 2004, {1000, 1000}},
+        {{1}, 500, {500}},         {{1, 1}, 101, {48, 49}},  {{1, 2, 1}, 408, {100, 200, 100}},
+        {{0, 0}, 104, {50, 50}},   {{-5, 1}, 104, {0, 100}}, {{INT_MAX, INT_MAX}, 2004, {1000, 1000}},
         {{1, 1, 1}, 5, {0, 0, 0}},
     };
     for (const auto& each : cases)
@@ -84,9 +80,12 @@ TEST_F(TileTree, AMovedPaneJoinsTheListOrSplitsItsTargetAndLeavesNoListOfOne)
         ePlacement placement;
         const char *target, *after;
     } cases[] = {
-        {"abc", "c", PLACE_LEFT, "a", "cab"},         {"abc", "a", PLACE_RIGHT, "c", "bca"},
-        {"ab", "a", PLACE_ABOVE, "b", "y(ab)"},       {"ay(bc)", "a", PLACE_BELOW, "b", "y(bac)"},
-        {"ay(bc)", "b", PLACE_LEFT, "c", "abc"},      {"ay(bc)", "c", PLACE_BELOW, "a", "y(ac)b"},
+        {"abc", "c", PLACE_LEFT, "a", "cab"},
+        {"abc", "a", PLACE_RIGHT, "c", "bca"},
+        {"ab", "a", PLACE_ABOVE, "b", "y(ab)"},
+        {"ay(bc)", "a", PLACE_BELOW, "b", "y(bac)"},
+        {"ay(bc)", "b", PLACE_LEFT, "c", "abc"},
+        {"ay(bc)", "c", PLACE_BELOW, "a", "y(ac)b"},
         {"y(ax(bc))", "b", PLACE_RIGHT, "a", "y(x(ab)c)"},
     };
     for (const auto& each : cases)
