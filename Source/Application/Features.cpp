@@ -9,6 +9,7 @@
 #include "Core/Communication.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
+#include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Elements/ElementEditors.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
@@ -20,6 +21,7 @@
 #include "UI/Tables/TableObjects.h"
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tables/UndoListView.h"
+#include "UI/SmartGrid/SmartGridWindow.h"
 
 // Layout sections are loaded and stored in this order.
 struct eFeatures::eOwners
@@ -35,6 +37,7 @@ namespace
 {
 void addPaneTypes(ePaneFactory& panes)
 {
+    panes.addWithPath(paneType::smartGrid, createSmartGridPane);
     panes.add<eProjectTreeWindow>(paneType::projectTree);
     panes.addWithPath(paneType::table, createTablePane);
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
@@ -55,6 +58,7 @@ void addCommands(eCommandTable& commands)
     addFirmwareCommands(commands);
     addDesktopCommands(commands);
     addToolCommands(commands);
+    commands.add(command::setMeters, [] { showSetMetersDialog(theShell->frame()); });
 }
 
 void openLogFile(const wxString& path)

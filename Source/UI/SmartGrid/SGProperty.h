@@ -80,8 +80,11 @@ public:
 
     // A view that is drawn below the row's line while the row is expanded.
     virtual bool hasEmbeddedView() const { return false; }
-    virtual int getEmbeddedHeight() { return 0; }
+    // Fits the view to a width, and returns its height.
+    virtual int layOutEmbedded(int /*width*/) { return 0; }
     virtual void drawEmbedded(wxDC&, const wxRect& /*area*/, bool /*isEditing*/) {}
+    // Has the view repaint what has changed by itself.
+    virtual void refreshEmbedded() {}
 
 private:
     int32_t m_value = 1;

@@ -80,7 +80,7 @@ private:
         if (!matched && !matchedBelow)
             rows.resize(index);
         else if (open && property.hasEmbeddedView())
-            rows[index].embeddedHeight = property.getEmbeddedHeight();
+            rows[index].embeddedHeight = property.layOutEmbedded(m_model.m_viewWidth - getLabelLeft(row));
         return matched || matchedBelow;
     }
 
@@ -89,11 +89,12 @@ private:
     std::vector<const wxSGProperty*> m_sources;
 };
 
-void wxSGRowModel::setMetrics(int rowHeight, int viewHeight)
+void wxSGRowModel::setMetrics(int rowHeight, int viewWidth, int viewHeight)
 {
     m_rowHeight = rowHeight;
+    m_viewWidth = viewWidth;
     m_viewHeight = viewHeight;
-    m_firstRow = std::min(m_firstRow, getMaxFirstRow());
+    rebuildRows();
 }
 
 wxSGProperty* wxSGRowModel::getCurrentProperty() const

@@ -21,10 +21,11 @@ class wxSGRowModel
 {
 public:
     static constexpr int topMargin = 2;
+    static constexpr int indentWidth = 12;
 
     wxSGProperty root{"ROOT"};
 
-    void setMetrics(int rowHeight, int viewHeight);
+    void setMetrics(int rowHeight, int viewWidth, int viewHeight);
     int rowHeight() const { return m_rowHeight; }
 
     const std::vector<wxSGRow>& rows() const { return m_rows; }
@@ -57,6 +58,7 @@ public:
     void scrollTo(ptrdiff_t first);
 
     int getHeight(size_t row) const { return m_rowHeight + m_rows[row].embeddedHeight; }
+    static int getLabelLeft(const wxSGRow& row) { return (row.depth + 1) * indentWidth + 2; }
     int getRowTop(size_t row) const;
     std::optional<size_t> getRowAt(int y) const;
     // The last row that is shown whole, and the row after the last that shows at all.
@@ -74,5 +76,6 @@ private:
     size_t m_firstRow = 0;
     size_t m_currentRow = 0;
     int m_rowHeight = 20;
+    int m_viewWidth = 0;
     int m_viewHeight = 0;
 };

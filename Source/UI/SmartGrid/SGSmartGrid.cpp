@@ -32,7 +32,7 @@ wxSGSmartGrid::wxSGSmartGrid(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
       m_filterBox(new wxTextCtrl{this, wxID_ANY}),
       m_container(new wxWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxWANTS_CHARS | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE})
+                               wxWANTS_CHARS | wxVSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE})
 {
     for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_filterBox, m_container})
     {
@@ -61,10 +61,15 @@ wxSGSmartGrid::~wxSGSmartGrid()
     DestroyChildren();
 }
 
-void wxSGSmartGrid::clear()
+void wxSGSmartGrid::dropEditor()
 {
     if (const auto editor = std::exchange(m_editor, nullptr))
         editor->finishEditing();
+}
+
+void wxSGSmartGrid::clear()
+{
+    dropEditor();
     m_model.root.children.clear();
     m_model.resetRows();
     m_container->Refresh();
@@ -113,8 +118,8 @@ void wxSGSmartGrid::refreshLiveRows()
     {
         const wxSGRow& row = m_model.rows()[index];
         if (row.embeddedHeight > 0)
-            m_container->RefreshRect({0, m_model.getRowTop(index), GetSize().x, m_model.getHeight(index)});
-        else if (row.property->updateText())
+            row.property->refreshEmbedded();
+        if (row.property->updateText())
             m_container->RefreshRect(getValueCell(index));
     }
 }
@@ -129,10 +134,8 @@ wxRect wxSGSmartGrid::getValueCell(size_t row) const
 void wxSGSmartGrid::onSize(wxSizeEvent& event)
 {
     event.Skip();
-    change([this] {
-        m_model.setMetrics(GetCharHeight() + rowPadding, m_container->GetClientSize().y);
-        m_model.select(m_model.currentRow());
-    });
+    const wxSize size = m_container->GetClientSize();
+    change([&] { m_model.setMetrics(GetCharHeight() + rowPadding, size.x, size.y); });
 }
 
 void wxSGSmartGrid::SetFocus()

@@ -43,6 +43,9 @@ public:
     void resetRows();
     // After values, listing flags or child sources have changed. An open editor stays on its row.
     void rebuildRows();
+    // Ends an edit without storing anything or telling anyone.
+    void dropEditor();
+    bool isEditingEmbedded() const { return embeddedEditor() != nullptr; }
     // Destroys the properties.
     void clear();
     // Repaints what has changed by itself among the rows in view.
@@ -60,8 +63,6 @@ public:
 
 private:
     class ePainter;
-
-    static constexpr int indentWidth = 12;
 
     // Runs a change of the model, and then brings the window and the owner up to date with it.
     void change(const std::function<void()>& action);

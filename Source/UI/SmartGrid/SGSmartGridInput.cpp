@@ -160,7 +160,7 @@ void wxSGSmartGrid::onRowsButtonDown(wxMouseEvent& event)
     else if (!event.RightDown())
     {
         const wxSGRow& clicked = m_model.rows()[*row];
-        if (clicked.property->isExpandable() && event.GetX() / indentWidth == clicked.depth)
+        if (clicked.property->isExpandable() && event.GetX() / wxSGRowModel::indentWidth == clicked.depth)
             return change([&] { m_model.toggleExpanded(*row); });
         change([&] { m_model.setCurrentRow(*row); });
         if (event.LeftDClick())

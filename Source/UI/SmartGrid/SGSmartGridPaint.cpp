@@ -20,6 +20,7 @@ constexpr eRgb expanderColour{202, 202, 202};
 constexpr eRgb separatorColour{42, 42, 42};
 constexpr int topHeaderGrey = 51;
 constexpr int greyPerDepth = 5;
+constexpr int indentWidth = wxSGRowModel::indentWidth;
 constexpr int iconAdvance = 18;
 constexpr int textMargin = 3;
 constexpr int editorFrameWidth = 2;
@@ -133,7 +134,7 @@ private:
             m_dc.SetBrush(isExpanded ? wxBrush{expanderColour} : *wxTRANSPARENT_BRUSH);
             m_dc.DrawPolygon(corners, isExpanded ? expanded : collapsed, x, line.y + line.height / 2);
         }
-        const int iconX = x + indentWidth + 2;
+        const int iconX = wxSGRowModel::getLabelLeft(row);
         if (property.icon.empty())
             return iconX;
         const wxBitmap icon = theIconLibrary->getBitmap(property.icon);

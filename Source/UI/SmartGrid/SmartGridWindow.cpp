@@ -1,0 +1,150 @@
+#include "UI/SmartGrid/SmartGridWindow.h"
+
+#include "Common/Prompter.h"
+#include "Common/Trace.h"
+#include "Model/Image/ChannelReference.h"
+#include "Model/Log/LogRequestBlock.h"
+#include "Model/ModelEvents.h"
+#include "Model/Undo/UndoHistory.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/SmartGrid/SettingEdit.h"
+#include "UI/SmartGrid/SettingRows.h"
+#include "UI/SmartGrid/SettingsTree.h"
+
+#include <wx/sizer.h>
+
+namespace
+{
+constexpr const char* expandedKey = "expanded";
+
+// The keys along the top of the keyboard run from "not logged" to the fastest rate.
+std::optional<eLogFrequency> frequencyOfKey(int key)
+{
+    if (key == '`')
+        return eLogFrequency::off;
+    if (key >= '1' && key <= '8')
+        return logFrequencyFromCode('8' - key);
+    return std::nullopt;
+}
+
+void setLogFrequency(uint16_t channel, eLogFrequency frequency)
+{
+    eLogRequestBlock block = workingLogSettings();
+    block.setChannelFrequency(channel, frequency);
+    if (block == workingLogSettings() || !prepareLogRequestsToQARNO(block))
+        return;
+    theUndoHistory->push("Set channel log frequency");
+    sendLogRequestsToQARNO(block);
+    theModelEvents->logFrequenciesChanged.emit();
+}
+}
+
+eSmartGridWindow::eSmartGridWindow(wxWindow* parent, ePItem* scope) : eContainerPane(parent, WT_VARIABLES)
+{
+    setCaption(scope ? scope->name : wxString{"All Settings"});
+    setIcon(scope ? scope->icon : wxString{"smartGrid"});
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    addCaptionBar(sizer);
+    m_grid = new wxSGSmartGrid{this};
+    sizer->Add(m_grid, 1, wxEXPAND);
+    SetSizer(sizer);
+    setFocusWindow(m_grid);
+
+    m_tree =
+        std::make_unique<eSettingsTree>(m_grid->root(), scope ? *scope : theProjectStructure->root, m_grid->rowArea());
+    m_rowsChanged = m_tree->rowsChanged.subscribe([this] { m_grid->rebuildRows(); });
+    m_descriptionClosing = theModelEvents->descriptionClosing.subscribe([this] { dropRows(); });
+    m_grid->resetRows();
+
+    Bind(wxEVT_SG_SELECTION_CHANGED, &eSmartGridWindow::onSelectionChanged, this);
+    Bind(wxEVT_SG_VALUE_CHANGED, &eSmartGridWindow::onValueChanged, this);
+    Bind(wxEVT_SG_KEY, &eSmartGridWindow::onKey, this);
+}
+
+eSmartGridWindow::~eSmartGridWindow()
+{
+    dropRows();
+}
+
+void eSmartGridWindow::dropRows()
+{
+    m_grid->dropEditor();
+    m_tree.reset();
+    m_grid->clear();
+}
+
+wxSGProperty* eSmartGridWindow::getSelectedProperty() const
+{
+    return m_grid->getCurrentProperty();
+}
+
+void eSmartGridWindow::saveSettings(ePaneSettings& settings)
+{
+    if (m_tree)
+        settings.set(expandedKey, m_tree->getExpandedPaths());
+}
+
+void eSmartGridWindow::loadSettings(ePaneSettings& settings)
+{
+    if (m_tree)
+        m_tree->setExpandedPaths(settings.getString(expandedKey, {}));
+    m_grid->resetRows();
+}
+
+void eSmartGridWindow::refreshLiveValues()
+{
+    m_grid->refreshLiveRows();
+}
+
+void eSmartGridWindow::rebuild()
+{
+    if (m_tree)
+        m_tree->reload();
+    m_grid->rebuildRows();
+}
+
+// An open editor would go on showing, and then store, a value that is about to be replaced.
+void eSmartGridWindow::onProjectOpened()
+{
+    m_grid->onEditorCancel();
+}
+
+void eSmartGridWindow::afterUndoRedo()
+{
+    if (!m_grid->isEditingEmbedded())
+        m_grid->onEditorCancel();
+}
+
+void eSmartGridWindow::onSelectionChanged(wxSGEvent& event)
+{
+    debugTrace("SELECTED: %ls\n", event.property ? event.property->label : wxString{"null"});
+}
+
+void eSmartGridWindow::onValueChanged(wxSGEvent& event)
+{
+    auto* setting = dynamic_cast<ePProperty*>(event.property->userData);
+    if (!setting || applyEdit(*setting, event.property->value()))
+        return;
+    // Later: the editor that has stored the value is still at work.
+    CallAfter([name = setting->name] {
+        showErrorBox(wxString::Format("The device did not confirm the new value of '%s'.", name));
+    });
+}
+
+void eSmartGridWindow::onKey(wxSGEvent& event)
+{
+    const auto* row = dynamic_cast<eSGTextLogProperty*>(event.property);
+    const std::optional<eLogFrequency> frequency = frequencyOfKey(event.keyCode);
+    if (!row || row->channelRef == channelRef::undefined)
+        event.Skip();
+    else if (frequency)
+        setLogFrequency(channelRef::id(row->channelRef), *frequency);
+    else
+        event.Skip();
+}
+
+eContainerPane* createSmartGridPane(wxWindow* parent, const wxString& path)
+{
+    ePItem* scope = path.empty() ? nullptr : theProjectStructure->findScope(path);
+    return scope || path.empty() ? new eSmartGridWindow{parent, scope} : nullptr;
+}
