@@ -17,11 +17,11 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
+#include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/Tables/TableDialog.h"
 #include "UI/Tables/TableObjects.h"
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tables/UndoListView.h"
-#include "UI/SmartGrid/SmartGridWindow.h"
 
 // Layout sections are loaded and stored in this order.
 struct eFeatures::eOwners
