@@ -1,12 +1,27 @@
 #include "Application/Application.h"
 
+#include "Application/MainStatusBar.h"
 #include "Application/QarnoFrame.h"
 #include "Application/UserFolders.h"
 #include "Common/ClientSettings.h"
+#include "Common/Trace.h"
 #include "Core/Communication.h"
 #include "UI/Panes/GridSplitterWindow.h"
 
 #include <wx/app.h>
+
+namespace
+{
+// The end of the start-up as the user sees it. The line follows once the whole window is drawn.
+void traceFirstPaint(wxWindow& window)
+{
+    window.Bind(wxEVT_PAINT, [&window, painted = false](wxPaintEvent& event) mutable {
+        event.Skip();
+        if (!std::exchange(painted, true))
+            window.CallAfter([] { debugTrace("painted: %s\n", theMainFrame->GetTitle()); });
+    });
+}
+}
 
 eApplication::eApplication() = default;
 
@@ -29,6 +44,7 @@ void eApplication::load()
 
 void eApplication::show(const eCommandLine& commandLine)
 {
+    traceFirstPaint(theMainFrame->statusBar());
     theMainFrame->Show();
     theMainFrame->grid().restoreFocus();
     runCommandLine(commandLine);

@@ -1,10 +1,14 @@
 // What the desktop's own widgets need to match our theme. Unlike the rest of this folder, it needs a display.
 #pragma once
 
+class wxColour;
 class wxWindow;
 
 // Asks for the dark variant of the desktop's theme, for every window of the process.
 void useDarkNativeTheme(bool dark);
+
+// Gives the menu bar and every tool bar that background, and makes the tool bars as slim as a dense window needs.
+void styleNativeBars(const wxColour& background);
 
 // Returns when the window system has taken all requests so far and its events are in our queue.
 void syncWithWindowSystem();

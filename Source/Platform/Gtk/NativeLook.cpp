@@ -1,11 +1,26 @@
 #include "Platform/NativeLook.h"
 
 #include <gtk/gtk.h>
+#include <wx/colour.h>
 #include <wx/window.h>
 
 void useDarkNativeTheme(bool dark)
 {
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", gboolean{dark}, nullptr);
+}
+
+void styleNativeBars(const wxColour& background)
+{
+    const wxString css = "menubar, toolbar { background: " + background.GetAsString(wxC2S_HTML_SYNTAX) + "; }" +
+                         "menubar { box-shadow: none; }"
+                         "toolbar { padding: 1px 3px; }"
+                         "toolbar button { padding: 3px 5px; margin: 0; min-width: 16px; min-height: 16px; }"
+                         "toolbar separator.vertical { margin: 4px; background: alpha(currentColor, 0.2); }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.utf8_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
 }
 
 void syncWithWindowSystem()

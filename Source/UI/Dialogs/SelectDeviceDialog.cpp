@@ -26,7 +26,7 @@ struct eColumn
 
 constexpr eColumn columns[] = {
     {"", 0},     {"ID", 40},          {"Device name", 170},      {"FW", 80},           {"CRC", 0}, {"Device type", 100},
-    {"SN", 130}, {"Processor ID", 0}, {"Last text page hex", 0}, {"User page hex", 0},
+    {"SN", 143}, {"Processor ID", 0}, {"Last text page hex", 0}, {"User page hex", 0},
 };
 
 std::vector<wxString> rowTexts(const eConnectedDevice& device, size_t index)
@@ -64,6 +64,7 @@ public:
         SetIcon(theIconLibrary->getIcon("log"));
         for (const eColumn& column : columns)
             m_list->AppendColumn(column.heading, wxLIST_FORMAT_LEFT, static_cast<int>(column.width * uiScaleX));
+        applyThemeColours(m_list);
         fillDeviceList();
 
         auto* sizer = new wxBoxSizer{wxVERTICAL};

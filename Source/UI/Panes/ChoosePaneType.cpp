@@ -1,6 +1,7 @@
 #include "UI/Panes/ChoosePaneType.h"
 
 #include "UI/Panes/MainTreeView.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
 
@@ -10,7 +11,7 @@
 
 namespace
 {
-constexpr int designedWidth = 520;
+constexpr int designedWidth = 560;
 constexpr int minimumHeight = 600;
 constexpr int roomLeftInFrame = 150;
 constexpr int border = 5;
@@ -27,7 +28,7 @@ std::optional<ePaneId> eChoosePaneType::choose(wxWindow* frame)
 }
 
 eChoosePaneType::eChoosePaneType(wxWindow* parent, const wxSize& size)
-    : wxDialog{parent, wxID_ANY, "Select panel:", wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER},
+    : wxDialog{parent, wxID_ANY, "Select panel:", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER},
       m_filter{new wxTextCtrl{this, wxID_ANY}}, m_tree{new eMainTreeView{this}}
 {
     auto* ok = new wxButton{this, wxID_OK};
@@ -43,8 +44,7 @@ eChoosePaneType::eChoosePaneType(wxWindow* parent, const wxSize& size)
     column->Add(top, wxSizerFlags{}.Expand().Border(wxALL, border));
     column->Add(m_tree, wxSizerFlags{1}.Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
     SetSizer(column);
-    Layout();
-    CentreOnParent();
+    setClampedSizeCentred(this, size.x, size.y);
 
     m_filter->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { filterTree(); });
     m_filter->Bind(wxEVT_KEY_DOWN, &eChoosePaneType::onFilterChar, this);

@@ -37,6 +37,7 @@ void initTheme(bool dark)
 {
     isDarkTheme = dark;
     useDarkNativeTheme(dark);
+    styleNativeBars(themeColour(eThemeColour::panel));
     initScreenScale();
 }
 

@@ -1,0 +1,49 @@
+// From the start of the process to a connected, painted window with the default desktops, less the splash's second,
+// against a bare frame.
+
+#include "Bench.h"
+#include "Platform/Clock.h"
+#include "Support/ChildProcess.h"
+#include "Support/ConnectedTest.h"
+#include "Support/Windows/Display.h"
+
+namespace
+{
+constexpr double splashSeconds = 1;
+constexpr double patienceSeconds = 30;
+constexpr int runs = 5;
+
+double bestSecondsUntilOutput(const eSandbox& sandbox, const char* program, const std::string& awaited)
+{
+    double best = patienceSeconds;
+    for (int run = 0; run < runs; ++run)
+    {
+        const wxString output = sandbox.writeFile("output", "");
+        const uint64_t start = getPerfCounter();
+        const eChildProcess process{{builtProgram(program)}, output.utf8_string()};
+        while (eSandbox::readFile(output).find(awaited) == std::string::npos)
+        {
+            if (getElapsedSeconds(start) > patienceSeconds)
+                throw std::runtime_error(std::string{program} + " never said " + awaited);
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        }
+        best = std::min(best, getElapsedSeconds(start));
+    }
+    return best;
+}
+
+double measureStartup()
+{
+    const eSandbox sandbox;
+    const eModelObjects model;
+    loadShippedDescription();
+    const eTestBus bus;
+    startDisplay();
+    setenv("VELLIX_TRACE", "1", true);
+
+    const double ours = bestSecondsUntilOutput(sandbox, "vellix", "painted: Halvorn VELLIX Client. Device name: Car");
+    return (ours - splashSeconds) / bestSecondsUntilOutput(sandbox, "bare-frame", "painted");
+}
+
+const eBenchmark benchmark{"startup", 4.0, measureStartup};
+}

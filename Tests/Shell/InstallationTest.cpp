@@ -1,0 +1,120 @@
+// The client and its installation: other descriptions, shipped firmware, and the program as a process.
+
+#include "Application/UserFolders.h"
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Model/Description/DescriptionLoader.h"
+#include "Model/ModelEvents.h"
+#include "Platform/Folders.h"
+#include "Shell/Frame.h"
+#include "Shell/ProbePane.h"
+#include "Support/ChildProcess.h"
+
+#include <filesystem>
+
+namespace
+{
+// A copy of the installation that the test may add to.
+class OwnInstallation : public eWithProbes<eOfflineApplicationTest>
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path copy = tempPath("installation").utf8_string();
+        fs::create_directory(copy);
+        for (const char* folder : {"Xml", "Resources"})
+            fs::copy(fs::path{getDataFolder().utf8_string()} / folder, copy / folder, fs::copy_options::recursive);
+        setenv("VELLIX_DATA", copy.c_str(), true);
+    }
+};
+
+TEST_F(OwnInstallation, NoPaneOutlivesItsDescriptionAndTheDesktopsComeBack)
+{
+    for (const auto pathOf : {projectDescriptionPath, logDescriptionPath})
+        ASSERT_TRUE(wxCopyFile(pathOf(getDataFolder(), 90), pathOf(getDataFolder(), 89)));
+    startApplication();
+    loadDesktops({"ab", "c"});
+    typeText("kept");
+
+    EXPECT_FALSE(theMainFrame->selectFirmwareVersion(90, 1));
+    EXPECT_EQ(statusText(eStatusField::Firmware), "FW: 90.1");
+
+    // This one is closed, and still waits for its destruction.
+    theMainFrame->showPane("Probe", "d");
+    theMainFrame->onClosePane();
+
+    size_t survivors = 1;
+    const eSubscription watching = theModelEvents->descriptionClosing.subscribe(
+        [&] { survivors = findWindows<eContainerPane>(theMainFrame.get()).size(); });
+    EXPECT_TRUE(theMainFrame->selectFirmwareVersion(89, eConnectionHost::anyMinorVersion));
+    EXPECT_EQ(survivors, 0u);
+    EXPECT_EQ(statusText(eStatusField::Firmware), "FW: 89.x");
+    EXPECT_EQ(tiles(), "ab");
+    EXPECT_EQ(probe("a")->field->GetValue(), "kept");
+    waitForTicks();
+}
+
+TEST_F(OwnInstallation, ShippedFirmwareIsCopiedOnlyWhenItHasChanged)
+{
+    const wxDateTime shipped{1, wxDateTime::Jan, 2024};
+    const wxFileName source = writeFile("installation/Resources/Firmware/VELLIX/vellix_90_3.bin", "first");
+    writeFile("installation/Resources/Firmware/VELLIX/notes.txt", "other");
+    source.SetTimes(nullptr, &shipped, nullptr);
+    createUserFolders();
+    installDefaultFiles();
+    const wxFileName copy{userPath("FIRMWARE"), source.GetFullName()};
+    EXPECT_EQ(readFile(copy.GetFullPath()), "first");
+    EXPECT_FALSE(wxFileExists(userPath("FIRMWARE/notes.txt")));
+
+    writeFile("installation/Resources/Firmware/VELLIX/vellix_90_3.bin", "later");
+    source.SetTimes(nullptr, &shipped, nullptr);
+    installDefaultFiles();
+    EXPECT_EQ(readFile(copy.GetFullPath()), "first");
+
+    source.Touch();
+    installDefaultFiles();
+    EXPECT_EQ(readFile(copy.GetFullPath()), "later");
+}
+
+class Program : public eModelTest
+{
+protected:
+    Program() { startDisplay(); }
+
+    static bool xdotool(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        return eChildProcess{arguments}.wait(30) == 0;
+    }
+
+    static bool activate(const std::string& title)
+    {
+        return xdotool({"search", "--sync", "--onlyvisible", "--name", title, "windowactivate", "--sync"});
+    }
+};
+
+TEST_F(Program, ConnectsShowsEveryDesktopAndExitsWithoutAWordOnStderr)
+{
+    const eTestBus bus;
+    eChildProcess program{{builtProgram("vellix")}, tempPath("output").utf8_string()};
+    ASSERT_TRUE(activate("Device name: Car$"));
+    for (const char* desktop : {"2", "3", "4", "5", "6", "7"})
+        xdotool({"key", std::string{"ctrl+"} + desktop, "sleep", "0.3"});
+
+    xdotool({"key", "alt+x"});
+    ASSERT_TRUE(activate("^Halvorn VELLIX Client$"));
+    xdotool({"key", "alt+y"});
+    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(readFile(tempPath("output")), "");
+    EXPECT_THAT(readFile(workingLayoutPath()), testing::ContainsRegex("name=\"Analysis\"[^>]*active=\"1\""));
+}
+
+TEST_F(Program, TheCodecSelfTestRunsInsteadOfTheWindows)
+{
+    writeFile("VELLIX/Test/e_18M/test18M.raw", std::string(5000, 'x'));
+    EXPECT_EQ((eChildProcess{{builtProgram("vellix"), "-c"}}.wait()), 0);
+    EXPECT_EQ(readFile(userPath("Test/e_18M/test18M._d")), std::string(5000, 'x'));
+    EXPECT_FALSE(wxDirExists(userPath("DEFAULT")));
+}
+}
