@@ -166,7 +166,7 @@ TEST_F(TwoDevices, TheSelectorListsBothAndADoubleClickSwitches)
                         EXPECT_EQ(list.GetItemText(1, 2), "Bench");
                         wxRect row;
                         list.GetItemRect(1, row);
-                        clickAt(list.GetMainWindowOfCompositeControl(), {100, row.height * 3 / 2}, 1, 2);
+                        clickAt(list.GetTargetWindow(), {100, row.height * 3 / 2}, 1, 2);
                     });
     eDeviceToolBar& buttons = theMainFrame->deviceToolBar();
     EXPECT_EQ(buttons.selectedDevice(), 1);

@@ -9,6 +9,7 @@ namespace
 {
 constexpr const char* textKey = "vellix-shortcut";
 constexpr int gapAfterLabel = 28;
+constexpr int rightMargin = 6;
 constexpr double textOpacity = 0.6;
 
 GtkWidget* labelOf(const wxMenuItem& item)
@@ -38,7 +39,7 @@ gboolean drawShortcut(GtkWidget* label, cairo_t* context, gpointer)
     gtk_style_context_get_color(style, gtk_style_context_get_state(style), &colour);
     colour.alpha *= textOpacity;
     gdk_cairo_set_source_rgba(context, &colour);
-    cairo_move_to(context, gtk_widget_get_allocated_width(label) - size.width,
+    cairo_move_to(context, gtk_widget_get_allocated_width(label) - size.width - rightMargin,
                   (gtk_widget_get_allocated_height(label) - size.height) / 2);
     pango_cairo_show_layout(context, layout);
     g_object_unref(layout);
@@ -49,7 +50,7 @@ void makeRoomForShortcut(GtkWidget* label, gpointer)
 {
     PangoLayout* layout = gtk_widget_create_pango_layout(label, textOf(label));
     const int labelWidth = measure(gtk_label_get_layout(GTK_LABEL(label))).width;
-    gtk_widget_set_size_request(label, labelWidth + gapAfterLabel + measure(layout).width, -1);
+    gtk_widget_set_size_request(label, labelWidth + gapAfterLabel + measure(layout).width + rightMargin, -1);
     g_object_unref(layout);
 }
 

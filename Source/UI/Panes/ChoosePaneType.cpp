@@ -28,7 +28,9 @@ std::optional<ePaneId> eChoosePaneType::choose(wxWindow* frame)
 }
 
 eChoosePaneType::eChoosePaneType(wxWindow* parent, const wxSize& size)
-    : wxDialog{parent, wxID_ANY, "Select panel:", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER},
+    : wxDialog{parent,          wxID_ANY,
+               "Select panel:", wxDefaultPosition,
+               wxDefaultSize,   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER},
       m_filter{new wxTextCtrl{this, wxID_ANY}}, m_tree{new eMainTreeView{this}}
 {
     auto* ok = new wxButton{this, wxID_OK};

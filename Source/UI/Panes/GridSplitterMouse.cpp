@@ -6,6 +6,8 @@
 
 #include <wx/panel.h>
 
+#include <utility>
+
 namespace
 {
 // A click on a caption should not flash the drop indicator.
@@ -21,10 +23,6 @@ wxCursor splitterCursor(const eGridTile* tileBeforeSplitter)
 
 void eGridSplitterWindow::bindMouse()
 {
-    m_dropIndicator = new wxPanel{this};
-    m_dropIndicator->Hide();
-    m_dropIndicator->SetBackgroundColour({255, 244, 103});
-
     Bind(wxEVT_LEFT_DOWN, &eGridSplitterWindow::onLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &eGridSplitterWindow::onLeftDown, this);
     Bind(wxEVT_MOTION, &eGridSplitterWindow::onMotion, this);
@@ -112,7 +110,7 @@ void eGridSplitterWindow::endDrag()
     if (!m_drag)
         return;
     m_drag.reset();
-    m_dropIndicator->Hide();
+    delete std::exchange(m_dropIndicator, nullptr);
     SetCursor(wxNullCursor);
     if (HasCapture())
         ReleaseMouse();
@@ -133,9 +131,13 @@ void eGridSplitterWindow::dragSplitter(const wxPoint& position)
 void eGridSplitterWindow::showDropIndicator(const wxPoint& position)
 {
     const wxPoint moved = position - m_drag->pressPosition;
-    if (!m_dropIndicator->IsShown() && std::abs(moved.x) + std::abs(moved.y) < moveThreshold)
-        return;
+    if (!m_dropIndicator)
+    {
+        if (std::abs(moved.x) + std::abs(moved.y) < moveThreshold)
+            return;
+        // Made anew for each move, because only the youngest child is painted over all panes.
+        m_dropIndicator = new wxPanel{this};
+        m_dropIndicator->SetBackgroundColour({255, 244, 103});
+    }
     m_dropIndicator->SetSize(dropHitTest(m_current->root, *m_drag->tile, position).rect);
-    if (m_dropIndicator->Show())
-        m_dropIndicator->Raise();
 }

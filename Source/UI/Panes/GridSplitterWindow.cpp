@@ -71,10 +71,7 @@ void eGridSplitterWindow::destroyAllPanes()
     // The children include the panes that were released and are still waiting for their destruction.
     const std::vector<wxWindow*> children{GetChildren().begin(), GetChildren().end()};
     for (wxWindow* child : children)
-    {
-        if (child != m_dropIndicator)
-            child->Destroy();
-    }
+        child->Destroy();
     Refresh();
 }
 

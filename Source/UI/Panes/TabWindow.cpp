@@ -102,13 +102,19 @@ int eTabWindow::tabHeight()
     return static_cast<int>(uiScale * 24 + underlineThickness);
 }
 
+int eTabWindow::tabWidth(int index) const
+{
+    const int width = GetTextExtent(m_tabs[index].name).x + 2 * textMargin;
+    return index == m_renamedIndex ? std::max(width, minimumEditorWidth) : width;
+}
+
 wxRect eTabWindow::tabRect(int index) const
 {
     wxRect rect{0, 0, 0, tabHeight() - underlineThickness};
     for (int i = 0; i <= index; ++i)
     {
         rect.x += rect.width;
-        rect.width = GetTextExtent(m_tabs[i].name).x + 2 * textMargin;
+        rect.width = tabWidth(i);
     }
     return rect;
 }
@@ -118,7 +124,7 @@ int eTabWindow::tabAt(const wxPoint& position) const
     int right = 0;
     for (int i = 0; i < m_tabs.count(); ++i)
     {
-        right += GetTextExtent(m_tabs[i].name).x + 2 * textMargin;
+        right += tabWidth(i);
         if (position.x < right)
             return i;
     }
@@ -205,13 +211,12 @@ void eTabWindow::startRename(int index, bool newTab)
 
     m_renamedIndex = index;
     m_renamingNewTab = newTab;
-    wxRect rect = tabRect(index);
-    rect.width = std::max(rect.width, minimumEditorWidth);
     m_editor->ChangeValue(m_tabs[index].name);
-    m_editor->SetSize(rect);
+    m_editor->SetSize(tabRect(index));
     m_editor->Show();
     m_editor->SetFocus();
     m_editor->SelectAll();
+    Refresh();
 }
 
 void eTabWindow::commitRenames()

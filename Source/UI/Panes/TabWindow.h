@@ -46,6 +46,7 @@ private:
     void onMouse(wxMouseEvent& event);
     void showMenu(int index, const wxPoint& position);
     void setHoveredTab(int index);
+    int tabWidth(int index) const;
     int tabAt(const wxPoint& position) const;
     void endRename(const wxString& text);
 

@@ -41,6 +41,8 @@ void setClientSizeWithinScreen(wxTopLevelWindow* dialog, wxSize size)
     size.IncTo(minimum);
     size.DecTo(limit);
     dialog->SetMinClientSize(minimum);
+    // After new size hints, wxGTK shows a dialog that cannot be resized as one pixel unless its size changes.
+    dialog->SetClientSize(size + wxSize{1, 1});
     dialog->SetClientSize(size);
     dialog->Layout();
 }
