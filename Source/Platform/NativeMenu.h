@@ -1,4 +1,4 @@
-// The shortcut column of the desktop's own menus. It needs a display.
+// The shortcut and icon columns of the desktop's own menus. It needs a display.
 #pragma once
 
 #include <wx/string.h>
@@ -9,3 +9,6 @@ class wxMenuItem;
 // loses whatever key the desktop gave it: shortcuts are the program's to dispatch.
 void setMenuShortcutText(wxMenuItem& item, const wxString& text);
 wxString getMenuShortcutText(const wxMenuItem& item);
+
+// For an item with a bitmap, once it is in its menu. Most desktops would leave the bitmap out.
+void alwaysShowMenuItemBitmap(wxMenuItem& item);

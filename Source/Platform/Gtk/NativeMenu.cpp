@@ -74,11 +74,19 @@ void setMenuShortcutText(wxMenuItem& item, const wxString& text)
     GtkWidget* label = labelOf(item);
     if (!textOf(label))
     {
+        // It would show "-/-" for the key that was removed.
+        if (GTK_IS_ACCEL_LABEL(label))
+            g_object_set(label, "accel-widget", nullptr, "accel-closure", nullptr, nullptr);
         g_signal_connect_after(label, "draw", G_CALLBACK(drawShortcut), nullptr);
         g_signal_connect_after(label, "style-updated", G_CALLBACK(makeRoomForShortcut), nullptr);
     }
     g_object_set_data_full(G_OBJECT(label), textKey, g_strdup(text.utf8_str()), g_free);
     makeRoomForShortcut(label, nullptr);
+}
+
+void alwaysShowMenuItemBitmap(wxMenuItem& item)
+{
+    g_object_set(item.GetMenuItem(), "always-show-image", TRUE, nullptr);
 }
 
 wxString getMenuShortcutText(const wxMenuItem& item)

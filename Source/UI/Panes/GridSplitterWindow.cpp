@@ -22,7 +22,7 @@ eGridSplitterWindow::eGridSplitterWindow(wxWindow* parent)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "gridSplitter");
-    SetBackgroundColour({128, 128, 128});
+    SetOwnBackgroundColour(isDarkTheme ? themeColour(eThemeColour::window) : wxColour{128, 128, 128});
     SetMinSize({minimumPaneSize, minimumPaneSize});
     Bind(wxEVT_PAINT, &eGridSplitterWindow::onPaint, this);
     Bind(wxEVT_SIZE, &eGridSplitterWindow::onSize, this);

@@ -8,9 +8,12 @@ wxMenuItem* appendMenuItem(wxMenu& menu, int commandId, const wxString& label, c
                            bool checkItem)
 {
     auto* item = new wxMenuItem{&menu, commandId, label, {}, checkItem ? wxITEM_CHECK : wxITEM_NORMAL};
-    if (!checkItem && !iconName.empty())
+    const bool hasIcon = !checkItem && !iconName.empty();
+    if (hasIcon)
         item->SetBitmap(theIconLibrary->getBundle(iconName));
     menu.Append(item);
+    if (hasIcon)
+        alwaysShowMenuItemBitmap(*item);
     setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
     return item;
 }
