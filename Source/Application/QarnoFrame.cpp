@@ -34,7 +34,7 @@
 namespace
 {
 constexpr int minimumWidth = 800;
-constexpr int minimumHeight = 600;
+constexpr int minimumHeight = 480;
 
 // These can destroy every pane, the one that the key was pressed in too.
 constexpr int commandsThatReloadPanes[] = {
@@ -74,6 +74,7 @@ QarnoFrame::QarnoFrame()
 
     // The window manager maximises only a shown window, and the panes should be built for about that size.
     SetClientSize(WindowToClientSize(wxDisplay{}.GetClientArea().GetSize()));
+    SetMinSize({minimumWidth, minimumHeight});
     Maximize();
     Layout();
     updateUndoRedoState();

@@ -13,6 +13,7 @@ void styleNativeBars(const wxColour& background)
 {
     const wxString css = "menubar, toolbar { background: " + background.GetAsString(wxC2S_HTML_SYNTAX) + "; }" +
                          "menubar { box-shadow: none; }"
+                         "menu separator { margin: 2px 0; background: alpha(currentColor, 0.15); }"
                          "toolbar { padding: 1px 3px; }"
                          "toolbar button { padding: 3px 5px; margin: 0; min-width: 16px; min-height: 16px; }"
                          "toolbar separator.vertical { margin: 4px; background: alpha(currentColor, 0.2); }";
