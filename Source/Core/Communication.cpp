@@ -17,6 +17,21 @@ namespace
 {
 constexpr const char* noValue = "-";
 constexpr int highBufferUsagePercent = 80;
+
+wxString valueText(const eChannelDef& channel, int32_t raw)
+{
+    const eParamList* names = channel.getLogParamList();
+    if (!names)
+        return trimmed(channel.formatRaw(raw) + " " + channel.getUnitName());
+    if (!names->bitfield)
+        return names->getValueName(raw, channel.formatRaw(raw));
+
+    std::vector<wxString> setBits;
+    for (const eParamListEntry& bit : names->entries)
+        if (raw >> (bit.value & 31) & 1)
+            setBits.push_back(bit.name);
+    return joinStrings(setBits, ", ");
+}
 }
 
 eCommunication::eCommunication()
@@ -138,6 +153,8 @@ void eCommunication::updateConnectionField()
     };
     if (m_connected)
         isInBootloader() ? show("BOOTLOADER", eStatusLevel::Warning) : show("CONNECTED", eStatusLevel::Good);
+    else if (m_upgrading)
+        show("UPGRADING", eStatusLevel::Warning);
     else if (!isOnline())
         show("OFFLINE", eStatusLevel::Plain);
     else if (m_refusal != eRefusal::None)
@@ -165,9 +182,7 @@ void eCommunication::showChannel(eStatusField field, uint16_t channel, eStatusLe
     const auto raw = liveRawValue(channel);
     if (!raw)
         return setStatus(field, noValue);
-    const eChannelDef& definition = theLogMap->getChannelDef(channel);
-    const wxString unit = definition.getLogParamList() ? wxString{} : definition.getUnitName();
-    setStatus(field, trimmed(definition.formatRaw(*raw) + " " + unit), level);
+    setStatus(field, valueText(theLogMap->getChannelDef(channel), *raw), level);
 }
 
 void eCommunication::updateEngineStatusFields()

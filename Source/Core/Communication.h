@@ -148,7 +148,7 @@ public:
 
     // Reads the unit's configuration into the memory map's device image.
     bool readAllDataToTransfer();
-    // Takes the log request that the unit keeps into the device image.
+    // Derives the device image's log rates from the request in its uberBuffer.
     bool syncLogRequests();
     bool writeWholeTable(const eMapTable& table);
     bool writeSingleVariable(const eMapVariable& variable);
@@ -225,7 +225,6 @@ private:
     std::optional<int32_t> liveRawValue(uint16_t channel) const;
     bool sendItem(eItem item, eByteSpan payload = {});
     bool readUberBuffer();
-    bool readLogRequestBack();
     void startRecording();
     void emptyLog();
     void recordRequest();

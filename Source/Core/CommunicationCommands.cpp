@@ -53,7 +53,7 @@ bool eCommunication::readAllDataToTransfer()
             !readUberBuffer())
             return false;
     }
-    readLogRequestBack();
+    syncLogRequests();
     if (theProductFlags->dumpImages && createFolders(theDeviceManager->getCurrentDeviceDir()))
         writeImageDumps(image, theDeviceManager->getCurrentDeviceDir() + "aaa_");
     return true;
@@ -70,7 +70,7 @@ bool eCommunication::readUberBuffer()
                                        uber::headerSize);
 }
 
-bool eCommunication::readLogRequestBack()
+bool eCommunication::syncLogRequests()
 {
     const eByteSpan uberBuffer = theMemoryMap->deviceImage.uberBuffer();
     eLogRequestBlock& block = logSettingsOf(theMemoryMap->deviceImage);
@@ -85,11 +85,6 @@ bool eCommunication::readLogRequestBack()
         return block.readFrequenciesFromRequest();
     block = workingLogSettings();
     return true;
-}
-
-bool eCommunication::syncLogRequests()
-{
-    return !(deviceFlags() & deviceFlag::keepsLogRequest) || readLogRequestBack();
 }
 
 bool writeTables(int offset, int size)

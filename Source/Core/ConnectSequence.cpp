@@ -228,6 +228,7 @@ bool eConnectSequence::takeDeviceConfiguration()
         return true;
     }
     loadDefaults();
+    m_host.rebuildViews();
     showMessageBox("Found errors in unpackTables:\n" + errors, wxOK | wxICON_WARNING);
     return repairDamagedConfiguration();
 }
@@ -262,9 +263,11 @@ bool eConnectSequence::upload(const std::function<bool()>& send)
     m_comm.m_connected = m_comm.getCurrentDevice() != nullptr;
     const bool sent = m_comm.m_connected && send();
     m_comm.m_connected = false;
-    if (!sent)
-        showErrorBox("Failed to send the configuration to the device.");
-    return sent;
+    if (sent)
+        return true;
+    m_host.rebuildViews();
+    showErrorBox("Failed to send the configuration to the device.");
+    return false;
 }
 
 // The working image is about to have nothing to do with the open project and its history.

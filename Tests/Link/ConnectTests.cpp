@@ -321,6 +321,7 @@ TEST_F(Connect, HandsTheAdapterToASecondInstanceAndGetsItBack)
     EXPECT_FALSE(theCommManager->isConnected());
 
     theCommManager->setAutoConnect(true);
+    prompter.answers = {wxOK};
     ASSERT_TRUE(connectClient());
     EXPECT_THAT(prompter.messages,
                 ElementsAre("Access to CAN adapter has been lost.\n\nDo you want to restore connection?"));

@@ -11,7 +11,10 @@
 
 namespace
 {
-constexpr auto sendTimeout = std::chrono::milliseconds{500};
+// A real queue that stays full has nobody to acknowledge its frames; the virtual bus may only be short of processor
+// time.
+constexpr auto interfaceTimeout = std::chrono::milliseconds{50};
+constexpr auto virtualBusTimeout = std::chrono::milliseconds{1000};
 
 std::optional<std::string> placeOf(std::string_view adapter)
 {
@@ -99,7 +102,7 @@ bool eCanPort::write(uint32_t id, bool extended, bool remote, const uint8_t* dat
 
 bool eCanPort::send(const can_frame& frame)
 {
-    const auto deadline = std::chrono::steady_clock::now() + sendTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + (m_virtualBus ? virtualBusTimeout : interfaceTimeout);
     while (isOpen() && std::chrono::steady_clock::now() < deadline)
     {
         const ssize_t sent = ::send(m_socket.get(), &frame, sizeof frame, MSG_NOSIGNAL);

@@ -84,11 +84,12 @@ bool eFirmwareUpgrader::upgrade(wxString path)
                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) != wxYES)
         return false;
 
-    const eScopedValue upgrading{m_comm.m_upgrading, true};
+    m_comm.m_upgrading = true;
     const wxString deviceFolder = theDeviceManager->getCurrentDeviceDir();
     m_comm.host().saveDesktopsTo(deviceFolder);
     m_comm.firmwareUpgradeStarting.emit();
     const eScopeExit ended{[&] {
+        m_comm.m_upgrading = false;
         m_comm.setConnected(m_comm.isConnected());
         m_comm.host().loadDesktopsFrom(deviceFolder);
         m_comm.firmwareUpgradeEnded.emit();
