@@ -58,6 +58,12 @@ eSetMetersDialog::eSetMetersDialog(wxWindow* parent) : ePropertyWindow(parent, "
     updateRows();
 }
 
+// A meter shows its current value or its new one, never both.
+int eSetMetersDialog::getContentHeight() const
+{
+    return ePropertyWindow::getContentHeight() - static_cast<int>(m_meterRows.size()) * grid()->GetRowHeight();
+}
+
 void eSetMetersDialog::addMeterRow(uint16_t channel, uint8_t meterIndex)
 {
     const eChannelDef& def = theLogMap->getChannelDef(channel);

@@ -26,6 +26,7 @@ private:
         ePropertyItem newItem;
     };
 
+    int getContentHeight() const override;
     void addMeterRow(uint16_t channel, uint8_t meterIndex);
     void updateRows();
     void onZeroAll();

@@ -34,15 +34,18 @@ const wxPGEditor* wxCanbusIDProperty::DoGetEditorClass() const
 wxPGWindowList wxCanbusIDEditor::CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& position,
                                                 const wxSize& size) const
 {
-    auto* spin = new wxSpinCtrl{grid->GetPanel(), wxID_ANY, {}, position, size, wxSP_ARROW_KEYS, 0, extendedMask};
+    auto* spin =
+        new wxSpinCtrl{grid->GetPanel(), wxID_ANY, {}, position, wxDefaultSize, wxSP_ARROW_KEYS, 0, extendedMask};
     spin->SetBase(16);
     auto* kind = new wxChoice{grid->GetPanel(), wxID_ANY};
     kind->Append(std::vector<wxString>{"Standard", "Extended"});
     showIdentifier(property->GetValue().GetLong(), spin, kind);
 
     const int kindWidth = kind->GetBestSize().x;
-    spin->SetSize(size.x - kindWidth, size.y);
-    kind->SetSize(position.x + size.x - kindWidth, position.y, kindWidth, size.y);
+    const int height = std::max(size.y, spin->GetBestSize().y); // GTK's may be higher than a row.
+    const int top = position.y + (size.y - height) / 2;
+    spin->SetSize(position.x, top, size.x - kindWidth, height);
+    kind->SetSize(position.x + size.x - kindWidth, top, kindWidth, height);
     return {spin, kind};
 }
 

@@ -12,6 +12,7 @@ public:
 
     wxString ValueToString(wxVariant& value, int flags) const override;
     const wxPGEditor* DoGetEditorClass() const override;
+    wxValidator* DoGetValidator() const override { return nullptr; }
 };
 
 // A hexadecimal spin control for the identifier, and beside it the choice of its kind.

@@ -22,6 +22,7 @@ namespace
 {
 constexpr int gap = 5;
 constexpr int controlWidth = 170;
+constexpr int channelNameWidth = 240;
 
 class eBoolDlgProp : public eDlgProp
 {
@@ -195,7 +196,7 @@ public:
         : eDlgProp(dialog, rows, item), m_nameText(new wxTextCtrl{&dialog, wxID_ANY})
     {
         auto* chooser = new wxButton{&dialog, wxID_ANY, L"…", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
-        addControl(m_nameText, controlWidth, 1);
+        addControl(m_nameText, channelNameWidth, 1);
         addControl(chooser);
         m_controller.attach(&dialog, m_nameText, chooser, reference(), this);
         m_shownReference = reference();

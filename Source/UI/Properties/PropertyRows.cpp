@@ -101,7 +101,7 @@ public:
     {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxColour{theSettings->getGraphColour(data.m_choiceItem >= 0 ? data.m_choiceItem : GetIndex())});
-        dc.DrawRectangle(rect.x, rect.y + (rect.height - barHeight) / 2, rect.width, barHeight);
+        dc.DrawRectangle(rect.x, rect.y + (rect.height - barHeight) / 2, barWidth, barHeight);
     }
 
     bool OnEvent(wxPropertyGrid* grid, wxWindow*, wxEvent& event) override

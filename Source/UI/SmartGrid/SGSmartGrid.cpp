@@ -2,8 +2,10 @@
 
 #include "Common/Trace.h"
 #include "UI/SmartGrid/SGEditors.h"
+#include "UI/wx/IconLibrary.h"
 
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ wxSGSmartGrid::wxSGSmartGrid(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
       m_filterBox(new wxTextCtrl{this, wxID_ANY}),
       m_container(new wxWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxWANTS_CHARS | wxVSCROLL | wxALWAYS_SHOW_SB | wxFULL_REPAINT_ON_RESIZE})
+                               wxWANTS_CHARS | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE})
 {
     for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_filterBox, m_container})
     {
@@ -42,8 +44,12 @@ wxSGSmartGrid::wxSGSmartGrid(wxWindow* parent)
     m_filterBox->SetHint("Filter");
     m_container->SetBackgroundStyle(wxBG_STYLE_PAINT);
 
+    auto* filterLine = new wxBoxSizer{wxHORIZONTAL};
+    filterLine->Add(new wxStaticBitmap{this, wxID_ANY, theIconLibrary->getBundle("filter")},
+                    wxSizerFlags{}.Centre().Border(wxLEFT | wxRIGHT));
+    filterLine->Add(m_filterBox, wxSizerFlags{1});
     auto* sizer = new wxBoxSizer{wxVERTICAL};
-    sizer->Add(m_filterBox, wxSizerFlags{}.Expand());
+    sizer->Add(filterLine, wxSizerFlags{}.Expand());
     sizer->Add(m_container, wxSizerFlags{1}.Expand());
     SetSizer(sizer);
 

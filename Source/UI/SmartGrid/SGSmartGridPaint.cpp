@@ -12,9 +12,15 @@
 
 namespace
 {
-constexpr eRgb rowsFocusHighlight{0, 90, 204};
-constexpr eRgb filterFocusHighlight{112, 144, 112};
-constexpr eRgb unfocusedHighlight{136, 136, 136};
+struct eHighlight
+{
+    eRgb background;
+    eRgb text;
+};
+
+constexpr eHighlight rowsFocusHighlight{{0, 90, 204}, {255, 255, 255}};
+constexpr eHighlight filterFocusHighlight{{112, 144, 112}, {0, 0, 0}};
+constexpr eHighlight unfocusedHighlight{{136, 136, 136}, {0, 0, 0}};
 constexpr eRgb editorFrameColour{170, 0, 0};
 constexpr eRgb expanderColour{202, 202, 202};
 constexpr eRgb separatorColour{42, 42, 42};
@@ -97,20 +103,22 @@ private:
 
         const wxRect line{0, cell.y, m_width, cell.height};
         const eRgb lineColour = isHeader && !property.hasValue() ? headerColour(row.depth) : sgColour::row;
-        fill({0, cell.y, m_width, m_model.getHeight(index)}, isHighlighted ? m_highlight : lineColour);
-        if (property.hasValue() && !isHighlighted)
-            fill(cell, editor ? sgColour::background : sgColour::valueCell);
+        fill({0, cell.y, m_width, m_model.getHeight(index)}, isHighlighted ? m_highlight.background : lineColour);
+        // No channel colour reads well on every highlight, so the value keeps its dark cell, and with it its colour.
+        const eRgb textColour = isHighlighted ? m_highlight.text : property.getTextColour();
+        if (property.hasValue())
+            fill(isHighlighted ? cell.Deflate(0, 1) : cell, editor ? sgColour::background : sgColour::valueCell);
         fill({0, cell.y + m_model.getHeight(index) - 1, m_width, 1}, separatorColour);
 
         m_dc.SetFont(isHeader && row.depth == 0 ? m_boldFont : m_font);
         const int textX = paintSymbols(row, line);
         const int labelEnd = (property.hasValue() ? cell.x : m_width) - textMargin;
         const int hintWidth = editor ? paintHint(*editor, {textX, cell.y, labelEnd - textX, cell.height}) : 0;
-        drawText(property.label, {textX, cell.y, labelEnd - hintWidth - textX, cell.height}, property.getTextColour());
+        drawText(property.label, {textX, cell.y, labelEnd - hintWidth - textX, cell.height}, textColour);
 
         m_dc.SetFont(m_font);
         if (property.hasValue())
-            paintValue(property, cell, !editor || editor->keepsValueVisible());
+            paintValue(property, cell, !editor || editor->keepsValueVisible(), textColour);
         if (row.embeddedHeight > 0)
         {
             const wxRect area{textX, line.GetBottom() + 1, m_width - textX, row.embeddedHeight};
@@ -150,13 +158,13 @@ private:
                2 * textMargin;
     }
 
-    void paintValue(wxSGProperty& property, const wxRect& cell, bool withValue)
+    void paintValue(wxSGProperty& property, const wxRect& cell, bool withValue, eRgb unitsColour)
     {
         property.updateText();
         if (withValue)
             drawText(property.getValueText(), cell.Deflate(textMargin, 0), property.getTextColour(), true);
         const int unitsX = cell.GetRight() + 1 + textMargin;
-        drawText(property.units, {unitsX, cell.y, m_width - unitsX, cell.height}, property.getTextColour());
+        drawText(property.units, {unitsX, cell.y, m_width - unitsX, cell.height}, unitsColour);
     }
 
     // The line that ties a row to the setting that switches it on.
@@ -191,7 +199,7 @@ private:
     const wxFont m_font;
     const wxFont m_boldFont;
     const int m_textOffset;
-    eRgb m_highlight = unfocusedHighlight;
+    eHighlight m_highlight = unfocusedHighlight;
 };
 
 void wxSGSmartGrid::onPaint(wxPaintEvent&)

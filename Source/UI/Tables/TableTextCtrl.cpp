@@ -67,6 +67,7 @@ void eTableTextCtrl::onCharHook(wxKeyEvent& event)
     case WXK_DOWN: return; // The toolkit would move the focus to some other window.
     default:
         // Typed into the field, and not offered to the shortcuts of the windows around it.
-        event.DoAllowNextEvent();
+        event.Skip();
+        event.StopPropagation();
     }
 }
