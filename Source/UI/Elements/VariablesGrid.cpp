@@ -9,6 +9,7 @@
 #include "UI/Elements/VariableFields.h"
 #include "UI/Properties/FullValueFloatProperty.h"
 #include "UI/Properties/PropertyGrid.h"
+#include "UI/Properties/PropertyRows.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/propgrid/advprops.h>
@@ -259,7 +260,7 @@ void eVariablesGrid::showNumber(const eRow& row)
         m_host == eHost::dialog && field.unitOverrideField && field.unitOverrideField->unitOverrideUser;
     property.SetAttribute(wxPG_ATTR_UNITS,
                           followsUnit ? unitNameOf(row.binding.sibling(field.unitOverrideField)) : field.unit);
-    property.SetEditor(wxPGEditor_SpinCtrl);
+    property.SetEditor(spinEditor());
     property.SetAttribute(wxPG_ATTR_SPINCTRL_MOTION, true);
 
     // No limits are given to the row: it would refuse a value beyond them, and such a value is to be limited.

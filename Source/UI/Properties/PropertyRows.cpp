@@ -81,6 +81,22 @@ public:
     }
 };
 
+// GTK's spin buttons cannot be made as low as a row, so they are let stand out a little.
+class ePGSpinEditor : public wxPGSpinCtrlEditor
+{
+public:
+    wxString GetName() const override { return "ePGSpinEditor"; }
+
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* row, const wxPoint& position,
+                                  const wxSize& size) const override
+    {
+        const wxPGWindowList controls = wxPGSpinCtrlEditor::CreateControls(grid, row, position, size);
+        if (wxWindow* buttons = controls.GetSecondary())
+            buttons->SetSize(buttons->GetRect().Inflate(0, std::max(buttons->GetBestSize().y - size.y + 1, 0) / 2));
+        return controls;
+    }
+};
+
 // The list of graph colours, with a button that edits that list.
 class ePGComboBoxEditor : public wxPGChoiceAndButtonEditor
 {
@@ -139,8 +155,7 @@ template <typename Property>
 wxPGProperty* createSpinRow(const ePropertyItem& item, const wxString& name)
 {
     wxPGProperty* row = new eThemed<Property>(item.label, name);
-    wxPropertyGrid::RegisterAdditionalEditors();
-    row->SetEditor(wxPGEditor_SpinCtrl);
+    row->SetEditor(spinEditor());
     row->SetAttribute(wxPG_ATTR_SPINCTRL_MOTION, true);
     return row;
 }
@@ -159,6 +174,11 @@ void setLimits(wxPGProperty& row, const wxVariant& minimum, const wxVariant& max
     row.SetAttribute(wxPG_ATTR_MAX, maximum);
     row.SetAttribute(wxPG_ATTR_SPINCTRL_STEP, step);
 }
+}
+
+const wxPGEditor* spinEditor()
+{
+    return registeredEditor<ePGSpinEditor>();
 }
 
 wxPGProperty* createPropertyRow(const ePropertyItem& item, const wxString& name)

@@ -12,6 +12,9 @@ void loadPropertyRow(const ePropertyItem& item);
 // False when the text of a channel row names no channel; `problem` says why.
 bool storePropertyRow(ePropertyItem& item, wxString& problem);
 
+// For number rows, in place of the toolkit's own spin editor.
+const wxPGEditor* spinEditor();
+
 // The one instance of an editor class, which the toolkit owns.
 template <typename Editor>
 const wxPGEditor* registeredEditor()
