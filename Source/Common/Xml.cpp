@@ -53,6 +53,18 @@ bool nestsTooDeeply(eByteSpan bytes)
     return false;
 }
 
+// The toolkit's memory stream reallocates at every write, and a document is saved a few bytes at a time.
+struct eBytesOutputStream : wxOutputStream
+{
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        eByteWriter{bytes}.bytes({static_cast<const uint8_t*>(buffer), size});
+        return size;
+    }
+
+    eBytes bytes;
+};
+
 // XML 1.0 has no way to write the other control characters, and a file that held one would never open again.
 wxString withoutControlCharacters(wxString text)
 {
@@ -152,11 +164,9 @@ std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path)
 
 eBytes xmlToBytes(const wxXmlDocument& document)
 {
-    wxMemoryOutputStream out;
+    eBytesOutputStream out;
     document.Save(out);
-    eBytes bytes(out.GetLength());
-    out.CopyTo(bytes.data(), bytes.size());
-    return toUtf8(withoutControlCharacters(fromUtf8(bytes)));
+    return toUtf8(withoutControlCharacters(fromUtf8(out.bytes)));
 }
 
 bool saveXmlFile(const wxXmlDocument& document, const wxString& path)
