@@ -24,8 +24,6 @@ double measure()
 
     wxFrame frame{nullptr, wxID_ANY, {}, wxDefaultPosition, {700, 900}};
     auto* grid = new wxSGSmartGrid{&frame};
-    const eSettingsTree tree{grid->root(), theProjectStructure->root, grid->rowArea()};
-    grid->resetRows();
     frame.Show();
     bool painted = false;
     grid->rowArea()->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
@@ -42,18 +40,33 @@ double measure()
             throw std::runtime_error{"The grid was not painted."};
     };
 
+    // Each run types into fresh rows, so what is done only once counts too. The figure is that of the worst keystroke.
+    constexpr int runs = 7;
     const wxString filter = "ign tim,fuel";
-    double typing = 0;
-    double repainting = 0;
-    for (size_t length = 1; length <= filter.length(); ++length)
+    std::vector<double> typing(filter.length(), HUGE_VAL);
+    std::vector<double> repainting = typing;
+    for (int run = 0; run < runs; ++run)
     {
-        typing += bestSeconds([&] {
-            grid->filterBox()->SetValue(filter.Left(length));
-            repaint();
-        });
-        repainting += bestSeconds(repaint);
+        grid->clear();
+        grid->filterBox()->Clear();
+        const eSettingsTree tree{grid->root(), theProjectStructure->root, grid->rowArea()};
+        grid->resetRows();
+        for (size_t key = 0; key < filter.length(); ++key)
+        {
+            const auto type = [&] {
+                grid->filterBox()->AppendText(filter[key]);
+                repaint();
+            };
+            typing[key] = std::min(typing[key], bestSeconds(type, 1));
+            repainting[key] = std::min(repainting[key], bestSeconds(repaint, 1));
+        }
     }
-    return typing / repainting;
+    grid->clear();
+
+    double worst = 0;
+    for (size_t key = 0; key < filter.length(); ++key)
+        worst = std::max(worst, typing[key] / repainting[key]);
+    return worst;
 }
 
 const eBenchmark benchmark{"settings-filter", 2.0, measure};

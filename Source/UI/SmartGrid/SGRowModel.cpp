@@ -80,7 +80,7 @@ private:
         if (!matched && !matchedBelow)
             rows.resize(index);
         else if (open && property.hasEmbeddedView())
-            rows[index].embeddedHeight = property.layOutEmbedded(m_model.m_viewWidth - getLabelLeft(row));
+            rows[index].embedded = true;
         return matched || matchedBelow;
     }
 
@@ -235,6 +235,14 @@ void wxSGRowModel::scrollTo(ptrdiff_t first)
 {
     m_firstRow = std::clamp<ptrdiff_t>(first, 0, static_cast<ptrdiff_t>(getMaxFirstRow()));
     m_currentRow = std::clamp(m_currentRow, m_firstRow, getLastVisibleRow());
+}
+
+int wxSGRowModel::getHeight(size_t index) const
+{
+    const wxSGRow& row = m_rows[index];
+    if (row.embedded && !row.embeddedHeight)
+        row.embeddedHeight = row.property->layOutEmbedded(m_viewWidth - getLabelLeft(row));
+    return m_rowHeight + row.embeddedHeight.value_or(0);
 }
 
 int wxSGRowModel::getRowTop(size_t row) const

@@ -11,7 +11,8 @@ struct wxSGRow
     // The outermost row whose child source it is listed under. Two rows may list the same source.
     const wxSGProperty* listedThrough = nullptr;
     int depth = 0;
-    int embeddedHeight = 0;
+    bool embedded = false; // Its embedded view is shown.
+    mutable std::optional<int> embeddedHeight;
     std::optional<size_t> ownerRow; // The nearest row above it in the tree whose value switches it on.
 };
 
@@ -57,7 +58,8 @@ public:
     // The current row is dragged along so as to stay in view.
     void scrollTo(ptrdiff_t first);
 
-    int getHeight(size_t row) const { return m_rowHeight + m_rows[row].embeddedHeight; }
+    // Asked only of rows near the view, so a filter that lists every table does not lay them all out.
+    int getHeight(size_t index) const;
     static int getLabelLeft(const wxSGRow& row) { return (row.depth + 1) * indentWidth + 2; }
     int getRowTop(size_t row) const;
     std::optional<size_t> getRowAt(int y) const;

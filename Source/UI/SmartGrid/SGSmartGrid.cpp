@@ -123,7 +123,7 @@ void wxSGSmartGrid::refreshLiveRows()
     for (size_t index = m_model.firstRow(); index < end; ++index)
     {
         const wxSGRow& row = m_model.rows()[index];
-        if (row.embeddedHeight > 0)
+        if (row.embedded)
             row.property->refreshEmbedded();
         if (row.property->updateText())
             m_container->RefreshRect(getValueCell(index));

@@ -119,9 +119,9 @@ private:
         m_dc.SetFont(m_font);
         if (property.hasValue())
             paintValue(property, cell, !editor || editor->keepsValueVisible(), textColour);
-        if (row.embeddedHeight > 0)
+        if (row.embedded)
         {
-            const wxRect area{textX, line.GetBottom() + 1, m_width - textX, row.embeddedHeight};
+            const wxRect area{textX, line.GetBottom() + 1, m_width - textX, m_model.getHeight(index) - line.height};
             wxDCClipper clipper{m_dc, area};
             property.drawEmbedded(m_dc, area, editor != nullptr);
         }
