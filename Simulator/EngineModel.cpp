@@ -17,8 +17,9 @@ constexpr const char* meterChannels[] = {"ecu/metersOdometer", "ecu/metersDistan
                                          "ecu/metersEngHoursAtLoad"};
 }
 
-eEngineModel::eEngineModel(const eUnitDescription& description)
-    : m_description{description}, m_defaults{description}, m_trueEfficiency{calibration(m_defaults, efficiencyTable)}
+eEngineModel::eEngineModel(const eUnitDescription& description, eMutableByteSpan fuelTrims)
+    : m_description{description}, m_defaults{description}, m_trueEfficiency{calibration(m_defaults, efficiencyTable)},
+      m_fuelTrims{fuelTrims}
 {
 }
 
@@ -69,6 +70,7 @@ void eEngineModel::beginFrame(const eUnitMemory& memory)
     m_lambdaTarget = calibration(memory, "fuel/lambdaTarget/base1");
     m_ignition = calibration(memory, "ignition/angle/base1");
     m_boostTarget = calibration(memory, "boost/target/base1");
+    m_fuelTrims.readSettings(memory);
 }
 
 void eEngineModel::tick(eChannelValues& values)
@@ -110,11 +112,15 @@ void eEngineModel::measureCombustion(eChannelValues& values)
     const double claimed = std::max(lookUp(m_efficiency, values), 1.0);
     const double actual = lookUp(m_trueEfficiency, values) * (1 + 0.03 * std::sin(m_car.rpm / 700));
     const double target = std::max(lookUp(m_lambdaTarget, values), 0.5);
-    approach(m_lambda, std::clamp(target * actual / claimed, 0.5, 2.0), 0.06, tickSeconds);
+    const double trim =
+        m_fuelTrims.learn(m_efficiency.table.placeOf(values, m_description), 100 * (actual / claimed - 1), tickSeconds);
+    const double fuelled = claimed * (1 + trim / 100);
+    approach(m_lambda, std::clamp(target * actual / fuelled, 0.5, 2.0), 0.06, tickSeconds);
 
     set(values, "engine/volumetricEff", claimed);
+    set(values, "fuel/longTermTrim/correction", trim);
     set(values, "fuel/lambdaTarget", target);
-    set(values, "fuel/rail1/injPulseWidthAvg", 0.9 + 0.0006 * claimed * m_car.manifoldPressure / target);
+    set(values, "fuel/rail1/injPulseWidthAvg", 0.9 + 0.0006 * fuelled * m_car.manifoldPressure / target);
     set(values, "sensors/lambda1", m_lambda + noise(0.004));
     set(values, "sensors/lambda2", m_lambda + noise(0.004));
     set(values, "ignition/angle", lookUp(m_ignition, values));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Simulator/Car.h"
+#include "Simulator/FuelTrimLearner.h"
 #include "Simulator/UnitFeature.h"
 #include "Simulator/UnitMemory.h"
 #include "Simulator/UnitTable.h"
@@ -12,7 +13,7 @@
 class eEngineModel : public eUnitFeature
 {
 public:
-    explicit eEngineModel(const eUnitDescription& description);
+    eEngineModel(const eUnitDescription& description, eMutableByteSpan fuelTrims);
 
     std::optional<bool> applyItem(eItem item, eByteReader& payload) override;
     void beginFrame(const eUnitMemory& memory) override;
@@ -43,6 +44,7 @@ private:
     eCalibration m_lambdaTarget;
     eCalibration m_ignition;
     eCalibration m_boostTarget;
+    eFuelTrimLearner m_fuelTrims;
 
     eCar m_car;
     std::minstd_rand m_random;

@@ -1,6 +1,7 @@
 #include "Simulator/UnitDescription.h"
 
 #include "Model/Channels/LogMap.h"
+#include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 
@@ -18,6 +19,15 @@ void addChannels(eUnitDescription& unit)
                                                        wide ? INT32_MAX : type.max};
         unit.channelsByReference[encodeChannelRef(id)] = id;
     }
+}
+
+void addVariable(eUnitDescription& unit, const wxString& holderName, const eMapItem& item, size_t holderOffset)
+{
+    const wxString name = holderName + "/" + item.id;
+    unit.variables[name.utf8_string()] = {holderOffset + item.offset, size_t(item.getStorageSize())};
+    if (const eStructDef* structure = item.getStruct())
+        for (const eMapItem& field : structure->fields)
+            addVariable(unit, name, field, holderOffset + item.offset);
 }
 }
 
@@ -41,10 +51,6 @@ eUnitDescription eUnitDescription::fromModel()
     }
     for (const eMapScope& scope : theMemoryMap->scopes)
         for (int index = scope.firstVariable; index < scope.endVariable; ++index)
-        {
-            const eMapVariable& variable = theMemoryMap->variables[index];
-            unit.variables[(scope.name + "/" + variable.id).utf8_string()] = {size_t(variable.offset),
-                                                                              size_t(variable.getStorageSize())};
-        }
+            addVariable(unit, scope.name, theMemoryMap->variables[index], 0);
     return unit;
 }

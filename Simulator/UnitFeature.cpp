@@ -7,8 +7,9 @@
 std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description)
 {
     std::vector<std::unique_ptr<eUnitFeature>> features;
-    features.push_back(std::make_unique<eEngineModel>(description));
-    features.push_back(std::make_unique<eDiagnosticsMemory>());
+    auto diagnostics = std::make_unique<eDiagnosticsMemory>();
+    features.push_back(std::make_unique<eEngineModel>(description, diagnostics->bytes));
+    features.push_back(std::move(diagnostics));
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
     return features;
 }

@@ -81,3 +81,12 @@ double eUnitTable::lookUp(const eChannelValues& values, const eUnitDescription& 
     const auto along = [&](size_t row) { return std::lerp(cell(x.lower, row), cell(x.upper, row), x.fraction); };
     return std::lerp(along(y.lower), along(y.upper), y.fraction);
 }
+
+eTablePlace eUnitTable::placeOf(const eChannelValues& values, const eUnitDescription& description) const
+{
+    const auto along = [&](eByteSpan axis, size_t bins) {
+        const eAxisPosition position = locate(axis, values, description);
+        return bins > 1 ? (position.lower + position.fraction) / (bins - 1) : 0;
+    };
+    return {along(m_xAxis, m_width), along(m_yAxis, m_height)};
+}

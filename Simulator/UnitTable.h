@@ -2,6 +2,13 @@
 
 #include "Simulator/UnitDescription.h"
 
+// From 0 at an axis' first bin to 1 at its last, counted in bins.
+struct eTablePlace
+{
+    double x = 0;
+    double y = 0;
+};
+
 // A packed table block, as a unit reads it.
 class eUnitTable
 {
@@ -15,6 +22,7 @@ public:
 
     // The raw cell value at the present values of the axes' channels, interpolated. 0 for a table without cells.
     double lookUp(const eChannelValues& values, const eUnitDescription& description) const;
+    eTablePlace placeOf(const eChannelValues& values, const eUnitDescription& description) const;
 
 private:
     size_t rowSize() const;

@@ -238,6 +238,7 @@ wxSizer* eTableDialog::createChannelRows()
     rows->Add(unitRow, 0, wxEXPAND);
     m_unit.setupForUnit(true, channel.unitId, quantity, unit);
 
+    // A project may bring more places than are offered, and OK must not change them unasked.
     addRowLabel("Decimal places:");
     m_decimalPlaces = new wxSpinCtrl{this,
                                      wxID_ANY,
@@ -246,7 +247,7 @@ wxSizer* eTableDialog::createChannelRows()
                                      wxDefaultSize,
                                      wxSP_ARROW_KEYS,
                                      0,
-                                     maxDecimalPlaces,
+                                     std::max<int>(maxDecimalPlaces, channel.decimalPlaces),
                                      channel.decimalPlaces};
     m_decimalPlaces->Bind(wxEVT_SPINCTRL, [this](wxCommandEvent&) { applyDecimalPlaces(); });
     m_decimalPlaces->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { applyDecimalPlaces(); });
@@ -309,7 +310,7 @@ void eTableDialog::fitPreview()
 void eTableDialog::applyDecimalPlaces()
 {
     m_config.formatOverride = m_decimalPlaces->GetValue();
-    m_config.fixedDivisor = decimalScale(m_decimalPlaces->GetValue());
+    m_config.fixedDivisor = roundTo(std::pow(10, m_decimalPlaces->GetValue()));
     m_grid->refreshGrid();
 }
 

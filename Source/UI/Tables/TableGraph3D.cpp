@@ -78,8 +78,8 @@ void drawArrow(const eVector3& middle, const eVector3& direction, const eVector3
 } // namespace
 
 eTableGraph3D::eTableGraph3D(wxWindow* parent, eTableGridCtrl& grid)
-    : wxGLCanvas{parent,        eGLContextSlot::pixelFormat(), wxID_ANY, wxDefaultPosition,
-                 wxDefaultSize, wxFULL_REPAINT_ON_RESIZE},
+    : wxGLCanvas{parent,        eGLContextSlot::pixelFormat(),           wxID_ANY, wxDefaultPosition,
+                 wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS},
       m_grid{grid}
 {
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -104,7 +104,7 @@ void eTableGraph3D::OnMouse(wxMouseEvent& event)
     const wxPoint moved = event.GetPosition() - std::exchange(m_lastMouse, event.GetPosition());
     m_dragging = event.LeftDown() || (m_dragging && event.LeftIsDown());
     if (event.LeftDown())
-        (m_grid.IsShown() ? &m_grid : GetParent())->SetFocus();
+        (m_grid.IsShown() ? static_cast<wxWindow&>(m_grid) : *this).SetFocus();
     else if (event.LeftDClick())
         rotate(initialYaw - m_yaw, initialPitch - m_pitch);
     else if (m_dragging)

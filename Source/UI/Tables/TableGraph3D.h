@@ -21,8 +21,6 @@ public:
     // Draws into the back buffer; false when there is nothing to draw, or no context.
     bool render();
 
-    bool AcceptsFocus() const override { return false; }
-
 private:
     static constexpr int initialYaw = 22;
     static constexpr int initialPitch = 39;

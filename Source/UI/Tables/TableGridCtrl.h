@@ -10,8 +10,8 @@
 #include "UI/Tables/TableScene.h"
 
 #include <wx/bitmap.h>
-#include <wx/panel.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 class eTableTextCtrl;
 
@@ -27,7 +27,7 @@ protected:
     ~eITableHost() = default;
 };
 
-class eTableGridCtrl : public wxPanel
+class eTableGridCtrl : public wxWindow
 {
 public:
     // The configuration is not owned, and may be null until setConfig().

@@ -137,6 +137,9 @@ bool eTableGridCtrl::runArrowKey(const wxKeyEvent& event)
 
 bool eTableGridCtrl::runTypingKey(const wxKeyEvent& event)
 {
+    if (!surface()->IsShown())
+        return false;
+
     const int key = event.GetKeyCode();
     if (key == WXK_MENU || key == WXK_WINDOWS_MENU)
         showMenu(cellRect(m_editor.selection().cursor()).GetBottomLeft());

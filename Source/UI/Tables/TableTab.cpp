@@ -13,10 +13,18 @@ namespace
 {
 constexpr int oneRowGridHeight = 50;
 constexpr int minViewSize = 20;
+
+wxWindow* createNoOpenGLNotice(wxWindow* parent)
+{
+    auto* notice = new wxWindow{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS};
+    new wxStaticText{
+        notice, wxID_ANY, "The 3D graph needs OpenGL,\nwhich this display lacks.", {minViewSize, minViewSize}};
+    return notice;
+}
 } // namespace
 
 eTableTab::eTableTab(wxWindow* parent, std::unique_ptr<eTableConfig> config)
-    : wxSplitterWindow{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxWANTS_CHARS},
+    : wxSplitterWindow{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE},
       m_config{std::move(config)}, m_grid{new eTableGridCtrl{this, m_config.get()}},
       m_graph2D{new eTableGraph2D{this, *m_grid}}, m_hasYAxis{m_config->hasYAxis()}
 {
@@ -35,8 +43,6 @@ eTableTab::eTableTab(wxWindow* parent, std::unique_ptr<eTableConfig> config)
         if (m_hasYAxis && wxGetMouseState().LeftIsDown())
             m_sashFraction = static_cast<double>(event.GetSashPosition()) / paneLength();
     });
-    // With the grid hidden its keys still work, so that the cursor can be moved over the surface.
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { m_grid->onKeyDown(event); });
     layoutViews();
 }
 
@@ -54,7 +60,7 @@ eTableGraph3D* eTableTab::graph3D() const
 
 wxWindow* eTableTab::keyboardWindow()
 {
-    return m_grid->IsShown() ? static_cast<wxWindow*>(m_grid) : this;
+    return m_grid->IsShown() ? m_grid : m_surfaceView;
 }
 
 // Starting OpenGL takes a moment, which only those who look at the surface should have to wait.
@@ -62,14 +68,10 @@ wxWindow* eTableTab::surfaceView()
 {
     if (m_surfaceView)
         return m_surfaceView;
-    if (eGLContextSlot::isAvailable())
-        return m_surfaceView = new eTableGraph3D{this, *m_grid};
-    return m_surfaceView = new wxStaticText{this,
-                                            wxID_ANY,
-                                            "\nThe 3D graph needs OpenGL, which this display lacks.",
-                                            wxDefaultPosition,
-                                            wxDefaultSize,
-                                            wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE};
+    m_surfaceView = eGLContextSlot::isAvailable() ? new eTableGraph3D{this, *m_grid} : createNoOpenGLNotice(this);
+    // With the grid hidden its keys still work, so that the cursor can be moved over the surface.
+    m_surfaceView->Bind(wxEVT_KEY_DOWN, &eTableGridCtrl::onKeyDown, m_grid);
+    return m_surfaceView;
 }
 
 void eTableTab::setSplit(eSplitType type, double sashFraction)

@@ -41,12 +41,11 @@ struct eSplitCommand
     const char* icon;
 };
 
-// The icons are named after the way the views lie, the commands after the way the sash does.
 constexpr eSplitCommand splitCommands[] = {
     {eSplitType::gridOnly, toolGridOnly, 'T', "Only 3D table", "tableView"},
     {eSplitType::graphOnly, toolGraphOnly, 'G', "Only 3D graph", "3dGraphView"},
-    {eSplitType::vertical, toolSplitVertically, 'V', "Split vertically", "splitHorizontal"},
-    {eSplitType::horizontal, toolSplitHorizontally, 'H', "Split horizontally", "splitVertical"},
+    {eSplitType::vertical, toolSplitVertically, 'V', "Split vertically", "splitVertical"},
+    {eSplitType::horizontal, toolSplitHorizontally, 'H', "Split horizontally", "splitHorizontal"},
 };
 } // namespace
 

@@ -1,0 +1,352 @@
+#include "UI/Tables/TableWindow.h"
+
+#include "Model/Description/StructDef.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/ProgramAdapter.h"
+#include "Model/Image/UberItem.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Simulator/DiagnosticsMemory.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "Tables/TableTest.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Tables/AxisChannelWindow.h"
+#include "UI/Tables/GLContext.h"
+#include "UI/Tables/Gauge.h"
+#include "UI/Tables/TableDialog.h"
+#include "UI/Tables/TableGraph3D.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/toolbar.h>
+
+using testing::Each;
+using testing::ElementsAre;
+
+namespace
+{
+wxImage pictureOf(wxWindow& window)
+{
+    processEventsUntil([] { return false; }, 0.2);
+    wxScreenDC screen;
+    wxBitmap bitmap{window.GetClientSize(), 24};
+    wxMemoryDC{bitmap}.Blit({}, bitmap.GetSize(), &screen, window.ClientToScreen(wxPoint{}));
+    return bitmap.ConvertToImage();
+}
+
+bool operator==(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// Of what was rendered last.
+int countPixels(const wxWindow& canvas, const std::function<bool(eRgb)>& matches)
+{
+    const wxSize size = canvas.GetClientSize();
+    std::vector<eRgb> pixels(size.x * size.y);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return static_cast<int>(std::ranges::count_if(pixels, matches));
+}
+
+void runTool(wxWindow& pane, const wxString& label)
+{
+    wxToolBar* bar = findWindows<wxToolBar>(&pane).front();
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i)
+        if (bar->GetToolByPos(static_cast<int>(i))->GetLabel() == label)
+            bar->OnLeftClick(bar->GetToolByPos(static_cast<int>(i))->GetId(), true);
+}
+
+class TablePane : public eApplicationTest
+{
+protected:
+    void open(const wxString& path = vePath)
+    {
+        pane = &openPane<eTableWindow>(paneType::table, path);
+        grid = &pane->tab().grid();
+    }
+
+    void clickCell(eCellPosition cell, int button = 1, int count = 1)
+    {
+        const wxRect rect = grid->cellRect(cell);
+        clickAt(grid, rect.GetPosition() + rect.GetSize() / 2, button, count);
+    }
+
+    eTableConfig& config() const { return pane->tab().config(); }
+
+    eTableWindow* pane = nullptr;
+    eTableGridCtrl* grid = nullptr;
+};
+} // namespace
+
+TEST_F(TablePane, ATypedChangeReachesTheDeviceAndTheUndoListAndIsUndone)
+{
+    wxListCtrl* undoList = findWindows<wxListCtrl>(&openPane(paneType::undoList)).front();
+    open();
+    eFloats expected = cellsOf(config());
+    for (const int cell : {0, 1, 16, 17})
+        expected[cell] += 10;
+
+    clickCell({0, 0});
+    pressKey("shift+Right");
+    pressKey("shift+Up");
+    typeText("10+\n");
+    EXPECT_THAT(cellsOf(config()), testing::Pointwise(testing::FloatEq(), expected));
+    EXPECT_TRUE(deviceHoldsImage());
+    ASSERT_EQ(undoList->GetItemCount(), 1);
+    EXPECT_EQ(undoList->GetItemText(0), "Set value(s) in table engine/volumetricEff/base");
+
+    pressKey("ctrl+z");
+    EXPECT_TRUE(theMemoryMap->isSameAsReference());
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(TablePane, TheValueKeysAndTheCellEditorActOnce)
+{
+    open();
+    eMapTable& ve = config().table();
+    const int before = ve.getRawCell(0, 0);
+    for (const char* key : {"equal", "shift+equal", "bracketright", "minus", "bracketleft", "bracketleft"})
+        pressKey(key);
+    EXPECT_EQ(ve.getRawCell(0, 0), before + ve.stepCoarse - 1);
+
+    theUndoHistory->clear();
+    typeText("77");
+    pressKey("Escape");
+    clickCell({2, 1}, 1, 2);
+    typeText("12.5");
+    clickCell({4, 4});
+    EXPECT_EQ(config().getCell(2, 1), 12.5F);
+    EXPECT_EQ(theUndoHistory->count(), 1);
+    EXPECT_EQ(grid->editor().selection().cursor(), (eCellPosition{4, 4}));
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(TablePane, WhatIsRepaintedInPartsLooksAsIfPaintedWhole)
+{
+    device()->driveChannel(theLogMap->findChannel("engine/rpm"), [](int64_t) { return 3250; });
+    device()->driveChannel(theLogMap->findChannel("engine/efficiencyLoad"), [](int64_t) { return 700; });
+    open();
+    pressKey("t");
+    ASSERT_TRUE(processEventsUntil([&] { return config().getXCursor() == 7 && config().getYCursor() == 5.5F; }));
+    for (const char* key :
+         {"Up", "Right", "shift+Right", "shift+Up", "equal", "x", "Left", "x", "End", "minus", "Home"})
+        pressKey(key);
+    device()->driveChannel(theLogMap->findChannel("engine/rpm"), [](int64_t) { return 5000; });
+    ASSERT_TRUE(processEventsUntil([&] { return config().getXCursor() == 10.5F; }));
+    waitForTicks();
+
+    const wxImage inParts = pictureOf(*grid);
+    const wxRect live = grid->cellRect({10, 5});
+    EXPECT_EQ(inParts.GetRed(live.x + live.width / 2, live.y + 1), 255) << "the cross-hair";
+    grid->setConfig(nullptr);
+    grid->setConfig(&config());
+    EXPECT_TRUE(inParts == pictureOf(*grid));
+
+    pressKey("f");
+    EXPECT_EQ(grid->editor().selection().cursor(), (eCellPosition{10, 5}));
+}
+
+TEST_F(TablePane, CellsTravelThroughTheSystemClipboard)
+{
+    open();
+    fillTable(config().table(), evenBins(2), evenBins(2), {1, 2, 3, 4.5});
+    pressKey("ctrl+a");
+    pressKey("ctrl+c");
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->Open() && wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_THAT(text.GetText().utf8_string(), testing::MatchesRegex("3.0\t4.5\t\r?\n1.0\t2.0\t\r?\n"));
+
+    *thePasteBuffer = {}; // As in another running instance.
+    open("ignition/angle/base1");
+    pressKey("Up");
+    pressKey("ctrl+v");
+    EXPECT_EQ(std::pair(config().getCell(0, 0), config().getCell(1, 1)), std::pair(1.0F, 4.5F));
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(TablePane, TheViewKeysSplitThePaneAndTheSplitSurvivesARestart)
+{
+    open();
+    const auto shown = [&] { return std::pair{grid->IsShown(), pane->tab().graph3D()->IsShown()}; };
+    pressKey("g");
+    EXPECT_EQ(shown(), std::pair(false, true));
+    pressKey("t");
+    EXPECT_EQ(shown(), std::pair(true, false));
+    pressKey("v");
+    EXPECT_EQ(pane->tab().GetSplitMode(), wxSPLIT_VERTICAL);
+    pressKey("h");
+    const wxPoint sash{50, pane->tab().GetSashPosition()};
+    dragMouse(&pane->tab(), sash, &pane->tab(), {50, 200});
+
+    restartApplication();
+    open();
+    EXPECT_EQ(shown(), std::pair(true, true));
+    EXPECT_EQ(pane->tab().GetSplitMode(), wxSPLIT_HORIZONTAL);
+    EXPECT_NEAR(pane->tab().GetSashPosition(), 200, 5);
+}
+
+TEST_F(TablePane, TheSurfaceIsColouredAndTurnsWithTheMouse)
+{
+    open();
+    eTableGraph3D& graph = *pane->tab().graph3D();
+    ASSERT_TRUE(graph.render());
+    EXPECT_TRUE(theGLContextSlot->getGLContext(graph)->shaders().hasPrograms());
+    EXPECT_GT(countPixels(graph, [](eRgb c) { return c.red > 150 && c.green < 80 && c.blue < 60; }), 2000);
+    EXPECT_GT(countPixels(graph, [](eRgb c) { return c.red < 130 && c.green > 130 && c.blue < 60; }), 500);
+
+    dragMouse(&graph, {100, 100}, &graph, {130, 300});
+    EXPECT_EQ(std::pair(graph.yaw(), graph.pitch()), std::pair(52, 80));
+    pressKey("s");
+    EXPECT_EQ(graph.pitch(), 79);
+    clickAt(&graph, {200, 200}, 1, 2);
+    EXPECT_EQ(std::pair(graph.yaw(), graph.pitch()), std::pair(22, 39));
+}
+
+TEST_F(TablePane, FlatAndSingleBinTablesAreDrawnWithoutFailing)
+{
+    open();
+    config().table().max = config().table().min;
+    for (const auto& [columns, rows] : {std::pair{1, 0}, {1, 3}, {3, 1}, {0, 0}, {32, 32}})
+    {
+        setTableShape(config().table(), columns, rows, {});
+        pane->refreshValues();
+        pressKey("End");
+        pressKey("equal");
+        EXPECT_EQ(pane->tab().graph3D()->IsShown(), rows > 1);
+    }
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+TEST_F(TablePane, TheWizardInTheAxisMenuChecksItsInputAndCanRemoveTheYAxis)
+{
+    open();
+    const auto change = [](wxDialog& dialog, const wxString& label, const wxVariant& value) {
+        ePropertyGrid* rows = dynamic_cast<eAxisChannelWindow&>(dialog).grid();
+        rows->ChangePropertyValue(rows->GetPropertyByLabel(label), value);
+    };
+    const auto accept = [](wxDialog& dialog) { click(dialog.FindWindow(wxID_OK)); };
+
+    withModalDialog([&] { grid->runBinsWizard(eAxis::x); },
+                    [&](wxDialog& dialog) {
+                        change(dialog, "X step", 100.0);
+                        accept(dialog);
+                        EXPECT_THAT(prompter.takeMessages(), ElementsAre("Too many bins (max 32)."));
+                        change(dialog, "X step", 1750.0);
+                        accept(dialog);
+                    });
+    EXPECT_THAT(binsOf(config(), eAxis::x), ElementsAre(500, 2250, 4000, 5750, 7500));
+
+    withModalDialog([&] { grid->runBinsWizard(eAxis::y); },
+                    [&](wxDialog& dialog) {
+                        change(dialog, "Table type", 0L);
+                        accept(dialog);
+                    });
+    EXPECT_EQ(config().table().height(), 0);
+    EXPECT_FALSE(pane->tab().graph3D()->IsShown());
+    EXPECT_TRUE(deviceHoldsImage());
+
+    runCommand(command::undo);
+    waitForTicks();
+    EXPECT_TRUE(pane->tab().graph3D()->IsShown());
+}
+
+TEST_F(TablePane, TheCellMenuInsertsAColumnAndOffersARegisteredSensorWizard)
+{
+    theSensorWizards->add(
+        eSensorWizardKind::Temperature,
+        {[] { return 3; }, [](wxWindow*, eMapTable& table, const auto&) { return setTableShape(table, 3, 0, {}); }});
+    open("sensors/clt/calibration");
+    withPopupMenu([&] { clickCell({1, 0}, 3); }, {"t"});
+    withPopupMenu([&] { pressKey("Menu"); }, {"m", "Return"});
+    EXPECT_EQ(config().getColumns(), 4);
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(TablePane, TheTrimPaneRereadsTheTrimsAndCannotBeTypedIn)
+{
+    pane = &openPane<eTableWindow>(paneType::longTermFuelTrimTable);
+    storeU32(device()->feature<eDiagnosticsMemory>().bytes.data(), 25'000'000);
+    ASSERT_TRUE(processEventsUntil([&] { return config().getCell(0, 0) == 2.5F; }));
+    typeText("5\n=");
+    EXPECT_TRUE(theMemoryMap->isSameAsReference());
+
+    const int before = config().table().getRawCell(0, 0);
+    runTool(*pane, "Transfer ALL to VE");
+    EXPECT_EQ(config().table().getRawCell(0, 0), std::lround(before * 1.025));
+    EXPECT_THAT(cellsOf(config()), Each(0));
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(TablePane, AGaugeShowsTheLiveValueAndItsAlarm)
+{
+    const uint16_t rpm = theLogMap->findChannel("engine/rpm");
+    device()->driveChannel(rpm, [](int64_t) { return 7000; });
+    auto* frame = new wxFrame{theMainFrame.get(), wxID_ANY, "Gauge"};
+    auto* gauge = new eGaugeChild{frame, rpm};
+    gauge->Show();
+    showAndActivate(frame);
+    const auto redPixels = [&] {
+        EXPECT_TRUE(
+            processEventsUntil([&] { return gauge->refreshLiveValues(), gauge->gauge().values().value == 7000; }));
+        EXPECT_TRUE(gauge->gauge().render());
+        return countPixels(gauge->gauge(), [](eRgb c) { return c.red > c.blue + 40; });
+    };
+    const int needleOnly = redPixels();
+    EXPECT_GT(needleOnly, 50);
+
+    theLogMap->getChannelDef(rpm).alarmEnabled = true;
+    theLogMap->getChannelDef(rpm).alarmValue = 6500;
+    EXPECT_GT(redPixels(), 10 * needleOnly);
+    delete frame;
+}
+
+using TableElement = eApplicationTest;
+
+TEST_F(TableElement, IsCreatedFilledAndOpensAgainWithTheSameCells)
+{
+    eProgramAdapter& program = theAdapterRegistry->program();
+    const auto cellsIn = [](wxDialog& dialog) {
+        return cellsOf(dynamic_cast<eTableDialog&>(dialog).grid().editor().config());
+    };
+    eFloats filled;
+    withModalDialog([&] { EXPECT_EQ(program.onNew(blockType::table), 0); },
+                    [&](wxDialog& dialog) {
+                        pressKey("Return");
+                        processEventsUntil([&] { return !prompter.messages.empty(); });
+                        EXPECT_THAT(prompter.takeMessages(), ElementsAre("Please specify channel name."));
+                        typeText("sensors/tps1\t");
+                        wxSpinCtrlDouble* step = findWindows<wxSpinCtrlDouble>(&dialog).at(2);
+                        step->SetValue(5);
+                        click(wxWindow::FindWindowByLabel("Create", &dialog));
+                        EXPECT_THAT(prompter.takeMessages(), ElementsAre("Too many columns."));
+                        step->SetValue(10);
+                        click(wxWindow::FindWindowByLabel("Create", &dialog));
+
+                        typeText("7\n");
+                        pressKey("End");
+                        typeText("107\n");
+                        pressKey("ctrl+a");
+                        pressKey("ctrl+h");
+                        filled = cellsIn(dialog);
+                        EXPECT_FALSE(theUndoHistory->canUndo());
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    ASSERT_THAT(filled, ElementsAre(7, 17, 27, 37, 47, 57, 67, 77, 87, 97, 107));
+    EXPECT_TRUE(deviceHoldsImage());
+    withModalDialog([&] { program.onEdit(0); }, [&](wxDialog& dialog) { EXPECT_EQ(cellsIn(dialog), filled); });
+
+    // A width that the record has no bytes for.
+    eUberItems items(1);
+    theUberBuffer->loadItem(items[0], theUberBuffer->findUberArray("Program"), 0, 1);
+    items[0].data()[uber::recordHeaderSize + 1] = 30;
+    eElementEdit edit{program, 0, items, "Table", blockType::table, false, program.name(0)};
+    eTableDialog damaged{nullptr, edit};
+    EXPECT_TRUE(cellsIn(damaged).empty());
+    EXPECT_THAT(prompter.messages, ElementsAre(testing::HasSubstr("damaged")));
+}
