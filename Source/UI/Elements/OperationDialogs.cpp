@@ -101,8 +101,15 @@ void eEditFunctionOperationDialog::updateRows()
         {&m_trueDelay, delays},
         {&m_falseDelay, delays},
     };
-    for (const auto& [item, row] : rows)
-        showProperty(item, m_form.shownRows() & row);
+    // Hiding comes first, or the dialog would grow for rows that are about to go.
+    for (const bool shown : {false, true})
+    {
+        for (const auto& [item, row] : rows)
+        {
+            if (((m_form.shownRows() & row) != 0) == shown)
+                showProperty(item, shown);
+        }
+    }
 }
 
 void eEditFunctionOperationDialog::onPropertyChanged(ePropertyItem* item)

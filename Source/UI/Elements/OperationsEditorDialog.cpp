@@ -5,11 +5,12 @@
 #include "Model/Elements/ProgramAdapter.h"
 #include "UI/Elements/ListEditorLayout.h"
 #include "UI/Elements/OperationDialogs.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -62,10 +63,14 @@ eUberItem& eOperationsEditorDialog::item() const
 
 void eOperationsEditorDialog::addListAndButtons()
 {
-    m_list = new wxListBox{this, wxID_ANY, wxDefaultPosition, smallestListSize, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL};
-    m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { updateButtons(); });
-    // The list is refilled afterwards, which GTK does not survive inside its own click.
-    m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { CallAfter([this] { onEditOperation(); }); });
+    // Not a list box: GTK's keeps Enter to itself, with or without Ctrl.
+    m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, smallestListSize,
+                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL};
+    m_list->AppendColumn({});
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { updateButtons(); });
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { CallAfter([this] { updateButtons(); }); });
+    // The list is refilled afterwards, which must not happen inside its own click.
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { CallAfter([this] { onEditOperation(); }); });
     bindListKeys(m_list, m_name,
                  {[this] { onAddOperation(); }, [this] { onDeleteOperation(); }, [this] { onEditOperation(); },
                   [this] { return selectFirstRow(); }});
@@ -98,17 +103,18 @@ wxSizer* eOperationsEditorDialog::makeButtonColumn()
 int eOperationsEditorDialog::selectedRow() const
 {
     static_assert(eOperationList::noRow == wxNOT_FOUND);
-    return m_list->GetSelection();
+    return getSelectedListItem(m_list);
 }
 
 void eOperationsEditorDialog::refreshList(int row)
 {
-    std::vector<wxString> texts;
+    m_list->DeleteAllItems();
     for (const eOperationList::eRow& each : m_operations.rows())
-        texts.push_back(each.text);
-    m_list->Set(texts);
+        m_list->InsertItem(m_list->GetItemCount(), each.text);
+    m_list->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    m_list->SetColumnWidth(0, std::max(m_list->GetColumnWidth(0), m_list->GetClientSize().x));
     if (row != eOperationList::noRow)
-        m_list->SetSelection(row);
+        selectListItem(m_list, row, true);
     updateButtons();
 }
 
@@ -129,7 +135,7 @@ bool eOperationsEditorDialog::selectFirstRow()
 {
     if (selectedRow() != eOperationList::noRow)
         return false;
-    m_list->SetSelection(1);
+    selectListItem(m_list, 1, true);
     updateButtons();
     return true;
 }

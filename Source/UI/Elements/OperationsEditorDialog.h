@@ -10,7 +10,7 @@ class eOperationsHandler;
 class eUberItem;
 class wxButton;
 class wxChoice;
-class wxListBox;
+class wxListCtrl;
 class wxSpinCtrl;
 class wxTextCtrl;
 struct eElementEdit;
@@ -49,7 +49,7 @@ private:
     eOperationList m_operations;
     eToolBarHelper m_toolBar;
     wxTextCtrl* m_name = nullptr;
-    wxListBox* m_list = nullptr;
+    wxListCtrl* m_list = nullptr;
     wxButton* m_delete = nullptr;
     wxButton* m_editButton = nullptr;
     wxButton* m_moveUp = nullptr;

@@ -9,7 +9,7 @@
 #include "Protocol/PacketBuilder.h"
 #include "UI/Elements/FunctionUndoObj.h"
 #include "UI/Elements/ProjectTreeWindow.h"
-#include "UI/wx/IconLibrary.h"
+#include "UI/wx/MenuItems.h"
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/menu.h>
@@ -84,10 +84,10 @@ void eProjectTreeWindow::showAddMenu(wxPoint position)
     wxMenu menu;
     for (const eNewEntry& entry : listNewEntries())
     {
-        auto* item = new wxMenuItem{&menu, entry.id, entry.menuLabel};
-        if (!item->IsSeparator())
-            item->SetBitmap(theIconLibrary->getBundle(entry.iconName));
-        menu.Append(item);
+        if (entry.id == wxID_SEPARATOR)
+            menu.AppendSeparator();
+        else
+            appendMenuItem(menu, entry.id, entry.menuLabel, entry.iconName);
     }
     // The dialog opens once the menu has let go of the keyboard.
     const int id = GetPopupMenuSelectionFromUser(menu, position);

@@ -72,7 +72,6 @@ eVariablesGrid::eVariablesGrid(wxWindow* parent, eIVariableValues& values, eHost
                      host == eHost::pane ? wxPG_SPLITTER_AUTO_CENTER : wxPG_DEFAULT_STYLE},
       m_values{values}, m_host{host}
 {
-    RegisterAdditionalEditors();
     SetExtraStyle(GetExtraStyle() | wxPG_EX_HELP_AS_TOOLTIPS);
     AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     applyPropertyGridColours(*this);

@@ -24,6 +24,13 @@ constexpr int gap = 5;
 constexpr int controlWidth = 170;
 constexpr int channelNameWidth = 240;
 
+// GTK cuts off the buttons of a spin control that is narrower than its widest number.
+void widenToRange(wxWindow* spin)
+{
+    spin->InvalidateBestSize();
+    spin->SetMinSize({std::max(controlWidth, spin->GetBestSize().x), wxDefaultCoord});
+}
+
 class eBoolDlgProp : public eDlgProp
 {
 public:
@@ -104,6 +111,7 @@ private:
         m_spin->SetIncrement(m_item.step);
         m_spin->SetDigits(m_item.precision);
         m_spin->SetValue(wanted.number);
+        widenToRange(m_spin);
         m_shownText = m_spin->GetTextValue();
         m_shown = wanted;
     }
@@ -166,6 +174,7 @@ private:
     {
         if (m_spin->GetMin() != m_item.intMinimum || m_spin->GetMax() != m_item.intMaximum)
             m_spin->SetRange(m_item.intMinimum, m_item.intMaximum);
+        widenToRange(m_spin);
         if (typedValue() != m_item.variable<int>())
             m_spin->SetValue(m_item.variable<int>());
         m_units->SetLabelText(m_item.units.empty() ? m_item.text : m_item.units);
@@ -284,7 +293,6 @@ eDlgProp::eDlgProp(eBaseEditorDialog& dialog, wxSizer& rowsSizer, ePropertyItem&
 
 void eDlgProp::addControl(wxWindow* control, int minWidth, int proportion)
 {
-    // A spin control asks for room for its widest number, which would make the column ragged.
     const bool isChoice = dynamic_cast<wxChoice*>(control) != nullptr;
     control->SetMinSize({isChoice ? std::max(minWidth, control->GetBestSize().x) : minWidth, wxDefaultCoord});
     m_rowSizer->Add(control, proportion, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);

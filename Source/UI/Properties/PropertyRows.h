@@ -19,8 +19,7 @@ const wxPGEditor* spinEditor();
 template <typename Editor>
 const wxPGEditor* registeredEditor()
 {
-    auto editor = std::make_unique<Editor>();
-    if (const wxPGEditor* known = wxPropertyGrid::GetEditorByName(editor->GetName()))
-        return known;
-    return wxPropertyGrid::RegisterEditorClass(editor.release());
+    // Made only once: destroying an editor makes the toolkit forget its own editor of the base class.
+    static const wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new Editor);
+    return editor;
 }

@@ -133,8 +133,9 @@ void wxTreeListCtrl2::scrollTo(int firstRow, int offset)
     const int count = static_cast<int>(rows().size()), width = rowArea().width;
     m_firstRow = std::max(std::min(firstRow, count - rowsPerPage()), 0);
     m_offset = std::max(std::min(offset, m_header->totalWidth() - width), 0);
-    SetScrollbar(wxVERTICAL, m_firstRow, rowsPerPage(), count);
-    SetScrollbar(wxHORIZONTAL, m_offset, width, m_header->totalWidth());
+    // GTK draws a glow at the edge when the page is larger than the range.
+    SetScrollbar(wxVERTICAL, m_firstRow, rowsPerPage(), std::max(count, rowsPerPage()));
+    SetScrollbar(wxHORIZONTAL, m_offset, width, std::max(m_header->totalWidth(), width));
     m_header->setOffset(m_offset);
     m_footer->setOffset(m_offset);
     Refresh();

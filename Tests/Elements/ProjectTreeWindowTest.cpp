@@ -1,0 +1,171 @@
+#include "UI/Elements/ProjectTreeWindow.h"
+#include "Common/Xml.h"
+#include "DialogUser.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Elements/GroupAdapter.h"
+#include "Support/TestElements.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Panes/Shell.h"
+#include "UI/wx/TreeListCtrl.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+using testing::ElementsAre;
+
+namespace
+{
+class ProjectTreeWindow : public eApplicationTest
+{
+protected:
+    void open()
+    {
+        pane = &openPane<eProjectTreeWindow>(paneType::projectTree);
+        tree = findWindows<wxTreeListCtrl2>(pane).at(0);
+    }
+
+    std::vector<wxTreeItemId> items() const
+    {
+        std::vector<wxTreeItemId> all;
+        for (const wxTreeItemId item : tree->GetItemChildren(tree->GetRootItem()))
+        {
+            all.push_back(item);
+            std::ranges::copy(tree->GetItemChildren(item), std::back_inserter(all));
+        }
+        return all;
+    }
+
+    std::vector<wxString> rows() const
+    {
+        std::vector<wxString> texts;
+        for (const wxTreeItemId item : items())
+            texts.push_back((tree->GetItemParent(item) == tree->GetRootItem() ? "" : "  ") + tree->GetItemText(item) +
+                            (tree->GetItemText(item, 1).empty() ? "" : ": " + tree->GetItemText(item, 1)));
+        return texts;
+    }
+
+    wxPoint pointOf(const wxString& name) const
+    {
+        const std::vector<wxTreeItemId> all = items();
+        const auto item = std::ranges::find(all, name, [&](wxTreeItemId each) { return tree->GetItemText(each); });
+        const wxRect cell = tree->GetBoundingRect(all.at(item - all.begin()), 1);
+        return cell.GetPosition() + cell.GetSize() / 2;
+    }
+
+    void sendCommand(int id)
+    {
+        wxCommandEvent event{wxEVT_MENU, id};
+        pane->ProcessWindowEvent(event);
+    }
+
+    eProjectTreeWindow* pane = nullptr;
+    wxTreeListCtrl2* tree = nullptr;
+};
+}
+
+TEST_F(ProjectTreeWindow, GroupDragMoveAndDeleteAreUndoneOnTheDeviceToo)
+{
+    addNumber("a");
+    addNumber("b");
+    addLogical("f", {makeOperation(logicalOpcode::isTrue, "b")});
+    addNumber("c");
+    theUndoHistory->clear();
+    const eConfigImage before = theMemoryMap->workingImage;
+    open();
+
+    clickAt(tree, pointOf("b"));
+    prompter.texts = {"Boost"};
+    pressKey("ctrl+g");
+    dragMouse(tree, pointOf("f"), tree, pointOf("b"));
+    EXPECT_THAT(rows(), ElementsAre("Boost", "  b: 0", "  f: b", "a: 0", "c: 0"));
+
+    clickAt(tree, pointOf("c"));
+    for (int step = 0; step < 3; ++step)
+        pressKey("alt+Up");
+    EXPECT_FALSE(buttonOf(*pane, "Move up")->IsEnabled());
+    clickAt(tree, pointOf("a"));
+    pressKey("Delete");
+    EXPECT_THAT(rows(), ElementsAre("Boost", "  b: 0", "  f: b", "c: 0"));
+    EXPECT_TRUE(deviceHoldsImage());
+    ASSERT_EQ(theUndoHistory->count(), 6);
+    EXPECT_EQ(theUndoHistory->stepName(1), "Attach to group Boost");
+
+    for (int step = 0; step < 6; ++step)
+        pressKey("ctrl+z");
+    EXPECT_THAT(rows(), ElementsAre("a: 0", "b: 0", "f: b", "c: 0"));
+    EXPECT_TRUE(theMemoryMap->compareImages(theMemoryMap->workingImage, before));
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(ProjectTreeWindow, ANewElementIsShownSelectedAndSent)
+{
+    open();
+    for (const char* label : {"Edit", "Delete", "Move up", "Move down", "Group", "Ungroup"})
+        EXPECT_FALSE(buttonOf(*pane, label)->IsEnabled()) << label;
+
+    const int newLogical = eProjectTreeWindow::firstNewElementId + theAdapterRegistry->kindCount() + blockType::logical;
+    withModalDialog([&] { sendCommand(newLogical); }, clickOk);
+    focusWindow(tree);
+    withModalDialog([&] { pressKey("ctrl+d"); }, clickOk);
+
+    EXPECT_THAT(rows(), ElementsAre("f_logical1: false", "f_logical2: false"));
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "f_logical2");
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(ProjectTreeWindow, AClosedGroupStaysClosedOnTheDeviceAndInEveryTree)
+{
+    addGroup("group");
+    addLogical("member");
+    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    open();
+    tree->Collapse(items()[0]);
+    EXPECT_FALSE(theAdapterRegistry->groups().isExpanded(0));
+    EXPECT_TRUE(deviceHoldsImage());
+
+    addLogical("other");
+    eProjectTreeWindow::refreshLogGroupWindows();
+    EXPECT_THAT(rows(), ElementsAre("group", "  member: false", "other: false"));
+    EXPECT_FALSE(tree->IsExpanded(items()[0]));
+}
+
+TEST_F(ProjectTreeWindow, AnImportGoesToTheImporterOfItsExtension)
+{
+    theAdapterRegistry->importers[".canx"] = [](const wxString&) { return addReceiveFrame("imported", {}) - 1; };
+    open();
+    ASSERT_TRUE(findWindows<wxToolBar>(pane).at(0)->FindById(eProjectTreeWindow::importId));
+
+    prompter.files = {"frames.txt", "FRAMES.CANX"};
+    sendCommand(eProjectTreeWindow::importId);
+    sendCommand(eProjectTreeWindow::importId);
+
+    EXPECT_THAT(prompter.messages, ElementsAre("Unrecognized file extension."));
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "imported");
+}
+
+TEST_F(ProjectTreeWindow, AnElementFileIsProposedUnderABareNameAndReadBack)
+{
+    struct eFrameDialog : wxDialog, eIElementDialog
+    {
+        using wxDialog::wxDialog;
+        bool validate() override { return true; }
+        void storeToElement() override {}
+        void loadFromElement() override {}
+    } dialog{theShell->frame(), wxID_ANY, "Frame"};
+    dialog.SetSizer(new wxBoxSizer{wxVERTICAL});
+    eToolBarHelper toolBar;
+    toolBar.createForElementDialog(&dialog, &dialog, theAdapterRegistry->transmitFrames(), "../up");
+
+    const wxString path = tempPath("frame.vellixetx");
+    prompter.files = {path, path, writeFile("other.xml", "<other/>")};
+    toolBar.saveElementFile();
+    toolBar.loadElementFile();
+    toolBar.loadElementFile();
+
+    EXPECT_TRUE(prompter.fileRequests.at(0).name.EndsWith("up.vellixetx"));
+    EXPECT_FALSE(prompter.fileRequests.at(0).name.Contains("/"));
+    EXPECT_EQ(getXmlAttr(loadXmlFile(path)->GetRoot(), "type"), "eCanbusTransmitFrame");
+    EXPECT_THAT(prompter.messages, ElementsAre("'element' node not found"));
+}
