@@ -2,11 +2,20 @@
 
 #include <gmock/gmock.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     useUtf8Everywhere();
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef __SANITIZE_ADDRESS__
+    // Now, while the toolkit's static lists still hold the modules and handlers that it keeps until the end.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
 
 // Read by the leak checker. The font library keeps its caches until the process ends.
