@@ -9,7 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class eLogFileWriter;
+
+constexpr const char* logFileExtension = "vellixlog";
 
 // Offsets in eLogFileHeader. Numbers are big-endian.
 namespace logHeader
@@ -26,6 +31,9 @@ constexpr size_t clientBuild = 19;
 constexpr size_t identityStamp = 20;
 constexpr size_t userArea = 32;
 
+constexpr uint32_t magic = 0xEF71616C; // 0xEF, "qal"
+constexpr uint8_t currentFormat = 2;
+constexpr uint8_t thisPlatform = 3;
 constexpr uint32_t unknownRecordCount = 0xFFFFFFFF;
 } // namespace logHeader
 
@@ -46,3 +54,10 @@ std::optional<eLogFileHeader> readLogFileHeader(const wxString& path);
 // Decodes a file into the log store and finds its laps. A damaged file gives what is readable and one warning. One
 // that gives nothing leaves the store as it was, and returns false with the reason in `error`.
 bool loadLogFile(const wxString& path, bool append, wxString& error);
+
+// Replaces the file, whole or not at all, with what `writeContent` writes: the header first.
+bool writeLogFile(const wxString& path, const std::function<void(eLogFileWriter&)>& writeContent, wxString& error);
+
+// Writes a loaded file again, with more bookmarks. `path` may be that of the source.
+bool copyLogFile(const eLogFileInfo& source, const wxString& path, std::vector<eLogBookmark> bookmarks,
+                 wxString& error);

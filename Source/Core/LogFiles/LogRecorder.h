@@ -48,8 +48,9 @@ public:
     // On success the file replaces the recording. See loadLogFile().
     bool loadLog(const wxString& path, bool append, wxString& error);
 
-    // Writes the recording; the old file is replaced whole or not at all.
-    bool saveLog(const wxString& path, wxString& error) const;
+    // Writes the recording, or the one loaded file with the bookmarks added to it. The old file is replaced whole or
+    // not at all.
+    bool saveLog(const wxString& path, wxString& error);
 
     bool isLogFileLoaded() const;
     bool hasRecording() const { return !m_frames.empty(); }
@@ -64,28 +65,37 @@ private:
     {
         eBytes names;
         eBytes request;
+
+        void update(eByteSpan packets);
     };
 
     // A frame and the other packets that come before it, as stored in a file.
     using eRecordedFrame = eBytes;
 
-    void recordContext(eByteSpan packet);
+    void recordBetweenFrames(eByteSpan packet);
     void recordFrame(eByteSpan packet);
     void dropOldestFrame();
     void dropRecording();
     void autosave(eByteSpan frame);
-    void bindCurrentRequest();
+    void noteProblem(const wxString& problem);
+    eBytes makeFileStart(uint32_t recordCount, const eContext& context) const;
+    bool saveLoadedFile(const wxString& path, wxString& error);
 
     eLogSource m_source;
-    eContext m_first;   // In force before the oldest recorded frame.
-    eContext m_current; // In force now.
+    eBytes m_deviceBaseBuffer; // When the stream began with one; it stands in for the client's.
+    eContext m_first;          // In force before the oldest recorded frame.
+    eContext m_current;        // In force now.
     std::deque<eRecordedFrame> m_frames;
     eBytes m_beforeNextFrame;
     size_t m_recordedBytes = 0;
+
+    std::optional<eLogFileInfo> m_loadedFile; // When the store holds that file and nothing else.
+    std::vector<eLogBookmark> m_addedBookmarks;
 
     std::unique_ptr<eLogAutosave> m_autosave;
     bool m_autosaveEnabled = true;
     bool m_autosaveWanted = false;
     wxString m_problem;
     bool m_problemShown = false;
+    eSubscription m_descriptionClosing;
 };

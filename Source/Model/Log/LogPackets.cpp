@@ -38,6 +38,16 @@ uint16_t computeLogPacketCrc(eByteSpan packet)
     return crc16Update(packet.subspan(logPacket::commonHeaderSize), crc16Modbus(header));
 }
 
+bool hasValidCrc(eByteSpan packet)
+{
+    eByteReader in{packet};
+    in.skip(logPacket::sizeOffset);
+    const size_t size = in.u16();
+    const uint16_t crc = in.u16();
+    return size >= logPacket::commonHeaderSize && size <= packet.size() &&
+           computeLogPacketCrc(packet.first(size)) == crc;
+}
+
 void sealLogPacket(eBytes& packet)
 {
     storeU16(&packet[logPacket::sizeOffset], static_cast<uint16_t>(packet.size()));

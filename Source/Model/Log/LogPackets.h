@@ -52,6 +52,9 @@ std::optional<size_t> getStoredLogPacketSize(eByteSpan start);
 // The CRC of all these bytes, with the CRC field taken as zero.
 uint16_t computeLogPacketCrc(eByteSpan packet);
 
+// Whether the packet is as long as its header says, and has the CRC that it says.
+bool hasValidCrc(eByteSpan packet);
+
 // Writes the size and the CRC into the header, then pads the packet.
 void sealLogPacket(eBytes& packet);
 

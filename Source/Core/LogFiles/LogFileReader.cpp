@@ -1,0 +1,143 @@
+#include "Core/LogFiles/LogFileReader.h"
+
+#include "Common/Trace.h"
+#include "Core/LogFiles/LogFile.h"
+
+#include <wx/log.h>
+
+#include <cstring>
+#include <zlib.h>
+
+namespace
+{
+constexpr size_t windowSize = 192 * 1024; // Well above the largest packet, and small enough for the cache.
+constexpr size_t compressedChunkSize = 64 * 1024;
+constexpr int gzipWindowBits = MAX_WBITS + 16;
+constexpr uint16_t gzipMagic = 0x1F8B;
+
+// Erased flash memory: the device wrote no further.
+constexpr uint32_t endMarker = 0xFFFFFFFF;
+}
+
+eLogFileReader::eLogFileReader(const wxString& path) : m_window(windowSize)
+{
+    const wxLogNull quiet;
+    if (!wxFile::Exists(path) || !m_file.Open(path))
+        return;
+
+    m_filled = readFile(eMutableByteSpan{m_window}.first(compressedChunkSize));
+    if (m_filled < sizeof gzipMagic || loadU16(m_window.data()) != gzipMagic)
+        return;
+
+    m_compressed.assign(m_window.begin(), m_window.begin() + compressedChunkSize);
+    m_inflater = std::make_unique<z_stream>();
+    m_inflater->next_in = m_compressed.data();
+    m_inflater->avail_in = static_cast<uInt>(std::exchange(m_filled, 0));
+    m_ended = inflateInit2(m_inflater.get(), gzipWindowBits) != Z_OK;
+}
+
+eLogFileReader::~eLogFileReader()
+{
+    if (m_inflater)
+        inflateEnd(m_inflater.get());
+}
+
+size_t eLogFileReader::readFile(eMutableByteSpan out)
+{
+    const wxLogNull quiet;
+    const ssize_t count = m_file.Read(out.data(), out.size());
+    m_foundDamage |= count < 0;
+    m_ended |= count <= 0;
+    return std::max<ssize_t>(count, 0);
+}
+
+size_t eLogFileReader::readInflated(eMutableByteSpan out)
+{
+    z_stream& stream = *m_inflater;
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    while (stream.avail_out > 0 && !m_ended)
+    {
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_BUF_ERROR)
+        {
+            stream.next_in = m_compressed.data();
+            stream.avail_in = static_cast<uInt>(readFile(m_compressed));
+        }
+        else if (result != Z_OK)
+        {
+            m_ended = true;
+            m_foundDamage |= result != Z_STREAM_END;
+        }
+    }
+    return out.size() - stream.avail_out;
+}
+
+eByteSpan eLogFileReader::peek(size_t size)
+{
+    while (m_filled - m_position < size && !m_ended)
+    {
+        m_filled -= m_position;
+        std::memmove(m_window.data(), m_window.data() + std::exchange(m_position, 0), m_filled);
+        const eMutableByteSpan room = eMutableByteSpan{m_window}.subspan(m_filled);
+        m_filled += m_inflater ? readInflated(room) : readFile(room);
+    }
+    return eByteSpan{m_window}.subspan(m_position, std::min(size, m_filled - m_position));
+}
+
+std::optional<eLogFileHeader> eLogFileReader::readHeader()
+{
+    eLogFileHeader header;
+    const eByteSpan bytes = isOpen() ? peek(header.size()) : eByteSpan{};
+    m_position += bytes.size();
+
+    if (bytes.size() < header.size())
+        debugTrace("Read header failure, break\n");
+    else if (loadU32(bytes.data()) != logHeader::magic)
+        debugTrace("Wrong magic=0x%X, break\n", loadU32(bytes.data()));
+    else if (bytes[logHeader::formatVersion] < logHeader::currentFormat)
+        debugTrace("Wrong versionFormat=%i, break\n", bytes[logHeader::formatVersion]);
+    else if (bytes[logHeader::platform] != logHeader::thisPlatform)
+        debugTrace("Log from different platform: %i\n", bytes[logHeader::platform]);
+    else
+    {
+        std::ranges::copy(bytes, header.begin());
+        return header;
+    }
+    return std::nullopt;
+}
+
+// Among damaged bytes only a checksum tells a packet from chance.
+bool eLogFileReader::startsIntactPacket()
+{
+    const eByteSpan start = peek(logPacket::alignment);
+    const std::optional<size_t> size = getStoredLogPacketSize(start);
+    return size && (start[0] == logPacket::dataFrame || start[0] == logPacket::request) && hasValidCrc(peek(*size));
+}
+
+eByteSpan eLogFileReader::nextPacket()
+{
+    const eByteSpan start = peek(logPacket::alignment);
+    if (start.empty() || (start.size() >= sizeof endMarker && loadU32(start.data()) == endMarker))
+        return {};
+
+    if (!getStoredLogPacketSize(start))
+    {
+        m_foundDamage = true;
+        do
+        {
+            const size_t step = peek(logPacket::alignment).size();
+            if (step == 0)
+                return {};
+            m_position += step;
+        } while (!startsIntactPacket());
+    }
+
+    const size_t size = *getStoredLogPacketSize(peek(logPacket::alignment));
+    const eByteSpan packet = peek(size);
+    m_position += packet.size();
+    if (packet.size() == size)
+        return packet;
+    m_foundDamage = true;
+    return {};
+}
