@@ -10,6 +10,17 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+namespace
+{
+int countFields(const eStructDef& type)
+{
+    int count = type.getBase() ? countFields(*type.getBase()) : 0;
+    for (const eMapItem& field : type.fields)
+        count += 1 + (field.isStruct() && field.getStruct() ? countFields(*field.getStruct()) : 0);
+    return count;
+}
+}
+
 eVariablesDialog::eVariablesDialog(wxWindow* parent, const eStructDef& type, eItemAddress location,
                                    const wxString& title)
     : wxDialog{parent, wxID_ANY, title}, m_type{type}, m_location{location}, m_toolBar{makeElementToolBar(
@@ -25,7 +36,7 @@ eVariablesDialog::eVariablesDialog(wxWindow* parent, const eStructDef& type, eIt
     addOkCancelRow(this, [this] { return onOk(); });
 
     constexpr int width = 360;
-    const int rowsHeight = static_cast<int>(type.fields.size()) * m_grid->GetRowHeight();
+    const int rowsHeight = countFields(type) * m_grid->GetRowHeight();
     const int height = GetBestSize().y + std::max(rowsHeight - m_grid->GetMinSize().y, 0);
     setClampedSizeCentred(this, dpiScaleX(width), height);
 }

@@ -10,7 +10,6 @@
 #include "UI/Properties/FullValueFloatProperty.h"
 #include "UI/Properties/PropertyGrid.h"
 #include "UI/Properties/PropertyRows.h"
-#include "UI/wx/Theme.h"
 
 #include <wx/propgrid/advprops.h>
 
@@ -18,7 +17,6 @@
 
 namespace
 {
-constexpr int labelsWidth = 176;
 constexpr int maxVariableTextLength = 250;
 constexpr int channelsOwnUnit = 255;
 
@@ -68,15 +66,13 @@ int eIVariableValues::getMaxDecimals(const eVariableBinding& channel)
 }
 
 eVariablesGrid::eVariablesGrid(wxWindow* parent, eIVariableValues& values, eHost host)
-    : wxPropertyGrid{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                     host == eHost::pane ? wxPG_SPLITTER_AUTO_CENTER : wxPG_DEFAULT_STYLE},
-      m_values{values}, m_host{host}
+    : wxPropertyGrid{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER}, m_values{values},
+      m_host{host}
 {
     SetExtraStyle(GetExtraStyle() | wxPG_EX_HELP_AS_TOOLTIPS);
     AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     applyPropertyGridColours(*this);
     SetMinSize({-1, 260});
-    SetSplitterPosition(dpiScaleX(labelsWidth));
     Bind(wxEVT_PG_CHANGED, &eVariablesGrid::onPropertyChanged, this);
 }
 
