@@ -13,6 +13,9 @@
 #include "UI/Elements/ElementEditors.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/Logs/LogGroupWindow.h"
+#include "UI/Logs/LogObjects.h"
+#include "UI/Logs/LoggedChannelsWindow.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
@@ -28,6 +31,7 @@ struct eFeatures::eOwners
 {
     eChannelSimulatorSection channelSimulator;
     eGraphColoursSection graphColours;
+    eLogObjects logs;
 
     eTableObjects tables;
     eSubscription conversionReports = showConversionReports();
@@ -42,6 +46,9 @@ void addPaneTypes(ePaneFactory& panes)
     panes.addWithPath(paneType::table, createTablePane);
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
     panes.add<eUndoListView>(paneType::undoList);
+    panes.addWithPath(paneType::textLog, createTextLogPane);
+    panes.add(paneType::channelsInspector, createVariablesInspectorPane);
+    panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
 }
 
 void addElementEditors(eAdapterRegistry& elements)

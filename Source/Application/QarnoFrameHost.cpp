@@ -9,6 +9,7 @@
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
 #include "Core/Communication.h"
+#include "Core/LogChannelSettings.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -37,6 +38,7 @@ void QarnoFrame::saveDesktopsTo(const wxString& folder)
 {
     createFolders(folder);
     theChildrenManager->saveDesktops(layoutPathIn(folder));
+    theLogChannelSettings->saveLogChannelsXmlIfChanged();
 }
 
 void QarnoFrame::loadDesktopsFrom(const wxString& folder)

@@ -4,9 +4,8 @@
 #include "Common/Numbers.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/ChannelRefText.h"
-#include "Model/Elements/EnumerationAdapter.h"
 #include "Model/Image/ChannelReference.h"
-#include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 #include "UI/Dialogs/ChooseChannelDialog.h"
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
@@ -32,24 +31,6 @@ private:
         accept();
     }
 };
-
-wxString liveText(uint32_t reference)
-{
-    const std::optional<double> value = theLogStore->getValueAtCursor(channelRef::id(reference));
-    if (!value)
-        return "?";
-    const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
-    if (!channel.unitRef.isEnumeration())
-        return channel.formatValue(*value);
-
-    const int number = saturate<int>(*value);
-    if (channelRef::isBit(reference))
-        return intToString(number >> channelRef::bitIndex(reference) & 1);
-    if (!eEnumerationAdapter::isBitfield(channel.unitRef.unit))
-        return eEnumerationAdapter::valueText(number, channel.unitRef.unit) + wxString::Format(" (%i)", number);
-    const bool isByte = channel.storage == eStorageType::u8 || channel.storage == eStorageType::s8;
-    return isByte ? wxString::Format("0x%02X", number & 0xFF) : wxString::Format("0x%04X", number & 0xFFFF);
-}
 }
 
 eSGChannelProperty::eSGChannelProperty(const wxString& rowLabel, const wxString& rowUnits)
@@ -82,7 +63,7 @@ eRgb eSGTextLogProperty::getTextColour() const
 
 bool eSGTextLogProperty::updateText()
 {
-    const wxString text = liveText(channelRef);
+    const wxString text = formatValueAtCursor(channelRef).value_or("?");
     return std::exchange(m_valueText, text) != text;
 }
 

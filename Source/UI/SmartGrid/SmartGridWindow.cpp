@@ -3,9 +3,9 @@
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
 #include "Model/Image/ChannelReference.h"
-#include "Model/Log/LogRequestBlock.h"
+#include "Model/Log/LogFrequencyChange.h"
 #include "Model/ModelEvents.h"
-#include "Model/Undo/UndoHistory.h"
+#include "UI/Logs/LogFrequencyMenu.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SettingRows.h"
@@ -16,27 +16,6 @@
 namespace
 {
 constexpr const char* expandedKey = "expanded";
-
-// The keys along the top of the keyboard run from "not logged" to the fastest rate.
-std::optional<eLogFrequency> frequencyOfKey(int key)
-{
-    if (key == '`')
-        return eLogFrequency::off;
-    if (key >= '1' && key <= '8')
-        return logFrequencyFromCode('8' - key);
-    return std::nullopt;
-}
-
-void setLogFrequency(uint16_t channel, eLogFrequency frequency)
-{
-    eLogRequestBlock block = workingLogSettings();
-    block.setChannelFrequency(channel, frequency);
-    if (block == workingLogSettings() || !prepareLogRequestsToQARNO(block))
-        return;
-    theUndoHistory->push("Set channel log frequency");
-    sendLogRequestsToQARNO(block);
-    theModelEvents->logFrequenciesChanged.emit();
-}
 }
 
 eSmartGridWindow::eSmartGridWindow(wxWindow* parent, ePItem* scope) : eContainerPane(parent, WT_VARIABLES)
@@ -134,11 +113,11 @@ void eSmartGridWindow::onValueChanged(wxSGEvent& event)
 void eSmartGridWindow::onKey(wxSGEvent& event)
 {
     const auto* row = dynamic_cast<eSGTextLogProperty*>(event.property);
-    const std::optional<eLogFrequency> frequency = frequencyOfKey(event.keyCode);
+    const std::optional<eLogFrequency> frequency = logFrequencyOfAltKey(event.keyCode);
     if (!row || row->channelRef == channelRef::undefined)
         event.Skip();
     else if (frequency)
-        setLogFrequency(channelRef::id(row->channelRef), *frequency);
+        setChannelLogFrequency(channelRef::id(row->channelRef), *frequency);
     else
         event.Skip();
 }

@@ -1,0 +1,22 @@
+#include "Model/Log/LogValueText.h"
+
+#include "Model/Channels/LogMap.h"
+#include "Model/Elements/EnumerationAdapter.h"
+#include "Model/Log/LogStore.h"
+
+std::optional<wxString> formatValueAtCursor(uint32_t reference)
+{
+    const std::optional<int32_t> raw = theLogStore->getRawValueAtCursor(channelRef::id(reference));
+    if (!raw)
+        return std::nullopt;
+    if (channelRef::isBit(reference))
+        return wxString::Format("%i", *raw >> channelRef::bitIndex(reference) & 1);
+
+    const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
+    if (!channel.unitRef.isEnumeration())
+        return channel.formatRaw(*raw);
+    if (!eEnumerationAdapter::isBitfield(channel.unitRef.unit))
+        return eEnumerationAdapter::valueText(*raw, channel.unitRef.unit) + wxString::Format(" (%i)", *raw);
+    return channel.getStorageSize() > 1 ? wxString::Format("0x%04X", *raw & 0xFFFF)
+                                        : wxString::Format("0x%02X", *raw & 0xFF);
+}

@@ -1,0 +1,204 @@
+#include "UI/Logs/LogGroupWindow.h"
+
+#include "Model/Channels/LogMap.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Log/LogFrequencyChange.h"
+#include "UI/Logs/LogFrequencyMenu.h"
+#include "UI/Logs/LogGroupList.h"
+#include "UI/Logs/LogObjects.h"
+#include "UI/wx/DarkModeHeader.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/MenuItems.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+namespace
+{
+constexpr int addToFirstCustomCommand = 25208; // The other two follow.
+constexpr int removeCommand = 25211;
+constexpr int moveUpCommand = 25212;
+constexpr int moveDownCommand = 25213;
+
+struct eColumnSetting
+{
+    const char* key;
+    int defaultWidth;
+};
+
+constexpr eColumnSetting columnSettings[] = {{"cw.name", 120}, {"cw.value", 100}, {"cw.unit", 50}};
+}
+
+eLogGroupWindow::eLogGroupWindow(wxWindow* parent, const wxString& groupName)
+    : eContainerPane{parent, groupName == variablesInspectorName ? WT_VARIABLES_INSPECTOR : WT_RTLOG},
+      m_groupName{groupName}, m_customGroup{eCustomLogGroups::numberOf(groupName)}
+{
+    const bool isInspector = windowType() == WT_VARIABLES_INSPECTOR;
+    setIcon(isInspector ? "strell_variables" : "textLog");
+    setCaption(isInspector     ? groupName
+               : m_customGroup ? wxString::Format("Custom Text Log %i", m_customGroup)
+                               : groupName + " Text Log");
+
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    addCaptionBar(sizer);
+    m_list = new eLogGroupList{this};
+    m_header = new eDarkModeHeader{this, m_list};
+    sizer->Add(m_header, 0, wxEXPAND);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+    setFocusWindow(m_list);
+
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
+                 [this](wxListEvent& event) { showContextMenu(event.GetIndex(), wxDefaultPosition); });
+    m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int row = getSelectedListItem(m_list);
+        event.Skip(row < 0 || !onRowKey(event, row));
+    });
+    m_customGroupChanged = theCustomLogGroups->changed.subscribe([this](int number) {
+        if (number == m_customGroup)
+            rebuild();
+    });
+
+    ePaneSettings defaults;
+    eLogGroupWindow::loadSettings(defaults);
+    eLogGroupWindow::rebuild();
+}
+
+void eLogGroupWindow::saveSettings(ePaneSettings& settings)
+{
+    for (int column = 0; const eColumnSetting& setting : columnSettings)
+        settings.setInt(setting.key, dpiUnscaleX(m_list->GetColumnWidth(column++)));
+}
+
+void eLogGroupWindow::loadSettings(ePaneSettings& settings)
+{
+    for (int column = 0; const eColumnSetting& setting : columnSettings)
+        m_header->setColumnWidth(column++, dpiScaleX(settings.getInt(setting.key, setting.defaultWidth)));
+}
+
+void eLogGroupWindow::refreshLiveValues()
+{
+    m_list->refreshLiveValues();
+
+    // The list sends no event when it scrolls sideways.
+    wxRect firstRow;
+    m_header->setOffset(m_list->GetItemCount() > 0 && m_list->GetItemRect(0, firstRow) ? -firstRow.x : 0);
+}
+
+void eLogGroupWindow::rebuild()
+{
+    m_list->setRows(windowType() == WT_VARIABLES_INSPECTOR ? listVariablesInspectorRows()
+                    : m_customGroup                        ? listCustomGroupRows(m_customGroup)
+                                                           : listLogGroupRows(m_groupName));
+}
+
+void eLogGroupWindow::showContextMenu(int row, wxPoint position)
+{
+    const eLogGroupEntry entry = m_list->rows().at(row);
+    const bool exists = entry.channel != channelRef::deleted;
+
+    wxMenu menu;
+    auto* customMenu = new wxMenu;
+    menu.AppendSubMenu(customMenu, "Add to Custom");
+    for (int number = 1; number <= eCustomLogGroups::count; ++number)
+        customMenu->Append(addToFirstCustomCommand + number - 1, eCustomLogGroups::nameOf(number))
+            ->Enable(exists && number != m_customGroup);
+
+    if (m_customGroup)
+    {
+        const auto appendMove = [&](int commandId, const wxString& label, const wxString& key, bool enabled) {
+            wxMenuItem* item = appendMenuItem(menu, commandId, label);
+            setMenuShortcutText(*item, key);
+            item->Enable(enabled);
+        };
+        menu.AppendSeparator();
+        appendMenuItem(menu, removeCommand, "Remove from Custom");
+        appendMove(moveUpCommand, "Move up", "Alt+Up", row > 0);
+        appendMove(moveDownCommand, "Move down", "Alt+Down", row + 1 < m_list->GetItemCount());
+    }
+    menu.AppendSeparator();
+    appendLogFrequencyMenu(menu, exists);
+
+    // Timers run under the menu, and a connection may replace the rows or close the pane.
+    const wxWeakRef<wxWindow> alive{this};
+    const int commandId = m_list->GetPopupMenuSelectionFromUser(menu, position);
+    if (alive && row < m_list->GetItemCount() && m_list->rows()[row] == entry)
+        runMenuCommand(commandId, row);
+}
+
+void eLogGroupWindow::runMenuCommand(int commandId, int row)
+{
+    const uint16_t channel = m_list->rows()[row].channel;
+    const int customNumber = commandId - addToFirstCustomCommand + 1;
+    if (const std::optional<eLogFrequency> frequency = logFrequencyOfCommand(commandId))
+        setChannelLogFrequency(channel, *frequency);
+    else if (customNumber >= 1 && customNumber <= eCustomLogGroups::count)
+        theCustomLogGroups->add(customNumber, channel);
+    else if (commandId == moveUpCommand || commandId == moveDownCommand)
+        moveRow(row, commandId == moveUpCommand ? -1 : 1);
+    else if (commandId == removeCommand)
+    {
+        theCustomLogGroups->remove(m_customGroup, row);
+        selectRow(std::min(row, m_list->GetItemCount() - 1));
+    }
+}
+
+bool eLogGroupWindow::onRowKey(const wxKeyEvent& event, int row)
+{
+    const eLogGroupEntry entry = m_list->rows().at(row);
+    const bool exists = entry.channel != channelRef::deleted;
+    const int key = event.GetKeyCode();
+
+    if (key == WXK_WINDOWS_MENU || key == WXK_MENU)
+    {
+        wxRect cell;
+        m_list->GetItemRect(row, cell);
+        showContextMenu(row, cell.GetBottomLeft());
+    }
+    else if (m_customGroup && event.AltDown() && (key == WXK_UP || key == WXK_DOWN))
+    {
+        moveRow(row, key == WXK_UP ? -1 : 1);
+    }
+    else if (key == WXK_INSERT && exists)
+    {
+        if (!theMemoryMap->isChannelLogged(entry.channel))
+            setChannelLogFrequency(entry.channel, eLogFrequency::hz25);
+        theGraphLogRequests->showChannelInGraphLog.emit(entry.reference());
+    }
+    else if (const std::optional<eLogFrequency> frequency = logFrequencyOfKey(event); frequency && exists)
+    {
+        setChannelLogFrequency(entry.channel, *frequency);
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+void eLogGroupWindow::moveRow(int row, int direction)
+{
+    const int target = row + direction;
+    if (target < 0 || target >= m_list->GetItemCount())
+        return;
+    theCustomLogGroups->swap(m_customGroup, row, target);
+    selectRow(target);
+}
+
+void eLogGroupWindow::selectRow(int row)
+{
+    if (row >= 0)
+        selectListItem(m_list, row, true);
+}
+
+eContainerPane* createTextLogPane(wxWindow* parent, const wxString& name)
+{
+    const bool exists = theLogMap->findLogGroup(name) || eCustomLogGroups::numberOf(name) != 0;
+    return exists ? new eLogGroupWindow{parent, name} : nullptr;
+}
+
+eContainerPane* createVariablesInspectorPane(wxWindow* parent)
+{
+    return new eLogGroupWindow{parent, eLogGroupWindow::variablesInspectorName};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Common/Signal.h"
+#include "UI/Logs/LogGroupRows.h"
+#include "UI/Panes/ContainerPane.h"
+
+class eDarkModeHeader;
+class eLogGroupList;
+
+// A pane that lists channels with their current values: those of a log group, those of one of the user's three custom
+// lists, or, as the variables inspector, those of the user's elements.
+class eLogGroupWindow : public eContainerPane
+{
+public:
+    static constexpr const char* variablesInspectorName = "Variables Inspector";
+
+    eLogGroupWindow(wxWindow* parent, const wxString& groupName);
+
+    void saveSettings(ePaneSettings& settings) override;
+    void loadSettings(ePaneSettings& settings) override;
+    void refreshLiveValues() override;
+    void rebuild() override;
+
+private:
+    void showContextMenu(int row, wxPoint position);
+    void runMenuCommand(int commandId, int row);
+    bool onRowKey(const wxKeyEvent& event, int row);
+    void moveRow(int row, int direction);
+    void selectRow(int row);
+
+    wxString m_groupName;
+    int m_customGroup; // 0 unless it is a custom list.
+    eLogGroupList* m_list;
+    eDarkModeHeader* m_header;
+    eSubscription m_customGroupChanged;
+};
+
+// Null unless the name is that of a log group or of a custom list.
+eContainerPane* createTextLogPane(wxWindow* parent, const wxString& name);
+eContainerPane* createVariablesInspectorPane(wxWindow* parent);
