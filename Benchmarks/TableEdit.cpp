@@ -12,7 +12,7 @@ namespace
 void require(bool condition)
 {
     if (!condition)
-        throw std::runtime_error{"The edit did not reach the device or the screen."};
+        throw std::runtime_error{"The edit did not reach the device."};
 }
 
 void fillLargestTable(eMapTable& table)
@@ -61,10 +61,16 @@ double measure()
         key.m_keyCode = '=';
         const int paintsBefore = paints;
         grid->ProcessWindowEvent(key);
-        grid->Update();
-        require(paints > paintsBefore);
+        while (paints == paintsBefore)
+            processEvents();
     };
-    const double ours = bestSeconds(pressIncrease, runs);
+    // The toolkit paints at most once a screen frame, so the presses are spaced as a finger would space them.
+    double ours = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < runs; ++run)
+    {
+        processEventsUntil([] { return false; }, 0.05);
+        ours = std::min(ours, bestSeconds(pressIncrease, 1));
+    }
     require(holdsWorkingImage(*bus.unit()));
 
     std::vector<wxString> texts;

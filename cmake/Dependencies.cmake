@@ -5,7 +5,7 @@ find_package(ZLIB REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0 x11)
 
 function(import_wx name)
     find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})

@@ -121,6 +121,17 @@ wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString&
     return attribute ? attribute->GetValue() : fallback;
 }
 
+wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback)
+{
+    const std::string_view wanted{name};
+    for (const wxXmlAttribute* each = node ? node->GetAttributes() : nullptr; each; each = each->GetNext())
+    {
+        if (std::ranges::equal(each->GetName().ToStdWstring(), wanted))
+            return each->GetValue();
+    }
+    return fallback;
+}
+
 bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value)
 {
     return value && tryParseIntOrHex(getXmlAttr(node, name), *value);

@@ -16,6 +16,8 @@ std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node, const wxString& name)
 int countXmlChildren(const wxXmlNode* node, const wxString& name);
 
 wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString& fallback = {});
+// For an ASCII literal, which it compares in place: descriptions are asked for tens of thousands of attributes.
+wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback = {});
 
 // Decimal, or hexadecimal after "0x". False leaves the value alone.
 bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value);

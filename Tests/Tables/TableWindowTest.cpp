@@ -123,6 +123,9 @@ TEST_F(TablePane, TheValueKeysAndTheCellEditorActOnce)
     EXPECT_EQ(config().getCell(2, 1), 12.5F);
     EXPECT_EQ(theUndoHistory->count(), 1);
     EXPECT_EQ(grid->editor().selection().cursor(), (eCellPosition{4, 4}));
+
+    typeText("9\t");
+    EXPECT_EQ(config().getCell(4, 4), 9);
     EXPECT_TRUE(deviceHoldsImage());
 }
 
@@ -304,6 +307,28 @@ TEST_F(TablePane, AGaugeShowsTheLiveValueAndItsAlarm)
     theLogMap->getChannelDef(rpm).alarmValue = 6500;
     EXPECT_GT(redPixels(), 10 * needleOnly);
     delete frame;
+}
+
+// The display offers pixel formats, but there is no driver behind them.
+class TablePaneWithoutOpenGL : public TablePane
+{
+public:
+    static void SetUpTestSuite()
+    {
+        startDisplay();
+        wxSetEnv("LIBGL_DRIVERS_PATH", "/nonexistent");
+        TablePane::SetUpTestSuite();
+    }
+};
+
+TEST_F(TablePaneWithoutOpenGL, StillEditsItsGrid)
+{
+    open();
+    EXPECT_EQ(pane->tab().graph3D(), nullptr);
+    pressKey("g");
+    pressKey("v");
+    typeText("33\n");
+    EXPECT_EQ(config().getCell(0, 0), 33);
 }
 
 using TableElement = eApplicationTest;

@@ -2,6 +2,7 @@
 
 #include "Common/Numbers.h"
 #include "Common/Trace.h"
+#include "Common/Xml.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/AdapterRegistry.h"
 
@@ -16,21 +17,21 @@ constexpr float maxDivider = 50000;
 
 void readTexts(eChannelDef& channel, const wxXmlNode& element)
 {
-    channel.id = channel.fullId = channel.channelName = element.GetAttribute("id");
-    channel.name = channel.displayName = channel.displayText = element.GetAttribute("name", channel.id);
-    channel.linkText = element.GetAttribute("link");
-    channel.suffix = element.GetAttribute("suffix");
-    channel.countLimitId = element.GetAttribute("countLimitId");
-    channel.unit = element.GetAttribute("unit");
-    if (channel.unit == "C")
+    channel.id = channel.fullId = channel.channelName = getXmlAttr(&element, "id");
+    channel.name = channel.displayName = channel.displayText = getXmlAttr(&element, "name", channel.id);
+    channel.linkText = getXmlAttr(&element, "link");
+    channel.suffix = getXmlAttr(&element, "suffix");
+    channel.countLimitId = getXmlAttr(&element, "countLimitId");
+    channel.unit = getXmlAttr(&element, "unit");
+    if (channel.unit == L"C")
         channel.unit = L"°C";
 }
 
 void readScale(eChannelDef& channel, const wxXmlNode& element)
 {
-    channel.valueOffset = static_cast<int16_t>(parseInt(element.GetAttribute("offset"), 0));
-    channel.divider = checkChannelDivider(channel.id, element.GetAttribute("divider"));
-    channel.multiplier = static_cast<uint16_t>(parseInt(element.GetAttribute("multiplier"), 1));
+    channel.valueOffset = static_cast<int16_t>(parseInt(getXmlAttr(&element, "offset"), 0));
+    channel.divider = checkChannelDivider(channel.id, getXmlAttr(&element, "divider"));
+    channel.multiplier = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "multiplier"), 1));
     if (channel.multiplier == 0)
     {
         debugWarning("The multiplier must not be 0 (id='%ls')", channel.id);
@@ -49,13 +50,13 @@ void readRanges(eChannelDef& channel, const wxXmlNode& element, const eParamList
     if (list && list->name == "eDbwTargetSource")
         channel.setRanges(rawMin, rawMax);
     else
-        channel.setRanges(parseDouble(element.GetAttribute("gaugeMin"), rawMin * scale / channel.divider),
-                          parseDouble(element.GetAttribute("gaugeMax"), rawMax * scale / channel.divider));
-    channel.minLimit = parseFloat(element.GetAttribute("minLimit"), channel.minLimit);
-    channel.maxLimit = parseFloat(element.GetAttribute("maxLimit"), channel.maxLimit);
+        channel.setRanges(parseDouble(getXmlAttr(&element, "gaugeMin"), rawMin * scale / channel.divider),
+                          parseDouble(getXmlAttr(&element, "gaugeMax"), rawMax * scale / channel.divider));
+    channel.minLimit = parseFloat(getXmlAttr(&element, "minLimit"), channel.minLimit);
+    channel.maxLimit = parseFloat(getXmlAttr(&element, "maxLimit"), channel.maxLimit);
 
-    const wxString hotspotMin = element.GetAttribute("hotspotMin");
-    const wxString hotspotMax = element.GetAttribute("hotspotMax");
+    const wxString hotspotMin = getXmlAttr(&element, "hotspotMin");
+    const wxString hotspotMax = getXmlAttr(&element, "hotspotMax");
     const bool hasHotspot = !hotspotMin.empty() || !hotspotMax.empty();
     channel.hotspotMin = hasHotspot ? parseFloat(hotspotMin, 0) : FLT_MAX;
     channel.hotspotMax = hasHotspot ? parseFloat(hotspotMax, 1) : -FLT_MAX;
@@ -63,15 +64,15 @@ void readRanges(eChannelDef& channel, const wxXmlNode& element, const eParamList
 
 void readDisplay(eChannelDef& channel, const wxXmlNode& element)
 {
-    channel.color = parseLogChannelColour(channel.id, element.GetAttribute("color"));
-    channel.gauge = parseBool(element.GetAttribute("gauge"), false);
-    channel.tick = parseFloat(element.GetAttribute("tick"), 1);
-    channel.gaugeDiv = parseInt(element.GetAttribute("gaugeDiv"), 1);
-    channel.precision = static_cast<uint8_t>(parseInt(element.GetAttribute("precision"), 0));
-    channel.interpolate = parseBool(element.GetAttribute("interpolate"), true);
-    channel.filterSamples = static_cast<uint16_t>(parseInt(element.GetAttribute("filterSamples"), 0));
-    channel.radix = static_cast<uint8_t>(parseInt(element.GetAttribute("radix"), 10));
-    channel.hidden = parseBool(element.GetAttribute("hidden"), false);
+    channel.color = parseLogChannelColour(channel.id, getXmlAttr(&element, "color"));
+    channel.gauge = parseBool(getXmlAttr(&element, "gauge"), false);
+    channel.tick = parseFloat(getXmlAttr(&element, "tick"), 1);
+    channel.gaugeDiv = parseInt(getXmlAttr(&element, "gaugeDiv"), 1);
+    channel.precision = static_cast<uint8_t>(parseInt(getXmlAttr(&element, "precision"), 0));
+    channel.interpolate = parseBool(getXmlAttr(&element, "interpolate"), true);
+    channel.filterSamples = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "filterSamples"), 0));
+    channel.radix = static_cast<uint8_t>(parseInt(getXmlAttr(&element, "radix"), 10));
+    channel.hidden = parseBool(getXmlAttr(&element, "hidden"), false);
 }
 } // namespace
 
@@ -79,7 +80,7 @@ void eLogMap::parseChannel(eChannelDef& channel, const wxXmlNode& element) const
 {
     readTexts(channel, element);
 
-    const wxString typeName = element.GetAttribute("type", "unknown type");
+    const wxString typeName = getXmlAttr(&element, "type", "unknown type");
     const int listIndex = findParamListIndex(typeName);
     const eParamList* list = listIndex < 0 ? nullptr : &paramLists[listIndex];
     if (list)
@@ -98,9 +99,9 @@ void eLogMap::parseChannel(eChannelDef& channel, const wxXmlNode& element) const
     readScale(channel, element);
     readRanges(channel, element, list);
     readDisplay(channel, element);
-    channel.freq = parseLogFrequencyText(element.GetAttribute("freq", "5"));
-    channel.minFreq = parseLogFrequencyText(element.GetAttribute("minFreq"));
-    channel.count = static_cast<uint16_t>(parseInt(element.GetAttribute("count"), 0));
+    channel.freq = parseLogFrequencyText(getXmlAttr(&element, "freq", "5"));
+    channel.minFreq = parseLogFrequencyText(getXmlAttr(&element, "minFreq"));
+    channel.count = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "count"), 0));
 }
 
 uint8_t parseLogChannelColour(const wxString& channelId, const wxString& colourText)

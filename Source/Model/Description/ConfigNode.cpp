@@ -7,7 +7,7 @@ wxString eCGroup::getHelpKey() const
     if (id == ownChannelId)
         return "default";
     wxString key = id;
-    key.Replace("$", "S");
+    key.Replace(L"$", L"S");
     return key;
 }
 

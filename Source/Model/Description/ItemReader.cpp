@@ -20,13 +20,13 @@ class eParamListReader
 public:
     explicit eParamListReader(const wxXmlNode& element)
     {
-        m_list.name = element.GetAttribute("name", "undefined paramlist name");
-        m_list.exported = static_cast<uint8_t>(parseInt(element.GetAttribute("export"), 1));
-        m_list.metaSize = parseBool(element.GetAttribute("metaSize"), false);
-        readStorage(element.GetAttribute("type", "u8"));
-        readResourceType(element.GetAttribute("resourceType"));
+        m_list.name = getXmlAttr(&element, "name", "undefined paramlist name");
+        m_list.exported = static_cast<uint8_t>(parseInt(getXmlAttr(&element, "export"), 1));
+        m_list.metaSize = parseBool(getXmlAttr(&element, "metaSize"), false);
+        readStorage(getXmlAttr(&element, "type", "u8"));
+        readResourceType(getXmlAttr(&element, "resourceType"));
 
-        const wxString bases = element.GetAttribute("base");
+        const wxString bases = getXmlAttr(&element, "base");
         for (const wxString& baseName : splitAndTrim(bases, ','))
         {
             if (const eParamList* base = theMemoryMap->findParamList(baseName))
@@ -76,10 +76,10 @@ private:
     void readEntry(const wxXmlNode& item)
     {
         eParamListEntry entry;
-        entry.name = item.GetAttribute("name", "undefined param");
-        entry.shortName = item.GetAttribute("short", entry.name);
-        entry.value = parseInt(item.GetAttribute("value"), 0);
-        entry.id = item.GetAttribute("id");
+        entry.name = getXmlAttr(&item, "name", "undefined param");
+        entry.shortName = getXmlAttr(&item, "short", entry.name);
+        entry.value = parseInt(getXmlAttr(&item, "value"), 0);
+        entry.id = getXmlAttr(&item, "id");
 
         for (const eParamListEntry& other : m_list.entries)
         {
@@ -112,10 +112,10 @@ int32_t readLimit(const wxString& text, int32_t typeLimit, wxString& fieldName)
 void readLimits(eMapItem& item, const wxXmlNode& element)
 {
     const eStorageTypeInfo& type = storageTypeInfo(item.storage);
-    item.min = readLimit(element.GetAttribute("min"), type.min, item.minVariableName);
+    item.min = readLimit(getXmlAttr(&element, "min"), type.min, item.minVariableName);
 
-    const wxString max = element.GetAttribute("max");
-    if (max.StartsWith("maxdp ", &item.maxdpChannelFieldName))
+    const wxString max = getXmlAttr(&element, "max");
+    if (max.StartsWith(L"maxdp ", &item.maxdpChannelFieldName))
     {
         item.maxdpChannelFieldName.Trim(false);
         item.max = maxDecimalPlaces;
@@ -126,12 +126,12 @@ void readLimits(eMapItem& item, const wxXmlNode& element)
 
 void readScaling(eMapItem& item, const wxXmlNode& element)
 {
-    const wxString divider = element.GetAttribute("divider");
-    item.divider = divider.StartsWith("10**", &item.decimalPlacesVariableName) ? 1 : parseDouble(divider, 1);
-    item.multiplier = static_cast<uint16_t>(parseInt(element.GetAttribute("multiplier"), 1));
+    const wxString divider = getXmlAttr(&element, "divider");
+    item.divider = divider.StartsWith(L"10**", &item.decimalPlacesVariableName) ? 1 : parseDouble(divider, 1);
+    item.multiplier = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "multiplier"), 1));
 
-    item.unit = element.GetAttribute("unit");
-    if (item.unit == "C")
+    item.unit = getXmlAttr(&element, "unit");
+    if (item.unit == L"C")
         item.unit = L"°C";
 }
 
@@ -179,43 +179,43 @@ void parseParamList(const wxXmlNode& element)
 
 void readVariable(eMapItem& item, const wxXmlNode& element, const eParamList* initMaskList)
 {
-    item.id = item.fullId = element.GetAttribute("id", "undefined id");
-    item.name = item.displayName = element.GetAttribute("name", item.id);
-    item.parseStorageType(element.GetAttribute("type", "unknown type"));
+    item.id = item.fullId = getXmlAttr(&element, "id", "undefined id");
+    item.name = item.displayName = getXmlAttr(&element, "name", item.id);
+    item.parseStorageType(getXmlAttr(&element, "type", "unknown type"));
     if (initMaskList)
-        item.initMask = readInitMask(element.GetAttribute("initMask"), *initMaskList, item.id);
+        item.initMask = readInitMask(getXmlAttr(&element, "initMask"), *initMaskList, item.id);
 
     readLimits(item, element);
     readScaling(item, element);
-    readDefault(item, element.GetAttribute("default"));
+    readDefault(item, getXmlAttr(&element, "default"));
 
-    item.radix = parseInt(element.GetAttribute("radix"), 10);
-    item.color = parseInt(element.GetAttribute("color"), 0);
-    item.hidden = parseBool(element.GetAttribute("hidden"), false);
-    item.transient = parseBool(element.GetAttribute("transient"), false);
-    item.readonly = parseBool(element.GetAttribute("readonly"), false);
-    item.domainVariableName = element.GetAttribute("domain");
-    item.countLimitId = element.GetAttribute("countLimitId");
+    item.radix = parseInt(getXmlAttr(&element, "radix"), 10);
+    item.color = parseInt(getXmlAttr(&element, "color"), 0);
+    item.hidden = parseBool(getXmlAttr(&element, "hidden"), false);
+    item.transient = parseBool(getXmlAttr(&element, "transient"), false);
+    item.readonly = parseBool(getXmlAttr(&element, "readonly"), false);
+    item.domainVariableName = getXmlAttr(&element, "domain");
+    item.countLimitId = getXmlAttr(&element, "countLimitId");
 }
 
 void readTableDefinition(eMapTable& table, const wxXmlNode& element)
 {
     readVariable(table, element, nullptr);
-    table.xAxisRef.channelName = element.GetAttribute("xBins");
-    table.yAxisRef.channelName = element.GetAttribute("yBins");
-    table.desc = element.GetAttribute("desc");
-    table.xBinsDesc = element.GetAttribute("xBinsDesc");
-    table.yBinsDesc = element.GetAttribute("yBinsDesc");
-    table.precision = parseInt(element.GetAttribute("precision"), 1);
-    table.step = parseInt(element.GetAttribute("step"), 5);
-    table.stepFine = parseInt(element.GetAttribute("stepFine"), 1);
-    table.stepCoarse = parseInt(element.GetAttribute("stepCoarse"), 10);
+    table.xAxisRef.channelName = getXmlAttr(&element, "xBins");
+    table.yAxisRef.channelName = getXmlAttr(&element, "yBins");
+    table.desc = getXmlAttr(&element, "desc");
+    table.xBinsDesc = getXmlAttr(&element, "xBinsDesc");
+    table.yBinsDesc = getXmlAttr(&element, "yBinsDesc");
+    table.precision = parseInt(getXmlAttr(&element, "precision"), 1);
+    table.step = parseInt(getXmlAttr(&element, "step"), 5);
+    table.stepFine = parseInt(getXmlAttr(&element, "stepFine"), 1);
+    table.stepCoarse = parseInt(getXmlAttr(&element, "stepCoarse"), 10);
 
     table.defaultXBins = parseTableDefaultList(element, "x", table.name);
     table.defaultYBins = parseTableDefaultList(element, "y", table.name);
     table.defaultCells = parseTableDefaultList(element, "v", table.name);
     const auto sizeOf = [&](const std::vector<int32_t>& bins, const char* attribute, int fallback) {
-        return bins.empty() ? parseInt(element.GetAttribute(attribute), fallback) : static_cast<int>(bins.size());
+        return bins.empty() ? parseInt(getXmlAttr(&element, attribute), fallback) : static_cast<int>(bins.size());
     };
     table.defaultWidth = sizeOf(table.defaultXBins, "width", 1);
     table.defaultHeight = sizeOf(table.defaultYBins, "height", 0);

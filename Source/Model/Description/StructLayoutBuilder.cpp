@@ -17,13 +17,13 @@ constexpr const char* leafIcon = "table3d";
 
 void readStateLayout(eStructDef& def, const wxXmlNode& element)
 {
-    int stateAlign = parseInt(element.GetAttribute("stateAlign"), 1);
+    int stateAlign = parseInt(getXmlAttr(&element, "stateAlign"), 1);
     if (stateAlign != 1 && stateAlign != 2 && stateAlign != 4)
     {
         debugWarning("'stateAlign'=%i of struct \"%ls\" can only be 1, 2 or 4.", stateAlign, def.id);
         stateAlign = 4;
     }
-    int stateSize = parseInt(element.GetAttribute("stateSize"), 0);
+    int stateSize = parseInt(getXmlAttr(&element, "stateSize"), 0);
     if (stateSize % stateAlign != 0)
     {
         debugWarning("'stateSize'=%i must be multiple of 'stateAlign'=%i for struct '%ls' (got %i).", stateSize,
@@ -65,7 +65,7 @@ void readWizard(eStructDef& def, const wxString& wizardName)
 
 uint8_t readResourceIndex(const wxXmlNode& element, const char* attribute, int lowest)
 {
-    const int index = parseInt(element.GetAttribute(attribute), 0);
+    const int index = parseInt(getXmlAttr(&element, attribute), 0);
     if (index < lowest || index > maxResourceIndex)
         debugWarning("'%s'=%i is out of range.", attribute, index);
     return static_cast<uint8_t>(index);
@@ -73,7 +73,7 @@ uint8_t readResourceIndex(const wxXmlNode& element, const char* attribute, int l
 
 void readResource(eCGroup& group, const wxXmlNode& element)
 {
-    const wxString type = element.GetAttribute("resourceType");
+    const wxString type = getXmlAttr(&element, "resourceType");
     group.resourceIndex = 0;
     group.masterResourceIndex = 0;
     if (type == "input" || type == "output")
@@ -91,7 +91,7 @@ eChannelDef makeTableChannel(const eMapTable& table, const wxXmlNode& element)
 {
     eChannelDef channel;
     channel.id = channel.fullId = table.id;
-    channel.displayName = element.GetAttribute("name");
+    channel.displayName = getXmlAttr(&element, "name");
     channel.name = channel.displayText = table.name;
     channel.parseStorageType(table.typeName == "u12" ? "u16" : table.typeName == "s12" ? "s16" : table.typeName);
 
@@ -100,13 +100,13 @@ eChannelDef makeTableChannel(const eMapTable& table, const wxXmlNode& element)
     channel.gaugeMax = channel.defaultGaugeMax = table.max * scale;
     channel.minLimit = static_cast<float>(channel.gaugeMin);
     channel.maxLimit = static_cast<float>(channel.gaugeMax);
-    channel.divider = std::max(parseInt(element.GetAttribute("channelDivider"), saturate<int>(table.divider)), 1);
-    channel.multiplier = static_cast<uint16_t>(parseInt(element.GetAttribute("channelMultiplier"), table.multiplier));
+    channel.divider = std::max(parseInt(getXmlAttr(&element, "channelDivider"), saturate<int>(table.divider)), 1);
+    channel.multiplier = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "channelMultiplier"), table.multiplier));
     channel.unitRef = theUnitRegistry->findUnitByXmlNameOrWarn(table.unit);
-    channel.freq = parseLogFrequencyText(element.GetAttribute("channelFreq", "5"));
-    channel.minFreq = parseLogFrequencyText(element.GetAttribute("channelMinFreq"));
-    channel.color = parseLogChannelColour(channel.id, element.GetAttribute("color"));
-    channel.precision = static_cast<uint8_t>(parseInt(element.GetAttribute("channelPrecision"), table.precision));
+    channel.freq = parseLogFrequencyText(getXmlAttr(&element, "channelFreq", "5"));
+    channel.minFreq = parseLogFrequencyText(getXmlAttr(&element, "channelMinFreq"));
+    channel.color = parseLogChannelColour(channel.id, getXmlAttr(&element, "color"));
+    channel.precision = static_cast<uint8_t>(parseInt(getXmlAttr(&element, "channelPrecision"), table.precision));
     return channel;
 }
 }
@@ -124,16 +124,16 @@ eStructLayoutBuilder::eStructLayoutBuilder() : m_initMaskList(theMemoryMap->find
 
 void eStructLayoutBuilder::parseStruct(eStructDef& def, const wxXmlNode& element)
 {
-    def.name = def.label = element.GetAttribute("name", "undefined structure");
-    def.id = element.GetAttribute("id", def.name);
+    def.name = def.label = getXmlAttr(&element, "name", "undefined structure");
+    def.id = getXmlAttr(&element, "id", def.name);
     def.label.Replace("%", "&");
     def.name.Replace("%", "");
-    def.abstract = parseBool(element.GetAttribute("abstract"), false);
-    def.exported = static_cast<uint8_t>(parseInt(element.GetAttribute("export"), 1));
+    def.abstract = parseBool(getXmlAttr(&element, "abstract"), false);
+    def.exported = static_cast<uint8_t>(parseInt(getXmlAttr(&element, "export"), 1));
     readStateLayout(def, element);
-    readBase(def, element.GetAttribute("base"));
+    readBase(def, getXmlAttr(&element, "base"));
     parseStructBody(def, element);
-    readWizard(def, element.GetAttribute("wizard"));
+    readWizard(def, getXmlAttr(&element, "wizard"));
 }
 
 void eStructLayoutBuilder::parseStructBody(eStructDef& def, const wxXmlNode& element)
@@ -171,7 +171,7 @@ void eStructLayoutBuilder::instantiateVariable(const wxXmlNode& element, const e
 {
     eMapVariable declared;
     readVariable(declared, element, m_initMaskList);
-    if (const wxString count = element.GetAttribute("count"); !count.empty())
+    if (const wxString count = getXmlAttr(&element, "count"); !count.empty())
     {
         instantiateArray(declared, parseInt(count, defaultArrayCount), element, context);
         return;
@@ -215,14 +215,14 @@ void eStructLayoutBuilder::instantiateArray(const eMapVariable& declared, int co
 void eStructLayoutBuilder::instantiateGroup(const wxXmlNode& element, const eWalkContext& context)
 {
     eCGroup& group = context.parent.push(std::make_unique<eCGroup>());
-    group.name = element.GetAttribute("name");
-    group.id = element.GetAttribute("id");
-    group.icon = element.GetAttribute("icon", "group");
+    group.name = getXmlAttr(&element, "name");
+    group.id = getXmlAttr(&element, "id");
+    group.icon = getXmlAttr(&element, "icon", "group");
     if (group.name.empty())
         debugWarning("<group>: Attribute 'name' is not defined.");
     readResource(group, element);
 
-    const bool ghost = parseBool(element.GetAttribute("ghost"), false);
+    const bool ghost = parseBool(getXmlAttr(&element, "ghost"), false);
     instantiate(element, context.below(group, ghost ? context.displayPrefix : context.displayPath(group.name)));
 }
 
@@ -230,8 +230,8 @@ void eStructLayoutBuilder::instantiateGroup(const wxXmlNode& element, const eWal
 void eStructLayoutBuilder::instantiateSubScope(const wxXmlNode& element, const eWalkContext& context)
 {
     eMapVariable variable;
-    variable.id = variable.fullId = element.GetAttribute("id");
-    variable.name = variable.displayName = element.GetAttribute("name");
+    variable.id = variable.fullId = getXmlAttr(&element, "id");
+    variable.name = variable.displayName = getXmlAttr(&element, "name");
     if (variable.id.empty())
         debugWarning("Attribute 'id' of sub-scope should be specified.");
     if (variable.name.empty())
@@ -252,15 +252,15 @@ void eStructLayoutBuilder::instantiateTable(const wxXmlNode& element, const eWal
 
     eCTable& node = context.parent.push(std::make_unique<eCTable>());
     node.id = table.id;
-    node.name = element.GetAttribute("name");
+    node.name = getXmlAttr(&element, "name");
     node.icon = leafIcon;
-    node.subTableCount = parseInt(element.GetAttribute("numSubTables"), 1);
+    node.subTableCount = parseInt(getXmlAttr(&element, "numSubTables"), 1);
     if (node.name.empty())
         debugWarning("Attribute 'name' is not defined.");
     if (node.subTableCount != 1)
         debugWarning("Only numSubTables=1 is supported.");
 
-    if (parseBool(element.GetAttribute("autochannel"), false))
+    if (parseBool(getXmlAttr(&element, "autochannel"), false))
         registerChannel(makeTableChannel(table, element), node, context);
     node.firstTable = registerTable(std::move(table), context);
 }
@@ -276,5 +276,5 @@ void eStructLayoutBuilder::instantiateChannel(const wxXmlNode& element, const eW
     node.icon = leafIcon;
     registerChannel(std::move(channel), node, context);
     if (element.GetChildren())
-        instantiate(element, context.below(node, context.displayPath(element.GetAttribute("name"))));
+        instantiate(element, context.below(node, context.displayPath(getXmlAttr(&element, "name"))));
 }

@@ -3,6 +3,7 @@
 
 #include "Common/Bytes.h"
 #include "Common/Numbers.h"
+#include "Platform/OpenGLProbe.h"
 #include "UI/Tables/GLContextSlot.h"
 #include "UI/wx/Theme.h"
 
@@ -83,7 +84,9 @@ wxGLAttributes eGLContextSlot::pixelFormat()
 bool eGLContextSlot::isAvailable()
 {
     const wxLogNull noComplaints;
-    return wxGLCanvas::IsDisplaySupported(pixelFormat());
+    if (!m_available)
+        m_available = canCreateOpenGLContext() && wxGLCanvas::IsDisplaySupported(pixelFormat());
+    return *m_available;
 }
 
 eGLContext* eGLContextSlot::getGLContext(wxGLCanvas& canvas)

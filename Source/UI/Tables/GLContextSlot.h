@@ -3,6 +3,8 @@
 
 #include "Common/Single.h"
 
+#include <optional>
+
 class eGLContext;
 class wxGLAttributes;
 class wxGLCanvas;
@@ -14,7 +16,7 @@ public:
     ~eGLContextSlot();
 
     // False where there is no OpenGL; no canvas may be created then.
-    static bool isAvailable();
+    bool isAvailable();
     // Every canvas has this pixel format, or they could not share a context.
     static wxGLAttributes pixelFormat();
 
@@ -22,6 +24,7 @@ public:
     eGLContext* getGLContext(wxGLCanvas& canvas);
 
 private:
+    std::optional<bool> m_available;
     std::unique_ptr<eGLContext> m_context;
 };
 

@@ -68,7 +68,7 @@ wxWindow* eTableTab::surfaceView()
 {
     if (m_surfaceView)
         return m_surfaceView;
-    m_surfaceView = eGLContextSlot::isAvailable() ? new eTableGraph3D{this, *m_grid} : createNoOpenGLNotice(this);
+    m_surfaceView = theGLContextSlot->isAvailable() ? new eTableGraph3D{this, *m_grid} : createNoOpenGLNotice(this);
     // With the grid hidden its keys still work, so that the cursor can be moved over the surface.
     m_surfaceView->Bind(wxEVT_KEY_DOWN, &eTableGridCtrl::onKeyDown, m_grid);
     return m_surfaceView;
