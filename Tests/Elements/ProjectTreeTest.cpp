@@ -4,6 +4,7 @@
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Elements/GroupAdapter.h"
 #include "Model/Image/Upload.h"
+#include "Model/Log/LogStore.h"
 #include "Protocol/PacketBuilder.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
@@ -105,6 +106,28 @@ TEST_F(ProjectTree, AnEditOfManyPacketsAndItsUndoReachTheDeviceWhole)
     theUndoHistory->redo();
     EXPECT_TRUE(deviceHoldsImage());
     EXPECT_EQ(channelRefToName(table.xAxis().channelId()), "second");
+}
+
+TEST_F(ProjectTree, TheLiveLogGoesOnWithTheChannelsThatAnEditLeaves)
+{
+    constexpr int frames = 25;
+    addNumber("first");
+    addNumber("second");
+    receiveFrames(frames);
+
+    commands.deleteElements({block(0)});
+    receiveFrames(frames);
+    theUndoHistory->undo();
+    receiveFrames(frames);
+
+    const auto firstTick = [](const char* name) {
+        return theLogStore->channel(parseChannelRef(name))->buffers().front().startTick();
+    };
+    ASSERT_TRUE(theLogStore->getLatestRawValue(parseChannelRef("first")));
+    ASSERT_TRUE(theLogStore->getLatestRawValue(parseChannelRef("second")));
+    EXPECT_LT(firstTick("second"), frames * ticksPerFrame);
+    EXPECT_GE(firstTick("first"), 2 * frames * ticksPerFrame);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
 }
 
 TEST_F(ProjectTree, AFullImageRefusesAGroupAndLeavesDeviceAndHistoryAlone)
