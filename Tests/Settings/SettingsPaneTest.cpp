@@ -5,6 +5,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Logs/LogObjects.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SGTableProperty.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
@@ -208,6 +209,12 @@ TEST_F(SettingsPane, ALiveRowFollowsItsChannelAndSetsItsRate)
     EXPECT_TRUE(deviceHoldsImage());
     pressKey("alt+grave");
     EXPECT_EQ(workingLogSettings().channelFrequencies[channel], notLogged);
+
+    uint32_t graphed = channelRef::none;
+    const eSubscription graph =
+        theGraphLogRequests->showChannelInGraphLog.subscribe([&](uint32_t id) { graphed = id; });
+    pressKey("Insert");
+    EXPECT_EQ(graphed, channel);
 }
 
 TEST_F(OfflineSettingsPane, ALiveRowWithoutDataShowsAQuestionMark)

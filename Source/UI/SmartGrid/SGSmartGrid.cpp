@@ -103,12 +103,21 @@ void wxSGSmartGrid::change(const std::function<void()>& action)
     else if (m_editor)
         m_editor->place(getEditorRect());
 
-    const int rowCount = static_cast<int>(m_model.rows().size());
-    m_container->SetScrollbar(wxVERTICAL, static_cast<int>(m_model.firstRow()),
-                              rowCount - static_cast<int>(m_model.getMaxFirstRow()), rowCount);
+    updateScrollBar();
     m_container->Refresh();
     if (moved)
         sendEvent(wxEVT_SG_SELECTION_CHANGED, getCurrentProperty());
+}
+
+// Left alone while it is right: setting it would stop the glide that follows a click beside the thumb.
+void wxSGSmartGrid::updateScrollBar()
+{
+    const int position = static_cast<int>(m_model.firstRow());
+    const int range = static_cast<int>(m_model.rows().size());
+    const int thumb = range - static_cast<int>(m_model.getMaxFirstRow());
+    if (position != m_container->GetScrollPos(wxVERTICAL) || thumb != m_container->GetScrollThumb(wxVERTICAL) ||
+        range != m_container->GetScrollRange(wxVERTICAL))
+        m_container->SetScrollbar(wxVERTICAL, position, thumb, range);
 }
 
 bool wxSGSmartGrid::sendEvent(wxEventType type, wxSGProperty* property, int keyCode)

@@ -66,6 +66,7 @@ private:
 
     // Runs a change of the model, and then brings the window and the owner up to date with it.
     void change(const std::function<void()>& action);
+    void updateScrollBar();
     bool sendEvent(wxEventType type, wxSGProperty* property, int keyCode = 0);
     wxRect getValueCell(size_t row) const;
     void focusRows(bool rows);

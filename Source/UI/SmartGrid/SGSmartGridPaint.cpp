@@ -122,6 +122,7 @@ private:
         if (row.embedded)
         {
             const wxRect area{textX, line.GetBottom() + 1, m_width - textX, m_model.getHeight(index) - line.height};
+            fill(area, sgColour::row); // Its texts would be lost on the highlight.
             wxDCClipper clipper{m_dc, area};
             property.drawEmbedded(m_dc, area, editor != nullptr);
         }

@@ -6,6 +6,7 @@
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/ModelEvents.h"
 #include "UI/Logs/LogFrequencyMenu.h"
+#include "UI/Logs/LogObjects.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SettingRows.h"
@@ -116,6 +117,8 @@ void eSmartGridWindow::onKey(wxSGEvent& event)
     const std::optional<eLogFrequency> frequency = logFrequencyOfAltKey(event.keyCode);
     if (!row || row->channelRef == channelRef::undefined)
         event.Skip();
+    else if (event.keyCode == WXK_INSERT)
+        theGraphLogRequests->showChannelInGraphLog.emit(row->channelRef);
     else if (frequency)
         setChannelLogFrequency(channelRef::id(row->channelRef), *frequency);
     else
