@@ -4,12 +4,14 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogValueText.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/imaglist.h>
 
 namespace
 {
 constexpr unsigned iconColours = 8;
+constexpr int iconAndMargins = 36;
 
 wxString iconOf(const eChannelDef& channel)
 {
@@ -49,7 +51,14 @@ void eLogGroupList::addIcon(const eChannelDef& channel)
 
 void eLogGroupList::setRows(std::vector<eLogGroupEntry> rows)
 {
-    m_rows = std::move(rows);
+    if (rows != m_rows)
+    {
+        m_rows = std::move(rows);
+        m_widestName = 0;
+        for (const eLogGroupEntry& row : m_rows)
+            m_widestName = std::max(m_widestName, GetTextExtent(row.label).x + dpiScaleX(iconAndMargins));
+    }
+
     m_looks.clear();
     for (size_t row = 0; row < m_rows.size(); ++row)
     {

@@ -23,6 +23,9 @@ public:
     void setRows(std::vector<eLogGroupEntry> rows);
     void refreshLiveValues();
 
+    // The width of a name column in which no name is cut.
+    int widestName() const { return m_widestName; }
+
     wxString OnGetItemText(long row, long column) const override;
     int OnGetItemImage(long row) const override;
     wxItemAttr* OnGetItemAttr(long row) const override;
@@ -43,5 +46,6 @@ private:
     std::vector<eLogGroupEntry> m_rows;
     std::vector<eLook> m_looks;
     std::map<wxString, int> m_firstImages; // By icon name; one image for each graph colour follows.
+    int m_widestName = 0;
     mutable wxItemAttr m_attributes;
 };

@@ -27,7 +27,9 @@ struct eColumnSetting
     int defaultWidth;
 };
 
-constexpr eColumnSetting columnSettings[] = {{"cw.name", 120}, {"cw.value", 100}, {"cw.unit", 50}};
+constexpr int scrollBarRoom = 16;
+constexpr int leastNameWidth = 120;
+constexpr eColumnSetting columnSettings[] = {{"cw.name", leastNameWidth}, {"cw.value", 100}, {"cw.unit", 50}};
 }
 
 eLogGroupWindow::eLogGroupWindow(wxWindow* parent, const wxString& groupName)
@@ -49,11 +51,18 @@ eLogGroupWindow::eLogGroupWindow(wxWindow* parent, const wxString& groupName)
     SetSizer(sizer);
     setFocusWindow(m_list);
 
-    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
-                 [this](wxListEvent& event) { showContextMenu(event.GetIndex(), wxDefaultPosition); });
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& event) {
+        // The event also comes for a click below the last row.
+        if (event.GetIndex() >= 0)
+            showContextMenu(event.GetIndex(), wxDefaultPosition);
+    });
     m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int row = getSelectedListItem(m_list);
         event.Skip(row < 0 || !onRowKey(event, row));
+    });
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitNameColumn();
     });
     m_customGroupChanged = theCustomLogGroups->changed.subscribe([this](int number) {
         if (number == m_customGroup)
@@ -69,12 +78,31 @@ void eLogGroupWindow::saveSettings(ePaneSettings& settings)
 {
     for (int column = 0; const eColumnSetting& setting : columnSettings)
         settings.setInt(setting.key, dpiUnscaleX(m_list->GetColumnWidth(column++)));
+    if (isNameColumnFitted())
+        settings.setInt(columnSettings[eLogGroupList::nameColumn].key, leastNameWidth);
 }
 
 void eLogGroupWindow::loadSettings(ePaneSettings& settings)
 {
     for (int column = 0; const eColumnSetting& setting : columnSettings)
         m_header->setColumnWidth(column++, dpiScaleX(settings.getInt(setting.key, setting.defaultWidth)));
+    m_fittedNameWidth = dpiScaleX(leastNameWidth);
+    fitNameColumn();
+}
+
+bool eLogGroupWindow::isNameColumnFitted() const
+{
+    return m_list->GetColumnWidth(eLogGroupList::nameColumn) == m_fittedNameWidth;
+}
+
+// Until the user gives it a width, the column is as wide as the names need and the pane allows.
+void eLogGroupWindow::fitNameColumn()
+{
+    if (!isNameColumnFitted())
+        return;
+    const int room = m_list->GetSize().x - m_header->totalWidth() + m_fittedNameWidth - dpiScaleX(scrollBarRoom);
+    m_fittedNameWidth = std::max(dpiScaleX(leastNameWidth), std::min(m_list->widestName(), room));
+    m_header->setColumnWidth(eLogGroupList::nameColumn, m_fittedNameWidth);
 }
 
 void eLogGroupWindow::refreshLiveValues()
@@ -91,6 +119,7 @@ void eLogGroupWindow::rebuild()
     m_list->setRows(windowType() == WT_VARIABLES_INSPECTOR ? listVariablesInspectorRows()
                     : m_customGroup                        ? listCustomGroupRows(m_customGroup)
                                                            : listLogGroupRows(m_groupName));
+    fitNameColumn();
 }
 
 void eLogGroupWindow::showContextMenu(int row, wxPoint position)

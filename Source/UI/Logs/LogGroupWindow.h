@@ -22,6 +22,8 @@ public:
     void rebuild() override;
 
 private:
+    bool isNameColumnFitted() const;
+    void fitNameColumn();
     void showContextMenu(int row, wxPoint position);
     void runMenuCommand(int commandId, int row);
     bool onRowKey(const wxKeyEvent& event, int row);
@@ -32,6 +34,7 @@ private:
     int m_customGroup; // 0 unless it is a custom list.
     eLogGroupList* m_list;
     eDarkModeHeader* m_header;
+    int m_fittedNameWidth = 0;
     eSubscription m_customGroupChanged;
 };
 

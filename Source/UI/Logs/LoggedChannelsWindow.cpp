@@ -20,7 +20,8 @@
 namespace
 {
 constexpr const char* profileTitles[logProfileCount] = {"Base profile", "Custom profile"};
-constexpr int nameWidth = 260;
+constexpr int leastNameWidth = 150;
+constexpr int ampleNameWidth = 400;
 constexpr int border = 2;
 
 constexpr int columnOf(int profile)
@@ -76,7 +77,8 @@ eLoggedChannelsWindow::eLoggedChannelsWindow(wxWindow* parent) : eContainerPane{
     SetSizer(sizer);
     setFocusWindow(m_tree);
 
-    m_tree->AddColumn("Name", dpiScaleX(nameWidth));
+    m_fittedNameWidth = dpiScaleX(leastNameWidth);
+    m_tree->AddColumn("Name", m_fittedNameWidth);
     m_tree->SetFooterColumnText(0, "Usage");
     for (int profile = 0; profile < logProfileCount; ++profile)
     {
@@ -88,6 +90,7 @@ eLoggedChannelsWindow::eLoggedChannelsWindow(wxWindow* parent) : eContainerPane{
     eLoggedChannelsWindow::refreshValues();
     selectFirstGroup();
 
+    m_tree->Bind(wxEVT_SIZE, &eLoggedChannelsWindow::OnTreeSize, this);
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, &eLoggedChannelsWindow::OnKeyDown, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &eLoggedChannelsWindow::OnItemActivated, this);
     m_tree->Bind(wxEVT_TREE_ITEM_MENU, &eLoggedChannelsWindow::OnItemMenu, this);
@@ -217,6 +220,19 @@ void eLoggedChannelsWindow::setLogFrequency(eTarget target, int column, eLogFreq
         setGroupLogFrequency(target.id, frequency, profile);
     else
         setChannelLogFrequency(static_cast<uint16_t>(target.id), frequency, profile);
+}
+
+// Until the user gives it a width, the name column takes what the profiles leave.
+void eLoggedChannelsWindow::OnTreeSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_tree->GetColumnWidth(0) != m_fittedNameWidth)
+        return;
+    int room = m_tree->GetClientSize().x;
+    for (int profile = 0; profile < logProfileCount; ++profile)
+        room -= m_tree->GetColumnWidth(columnOf(profile));
+    m_fittedNameWidth = std::clamp(room, dpiScaleX(leastNameWidth), dpiScaleX(ampleNameWidth));
+    m_tree->SetColumnWidth(0, m_fittedNameWidth);
 }
 
 void eLoggedChannelsWindow::OnKeyDown(wxTreeEvent& event)

@@ -41,6 +41,7 @@ private:
     // Column 0 stands for both profiles.
     void setLogFrequency(eTarget target, int column, eLogFrequency frequency);
 
+    void OnTreeSize(wxSizeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
     void OnItemActivated(wxTreeEvent& event);
     void OnItemMenu(wxTreeEvent& event);
@@ -49,6 +50,7 @@ private:
     wxStaticText* m_summary;
     std::vector<wxTreeItemId> m_groupItems;   // By group index,
     std::vector<wxTreeItemId> m_channelItems; // and by channel id; empty for what is not listed.
+    int m_fittedNameWidth;
     int m_activeProfile = -1;
     bool m_changingFrequency = false;
 };
