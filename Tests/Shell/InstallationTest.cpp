@@ -80,7 +80,13 @@ TEST_F(OwnInstallation, ShippedFirmwareIsCopiedOnlyWhenItHasChanged)
 class Program : public eModelTest
 {
 protected:
-    Program() { startDisplay(); }
+    Program()
+    {
+        startDisplay();
+        // As in the tests' own process: the font library keeps its caches to the end.
+        const wxString suppressions = writeFile("leaks", "leak:libfontconfig.so\n");
+        setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + suppressions).utf8_str(), true);
+    }
 
     static bool xdotool(std::vector<std::string> arguments)
     {
