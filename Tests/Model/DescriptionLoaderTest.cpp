@@ -1,6 +1,8 @@
+#include "Model/Channels/LogMap.h"
 #include "Model/EditedDescriptionTest.h"
 #include "Model/Image/Defaults.h"
 #include "Model/Image/UberBuffer.h"
+#include "Model/Log/LogRequestBlock.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Model/Undo/UndoHistory.h"
 
@@ -135,6 +137,21 @@ TEST_F(Loader, LogRatesThatDoNotFitPutTheClientOffline)
     EXPECT_THAT(prompter.messages,
                 ElementsAre(StartsWith("Log request creation failed. Going offline.\n\nToo much data")));
     EXPECT_TRUE(theProductFlags->offline);
+}
+
+TEST_F(Loader, TwoHundredByteChannelsAt100HzFitALogFrameAndThreeHundredDoNot)
+{
+    loadShippedDescription();
+    ASSERT_GE(theLogMap->eightBitCount, 300);
+    eLogRequestBlock block = workingLogSettings();
+    for (const int count : {200, 300})
+    {
+        block.channelFrequencies.fill(notLogged);
+        std::fill_n(block.channelFrequencies.begin(), count,
+                    eLogFrequencyPair{eLogFrequency::hz100, eLogFrequency::hz100});
+        EXPECT_EQ(prepareLogRequestsToQARNO(block), count == 200);
+    }
+    EXPECT_THAT(prompter.messages, ElementsAre("Too much data per log frame (1213 bytes, max 1000 bytes)."));
 }
 
 using LookUp = eModelTest;
