@@ -72,6 +72,9 @@ private:
 
 int showModalPaused(wxDialog& dialog)
 {
+    // Before the main frame shows, a question has no taskbar entry either, and would be lost behind other programs.
+    if (!dialog.GetParent() && dialog.GetHandle())
+        dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxSTAY_ON_TOP);
     thePrompter->prompting.emit(true);
     const eScopeExit resume{[] { thePrompter->prompting.emit(false); }};
     return dialog.ShowModal();
@@ -80,7 +83,9 @@ int showModalPaused(wxDialog& dialog)
 int eWindowPrompter::showMessage(const eMessage& message)
 {
     const long style = message.style & wxYES ? message.style : message.style | wxOK;
-    wxMessageDialog dialog(defaultDialogParent(), message.text, captionOrTitle(message.caption), style);
+    wxWindow* parent = defaultDialogParent();
+    wxMessageDialog dialog(parent, message.text, captionOrTitle(message.caption),
+                           parent ? style : style | wxSTAY_ON_TOP);
     if (!message.labels.empty())
         setButtonLabels(dialog, message);
     switch (showModalPaused(dialog))
