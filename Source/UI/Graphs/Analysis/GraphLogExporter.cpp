@@ -1,0 +1,146 @@
+#include "UI/Graphs/Analysis/GraphLogExporter.h"
+
+#include "Common/Files.h"
+#include "Common/Numbers.h"
+#include "Common/Text.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Log/LogStore.h"
+
+#include <charconv>
+#include <clocale>
+
+namespace
+{
+// The log is exported this many ticks at a time, so that memory does not grow with its length.
+constexpr int ticksPerSlice = 1024;
+
+constexpr double noSample = std::numeric_limits<double>::max();
+constexpr double coordinateDivider = 10'000'000;
+constexpr int timeDecimals = 3;
+
+int decimalsFor(double divider)
+{
+    if (divider == 1)
+        return 0;
+    return divider >= coordinateDivider ? 7 : 3;
+}
+
+// The scaled value at each tick from firstTick on, or noSample. Of runs that overlap, the later one holds.
+void getTickSeries(uint32_t reference, int firstTick, std::span<double> series)
+{
+    std::ranges::fill(series, noSample);
+    const eLogChannel* data = theLogStore->channel(channelRef::id(reference));
+    if (!data)
+        return;
+
+    const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
+    const double multiplier = channel.getMultiplier();
+    const double offset = channel.getOffset();
+    const auto valueOf = [&](int32_t raw) -> double {
+        if (channelRef::isBit(reference))
+            return raw >> channelRef::bitIndex(reference) & 1;
+        return offset + raw * multiplier / channel.divider;
+    };
+
+    const int endTick = firstTick + static_cast<int>(series.size());
+    const auto& runs = data->buffers();
+    for (size_t i = data->findBufferIndex(firstTick); i < runs.size() && runs[i].startTick() < endTick; ++i)
+    {
+        const eLogBuffer& run = runs[i];
+        if (run.sampleType() == eSampleType::record)
+            continue;
+        const int period = run.period();
+        int index = std::max(firstTick - run.startTick() + period - 1, 0) / period;
+        for (int tick = run.startTick() + index * period; tick < std::min(endTick, run.endTick()); tick += period)
+            series[tick - firstTick] = valueOf(run.getSample(index++));
+    }
+}
+
+struct eColumn
+{
+    uint32_t reference;
+    int decimals;
+    std::array<double, ticksPerSlice> series{};
+};
+
+class eCsvText
+{
+public:
+    void addLine(int tick, const std::vector<eColumn>& columns, int indexInSlice)
+    {
+        addNumber(static_cast<double>(tick) / ticksPerSecond, timeDecimals);
+        for (const eColumn& column : columns)
+        {
+            m_text += ';';
+            if (const double value = column.series[indexInSlice]; value != noSample)
+                addNumber(value, column.decimals);
+        }
+        m_text += "\r\n";
+    }
+
+    bool moveTo(eSafeFile& file)
+    {
+        file.Write(m_text.data(), m_text.size());
+        m_text.clear();
+        return file.IsOk();
+    }
+
+private:
+    void addNumber(double value, int decimals)
+    {
+        constexpr size_t longestNumber = std::numeric_limits<double>::max_exponent10 + 16;
+        char digits[longestNumber];
+        if (decimals == 0)
+        {
+            m_text.append(digits, std::to_chars(digits, std::end(digits), saturate<int32_t>(value)).ptr - digits);
+            return;
+        }
+
+        const char* end = std::to_chars(digits, std::end(digits), value, std::chars_format::fixed, decimals).ptr;
+        m_text.append(digits, end - digits);
+        if (m_localSeparator && std::isfinite(value))
+            m_text.replace(m_text.size() - decimals - 1, 1, m_separator);
+    }
+
+    std::string m_text;
+    std::string m_separator = std::localeconv()->decimal_point;
+    bool m_localSeparator = m_separator != ".";
+};
+} // namespace
+
+eGraphLogExporter::eGraphLogExporter() : m_defaultFileName{makeTimestampName()} {}
+
+bool eExportCSV::exportToFile(const wxString& path, std::span<const eChannelSelection> channels, int startTick,
+                              int endTick) const
+{
+    wxString header = "TIME";
+    std::vector<eColumn> columns;
+    for (const eChannelSelection& channel : channels)
+    {
+        if (!channel.isBound())
+            continue;
+        header += ";" + channel.storedName();
+        columns.push_back({channel.id(), decimalsFor(theLogMap->getChannelDef(channelRef::id(channel.id())).divider)});
+    }
+
+    eSafeFile file{path};
+    if (!file.write(toUtf8(header + "\r\n")))
+        return false;
+
+    eCsvText text;
+    endTick = std::min(endTick, theLogStore->endTick());
+    for (int first = std::max(startTick, 0); first < endTick; first += ticksPerSlice)
+    {
+        const int count = std::min(endTick - first, ticksPerSlice);
+        for (eColumn& column : columns)
+            getTickSeries(column.reference, first, std::span{column.series}.first(count));
+        for (int i = 0; i < count; ++i)
+        {
+            if (std::ranges::any_of(columns, [i](const eColumn& column) { return column.series[i] != noSample; }))
+                text.addLine(first + i, columns, i);
+        }
+        if (!text.moveTo(file))
+            return false;
+    }
+    return file.commit();
+}
