@@ -1,0 +1,231 @@
+#include "Model/Undo/UndoHistory.h"
+#include "Support/TestElements.h"
+#include "Support/TestLog.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Logs/LogGroupList.h"
+#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/Shell.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/TreeListCtrl.h"
+
+#include <wx/stattext.h>
+
+using enum eLogFrequency;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+
+namespace
+{
+class TextLog : public eApplicationTest
+{
+protected:
+    static eLogGroupList& listOf(eContainerPane& pane) { return *findWindows<eLogGroupList>(&pane).at(0); }
+
+    static long rowOf(const eLogGroupList& list, uint32_t reference)
+    {
+        return std::ranges::find(list.rows(), reference, &eLogGroupEntry::reference) - list.rows().begin();
+    }
+
+    static bool comesToShow(const eLogGroupList& list, uint32_t reference, const wxString& text)
+    {
+        return processEventsUntil(
+            [&] { return list.GetItemText(rowOf(list, reference), eLogGroupList::valueColumn) == text; });
+    }
+
+    static std::vector<std::string> names(const eLogGroupList& list)
+    {
+        std::vector<std::string> labels;
+        for (const eLogGroupEntry& row : list.rows())
+            labels.push_back(row.label.utf8_string());
+        return labels;
+    }
+
+    static void chooseFromMenu(const std::vector<std::string>& keys)
+    {
+        withPopupMenu([] { pressKey("Menu"); }, keys);
+    }
+
+    void drive(uint16_t channel, int32_t raw)
+    {
+        device()->driveChannel(channel, [raw](int64_t) { return raw; });
+    }
+};
+
+class LoggedChannels : public eApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        eApplicationTest::SetUp();
+        pane = &openPane(paneType::loggedChannels);
+        tree = findWindows<wxTreeListCtrl2>(pane).at(0);
+    }
+
+    wxTreeItemId child(wxTreeItemId parent, const wxString& name) const
+    {
+        for (const wxTreeItemId item : tree->GetItemChildren(parent))
+        {
+            if (tree->GetItemText(item) == name)
+                return item;
+        }
+        return {};
+    }
+
+    wxTreeItemId group(const wxString& name) const { return child(tree->GetRootItem(), name); }
+
+    std::vector<wxString> selectedRates() const
+    {
+        return {tree->GetItemText(tree->GetSelection(), 1), tree->GetItemText(tree->GetSelection(), 2)};
+    }
+
+    eContainerPane* pane = nullptr;
+    wxTreeListCtrl2* tree = nullptr;
+};
+}
+
+TEST_F(TextLog, ShowsLiveValuesAndAQuestionMarkForAChannelThatIsNotLogged)
+{
+    const uint16_t pressure = channelNamed("sensors/map");
+    const uint16_t voltage = channelNamed("sensors/clt/voltage");
+    eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
+    for (const auto& [raw, text] : {std::pair{1013, "101.3"}, {1850, "185.0"}})
+    {
+        drive(pressure, raw);
+        EXPECT_TRUE(comesToShow(list, pressure, text));
+    }
+    EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::unitColumn), "kPa");
+
+    drive(voltage, 0);
+    selectListItem(&list, rowOf(list, voltage), true);
+    pressKey("Delete");
+    EXPECT_TRUE(comesToShow(list, voltage, "  ?"));
+
+    // Insert logs it again, and asks for its graph.
+    std::vector<uint32_t> graphs;
+    const eSubscription graphLog =
+        theGraphLogRequests->showChannelInGraphLog.subscribe([&](uint32_t reference) { graphs.push_back(reference); });
+    pressKey("Insert");
+    EXPECT_TRUE(comesToShow(list, voltage, "0.000"));
+    EXPECT_THAT(graphs, ElementsAre(voltage));
+    EXPECT_THAT(workingLogSettings().channelFrequencies[voltage], ElementsAre(hz25, hz25));
+
+    chooseFromMenu({"End", "Right", "Down", "Return"});
+    EXPECT_THAT(workingLogSettings().channelFrequencies[voltage], ElementsAre(hz5, hz5));
+    EXPECT_TRUE(deviceHoldsImage());
+    EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+TEST_F(TextLog, NamesEnumeratedValuesAndGivesEachBitARow)
+{
+    const uint16_t errors = theLogMap->can2ErrorsId;
+    drive(errors, 0x02);
+    drive(theLogMap->engineStateId, 1);
+    const eLogGroupList& communication = listOf(openPane(paneType::textLog, "Communication"));
+    EXPECT_TRUE(comesToShow(communication, errors, "0x02"));
+    EXPECT_TRUE(comesToShow(communication, channelRef::makeBit(errors, 0), "0"));
+    EXPECT_TRUE(comesToShow(communication, channelRef::makeBit(errors, 1), "1"));
+    EXPECT_TRUE(comesToShow(listOf(openPane(paneType::textLog, "Engine")), theLogMap->engineStateId, "Cranking (1)"));
+
+    EXPECT_EQ(theShell->showPane(paneType::textLog, "Custom 4"), nullptr);
+}
+
+TEST_F(TextLog, ACustomListIsPutTogetherByTheUserAndSurvivesARestart)
+{
+    const eLogGroupList& custom = listOf(openPane(paneType::textLog, "Custom 2"));
+    eLogGroupList& sensors = listOf(openPane(paneType::textLog, "Sensors"));
+    for (const char* name : {"sensors/map", "sensors/clt", "sensors/iat"})
+    {
+        selectListItem(&sensors, rowOf(sensors, channelNamed(name)), true);
+        chooseFromMenu({"Home", "Right", "Down", "Return"});
+    }
+    EXPECT_THAT(names(custom), ElementsAre("Manifold pressure", "Coolant temperature", "Intake air temperature"));
+
+    eLogGroupList& list = listOf(openPane(paneType::textLog, "Custom 2"));
+    selectListItem(&list, 2, true);
+    for (int i = 0; i < 3; ++i)
+        pressKey("alt+Up");
+    pressKey("Down");
+    chooseFromMenu({"Home", "Down", "Return"});
+    EXPECT_THAT(names(list), ElementsAre("Intake air temperature", "Coolant temperature"));
+
+    // A click on no row opens no menu.
+    clickAt(&list, {20, list.GetClientSize().y - 20}, 3);
+    findWindows<eDarkModeHeader>(list.GetParent()).at(0)->setColumnWidth(eLogGroupList::nameColumn, 333);
+    restartApplication();
+    const eLogGroupList& restored = listOf(openPane(paneType::textLog, "Custom 2"));
+    EXPECT_THAT(names(restored), ElementsAre("Intake air temperature", "Coolant temperature"));
+    EXPECT_EQ(restored.GetColumnWidth(eLogGroupList::nameColumn), 333);
+}
+
+TEST_F(TextLog, ListsFollowTheUsersElements)
+{
+    const eLogGroupList& inspector = listOf(openPane(paneType::channelsInspector));
+    const eLogGroupList& custom = listOf(openPane(paneType::textLog, "Custom 3"));
+    ASSERT_TRUE(addNumber("n_first") && addNumber("n_second"));
+    theChildrenManager->rebuildAllPanes();
+    EXPECT_THAT(names(inspector), ElementsAre("n_first", "n_second"));
+    theCustomLogGroups->add(3, channelNamed("n_second"));
+
+    theUndoHistory->undo();
+    EXPECT_THAT(names(inspector), ElementsAre("n_first"));
+    EXPECT_THAT(custom.rows(), ElementsAre(eLogGroupEntry{channelRef::deleted, {}, "n_second"}));
+    theUndoHistory->redo();
+    EXPECT_EQ(custom.rows().at(0).channel, channelNamed("n_second"));
+}
+
+TEST_F(LoggedChannels, KeysSetBothProfilesOrOneAndTheStreamFollows)
+{
+    const uint16_t id = channelNamed("sensors/iat");
+    const wxString usage = findWindows<wxStaticText>(pane).at(0)->GetLabel();
+    tree->Expand(group("Sensors"));
+    tree->SelectItem(child(group("Sensors"), "Intake air temperature"));
+
+    pressKey("alt+6");
+    EXPECT_THAT(selectedRates(), ElementsAre("100", "100"));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return theLogStore->channel(id) && theLogStore->channel(id)->buffers().back().frequency() == hz100; }));
+    EXPECT_NE(findWindows<wxStaticText>(pane).at(0)->GetLabel(), usage);
+
+    tree->SetCurrentColumn(2);
+    pressKey("alt+1");
+    EXPECT_THAT(selectedRates(), ElementsAre("100", "1"));
+    withPopupMenu([] { pressKey("Menu"); }, {"End", "Return"});
+    EXPECT_THAT(selectedRates(), ElementsAre("100", ""));
+
+    pressKey("Return");
+    EXPECT_THAT(selectedRates(), ElementsAre("", ""));
+    EXPECT_FALSE(tree->IsBold(tree->GetSelection()));
+    pressKey("Return");
+    EXPECT_THAT(selectedRates(), ElementsAre("10", "10"));
+
+    runCommand(wxID_UNDO);
+    EXPECT_EQ(tree->GetItemText(child(group("Sensors"), "Intake air temperature"), 1), "");
+    EXPECT_TRUE(deviceHoldsImage());
+    EXPECT_TRUE(processEventsUntil([&] { return tree->GetColumnText(1) == "[Base profile]"; }));
+    EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+TEST_F(LoggedChannels, AChangeOverTheLimitIsRefusedWhole)
+{
+    const eLogRequestBlock before = workingLogSettings();
+    tree->SelectItem(group("Sensors"));
+    pressKey("alt+8");
+
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(MatchesRegex(R"(Too much data per log frame \([0-9]+ bytes, max 1000 bytes\)\.)")));
+    EXPECT_TRUE(workingLogSettings() == before);
+    EXPECT_EQ(theUndoHistory->count(), 0);
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(LoggedChannels, ListsAnElementsChannelForAsLongAsItExists)
+{
+    EXPECT_THAT(tree->GetItemChildren(group("Custom")), IsEmpty());
+    ASSERT_TRUE(addNumber("n_boost"));
+    EXPECT_TRUE(child(group("Custom"), "n_boost").IsOk());
+    runCommand(wxID_UNDO);
+    EXPECT_THAT(tree->GetItemChildren(group("Custom")), IsEmpty());
+}
