@@ -226,7 +226,7 @@ bool eLogRecorder::loadLog(const wxString& path, bool append, wxString& error)
 
     m_autosave.reset();
     dropRecording();
-    if (standsAlone)
+    if (standsAlone && isLogFileLoaded())
         m_loadedFile = theLogStore->files().back();
     return true;
 }

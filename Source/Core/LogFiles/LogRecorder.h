@@ -53,7 +53,6 @@ public:
     bool saveLog(const wxString& path, wxString& error);
 
     bool isLogFileLoaded() const;
-    bool hasRecording() const { return !m_frames.empty(); }
     size_t recordedBytes() const { return m_recordedBytes; }
 
     // On by default; takes effect with the next session.
