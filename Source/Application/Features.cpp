@@ -8,11 +8,14 @@
 #include "Common/Text.h"
 #include "Core/Communication.h"
 #include "Model/Elements/AdapterRegistry.h"
+#include "Model/Log/LogStore.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
 #include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Elements/ElementEditors.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/GraphObjects.h"
 #include "UI/Logs/LogGroupWindow.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Logs/LoggedChannelsWindow.h"
@@ -29,6 +32,7 @@
 // Layout sections are loaded and stored in this order.
 struct eFeatures::eOwners
 {
+    eGraphObjects graphs;
     eChannelSimulatorSection channelSimulator;
     eGraphColoursSection graphColours;
     eLogObjects logs;
@@ -49,6 +53,7 @@ void addPaneTypes(ePaneFactory& panes)
     panes.addWithPath(paneType::textLog, createTextLogPane);
     panes.add(paneType::channelsInspector, createVariablesInspectorPane);
     panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
+    panes.add<eGraphLogWindow>(paneType::graphLog);
 }
 
 void addElementEditors(eAdapterRegistry& elements)
@@ -76,6 +81,13 @@ void openLogFile(const wxString& path)
         showErrorBox(error);
 }
 
+void compareLaps()
+{
+    constexpr eLapComparison laps{.lapRed = 4, .lapBlue = 1};
+    if (theLogStore->compareLaps(laps))
+        zoomGraphLogToLaps(laps.lapRed, laps.lapBlue);
+}
+
 void openFile(const wxString& path)
 {
     if (endsWithNoCase(path, ".vellixlog"))
@@ -98,4 +110,6 @@ void runCommandLine(const eCommandLine& commandLine)
 {
     for (const wxString& path : commandLine.files)
         openFile(path);
+    if (commandLine.compareLaps)
+        compareLaps();
 }

@@ -1,0 +1,71 @@
+// One channel in one row of the graph log: its curve, bit lanes or byte strip, and its value at the cursor.
+#pragma once
+
+#include "Common/Rgb.h"
+#include "UI/Graphs/GraphRow.h"
+#include "UI/Graphs/GraphScales.h"
+
+#include <wx/gdicmn.h>
+
+#include <optional>
+
+class eGraphCanvas;
+class eLogBuffer;
+
+// The stretch of the log that a trace shows across the plot.
+struct eTraceView
+{
+    enum class eLap
+    {
+        none,
+        a,
+        b
+    };
+
+    int startTick = 0; // At the left edge.
+    int endLimit = 0;  // No sample that begins here or later is shown.
+    int cursorTick = 0;
+    double scale = 1; // Pixels per tick, or per millimetre by distance.
+    bool byDistance = false;
+    eLap lap = eLap::none;
+};
+
+struct eTrace
+{
+    uint32_t reference; // Of a bound channel.
+    eTraceView view;
+    wxRect plot;
+    eValueScale scale;
+    eDisplayRange kind; // What all channels of the row have in common.
+    eRgb colour;
+    bool dots = false;
+};
+
+// The samples that fall on one pixel column, as pixel rows.
+struct eTraceColumn
+{
+    int x;
+    int first;
+    int last;
+    int top;
+    int bottom;
+
+    bool operator==(const eTraceColumn&) const = default;
+};
+
+// From the last column left of the plot to the first right of it, after the channel's moving average.
+std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& buffer);
+
+struct eLegendRecord
+{
+    wxString valueText;
+    std::optional<int> valueY;
+};
+
+// Of the last sample whose period has ended at the cursor, which is where the curve has its point.
+eLegendRecord cursorValue(const eTrace& trace);
+
+void drawChannelTrace(eGraphCanvas& canvas, const eTrace& trace);
+
+// Where the lane of an entry of a bit list lies in the plot. `from` and `to` are ninths of the lane's pitch.
+wxRect bitLaneRect(const wxRect& plot, int lane, int laneCount, int from = 2, int to = 9);

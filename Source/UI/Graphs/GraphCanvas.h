@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Common/Rgb.h"
+
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+#include <vector>
+
+// The picture of the graph log, without its texts. The toolkit takes far longer to stroke long curves than to show an
+// image, so they are drawn here. Pixels are stored column by column, because a curve is mostly vertical spans.
+class eGraphCanvas
+{
+public:
+    // Fills it, and removes the clipping.
+    void reset(wxSize size, eRgb background);
+
+    // Everything but toBitmap stays inside.
+    void setClip(const wxRect& rect) { m_clip = rect.Intersect(wxRect{m_size}); }
+    void clearClip() { m_clip = wxRect{m_size}; }
+
+    // Both ends are included, in either order.
+    void drawSpan(int x, int y0, int y1, eRgb colour);
+    void drawLine(wxPoint from, wxPoint to, eRgb colour);
+    void fillRect(const wxRect& rect, eRgb colour);
+    void shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha);
+
+    // The pattern's 16 bits say which of each 16 pixels are drawn.
+    static constexpr uint16_t dotted = 0x5555;
+    static constexpr uint16_t dashDot = 0x18FF;
+    void drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour);
+
+    eRgb pixel(int x, int y) const;
+    wxBitmap toBitmap() const;
+
+    // For the diagnostic overlay; counted since reset.
+    int graphLinesDrawn = 0;
+    int graphRectsDrawn = 0;
+
+private:
+    uint32_t* column(int x) { return &m_pixels[static_cast<size_t>(x) * m_size.y]; }
+    void blendPixel(int x, int y, uint32_t colour, double coverage);
+    void drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour);
+
+    wxSize m_size;
+    wxRect m_clip;
+    std::vector<uint32_t> m_pixels; // 0x00RRGGBB
+};

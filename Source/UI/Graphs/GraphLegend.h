@@ -1,0 +1,40 @@
+#pragma once
+
+#include "UI/Graphs/GraphTab.h"
+
+#include <wx/gdicmn.h>
+
+class eGraphCanvas;
+class eGraphResources;
+class wxDC;
+
+// The channel's name without that of its group, and how fast it is logged: "RPM (25 Hz)".
+wxString legendName(const eChannelSelection& selection);
+
+// The lines in a row's top left corner, one for each channel entry: the selection mark, a bracket around the entries
+// of one axis, the icon, the name, the value at the cursor and the unit.
+class eGraphLegend
+{
+public:
+    eGraphLegend(const eGraphTab& tab, int rowIndex, const wxRect& rowRect, eGraphResources& resources);
+
+    void setValueText(int item, const wxString& text) { m_valueTexts.at(item) = text; }
+    bool covers(int y) const { return y < m_backdrop.GetBottom(); }
+
+    void drawBackdrop(eGraphCanvas& canvas) const;
+    void draw(wxDC& dc, bool paneActive) const;
+
+private:
+    int lineTop(int item) const;
+    void drawSelectionMark(wxDC& dc, int item, bool filled) const;
+    void drawBracket(wxDC& dc, int axis, int firstItem) const;
+    void drawLine(wxDC& dc, int item, const eChannelSelection& selection) const;
+
+    const eGraphTab& m_tab;
+    int m_rowIndex;
+    const eGraphRow& m_row;
+    eGraphResources& m_resources;
+    wxRect m_rowRect;
+    wxRect m_backdrop;
+    std::vector<wxString> m_valueTexts;
+};

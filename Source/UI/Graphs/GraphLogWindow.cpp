@@ -1,0 +1,309 @@
+#include "UI/Graphs/GraphLogWindow.h"
+
+#include "Common/ClientSettings.h"
+#include "Common/Numbers.h"
+#include "Common/Prompter.h"
+#include "Core/Communication.h"
+#include "Core/LogFiles/LogFile.h"
+#include "Core/SerialNumber.h"
+#include "UI/Graphs/Analysis/GraphLogExporter.h"
+#include "UI/Graphs/GraphContainer.h"
+#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/TabWindow.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/filename.h>
+#include <wx/generic/stattextg.h>
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+namespace
+{
+enum eTool
+{
+    zoomInTool = 8210,
+    zoomOutTool,
+    zoomExtentsTool,
+    clearLogTool,
+    pauseResumeTool,
+    exportCsvTool = 8275,
+};
+
+constexpr int scrollThumb = 100;
+constexpr int scrollPage = 50;
+constexpr double leastStoredZoom = 0.001;
+constexpr double greatestStoredZoom = 1000;
+constexpr int zoomDecimals = 6;
+
+// "run.vellixlog: FW:90.0, CL:90.3, S/N:..., Rev.A"
+wxString describeLogFile(const eLogFileInfo& file)
+{
+    const int firmware = loadU16(&file.header[logHeader::firmwareVersion]);
+    const int client = loadU16(&file.header[logHeader::clientVersion]);
+    wxString text = wxString::Format("%s: FW:%i.%i, CL:%i.%i", wxFileName{file.fileName}.GetFullName(), firmware / 10,
+                                     firmware % 10, client / 10, client % 10);
+    if (const int build = file.header[logHeader::clientBuild]; build > 0)
+        text += wxString::Format(".%i", build);
+    return text + ", " + formatSerialAndRevision(std::span{file.header}.subspan<logHeader::identityStamp, 8>());
+}
+
+void showText(wxControl* label, const wxString& text)
+{
+    if (label->GetLabel() != text)
+        label->SetLabel(text);
+}
+}
+
+eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent}
+{
+    theGraphLogWindow.exchange(this);
+    setIcon("graph");
+
+    createToolBar();
+    m_container = new eGraphContainer{*this};
+    m_tabWindow = new eTabWindow{this, *m_container, "Tab"};
+    m_container->setTabWindow(m_tabWindow);
+    m_scrollBar = new wxScrollBar{this, wxID_ANY};
+    m_scrollBar->SetScrollbar(eGraphViewport::scrollEnd, scrollThumb, eGraphViewport::scrollEnd + scrollThumb,
+                              scrollPage);
+    m_scrollBar->SetCanFocus(false);
+
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    addCaptionBar(sizer);
+    sizer->Add(m_toolBar, 0, wxEXPAND);
+    sizer->Add(m_tabWindow, 0, wxEXPAND);
+    sizer->Add(m_container, 1, wxEXPAND);
+    sizer->Add(m_scrollBar, 0, wxEXPAND);
+    SetSizer(sizer);
+    setFocusWindow(m_container);
+
+    m_container->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { event.Skip(!onKey(event)); });
+    m_container->Bind(wxEVT_MOUSEWHEEL, &eGraphLogWindow::onMouseWheel, this);
+    m_scrollBar->Bind(wxEVT_MOUSEWHEEL, &eGraphLogWindow::onMouseWheel, this);
+    for (const auto& type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED})
+        m_scrollBar->Bind(type, &eGraphLogWindow::onScroll, this);
+    subscribe();
+    eGraphLogWindow::updateTitle();
+    updateView();
+}
+
+eGraphLogWindow::~eGraphLogWindow()
+{
+    if (theGraphLogWindow.get() == this)
+        theGraphLogWindow.exchange(nullptr);
+}
+
+void eGraphLogWindow::addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action)
+{
+    m_toolBar->AddTool(id, label, theIconLibrary->getBundle(iconName), label);
+    m_toolBar->Bind(
+        wxEVT_TOOL,
+        [this, action](wxCommandEvent& event) {
+            takeFocus();
+            event.Skip(!action);
+            if (action)
+                action();
+            updateView();
+        },
+        id);
+}
+
+// The native label has the whole frame laid out again whenever its text changes.
+wxControl* eGraphLogWindow::addReadOut(const wxString& widestText)
+{
+    constexpr int padding = 8;
+    auto* label = new wxGenericStaticText{
+        m_toolBar, wxID_ANY, {}, wxDefaultPosition, GetTextExtent(widestText) + wxSize{padding, 0}, wxST_NO_AUTORESIZE};
+    m_toolBar->AddControl(label);
+    return label;
+}
+
+void eGraphLogWindow::createToolBar()
+{
+    m_toolBar =
+        new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER};
+    addTool(logTool::openLog, "Open log", "open");
+    addTool(logTool::saveLog, "Save log", "save");
+    addTool(exportCsvTool, "Export to CSV", "exportCSV", [this] { onExportCSV(); });
+    m_toolBar->AddSeparator();
+    addTool(zoomInTool, "Zoom In", "zoomIn", [this] { onZoomIn(); });
+    addTool(zoomOutTool, "Zoom Out", "zoomOut", [this] { onZoomOut(); });
+    addTool(zoomExtentsTool, "Zoom extents", "zoomExtent", [this] { zoomExtents(); });
+    addTool(clearLogTool, "Clear log", "clearLog", [this] { onClearLog(); });
+    addTool(pauseResumeTool, "Pause/Resume log", "stopLog", [this] { toggleLogging(); });
+    m_toolBar->AddSeparator();
+    m_zoomLabel = addReadOut("zoom: 1600%");
+    m_toolBar->AddSeparator();
+    for (wxControl*& label : m_cursorLabels)
+        label = addReadOut("C: 0:00:00.000s");
+    m_toolBar->Realize();
+}
+
+void eGraphLogWindow::subscribe()
+{
+    const auto showNewLog = [this] {
+        m_viewport.clearSelection();
+        m_container->resetCursorOnNextPaint();
+        updateTitle();
+    };
+    m_subscriptions = {
+        theCommManager->logLoaded.subscribe(showNewLog),
+        theCommManager->logCleared.subscribe(showNewLog),
+        theCommManager->recordingRestarted.subscribe([this] { m_viewport.setCursorAtEnd(); }),
+        theGraphLogRequests->showChannelInGraphLog.subscribe(
+            [this](uint32_t reference) { m_container->currentDrawer()->addChannelIfAbsent(reference); }),
+    };
+}
+
+void eGraphLogWindow::updateView()
+{
+    const bool live = theCommManager->liveLogging;
+    if (live)
+        m_viewport.placeCursor(true);
+    if (std::exchange(m_toolShowsLive, live) != live)
+        m_toolBar->SetToolNormalBitmap(pauseResumeTool, theIconLibrary->getBundle(live ? "stopLog" : "startLog"));
+
+    showText(m_zoomLabel, m_viewport.zoomText());
+    for (size_t i = 0; const wxString& text : m_viewport.cursorTexts())
+        showText(m_cursorLabels[i++], text);
+    if (const int position = saturate<int>(m_viewport.scrollPosition()); position != m_scrollBar->GetThumbPosition())
+        m_scrollBar->SetThumbPosition(position);
+    m_container->Refresh();
+}
+
+void eGraphLogWindow::updateTitle()
+{
+    wxString title = "Graph Log";
+    if (!theCommManager->isLogClearPending())
+    {
+        for (const eLogFileInfo& file : theLogStore->files())
+            title += L"  —  " + describeLogFile(file);
+    }
+    setCaption(title);
+}
+
+void eGraphLogWindow::applyColours()
+{
+    eLogUserWindow::applyColours();
+    for (wxControl* label : {m_zoomLabel, m_cursorLabels[0], m_cursorLabels[1]})
+        applyThemeColours(label, eThemeColour::panel);
+}
+
+void eGraphLogWindow::saveSettings(ePaneSettings& settings)
+{
+    settings.setDouble("zoom", m_viewport.pxPerTick(), zoomDecimals);
+    settings.setString("activeTab", m_container->currentDrawer()->tab().name);
+}
+
+void eGraphLogWindow::loadSettings(ePaneSettings& settings)
+{
+    if (const double zoom = settings.getDouble("zoom", 1); zoom >= leastStoredZoom && zoom <= greatestStoredZoom)
+        m_viewport.setZoom(zoom);
+    m_container->resetCursorOnNextPaint();
+    m_container->selectTabByName(settings.getString("activeTab", {}));
+    updateView();
+}
+
+void eGraphLogWindow::toggleLogging()
+{
+    if (!theCommManager->liveLogging && !theLogStore->files().empty())
+    {
+        clearLog();
+        theLogStore->endLapCompare();
+    }
+    theCommManager->liveLogging = !theCommManager->liveLogging;
+    if (theCommManager->liveLogging)
+    {
+        theLogStore->updateVisibleEnd();
+        m_viewport.clearSelection();
+        m_viewport.setCursorAtEnd();
+    }
+    else
+    {
+        m_viewport.placeCursor(true);
+    }
+    updateView();
+}
+
+void eGraphLogWindow::onZoomIn()
+{
+    if (m_viewport.pxPerTick() < eGraphViewport::maxZoom)
+        m_viewport.zoom(2);
+}
+
+void eGraphLogWindow::onZoomOut()
+{
+    if (m_viewport.pxPerTick() > eGraphViewport::minZoom)
+        m_viewport.zoom(0.5);
+}
+
+void eGraphLogWindow::zoomExtents()
+{
+    m_viewport.zoomToRange();
+}
+
+void eGraphLogWindow::onMouseWheel(wxMouseEvent& event)
+{
+    if (!theSettings->getSettingValue(eSetting::graphLogAllowMouseWheel) ||
+        event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+        return;
+    m_wheelRotation += event.GetWheelRotation();
+    if (std::abs(m_wheelRotation) < event.GetWheelDelta())
+        return;
+    if (std::exchange(m_wheelRotation, 0) > 0)
+        onZoomIn();
+    else
+        onZoomOut();
+    updateView();
+}
+
+void eGraphLogWindow::onScroll(wxScrollEvent& event)
+{
+    m_viewport.setScrollPosition(event.GetPosition());
+    m_container->Refresh();
+}
+
+void eGraphLogWindow::onClearLog()
+{
+    if (showMessageBox("Do you want to clear the Log?", wxYES_NO | wxICON_QUESTION) == wxYES)
+        clearLog();
+}
+
+void eGraphLogWindow::clearLog()
+{
+    theCommManager->clearRealtimeLog();
+    updateTitle();
+}
+
+void eGraphLogWindow::onExportCSV()
+{
+    exportWith(eExportCSV{}, "Export raw data to CSV", "CSV files *.csv|*.csv");
+}
+
+void eGraphLogWindow::exportWith(const eGraphLogExporter& exporter, const wxString& title, const wxString& filter)
+{
+    const std::optional<wxString> path = thePrompter->askFileToSave({title, filter, {}, exporter.defaultFileName()});
+    if (!path)
+        return;
+
+    const wxBusyCursor busy;
+    const eTickRange range = m_viewport.range().value_or(eTickRange{0, static_cast<double>(theLogStore->endTick())});
+    if (!exporter.exportToFile(*path, m_container->currentDrawer()->tab().items(), saturate<int>(range.first),
+                               saturate<int>(range.last)))
+        showErrorBox(wxString::Format("Failed to write to file '%s'.", *path));
+}
+
+void stopGraphLogging()
+{
+    if (theGraphLogWindow && theCommManager->liveLogging)
+        theGraphLogWindow->toggleLogging();
+}
+
+void zoomGraphLogToLaps(int lapA, int lapB)
+{
+    const int span = std::max(theLogStore->getLapDistance(lapA), theLogStore->getLapDistance(lapB));
+    if (theGraphLogWindow && std::max(lapA, lapB) < std::ssize(theLogStore->laps()) && span > 0)
+        theGraphLogWindow->container().zoomToSpanOnNextPaint(span);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Common/Signal.h"
+#include "Common/Single.h"
+#include "UI/Graphs/GraphViewport.h"
+#include "UI/Graphs/LogUserWindow.h"
+
+#include <vector>
+
+class eGraphContainer;
+class eGraphLogExporter;
+class eTabWindow;
+class wxControl;
+class wxScrollBar;
+class wxToolBar;
+
+// The graph log pane: the tool bar, the tabs, the plot and its scroll bar. It also pauses and resumes the live view.
+class eGraphLogWindow : public eLogUserWindow
+{
+public:
+    explicit eGraphLogWindow(wxWindow* parent);
+    ~eGraphLogWindow() override;
+
+    eGraphViewport& viewport() { return m_viewport; }
+    eGraphContainer& container() { return *m_container; }
+
+    // Resuming discards loaded files.
+    void toggleLogging();
+    void zoomExtents();
+    // Repaints the plot and brings the read-outs, the scroll bar and the pause tool up to date.
+    void updateView();
+
+    void saveSettings(ePaneSettings& settings) override;
+    void loadSettings(ePaneSettings& settings) override;
+    void refreshLiveValues() override { updateView(); }
+    bool needsFastRefresh() const override { return true; }
+    void applyColours() override;
+    void updateTitle() override;
+
+private:
+    void createToolBar();
+    void addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action = {});
+    wxControl* addReadOut(const wxString& widestText);
+    void subscribe();
+
+    void onZoomIn();
+    void onZoomOut();
+    void onMouseWheel(wxMouseEvent& event);
+    void onScroll(wxScrollEvent& event);
+    void onClearLog();
+    void clearLog();
+    void onExportCSV();
+    void exportWith(const eGraphLogExporter& exporter, const wxString& title, const wxString& filter);
+
+    // GraphLogKeys.cpp
+    bool onKey(const wxKeyEvent& event);
+    void moveCursor(int steps, bool screen = false, bool withSelection = false);
+
+    eGraphViewport m_viewport;
+    wxToolBar* m_toolBar = nullptr;
+    eGraphContainer* m_container = nullptr;
+    eTabWindow* m_tabWindow = nullptr;
+    wxScrollBar* m_scrollBar = nullptr;
+    wxControl* m_zoomLabel = nullptr;
+    std::array<wxControl*, 2> m_cursorLabels{};
+    bool m_toolShowsLive = true;
+    int m_wheelRotation = 0; // What a touchpad has turned so far of one notch.
+    std::vector<eSubscription> m_subscriptions;
+};
+
+// Null while no desktop has a graph log.
+inline eSingle<eGraphLogWindow> theGraphLogWindow;
+
+// These do nothing without a graph log.
+void stopGraphLogging();
+void zoomGraphLogToLaps(int lapA, int lapB);

@@ -1,0 +1,40 @@
+// The measures, colours and fonts that the parts of the graph log's picture share. It is dark in either theme.
+#pragma once
+
+#include "Common/Rgb.h"
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+
+#include <map>
+#include <vector>
+
+struct eChannelDef;
+
+namespace graphStyle
+{
+constexpr int plotLeft = 45; // The value labels stand left of it.
+constexpr int timeStripHeight = 20;
+
+constexpr eRgb background{30, 30, 30};
+constexpr eRgb text{220, 220, 220};
+constexpr eRgb line{63, 63, 70};
+constexpr eRgb shade{48, 48, 48};
+} // namespace graphStyle
+
+class eGraphResources
+{
+public:
+    explicit eGraphResources(const wxFont& font);
+
+    // That of the channel's log group, in the channel's graph colour.
+    const wxBitmap& channelIcon(const eChannelDef& channel);
+
+    const wxFont scaleFont;
+    const wxFont legendFont;
+    const int legendLineHeight;
+
+private:
+    std::map<wxString, std::vector<wxBitmap>> m_icons;
+    std::vector<eRgb> m_iconColours;
+};

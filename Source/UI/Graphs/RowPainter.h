@@ -1,0 +1,32 @@
+#pragma once
+
+#include "UI/Graphs/ChannelTrace.h"
+#include "UI/Graphs/GraphLegend.h"
+
+// One row in one picture of the graph log. Its grid and curves go to the canvas; its labels and its legend are drawn
+// over that afterwards.
+class eRowPainter
+{
+public:
+    eRowPainter(const eGraphTab& tab, int rowIndex, const wxRect& rect, eGraphResources& resources);
+
+    // A channel is drawn once for each view.
+    void drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots);
+    // `cursorX` is nothing while the cursor lies outside the plot.
+    void drawTexts(wxDC& dc, bool paneActive, std::optional<int> cursorX) const;
+
+private:
+    eValueScale scaleOf(const eDisplayRange& range) const { return {range.min, range.max, m_plot.y, m_plot.height}; }
+    void drawGrid(eGraphCanvas& canvas) const;
+    void drawValueScale(wxDC& dc, int axis, bool left) const;
+    void drawLaneLabels(wxDC& dc) const;
+
+    const eGraphRow& m_row;
+    const eGraphResources& m_resources;
+    wxRect m_rect;
+    wxRect m_plot;
+    std::vector<eDisplayRange> m_ranges; // By axis.
+    eDisplayRange m_kind;                // What the axes have in common.
+    eGraphLegend m_legend;
+    std::vector<int> m_valueMarks;
+};
