@@ -2,7 +2,7 @@
 
 #include <wx/dynlib.h>
 
-// An adapter's driver library, loaded from the program's folder. One that is missing is no error to tell the user of.
+// An adapter's driver library, loaded from the installation. One that is missing is no error to tell the user of.
 class eDriverLibrary
 {
 public:

@@ -76,7 +76,6 @@ void eClientSettings::load()
         storedBindings.push_back(
             {getXmlAttr(node, "id"), parseInt(getXmlAttr(node, "code"), 0), flag("ctrl"), flag("alt"), flag("shift")});
     }
-    lastUsedDevice = getXmlAttr(findXmlChild(root, "lastUsedDevice"), "id");
 }
 
 bool eClientSettings::save() const
@@ -99,7 +98,6 @@ bool eClientSettings::save() const
                      {"alt", boolToString(binding.alt)},
                      {"shift", boolToString(binding.shift)}});
     }
-    addXmlChild(root, "lastUsedDevice", {{"id", lastUsedDevice}});
 
     createFolders(userPath());
     return writeWholeFile(configPath(), xmlToBytes(document));

@@ -71,7 +71,6 @@ public:
     static eRgb getSelectionColour(bool live);
 
     std::vector<eStoredBinding> storedBindings;
-    wxString lastUsedDevice;
 
 private:
     std::map<eSetting, int> m_values;

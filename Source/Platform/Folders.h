@@ -12,5 +12,8 @@ wxString getSettingsFolder();
 // The folder of the running executable.
 wxString getProgramFolder();
 
+// The folder of the libraries that are loaded at run time.
+wxString getLibraryFolder();
+
 // The installation folder, which holds "Xml" and "Resources"; VELLIX_DATA replaces it.
 wxString getDataFolder();

@@ -57,14 +57,14 @@ TEST_F(Shortcuts, ATypedShortcutHoldsOnOkAndAfterARestartButNotOnCancel)
     {
         withModalDialog([] { eKeysWizardDialog{nullptr}.ShowModal(); },
                         [button](wxDialog& wizard) {
-                            for (const char* keys : {"Down", "Return", "ctrl+alt+F6"})
+                            for (const char* keys : {"Down", "Return", "ctrl+shift+F6"})
                                 pressKey(keys);
                             click(wizard.FindWindow(button));
                         });
         theKeyBindings->storeInSettings();
         eKeyBindings restarted;
         restarted.loadFromSettings();
-        EXPECT_EQ(restarted.shortcutText(eKEY_GLOBAL_SAVE_PROJECT), button == wxID_OK ? "Ctrl+Alt+F6" : "Ctrl+S");
+        EXPECT_EQ(restarted.shortcutText(eKEY_GLOBAL_SAVE_PROJECT), button == wxID_OK ? "Ctrl+Shift+F6" : "Ctrl+S");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Common/Paths.h"
+#include "Support/ChildProcess.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/wx/WindowPrompter.h"
 
@@ -60,19 +61,18 @@ TEST_F(Prompts, ATextOfTooManyBytesIsOfferedAgainForMending)
 
 TEST_F(Prompts, AnAddedExtensionNeverOverwritesUnasked)
 {
-    const wxString existing = writeFile("engine.vellix", "the old tune");
-    std::deque<wxString> typed = {"engine", "other.v2"};
-    int questions = 0;
+    const wxString existing = writeFile("engine.v2.vellix", "the old tune");
+    std::vector<std::string> questions;
     const eNativeDialogUser user{[&](wxDialog& dialog) {
-        auto* files = dynamic_cast<wxFileDialog*>(&dialog);
-        if (!files)
-            return ++questions, wxID_NO;
-        files->SetPath(tempPath(typed.front()));
-        typed.pop_front();
-        return wxID_OK;
+        const auto* box = dynamic_cast<wxMessageDialog*>(&dialog);
+        if (box)
+            questions.push_back(box->GetMessage().utf8_string());
+        return box ? wxID_YES : wxID_NONE;
     }};
-    EXPECT_EQ(dialogs.askFileToSave({"Save", "Projects|*.vellix", home.path()}), tempPath("other.v2.vellix"));
-    EXPECT_EQ(questions, 1);
+    const eChildProcess hand{{"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Save$", "windowactivate",
+                              "--sync", "key", "--window", "0", "--repeat", "100", "--repeat-delay", "300", "Return"}};
+    EXPECT_EQ(dialogs.askFileToSave({"Save", "Projects|*.vellix", home.path(), "engine.v2"}), existing);
+    EXPECT_THAT(questions, testing::ElementsAre(testing::HasSubstr("already exists")));
 }
 
 using Icons = eWindowTest;

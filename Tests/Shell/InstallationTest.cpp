@@ -116,6 +116,19 @@ TEST_F(Program, ConnectsShowsEveryDesktopAndExitsWithoutAWordOnStderr)
     EXPECT_THAT(readFile(workingLayoutPath()), testing::ContainsRegex("name=\"Analysis\"[^>]*active=\"1\""));
 }
 
+TEST_F(Program, OnceInstalledItFindsItsDataAndItsDriversFromAnyFolder)
+{
+    const std::string prefix = tempPath("my programs").utf8_string();
+    ASSERT_EQ((eChildProcess{{"cmake", "--install", builtProgram(".."), "--prefix", prefix}}.wait()), 0);
+    EXPECT_THAT(readFile(prefix + "/share/applications/vellix.desktop"),
+                testing::HasSubstr("Exec=\"" + prefix + "/bin/vellix\""));
+    EXPECT_FALSE(wxDirExists(prefix + "/share/vellix/Resources/Firmware/VELLIX"));
+
+    const eTestBus bus;
+    const eChildProcess program{{"env", "--chdir=/", prefix + "/bin/vellix"}};
+    EXPECT_TRUE(activate("Device name: Car$"));
+}
+
 TEST_F(Program, TheCodecSelfTestRunsInsteadOfTheWindows)
 {
     writeFile("VELLIX/Test/e_18M/test18M.raw", std::string(5000, 'x'));

@@ -59,6 +59,11 @@ wxString getProgramFolder()
     return wxString::FromUTF8(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
 }
 
+wxString getLibraryFolder()
+{
+    return getProgramFolder().BeforeLast('/') + "/lib/vellix";
+}
+
 wxString getDataFolder()
 {
     return folderFromEnvironment("VELLIX_DATA").value_or(getProgramFolder().BeforeLast('/') + "/share/vellix");

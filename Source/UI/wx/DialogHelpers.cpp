@@ -99,6 +99,14 @@ void setWindowIcon(wxTopLevelWindow* window)
     window->SetIcons(icons);
 }
 
+// GTK complains of a bar that is shorter than its slider, and draws a glow when the page is larger than the range.
+void updateScrollbar(wxWindow* window, int orientation, int position, int page, int range)
+{
+    constexpr int leastRoom = 72;
+    const bool hasRoom = std::min(window->GetSize().x, window->GetSize().y) >= leastRoom;
+    window->SetScrollbar(orientation, position, page, hasRoom ? std::max(range, page) : page);
+}
+
 int getSelectedListItem(const wxListCtrl* list)
 {
     return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));

@@ -26,6 +26,9 @@ void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height);
 // Gives the window the program's icon.
 void setWindowIcon(wxTopLevelWindow* window);
 
+// SetScrollbar, but with no bar when all fits or the window has no room for one.
+void updateScrollbar(wxWindow* window, int orientation, int position, int page, int range);
+
 // -1 when no row is selected.
 int getSelectedListItem(const wxListCtrl* list);
 

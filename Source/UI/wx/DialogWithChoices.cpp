@@ -58,6 +58,15 @@ eDialogWithChoices::eDialogWithChoices(wxWindow* parent, const eChoiceRequest& r
     sizer->Add(buttons, wxSizerFlags().Expand().DoubleBorder(wxTOP | wxBOTTOM));
     SetSizer(sizer);
     scaleDialogLayout(this);
+
+    // GTK would spend Enter on the radio button that is already chosen.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (enter && dynamic_cast<wxRadioButton*>(FindFocus()))
+            EndModal(wxID_OK);
+        else
+            event.Skip();
+    });
 }
 
 void eDialogWithChoices::labelByChoice(wxButton* ok, const eChoiceRequest& request)

@@ -1,6 +1,7 @@
 // How wxTreeListCtrl2 looks, and what it does with the mouse and the keyboard.
 #include "UI/wx/TreeListCtrl.h"
 
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/TreeListNode.h"
@@ -133,9 +134,8 @@ void wxTreeListCtrl2::scrollTo(int firstRow, int offset)
     const int count = static_cast<int>(rows().size()), width = rowArea().width;
     m_firstRow = std::max(std::min(firstRow, count - rowsPerPage()), 0);
     m_offset = std::max(std::min(offset, m_header->totalWidth() - width), 0);
-    // GTK draws a glow at the edge when the page is larger than the range.
-    SetScrollbar(wxVERTICAL, m_firstRow, rowsPerPage(), std::max(count, rowsPerPage()));
-    SetScrollbar(wxHORIZONTAL, m_offset, width, std::max(m_header->totalWidth(), width));
+    updateScrollbar(this, wxVERTICAL, m_firstRow, rowsPerPage(), count);
+    updateScrollbar(this, wxHORIZONTAL, m_offset, width, m_header->totalWidth());
     m_header->setOffset(m_offset);
     m_footer->setOffset(m_offset);
     Refresh();

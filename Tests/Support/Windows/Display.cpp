@@ -45,7 +45,8 @@ void startDisplay()
         setenv("GIO_USE_VFS", "local", true);
         setenv("NO_AT_BRIDGE", "1", true);
         // The start-up command inherits no descriptors: it borrows that of its parent.
-        startAndReadLine({"openbox", "--sm-disable", "--startup", "sh -c 'echo ready > /proc/$PPID/fd/{}'"});
+        startAndReadLine({"openbox", "--sm-disable", "--config-file", builtProgram("../Tests/openbox.xml"), "--startup",
+                          "sh -c 'echo ready > /proc/$PPID/fd/{}'"});
     });
 }
 

@@ -16,7 +16,7 @@ void sendInput(std::vector<std::string> arguments)
     syncWithWindowSystem();
     processEvents();
 
-    // The window manager takes a click first and then passes it on.
+    // GTK holds mouse movements and layout back until its next frame.
     processEventsUntil([] { return false; }, 0.03);
 }
 
