@@ -8,6 +8,7 @@
 #include "Core/CommThread.h"
 #include "Core/CommTimer.h"
 #include "Core/LogFiles/LogRecorder.h"
+#include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
 #include "Core/UsbNotifications.h"
 #include "Model/Channels/LogMap.h"
@@ -36,7 +37,7 @@ wxString valueText(const eChannelDef& channel, int32_t raw)
 
 eCommunication::eCommunication()
     : m_timer{std::make_unique<eCommTimer>(*this)}, m_alarms{std::make_unique<eAlarms>()},
-      m_recorder{std::make_unique<eLogRecorder>()}
+      m_recorder{std::make_unique<eLogRecorder>()}, m_scope{std::make_unique<eScopeData>()}
 {
     // Another description numbers the channels differently, and is not the connected unit's.
     m_descriptionClosing = theModelEvents->descriptionClosing.subscribe([this] {

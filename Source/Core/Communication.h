@@ -16,6 +16,7 @@ class eLogRecorder;
 class eMapTable;
 class eMapVariable;
 class ePacketBuilder;
+class eScopeData;
 class eUsbNotifications;
 enum class eItem : uint8_t;
 
@@ -202,6 +203,16 @@ public:
     // The bytes of all recorded packets.
     size_t getRecordedBytes() const;
 
+    // --- The trigger scope: CommunicationScope.cpp
+
+    eScopeData& scopeData() { return *m_scope; }
+    void clearScope();
+    // Stamps the capture as one that this client took from a unit.
+    void markScopeDownloaded();
+    // Both tell the user when they fail.
+    bool loadScope(const wxString& path);
+    bool saveScope(const wxString& path);
+
 private:
     friend class eAutoConnectPause;
     friend class eCommTimer;
@@ -234,6 +245,7 @@ private:
     std::unique_ptr<eCommTimer> m_timer;
     std::unique_ptr<eAlarms> m_alarms;
     std::unique_ptr<eLogRecorder> m_recorder;
+    std::unique_ptr<eScopeData> m_scope;
     std::unique_ptr<eUsbNotifications> m_notifications;
     eSubscription m_prompting;
     eSubscription m_descriptionClosing;

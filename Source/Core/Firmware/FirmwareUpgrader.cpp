@@ -96,6 +96,8 @@ bool eFirmwareUpgrader::upgrade(wxString path)
     }};
 
     const bool complete = prepareConfiguration() && gotoBootloader() && flash() && connectToNewFirmware();
+    if (complete)
+        m_comm.clearScope();
     debugTrace(complete ? "Firmware upgrade COMPLETE.\n" : "Firmware upgrade ABORTED.\n");
     return complete;
 }
