@@ -3,7 +3,7 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Product.h"
-#include "Common/Trace.h"
+#include "Common/Prompter.h"
 #include "Common/Xml.h"
 #include "Core/ConnectedDevice.h"
 
@@ -51,7 +51,7 @@ void eDeviceManager::save() const
             document.GetRoot(), "device",
             {{"serial", device.key}, {"name", device.name}, {"upgradePromptClient", device.upgradePromptClient}});
     if (!createFolders(userPath()) || !saveXmlFile(document, userPath(listName)))
-        debugTrace("WARNING: the device list could not be saved\n");
+        showErrorBox(wxString::Format("The device list could not be saved to '%s'.", userPath(listName)));
 }
 
 wxString eDeviceManager::keyOf(const eConnectedDevice& device)

@@ -3,6 +3,7 @@
 #include "Common/Prompter.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/DeviceLink.h"
+#include "Model/Image/ChannelReference.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
@@ -11,8 +12,9 @@ namespace
 {
 void setChannel(eLogRequestBlock& block, uint16_t channel, eLogFrequency frequency, eLogProfileChoice profile)
 {
-    // The device has no values for the client's own channels.
-    if (theLogMap->getChannelDef(channel).clientFlag && frequency != eLogFrequency::off)
+    // The device has no values for the client's own channels, and no project keeps a rate for the constants.
+    const bool isConstant = channel <= channelRef::deleted;
+    if ((isConstant || theLogMap->getChannelDef(channel).clientFlag) && frequency != eLogFrequency::off)
         return;
     if (profile)
         block.setChannelProfileFrequency(channel, *profile, frequency);

@@ -1,0 +1,206 @@
+// Every file that the user can save: a full disk or a kill in mid-write leaves the old one whole, and the user is told.
+#include "Application/UserFolders.h"
+#include "Common/ClientSettings.h"
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/ScopeExit.h"
+#include "Common/SettingsStore.h"
+#include "Core/DeviceManager.h"
+#include "Core/LogChannelSettings.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Log/LogStore.h"
+#include "Model/Project/ProjectFile.h"
+#include "Platform/Folders.h"
+#include "Protocol/Blowfish.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/PaneTypes.h"
+#include "UI/wx/DialogHelpers.h"
+
+#include <csignal>
+#include <filesystem>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace
+{
+struct eSavedFile
+{
+    const char* name;
+    // Any file dialog is answered with `chosenPath`.
+    void (*save)();
+    // Where the program chooses the file.
+    wxString (*path)() = nullptr;
+};
+
+wxString chosenPath()
+{
+    return userPath("chosen");
+}
+
+template <int commandId>
+void runMenuCommand()
+{
+    ASSERT_TRUE(theCommands->run(commandId));
+}
+
+void clickGraphLogTool(const wxString& label)
+{
+    wxToolBar* bar = findWindows<wxToolBar>(theGraphLogWindow.get()).at(0);
+    for (size_t position = 0; position < bar->GetToolsCount(); ++position)
+    {
+        if (const wxToolBarToolBase* tool = bar->GetToolByPos(position); tool->GetLabel() == label)
+        {
+            wxCommandEvent click{wxEVT_TOOL, tool->GetId()};
+            bar->ProcessWindowEvent(click);
+        }
+    }
+}
+
+void saveDeviceList()
+{
+    // Back and forth, because a list that has not changed is not written.
+    theDeviceManager->setLastUsedDevice(eConnectedDevice{{}});
+    theDeviceManager->setLastUsedDevice(*theCommManager->getCurrentDevice());
+}
+
+void saveLogChannels()
+{
+    theLogChannelSettings->markChanged();
+    theLogChannelSettings->saveLogChannelsXmlIfChanged();
+}
+
+void saveElementFile()
+{
+    struct eFrameDialog : wxDialog, eIElementDialog
+    {
+        using wxDialog::wxDialog;
+        bool validate() override { return true; }
+        void storeToElement() override {}
+        void loadFromElement() override {}
+    } dialog{theMainFrame.get(), wxID_ANY, "Frame"};
+    dialog.SetSizer(new wxBoxSizer{wxVERTICAL});
+    eToolBarHelper toolBar;
+    toolBar.createForElementDialog(&dialog, &dialog, theAdapterRegistry->transmitFrames(), "frame");
+    toolBar.saveElementFile();
+}
+
+const eSavedFile savedFiles[] = {
+    {"Project", runMenuCommand<command::saveProjectAs>},
+    {"QuickSave", runMenuCommand<command::makePermanent>, [] { return theDeviceManager->findNewestQuickSave(); }},
+    {"Log", [] { clickGraphLogTool("Save log"); }},
+    {"Csv", [] { clickGraphLogTool("Export to CSV"); }},
+    {"Layout", runMenuCommand<command::storeDesktops>, workingLayoutPath},
+    {"LayoutTemplate", runMenuCommand<command::saveDesktopsTemplate>},
+    {"Settings", [] { theSettings->save(); }, [] { return userPath("config.xml"); }},
+    {"DeviceList", saveDeviceList, [] { return userPath("devices.xml"); }},
+    {"LogChannels", saveLogChannels, [] { return userPath("logChannels.xml"); }},
+    {"Package", [] { theCommManager->buildPackageCommand(); }},
+    {"ElementFile", saveElementFile},
+    {"Png", [] { exportWindowToPng(theMainFrame.get()); }},
+};
+
+// The system signals the write that finds the disk full. What is on the disk then is what a kill would leave.
+std::function<void()> inMidWrite;
+
+class FailedSaves : public eApplicationTest, public testing::WithParamInterface<eSavedFile>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(eApplicationTest::SetUp());
+        openPane(paneType::graphLog);
+        theGraphLogRequests->showChannelInGraphLog.emit(theLogMap->engineStateId);
+        ASSERT_TRUE(processEventsUntil([] { return theLogStore->endTick() > ticksPerSecond; }));
+        simulator->stopClock();
+        waitForTicks();
+
+        // What a package is made of. No file manager is to open on it.
+        const wxString firmware = "vellix_90_3.bin";
+        writeFile("VELLIX/FIRMWARE/" + firmware,
+                  readFile(getProgramFolder() + "/../share/simulated/Resources/Firmware/VELLIX/" + firmware));
+        theSettingsStore->write("encriptionKey", wxString('7', 56));
+        theBlowfishContext->initFromSettings();
+        setenv("PATH", home.path().utf8_str(), 1);
+    }
+
+    std::vector<std::string> save()
+    {
+        prompter.messages.clear();
+        prompter.files = {chosenPath()};
+        GetParam().save();
+        return prompter.takeMessages();
+    }
+
+    static wxString savedPath() { return GetParam().path ? GetParam().path() : chosenPath(); }
+
+    static std::set<std::string> filesBeside(const wxString& path)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator{wxPathOnly(path).utf8_string()})
+            names.insert(entry.path().filename());
+        return names;
+    }
+};
+
+TEST_P(FailedSaves, LeaveTheOldFileWholeAndAreReported)
+{
+    ASSERT_THAT(save(), IsEmpty());
+    const wxString path = savedPath();
+    const size_t size = readFile(path).size();
+    ASSERT_GT(size, 0U);
+    const std::string old = "what was saved before";
+    ASSERT_TRUE(tryWriteFile(path, asBytes(old)));
+    const std::set<std::string> files = filesBeside(path);
+
+    // The size varies a little with the time of day.
+    for (const size_t room : {size_t{0}, size / 2, size - 16})
+    {
+        SCOPED_TRACE(testing::Message() << "room for " << room << " of " << size << " bytes");
+        std::set<std::string> leftByKill;
+        std::vector<std::string> messages;
+        {
+            const eFullDisk full{room};
+            const eScopedValue watching{inMidWrite, {[&] { leftByKill.insert(readFile(savedPath())); }}};
+            std::signal(SIGXFSZ, [](int) { inMidWrite(); });
+            messages = save();
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        EXPECT_EQ(leftByKill, std::set{old});
+        EXPECT_EQ(readFile(savedPath()), old);
+        EXPECT_EQ(filesBeside(path), files);
+        EXPECT_THAT(messages, Contains(HasSubstr(wxPathOnly(path).utf8_string())));
+    }
+
+    EXPECT_THAT(save(), IsEmpty());
+    EXPECT_NEAR(readFile(savedPath()).size(), size, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailedSaves, testing::ValuesIn(savedFiles), [](const auto& row) { return row.param.name; });
+
+using KilledSave = eModelTest;
+
+TEST_F(KilledSave, LeavesAProjectThatOpensAndCanBeSavedAgain)
+{
+    const wxString path = tempPath("car.vellix");
+    ASSERT_TRUE(saveProject(path));
+    const std::string old = readFile(path);
+    const auto saveUntilKilled = [&] {
+        const eFullDisk full{old.size() / 2};
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+        saveProject(path);
+    };
+    EXPECT_EXIT(saveUntilKilled(), testing::KilledBySignal(SIGKILL), "");
+
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_TRUE(loadProject(path) && saveProject(path));
+}
+}
