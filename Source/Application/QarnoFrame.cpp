@@ -15,6 +15,7 @@
 #include "Model/Image/UberBuffer.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/NativeLook.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/DeviceToolBar.h"
@@ -177,6 +178,10 @@ void QarnoFrame::OnRefreshTick()
 {
     if (m_closing)
         return;
+    // Keys reach the frame only through a focused child. There is none after that child was hidden or destroyed, or
+    // after panes were built while a progress dialog had the frame disabled.
+    if (m_active && IsEnabled() && !hasNativeFocusChild(*this))
+        grid().restoreFocus();
     theChildrenManager->onRefreshTick();
     m_refreshPending = false;
 }

@@ -15,3 +15,7 @@ void syncWithWindowSystem();
 
 bool nativeMenuBarHasKeyboard(const wxWindow& menuBar);
 void setNativeMenuBarKeyboard(wxWindow& menuBar, bool take);
+
+// Whether any child of the top-level window would get the keys. The toolkit's own answer can be a wish: it names a
+// window that was told to take the focus and could not.
+bool hasNativeFocusChild(const wxWindow& topLevel);

@@ -76,6 +76,19 @@ TEST_F(Desktops, ALayoutReloadedUnderTheChooserIsTheOneThatGetsThePane)
     EXPECT_EQ(tiles(), "y(cGraphLog)d");
 }
 
+TEST_F(Desktops, KeysStillWorkAfterALayoutWasLoadedUnderAProgressDialog)
+{
+    {
+        const wxWindowDisabler asByTheDialog;
+        loadDesktops({"a", "b"});
+    }
+    waitForTicks();
+    typeText("12");
+    EXPECT_EQ(probe("a")->field->GetValue(), "12");
+    pressKey("ctrl+2");
+    EXPECT_EQ(activeCaption(), "b");
+}
+
 TEST_F(Desktops, APaneThatCannotBeBuiltChangesNothing)
 {
     loadDesktops({"a"});

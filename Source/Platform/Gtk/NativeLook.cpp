@@ -46,3 +46,8 @@ void setNativeMenuBarKeyboard(wxWindow& menuBar, bool take)
         gtk_widget_mnemonic_activate(GTK_WIDGET(menus->data), false);
     g_list_free(menus);
 }
+
+bool hasNativeFocusChild(const wxWindow& topLevel)
+{
+    return gtk_window_get_focus(GTK_WINDOW(topLevel.GetHandle())) != nullptr;
+}
