@@ -19,7 +19,7 @@ constexpr size_t packetCrc = 4;
 eSimulatedUnit::eSimulatedUnit(const eUnitDescription& description, const eUnitSettings& settings,
                                std::function<uint64_t()> clock)
     : memory{description}, m_description{description}, m_settings{settings}, m_clock{std::move(clock)},
-      m_features{makeUnitFeatures(description)}
+      m_features{makeUnitFeatures(description, [this] { return identity(); })}
 {
     flash.firmwareVersion = settings.firmwareVersion;
     flash.name.fill(settings.name.empty() ? 0xFF : 0);

@@ -3,12 +3,15 @@
 #include "Simulator/DiagnosticsMemory.h"
 #include "Simulator/EngineModel.h"
 #include "Simulator/StoredCommands.h"
+#include "Simulator/TriggerScope.h"
 
-std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description)
+std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description,
+                                                            std::function<eIdentityBlock()> identity)
 {
     std::vector<std::unique_ptr<eUnitFeature>> features;
     auto diagnostics = std::make_unique<eDiagnosticsMemory>();
     features.push_back(std::make_unique<eEngineModel>(description, diagnostics->bytes));
+    features.push_back(std::make_unique<eTriggerScope>(description, std::move(identity)));
     features.push_back(std::move(diagnostics));
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
     return features;

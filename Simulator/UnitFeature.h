@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Protocol/ItemCodes.h"
+#include "Protocol/LinkFrames.h"
 #include "Simulator/UnitDescription.h"
 
+#include <functional>
 #include <memory>
 
 class eUnitMemory;
@@ -30,7 +32,8 @@ public:
 };
 
 // The features of a unit, in the order in which they are asked.
-std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description);
+std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description,
+                                                            std::function<eIdentityBlock()> identity);
 
 // For `readBuffer`.
 bool copyRange(eByteSpan buffer, size_t offset, eMutableByteSpan bytes);

@@ -16,6 +16,7 @@
 #include "UI/Elements/ProjectTreeWindow.h"
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphObjects.h"
+#include "UI/Graphs/Scope/ScopeWindow.h"
 #include "UI/Logs/LogGroupWindow.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Logs/LoggedChannelsWindow.h"
@@ -49,6 +50,7 @@ void addPaneTypes(ePaneFactory& panes)
     panes.add<eProjectTreeWindow>(paneType::projectTree);
     panes.addWithPath(paneType::table, createTablePane);
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
+    panes.add<eScopeWindow>(paneType::scope);
     panes.add<eUndoListView>(paneType::undoList);
     panes.addWithPath(paneType::textLog, createTextLogPane);
     panes.add(paneType::channelsInspector, createVariablesInspectorPane);
@@ -92,6 +94,8 @@ void openFile(const wxString& path)
 {
     if (endsWithNoCase(path, ".vellixlog"))
         openLogFile(path);
+    else if (endsWithNoCase(path, scopeFileExtension))
+        openScopeFile(path);
     else
         openProject(path);
 }

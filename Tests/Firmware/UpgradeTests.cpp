@@ -1,6 +1,7 @@
 #include "Core/DeviceManager.h"
 #include "Core/Firmware/BuildVersion.h"
 #include "Core/Firmware/VersionPrompts.h"
+#include "Core/Scope/ScopeData.h"
 #include "FirmwareTest.h"
 #include "Model/Image/Defaults.h"
 
@@ -58,6 +59,7 @@ TEST_F(Upgrade, IsOfferedUntilTheUserDecides)
 TEST_F(Upgrade, BringsTheNewFirmwareAndKeepsTheConfiguration)
 {
     connectToOldFirmware();
+    theCommManager->scopeData().assign({}, {{1, 2}});
     theMemoryMap->setProjectPath("engine.vellix");
     int lastStep = 0;
     prompter.onProgress = [&](int step, int maximum) { return (lastStep = step) <= maximum; };
@@ -66,6 +68,7 @@ TEST_F(Upgrade, BringsTheNewFirmwareAndKeepsTheConfiguration)
 
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("upgrade is available")));
     EXPECT_GT(lastStep, 100);
+    EXPECT_TRUE(theCommManager->scopeData().samples().empty());
     EXPECT_EQ(theMemoryMap->getProjectPath(), "engine.vellix");
     EXPECT_NE(theDeviceManager->findNewestQuickSave(), "");
     expectUpgraded();

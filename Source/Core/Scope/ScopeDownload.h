@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Protocol/ScopeLayout.h"
+
+class eScopeData;
+
+// Has the connected unit record a capture and reads it into `scope`, behind a progress dialog. Cancelling keeps what
+// was recorded until then. False, with `scope` as it was, when the unit fails. Takes the adapter lock.
+bool collectScope(eScopeData& scope, eScopeMode mode);

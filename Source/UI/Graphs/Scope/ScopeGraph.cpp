@@ -1,0 +1,119 @@
+#include "UI/Graphs/Scope/ScopeGraph.h"
+
+#include "Common/ClientSettings.h"
+#include "UI/Graphs/Scope/ScopeWindow.h"
+#include "UI/wx/KeyBindings.h"
+
+#include <wx/dcbuffer.h>
+
+namespace
+{
+constexpr int scrollStepPixels = 10;
+constexpr int largeStepMs = 10;
+
+struct eKeyCommand
+{
+    eKey action;
+    void (*run)(eScopeWindow& pane);
+};
+
+constexpr eKeyCommand keyCommands[] = {
+    {eKEY_SCOPE_GET_DATA, [](eScopeWindow& pane) { pane.OnGetScopeData(); }},
+    {eKEY_SCOPE_ZOOM_IN, [](eScopeWindow& pane) { pane.OnZoomIn(); }},
+    {eKEY_SCOPE_ZOOM_OUT, [](eScopeWindow& pane) { pane.OnZoomOut(); }},
+    {eKEY_SCOPE_ZOOM_EXTENTS, [](eScopeWindow& pane) { pane.OnZoomExtents(); }},
+    {eKEY_SCOPE_FIT_ALL, [](eScopeWindow& pane) { pane.view().fitAll(); }},
+    {eKEY_SCOPE_MOVE_RIGHT, [](eScopeWindow& pane) { pane.view().moveBy(1); }},
+    {eKEY_SCOPE_MOVE_LEFT, [](eScopeWindow& pane) { pane.view().moveBy(-1); }},
+    {eKEY_SCOPE_MOVE_RIGHT_BIG, [](eScopeWindow& pane) { pane.view().moveBy(largeStepMs); }},
+    {eKEY_SCOPE_MOVE_LEFT_BIG, [](eScopeWindow& pane) { pane.view().moveBy(-largeStepMs); }},
+    {eKEY_SCOPE_SET_AT_START, [](eScopeWindow& pane) { pane.view().scrollTo(0); }},
+    {eKEY_SCOPE_SET_AT_END, [](eScopeWindow& pane) { pane.view().scrollTo(pane.view().range()); }},
+};
+}
+
+eScopeGraph::eScopeGraph(eScopeWindow& pane) : m_pane{pane}
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(&pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE);
+    SetVirtualSize(1, leastScopeHeight);
+    SetScrollRate(0, scrollStepPixels);
+    // The read-outs stay in place while the rows scroll.
+    EnableScrolling(false, false);
+    DisableKeyboardScrolling();
+
+    Bind(wxEVT_PAINT, &eScopeGraph::OnPaint, this);
+    Bind(wxEVT_SIZE, &eScopeGraph::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &eScopeGraph::OnKeyDown, this);
+    Bind(wxEVT_MOUSEWHEEL, &eScopeGraph::OnMouseWheel, this);
+    for (const auto& type : {wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK,
+                             wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN})
+        Bind(type, &eScopeGraph::OnMouse, this);
+}
+
+void eScopeGraph::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc{this};
+    dc.SetFont(GetFont());
+    drawScope(dc, GetClientSize(), CalcUnscrolledPosition({0, 0}).y, m_pane.trace(), m_pane.view(), marks);
+}
+
+void eScopeGraph::OnSize(wxSizeEvent& event)
+{
+    m_pane.view().setWidth(GetClientSize().x);
+    m_pane.applyView();
+    event.Skip();
+}
+
+void eScopeGraph::OnMouse(wxMouseEvent& event)
+{
+    eScopeView& view = m_pane.view();
+    const int x = event.GetX();
+    const bool pressed = event.ButtonDown() || event.ButtonDClick();
+    marks.mouseX = event.Leaving() ? std::nullopt : std::optional{x};
+    if (pressed)
+        SetFocus();
+
+    if (event.LeftDown() || event.LeftDClick())
+    {
+        marks.cursor1 = view.timeAt(x);
+        m_selecting = true;
+    }
+    // The release counts too: the last motions of a quick drag are not always reported.
+    if (m_selecting && (event.LeftIsDown() || event.LeftUp()))
+        marks.cursor2 = view.timeAt(x);
+    m_selecting &= event.LeftIsDown();
+
+    if (event.MiddleDClick())
+        m_pane.OnZoomExtents();
+    if (pressed)
+        m_panX = x;
+    else if (event.Dragging() && event.MiddleIsDown())
+        m_panX += view.pan(x - m_panX);
+
+    m_pane.applyView();
+    event.Skip();
+}
+
+void eScopeGraph::OnMouseWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+        !theSettings->getSettingValue(eSetting::graphLogAllowMouseWheel))
+        return;
+    const auto [notches, rest] = std::div(m_wheelRotation + event.GetWheelRotation(), event.GetWheelDelta());
+    m_wheelRotation = rest;
+    if (notches == 0)
+        return;
+    m_pane.view().zoomBy(notches);
+    m_pane.applyView();
+}
+
+void eScopeGraph::OnKeyDown(wxKeyEvent& event)
+{
+    const auto* command = std::ranges::find_if(
+        keyCommands, [&](const eKeyCommand& candidate) { return theKeyBindings->matches(candidate.action, event); });
+    if (command == std::end(keyCommands))
+        return event.Skip();
+    command->run(m_pane);
+    m_pane.applyView();
+}

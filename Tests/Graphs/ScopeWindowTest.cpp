@@ -1,0 +1,81 @@
+#include "UI/Graphs/Scope/ScopeWindow.h"
+#include "Application/CommandLine.h"
+#include "Application/Features.h"
+#include "ScopeCapture.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/Scope/ScopeGraph.h"
+#include "UI/Panes/ChildrenManager.h"
+
+#include <wx/scrolbar.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using ScopePane = eApplicationTest;
+using OfflineScopePane = eOfflineApplicationTest;
+
+TEST_F(ScopePane, ACaptureIsDownloadedSavedAndOpenedAgain)
+{
+    auto& pane = openPane<eScopeWindow>(paneType::scope);
+    const eScopeData& scope = theCommManager->scopeData();
+    prompter.onProgress = [](int, int) {
+        EXPECT_FALSE(theChildrenManager->isRefreshEnabled());
+        return true;
+    };
+    pressKey("space");
+    EXPECT_TRUE(theChildrenManager->isRefreshEnabled());
+    ASSERT_EQ(scope.samples().size(), 512u);
+    EXPECT_LE(pane.view().pixelAt(pane.trace().length()), pane.graph().GetClientSize().x);
+    const eScopeData saved = scope;
+
+    const wxString caption = L"Scope  —  run1.vellixscp: FW:90.3, CL:90.3, S/N:2026-0001, Rev.B1";
+    prompter.files = {tempPath("run1.vellixscp"), tempPath("run1.vellixscp")};
+    pressKey("s");
+    EXPECT_EQ(pane.caption(), caption);
+    pressKey("space");
+    EXPECT_EQ(pane.caption(), "Scope");
+    pressKey("o");
+    EXPECT_EQ(pane.caption(), caption);
+    EXPECT_EQ(scope.header(), saved.header());
+    EXPECT_TRUE(std::ranges::equal(scope.samples(), saved.samples()));
+    EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+TEST_F(OfflineScopePane, AFileOnTheCommandLineIsShownAndCanBeStudied)
+{
+    eScopeCapture capture;
+    storeU32(capture.header.data(), scopeHeader::magic);
+    capture.header[scopeHeader::formatVersion] = scopeHeader::currentFormat;
+    const wxString path = tempPath("bench.vellixscp");
+    ASSERT_TRUE(capture.teeth(1, 71).teeth(0, 71).data().writeFile(path));
+
+    runCommandLine({.files = {path}});
+    ASSERT_NE(theChildrenManager->findPaneByType(paneType::scope), nullptr);
+    auto& pane = openPane<eScopeWindow>(paneType::scope);
+    eScopeView& view = pane.view();
+    eScopeGraph& graph = pane.graph();
+    const wxScrollBar& bar = *findWindows<wxScrollBar>(&pane).front();
+    EXPECT_FALSE(bar.IsShown());
+
+    pressKey("space");
+    EXPECT_THAT(prompter.messages, ElementsAre("Not connected to device."));
+    EXPECT_EQ(pane.trace().length(), 143);
+
+    dragMouse(&graph, {view.pixelAt(70), 100}, &graph, {view.pixelAt(50), 100});
+    EXPECT_EQ(graph.marks.cursor1, 70);
+    EXPECT_EQ(graph.marks.cursor2, 50);
+    pressKey("z");
+    EXPECT_NEAR(view.timeAt(graph.GetClientSize().x / 2), 60, 0.6);
+    const int centred = view.position();
+    pressKey("ctrl+Right");
+    pressKey("Left");
+    EXPECT_EQ(view.position(), centred + 9);
+    EXPECT_TRUE(bar.IsShown());
+    EXPECT_EQ(bar.GetThumbPosition(), view.position());
+
+    const double zoom = view.zoom();
+    clickAt(&graph, {50, 50}, 4);
+    EXPECT_GT(view.zoom(), zoom);
+    pressKey("x");
+    EXPECT_EQ(view.lastPosition(), 0);
+}
