@@ -7,6 +7,7 @@
 #include "Common/SettingsStore.h"
 #include "Core/DeviceManager.h"
 #include "Core/LogChannelSettings.h"
+#include "Core/Scope/ScopeData.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
@@ -65,6 +66,13 @@ void clickGraphLogTool(const wxString& label)
     }
 }
 
+void saveScope()
+{
+    eScopeData capture;
+    capture.assign({}, std::vector<eScopeSample>(1000));
+    capture.writeFile(chosenPath());
+}
+
 void saveDeviceList()
 {
     // Back and forth, because a list that has not changed is not written.
@@ -98,6 +106,7 @@ const eSavedFile savedFiles[] = {
     {"QuickSave", runMenuCommand<command::makePermanent>, [] { return theDeviceManager->findNewestQuickSave(); }},
     {"Log", [] { clickGraphLogTool("Save log"); }},
     {"Csv", [] { clickGraphLogTool("Export to CSV"); }},
+    {"Scope", saveScope},
     {"Layout", runMenuCommand<command::storeDesktops>, workingLayoutPath},
     {"LayoutTemplate", runMenuCommand<command::saveDesktopsTemplate>},
     {"Settings", [] { theSettings->save(); }, [] { return userPath("config.xml"); }},
