@@ -96,12 +96,25 @@ protected:
 
     static bool activate(const std::string& title)
     {
-        return xdotool({"search", "--sync", "--onlyvisible", "--name", title, "windowactivate", "--sync"});
+        // The search fails when a window, such as the splash, goes away under it.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (xdotool({"search", "--sync", "--onlyvisible", "--name", title, "windowactivate", "--sync"}))
+                return true;
+        }
+        return false;
     }
 };
 
-TEST_F(Program, ConnectsShowsEveryDesktopAndExitsWithoutAWordOnStderr)
+class ScaledProgram : public Program, public testing::WithParamInterface<int>
 {
+};
+
+INSTANTIATE_TEST_SUITE_P(Scale, ScaledProgram, testing::Values(1, 2));
+
+TEST_P(ScaledProgram, ConnectsShowsEveryDesktopAndExitsWithoutAWordOnStderr)
+{
+    setenv("GDK_SCALE", std::to_string(GetParam()).c_str(), true);
     const eTestBus bus;
     eChildProcess program{{builtProgram("vellix")}, tempPath("output").utf8_string()};
     ASSERT_TRUE(activate("Device name: Car$"));

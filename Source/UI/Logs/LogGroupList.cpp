@@ -29,7 +29,7 @@ eLogGroupList::eLogGroupList(wxWindow* parent)
                  wxDefaultValidator,
                  "listCtrl"}
 {
-    const wxSize iconSize = theIconLibrary->getBitmap("logGraph").GetSize();
+    const wxSize iconSize = theIconLibrary->getBitmap("logGraph").GetLogicalSize();
     AssignImageList(new wxImageList{iconSize.x, iconSize.y}, wxIMAGE_LIST_SMALL);
     AppendColumn("Name");
     AppendColumn("Value", wxLIST_FORMAT_RIGHT);

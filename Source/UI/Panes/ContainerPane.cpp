@@ -13,6 +13,18 @@ namespace
 {
 constexpr int minimumCaptionWidth = 100;
 
+// The desktop's widgets complain when they are squeezed to nothing, so a smaller pane cuts its content off instead.
+void layOutTinyPane(eContainerPane& pane, wxSizeEvent& event)
+{
+    constexpr int leastContentLength = 120;
+    wxSize size = pane.GetClientSize();
+    size.IncTo({leastContentLength, leastContentLength});
+    if (pane.GetSizer() && size != pane.GetClientSize())
+        pane.GetSizer()->SetDimension({0, 0}, size);
+    else
+        event.Skip();
+}
+
 // A pane never destroys itself: its tile and the desktop manager still point to it.
 void closeThroughContainer(eContainerPane& pane)
 {
@@ -29,6 +41,7 @@ eContainerPane::eContainerPane(wxWindow* parent, eWindowType windowType) : m_win
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE);
     SetOwnBackgroundColour(themeColour(eThemeColour::window));
 
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { layOutTinyPane(*this, event); });
     Bind(wxEVT_ACTIVATE, &eContainerPane::onActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeThroughContainer(*this); });
     Bind(
