@@ -4,6 +4,7 @@
 #include "Common/Crc16.h"
 #include "Protocol/PacketBuilder.h"
 #include "Protocol/PasswordKey.h"
+#include "Simulator/UnitLogMemory.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ eVersionFrame eSimulatedUnit::version() const
 {
     if (isInBootloader())
         return {.bootloaderVersion = bootloaderVersion, .flags = deviceFlag::bootloader};
-    const int flags = deviceFlag::keepsLogRequest | (memory.password().empty() ? 0 : deviceFlag::passwordProtected);
+    const int flags = deviceFlag::keepsLogRequest | (memory.password().empty() ? 0 : deviceFlag::passwordProtected) | (m_settings.internalLogMemory ? deviceFlag::internalLogMemory : 0);
     return {flash.firmwareVersion, static_cast<uint16_t>(m_description.combinedCrc ^ m_settings.layoutError),
             bootloaderVersion, m_damaged ? eDataState::Damaged : eDataState::Good, static_cast<uint8_t>(flags)};
 }
@@ -185,6 +186,8 @@ void eSimulatedUnit::onPacket(eBytes packet)
         m_lastPacket = packet;
     }
     acknowledge(packet[packetSequence], m_lastStatus);
+    for (const eBytes& reply : feature<eUnitLogMemory>().takeBlockReplies())
+        send(canId::reply, reply);
 }
 
 void eSimulatedUnit::acknowledge(uint8_t sequence, eReplyStatus status)

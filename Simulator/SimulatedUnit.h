@@ -16,6 +16,7 @@ struct eUnitSettings
     uint16_t firmwareVersion = clientVersion;
     std::string password;
     uint16_t layoutError = 0; // XORed onto the layout signature, until the next upgrade.
+    bool internalLogMemory = false;
 };
 
 // A QARNO engine control unit as the bus sees it. Docs/link.md describes what it answers.

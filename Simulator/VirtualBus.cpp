@@ -7,8 +7,8 @@
 
 namespace
 {
-// An adapter's receive queue. It holds the longest reply twice over.
-constexpr size_t maxUnsentBytes = 16384 * sizeof(can_frame);
+// An adapter's receive queue. It holds the longest answer: a log sector that does not compress.
+constexpr size_t maxUnsentBytes = 20480 * sizeof(can_frame);
 
 can_frame toWire(const eCanFrame& frame)
 {

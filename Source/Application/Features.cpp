@@ -4,6 +4,7 @@
 
 #include "Application/CommandLine.h"
 #include "Application/FrameCommands.h"
+#include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Core/Communication.h"
@@ -17,9 +18,13 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphObjects.h"
 #include "UI/Graphs/Scope/ScopeWindow.h"
+#include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
+#include "UI/Logs/Downloads/DownloadLogDialogUSB.h"
 #include "UI/Logs/LogGroupWindow.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Logs/LoggedChannelsWindow.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
@@ -37,6 +42,7 @@ struct eFeatures::eOwners
     eChannelSimulatorSection channelSimulator;
     eGraphColoursSection graphColours;
     eLogObjects logs;
+    eSingleOwner<eTuneDisplayCore> tuneDisplay{theTuneDisplay};
 
     eTableObjects tables;
     eSubscription conversionReports = showConversionReports();
@@ -56,6 +62,7 @@ void addPaneTypes(ePaneFactory& panes)
     panes.add(paneType::channelsInspector, createVariablesInspectorPane);
     panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
     panes.add<eGraphLogWindow>(paneType::graphLog);
+    panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
 }
 
 void addElementEditors(eAdapterRegistry& elements)
@@ -65,6 +72,14 @@ void addElementEditors(eAdapterRegistry& elements)
     elements.registerEditor("eTable", editTableElement);
 }
 
+void browseDeviceLogs()
+{
+    if (theProductFlags->internalLogDownload)
+        downloadInternalLogs(theShell->frame());
+    else
+        showUsbLogDownloadDialog(theShell->frame());
+}
+
 void addCommands(eCommandTable& commands)
 {
     addProjectCommands(commands);
@@ -72,6 +87,8 @@ void addCommands(eCommandTable& commands)
     addFirmwareCommands(commands);
     addDesktopCommands(commands);
     addToolCommands(commands);
+    commands.add(command::browseFlashDrive, browseDeviceLogs);
+    commands.add(command::tuneDisplay, [] { theTuneDisplay->toggleFloatingFrame(); });
     commands.add(command::setMeters, [] { showSetMetersDialog(theShell->frame()); });
 }
 

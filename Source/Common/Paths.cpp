@@ -2,6 +2,7 @@
 
 #include "Common/Files.h"
 #include "Common/Product.h"
+#include "Common/SettingsStore.h"
 #include "Platform/Folders.h"
 
 namespace
@@ -15,6 +16,11 @@ wxString inFolder(const wxString& folder, const wxString& name)
 wxString userPath(const wxString& name)
 {
     return inFolder(joinPath(getDocumentsFolder(), theProductName), name);
+}
+
+wxString generatedSourcePath(const wxString& name)
+{
+    return inFolder(theSettingsStore->read("generatedFolder", userPath("Generated")), name);
 }
 
 wxString xmlDataPath(const wxString& name)

@@ -6,6 +6,10 @@
 // <documents>/VELLIX, or the named file or folder in it.
 wxString userPath(const wxString& name = {});
 
+// The named file among the firmware's generated sources. Their folder is the setting "generatedFolder", or else
+// <documents>/VELLIX/Generated.
+wxString generatedSourcePath(const wxString& name = {});
+
 // <installation>/Xml/VELLIX, or the named file or folder in it.
 wxString xmlDataPath(const wxString& name = {});
 

@@ -182,21 +182,38 @@ eTransport::eOutcome eTransport::tryReadChunk(uint8_t buffer, eMutableByteSpan d
     if (header.status != eReplyStatus::Data || header.length != length)
         return eOutcome::Retry;
 
+    std::optional<eBytes> data = readReplyData(*headerBytes, length);
+    if (!data)
+        return eOutcome::Retry;
+    if (m_replyMask && deviceBuffer::isProtected(buffer))
+        applyReplyMask(*data, *m_replyMask);
+    std::ranges::copy(*data, destination.begin());
+    return eOutcome::Done;
+}
+
+std::optional<eBytes> eTransport::receiveBuffer(uint8_t sequence, size_t maxLength)
+{
+    const auto headerBytes = isUsable() ? awaitReplyHeader(sequence) : std::nullopt;
+    if (!headerBytes)
+        return std::nullopt;
+    const eReplyHeader header = *eReplyHeader::decode(*headerBytes);
+    if (header.status != eReplyStatus::Data || header.length > maxLength)
+        return std::nullopt;
+    return readReplyData(*headerBytes, header.length);
+}
+
+std::optional<eBytes> eTransport::readReplyData(const eFrameBytes& headerBytes, size_t length)
+{
     eBytes data;
     while (data.size() < length)
     {
         const auto frame = readReplyFrame(replyTimeoutMs);
         if (!frame || frame->id != canId::replyRest)
-            return eOutcome::Retry;
+            return std::nullopt;
         data.insert(data.end(), frame->data.begin(), frame->data.end());
     }
     data.resize(length);
-    if (!eReplyHeader::hasValidCrc(*headerBytes, data))
-        return eOutcome::Retry;
-    if (m_replyMask && deviceBuffer::isProtected(buffer))
-        applyReplyMask(data, *m_replyMask);
-    std::ranges::copy(data, destination.begin());
-    return eOutcome::Done;
+    return eReplyHeader::hasValidCrc(headerBytes, data) ? std::optional{std::move(data)} : std::nullopt;
 }
 
 // The late answer to a poll may come during any exchange, and is kept.

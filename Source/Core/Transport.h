@@ -30,6 +30,9 @@ public:
     bool requestBuffer(uint8_t buffer, eMutableByteSpan destination, uint16_t offset = 0);
     bool readRecord8(uint16_t record, eFrameBytes& destination);
 
+    // Waits for a buffer reply that the unit sends without a request of its own, and which cannot be asked for again.
+    std::optional<eBytes> receiveBuffer(uint8_t sequence, size_t maxLength);
+
     // The announcements of all units on the bus; nothing when the adapter would not send the request.
     std::optional<std::vector<eFrameBytes>> enumerateDevices();
 
@@ -77,6 +80,7 @@ private:
     bool exchangeOrFailLink(const std::function<eOutcome()>& attempt);
     eOutcome awaitAcknowledgement(uint8_t sequence);
     eOutcome tryReadChunk(uint8_t buffer, eMutableByteSpan destination, uint16_t offset);
+    std::optional<eBytes> readReplyData(const eFrameBytes& headerBytes, size_t length);
     std::optional<eFrameBytes> awaitReplyHeader(uint8_t sequence);
     std::optional<eCanFrame> readReplyFrame(int timeoutMs);
     std::optional<ePollResult> takeLogFrame(const eCanFrame& frame);

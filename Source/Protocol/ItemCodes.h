@@ -21,8 +21,12 @@ enum class eItem : uint8_t
     swapImageRuns = 0x9C,     // u16 offset, u16 length A, u16 length B
     startBlobStream = 0x9D,   // u8 kind, u32 parameter
     stopBlobStream = 0x9E,    //
+    enterReceiveLog = 0x9F,   //
+    leaveReceiveLog = 0xA0,   //
     eraseInternalLogs = 0xA1, //
     setClock = 0xA3,          // u16 year, u8 month, day, hour, minute, second, tenths
+    startLogBlocks = 0xA4,    // u32 first block, u16 count
+    endLogBlocks = 0xA5,      //
     writeDeviceName = 0xA6,   // 32 bytes
     checkPassword = 0xA9,     // 32 bytes
     startScope = 0xAA,        // u8 mode

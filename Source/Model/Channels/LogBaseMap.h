@@ -97,4 +97,11 @@ struct eLogBaseMap
 
     // Numbers the channels and sets `layout`. False when they need more ids than there are.
     bool assignChannels(bool fixed8BitArea);
+
+    // For firmware developers: writes the buffer as "logBaseBuffer.cpp" and ".h", and the listing as ".txt", into the
+    // folder of the generated sources. Warns of each file that fails.
+    void create_logBaseBuffer_cpp_h() const;
+
+    // A readable listing of the map.
+    wxString dump() const;
 };

@@ -62,7 +62,7 @@ void showPaneMenu(eContainerWindow& container)
     menu.AppendSeparator();
     appendMenuItem(menu, closePanelId, "Close panel", {}, eKEY_GLOBAL_CLOSE_PANE);
 
-    const int chosen = container.GetPopupMenuSelectionFromUser(menu);
+    const int chosen = chooseFromPopupMenu(container, menu);
     for (const eAddPanelEntry& entry : addPanelEntries)
     {
         if (chosen == entry.id)

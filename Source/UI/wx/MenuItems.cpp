@@ -17,3 +17,13 @@ wxMenuItem* appendMenuItem(wxMenu& menu, int commandId, const wxString& label, c
     setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
     return item;
 }
+
+int chooseFromPopupMenu(wxWindow& window, wxMenu& menu)
+{
+    int chosen = wxID_NONE;
+    const auto onCommand = [&chosen](wxCommandEvent& event) { chosen = event.GetId(); };
+    menu.Bind(wxEVT_MENU, onCommand);
+    window.PopupMenu(&menu);
+    menu.Unbind(wxEVT_MENU, onCommand);
+    return chosen;
+}

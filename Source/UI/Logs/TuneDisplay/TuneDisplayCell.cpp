@@ -1,0 +1,70 @@
+#include "UI/Logs/TuneDisplay/TuneDisplayCell.h"
+
+#include "Common/Numbers.h"
+#include "Model/Channels/ChannelRef.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Log/LogStore.h"
+#include "UI/Logs/LogGroupRows.h"
+
+namespace
+{
+int32_t latestSample(const eChannelRef& channel)
+{
+    return channel.getValueAt(theLogStore->endTick());
+}
+
+wxString formatCellValue(const eChannelDef& channel, double value)
+{
+    // A channel of the user's has its decimal places in a multiplier below 1, of single precision.
+    const auto divider = static_cast<float>(channel.divider / std::min(channel.getMultiplier(), 1.0));
+    if (divider == 1)
+        return intToString(saturate<int>(value));
+    return formatDecimals(value, divider > 10 ? 2 : 1);
+}
+}
+
+eTuneDisplayReading eTuneDisplayCell::read() const
+{
+    if (!selection.isBound())
+        return {.label = selection.storedName()};
+
+    const uint32_t reference = selection.id();
+    const eChannelRef logged{channelRef::id(reference)};
+    const eChannelDef& channel = logged.getChannelDef();
+    eTuneDisplayReading reading{.channel = &channel, .label = labelInsideGroup(channel)};
+
+    int32_t raw = latestSample(logged);
+    if (const std::vector<eLabelledValue> bits = listChannelBits(channel); !bits.empty())
+    {
+        if (!channelRef::isBit(reference))
+            return {.channel = &channel, .label = "Bitfield channel not valid"};
+        const int index = channelRef::bitIndex(reference);
+        raw = raw >> index & 1;
+        if (const auto bit = std::ranges::find(bits, index, &eLabelledValue::value); bit != bits.end())
+            reading.label += " " + bit->label;
+    }
+
+    if (logged.getEndStep() != 0)
+    {
+        const double value = channel.rawToValue(raw);
+        reading.value = formatCellValue(channel, value);
+        reading.inAlarm = channel.isAlarmExceeded(value);
+    }
+    return reading;
+}
+
+double latestValueOf(const wxString& channelName)
+{
+    const eChannelRef logged{channelName};
+    return logged.getEndStep() == 0 ? 0 : logged.getChannelDef().rawToValue(latestSample(logged));
+}
+
+std::pair<wxString, wxString> splitLabel(const wxString& text, size_t limit)
+{
+    if (text.length() <= limit)
+        return {text, {}};
+    const size_t blank = text.find(' ', limit / 2);
+    if (blank == wxString::npos)
+        return {text.Left(limit) + "...", {}};
+    return {text.Left(blank), text.Mid(blank + 1)};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Model/Channels/ChannelSelection.h"
+
+#include <optional>
+#include <utility>
+
+struct eChannelDef;
+
+// What a cell of the tune display shows at this moment.
+struct eTuneDisplayReading
+{
+    const eChannelDef* channel = nullptr; // Null when the cell has none.
+    std::optional<wxString> value;
+    wxString label;
+    bool inAlarm = false;
+};
+
+// One place of the tune display's grid.
+struct eTuneDisplayCell
+{
+    eTuneDisplayReading read() const;
+
+    eChannelSelection selection;
+    bool alarmShown = false; // At its previous drawing.
+};
+
+// The newest logged value of a channel, wherever the log's cursor is; 0 when it has none.
+double latestValueOf(const wxString& channelName);
+
+// Two lines; the second is empty unless the text is longer than the limit and has a blank in its second half.
+std::pair<wxString, wxString> splitLabel(const wxString& text, size_t limit);

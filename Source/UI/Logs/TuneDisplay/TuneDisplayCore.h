@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Common/Signal.h"
+#include "Common/Single.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayGrid.h"
+#include "UI/Panes/LayoutSection.h"
+
+#include <wx/bitmap.h>
+#include <wx/weakref.h>
+
+#include <map>
+
+class eTuneDisplayFrame;
+class wxDC;
+class wxMenu;
+class wxWindow;
+
+// The tune display: lambda bars above a grid of large live values. The floating frame and the docked pane both show
+// this one object, which the layout file keeps.
+class eTuneDisplayCore : public eLayoutSection
+{
+public:
+    static constexpr const char* title = "Tune display";
+    static constexpr const char* iconName = "tuneDisplay";
+
+    eTuneDisplayCore();
+    ~eTuneDisplayCore() override;
+
+    eTuneDisplayGrid grid;
+    bool twoLambdaChannels = false;
+
+    // Leaves room for a caption at the top. The window's count of its paints drives the blinking, and is set to 0
+    // when an alarm begins.
+    void draw(wxDC& dc, wxSize size, unsigned& paintCounter);
+
+    // Nothing in the strip of the bars, and while the grid is empty.
+    std::optional<eTuneCellPosition> hitTest(wxSize size, wxPoint point) const;
+
+    // Gives a window that shows the display its double click and its context menu.
+    void bindMouse(wxWindow& window, bool docked);
+
+    // Null while it is closed.
+    eTuneDisplayFrame* floatingFrame() const;
+    void toggleFloatingFrame();
+    void closeFloatingFrame();
+
+    void load(const wxXmlNode* element) override;
+    void afterDesktopsLoaded(const wxXmlNode* element) override;
+    void save(wxXmlNode& element) const override;
+    void rebindChannels() override { grid.rebind(); }
+    void rebindChannelsByName() override { grid.rebind(); }
+
+private:
+    // TuneDisplayCore.cpp
+    void openFloatingFrame(std::optional<wxRect> storedPlace = {});
+    void changeChannelAt(eTuneCellPosition position);
+    void showContextMenu(wxSize size, wxPoint point, bool docked);
+    void appendGrowthItems(wxMenu& menu) const;
+    void appendCellItems(wxMenu& menu, const eTuneDisplayCell& cell) const;
+    void onMenuCommand(int commandId, eTuneCellPosition position);
+
+    // TuneDisplayDrawing.cpp
+    static int barStripHeight(wxSize size);
+    wxSize cellSize(wxSize size) const;
+    void drawCells(wxDC& dc, wxSize size, unsigned& paintCounter);
+    wxBitmap iconOf(const eChannelDef& channel);
+
+    wxWeakRef<wxWindow> m_floatingFrame;
+    std::optional<wxPoint> m_lastPosition; // Of the floating frame when it was last closed.
+    wxSize m_lastSize{450, 400};           // At 96 dots per inch.
+    bool m_floatingBeforeUpgrade = false;
+    std::map<std::pair<wxString, uint32_t>, wxBitmap> m_icons; // By name and colour.
+    eSubscription m_upgradeStarting;
+    eSubscription m_upgradeEnded;
+};
+
+inline eSingle<eTuneDisplayCore> theTuneDisplay;

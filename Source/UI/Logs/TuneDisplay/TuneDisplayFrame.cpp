@@ -1,0 +1,166 @@
+#include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
+
+#include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/ContainerPane.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+
+namespace
+{
+constexpr int refreshIntervalMs = 170;
+constexpr int minimumWidth = 330;
+constexpr int minimumHeight = 215;
+constexpr int captionMargin = 4;
+
+struct eCaptionColours
+{
+    wxColour text;
+    wxColour background;
+};
+
+eCaptionColours captionColours(bool active)
+{
+    if (isDarkTheme)
+        return active ? eCaptionColours{*wxWHITE, {0, 122, 204}} : eCaptionColours{{208, 208, 208}, {70, 70, 79}};
+    return {wxSystemSettings::GetColour(active ? wxSYS_COLOUR_CAPTIONTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT),
+            wxSystemSettings::GetColour(active ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION)};
+}
+}
+
+eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
+    : wxMiniFrame{parent,        wxID_ANY,
+                  eTuneDisplayCore::title, wxDefaultPosition,
+                  wxDefaultSize, wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT},
+      // A frame takes no keys by itself.
+      m_canvas{new wxWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE}}
+{
+    SetIcon(theIconLibrary->getIcon(eTuneDisplayCore::iconName));
+    SetMinSize({dpiScaleX(minimumWidth), dpiScaleX(minimumHeight)});
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    theTuneDisplay->bindMouse(*m_canvas, false);
+    m_canvas->Bind(wxEVT_PAINT, &eTuneDisplayFrame::OnPaint, this);
+    m_canvas->Bind(wxEVT_LEFT_DOWN, &eTuneDisplayFrame::OnLeftDown, this);
+    m_canvas->Bind(wxEVT_MOTION, &eTuneDisplayFrame::OnMotion, this);
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    for (const auto& type : {wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN})
+    {
+        m_canvas->Bind(type, [this](wxMouseEvent& event) {
+            endDrag();
+            event.Skip();
+        });
+    }
+
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { close(); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F7)
+            close();
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (theChildrenManager->isRefreshEnabled())
+            m_canvas->Refresh();
+    });
+    m_refreshTimer.Start(refreshIntervalMs);
+}
+
+void eTuneDisplayFrame::place(std::optional<wxPoint> position, wxSize size)
+{
+    size.DecTo(getWorkAreaLimit());
+    size.IncTo(GetMinSize());
+    SetSize(size);
+
+    constexpr int farthest = 100'000; // Beyond every screen, and short of an overflow.
+    const auto isOnScreen = [&](wxPoint corner) {
+        return wxRect{}.Inflate(farthest).Contains(corner) &&
+               (wxDisplay::GetFromPoint(corner) != wxNOT_FOUND || wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND);
+    };
+    if (position && isOnScreen(*position))
+        Move(*position);
+    else
+        CentreOnParent();
+}
+
+// Asks the window system: the toolkit's own record can be left at the corner where the frame was born.
+wxRect eTuneDisplayFrame::placement() const
+{
+    if (!IsShownOnScreen())
+        return GetRect();
+    const wxSize border = (GetSize() - GetClientSize()) / 2;
+    return {m_canvas->ClientToScreen(wxPoint{}) - border, GetSize()};
+}
+
+void eTuneDisplayFrame::showWithParent()
+{
+    if (GetParent()->IsShown())
+        ShowWithoutActivating();
+    else
+        GetParent()->Bind(wxEVT_SHOW, &eTuneDisplayFrame::OnParentShown, this);
+}
+
+void eTuneDisplayFrame::OnParentShown(wxShowEvent& event)
+{
+    event.Skip();
+    if (event.IsShown() && theTuneDisplay->floatingFrame() == this)
+        ShowWithoutActivating();
+}
+
+void eTuneDisplayFrame::close()
+{
+    endDrag();
+    if (theTuneDisplay->floatingFrame() == this)
+        theTuneDisplay->closeFloatingFrame();
+}
+
+void eTuneDisplayFrame::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc{m_canvas};
+    const wxSize size = m_canvas->GetClientSize();
+    theTuneDisplay->draw(dc, size, m_paintCounter);
+    ++m_paintCounter;
+
+    dc.SetPen(wxColour{50, 50, 50});
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle({}, size);
+    drawCaption(dc, size.x);
+}
+
+void eTuneDisplayFrame::drawCaption(wxDC& dc, int width)
+{
+    const wxRect strip{0, 0, width, eContainerPane::captionHeight()};
+    const eCaptionColours colours = captionColours(IsActive());
+    dc.SetPen(colours.background);
+    dc.SetBrush(colours.background);
+    dc.DrawRectangle(strip);
+
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(colours.text);
+    dc.DrawLabel(GetTitle(), theIconLibrary->getBitmap(eTuneDisplayCore::iconName), strip.Deflate(captionMargin, 0),
+                 wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+}
+
+void eTuneDisplayFrame::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    m_dragOffset = m_canvas->ClientToScreen(event.GetPosition()) - placement().GetPosition();
+    if (!m_canvas->HasCapture())
+        m_canvas->CaptureMouse();
+}
+
+// By the mouse's place on the screen: the event's is relative to a frame that is moving.
+void eTuneDisplayFrame::OnMotion(wxMouseEvent& event)
+{
+    if (m_canvas->HasCapture() && event.LeftIsDown())
+        Move(wxGetMousePosition() - m_dragOffset);
+}
+
+void eTuneDisplayFrame::endDrag()
+{
+    if (m_canvas->HasCapture())
+        m_canvas->ReleaseMouse();
+}

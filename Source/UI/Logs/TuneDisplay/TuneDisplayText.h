@@ -1,0 +1,19 @@
+// What the bars and the cells of the tune display share in drawing text.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+
+class wxDC;
+
+constexpr int smallestLegibleFontSize = 6;
+
+wxColour tuneDisplayTextColour();
+wxFont tuneDisplayFont(int pointSize, bool bold);
+
+// The point size at which a letter fills that room, but no less than `smallest`.
+int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest);
+
+// Selects the font, made smaller where the text would otherwise be wider than `width`, and measures the text.
+wxSize selectFontToFit(wxDC& dc, const wxString& text, int width, int pointSize, bool bold);

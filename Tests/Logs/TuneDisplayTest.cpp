@@ -1,0 +1,235 @@
+#include "Common/Xml.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Support/TestElements.h"
+#include "Support/TestLog.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
+
+#include <wx/dcmemory.h>
+
+using testing::ElementsAre;
+
+namespace
+{
+const wxSize displaySize{450, 400};
+
+class TuneDisplay : public eOfflineApplicationTest
+{
+protected:
+    static eTuneDisplayGrid& grid() { return theTuneDisplay->grid; }
+
+    static eTuneDisplayReading readingOf(uint32_t reference, std::vector<int32_t> samples = {})
+    {
+        if (!samples.empty())
+            appendLogSamples(channelRef::id(reference), eLogFrequency::hz25, samples);
+        eTuneDisplayCell cell;
+        cell.selection.setChannel(reference);
+        return cell.read();
+    }
+
+    static void load(std::string_view element)
+    {
+        const auto document = parseXml(asBytes(element));
+        theTuneDisplay->load(document->GetRoot());
+        theTuneDisplay->afterDesktopsLoaded(document->GetRoot());
+    }
+
+    wxImage paint(wxSize size = displaySize)
+    {
+        wxBitmap bitmap{size};
+        {
+            wxMemoryDC dc{bitmap};
+            theTuneDisplay->draw(dc, size, paintCounter);
+        }
+        ++paintCounter;
+        return bitmap.ConvertToImage();
+    }
+
+    static wxColour colourAt(const wxImage& image, int x, int y)
+    {
+        return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    }
+
+    static wxWindow* floatingCanvas()
+    {
+        EXPECT_TRUE(processEventsUntil([] { return theTuneDisplay->floatingFrame() && theTuneDisplay->floatingFrame()->IsShownOnScreen(); }));
+        theTuneDisplay->floatingFrame()->Raise();
+        showAndActivate(theTuneDisplay->floatingFrame());
+        return theTuneDisplay->floatingFrame()->GetChildren().front();
+    }
+
+    static void chooseFromMenu(wxWindow* window, wxPoint point, const std::vector<std::string>& keys)
+    {
+        withPopupMenu([&] { clickAt(window, point, 3); }, keys);
+    }
+
+    unsigned paintCounter = 0;
+};
+}
+
+TEST_F(TuneDisplay, ACellShowsTheNewestValueOrWhyItCannot)
+{
+    EXPECT_EQ(readingOf(channelNamed("engine/rpm")).value, std::nullopt);
+    EXPECT_EQ(readingOf(channelNamed("engine/rpm"), {900, 6500}).value, "6500");
+    EXPECT_EQ(readingOf(channelNamed("sensors/lambda1"), {987}).value, "0.99");
+    theLogStore->updateVisibleEnd();
+    theLogStore->setCursorTick(0);
+    const eTuneDisplayReading pressure = readingOf(channelNamed("sensors/map"), {500, 1013});
+    EXPECT_EQ(pressure.value, "101.3");
+    EXPECT_EQ(pressure.label, "Manifold pressure");
+
+    const uint16_t errors = theLogMap->can2ErrorsId;
+    EXPECT_EQ(readingOf(errors, {2}).value, std::nullopt);
+    EXPECT_EQ(readingOf(errors).label, "Bitfield channel not valid");
+    EXPECT_EQ(readingOf(channelRef::makeBit(errors, 0)).value, "0");
+    EXPECT_EQ(readingOf(channelRef::makeBit(errors, 1)).value, "1");
+
+    using eLines = std::pair<wxString, wxString>;
+    EXPECT_EQ(splitLabel("Intake air temperature", 22), (eLines{"Intake air temperature", ""}));
+    EXPECT_EQ(splitLabel("Rail 1 injector pulse width", 22), (eLines{"Rail 1 injector", "pulse width"}));
+    EXPECT_EQ(splitLabel("n_boost errorFilteredSlowly", 22), (eLines{"n_boost errorFilteredS...", ""}));
+}
+
+TEST_F(TuneDisplay, ACellKeepsItsChannelByName)
+{
+    ASSERT_TRUE(addNumber("n_boost"));
+    eTuneDisplayCell& cell = *grid().find({0, 0});
+    cell.selection.setChannel(channelNamed("n_boost"));
+    theUndoHistory->undo();
+    EXPECT_EQ(cell.read().channel, nullptr);
+    EXPECT_EQ(cell.read().label, "n_boost");
+    theUndoHistory->redo();
+    EXPECT_EQ(cell.selection.id(), channelNamed("n_boost"));
+}
+
+TEST_F(TuneDisplay, MarkersStandAtTheirValuesWithinTheScale)
+{
+    const auto markerX = [&](int32_t lambda) {
+        appendLogSamples(channelNamed("sensors/lambda1"), eLogFrequency::hz25, {lambda});
+        const wxImage image = paint();
+        for (int x = 0; x < displaySize.x; ++x)
+        {
+            if (colourAt(image, x, 45) == wxColour{249, 210, 11})
+                return x;
+        }
+        return -1;
+    };
+    // The bar is 288 pixels long, from 141.
+    EXPECT_NEAR(markerX(1000), 283, 1);
+    EXPECT_NEAR(markerX(300), 139, 1);
+    EXPECT_NEAR(markerX(2000), 426, 1);
+    EXPECT_EQ(markerX(0), -1);
+}
+
+TEST_F(TuneDisplay, AnAlarmBlinksFromItsFirstPaint)
+{
+    eChannelDef& rpm = theLogMap->getChannelDef(channelNamed("engine/rpm"));
+    rpm.alarmEnabled = true;
+    rpm.alarmValue = 7000;
+    std::string frames;
+    for (const int32_t value : {7000, 7000, 7001, 7001, 7001, 7001, 7001, 6000})
+    {
+        appendLogSamples(rpm.channelId, eLogFrequency::hz25, {value});
+        frames += colourAt(paint(), 5, 170) == *wxRED ? '#' : '.';
+    }
+    EXPECT_EQ(frames, "..##..#.");
+}
+
+TEST_F(TuneDisplay, AnyStoredGridIsBounded)
+{
+    const std::tuple<const char*, const char*, int, int> cases[] = {
+        {"5", "6", 5, 6}, {"1", "1", 1, 1}, {"3", "0", 0, 0}, {"-1", "3", 0, 0}, {"x", "3", 0, 0}, {"2000000000", "2000000000", 32, 32},
+    };
+    for (const auto& [rows, columns, expectedRows, expectedColumns] : cases)
+    {
+        load(wxString::Format(R"(<tuneDisplay><dimensions rows="%s" cols="%s"/>
+                 <tiles><singleTile channel="engine/rpm"/><singleTile channel="gone"/><singleTile/></tiles></tuneDisplay>)",
+                              rows, columns).utf8_string());
+        EXPECT_EQ(std::pair(grid().rows(), grid().columns()), std::pair(expectedRows, expectedColumns));
+        for (const wxSize size : {wxSize{3, 3}, wxSize{453, 403}})
+        {
+            paint(size);
+            const auto corner = theTuneDisplay->hitTest(size, {size.x - 1, size.y - 1});
+            EXPECT_EQ(corner && grid().find(*corner), !grid().empty());
+        }
+    }
+
+    load(R"(<tuneDisplay><floatingFrame posX="2147483647" posY="-9000" width="-5" height="99999"/></tuneDisplay>)");
+    processEvents();
+    EXPECT_TRUE(theMainFrame->GetRect().Intersects(theTuneDisplay->floatingFrame()->placement()));
+}
+
+TEST_F(TuneDisplay, TheMenuEditsTheGridDownToNothingAndBack)
+{
+    eContainerPane* pane = &openPane(paneType::tuneDisplayPanel);
+    const wxPoint bottomLeft{20, pane->GetClientSize().y - 20};
+    chooseFromMenu(pane, {20, pane->GetClientSize().y / 2}, {"End", "Right", "End", "Up", "Return"});
+    EXPECT_EQ(grid().find({0, 0})->selection.storedName(), "engine/volumetricEff");
+    for (int column = 0; column < 3; ++column)
+        chooseFromMenu(pane, bottomLeft, {"End", "Right", "End", "Return"});
+    EXPECT_TRUE(grid().empty());
+
+    chooseFromMenu(pane, bottomLeft, {"End", "Return"});
+    EXPECT_EQ(std::pair(grid().rows(), grid().columns()), std::pair(1, 1));
+    chooseFromMenu(pane, bottomLeft, {"End", "Right", "Return"});
+    EXPECT_EQ(grid().find({1, 1})->selection.id(), channelNamed("ignition/angle"));
+
+    chooseFromMenu(pane, bottomLeft, {"Home", "Return"});
+    chooseFromMenu(floatingCanvas(), {50, 50}, {"Home", "Return"});
+    EXPECT_EQ(theTuneDisplay->floatingFrame(), nullptr);
+    waitForTicks(); // The menus have not swallowed the main frame's refresh.
+}
+
+TEST_F(TuneDisplay, TheFloatingFrameAndItsChangesSurviveARestart)
+{
+    pressKey("F7");
+    wxWindow* canvas = floatingCanvas();
+    withModalDialog([&] { clickAt(canvas, {400, 160}, 1, 2); },
+                    [](wxDialog&) {
+                        pressKey("ctrl+a");
+                        typeText("batteryVoltage");
+                        pressKey("Return");
+                    });
+    chooseFromMenu(canvas, {50, 200}, {"End", "Right", "Down", "Return"});
+    chooseFromMenu(canvas, {50, 50}, {"End", "Return"});
+
+    const wxPoint before = theTuneDisplay->floatingFrame()->placement().GetPosition();
+    dragMouse(canvas, {100, 100}, theMainFrame.get(), {150, 150});
+    const wxRect place = theTuneDisplay->floatingFrame()->placement();
+    EXPECT_NE(place.GetPosition(), before);
+
+    restartApplication();
+    ASSERT_NE(theTuneDisplay->floatingFrame(), nullptr);
+    floatingCanvas();
+    EXPECT_EQ(theTuneDisplay->floatingFrame()->placement(), place);
+    EXPECT_EQ(grid().rows(), 4);
+    EXPECT_EQ(grid().find({0, 2})->selection.id(), channelNamed("ecu/batteryVoltage"));
+    EXPECT_TRUE(theTuneDisplay->twoLambdaChannels);
+}
+
+TEST_F(TuneDisplay, TheFloatingFrameComesBackWhereItWasHoweverItWasClosed)
+{
+    pressKey("F7");
+    floatingCanvas();
+    const wxRect place{60, 70, 500, 300};
+    theTuneDisplay->floatingFrame()->SetSize(place);
+    processEvents();
+
+    pressKey("F7");
+    EXPECT_EQ(theTuneDisplay->floatingFrame(), nullptr);
+    showAndActivate(theMainFrame.get());
+    pressKey("F7");
+    floatingCanvas();
+    theTuneDisplay->floatingFrame()->Close();
+    EXPECT_EQ(theTuneDisplay->floatingFrame(), nullptr);
+
+    theTuneDisplay->toggleFloatingFrame();
+    floatingCanvas();
+    theCommManager->firmwareUpgradeStarting.emit();
+    EXPECT_EQ(theTuneDisplay->floatingFrame(), nullptr);
+    theCommManager->firmwareUpgradeEnded.emit();
+    floatingCanvas();
+    EXPECT_EQ(theTuneDisplay->floatingFrame()->placement(), place);
+    EXPECT_EQ(findWindows<eTuneDisplayFrame>(theMainFrame.get()).size(), 1);
+}
