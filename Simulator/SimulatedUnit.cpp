@@ -56,7 +56,8 @@ eVersionFrame eSimulatedUnit::version() const
 {
     if (isInBootloader())
         return {.bootloaderVersion = bootloaderVersion, .flags = deviceFlag::bootloader};
-    const int flags = deviceFlag::keepsLogRequest | (memory.password().empty() ? 0 : deviceFlag::passwordProtected) | (m_settings.internalLogMemory ? deviceFlag::internalLogMemory : 0);
+    const int flags = deviceFlag::keepsLogRequest | (memory.password().empty() ? 0 : deviceFlag::passwordProtected) |
+                      (m_settings.internalLogMemory ? deviceFlag::internalLogMemory : 0);
     return {flash.firmwareVersion, static_cast<uint16_t>(m_description.combinedCrc ^ m_settings.layoutError),
             bootloaderVersion, m_damaged ? eDataState::Damaged : eDataState::Good, static_cast<uint8_t>(flags)};
 }

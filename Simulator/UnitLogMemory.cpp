@@ -52,7 +52,9 @@ bool eUnitLogMemory::readBuffer(uint8_t buffer, size_t offset, eMutableByteSpan 
     case deviceBuffer::records:
         storeU32(record.data(), status);
         return offset == statusRecord && copyRange(record, 0, bytes);
-    case deviceBuffer::eraseProgress: storeU16(record.data(), continueErasing()); return copyRange(record, offset, bytes);
+    case deviceBuffer::eraseProgress:
+        storeU16(record.data(), continueErasing());
+        return copyRange(record, offset, bytes);
     case deviceBuffer::logDirectory: return copyRange(directory, offset, bytes);
     case deviceBuffer::logBlocks: return copyRange(readBlock(static_cast<uint32_t>(offset)), 0, bytes);
     default: return false;

@@ -34,16 +34,18 @@ TEST_F(BaseBufferExport, TheSourceHoldsABufferThatALogReaderUnderstands)
 
     const wxString header = readFile(tempPath("firmware/Generated/logBaseBuffer.h"));
     EXPECT_TRUE(header.Contains(wxString::Format("enum { eLOG_BASE_BUFFER_SIZE = %zu };\r\n", bytes.size())));
-    EXPECT_TRUE(header.Contains(wxString::Format("XOR_LOG_CRC16 0x%04X\r\n", loadU16(theMemoryMap->workingImage.data() + 2))));
+    EXPECT_TRUE(
+        header.Contains(wxString::Format("XOR_LOG_CRC16 0x%04X\r\n", loadU16(theMemoryMap->workingImage.data() + 2))));
 }
 
 TEST_F(BaseBufferExport, LinesHoldSixteenBytesAndTheListingNamesTypes)
 {
-    eLogBaseMap map{.units = {"kPa"},
-                    .prefixes = {"e/"},
-                    .enums = {{eLogBaseEnum::bitfieldFlag, "faults", {{"Open", 1}}}},
-                    .groups = {{0, 2, 0, "Engine"}},
-                    .entries = {{.typeByte = 0x12, .count = 4, .name = "map"}, {.typeByte = 8, .link = 7, .name = "state"}}};
+    eLogBaseMap map{
+        .units = {"kPa"},
+        .prefixes = {"e/"},
+        .enums = {{eLogBaseEnum::bitfieldFlag, "faults", {{"Open", 1}}}},
+        .groups = {{0, 2, 0, "Engine"}},
+        .entries = {{.typeByte = 0x12, .count = 4, .name = "map"}, {.typeByte = 8, .link = 7, .name = "state"}}};
     for (const auto& [size, ending] : {std::pair{17, "0xAB,\r\n\t0xAB\r\n};\r\n\r\n"}, {32, "0xAB,0xAB\r\n};\r\n\r\n"}})
     {
         map.buffer.assign(size, 0xAB);

@@ -1,7 +1,7 @@
+#include "UI/Logs/Downloads/DriveLogs.h"
 #include "Core/LogFiles/LogFile.h"
 #include "Model/Channels/LogMap.h"
 #include "Support/Windows/ApplicationTest.h"
-#include "UI/Logs/Downloads/DriveLogs.h"
 #include "UI/Logs/Downloads/LogDates.h"
 #include "UI/Panes/Commands.h"
 
@@ -72,7 +72,7 @@ TEST_F(DriveLogs, HeaderValuesLieWhereTheHeaderSaysAndEndWithIt)
 {
     writeLog("b/4.vellixlog", headerWith(0, 4, 3,
                                          "00 00 03 E8 00 05 00 03  00 00 0B B8 00 00 00 03 "
-"00 00 01 00 00 00 00 00  00 00 00 18 00 00 00 01 "
+                                         "00 00 01 00 00 00 00 00  00 00 00 18 00 00 00 01 "
                                          "1C 20  07 D1  FF F6  00 01"));
     writeLog("b/3.vellixlog", headerWith(255, 255, 255, "00 00 00 00 00 00 00 00  00 00 00 19 00 00 00 02"));
     writeLog("b/2.vellixlog", headerWith(0, 12, 1, "00"));

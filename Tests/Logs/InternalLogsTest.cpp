@@ -46,7 +46,10 @@ protected:
         ASSERT_TRUE(connectClient());
     }
 
-    void store(uint32_t sector, eByteSpan packets) { device()->feature<eUnitLogMemory>().addLog(sector, packets, startTime, 75); }
+    void store(uint32_t sector, eByteSpan packets)
+    {
+        device()->feature<eUnitLogMemory>().addLog(sector, packets, startTime, 75);
+    }
 
     static wxString downloadNewest(eInternalDownloadOptions options = {})
     {
@@ -160,7 +163,8 @@ TEST_F(InternalLogs, ADownloadThatDoesNotEndLeavesTheEarlierFile)
 
     prompter.onProgress = [&](int value, int) {
         if (value > 0)
-            bus()->addFault({eFrameFault::eKind::Drop, [](const eCanFrame& frame) { return frame.id == canId::replyRest; }});
+            bus()->addFault(
+                {eFrameFault::eKind::Drop, [](const eCanFrame& frame) { return frame.id == canId::replyRest; }});
         return true;
     };
     EXPECT_EQ(downloadNewest(), "");
@@ -193,8 +197,9 @@ TEST_F(InternalLogs, ADeviceThatNeverFinishesIsGivenUp)
     EXPECT_FALSE(mode.eraseAll());
 
     device()->feature<eUnitLogMemory>().status = 0x1500;
-    EXPECT_EQ(eReceiveLogMode::describeStatus(mode.readDirectory()),
-              "Unable to enter Receive Log Mode.\n  - (HARDWARE_NOT_FOUND)\n  - (INPUT_OVERFLOW)\nUnknown error code: 0x10.");
+    EXPECT_EQ(
+        eReceiveLogMode::describeStatus(mode.readDirectory()),
+        "Unable to enter Receive Log Mode.\n  - (HARDWARE_NOT_FOUND)\n  - (INPUT_OVERFLOW)\nUnknown error code: 0x10.");
 }
 
 TEST_F(InternalLogDialog, OpensALogAndErasesOnlyWhenConfirmed)

@@ -53,7 +53,8 @@ protected:
 
     static wxWindow* floatingCanvas()
     {
-        EXPECT_TRUE(processEventsUntil([] { return theTuneDisplay->floatingFrame() && theTuneDisplay->floatingFrame()->IsShownOnScreen(); }));
+        EXPECT_TRUE(processEventsUntil(
+            [] { return theTuneDisplay->floatingFrame() && theTuneDisplay->floatingFrame()->IsShownOnScreen(); }));
         theTuneDisplay->floatingFrame()->Raise();
         showAndActivate(theTuneDisplay->floatingFrame());
         return theTuneDisplay->floatingFrame()->GetChildren().front();
@@ -139,13 +140,15 @@ TEST_F(TuneDisplay, AnAlarmBlinksFromItsFirstPaint)
 TEST_F(TuneDisplay, AnyStoredGridIsBounded)
 {
     const std::tuple<const char*, const char*, int, int> cases[] = {
-        {"5", "6", 5, 6}, {"1", "1", 1, 1}, {"3", "0", 0, 0}, {"-1", "3", 0, 0}, {"x", "3", 0, 0}, {"2000000000", "2000000000", 32, 32},
+        {"5", "6", 5, 6},  {"1", "1", 1, 1}, {"3", "0", 0, 0},
+        {"-1", "3", 0, 0}, {"x", "3", 0, 0}, {"2000000000", "2000000000", 32, 32},
     };
     for (const auto& [rows, columns, expectedRows, expectedColumns] : cases)
     {
         load(wxString::Format(R"(<tuneDisplay><dimensions rows="%s" cols="%s"/>
                  <tiles><singleTile channel="engine/rpm"/><singleTile channel="gone"/><singleTile/></tiles></tuneDisplay>)",
-                              rows, columns).utf8_string());
+                              rows, columns)
+                 .utf8_string());
         EXPECT_EQ(std::pair(grid().rows(), grid().columns()), std::pair(expectedRows, expectedColumns));
         for (const wxSize size : {wxSize{3, 3}, wxSize{453, 403}})
         {
@@ -185,12 +188,15 @@ TEST_F(TuneDisplay, TheFloatingFrameAndItsChangesSurviveARestart)
 {
     pressKey("F7");
     wxWindow* canvas = floatingCanvas();
-    withModalDialog([&] { clickAt(canvas, {400, 160}, 1, 2); },
-                    [](wxDialog&) {
-                        pressKey("ctrl+a");
-                        typeText("batteryVoltage");
-                        pressKey("Return");
-                    });
+    withModalDialog(
+        [&] {
+            clickAt(canvas, {400, 160}, 1, 2);
+        },
+        [](wxDialog&) {
+            pressKey("ctrl+a");
+            typeText("batteryVoltage");
+            pressKey("Return");
+        });
     chooseFromMenu(canvas, {50, 200}, {"End", "Right", "Down", "Return"});
     chooseFromMenu(canvas, {50, 50}, {"End", "Return"});
 

@@ -45,8 +45,9 @@ std::vector<eEntryPair> readPairs(eByteSpan directory)
 
 void traceEntry(const eInternalLogEntry& entry)
 {
-    debugTrace("LogFile #%3i sz=%4u, ez=%4u, size=%6i KB, len=%2u:%02u, o_e_yyyyy=0x%04X\n", entry.index, entry.startSector,
-               entry.endSector, entry.sizeKb(), entry.lengthSeconds / 60, entry.lengthSeconds % 60, entry.flagsAndYear);
+    debugTrace("LogFile #%3i sz=%4u, ez=%4u, size=%6i KB, len=%2u:%02u, o_e_yyyyy=0x%04X\n", entry.index,
+               entry.startSector, entry.endSector, entry.sizeKb(), entry.lengthSeconds / 60, entry.lengthSeconds % 60,
+               entry.flagsAndYear);
 }
 }
 

@@ -33,16 +33,17 @@ std::optional<size_t> packetSizeOf(uint32_t firstWord)
 wxString fileNameOf(const eInternalLogEntry& entry)
 {
     const eLogStartTime time = entry.startTime();
-    return wxString::Format("%d%02d%02d_%02d%02d_%02d.strelllog", time.year, time.month, time.day, time.hour, time.minute,
-                            time.second);
+    return wxString::Format("%d%02d%02d_%02d%02d_%02d.strelllog", time.year, time.month, time.day, time.hour,
+                            time.minute, time.second);
 }
 
 class eDownload
 {
 public:
     eDownload(const eInternalLogEntry& entry, bool compressed)
-        : m_entry{entry}, m_folder{theDeviceManager->getCurrentDeviceDir() + "Logs"},
-          m_address{uint64_t{entry.startSector} * internalLog::sectorSize}
+        : m_entry{entry}, m_folder{theDeviceManager->getCurrentDeviceDir() + "Logs"}, m_address{
+                                                                                          uint64_t{entry.startSector} *
+                                                                                          internalLog::sectorSize}
     {
         createFolders(m_folder);
         m_reader.setCompression(compressed);
@@ -141,7 +142,8 @@ wxString eDownload::saveAsLogFile()
     eSafeFile file{path};
     eLogFileWriter writer{[&](eByteSpan bytes) { return file.write(bytes); }};
     const eConnectedDevice* device = theCommManager->getCurrentDevice();
-    const eLogSource source = device ? eLogSource{theCommManager->firmwareVersion(), device->getIdentityStamp()} : eLogSource{};
+    const eLogSource source =
+        device ? eLogSource{theCommManager->firmwareVersion(), device->getIdentityStamp()} : eLogSource{};
     writer.write(makeLogFileHeader(source, logHeader::unknownRecordCount));
 
     const auto takeSector = [&](uint32_t sector, eByteSpan bytes) {

@@ -39,7 +39,8 @@ bool eLogSectorReader::readBlock(eMutableByteSpan destination, uint32_t block)
 
 bool eLogSectorReader::readCompressedBlock(eMutableByteSpan destination, uint32_t block)
 {
-    const auto compressed = theTransport->receiveBuffer(static_cast<uint8_t>(block), internalLog::maxCompressedBlockSize);
+    const auto compressed =
+        theTransport->receiveBuffer(static_cast<uint8_t>(block), internalLog::maxCompressedBlockSize);
     if (!compressed)
         return false;
     m_bytesTransferred += compressed->size();

@@ -40,8 +40,8 @@ wxString sourceText(eByteSpan buffer)
     for (size_t index = 0; index < buffer.size(); ++index)
     {
         const bool isLast = index + 1 == buffer.size();
-        text += wxString::Format("%s0x%02X%s%s", index % bytesPerLine == 0 ? "\t" : "", buffer[index], isLast ? "" : ",",
-                                 isLast || (index + 1) % bytesPerLine == 0 ? "\n" : "");
+        text += wxString::Format("%s0x%02X%s%s", index % bytesPerLine == 0 ? "\t" : "", buffer[index],
+                                 isLast ? "" : ",", isLast || (index + 1) % bytesPerLine == 0 ? "\n" : "");
     }
     return text + "};\n\n";
 }
@@ -62,7 +62,8 @@ wxString headerText(size_t bufferSize, uint16_t namesCrc, uint16_t layoutSignatu
 
 wxString formatBaseLimit(eLogType type, int32_t limit)
 {
-    return type == eLogType::u32 ? wxString::Format("%7u", static_cast<uint32_t>(limit)) : wxString::Format("%7i", limit);
+    return type == eLogType::u32 ? wxString::Format("%7u", static_cast<uint32_t>(limit))
+                                 : wxString::Format("%7i", limit);
 }
 
 wxString textAt(const std::vector<wxString>& texts, size_t index)
@@ -80,10 +81,10 @@ wxString typeText(const eLogBaseMap& map, const eLogBaseEntry& entry)
 
 wxString entryLine(const eLogBaseMap& map, const eLogBaseEntry& entry)
 {
-    wxString line = wxString::Format("\t%-30s %-15s %-15s min:%s max:%s  div:%5i mult:%i ofs:%i     f='%s'", entry.name,
-                                     typeText(map, entry), "[" + textAt(map.units, entry.unitId) + "]",
-                                     formatBaseLimit(entry.type(), entry.rawMin), formatBaseLimit(entry.type(), entry.rawMax),
-                                     entry.divider, entry.multiplier, entry.offset, entry.displayName);
+    wxString line = wxString::Format(
+        "\t%-30s %-15s %-15s min:%s max:%s  div:%5i mult:%i ofs:%i     f='%s'", entry.name, typeText(map, entry),
+        "[" + textAt(map.units, entry.unitId) + "]", formatBaseLimit(entry.type(), entry.rawMin),
+        formatBaseLimit(entry.type(), entry.rawMax), entry.divider, entry.multiplier, entry.offset, entry.displayName);
     if (entry.isLinked())
         line += wxString::Format("     link:%i suffix:%s f='%s'   ", static_cast<int16_t>(entry.link), entry.suffix,
                                  entry.suffixDisplayName);

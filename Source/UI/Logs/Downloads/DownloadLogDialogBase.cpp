@@ -21,7 +21,9 @@ constexpr int cellMargins = 20;
 }
 
 eDownloadLogDialogBase::eDownloadLogDialogBase(wxWindow* parent, const wxString& title)
-    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxTAB_TRAVERSAL},
+    : wxDialog{parent,        wxID_ANY,
+               title,         wxDefaultPosition,
+               wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxTAB_TRAVERSAL},
       m_list{new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL}},
       m_bottomRow{new wxBoxSizer{wxHORIZONTAL}}, m_buttonColumn{new wxBoxSizer{wxVERTICAL}}
 {
@@ -43,7 +45,8 @@ eDownloadLogDialogBase::eDownloadLogDialogBase(wxWindow* parent, const wxString&
     SetSizer(column);
 
     static_cast<wxButton*>(FindWindow(wxID_OPEN))->SetDefault();
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOpen(); }, wxID_OPEN);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onOpen(); }, wxID_OPEN);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onOpen(); });
 }
 
@@ -72,7 +75,7 @@ void eDownloadLogDialogBase::setRows(const std::vector<std::vector<wxString>>& r
         for (int column = 0; column < std::ssize(cells); ++column)
         {
             m_list->SetItem(row, column, cells[column]);
-                widths[column] = std::max(widths[column], GetTextExtent(cells[column]).x + dpiScaleX(cellMargins));
+            widths[column] = std::max(widths[column], GetTextExtent(cells[column]).x + dpiScaleX(cellMargins));
         }
     }
     for (int column = 0; column < std::ssize(widths); ++column)

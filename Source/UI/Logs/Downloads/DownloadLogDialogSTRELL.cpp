@@ -24,13 +24,14 @@ void warn(const wxString& text)
 
 std::vector<wxString> cellsOf(const eInternalLogEntry& log, int id)
 {
-    return {intToString(id),
-            wxString::Format("#%i", log.index),
-            formatInternalLogDate(log.startTime(), wxDateTime::Today()),
-            wxString::Format("%u:%02u", log.lengthSeconds / 60, log.lengthSeconds % 60),
-            wxString::Format("%i KB", log.sizeKb()),
-            wxString::Format("%c%c", log.flagsAndYear & log.flagO ? 'O' : ' ', log.flagsAndYear & log.flagE ? 'E' : ' '),
-            wxString::Format("%u..%u", log.startSector, log.endSector)};
+    return {
+        intToString(id),
+        wxString::Format("#%i", log.index),
+        formatInternalLogDate(log.startTime(), wxDateTime::Today()),
+        wxString::Format("%u:%02u", log.lengthSeconds / 60, log.lengthSeconds % 60),
+        wxString::Format("%i KB", log.sizeKb()),
+        wxString::Format("%c%c", log.flagsAndYear & log.flagO ? 'O' : ' ', log.flagsAndYear & log.flagE ? 'E' : ' '),
+        wxString::Format("%u..%u", log.startSector, log.endSector)};
 }
 
 wxString chooseInternalLog(wxWindow* parent)
@@ -79,7 +80,8 @@ bool eDownloadLogDialogSTRELL::readDirectory()
 wxString eDownloadLogDialogSTRELL::downloadLog(int row, bool rawBlocks)
 {
     const eInternalLogEntry& log = m_device.logs.at(m_device.logs.size() - 1 - row);
-    const wxString path = downloadInternalLog(log, {.compressed = m_compressionCheck->IsChecked(), .rawBlocks = rawBlocks});
+    const wxString path =
+        downloadInternalLog(log, {.compressed = m_compressionCheck->IsChecked(), .rawBlocks = rawBlocks});
     endIfDisconnected();
     return path;
 }

@@ -40,7 +40,8 @@ void eDownloadLogDialogUSB::refreshList()
     std::vector<std::vector<wxString>> rows;
     for (const eDriveLog& log : m_logs)
     {
-        std::vector<wxString> cells{intToString(log.id), wxFileName{log.path}.GetName(), log.date, log.duration, log.firmware, log.size};
+        std::vector<wxString> cells{
+            intToString(log.id), wxFileName{log.path}.GetName(), log.date, log.duration, log.firmware, log.size};
         cells.insert(cells.end(), log.counters.begin(), log.counters.end());
         cells.insert(cells.end(), log.variables.begin(), log.variables.end());
         rows.push_back(std::move(cells));

@@ -115,7 +115,8 @@ std::optional<eDriveLog> describeLog(const wxString& path, int id)
                   .date = formatDriveLogDate(file.GetFullName(), wxDateTime::Today()),
                   .duration = formatDuration(loadU32(&(*header)[logHeader::recordCount])),
                   .firmware = wxString::Format("%u.%u", firmware / 10, firmware % 10),
-                  .size = wxString::Format("%.1f MB", std::max(file.GetSize().ToDouble(), smallestShownSize) / megabyte)};
+                  .size =
+                      wxString::Format("%.1f MB", std::max(file.GetSize().ToDouble(), smallestShownSize) / megabyte)};
     if (readUserArea(*header, log))
         return log;
     debugTrace("LogFile: %s -- user area outsize header boundary\n", path);

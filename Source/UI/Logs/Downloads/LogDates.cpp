@@ -22,7 +22,8 @@ bool isSameDay(const eLogStartTime& time, const wxDateTime& date)
 wxString formatDriveLogDate(const wxString& fileName, const wxDateTime& today)
 {
     eLogStartTime time;
-    std::sscanf(fileName.utf8_str(), "%04d%02d%02d_%02d%02d", &time.year, &time.month, &time.day, &time.hour, &time.minute);
+    std::sscanf(fileName.utf8_str(), "%04d%02d%02d_%02d%02d", &time.year, &time.month, &time.day, &time.hour,
+                &time.minute);
     if (time.month < 1 || time.month > 12)
         time = {};
 
@@ -31,7 +32,8 @@ wxString formatDriveLogDate(const wxString& fileName, const wxDateTime& today)
     if (time.year != today.GetYear())
         return wxString::Format("%02d/%02d/%04d   ", time.day, time.month, time.year) + formatTime(time);
     const auto month = static_cast<wxDateTime::Month>(time.month - 1);
-    return wxString::Format("%d %s   ", time.day, wxDateTime::GetMonthName(month, wxDateTime::Name_Abbr)) + formatTime(time);
+    return wxString::Format("%d %s   ", time.day, wxDateTime::GetMonthName(month, wxDateTime::Name_Abbr)) +
+           formatTime(time);
 }
 
 wxString formatInternalLogDate(const eLogStartTime& time, const wxDateTime& today)

@@ -75,7 +75,8 @@ void drawColourScale(wxDC& dc, const eBar& bar)
     for (int step = 0; step < scaleSteps; ++step)
     {
         dc.SetBrush(wxBrush{static_cast<wxColour>(scaleColours[step])});
-        dc.DrawRectangle({wxPoint{bar.stepX(step), bar.scale.y}, wxPoint{bar.stepX(step + 1) + 1, bar.scale.GetBottom()}});
+        dc.DrawRectangle(
+            {wxPoint{bar.stepX(step), bar.scale.y}, wxPoint{bar.stepX(step + 1) + 1, bar.scale.GetBottom()}});
     }
 }
 

@@ -98,7 +98,8 @@ std::optional<eTuneCellPosition> eTuneDisplayCore::hitTest(wxSize size, wxPoint 
     // The last row and column take the pixels that are left over.
     const wxSize cell = cellSize(size);
     const int y = point.y - barStripHeight(size);
-    return eTuneCellPosition{std::clamp(y / cell.y, 0, grid.rows() - 1), std::clamp(point.x / cell.x, 0, grid.columns() - 1)};
+    return eTuneCellPosition{std::clamp(y / cell.y, 0, grid.rows() - 1),
+                             std::clamp(point.x / cell.x, 0, grid.columns() - 1)};
 }
 
 void eTuneDisplayCore::bindMouse(wxWindow& window, bool docked)
@@ -203,8 +204,8 @@ void eTuneDisplayCore::afterDesktopsLoaded(const wxXmlNode* element)
     if (!stored || !theShell)
         return;
     const auto read = [&](const char* name, int fallback) { return parseInt(getXmlAttr(stored, name), fallback); };
-    openFloatingFrame(
-        wxRect{read("posX", 0), read("posY", 0), read("width", defaultStoredWidth), read("height", defaultStoredHeight)});
+    openFloatingFrame(wxRect{read("posX", 0), read("posY", 0), read("width", defaultStoredWidth),
+                             read("height", defaultStoredHeight)});
 }
 
 void eTuneDisplayCore::save(wxXmlNode& element) const

@@ -94,7 +94,8 @@ void drawCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, 
         dc.DrawRectangle(area.x + 5, area.y + 5, area.width - 8, area.height - 8);
     }
 
-    drawCellValue(dc, area, reading, fontSizes.value, reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour());
+    drawCellValue(dc, area, reading, fontSizes.value,
+                  reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour());
     drawCellLabel(dc, area, reading, fontSizes.label, icon);
 }
 }
@@ -139,7 +140,8 @@ void eTuneDisplayCore::drawCells(wxDC& dc, wxSize size, unsigned& paintCounter)
             const eTuneDisplayReading reading = cell.read();
             if (!std::exchange(cell.alarmShown, reading.inAlarm) && reading.inAlarm)
                 paintCounter = 0;
-            drawCell(dc, area, reading, fontSizes, reading.channel ? iconOf(*reading.channel) : wxBitmap{}, paintCounter);
+            drawCell(dc, area, reading, fontSizes, reading.channel ? iconOf(*reading.channel) : wxBitmap{},
+                     paintCounter);
         }
     }
 }

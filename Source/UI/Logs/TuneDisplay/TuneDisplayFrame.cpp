@@ -34,9 +34,12 @@ eCaptionColours captionColours(bool active)
 }
 
 eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
-    : wxMiniFrame{parent,        wxID_ANY,
-                  eTuneDisplayCore::title, wxDefaultPosition,
-                  wxDefaultSize, wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT},
+    : wxMiniFrame{parent,
+                  wxID_ANY,
+                  eTuneDisplayCore::title,
+                  wxDefaultPosition,
+                  wxDefaultSize,
+                  wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT},
       // A frame takes no keys by itself.
       m_canvas{new wxWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE}}
 {
@@ -78,7 +81,8 @@ void eTuneDisplayFrame::place(std::optional<wxPoint> position, wxSize size)
     constexpr int farthest = 100'000; // Beyond every screen, and short of an overflow.
     const auto isOnScreen = [&](wxPoint corner) {
         return wxRect{}.Inflate(farthest).Contains(corner) &&
-               (wxDisplay::GetFromPoint(corner) != wxNOT_FOUND || wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND);
+               (wxDisplay::GetFromPoint(corner) != wxNOT_FOUND ||
+                wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND);
     };
     if (position && isOnScreen(*position))
         Move(*position);
