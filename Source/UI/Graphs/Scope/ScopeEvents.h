@@ -30,6 +30,7 @@ class eScopeEventPairing
 {
 public:
     static constexpr int lanes = 5;
+    static constexpr int indexesPerLane = 16;
 
     explicit eScopeEventPairing(const eScopeHeader& header) : m_header{header} {}
 
@@ -37,8 +38,6 @@ public:
     std::optional<eScopeEventBar> add(const eScopeSample& sample, eScopeEventEnd end);
 
 private:
-    static constexpr int indexesPerLane = 16;
-
     enum class eState
     {
         Unknown,

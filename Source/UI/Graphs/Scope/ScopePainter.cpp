@@ -258,6 +258,20 @@ private:
         }
     }
 
+    // Left out where it would be written over another, unless it reports a fault.
+    void drawEventLabel(const eScopeEventBar& bar, wxPoint at)
+    {
+        auto& neighbours = m_lastEventLabels[bar.lane];
+        wxRect area{at, wxSize{1, m_textHeight / 2}};
+        if (!bar.outOfOrder &&
+            std::ranges::any_of(neighbours, [&](const wxRect& last) { return last.Intersects(area); }))
+            return;
+        area.width = m_dc.GetTextExtent(bar.label).x;
+        neighbours[bar.index] = area;
+        const wxDCTextColourChanger textColour{m_dc, (bar.outOfOrder ? colour::red : colour::text).get()};
+        m_dc.DrawText(bar.label, at);
+    }
+
     void drawEvent(const eScopeEventBar& bar, eRowArea area)
     {
         if (!isInView(std::min(bar.from.waitStart, bar.to.waitStart), std::max(bar.from.time, bar.to.time)))
@@ -269,8 +283,7 @@ private:
         const int from = x(bar.from.time);
         const int to = x(bar.to.time);
 
-        const wxDCTextColourChanger textColour{m_dc, (bar.outOfOrder ? colour::red : colour::text).get()};
-        m_dc.DrawText(bar.label, from, y - labelHeight);
+        drawEventLabel(bar, {from, y - labelHeight});
 
         setPen(colour::lanes[bar.lane]);
         m_dc.DrawLine(from, y + 8, from, y + 4);
@@ -337,6 +350,7 @@ private:
     const eScopeView& m_view;
     const eScopeMarks& m_marks;
     int m_textHeight = 0;
+    wxRect m_lastEventLabels[eScopeEventPairing::lanes][eScopeEventPairing::indexesPerLane];
 };
 }
 
