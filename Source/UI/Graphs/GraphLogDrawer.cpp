@@ -53,6 +53,23 @@ std::vector<eTraceView> traceViews(const eGraphViewport& viewport)
                       distanceA > 0 && distanceB > 0 ? distanceB / distanceA : 1)};
 }
 
+void drawRowSeparators(eGraphCanvas& canvas, const wxRect& area, const eGraphTab& tab)
+{
+    for (int row = 0; row + 1 < tab.rowCount(); ++row)
+        canvas.fillRect({0, tab.rows[row].bottomY - 1, area.width, separatorHeight}, graphStyle::line);
+}
+
+// A cursor outside the view is drawn at the nearer edge, and gives no x: the curves have other values there.
+std::optional<int> drawCursorLine(eGraphCanvas& canvas, const wxRect& area, const eGraphViewport& viewport)
+{
+    const int pixel = roundTo(viewport.pixelOf(viewport.cursorTick()));
+    const int x = graphStyle::plotLeft + std::clamp(pixel, 0, area.width - graphStyle::plotLeft - cursorRightMargin);
+    canvas.drawSpan(x, 0, area.GetBottom(), graphStyle::text);
+    if (pixel < 0 || pixel > viewport.width() + 2 * viewport.pxPerTick())
+        return std::nullopt;
+    return x;
+}
+
 wxString focusWindowTypeName()
 {
     const wxWindow* focus = wxWindow::FindFocus();
@@ -95,29 +112,24 @@ void eGraphLogDrawer::paint(wxDC& dc, wxSize size, eGraphSurface& surface, const
     timeStrip.draw(canvas);
 
     m_tab->layoutRows(area.height);
+    drawRowSeparators(canvas, area, *m_tab);
     const std::vector<eTraceView> views = traceViews(viewport);
     std::vector<eRowPainter> rows;
     for (int index = 0, top = 0; index < m_tab->rowCount(); ++index)
     {
         const int bottom = m_tab->rows[index].bottomY;
-        if (index + 1 < m_tab->rowCount())
-            canvas.fillRect({0, bottom - 1, area.width, separatorHeight}, graphStyle::line);
         if (const wxRect rect{0, top, area.width, bottom - top - 1}; !rect.IsEmpty())
             rows.emplace_back(*m_tab, index, rect, surface.resources)
                 .drawCurves(canvas, views, theGraphLogState->graphLogShowDots);
         top = bottom + 1;
     }
 
-    const int cursorPixel = roundTo(viewport.pixelOf(viewport.cursorTick()));
-    const int cursorX =
-        graphStyle::plotLeft + std::clamp(cursorPixel, 0, area.width - graphStyle::plotLeft - cursorRightMargin);
-    const bool cursorInView = cursorPixel >= 0 && cursorPixel <= viewport.width() + 2 * viewport.pxPerTick();
-    canvas.drawSpan(cursorX, 0, area.GetBottom(), graphStyle::text);
+    const std::optional<int> cursorX = drawCursorLine(canvas, area, viewport);
 
     dc.DrawBitmap(canvas.toBitmap(), 0, 0);
     timeStrip.drawTexts(dc, surface.resources);
     for (const eRowPainter& row : rows)
-        row.drawTexts(dc, paneActive, cursorInView ? std::optional{cursorX} : std::nullopt);
+        row.drawTexts(dc, paneActive, cursorX);
 
     theLogDiagnostics->drawLogDiagnosticsIfEnabled(dc, area);
     if (theSettings->getSettingValue(eSetting::logShowDiagnosticInformation))

@@ -125,7 +125,8 @@ void eGraphViewport::setCursorAtEnd()
 
 void eGraphViewport::placeCursor(bool live)
 {
-    setCursor(live ? visibleEnd() : std::floor((firstVisibleTick() + visibleEnd()) / 2));
+    const double lastShown = std::min(firstVisibleTick() + m_width / m_zoom, visibleEnd());
+    setCursor(live ? visibleEnd() : std::floor((firstVisibleTick() + lastShown) / 2));
 }
 
 void eGraphViewport::moveCursor(int steps, bool screen, bool withSelection)

@@ -63,7 +63,7 @@ public:
     void setCursor(double tick);
     void setCursorAtStart();
     void setCursorAtEnd();
-    // At the live end, or else halfway between the left edge and the end of the log.
+    // At the live end, or else in the middle of the data shown.
     void placeCursor(bool live);
     void moveCursor(int steps, bool screen, bool withSelection);
 

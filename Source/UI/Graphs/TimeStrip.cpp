@@ -114,8 +114,9 @@ void eTimeStrip::drawLabels(wxDC& dc) const
     {
         const wxString text = textOf(position);
         const int x = xOfLabel(position);
-        if (x >= m_area.x && (!everyOther || position / m_step % 2 == 0))
-            dc.DrawText(text, x - dc.GetTextExtent(text).x / 2, m_bottom + majorTickLength);
+        const int halfWidth = dc.GetTextExtent(text).x / 2;
+        if (x >= m_area.x && x + halfWidth <= m_area.GetRight() && (!everyOther || position / m_step % 2 == 0))
+            dc.DrawText(text, x - halfWidth, m_bottom + majorTickLength);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "UI/wx/Theme.h"
 
 #include <wx/button.h>
+#include <wx/scrolbar.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -108,8 +109,8 @@ void eContainerPane::applyColours()
 {
     for (wxWindow* child : GetChildren())
     {
-        // Buttons follow the theme by themselves, and would lose their hover and pressed looks.
-        if (!child->IsTopLevel() && !dynamic_cast<wxButton*>(child))
+        // Buttons and scroll bars follow the theme by themselves, and would lose their hover looks or their thumb.
+        if (!child->IsTopLevel() && !dynamic_cast<wxButton*>(child) && !dynamic_cast<wxScrollBar*>(child))
             applyThemeColours(child, dynamic_cast<wxToolBar*>(child) ? eThemeColour::panel : eThemeColour::window);
     }
     refreshCaptionBar();

@@ -1,0 +1,240 @@
+#include "GraphTestLog.h"
+
+#include "Model/Undo/UndoHistory.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/AxisPropertyDialog.h"
+#include "UI/Graphs/GraphContainer.h"
+#include "UI/Graphs/GraphLegend.h"
+#include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/GraphTabs.h"
+#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/TabWindow.h"
+
+#include <wx/toolbar.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+constexpr int exportCsvTool = 8275;
+
+eGraphLogWindow& pane()
+{
+    return *theGraphLogWindow;
+}
+
+eGraphTab& tab()
+{
+    return pane().container().currentDrawer()->tab();
+}
+
+void showChannel(const wxString& name)
+{
+    theGraphLogRequests->showChannelInGraphLog.emit(channelNamed(name));
+}
+
+void useTool(int id)
+{
+    findWindows<wxToolBar>(&pane()).at(0)->OnLeftClick(id, false);
+}
+
+int countPixels(eRgb colour)
+{
+    const wxSize size = pane().container().GetClientSize();
+    int count = 0;
+    for (int x = 0; x < size.x; ++x)
+        for (int y = 0; y < size.y; ++y)
+            count += pane().container().canvas().pixel(x, y) == colour;
+    return count;
+}
+
+class GraphLogLive : public eApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        eApplicationTest::SetUp();
+        openPane(paneType::graphLog);
+    }
+
+    void receiveTicks(int count)
+    {
+        const int end = theLogStore->endTick() + count;
+        ASSERT_TRUE(processEventsUntil([=] { return theLogStore->endTick() >= end; }));
+    }
+};
+
+class GraphLogPane : public eOfflineApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        eOfflineApplicationTest::SetUp();
+        openPane(paneType::graphLog);
+    }
+};
+}
+
+TEST_F(GraphLogLive, SpaceFreezesTheViewAndAKeyChangesTheFrequency)
+{
+    showChannel("engine/rpm");
+    showChannel("engine/rpm");
+    EXPECT_EQ(describeRows(tab()), "rpm");
+    receiveTicks(100);
+
+    pressKey("space");
+    const int frozen = theLogStore->visibleEndTick();
+    receiveTicks(100);
+    EXPECT_EQ(theLogStore->visibleEndTick(), frozen);
+    pressKey("space");
+    EXPECT_GT(theLogStore->visibleEndTick(), frozen);
+
+    pressKey("alt+3");
+    EXPECT_EQ(legendName(tab().items().at(0)), "RPM (10 Hz)");
+    EXPECT_EQ(theUndoHistory->stepName(theUndoHistory->position() - 1), "Set log frequency");
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)
+{
+    receiveTicks(200);
+    pressKey("space");
+    clickAt(&pane().container(), {graphStyle::plotLeft + 111, 50});
+    prompter.texts = {"Knock"};
+    pressKey("ctrl+t");
+    const int tick = pane().viewport().firstVisibleTick() + 111;
+
+    const wxString path = tempPath("run.vellixlog");
+    prompter.files = {path, path, path};
+    pressKey("s");
+    pressKey("o");
+    ASSERT_EQ(theLogStore->bookmarks().size(), 1U);
+    EXPECT_EQ(theLogStore->bookmarks()[0].startTick, tick);
+    EXPECT_EQ(theLogStore->bookmarks()[0].text, "Knock");
+    EXPECT_THAT(pane().caption().utf8_string(), HasSubstr("Graph Log  —  run.vellixlog: FW:90.3, CL:90.3, S/N:"));
+
+    pressKey("alt+o");
+    pressKey("s");
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Enter bookmark text:", "Not able to save multiple files."));
+
+    pressKey("space");
+    EXPECT_TRUE(processEventsUntil([] { return theLogStore->files().empty() && theLogStore->visibleEndTick() > 0; }));
+    EXPECT_EQ(pane().caption(), "Graph Log");
+}
+
+TEST_F(GraphLogPane, TabsRowsAndZoomAreBackAfterARestart)
+{
+    eTabWindow& strip = *findWindows<eTabWindow>(&pane()).at(0);
+    showChannel("engine/rpm");
+    strip.duplicateTab(0);
+    strip.commitRenames();
+    showChannel("sensors/map");
+    strip.moveTabLeft(1);
+    strip.newTab();
+    strip.commitRenames();
+    strip.closeTab(2);
+    focusWindow(&pane().container());
+    pressKey("Down");
+
+    restartApplication();
+    ASSERT_EQ(theGraphTabs->tabs().size(), 2U);
+    EXPECT_EQ(describeRows(*theGraphTabs->tabs()[0]), "rpm | map");
+    EXPECT_EQ(tab().name + ": " + describeRows(tab()), "Tab 1: rpm");
+    EXPECT_EQ(pane().viewport().zoomText(), "zoom: 50%");
+
+    // The pane follows changes that it did not make.
+    theGraphTabs->removeGraphTab(tab());
+    EXPECT_EQ(describeRows(tab()), "rpm | map");
+}
+
+TEST_F(GraphLogPane, ExportTakesTheSelectedRangeAndReportsAFailure)
+{
+    showChannel("engine/rpm");
+    logSamples("engine/rpm", eLogFrequency::hz10, {1000, 1100, 1200, 1300, 1400});
+    advanceLog(250);
+    pressKey("space");
+    pane().viewport().updateCursorFromMouse(ePointerAction::drag, 160, true);
+    pane().viewport().updateCursorFromMouse(ePointerAction::drag, 60, true);
+
+    prompter.files = {tempPath("range.csv"), tempPath("no/such/folder.csv")};
+    useTool(exportCsvTool);
+    EXPECT_EQ(readFile(tempPath("range.csv")), "TIME;engine/rpm\r\n0.200;1200\r\n0.300;1300\r\n");
+    useTool(exportCsvTool);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("Failed to write")));
+}
+
+TEST_F(GraphLogPane, TheMouseWorksOnRows)
+{
+    showChannel("engine/rpm");
+    showChannel("sensors/map");
+    waitForTicks();
+    wxWindow* plot = &pane().container();
+    const int boundary = tab().rows[0].bottomY;
+    dragMouse(plot, {300, boundary}, plot, {300, boundary - 80});
+    EXPECT_EQ(tab().rows[0].bottomY, boundary - 80);
+
+    // "Remove graph"
+    withPopupMenu([&] { clickAt(plot, {300, boundary}, 3); }, {"Down", "Down", "Down", "Down", "Return"});
+    EXPECT_TRUE(processEventsUntil([] { return describeRows(tab()) == "rpm"; }));
+}
+
+TEST_F(GraphLogPane, TheAxisFollowsItsDialogAndIsPutBackWithoutOk)
+{
+    showChannel("sensors/tps1");
+    eGraphAxis& axis = tab().rows[0].axes[0];
+    const auto enterRange = [](wxDialog& dialog, double min, double max) {
+        ePropertyGrid& grid = *dynamic_cast<ePropertyWindow&>(dialog).grid();
+        grid.ChangePropertyValue(grid.GetPropertyByLabel("Range mode"), 1L);
+        grid.ChangePropertyValue(grid.GetPropertyByLabel(" Max value"), max);
+        grid.ChangePropertyValue(grid.GetPropertyByLabel(" Min value"), min);
+    };
+    withModalDialog([] { pressKey("shift+Return"); },
+                    [&](wxDialog& dialog) {
+                        enterRange(dialog, 10, 5);
+                        click(dialog.FindWindow(wxID_OK));
+                        EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("has to be lower than maximum!")));
+                        EXPECT_EQ(std::tuple(axis.autoscale, axis.min, axis.max), std::tuple(false, 0.0, 5.0));
+                        dialog.Close();
+                    });
+    EXPECT_EQ(std::tuple(axis.autoscale, axis.min, axis.max), std::tuple(true, 0.0, 100.0));
+
+    withModalDialog([] { tab().editAxisProperties(); },
+                    [&](wxDialog& dialog) {
+                        enterRange(dialog, 10, 20);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_EQ(std::tuple(axis.autoscale, axis.min, axis.max), std::tuple(false, 10.0, 20.0));
+}
+
+TEST_F(GraphLogPane, ComparedLapsAreDrawnInRedAndBlueEvenWithoutADistance)
+{
+    showChannel("engine/rpm");
+    zoomGraphLogToLaps(4, 1);
+    waitForTicks();
+    EXPECT_EQ(pane().viewport().pxPerTick(), 1);
+
+    for (const int speed : {0, 900})
+    {
+        theLogStore->clear();
+        for (int lap = 0; lap < 4; ++lap)
+        {
+            logSamples("sport/lapNumber", eLogFrequency::hz25, std::vector(100, lap));
+            logSamples("engine/rpm", eLogFrequency::hz25, std::vector(100, 2000 * lap));
+            logSamples("sensors/vehicleSpeed", eLogFrequency::hz25, std::vector(100, speed * lap));
+            advanceLog(2000);
+        }
+        theLogStore->detectLaps(0, theLogStore->endTick());
+        ASSERT_TRUE(theLogStore->compareLaps({0, 1}));
+        theCommManager->liveLogging = false;
+        pane().viewport().setCursorAtStart();
+        zoomGraphLogToLaps(0, 1);
+        waitForTicks();
+    }
+
+    // The view is as long as the second lap, and that is shrunk to the first one's half as great distance.
+    const double expected = pane().viewport().width() * 0.95 / 2;
+    EXPECT_NEAR(countPixels({255, 0, 0}), expected, expected / 20);
+    EXPECT_NEAR(countPixels({0, 0, 255}), expected, expected / 20);
+    EXPECT_EQ(pane().viewport().cursorTexts()[0], "C:   0.000m");
+}

@@ -1,0 +1,166 @@
+#include "GraphTestLog.h"
+
+#include "Support/ModelTest.h"
+#include "UI/Graphs/ChannelTrace.h"
+#include "UI/Graphs/GraphCanvas.h"
+
+#include <random>
+
+namespace
+{
+constexpr eRgb black{};
+constexpr eRgb ink{200, 100, 50};
+constexpr eLogFrequency everyTick = eLogFrequency::hz500;
+
+class GraphTrace : public eModelTest
+{
+protected:
+    // The values 0 to 100 lie on the pixel rows 107 to 7.
+    eTrace traceOf(uint32_t reference, double zoom = 1, int startTick = 0)
+    {
+        eChannelSelection selection;
+        selection.setChannel(reference);
+        return {reference,
+                {startTick, theLogStore->visibleEndTick(), 0, zoom},
+                plot,
+                {0, 100, 0, plot.height},
+                getDisplayRange(selection),
+                ink};
+    }
+
+    wxString valueAt(uint32_t reference, int tick)
+    {
+        eTrace trace = traceOf(reference);
+        trace.view.cursorTick = tick;
+        return cursorValue(trace).valueText;
+    }
+
+    void draw(const eTrace& trace)
+    {
+        canvas.reset(plot.GetSize(), black);
+        drawChannelTrace(canvas, trace);
+    }
+
+    std::vector<int> inkInRow(int y) const
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < plot.width; ++x)
+        {
+            if (canvas.pixel(x, y) != black)
+                columns.push_back(x);
+        }
+        return columns;
+    }
+
+    const wxRect plot{0, 0, 400, 115};
+    const uint32_t rpm = channelNamed("engine/rpm");
+    eGraphCanvas canvas;
+};
+}
+
+TEST_F(GraphTrace, ASpikeOneSampleWideShowsAtEveryZoom)
+{
+    constexpr int spike = 150'001;
+    std::vector<int32_t> samples(300'000, 10);
+    samples[spike] = 100;
+    logSamples("engine/rpm", everyTick, samples);
+    advanceLog(std::ssize(samples));
+
+    for (double zoom = 1.0 / 512; zoom <= 16; zoom *= 2)
+    {
+        draw(traceOf(rpm, zoom, spike + 1 - static_cast<int>(208 / zoom)));
+        EXPECT_THAT(inkInRow(7), testing::ElementsAre(208)) << zoom;
+        EXPECT_GE(inkInRow(97).size(), 400U - 2 * 16) << zoom;
+    }
+}
+
+TEST_F(GraphTrace, EachColumnHoldsExactlyItsSamplesWithOrWithoutTheFilter)
+{
+    std::minstd_rand random;
+    std::vector<int32_t> samples(20'000);
+    std::ranges::generate(samples, [&] { return random() % 101; });
+    const eLogBuffer& buffer = logSamples("engine/rpm", eLogFrequency::hz100, samples);
+    advanceLog(60'000); // The rest came while the view was paused.
+
+    for (const int filter : {1, 5})
+    {
+        theLogMap->getChannelDef(rpm).filterSamples = filter;
+        for (const double zoom : {0.003, 0.07, 0.2, 3.0})
+        {
+            const eTrace trace = traceOf(rpm, zoom, 3);
+            std::vector<eTraceColumn> expected;
+            for (int k = filter > 1; k < 12'000 && (expected.empty() || expected.back().x < plot.width); ++k)
+            {
+                double sum = 0;
+                for (int back = 0; back < filter; ++back)
+                    sum += samples[std::max(k - back, 0)];
+                const int x = static_cast<int>(((k + 1) * 5 - 3) * zoom + 1e-9);
+                const int y = trace.scale.yOf(sum / filter);
+                if (expected.empty() || expected.back().x != x)
+                    expected.push_back({x, y, y, y, y});
+                eTraceColumn& column = expected.back();
+                column = {x, column.first, y, std::min(column.top, y), std::max(column.bottom, y)};
+            }
+            std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
+            for (std::vector<eTraceColumn>* list : {&expected, &columns})
+                std::erase_if(*list, [&](const eTraceColumn& column) { return column.x >= plot.width; });
+            EXPECT_TRUE(columns == expected) << "filter " << filter << ", zoom " << zoom;
+        }
+    }
+}
+
+TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
+{
+    advanceLog(100);
+    logSamples("sensors/map", eLogFrequency::hz25, {123, 456, 789});
+    logSamples("sensors/lambda1", eLogFrequency::hz25, {1234});
+    logSamples("engine/rpm", eLogFrequency::hz25, {100, 600, 900});
+    logSamples("engine/state", eLogFrequency::hz25, {2, 99});
+    advanceLog(500);
+
+    const uint32_t map = channelNamed("sensors/map");
+    EXPECT_EQ(valueAt(map, 99), "");
+    EXPECT_EQ(valueAt(map, 139), "12.3");
+    EXPECT_EQ(valueAt(map, 140), "45.6");
+    EXPECT_EQ(valueAt(map, 9999), "78.9");
+    EXPECT_EQ(valueAt(channelNamed("sensors/lambda1"), 100), "1.23");
+    EXPECT_EQ(valueAt(channelNamed("engine/state"), 100), "Running");
+    EXPECT_EQ(valueAt(channelNamed("engine/state"), 200), "");
+    theLogMap->getChannelDef(rpm).filterSamples = 5;
+    EXPECT_EQ(valueAt(rpm, 140), "200");
+}
+
+TEST_F(GraphTrace, ABitFieldIsDrawnAsLanesAndOneOfItsBitsAsACurve)
+{
+    const uint32_t errors = channelNamed("communication/can2/errors");
+    const std::vector<eParamListEntry>& bits = theLogMap->getChannelDef(errors).getLogParamList()->entries;
+    std::vector<int32_t> samples(4000, 1 << bits.at(0).value);
+    samples[1005] = 1 << bits.at(1).value;
+    logSamples("communication/can2/errors", everyTick, samples);
+    advanceLog(4000);
+
+    draw(traceOf(errors, 0.1));
+    const auto lane = [&](int index, int x) { return canvas.pixel(x, bitLaneRect(plot, index, std::ssize(bits)).y); };
+    EXPECT_EQ((std::array{lane(0, 50), lane(1, 99)}), (std::array{ink, ink}));
+    EXPECT_EQ(lane(1, 50), (eRgb{53, 53, 53}));
+    EXPECT_EQ(valueAt(errors, 10), "");
+
+    const uint32_t bit = channelRef::makeBit(errors, bits[1].value);
+    EXPECT_EQ(valueAt(bit, 1005) + valueAt(bit, 1006), "01");
+}
+
+TEST_F(GraphTrace, SixteenByteSamplesAreAGreyStripAlsoBesideOtherChannels)
+{
+    const uint32_t label = channelNamed("logger/flashDrive/volumeLabel");
+    for (const uint8_t first : {100, 200, 100, 200})
+        theLogStore->getBufferFor(label, everyTick).appendRecord({first, 7});
+    advanceLog(4);
+
+    eTrace trace = traceOf(label, 0.5);
+    trace.kind = {};
+    draw(trace);
+    EXPECT_EQ(canvas.pixel(1, 12), (eRgb{150, 150, 150}));
+    EXPECT_EQ(canvas.pixel(1, 12 + 6), (eRgb{7, 7, 7}));
+    EXPECT_EQ(cursorValue(trace).valueText, "0.0 - 100.0");
+    EXPECT_EQ(cursorValue(trace).valueY, std::nullopt);
+}
