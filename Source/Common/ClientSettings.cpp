@@ -3,8 +3,7 @@
 #include "Common/Files.h"
 #include "Common/Numbers.h"
 #include "Common/Paths.h"
-#include "Common/Prompter.h"
-#include "Common/Xml.h"
+#include "Common/UserXmlFile.h"
 
 namespace
 {
@@ -47,20 +46,9 @@ std::span<const eSettingDef> eClientSettings::definitions()
 
 void eClientSettings::load()
 {
-    const wxString path = configPath();
-    if (!wxFileExists(path))
+    const auto document = loadUserXmlFile(configPath(), "settings", "config");
+    if (!document)
         return;
-    const auto document = loadXmlFile(path);
-    if (!document || document->GetRoot()->GetName() != "config")
-    {
-        // The next save would overwrite what the user may still want to mend.
-        const wxString kept = path + ".damaged";
-        const bool setAside = wxRenameFile(path, kept);
-        showMessageBox(wxString::Format("The settings in '%s' could not be read. The defaults are used instead.",
-                                        setAside ? kept : path),
-                       wxOK | wxICON_WARNING);
-        return;
-    }
 
     const wxXmlNode* root = document->GetRoot();
     for (const eSettingDef& setting : settingDefs)

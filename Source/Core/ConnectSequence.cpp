@@ -218,17 +218,20 @@ bool eConnectSequence::reconcile()
 
 bool eConnectSequence::takeDeviceConfiguration()
 {
-    forgetProject();
+    const auto ours = std::make_unique<eConfigImage>(theMemoryMap->workingImage);
     theMemoryMap->copyDeviceImageToWorking();
     // Nothing may look at the tables before they are bound, and a dialog would let the panes paint.
     const wxString errors = unpackTables();
     if (errors.empty())
     {
         theUberBuffer->postOpenProject();
+        forgetProject();
         return true;
     }
-    loadDefaults();
-    m_host.rebuildViews();
+
+    // The open configuration may be the only good copy left.
+    theMemoryMap->workingImage = *ours;
+    unpackTables();
     showMessageBox("Found errors in unpackTables:\n" + errors, wxOK | wxICON_WARNING);
     return repairDamagedConfiguration();
 }

@@ -4,7 +4,7 @@
 #include "Common/Paths.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
-#include "Common/Xml.h"
+#include "Common/UserXmlFile.h"
 #include "Core/ConnectedDevice.h"
 
 #include <wx/dir.h>
@@ -33,7 +33,7 @@ eDeviceManager::eDeviceManager()
 
 void eDeviceManager::load()
 {
-    const auto document = loadXmlFile(userPath(listName));
+    const auto document = loadUserXmlFile(userPath(listName), "device list");
     if (!document)
         return;
     m_lastUsedDevice = getXmlAttr(document->GetRoot(), "lastUsedDevice");

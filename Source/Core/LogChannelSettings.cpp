@@ -4,7 +4,7 @@
 #include "Common/Numbers.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
-#include "Common/Xml.h"
+#include "Common/UserXmlFile.h"
 #include "Core/Communication.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/ModelEvents.h"
@@ -85,7 +85,7 @@ eLogChannelSettings::eLogChannelSettings()
 
 void eLogChannelSettings::loadLogChannelsXml()
 {
-    const auto document = loadXmlFile(settingsPath());
+    const auto document = loadUserXmlFile(settingsPath(), "channel properties and alarms");
     if (!document)
         return;
 

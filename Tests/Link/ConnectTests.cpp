@@ -179,15 +179,25 @@ TEST_F(Connect, RestoresADamagedConfiguration)
 
 TEST_F(Connect, DoesNotTakeOverBrokenTables)
 {
-    plugIn();
-    {
+    const auto breakATable = [&] {
         const auto unit = device();
         const eByteSpan block = unit->memory.tableBlock(3);
         unit->memory.uberBuffer[block.data() - unit->memory.uberBuffer.data()] = 0;
-    }
+    };
+    plugIn();
+    breakATable();
     prompter.choices = {1};
     ASSERT_TRUE(connectClient());
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("unpackTables"), HasSubstr("is damaged")));
+    EXPECT_TRUE(deviceHoldsImage());
+
+    // The user chose to read the device's, and still has the open configuration to mend it with.
+    setOnScreen(2222);
+    breakATable();
+    prompter.choices = {0};
+    prompter.answers = {wxYES};
+    ASSERT_TRUE(theCommManager->connectDevice(false));
+    EXPECT_EQ(inDevice(), 2222);
     EXPECT_TRUE(deviceHoldsImage());
 }
 

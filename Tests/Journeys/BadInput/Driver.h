@@ -1,0 +1,26 @@
+// Feeds one reader with damaged input. Each input must be read, or refused with a message and without a change, and
+// none may hang or take memory without bounds.
+//
+//   VELLIX_INPUTS=20000 ./test --sanitize Journeys    so many inputs for each reader
+//   VELLIX_SEED=4711 VELLIX_INPUTS=1 ...              the input that a failure named
+#pragma once
+
+#include "Mutator.h"
+#include "Support/ScriptedPrompter.h"
+
+struct eReaderUnderTest
+{
+    // So many that the test takes a few seconds under the sanitizers.
+    int usualCount;
+
+    // Makes an input and hands it to the reader. False, or a quit of the program, is a refusal.
+    std::function<bool(eMutator&)> read;
+
+    // What a refusal must leave as it was.
+    std::function<std::string()> state;
+
+    // Puts what was read to the uses that the program has for it.
+    std::function<void(eMutator&)> use = [](eMutator&) {};
+};
+
+void feedBadInput(eScriptedPrompter& prompter, const eReaderUnderTest& reader);

@@ -1,0 +1,103 @@
+// Damaged projects, of this version and of older ones, and damaged descriptions.
+#include "Driver.h"
+#include "Model/Image/Upload.h"
+#include "Model/Project/ProjectFile.h"
+#include "Model/Project/ProjectFormat.h"
+#include "Model/Upgrade/ProjectUpgrader.h"
+#include "ModelUse.h"
+#include "Samples.h"
+#include "Support/ModelTest.h"
+
+#include <wx/mstream.h>
+#include <wx/zipstrm.h>
+#include <wx/zstream.h>
+
+namespace
+{
+eBytes archiveOf(eByteSpan project)
+{
+    wxMemoryOutputStream memory;
+    wxZipOutputStream archive{memory, wxZ_BEST_SPEED};
+    archive.PutNextEntry(projectEntryName, wxDateTime{1, wxDateTime::Jan, 2026});
+    archive.Write(project.data(), project.size());
+    archive.Close();
+    eBytes bytes(memory.GetLength());
+    memory.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+class BadModelInput : public eTest
+{
+protected:
+    void feedProjects(int usualCount, const std::vector<std::string>& samples)
+    {
+        const auto read = [&](eMutator& mutator) {
+            const std::string& sample = mutator.pick(samples);
+            const eBytes file = mutator.oneIn(10) ? mutator.mutateBytes(archiveOf(asBytes(sample)))
+                                                  : archiveOf(mutator.mutateXml(sample));
+            return loadProject(writeInput(tempPath("in.vellix"), file));
+        };
+        const auto use = [&](eMutator& mutator) {
+            useConfiguration();
+            if (mutator.oneIn(8))
+                expectSameAfterSavingAndReopening();
+        };
+        feedBadInput(prompter, {usualCount, read, configurationState, use});
+    }
+
+    void expectSameAfterSavingAndReopening()
+    {
+        const std::string saved = currentProjectXml();
+        ASSERT_TRUE(loadProject(writeInput(tempPath("saved.vellix"), asBytes(saved))));
+        EXPECT_EQ(currentProjectXml(), saved);
+    }
+
+    eModelObjects modelObjects;
+};
+
+TEST_F(BadModelInput, Project)
+{
+    eDescriptionTexts::small().load(*this);
+    addSampleElements();
+
+    // Most channels are left out, or nearly every change would hit one.
+    std::string sample = currentProjectXml();
+    for (size_t at = 0, count = 0; (at = sample.find("<channel ", at + 1)) != sample.npos;)
+        if (++count % 4 != 0)
+            sample.erase(at, sample.find('>', at) + 1 - at);
+    feedProjects(30, {sample});
+}
+
+TEST_F(BadModelInput, OldProject)
+{
+    eDescriptionTexts::small().load(*this);
+    std::vector<std::string> samples;
+    for (size_t step = 0; step < eProjectUpgrader::steps().size(); ++step)
+        samples.push_back(oldProjectXml(step));
+    feedProjects(20, samples);
+}
+
+// A description that is refused ends the program, so there is nothing to keep.
+TEST_F(BadModelInput, Description)
+{
+    const eDescriptionTexts samples[] = {eDescriptionTexts::small(), eDescriptionTexts::small("switches"),
+                                         eDescriptionTexts::small("dbw")};
+    const auto read = [&](eMutator& mutator) {
+        eDescriptionTexts texts = mutator.pick(samples);
+        std::string& text = mutator.oneIn(4) ? texts.log : texts.project;
+        const eBytes damaged = mutator.mutateXml(text);
+        text.assign(damaged.begin(), damaged.end());
+        texts.load(*this);
+        return true;
+    };
+    const auto use = [&](eMutator& mutator) {
+        useConfiguration();
+        if (!mutator.oneIn(4))
+            return;
+        currentProjectXml();
+        const eRecordingLink link;
+        sendAllDataToQARNO();
+    };
+    feedBadInput(prompter, {10, read, [] { return ""; }, use});
+}
+}

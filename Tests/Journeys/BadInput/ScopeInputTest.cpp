@@ -1,0 +1,82 @@
+// Damaged scope files, of every format that is read.
+#include "Core/Scope/EngineCycle.h"
+#include "Driver.h"
+#include "Samples.h"
+#include "Support/Test.h"
+#include "UI/Graphs/Scope/ScopeTrace.h"
+
+namespace
+{
+constexpr uint8_t oldestFormat = 5; // It keeps 1024 slots between the header's two blocks.
+
+// Three revolutions of a wheel with twelve teeth, with a cam and events of every kind.
+eBytes sampleCapture(uint8_t format)
+{
+    constexpr uint32_t teeth = 12;
+    constexpr uint32_t toothTicks = 100'000;
+    eBytes samples;
+    eByteWriter out{samples};
+    for (uint32_t edge = 0; edge < 3 * teeth; ++edge)
+    {
+        out.u32(eScopeSample::pack(toothTicks, eScopeSample::marker2Flag)).u32(edge % (2 * teeth));
+        if (edge % 2 == 0)
+            out.u32(eScopeSample::pack(toothTicks / 2, eScopeSample::eventFlag))
+                .u32(eScopeSample::pack(500, edge % 5 << eScopeSample::eventKindShift | edge % 4));
+        else if (edge % 3 == 0)
+            out.u32(eScopeSample::pack(6 * toothTicks, 1 << eScopeSample::signalShift)).u32(eScopeSample::pack(900, 0));
+    }
+
+    eBytes file(scopeHeader::size);
+    storeU32(file.data(), scopeHeader::magic);
+    file[scopeHeader::formatVersion] = format;
+    storeU32(&file[scopeHeader::count], static_cast<uint32_t>(samples.size() / eScopeSample::size));
+    file[scopeHeader::outputsPerBank] = 4;
+    file[scopeHeader::teeth] = teeth;
+    std::ranges::copy(hexBytes("01 00 02 00 03 00"), &file[scopeHeader::rowTable]);
+    if (format == oldestFormat)
+        samples.resize(1024 * eScopeSample::size);
+    file.insert(format == oldestFormat ? file.begin() + scopeHeader::block2 : file.end(), samples.begin(), samples.end());
+    return file;
+}
+
+// As the pane and the camshaft analysis would.
+void useCapture(const eScopeData& scope)
+{
+    const eScopeTrace trace{scope};
+    trace.findCycle();
+    trace.readout(trace.length() / 4, trace.length() / 2, trace.length() / 3);
+
+    eSeenTeeth seen;
+    if (const auto cycle = findEngineCycle(scope, seen))
+    {
+        const eAngles first = cycleEdgeAngles(scope, *cycle, eScopeSignal::SecondaryTrigger);
+        const eAngles all = edgeAnglesToEnd(scope, *cycle, eScopeSignal::SecondaryTrigger);
+        if (!first.empty())
+            findStartTooth(first, first.size(), all, scope.header()[scopeHeader::teeth], seen);
+    }
+}
+
+using BadScopeInput = eTest;
+
+TEST_F(BadScopeInput, Scope)
+{
+    std::vector<eBytes> samples(3, sampleCapture(scopeHeader::currentFormat));
+    for (uint8_t format = oldestFormat; format < scopeHeader::currentFormat; ++format)
+        samples.push_back(sampleCapture(format));
+
+    eScopeData scope;
+    const auto read = [&](eMutator& mutator) {
+        eBytes content = mutator.pick(samples);
+        for (size_t left = mutator.changeCount(); left > 0; --left)
+            mutator.overwrite(eMutableByteSpan{content}.subspan(scopeHeader::block2));
+        const eBytes file = mutator.oneIn(8) ? mutator.mutateBytes(gzipped(content)) : gzipped(mutator.mutateBytes(content));
+        return scope.readFile(writeInput(tempPath("in.vellixscp"), file));
+    };
+    const auto state = [&] {
+        const auto bytes = std::as_bytes(scope.samples());
+        return std::string{scope.header().begin(), scope.header().end()} +
+               std::string{reinterpret_cast<const char*>(bytes.data()), bytes.size()} + scope.path().utf8_string();
+    };
+    feedBadInput(prompter, {300, read, state, [&](eMutator&) { useCapture(scope); }});
+}
+}
