@@ -70,7 +70,8 @@ bool isRead(eScriptedPrompter& prompter, const eReaderUnderTest& reader, eMutato
     {
     }
     EXPECT_FALSE(prompter.messages.empty()) << "it was refused without a message";
-    EXPECT_TRUE(reader.state() == before) << "the refusal changed something: " << testing::PrintToString(prompter.messages);
+    EXPECT_TRUE(reader.state() == before)
+        << "the refusal changed something: " << testing::PrintToString(prompter.messages);
     return false;
 }
 }

@@ -1,8 +1,7 @@
 // Feeds one reader with damaged input. Each input must be read, or refused with a message and without a change, and
 // none may hang or take memory without bounds.
 //
-//   VELLIX_INPUTS=20000 ./test --sanitize Journeys    so many inputs for each reader
-//   VELLIX_SEED=4711 VELLIX_INPUTS=1 ...              the input that a failure named
+// VELLIX_INPUTS gives the number of inputs, and VELLIX_SEED the seed of the first.
 #pragma once
 
 #include "Mutator.h"

@@ -94,7 +94,8 @@ TEST_F(BadFileInput, Settings)
     };
     const auto use = [](eMutator&) {
         for (const eSettingDef& setting : eClientSettings::definitions())
-            EXPECT_THAT(theSettings->getSettingValue(setting.id), testing::AllOf(testing::Ge(setting.minimum), testing::Le(setting.maximum)));
+            EXPECT_THAT(theSettings->getSettingValue(setting.id),
+                        testing::AllOf(testing::Ge(setting.minimum), testing::Le(setting.maximum)));
         eKeyBindings bindings;
         bindings.loadFromSettings();
         for (int action = 0; action < eKEY_NONE; ++action)
@@ -138,8 +139,9 @@ TEST_F(BadFileInput, LogChannels)
     std::vector<uint16_t> channels;
     for (const char* name : {"engine/rpm", "engine/state", "ecu/boardTemperature", "ecu/metersOdometer"})
     {
-        sample += "<channel id=\"" + std::string{name} +
-                  R"(" min="0.00" max="90.00" redline="70.00" alarm="5.00" alarmEnabled="1" alarmCondition="1" color="2" filterSamples="3"/>)";
+        sample +=
+            "<channel id=\"" + std::string{name} +
+            R"(" min="0.00" max="90.00" redline="70.00" alarm="5.00" alarmEnabled="1" alarmCondition="1" color="2" filterSamples="3"/>)";
         channels.push_back(channelNamed(name));
         appendLogSamples(channels.back(), eLogFrequency::hz25, {1, 9, 4, 7});
     }
@@ -153,7 +155,8 @@ TEST_F(BadFileInput, LogChannels)
         for (const uint16_t id : channels)
         {
             const eChannelDef& channel = theLogMap->getChannelDef(id);
-            text += testing::PrintToString(std::tuple{channel.gaugeMin, channel.gaugeMax, channel.alarmValue, channel.color});
+            text += testing::PrintToString(
+                std::tuple{channel.gaugeMin, channel.gaugeMax, channel.alarmValue, channel.color});
         }
         return text;
     };
@@ -164,7 +167,8 @@ TEST_F(BadFileInput, LogChannels)
         for (const uint16_t id : channels)
         {
             const eChannelDef& channel = theLogMap->getChannelDef(id);
-            EXPECT_TRUE(std::isfinite(channel.gaugeMin) && std::isfinite(channel.gaugeMax) && std::isfinite(channel.redline) && std::isfinite(channel.alarmValue));
+            EXPECT_TRUE(std::isfinite(channel.gaugeMin) && std::isfinite(channel.gaugeMax) &&
+                        std::isfinite(channel.redline) && std::isfinite(channel.alarmValue));
         }
     };
     feedBadInput(prompter, {200, read, state, use});

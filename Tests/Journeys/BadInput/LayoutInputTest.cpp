@@ -9,7 +9,8 @@
 
 namespace
 {
-// The layout once for each of its desktops, with that one alone, since only the panes that are shown read their settings.
+// The layout once for each of its desktops, with that one alone, since only the panes that are shown read their
+// settings.
 std::vector<std::string> singleDesktopLayouts(const wxXmlDocument& layout)
 {
     std::vector<std::string> layouts;
@@ -44,7 +45,8 @@ TEST_F(BadLayoutInput, Layout)
     }
 
     const auto read = [&](eMutator& mutator) {
-        return theChildrenManager->loadDesktops(writeInput(tempPath("in.vellixlayout"), mutator.mutateXml(mutator.pick(samples))));
+        return theChildrenManager->loadDesktops(
+            writeInput(tempPath("in.vellixlayout"), mutator.mutateXml(mutator.pick(samples))));
     };
     const auto paint = [&](eMutator& mutator) {
         processEvents();

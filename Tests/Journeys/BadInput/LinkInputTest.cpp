@@ -185,8 +185,9 @@ TEST_F(BadLinkInput, Log)
         return false;
     };
     const auto state = [] {
-        return testing::PrintToString(std::tuple{theLogStore->endTick(), theLogStore->numPages(), theLogStore->files().size(),
-                                                 theLogStore->bookmarks().size(), theCommManager->isLogFileLoaded()});
+        return testing::PrintToString(std::tuple{theLogStore->endTick(), theLogStore->numPages(),
+                                                 theLogStore->files().size(), theLogStore->bookmarks().size(),
+                                                 theCommManager->isLogFileLoaded()});
     };
     feedBadInput(prompter, {100, read, state, [](eMutator&) { useLog(); }});
 }

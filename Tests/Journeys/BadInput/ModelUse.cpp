@@ -11,7 +11,8 @@
 std::string configurationState()
 {
     const auto& bytes = theMemoryMap->workingImage.bytes;
-    return std::string{reinterpret_cast<const char*>(bytes.data()), bytes.size()} + theMemoryMap->getProjectPath().utf8_string();
+    return std::string{reinterpret_cast<const char*>(bytes.data()), bytes.size()} +
+           theMemoryMap->getProjectPath().utf8_string();
 }
 
 void useConfiguration()

@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr uint32_t extremeNumbers[] = {0,     1,      2,      8,      0x20,   0x7F,       0x80,       0xFF,
-                                       0x100, 0x7FF,  0x800,  0x7FFF, 0x8000, 0xFFFF,     0x7FFFFFFF, 0x80000000,
+constexpr uint32_t extremeNumbers[] = {0,     1,      2,      8,      0x20,    0x7F,      0x80,       0xFF,
+                                       0x100, 0x7FF,  0x800,  0x7FFF, 0x8000,  0xFFFF,    0x7FFFFFFF, 0x80000000,
                                        0x400, 0xFFFE, 0x5000, 0x3FFF, 0x10000, 0xFFFFFFFF};
 
 constexpr std::string_view extremeWords =
@@ -191,7 +191,8 @@ void eMutator::changeXmlOnce(std::string& xml)
         }
         [[fallthrough]];
     case 5:
-        return replace({attribute.name.start - 1, attribute.name.size + attribute.value.size + std::strlen(" =\"\"")}, "");
+        return replace({attribute.name.start - 1, attribute.name.size + attribute.value.size + std::strlen(" =\"\"")},
+                       "");
     case 6:
     case 7:
     {

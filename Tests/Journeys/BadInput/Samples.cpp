@@ -109,7 +109,9 @@ void addNodeFor(const eBoundEdit& edit, wxXmlNode* scopes)
     case addArray:
     case addItem:
     case call: return;
-    default: setXmlAttr(findOrAddNode(edit.path, scopes, "variable"), "value", edit.row.kind == onlyIfValue ? edit.argument : "3");
+    default:
+        setXmlAttr(findOrAddNode(edit.path, scopes, "variable"), "value",
+                   edit.row.kind == onlyIfValue ? edit.argument : "3");
     }
 }
 }
@@ -145,7 +147,8 @@ eDescriptionTexts eDescriptionTexts::small(const wxString& furtherScope)
     });
 
     const std::vector<wxXmlNode*> structures = childrenOf("structures");
-    const auto first = std::ranges::find(structures, wxString{firstDeviceStructure}, [](auto* node) { return getXmlAttr(node, "id"); });
+    const auto first = std::ranges::find(structures, wxString{firstDeviceStructure},
+                                         [](auto* node) { return getXmlAttr(node, "id"); });
     removeUnused(*project, {first, structures.end()}, "id");
     removeUnused(*project, childrenOf("paramlists"), "name");
     return {xmlText(*project), xmlText(*log)};
@@ -178,7 +181,8 @@ void addSampleElements()
 {
     EXPECT_TRUE(addGroup("g_all"));
     EXPECT_TRUE(addReceiveFrame("m_dash", {{"c_speed", "c_gear"}, {"c_level"}}));
-    EXPECT_TRUE(addNumber("n_sum", {makeOperation(0, "c_speed"), startingGroup(makeOperation(2, "engine/rpm", "c_gear", 5))}));
+    EXPECT_TRUE(
+        addNumber("n_sum", {makeOperation(0, "c_speed"), startingGroup(makeOperation(2, "engine/rpm", "c_gear", 5))}));
     EXPECT_TRUE(addLogical("f_fast", {makeOperation(1, "n_sum"), makeOperation(4, "engine/rpm", "c_level", 6000)}));
     EXPECT_TRUE(addTableBlock("t_gain", "n_sum", "engine/rpm"));
     EXPECT_TRUE(addTransmitFrame("x_out", 0x600, "t_gain"));
@@ -194,7 +198,8 @@ std::string currentProjectXml()
 std::string oldProjectXml(size_t stepIndex)
 {
     const eUpgradeStep& step = eProjectUpgrader::steps()[stepIndex];
-    const auto document = parseXml(asBytes("<project><scopes>" + std::string{oldElements} + "</scopes><loggedGroups/></project>"));
+    const auto document =
+        parseXml(asBytes("<project><scopes>" + std::string{oldElements} + "</scopes><loggedGroups/></project>"));
     wxXmlNode* scopes = findXmlChild(document->GetRoot(), "scopes");
     forEachNode(scopes, expandItemFields);
     for (const char* name : {"version", "minimumClientVersion"})

@@ -35,7 +35,8 @@ eBytes sampleCapture(uint8_t format)
     std::ranges::copy(hexBytes("01 00 02 00 03 00"), &file[scopeHeader::rowTable]);
     if (format == oldestFormat)
         samples.resize(1024 * eScopeSample::size);
-    file.insert(format == oldestFormat ? file.begin() + scopeHeader::block2 : file.end(), samples.begin(), samples.end());
+    file.insert(format == oldestFormat ? file.begin() + scopeHeader::block2 : file.end(), samples.begin(),
+                samples.end());
     return file;
 }
 
@@ -69,7 +70,8 @@ TEST_F(BadScopeInput, Scope)
         eBytes content = mutator.pick(samples);
         for (size_t left = mutator.changeCount(); left > 0; --left)
             mutator.overwrite(eMutableByteSpan{content}.subspan(scopeHeader::block2));
-        const eBytes file = mutator.oneIn(8) ? mutator.mutateBytes(gzipped(content)) : gzipped(mutator.mutateBytes(content));
+        const eBytes file =
+            mutator.oneIn(8) ? mutator.mutateBytes(gzipped(content)) : gzipped(mutator.mutateBytes(content));
         return scope.readFile(writeInput(tempPath("in.vellixscp"), file));
     };
     const auto state = [&] {
