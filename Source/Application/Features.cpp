@@ -15,6 +15,8 @@
 #include "UI/Elements/ElementEditors.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/Graphs/Analysis/ChannelReportWindow.h"
+#include "UI/Graphs/Analysis/ScatterPlotWindow.h"
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphObjects.h"
 #include "UI/Graphs/Scope/ScopeWindow.h"
@@ -61,6 +63,8 @@ void addPaneTypes(ePaneFactory& panes)
     panes.addWithPath(paneType::textLog, createTextLogPane);
     panes.add(paneType::channelsInspector, createVariablesInspectorPane);
     panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
+    panes.addWithPath(paneType::scatterPlot, createScatterPlotPane);
+    panes.add<eChannelReportWindow>(paneType::channelReport);
     panes.add<eGraphLogWindow>(paneType::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
 }

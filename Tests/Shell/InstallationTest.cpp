@@ -8,7 +8,7 @@
 #include "Platform/Folders.h"
 #include "Shell/Frame.h"
 #include "Shell/ProbePane.h"
-#include "Support/ChildProcess.h"
+#include "Support/Windows/ProgramTest.h"
 
 #include <filesystem>
 
@@ -77,34 +77,7 @@ TEST_F(OwnInstallation, ShippedFirmwareIsCopiedOnlyWhenItHasChanged)
     EXPECT_EQ(readFile(copy.GetFullPath()), "later");
 }
 
-class Program : public eModelTest
-{
-protected:
-    Program()
-    {
-        startDisplay();
-        // As in the tests' own process: the font library keeps its caches to the end.
-        const wxString suppressions = writeFile("leaks", "leak:libfontconfig.so\n");
-        setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + suppressions).utf8_str(), true);
-    }
-
-    static bool xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return eChildProcess{arguments}.wait(30) == 0;
-    }
-
-    static bool activate(const std::string& title)
-    {
-        // The search fails when a window, such as the splash, goes away under it.
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            if (xdotool({"search", "--sync", "--onlyvisible", "--name", title, "windowactivate", "--sync"}))
-                return true;
-        }
-        return false;
-    }
-};
+using Program = eProgramTest;
 
 class ScaledProgram : public Program, public testing::WithParamInterface<int>
 {

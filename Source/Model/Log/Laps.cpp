@@ -106,6 +106,7 @@ std::optional<uint16_t> eLogStore::compareLaps(const eLapComparison& comparison)
 
     m_lapComparison = comparison;
     m_lapCompareActive = true;
+    ++m_generation;
     calculateTimeVsDistanceTables();
 
     // Runs are kept in time order, like the laps.

@@ -145,6 +145,7 @@ void eLogStore::keepLastSeconds(int seconds)
 
 void eLogStore::clear()
 {
+    ++m_generation;
     m_channels = {};
     m_files.clear();
     m_bookmarks.clear();
@@ -162,6 +163,7 @@ void eLogStore::beginFile(const wxString& fileName, const eLogFileHeader& header
     else if (m_endTick > 0)
         m_endTick = (m_endTick / appendedFileGrid + 1) * appendedFileGrid;
 
+    ++m_generation;
     resetChannelRemap();
     m_files.push_back({fileName, header});
     m_lapCompareActive = false;
@@ -201,6 +203,7 @@ eLogChannelTable eLogStore::takeChannelTable()
 
 void eLogStore::setChannelTable(eLogChannelTable table)
 {
+    ++m_generation;
     m_channels = std::move(table);
     for (std::unique_ptr<eLogChannel>& data : m_channels)
     {

@@ -93,6 +93,8 @@ public:
 
     // The ticks that trimming has cut off the front since the store was last cleared.
     int64_t trimmedTicks() const { return m_timeline.origin; }
+    // Changes whenever samples are removed or replaced, other than by trimming. It stays while the log only grows.
+    unsigned generation() const { return m_generation; }
     int numPages() const { return m_timeline.numPages; }
 
     int cursorTick() const { return m_cursorTick; }
@@ -185,6 +187,7 @@ private:
     eLogChannelTable m_channels;
     std::array<eSampleType, maxChannels> m_sampleTypes{}; // Valid for the channels that hold data.
     std::unique_ptr<eLogDecoder> m_decoder;
+    unsigned m_generation = 0;
     int m_endTick = 0;
     int m_visibleEndTick = 0;
     int m_cursorTick = liveEndCursor;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 // The ids of the main frame's commands.
 namespace command
@@ -90,6 +91,7 @@ public:
 
     void add(int commandId, eHandler handler);
     bool knows(int commandId) const;
+    std::vector<int> ids() const;
     // False when the command is not known.
     bool run(int commandId) const;
 

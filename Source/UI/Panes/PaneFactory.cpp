@@ -17,6 +17,14 @@ bool ePaneFactory::knows(const wxString& type) const
     return m_types.contains(type);
 }
 
+std::vector<wxString> ePaneFactory::types() const
+{
+    std::vector<wxString> names;
+    for (const auto& [name, entry] : m_types)
+        names.push_back(name);
+    return names;
+}
+
 ePaneId ePaneFactory::idOfPaneFor(const ePaneId& request) const
 {
     const auto found = m_types.find(request.type);

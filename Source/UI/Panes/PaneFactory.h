@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class eContainerPane;
 class wxWindow;
@@ -29,6 +30,7 @@ public:
     void addWithPath(const wxString& type, ePathBuilder builder);
 
     bool knows(const wxString& type) const;
+    std::vector<wxString> types() const;
     // The id that the pane built for this request will have: without the path where it means nothing.
     ePaneId idOfPaneFor(const ePaneId& request) const;
 

@@ -20,6 +20,7 @@ public:
     float getFloat(const wxString& key, float fallback) const;
 
     void set(const wxString& key, const wxString& value);
+    void erase(const wxString& key) { m_values.erase(key); }
     void setString(const wxString& key, const wxString& value) { set(key, value); }
     void setInt(const wxString& key, int value);
     void setBool(const wxString& key, bool value);

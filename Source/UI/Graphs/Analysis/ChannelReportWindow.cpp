@@ -1,0 +1,57 @@
+#include "UI/Graphs/Analysis/ChannelReportWindow.h"
+
+#include "Core/Communication.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+namespace
+{
+constexpr int nameWidth = 120;
+constexpr int valueWidth = 70;
+}
+
+eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{parent}
+{
+    setIcon("log");
+    setCaption("Channel report");
+
+    constexpr long style = wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES;
+    m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, "listCtrl"};
+    m_list->AppendColumn("Channel", wxLIST_FORMAT_LEFT, dpiScaleX(nameWidth));
+    for (const char* heading : {"Min", "Max", "Avg"})
+        m_list->AppendColumn(heading, wxLIST_FORMAT_RIGHT, dpiScaleX(valueWidth));
+    for (const eChannelReportEntry& entry : m_report.entries())
+        m_list->InsertItem(m_list->GetItemCount(), entry.name);
+
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    addCaptionBar(sizer);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+    setFocusWindow(m_list);
+
+    // The report has no help page.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) { event.Skip(event.GetKeyCode() != WXK_F1); });
+    recalculate();
+}
+
+void eChannelReportWindow::refreshLiveValues()
+{
+    if (theCommManager->liveLogging || m_report.isStale())
+        recalculate();
+}
+
+void eChannelReportWindow::recalculate()
+{
+    m_report.update();
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+    {
+        int column = 0;
+        for (const wxString& text : m_report.entries()[row].texts())
+        {
+            if (m_list->GetItemText(row, ++column) != text)
+                m_list->SetItem(row, column, text);
+        }
+    }
+}

@@ -1,0 +1,166 @@
+#include "UI/Graphs/Analysis/ScatterPlotCanvas.h"
+
+#include "Common/Numbers.h"
+#include "UI/Graphs/Analysis/ScatterPlotConfig.h"
+#include "UI/Graphs/GraphLogWindow.h"
+
+#include <wx/dcbuffer.h>
+
+namespace
+{
+// Around the plot: room for the labels and the titles.
+constexpr int leftMargin = 72;
+constexpr int topMargin = 40;
+constexpr int rightMargin = 85;
+constexpr int bottomMargin = 54;
+
+constexpr int tickSpacing = 50;
+constexpr int colourTickSpacing = 80;
+constexpr int labelGap = 6;
+constexpr int colourBarInset = 18; // Of its middle, from the right edge.
+constexpr int colourBarRadius = 6;
+constexpr int cursorRadius = 8;
+constexpr int titlePoints = 14;
+constexpr int titleGap = 2;
+
+constexpr eRgb cursorColour{255, 0, 16};
+constexpr eRgb majorGridColour{224, 224, 224};
+constexpr eRgb minorGridColour{112, 112, 112};
+
+// The graph log, while it is the active pane.
+const eGraphViewport* activeViewport()
+{
+    return theGraphLogWindow && theGraphLogWindow->isActive() ? &theGraphLogWindow->viewport() : nullptr;
+}
+
+eStepRange selectedSteps()
+{
+    const std::optional<eTickRange> range = activeViewport() ? activeViewport()->range() : std::nullopt;
+    if (!range)
+        return {};
+    return {saturate<int>(std::floor(range->first / ticksPerFrame)),
+            saturate<int>(std::ceil(range->last / ticksPerFrame))};
+}
+
+int tickX(const wxRect& plot, const eScatterAxis::eTick& tick)
+{
+    return plot.x + roundTo(tick.fraction * plot.width);
+}
+
+int tickY(const wxRect& plot, const eScatterAxis::eTick& tick)
+{
+    return plot.y + roundTo((1 - tick.fraction) * plot.height);
+}
+
+void drawLabelLeftOf(wxDC& dc, const wxString& label, wxPoint point)
+{
+    const wxSize size = dc.GetTextExtent(label);
+    dc.DrawText(label, point.x - labelGap - size.x, point.y - size.y / 2);
+}
+
+void drawAxis(wxDC& dc, const eScatterAxis& axis, const wxRect& plot, wxOrientation direction)
+{
+    const bool horizontal = direction == wxHORIZONTAL;
+    for (const eScatterAxis::eTick& tick : axis.ticks(horizontal ? plot.width : plot.height, tickSpacing))
+    {
+        const wxColour dotted = tick.isMajor ? majorGridColour : minorGridColour;
+        dc.SetPen(tick.isZero ? *wxWHITE_PEN : wxPen{dotted, 1, wxPENSTYLE_DOT});
+        const wxPoint foot = horizontal ? wxPoint{tickX(plot, tick), plot.y + plot.height} //
+                                        : wxPoint{plot.x, tickY(plot, tick)};
+        dc.DrawLine(foot, foot + (horizontal ? wxPoint{0, -plot.height} : wxPoint{plot.width, 0}));
+
+        if (tick.isHalfStep)
+            continue;
+        if (horizontal)
+            dc.DrawText(tick.label, foot.x - dc.GetTextExtent(tick.label).x / 2, foot.y + labelGap);
+        else
+            drawLabelLeftOf(dc, tick.label, foot);
+    }
+}
+
+// Also sets the text colour: red for a name that is no channel.
+wxString beginTitle(wxDC& dc, const eChannelSelection& selection)
+{
+    dc.SetTextForeground(selection.isBound() ? *wxWHITE : *wxRED);
+    wxString title = selection.getNameWithUnit();
+    title.Replace("\n", "");
+    return title;
+}
+} // namespace
+
+eScatterPlotCanvas::eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config) : m_config{config}
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
+    Bind(wxEVT_PAINT, &eScatterPlotCanvas::onPaint, this);
+}
+
+wxRect eScatterPlotCanvas::plotRect() const
+{
+    return {wxPoint{leftMargin, topMargin},
+            GetClientSize() - wxSize{leftMargin + rightMargin, topMargin + bottomMargin}};
+}
+
+void eScatterPlotCanvas::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc{this};
+    dc.SetBackground(wxBrush{wxColour{eScatterPlot::background}});
+    dc.Clear();
+    const wxRect plot = plotRect();
+    if (plot.IsEmpty())
+        return;
+
+    m_config.rebind();
+    if (m_plot.update(m_config, plot.GetSize(), selectedSteps()))
+        m_dots = wxBitmap{m_plot.picture()};
+
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(*wxWHITE);
+    drawAxis(dc, m_plot.yAxis(), plot, wxVERTICAL);
+    drawAxis(dc, m_plot.xAxis(), plot, wxHORIZONTAL);
+    drawColourScale(dc, plot);
+    dc.DrawBitmap(m_dots, plot.x - eScatterPlot::dotRadius, plot.y - eScatterPlot::dotRadius);
+    if (const eGraphViewport* viewport = activeViewport())
+        drawCursor(dc, plot, saturate<int>(viewport->cursorTick()));
+    drawTitles(dc, plot);
+}
+
+void eScatterPlotCanvas::drawColourScale(wxDC& dc, const wxRect& plot) const
+{
+    const int x = GetClientSize().x - colourBarInset;
+    for (const eScatterAxis::eTick& tick : m_plot.colourAxis().ticks(plot.height, colourTickSpacing))
+        drawLabelLeftOf(dc, tick.label, {x - colourBarRadius, tickY(plot, tick)});
+
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (int i = 0; i < eScatterPlot::rampSize; ++i)
+    {
+        dc.SetBrush(wxBrush{wxColour{eScatterPlot::rampColour(i)}});
+        dc.DrawCircle(x, plot.y + plot.height - i * plot.height / eScatterPlot::rampSize, colourBarRadius);
+    }
+}
+
+void eScatterPlotCanvas::drawCursor(wxDC& dc, const wxRect& plot, int tick) const
+{
+    if (const std::optional<wxPoint> position = m_plot.positionOfStep(tick / ticksPerFrame))
+    {
+        dc.SetPen(wxPen{wxColour{eScatterPlot::background}});
+        dc.SetBrush(wxBrush{wxColour{cursorColour}});
+        dc.DrawCircle(plot.GetTopLeft() + *position, cursorRadius);
+    }
+}
+
+void eScatterPlotCanvas::drawTitles(wxDC& dc, const wxRect& plot) const
+{
+    dc.SetFont(wxFontInfo{titlePoints}.FaceName(GetFont().GetFaceName()));
+    const wxSize size = GetClientSize();
+
+    const wxString xTitle = beginTitle(dc, m_config.x);
+    const wxSize xExtent = dc.GetTextExtent(xTitle);
+    dc.DrawText(xTitle, plot.x + (plot.width - xExtent.x) / 2, size.y - xExtent.y - titleGap);
+
+    const wxString yTitle = beginTitle(dc, m_config.y);
+    dc.DrawRotatedText(yTitle, titleGap, plot.y + (plot.height + dc.GetTextExtent(yTitle).x) / 2, 90);
+
+    const wxString colourTitle = beginTitle(dc, m_config.colour);
+    dc.DrawText(colourTitle, size.x - colourBarInset + colourBarRadius - dc.GetTextExtent(colourTitle).x, labelGap);
+}

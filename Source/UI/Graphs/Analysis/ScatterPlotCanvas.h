@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UI/Graphs/Analysis/ScatterPlot.h"
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+class eChannelSelection;
+
+// Paints a scatter plot with its grid, scales and titles, and the graph log's range and cursor.
+class eScatterPlotCanvas : public wxWindow
+{
+public:
+    // The setup is bound again by name at every paint.
+    eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config);
+
+    const eScatterPlot& plot() const { return m_plot; }
+
+private:
+    void onPaint(wxPaintEvent& event);
+    wxRect plotRect() const;
+    void drawColourScale(wxDC& dc, const wxRect& plot) const;
+    void drawCursor(wxDC& dc, const wxRect& plot, int tick) const;
+    void drawTitles(wxDC& dc, const wxRect& plot) const;
+
+    eScatterPlotConfig& m_config;
+    eScatterPlot m_plot;
+    wxBitmap m_dots;
+};

@@ -1,0 +1,73 @@
+// The scatter plot and the channel report in the main frame.
+
+#include "Support/TestLog.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/Analysis/ScatterPlotWindow.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Properties/PropertyWindow.h"
+
+#include <wx/listctrl.h>
+
+namespace
+{
+class AnalysisPanes : public eOfflineApplicationTest
+{
+protected:
+    static eScatterPlotWindow& plot()
+    {
+        return dynamic_cast<eScatterPlotWindow&>(*theChildrenManager->findPaneByType(paneType::scatterPlot));
+    }
+
+    static void defineChannels(const std::vector<std::pair<wxString, wxVariant>>& rows, int button = wxID_OK)
+    {
+        wxCommandEvent tool{wxEVT_TOOL, eScatterPlotWindow::defineChannelsTool};
+        withModalDialog([&] { plot().ProcessWindowEvent(tool); },
+                        [&](wxDialog& dialog) {
+                            ePropertyGrid& grid = *dynamic_cast<ePropertyWindow&>(dialog).grid();
+                            for (const auto& [label, value] : rows)
+                            {
+                                ASSERT_TRUE(grid.IsPropertyShown(grid.GetPropertyByLabel(label))) << label;
+                                grid.ChangePropertyValue(grid.GetPropertyByLabel(label), value);
+                            }
+                            click(dialog.FindWindow(button));
+                        });
+    }
+};
+
+TEST_F(AnalysisPanes, AScatterPlotSurvivesARestartAndGatingStaysOff)
+{
+    openPane(paneType::scatterPlot);
+    defineChannels({{"Channel X", "engine/rpm"},
+                    {"Channel Y", "ignition/angle/base"},
+                    {"Color channel", "sensors/lambda1"},
+                    {"Discard color samples below", true},
+                    {"below value", 0.85}});
+    defineChannels({{"Channel X", "sensors/map"}}, wxID_CANCEL);
+    restartApplication();
+    ASSERT_TRUE(processEventsUntil([] { return plot().config().x.isBound(); }));
+    EXPECT_EQ(plot().config().x.id(), channelNamed("engine/rpm"));
+    EXPECT_EQ(plot().config().y.id(), channelNamed("ignition/angle/base"));
+    EXPECT_EQ(plot().config().colour.id(), channelNamed("sensors/lambda1"));
+    EXPECT_TRUE(plot().config().gating.discardBelow);
+    EXPECT_DOUBLE_EQ(plot().config().gating.belowValue, 0.85);
+
+    defineChannels({{"Discard color samples below", false}});
+    restartApplication();
+    EXPECT_FALSE(plot().config().gating.discardBelow);
+}
+
+TEST_F(AnalysisPanes, APausedReportFollowsOnlyAChangeOfLog)
+{
+    const wxListCtrl& list = *findWindows<wxListCtrl>(&openPane(paneType::channelReport)).at(0);
+    const auto logAndReadMaximum = [&](int32_t rpm) {
+        appendLogSamples(channelNamed("engine/rpm"), eLogFrequency::hz25, {rpm});
+        waitForTicks();
+        return list.GetItemText(0, 2);
+    };
+    EXPECT_EQ(logAndReadMaximum(2000), "2000");
+    theCommManager->liveLogging = false;
+    EXPECT_EQ(logAndReadMaximum(3000), "2000");
+    theLogStore->clear();
+    EXPECT_EQ(logAndReadMaximum(1000), "1000");
+}
+} // namespace

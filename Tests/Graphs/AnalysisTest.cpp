@@ -1,0 +1,228 @@
+// The CSV export, the channel report and the scatter plot, on logs made by hand.
+
+#include "Support/ModelTest.h"
+#include "Support/TestLog.h"
+#include "UI/Graphs/Analysis/ChannelReport.h"
+#include "UI/Graphs/Analysis/GraphLogExporter.h"
+#include "UI/Graphs/Analysis/ScatterPlot.h"
+#include "UI/Graphs/Analysis/ScatterPlotConfig.h"
+
+#include <cstring>
+#include <numeric>
+
+using testing::ElementsAre;
+
+namespace
+{
+constexpr const char* rpm = "engine/rpm";
+constexpr const char* pressure = "sensors/map";
+constexpr const char* coolant = "sensors/clt";
+constexpr const char* angle = "ignition/angle";
+
+using eSamples = std::vector<int32_t>;
+
+// Side by side, one sample for each step.
+void logSteps(const std::map<wxString, eSamples>& channels)
+{
+    for (const auto& [name, samples] : channels)
+    {
+        eLogBuffer& run = theLogStore->getBufferFor(channelNamed(name), eLogFrequency::hz25);
+        for (const int32_t sample : samples)
+            run.append(sample);
+    }
+    theLogStore->advanceEnd(static_cast<int>(channels.begin()->second.size()) * ticksPerFrame);
+}
+
+class CsvExport : public eModelTest
+{
+protected:
+    bool write(const std::vector<wxString>& names, int startTick = 0, int endTick = INT_MAX)
+    {
+        std::vector<eChannelSelection> channels(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            channels[i].setName(names[i]);
+            channels[i].rebind();
+        }
+        return eExportCSV{}.exportToFile(path, channels, startTick, endTick);
+    }
+
+    std::string exported(const std::vector<wxString>& names, int startTick = 0, int endTick = INT_MAX)
+    {
+        EXPECT_TRUE(write(names, startTick, endTick));
+        return readFile(path);
+    }
+
+    const wxString path = tempPath("log.csv");
+};
+
+TEST_F(CsvExport, WritesALineForEachSampleOfTheRange)
+{
+    appendLogSamples(channelNamed(coolant), eLogFrequency::hz10, {-5, 20, 21, 22});
+    EXPECT_EQ(exported({coolant}), "TIME;sensors/clt\r\n0.000;-5\r\n0.100;20\r\n0.200;21\r\n0.300;22\r\n");
+    EXPECT_EQ(exported({coolant}, 1, 150), "TIME;sensors/clt\r\n0.100;20\r\n0.200;21\r\n");
+    EXPECT_EQ(exported({coolant}, 50, 50), "TIME;sensors/clt\r\n");
+    EXPECT_EQ(exported({"no/such/channel"}), "TIME\r\n");
+}
+
+TEST_F(CsvExport, AColumnWithoutASampleIsEmpty)
+{
+    const char* records = "logger/flashDrive/volumeLabel";
+    theLogStore->getBufferFor(channelNamed(records), eLogFrequency::hz1).appendRecord({1, 2, 3, 4});
+    appendLogSamples(channelNamed(angle), eLogFrequency::hz500, {-27});
+    appendLogSamples(channelNamed(rpm), eLogFrequency::hz500, {900});
+    EXPECT_EQ(exported({angle, records, rpm}),
+              "TIME;ignition/angle;logger/flashDrive/volumeLabel;engine/rpm\r\n0.000;-2.700;;\r\n0.002;;;900\r\n");
+}
+
+TEST_F(CsvExport, TheDividerChoosesTheDecimals)
+{
+    appendLogSamples(channelNamed(angle), eLogFrequency::hz500, {-12345});
+    theLogMap->getChannelDef(channelNamed(angle)).divider = 10'000'000;
+    EXPECT_EQ(exported({angle}), "TIME;ignition/angle\r\n0.000;-0.0012345\r\n");
+}
+
+TEST_F(CsvExport, ALongLogLosesNoSampleAndAFullDiskIsAFailure)
+{
+    eSamples samples(3000);
+    std::iota(samples.begin(), samples.end(), 0);
+    appendLogSamples(channelNamed(rpm), eLogFrequency::hz100, samples);
+    std::string expected = "TIME;engine/rpm\r\n";
+    for (const int32_t sample : samples)
+        expected += wxString::Format("%.3f;%d\r\n", sample / 100.0, sample).ToStdString();
+    EXPECT_TRUE(exported({rpm}) == expected);
+
+    const eFullDisk full{1000};
+    EXPECT_FALSE(write({rpm, rpm}));
+    EXPECT_TRUE(readFile(path) == expected);
+}
+
+class ChannelReport : public eModelTest
+{
+protected:
+    std::array<wxString, 3> row(const wxString& name)
+    {
+        report.update();
+        return std::ranges::find(report.entries(), name, &eChannelReportEntry::name)->texts();
+    }
+
+    eChannelReport report;
+};
+
+TEST_F(ChannelReport, CountsTheOtherChannelsOnlyWhileTheEngineRunsAndGrowsWithTheLog)
+{
+    EXPECT_THAT(row("ecu.rpm"), ElementsAre("-", "-", "-"));
+    for (const eChannelReportEntry& entry : report.entries())
+        EXPECT_NE(entry.channel.channelId(), noChannel) << entry.name;
+
+    logSteps({{rpm, {0, 499, 500}}, {coolant, {70, 70, 70}}});
+    EXPECT_THAT(row("ecu.rpm"), ElementsAre("0", "500", "333"));
+    EXPECT_THAT(row("ecu.clt"), ElementsAre("-", "-", "-"));
+
+    logSteps({{rpm, {501, 3000}}, {coolant, {-1, -2}}});
+    EXPECT_THAT(row("ecu.rpm"), ElementsAre("0", "3000", "900"));
+    EXPECT_THAT(row("ecu.clt"), ElementsAre("-2", "-1", "-1"));
+    EXPECT_THAT(row("ecu.ignAngle"), ElementsAre("-", "-", "-"));
+
+    logSteps({{rpm, {3000}}, {angle, {125}}});
+    EXPECT_THAT(row("ecu.ignAngle"), ElementsAre("12.5", "12.5", "12.5"));
+}
+
+TEST_F(ChannelReport, ForgetsSamplesThatAreReplacedOrTrimmedAway)
+{
+    logSteps({{rpm, {7000}}});
+    report.update();
+    theLogStore->clear();
+    logSteps({{rpm, {6000, 1000}}});
+    EXPECT_TRUE(report.isStale());
+    EXPECT_THAT(row("ecu.rpm"), ElementsAre("1000", "6000", "3500"));
+
+    logSteps({{rpm, eSamples(100 * framesPerSecond, 1000)}});
+    report.update();
+    theLogStore->keepLastSeconds(10);
+    EXPECT_THAT(row("ecu.rpm"), ElementsAre("1000", "1000", "1000"));
+}
+
+class ScatterPlot : public eModelTest
+{
+protected:
+    ScatterPlot() { config.rebind(); }
+
+    // Nothing where no dot is.
+    std::optional<eRgb> dotOfStep(int step, eStepRange highlight = {})
+    {
+        plot.update(config, size, highlight);
+        const wxPoint at = plot.positionOfStep(step).value() + wxSize{eScatterPlot::dotRadius, eScatterPlot::dotRadius};
+        const wxImage& picture = plot.picture();
+        if (picture.IsTransparent(at.x, at.y))
+            return std::nullopt;
+        return eRgb{picture.GetRed(at.x, at.y), picture.GetGreen(at.x, at.y), picture.GetBlue(at.x, at.y)};
+    }
+
+    const wxSize size{400, 200};
+    eScatterPlotConfig config = eScatterPlotConfig::fromPath("sensors/map\tsensors/clt\tecu.rpm");
+    eScatterPlot plot;
+};
+
+TEST_F(ScatterPlot, DotsTakeTheirPlaceAndColourAndObeyTheGating)
+{
+    logSteps({{pressure, {100, 150, 200}}, {coolant, {10, 30, 90}}, {rpm, {0, 2000, 4000}}});
+    EXPECT_EQ(dotOfStep(0), (eRgb{0, 0, 255}));
+    EXPECT_EQ(dotOfStep(1), eScatterPlot::rampColour(119));
+    EXPECT_EQ(dotOfStep(2), eScatterPlot::rampColour(239));
+    EXPECT_EQ(plot.positionOfStep(1), wxPoint(200, 150));
+    EXPECT_EQ(dotOfStep(1, {1, 1}), (eRgb{255, 255, 255}));
+    EXPECT_EQ(dotOfStep(2, {1, 1}), eScatterPlot::rampColour(239));
+
+    config.gating = {.discardBelow = true, .belowValue = 2000, .discardAbove = true, .aboveValue = 4000};
+    EXPECT_EQ(dotOfStep(0, {0, 2}), std::nullopt);
+    EXPECT_EQ(dotOfStep(1), eScatterPlot::rampColour(0));
+    EXPECT_EQ(dotOfStep(2), std::nullopt);
+}
+
+TEST_F(ScatterPlot, AGrowingLogGivesThePictureOfTheWholeLog)
+{
+    for (const int32_t value : {100, 200, 150, 120, 250, 130})
+    {
+        logSteps({{pressure, {value}}, {coolant, {value / 3}}, {rpm, {value * 10}}});
+        EXPECT_TRUE(plot.update(config, size));
+    }
+    EXPECT_FALSE(plot.update(config, size));
+
+    eScatterPlot whole;
+    whole.update(config, size);
+    const int pixels = whole.picture().GetWidth() * whole.picture().GetHeight();
+    EXPECT_EQ(std::memcmp(plot.picture().GetData(), whole.picture().GetData(), pixels * sizeof(eRgb)), 0);
+}
+
+TEST_F(ScatterPlot, ConstantAndUnknownChannelsStillHaveScales)
+{
+    config.y.setName("no/such/channel");
+    logSteps({{pressure, {100, 100}}, {rpm, {0, 0}}});
+    EXPECT_TRUE(dotOfStep(1));
+    EXPECT_EQ(plot.colourAxis().range, (eSampleRange{0, 1000}));
+    EXPECT_FALSE(plot.xAxis().ticks(size.x, 50).empty());
+    EXPECT_EQ(plot.yAxis().ticks(size.y, 50).size(), 2u);
+}
+
+TEST_F(ScatterPlot, TicksFallOnRoundValues)
+{
+    const auto labels = [](const char* name, eSampleRange range) {
+        std::string text;
+        for (const eScatterAxis::eTick& tick : eScatterAxis{channelNamed(name), range}.ticks(300, 50))
+            text += tick.isHalfStep ? "| " : tick.label.ToStdString() + " ";
+        return text;
+    };
+    EXPECT_EQ(labels(rpm, {0, 2500}), "0 | 1000 | 2000 | ");
+    EXPECT_EQ(labels(rpm, {0, 2}), "0 1 2 ");
+    EXPECT_EQ(labels(angle, {-3, 7}), "-0.2 0.0 0.2 0.4 0.6 ");
+}
+
+TEST_F(ScatterPlot, OldPathsAreSplitAtSlashes)
+{
+    const auto names = [](const char* path) { return eScatterPlotConfig::fromPath(path).toPath(); };
+    EXPECT_EQ(names("ecu.map/ecu.rpm/ecu.lambda1"), "ecu.map\tecu.rpm\tecu.lambda1");
+    EXPECT_EQ(names("ecu.map/ecu.rpm"), "ecu.map\tecu.rpm\t");
+    EXPECT_EQ(names("ecu.map"), "ecu.map\t\t");
+}
+} // namespace

@@ -1,0 +1,239 @@
+// A tuner's first day, through the real program: real keys and clicks, judged by what the unit and the files hold.
+
+#include "Application/UserFolders.h"
+#include "Common/Text.h"
+#include "Core/LogFiles/LogFile.h"
+#include "Model/Project/ProjectFile.h"
+#include "Platform/Clock.h"
+#include "Support/ConnectedTest.h"
+#include "Support/TestLog.h"
+#include "Support/Windows/ProgramTest.h"
+
+#include <regex>
+
+using testing::ContainsRegex;
+
+namespace
+{
+constexpr const char* mainWindow = "Device name: Car$";
+constexpr const char* lambdaTable = "fuel/lambdaTarget/base1";
+constexpr const char* functionName = "f_firstDay";
+constexpr int displacement = 2500;
+constexpr double leanLambda = 1.2; // Between the default targets and the one that is typed.
+
+// On the tests' screen, with the default desktops.
+const wxPoint fuelTab{116, 84};
+const wxPoint logsTab{326, 84};
+const wxPoint elementsTab{400, 84};
+const wxPoint newFunctionTool{77, 132};
+const wxPoint exportCsvTool{72, 132};
+
+class FirstDay : public eProgramTest
+{
+protected:
+    // Every step builds on those before it, so the first that fails ends the test.
+    static void waitFor(const std::string& what, const std::function<bool()>& condition)
+    {
+        constexpr double patienceSeconds = 60;
+        for (const uint64_t start = getPerfCounter(); !condition(); wxMilliSleep(10))
+        {
+            if (getElapsedSeconds(start) > patienceSeconds)
+                throw std::runtime_error{"Waited in vain for " + what};
+        }
+    }
+
+    bool isActiveWindow(const std::string& title) const
+    {
+        const wxString answer = tempPath("title");
+        eChildProcess{{"xdotool", "getactivewindow", "getwindowname"}, answer.utf8_string()}.wait();
+        return std::regex_search(readFile(answer), std::regex{title, std::regex::multiline});
+    }
+
+    void waitForWindow(const std::string& title) const
+    {
+        waitFor("the window " + title, [&] { return isActiveWindow(title); });
+    }
+
+    // Nothing tells another process when a new desktop has been laid out, and a click before that is lost. One too
+    // many does no harm: the dialog is modal.
+    void clickUntilDialog(wxPoint tool, const std::string& title) const
+    {
+        waitFor("the dialog " + title, [&] {
+            if (isActiveWindow(mainWindow))
+                clickOn(tool);
+            return isActiveWindow(title);
+        });
+    }
+
+    static void press(std::vector<std::string> keys)
+    {
+        keys.insert(keys.begin(), "key");
+        xdotool(keys);
+    }
+
+    static void type(const wxString& text) { xdotool({"type", "--", text.utf8_string()}); }
+
+    static void clickOn(wxPoint point)
+    {
+        xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
+    }
+
+    void saveAs(const std::string& dialogTitle, const wxString& path)
+    {
+        waitForWindow(dialogTitle);
+        press({"ctrl+a"});
+        type(path);
+        // The dialog ignores the key until it has read the folder.
+        waitFor("the end of " + dialogTitle, [&] {
+            const bool open = isActiveWindow(dialogTitle);
+            if (open)
+                press({"alt+s"});
+            return !open;
+        });
+        waitFor(path.utf8_string(), [&] { return wxFileExists(path); });
+        waitForWindow(mainWindow);
+    }
+
+    void start()
+    {
+        program.emplace(std::vector{builtProgram("vellix")}, tempPath("output").utf8_string());
+        waitForWindow(mainWindow);
+    }
+
+    void quit()
+    {
+        press({"alt+x"});
+        waitForWindow("^Halvorn VELLIX Client$");
+        press({"alt+y"});
+        EXPECT_EQ(program->wait(), 0);
+        EXPECT_EQ(readFile(tempPath("output")), "");
+    }
+
+    void letEngineRun()
+    {
+        const uint64_t last = bus.unit()->framesSent() + 2 * framesPerSecond;
+        waitFor("log frames", [&] { return bus.unit()->framesSent() >= last; });
+    }
+
+    int unitDisplacement()
+    {
+        const auto unit = bus.unit();
+        return eByteReader{unit->memory.variable("engine/displacement")}.u16();
+    }
+
+    eBytes unitLambdaTable()
+    {
+        const auto unit = bus.unit();
+        const eByteSpan block = unit->memory.tableBlock(bus.description().tables.at(lambdaTable).index);
+        return {block.begin(), block.end()};
+    }
+
+    static bool namesFunction(const eBytes& bytes)
+    {
+        return !std::ranges::search(bytes, std::string_view{functionName}).empty();
+    }
+
+    void changeSetting()
+    {
+        type("displacement\n");
+        press({"Down"});
+        type(wxString::Format("%d\n", displacement));
+        waitFor("the setting", [&] { return unitDisplacement() == displacement; });
+    }
+
+    void runLeanAndUndo()
+    {
+        const eBytes before = unitLambdaTable();
+        clickOn(fuelTab);
+        press({"Tab", "Tab", "Tab", "ctrl+a"});
+        type("1.3\n");
+        waitFor("the table edit", [&] { return unitLambdaTable() != before; });
+        letEngineRun();
+        press({"ctrl+z"});
+        waitFor("the undo", [&] { return unitLambdaTable() == before; });
+        letEngineRun();
+    }
+
+    void addFunction()
+    {
+        clickOn(elementsTab);
+        clickUntilDialog(newFunctionTool, "New Logical Function");
+        press({"ctrl+a"});
+        type(functionName);
+        press({"ctrl+Return"});
+        waitFor("the function", [&] { return namesFunction(bus.unit()->memory.uberBuffer); });
+        waitForWindow(mainWindow);
+    }
+
+    void saveEverything()
+    {
+        press({"F2"});
+        waitFor("the permanent copy", [&] { return namesFunction(bus.unit()->flash.data); });
+        press({"ctrl+s"});
+        saveAs("Save Project", project);
+        clickOn(logsTab);
+        press({"s"});
+        saveAs("Save data log", log);
+        clickOn(exportCsvTool);
+        saveAs("Export raw data to CSV", csv);
+    }
+
+    // The values of one of the graph's curves.
+    std::vector<double> exportedColumn(const wxString& name) const
+    {
+        const std::vector<wxString> lines = splitAndTrim(wxString::FromUTF8(readFile(csv)), '\n');
+        const int column = wxSplit(lines.at(0), ';').Index(name);
+        std::vector<double> values;
+        for (const wxString& line : lines)
+        {
+            const wxArrayString fields = wxSplit(line, ';');
+            if (double value = 0; column >= 0 && column < std::ssize(fields) && fields[column].ToCDouble(&value))
+                values.push_back(value);
+        }
+        return values;
+    }
+
+    eTestBus bus;
+    std::optional<eChildProcess> program;
+    const wxString project = tempPath("first.vellix");
+    const wxString log = tempPath("first.vellixlog");
+    const wxString csv = tempPath("first.csv");
+};
+
+TEST_F(FirstDay, EverythingIsBackAfterARestart)
+{
+    start();
+    changeSetting();
+    runLeanAndUndo();
+    addFunction();
+    saveEverything();
+    quit();
+
+    const std::vector<double> lambda = exportedColumn("sensors/lambda1");
+    ASSERT_FALSE(lambda.empty());
+    EXPECT_GT(std::ranges::max(lambda), leanLambda);
+    EXPECT_LT(lambda.back(), leanLambda);
+
+    wxString error;
+    ASSERT_TRUE(loadLogFile(log, false, error)) << error;
+    EXPECT_GT(std::ranges::max(loggedSamples(channelNamed("sensors/lambda1"))), leanLambda * 1000);
+
+    // The ignition is switched off and on. The client then asks nothing, and saves what the unit has kept.
+    bus.unit()->setPowered(false);
+    bus.unit()->setPowered(true);
+    start();
+    const wxString secondProject = tempPath("second.vellix");
+    press({"ctrl+shift+s"});
+    saveAs("Save Project", secondProject);
+    quit();
+    EXPECT_THAT(readFile(workingLayoutPath()), ContainsRegex("name=\"Logs\"[^>]*active=\"1\""));
+
+    EXPECT_EQ(unitDisplacement(), displacement);
+    EXPECT_TRUE(namesFunction(bus.unit()->memory.uberBuffer));
+    for (const wxString& path : {project, secondProject})
+    {
+        ASSERT_TRUE(loadProject(path));
+        EXPECT_TRUE(holdsWorkingImage(*bus.unit())) << path;
+    }
+}
+} // namespace
