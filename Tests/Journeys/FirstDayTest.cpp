@@ -145,7 +145,7 @@ protected:
     {
         const eBytes before = unitLambdaTable();
         clickOn(fuelTab);
-        press({"Tab", "Tab", "Tab", "ctrl+a"});
+        press({"Tab", "ctrl+a"}); // The lambda table is the second pane.
         type("1.3\n");
         waitFor("the table edit", [&] { return unitLambdaTable() != before; });
         letEngineRun();

@@ -151,7 +151,8 @@ wxSizer* eProjectTreeWindow::buildButtons()
     panel->SetSizer(new wxBoxSizer{wxVERTICAL});
     panel->GetSizer()->Add(column, wxSizerFlags().Expand().Border(wxALL, margin));
     panel->SetScrollRate(0, scrollStep);
-    panel->SetMinSize({panel->GetSizer()->GetMinSize().x, 1});
+    constexpr int leastHeight = 60; // GTK warns of a scroll bar that is shorter than its slider.
+    panel->SetMinSize({panel->GetSizer()->GetMinSize().x, leastHeight});
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     sizer->Add(panel, wxSizerFlags(1));
     return sizer;
