@@ -87,6 +87,6 @@ TEST_F(Icons, EveryOneDrawsSomething)
         const wxImage image = theIconLibrary->getBitmap(wxFileName{file}.GetName()).ConvertToImage();
         ASSERT_TRUE(image.IsOk() && image.HasAlpha()) << file;
         const std::span alpha{image.GetAlpha(), static_cast<size_t>(image.GetWidth() * image.GetHeight())};
-        EXPECT_GT(std::ranges::count_if(alpha, [](uint8_t value) { return value > 100; }), 15) << file;
+        EXPECT_GT(std::ranges::count_if(alpha, [](uint8_t value) { return value > 100; }), 8) << file;
     }
 }

@@ -8,16 +8,45 @@
 
 namespace
 {
+// GTK holds mouse movements and layout back until its next frame. Frames are counted, because on a busy machine any
+// fixed time can pass without one.
+void passFrames(int count)
+{
+    constexpr int frameMs = 17;
+    for (int frame = 0; frame <= count; ++frame)
+    {
+        wxMilliSleep(frame == 0 ? 0 : frameMs);
+        syncWithWindowSystem();
+        processEvents();
+    }
+}
+
+// GTK paints no window while it waits for the window manager to resize it, so a painted window has its layout.
+class ePaintWatch : public wxEventFilter
+{
+public:
+    explicit ePaintWatch(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~ePaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    bool painted = false;
+
+private:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT)
+            painted |= wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == m_window;
+        return Event_Skip;
+    }
+
+    wxWindow* m_window;
+};
+
 // Events are handled only after the tool has ended: a key that opens a modal dialog would otherwise be held down.
 void sendInput(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "xdotool");
     ASSERT_EQ(eChildProcess{arguments}.wait(), 0);
-    syncWithWindowSystem();
-    processEvents();
-
-    // GTK holds mouse movements and layout back until its next frame.
-    processEventsUntil([] { return false; }, 0.03);
+    passFrames(2);
 }
 
 std::vector<std::string> moveTo(wxWindow* window, wxPoint point)
@@ -101,7 +130,11 @@ void showAndActivate(wxTopLevelWindow* window)
     if (!window->IsShown())
         window->Show();
     ASSERT_TRUE(processEventsUntil([window] { return window->IsActive(); })) << "the window got no keyboard";
-    processEventsUntil([] { return false; }, 0.05);
+    passFrames(1);
+    ePaintWatch watch{window};
+    window->Refresh();
+    processEventsUntil([&] { return watch.painted; }, 3);
+    passFrames(2);
 }
 
 void focusWindow(wxWindow* window)
@@ -156,5 +189,5 @@ void withPopupMenu(const std::function<void()>& open, const std::vector<std::str
     eMenuUser user{keys};
     open();
     EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no menu opened";
-    processEventsUntil([] { return false; }, 0.05);
+    passFrames(3);
 }
