@@ -97,11 +97,15 @@ double measure()
         eGraphLogDrawer drawer{std::make_shared<eGraphTab>("Noise")};
         for (int first = 0; first < channelCount; first += perRow)
             drawer.tab().insertChannelsAsRow(std::span{channels}.subspan(first, perRow), false);
-        const auto paint = [&](wxDC& dc) { drawer.paint(dc, size, surface, viewport, true); };
+        const auto paint = [&](wxDC& dc) {
+            // Each picture shows other samples, times and values than the one before.
+            viewport.setScrollPosition(viewport.scrollPosition() + 1);
+            viewport.setCursor(viewport.firstVisibleTick());
+            drawer.paint(dc, size, surface, viewport, true);
+        };
         for (double zoom = eGraphViewport::minZoom; zoom <= eGraphViewport::maxZoom; zoom *= 2)
         {
             viewport.setZoom(zoom);
-            viewport.setCursor(viewport.firstVisibleTick());
             const double ours = bestPaintSeconds(*window, paint);
             const double yardstick = bestPaintSeconds(*window, fillAndDraw);
             worst = std::max(worst, ours / yardstick);

@@ -44,13 +44,14 @@ eSampleRange rangeOf(const T* samples, int count)
     constexpr int lanes = 16 / sizeof(T);
     eSampleRange range;
     int done = 0;
-    if (count >= 2 * lanes)
+    if (count >= lanes)
     {
+        // It starts with the last samples, which whole steps from the first may not reach.
         T low[lanes];
         T high[lanes];
-        std::copy_n(samples, lanes, low);
-        std::copy_n(samples, lanes, high);
-        for (done = lanes; done + lanes <= count; done += lanes)
+        std::copy_n(samples + count - lanes, lanes, low);
+        std::copy_n(samples + count - lanes, lanes, high);
+        for (; done + lanes < count; done += lanes)
         {
             for (int lane = 0; lane < lanes; ++lane)
             {
@@ -59,8 +60,14 @@ eSampleRange rangeOf(const T* samples, int count)
                 high[lane] = sample > high[lane] ? sample : high[lane];
             }
         }
+        T lowest = low[0];
+        T highest = high[0];
         for (int lane = 0; lane < lanes; ++lane)
-            range.add({low[lane], high[lane]});
+        {
+            lowest = low[lane] < lowest ? low[lane] : lowest;
+            highest = high[lane] > highest ? high[lane] : highest;
+        }
+        return {lowest, highest};
     }
     for (; done < count; ++done)
         range.add(samples[done]);
@@ -173,10 +180,19 @@ eSampleRange eLogBuffer::getMinMax(int first, int end) const
         return scan(first, end);
 
     summarise(endBlock);
-    eSampleRange range = scan(first, firstBlock * summarySamples);
+    eSampleRange range;
     for (int block = firstBlock; block < endBlock; ++block)
         range.add(m_summaries[block]);
-    range.add(scan(endBlock * summarySamples, end));
+
+    // The samples at either end need no reading if their whole block lies within the range.
+    const auto mayWiden = [&](int block) {
+        return block >= std::ssize(m_summaries) || m_summaries[block].min < range.min ||
+               m_summaries[block].max > range.max;
+    };
+    if (first < firstBlock * summarySamples && mayWiden(firstBlock - 1))
+        range.add(scan(first, firstBlock * summarySamples));
+    if (mayWiden(endBlock))
+        range.add(scan(endBlock * summarySamples, end));
     return range;
 }
 

@@ -106,15 +106,20 @@ public:
     {
     }
 
-    eSummary summarise(int first, int end)
+    eSummary summarise(int first, int end, int32_t firstSample, int32_t lastSample)
     {
         if (m_summed > 1 || channelRef::isBit(m_reference))
             return summariseEach(first, end);
-        const int32_t value = m_buffer.getSample(first);
-        if (end == first + 1)
-            return {value, value, value, value};
+        if (end <= first + 2)
+            return {firstSample, lastSample, std::min(firstSample, lastSample), std::max(firstSample, lastSample)};
         const eSampleRange range = m_buffer.getMinMax(first, end);
-        return {value, m_buffer.getSample(end - 1), range.min, range.max};
+        return {firstSample, lastSample, range.min, range.max};
+    }
+
+    int64_t sumAt(int index)
+    {
+        const int32_t sample = m_buffer.getSample(index);
+        return summarise(index, index + 1, sample, sample).last;
     }
 
 private:
@@ -304,16 +309,37 @@ std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& bu
     const auto yOf = [&](int64_t sum) { return trace.scale.yOf(scaling.valueOf(sum)); };
     eSampleReader reader{buffer, trace.reference, scaling.filter};
 
-    std::vector<eTraceColumn> columns;
-    const auto addColumn = [&](int x, int first, int end) {
-        const eSummary samples = reader.summarise(first, end);
+    struct eColumnSamples
+    {
+        int x;
+        int first;
+        int end;
+        int32_t firstSample = 0;
+        int32_t lastSample = 0;
+    };
+    std::vector<eColumnSamples> spans;
+    spans.reserve(std::clamp(trace.plot.width, 0, buffer.sampleCount()) + 4);
+    const auto addSpan = [&](int x, int first, int end) { spans.push_back({x, first, end}); };
+    eSampleColumns{trace, buffer, true}.forEach(addSpan, scaling.filter > 1 ? 1 : 0);
+
+    // Zoomed out, the columns lie far apart in memory. A loop that does nothing else waits for many of them at once.
+    for (eColumnSamples& span : spans)
+    {
+        span.firstSample = buffer.getSample(span.first);
+        span.lastSample = buffer.getSample(span.end - 1);
+    }
+
+    std::vector<eTraceColumn> columns(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i)
+    {
+        const auto [x, first, end, firstSample, lastSample] = spans[i];
+        const eSummary samples = reader.summarise(first, end, firstSample, lastSample);
         const int top = yOf(samples.max);
         if (samples.min == samples.max)
-            columns.push_back({x, top, top, top, top});
+            columns[i] = {x, top, top, top, top};
         else
-            columns.push_back({x, yOf(samples.first), yOf(samples.last), top, yOf(samples.min)});
-    };
-    eSampleColumns{trace, buffer, true}.forEach(addColumn, scaling.filter > 1 ? 1 : 0);
+            columns[i] = {x, yOf(samples.first), yOf(samples.last), top, yOf(samples.min)};
+    }
     return columns;
 }
 
@@ -333,7 +359,7 @@ eLegendRecord cursorValue(const eTrace& trace)
         return {wxString::Format("%.1f - %.1f", minOf16Bytes(*record) / scaling.divider,
                                  maxOf16Bytes(*record) / scaling.divider)};
 
-    const int64_t sum = eSampleReader{buffer, trace.reference, scaling.filter}.summarise(index, index + 1).last;
+    const int64_t sum = eSampleReader{buffer, trace.reference, scaling.filter}.sumAt(index);
     const double value = scaling.valueOf(sum);
     const wxString text =
         trace.kind.enumeration ? trace.kind.parameterList->getValueName(saturate<int32_t>(sum)) : scaling.format(value);

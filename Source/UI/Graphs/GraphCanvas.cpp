@@ -1,12 +1,12 @@
 #include "UI/Graphs/GraphCanvas.h"
 
-#include <wx/rawbmp.h>
+#include "Platform/NativePixels.h"
+
+#include <wx/image.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <span>
 
 namespace
 {
@@ -26,8 +26,25 @@ eRgb unpack(uint32_t pixel)
     return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
 }
 
+// Four pixels, which the processor handles at once.
+using eQuad = uint32_t __attribute__((vector_size(16)));
+constexpr int quadSize = 4;
+
+eQuad loadQuad(const uint32_t* pixels)
+{
+    eQuad quad;
+    std::memcpy(&quad, pixels, sizeof quad);
+    return quad;
+}
+
+void storeQuad(uint32_t* pixels, eQuad quad)
+{
+    std::memcpy(pixels, &quad, sizeof quad);
+}
+
 // The weight runs from 0 to 256. Red and blue are mixed in one multiplication.
-uint32_t mix(uint32_t below, uint32_t above, uint32_t weight)
+template <class Pixels>
+Pixels mix(Pixels below, uint32_t above, uint32_t weight)
 {
     const auto part = [&](uint32_t mask) {
         return ((below & mask) * (256 - weight) + (above & mask) * weight) >> 8 & mask;
@@ -35,35 +52,100 @@ uint32_t mix(uint32_t below, uint32_t above, uint32_t weight)
     return part(0xFF00FF) | part(0x00FF00);
 }
 
+uint32_t cover(uint32_t pixel, eRgb colour, eRgb share)
+{
+    const auto part = [](unsigned below, unsigned above, unsigned weight) {
+        return static_cast<uint8_t>((below * (255 - weight) + above * weight + 127) / 255);
+    };
+    const eRgb below = unpack(pixel);
+    return pack({part(below.red, colour.red, share.red), part(below.green, colour.green, share.green),
+                 part(below.blue, colour.blue, share.blue)});
+}
+
+// The last stores overlap those before them, which is quicker than going on pixel by pixel.
 void fillPixels(uint32_t* pixels, int count, uint32_t colour)
 {
-    // Blocks of a fixed size are what the compiler turns into vector instructions.
-    constexpr int blockSize = 16;
-    std::array<uint32_t, blockSize> block;
-    block.fill(colour);
-    if (count < blockSize)
-        return void(std::fill_n(pixels, count, colour));
-    for (int done = 0; done < count - blockSize; done += blockSize)
-        std::memcpy(pixels + done, block.data(), sizeof block);
-    std::memcpy(pixels + count - blockSize, block.data(), sizeof block);
+    constexpr int blockSize = 4 * quadSize;
+    const eQuad quad = eQuad{} + colour;
+    if (count < quadSize)
+    {
+        if (count > 0)
+            pixels[0] = pixels[count / 2] = pixels[count - 1] = colour;
+        return;
+    }
+    const auto storeFour = [&](int first, int second, int third, int fourth) {
+        storeQuad(pixels + first, quad);
+        storeQuad(pixels + second, quad);
+        storeQuad(pixels + third, quad);
+        storeQuad(pixels + fourth, quad);
+    };
+    int done = 0;
+    for (; done + blockSize < count; done += blockSize)
+        storeFour(done, done + quadSize, done + 2 * quadSize, done + 3 * quadSize);
+    const int last = count - quadSize;
+    storeFour(std::min(done, last), std::min(done + quadSize, last), std::min(done + 2 * quadSize, last), last);
+}
+
+// Turns four columns of four pixels into four rows.
+void transposeQuads(const uint32_t* columns, size_t height, uint32_t* rows, size_t width)
+{
+    const eQuad a = loadQuad(columns);
+    const eQuad b = loadQuad(columns + height);
+    const eQuad c = loadQuad(columns + 2 * height);
+    const eQuad d = loadQuad(columns + 3 * height);
+    const eQuad upperLeft = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const eQuad upperRight = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const eQuad lowerLeft = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const eQuad lowerRight = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    storeQuad(rows, __builtin_shufflevector(upperLeft, upperRight, 0, 1, 4, 5));
+    storeQuad(rows + width, __builtin_shufflevector(upperLeft, upperRight, 2, 3, 6, 7));
+    storeQuad(rows + 2 * width, __builtin_shufflevector(lowerLeft, lowerRight, 0, 1, 4, 5));
+    storeQuad(rows + 3 * width, __builtin_shufflevector(lowerLeft, lowerRight, 2, 3, 6, 7));
 }
 }
 
 void eGraphCanvas::reset(wxSize size, eRgb background)
 {
-    m_size = {std::max(size.x, 1), std::max(size.y, 1)};
+    m_size = {std::max(size.x, quadSize), std::max(size.y, quadSize)};
+    m_heldSpans.assign(m_size.x, {});
     m_pixels.resize(static_cast<size_t>(m_size.x) * m_size.y);
     fillPixels(m_pixels.data(), m_size.x * m_size.y, pack(background));
     clearClip();
     graphLinesDrawn = graphRectsDrawn = 0;
 }
 
+inline uint32_t* eGraphCanvas::column(int x)
+{
+    if (eSpan& held = m_heldSpans[x]; held.top < held.end)
+    {
+        fillPixels(storedColumn(x) + held.top, held.end - held.top, held.colour);
+        held = {};
+    }
+    return storedColumn(x);
+}
+
+inline bool eGraphCanvas::isInClip(int x, int y) const
+{
+    return x >= m_clip.x && x < m_clip.x + m_clip.width && y >= m_clip.y && y < m_clip.y + m_clip.height;
+}
+
 void eGraphCanvas::drawSpan(int x, int y0, int y1, eRgb colour)
 {
     const int top = std::max(std::min(y0, y1), m_clip.y);
     const int end = std::min(std::max(y0, y1) + 1, m_clip.y + m_clip.height);
-    if (x >= m_clip.x && x < m_clip.x + m_clip.width && top < end)
-        fillPixels(column(x) + top, end - top, pack(colour));
+    if (x < m_clip.x || x >= m_clip.x + m_clip.width || top >= end)
+        return;
+
+    eSpan& held = m_heldSpans[x];
+    if (held.colour == pack(colour) && top <= held.end && end >= held.top)
+    {
+        held = {std::min(top, held.top), std::max(end, held.end), held.colour};
+        return;
+    }
+    const int below = std::max(end, held.top);
+    fillPixels(storedColumn(x) + held.top, std::min(top, held.end) - held.top, held.colour);
+    fillPixels(storedColumn(x) + below, held.end - below, held.colour);
+    held = {top, end, pack(colour)};
 }
 
 void eGraphCanvas::fillRect(const wxRect& rect, eRgb colour)
@@ -78,8 +160,12 @@ void eGraphCanvas::shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha)
     const wxRect area = rect.Intersect(m_clip);
     for (int x = area.x; x < area.x + area.width; ++x)
     {
-        for (uint32_t& pixel : std::span{column(x) + area.y, static_cast<size_t>(area.height)})
-            pixel = mix(pixel, pack(colour), alpha + 1);
+        uint32_t* pixels = column(x) + area.y;
+        int y = 0;
+        for (; y + quadSize <= area.height; y += quadSize)
+            storeQuad(pixels + y, mix(loadQuad(pixels + y), pack(colour), alpha + 1));
+        for (; y < area.height; ++y)
+            pixels[y] = mix(pixels[y], pack(colour), alpha + 1);
     }
 }
 
@@ -90,7 +176,7 @@ void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb 
     {
         for (int y = area.y; y < area.y + area.height; ++y)
         {
-            if (pattern >> (x - rect.x + y - rect.y) % 16 & 1)
+            if (pattern >> ((x - rect.x + y - rect.y) & 15) & 1)
                 column(x)[y] = pack(colour);
         }
     }
@@ -98,7 +184,7 @@ void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb 
 
 void eGraphCanvas::blendPixel(int x, int y, uint32_t colour, double coverage)
 {
-    if (x >= m_clip.x && x < m_clip.x + m_clip.width && y >= m_clip.y && y < m_clip.y + m_clip.height)
+    if (isInClip(x, y))
         column(x)[y] = mix(column(x)[y], colour, static_cast<uint32_t>(std::min(coverage * smoothGain, 1.0) * 256));
 }
 
@@ -142,37 +228,64 @@ void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
     drawSpan(to.x, y, to.y, colour);
 }
 
-eRgb eGraphCanvas::pixel(int x, int y) const
+void eGraphCanvas::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour)
 {
-    return unpack(m_pixels.at(static_cast<size_t>(x) * m_size.y + y));
+    for (const eInkDot& dot : ink)
+    {
+        if (!isInClip(at.x + dot.x, at.y + dot.y))
+            continue;
+        uint32_t& pixel = column(at.x + dot.x)[at.y + dot.y];
+        pixel = cover(pixel, colour, dot.cover);
+    }
 }
 
-wxBitmap eGraphCanvas::toBitmap() const
+void eGraphCanvas::drawImage(wxImage image, wxPoint at)
 {
-    // Columns become rows a strip at a time, so that what is read stays in the processor's cache.
-    constexpr int stripWidth = 32;
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    const wxSize size = image.GetSize();
+    const uint8_t* rgb = image.GetData();
+    const uint8_t* alpha = image.GetAlpha();
+    for (int y = at.y; y < at.y + size.y; ++y)
+    {
+        for (int x = at.x; x < at.x + size.x; ++x, rgb += 3, ++alpha)
+        {
+            if (isInClip(x, y))
+                column(x)[y] = cover(column(x)[y], {rgb[0], rgb[1], rgb[2]}, {*alpha, *alpha, *alpha});
+        }
+    }
+}
+
+eRgb eGraphCanvas::pixel(int x, int y) const
+{
+    const eSpan& held = m_heldSpans.at(x);
+    return unpack(y >= held.top && y < held.end ? held.colour : m_pixels.at(static_cast<size_t>(x) * m_size.y + y));
+}
+
+void eGraphCanvas::show(wxDC& dc)
+{
+    // Columns become rows a strip at a time, so that what is read stays in the processor's cache. Where the size is no
+    // multiple of four, the last quads overlap those before them.
+    constexpr int stripWidth = 64;
     const int width = m_size.x;
     const int height = m_size.y;
-
-    wxBitmap bitmap{m_size, 24};
-    wxNativePixelData data{bitmap};
-    for (int left = 0; data && left < width; left += stripWidth)
+    m_rows.resize(m_pixels.size());
+    const uint32_t* columns = m_pixels.data();
+    uint32_t* rows = m_rows.data();
+    for (int left = 0; left < width; left += stripWidth)
     {
-        const int count = std::min(stripWidth, width - left);
-        wxNativePixelData::Iterator rowStart{data};
-        rowStart.OffsetX(data, left);
-        for (int y = 0; y < height; ++y, rowStart.OffsetY(data, 1))
+        const int right = std::min(left + stripWidth, width);
+        for (int x = left; x < right; ++x)
+            column(x);
+        for (int top = 0; top < height; top += quadSize)
         {
-            const uint32_t* source = &m_pixels[static_cast<size_t>(left) * height + y];
-            wxNativePixelData::Iterator target = rowStart;
-            for (int i = 0; i < count; ++i, ++target, source += height)
+            const size_t y = std::min(top, height - quadSize);
+            for (int next = left; next < right; next += quadSize)
             {
-                const eRgb colour = unpack(*source);
-                target.Red() = colour.red;
-                target.Green() = colour.green;
-                target.Blue() = colour.blue;
+                const size_t x = std::min(next, width - quadSize);
+                transposeQuads(columns + x * height + y, height, rows + y * width + x, width);
             }
         }
     }
-    return bitmap;
+    drawNativePixels(dc, rows, width, height);
 }

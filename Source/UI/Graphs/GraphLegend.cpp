@@ -3,11 +3,8 @@
 #include "Common/ClientSettings.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogRequestBlock.h"
-#include "UI/Graphs/GraphCanvas.h"
+#include "UI/Graphs/GraphLettering.h"
 #include "UI/Graphs/GraphStyle.h"
-
-#include <wx/control.h>
-#include <wx/dc.h>
 
 namespace
 {
@@ -68,65 +65,61 @@ void eGraphLegend::drawBackdrop(eGraphCanvas& canvas) const
     canvas.shadeRect(m_backdrop, graphStyle::shade, backdropAlpha);
 }
 
-void eGraphLegend::drawSelectionMark(wxDC& dc, int item, bool filled) const
+void eGraphLegend::drawSelectionMark(eGraphCanvas& canvas, int item, bool filled) const
 {
     const int height = m_resources.legendLineHeight;
     const int width = (height + 1) / 4 + 2;
-    dc.SetPen(wxColour{graphStyle::text});
-    dc.SetBrush(filled ? wxBrush{graphStyle::text} : *wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(legendX - width - 2, lineTop(item) + 4, width, height - 6);
+    const wxRect mark{legendX - width - 2, lineTop(item) + 4, width, height - 6};
+    if (filled)
+        return canvas.fillRect(mark, graphStyle::text);
+    for (const int x : {mark.GetLeft(), mark.GetRight()})
+        canvas.fillRect({x, mark.y, 1, mark.height}, graphStyle::text);
+    for (const int y : {mark.GetTop(), mark.GetBottom()})
+        canvas.fillRect({mark.x, y, mark.width, 1}, graphStyle::text);
 }
 
 // "[" for an axis whose labels are on the left, "]" for the one on the right, "|" for one without labels.
-void eGraphLegend::drawBracket(wxDC& dc, int axis, int firstItem) const
+void eGraphLegend::drawBracket(eGraphCanvas& canvas, int axis, int firstItem) const
 {
     const int top = lineTop(firstItem) + 2;
     const int bottom = lineTop(firstItem + static_cast<int>(m_row.axes[axis].selections.size()));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxColour{axis == m_row.activeAxis ? activeBracket : otherBracket});
-    dc.DrawRectangle(bracketX + (axis == rightAxis ? serifSize.x - barWidth : 0), top, barWidth, bottom - top);
+    const eRgb colour = axis == m_row.activeAxis ? activeBracket : otherBracket;
+    canvas.fillRect({bracketX + (axis == rightAxis ? serifSize.x - barWidth : 0), top, barWidth, bottom - top}, colour);
 
     if (axis != rightAxis && axis != (m_row.activeAxis == rightAxis ? 0 : m_row.activeAxis))
         return;
     // A serif is no thicker than its outline.
-    if (m_row.axes[axis].autoscale)
-        dc.SetBrush(wxColour{autoscaleOutline});
     for (const int y : {top, bottom - serifSize.y})
-        dc.DrawRectangle({bracketX, y}, serifSize);
+        canvas.fillRect({wxPoint{bracketX, y}, serifSize}, m_row.axes[axis].autoscale ? autoscaleOutline : colour);
 }
 
-void eGraphLegend::drawLine(wxDC& dc, int item, const eChannelSelection& selection) const
+void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannelSelection& selection) const
 {
+    const eGraphFont& font = m_resources.legendFont;
     const int y = lineTop(item) + 1;
     const int valueEnd = m_backdrop.x + m_backdrop.width - unitWidth;
-    const int valueX = valueEnd - dc.GetTextExtent(m_valueTexts[item]).x;
+    const int valueX = valueEnd - font.widthOf(m_valueTexts[item]);
     int nameX = legendX;
+    eRgb colour = unboundName;
     if (selection.isBound())
     {
         const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(selection.id()));
         const wxBitmap& icon = m_resources.channelIcon(channel);
-        dc.DrawBitmap(icon, legendX, y, true);
+        lettering.drawIcon(icon, {legendX, y});
         nameX += icon.GetLogicalSize().x + 2;
 
-        dc.SetTextForeground(theSettings->getGraphColour(channel.color));
-        dc.DrawText(m_valueTexts[item], valueX, y);
+        colour = theSettings->getGraphColour(channel.color);
+        lettering.drawText(font, m_valueTexts[item], {valueX, y}, colour);
         if (!channel.getUnitName().empty())
-            dc.DrawText(" [" + channel.getUnitName() + "]", valueEnd, y);
-    }
-    else
-    {
-        dc.SetTextForeground(unboundName);
+            lettering.drawText(font, " [" + channel.getUnitName() + "]", {valueEnd, y}, colour);
     }
 
-    wxString name = legendName(selection);
-    if (const int room = std::clamp(valueX - nameGap - nameX, 1, widestName); dc.GetTextExtent(name).x > room)
-        name = wxControl::Ellipsize(name, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE);
-    dc.DrawText(name, nameX, y);
+    const int room = std::clamp(valueX - nameGap - nameX, 1, widestName);
+    lettering.drawText(font, lettering.fitted(font, legendName(selection), room), {nameX, y}, colour);
 }
 
-void eGraphLegend::draw(wxDC& dc, bool paneActive) const
+void eGraphLegend::draw(eGraphLettering& lettering, bool paneActive) const
 {
-    dc.SetFont(m_resources.legendFont);
     int item = 0;
     for (int axis = 0; axis < std::ssize(m_row.axes); ++axis)
     {
@@ -134,12 +127,12 @@ void eGraphLegend::draw(wxDC& dc, bool paneActive) const
         for (const eChannelSelection& selection : m_row.axes[axis].selections)
         {
             if (m_tab.isPositionSelected({m_rowIndex, item}))
-                drawSelectionMark(dc, item, paneActive);
+                drawSelectionMark(lettering.canvas(), item, paneActive);
             if (lineTop(item) < m_rowRect.GetBottom())
-                drawLine(dc, item, selection);
+                drawLine(lettering, item, selection);
             ++item;
         }
         if (item > firstItem)
-            drawBracket(dc, axis, firstItem);
+            drawBracket(lettering.canvas(), axis, firstItem);
     }
 }

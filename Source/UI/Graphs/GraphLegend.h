@@ -5,8 +5,8 @@
 #include <wx/gdicmn.h>
 
 class eGraphCanvas;
+class eGraphLettering;
 class eGraphResources;
-class wxDC;
 
 // The channel's name without that of its group, and how fast it is logged: "RPM (25 Hz)".
 wxString legendName(const eChannelSelection& selection);
@@ -22,13 +22,13 @@ public:
     bool covers(int y) const { return y < m_backdrop.GetBottom(); }
 
     void drawBackdrop(eGraphCanvas& canvas) const;
-    void draw(wxDC& dc, bool paneActive) const;
+    void draw(eGraphLettering& lettering, bool paneActive) const;
 
 private:
     int lineTop(int item) const;
-    void drawSelectionMark(wxDC& dc, int item, bool filled) const;
-    void drawBracket(wxDC& dc, int axis, int firstItem) const;
-    void drawLine(wxDC& dc, int item, const eChannelSelection& selection) const;
+    void drawSelectionMark(eGraphCanvas& canvas, int item, bool filled) const;
+    void drawBracket(eGraphCanvas& canvas, int axis, int firstItem) const;
+    void drawLine(eGraphLettering& lettering, int item, const eChannelSelection& selection) const;
 
     const eGraphTab& m_tab;
     int m_rowIndex;

@@ -4,6 +4,7 @@
 #include "Common/Numbers.h"
 #include "Model/Log/LogStore.h"
 #include "Platform/Clock.h"
+#include "UI/Graphs/GraphLettering.h"
 #include "UI/Graphs/GraphObjects.h"
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Graphs/RowPainter.h"
@@ -106,7 +107,7 @@ void eGraphLogDrawer::paint(wxDC& dc, wxSize size, eGraphSurface& surface, const
     eGraphCanvas& canvas = surface.canvas;
     canvas.reset(size, graphStyle::background);
     if (area.width <= graphStyle::plotLeft + cursorRightMargin || area.height <= 0)
-        return dc.DrawBitmap(canvas.toBitmap(), 0, 0);
+        return canvas.show(dc);
 
     const eTimeStrip timeStrip{viewport, area};
     timeStrip.draw(canvas);
@@ -126,10 +127,11 @@ void eGraphLogDrawer::paint(wxDC& dc, wxSize size, eGraphSurface& surface, const
 
     const std::optional<int> cursorX = drawCursorLine(canvas, area, viewport);
 
-    dc.DrawBitmap(canvas.toBitmap(), 0, 0);
-    timeStrip.drawTexts(dc, surface.resources);
+    eGraphLettering lettering{canvas, dc};
+    timeStrip.drawTexts(lettering, surface.resources);
     for (const eRowPainter& row : rows)
-        row.drawTexts(dc, paneActive, cursorX);
+        row.drawTexts(lettering, paneActive, cursorX);
+    lettering.show();
 
     theLogDiagnostics->drawLogDiagnosticsIfEnabled(dc, area);
     if (theSettings->getSettingValue(eSetting::logShowDiagnosticInformation))

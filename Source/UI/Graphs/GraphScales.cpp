@@ -69,8 +69,8 @@ int eValueScale::yOf(double value) const
 {
     // A value that lies exactly on a pixel row must not slip to the one above.
     constexpr double roundingSlack = 1e-6;
-    return m_top +
-           std::clamp(saturate<int>(scaleMargin + (m_max - value) * m_pixelsPerUnit + roundingSlack), 0, m_height - 1);
+    const double y = scaleMargin + (m_max - value) * m_pixelsPerUnit + roundingSlack;
+    return m_top + static_cast<int>(std::min(std::max(0.0, y), m_height - 1.0));
 }
 
 std::vector<eValueScale::eMark> eValueScale::marks(double divider) const

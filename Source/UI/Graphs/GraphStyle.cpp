@@ -4,31 +4,14 @@
 #include "Model/Channels/LogMap.h"
 #include "UI/wx/IconLibrary.h"
 
-#include <wx/dcmemory.h>
-
 namespace
 {
 constexpr int scalePoints = 9;
 constexpr int legendPoints = 10;
-
-wxFont withPointSize(wxFont font, int points)
-{
-    font.SetPointSize(points);
-    return font;
-}
-
-int lineHeightOf(const wxFont& font)
-{
-    wxBitmap bitmap{1, 1};
-    wxMemoryDC dc{bitmap};
-    dc.SetFont(font);
-    return std::max(dc.GetCharHeight(), 1);
-}
 }
 
 eGraphResources::eGraphResources(const wxFont& font)
-    : scaleFont{withPointSize(font, scalePoints)}, legendFont{withPointSize(font, legendPoints)},
-      legendLineHeight{lineHeightOf(legendFont)}
+    : scaleFont{font, scalePoints}, legendFont{font, legendPoints}, legendLineHeight{legendFont.lineHeight()}
 {
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Common/Rgb.h"
+#include "UI/Graphs/GraphFont.h"
 
 #include <wx/bitmap.h>
-#include <wx/font.h>
 
 #include <map>
 #include <vector>
@@ -30,8 +30,8 @@ public:
     // That of the channel's log group, in the channel's graph colour.
     const wxBitmap& channelIcon(const eChannelDef& channel);
 
-    const wxFont scaleFont;
-    const wxFont legendFont;
+    const eGraphFont scaleFont;
+    const eGraphFont legendFont;
     const int legendLineHeight;
 
 private:

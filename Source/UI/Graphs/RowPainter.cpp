@@ -3,14 +3,13 @@
 #include "Common/ClientSettings.h"
 #include "Common/Numbers.h"
 #include "Model/Channels/LogMap.h"
-#include "UI/Graphs/GraphCanvas.h"
+#include "UI/Graphs/GraphLettering.h"
 #include "UI/Graphs/GraphStyle.h"
-
-#include <wx/dc.h>
 
 namespace
 {
 constexpr eRgb gridColour{47, 47, 51};
+constexpr eRgb valueMarkColour{255, 255, 255};
 constexpr eRgb lapAColour{255, 0, 0};
 constexpr eRgb lapBColour{0, 0, 255};
 
@@ -28,18 +27,18 @@ eRgb colourOf(uint32_t reference, eTraceView::eLap lap)
     return lap == eTraceView::eLap::a ? lapAColour : lapBColour;
 }
 
-void drawLabel(wxDC& dc, const wxString& text, int endX, int middleY)
+void drawLabel(eGraphLettering& lettering, const eGraphFont& font, const wxString& text, int endX, int middleY)
 {
-    const wxSize size = dc.GetTextExtent(text);
+    const wxSize size{font.widthOf(text), font.lineHeight()};
     const wxPoint at{std::max(endX - size.x, 0), middleY - size.y / 2};
     if (at.x + size.x > graphStyle::plotLeft)
-        dc.DrawRectangle(wxRect{at, size}.Inflate(1, -1));
-    dc.DrawText(text, at);
+        lettering.canvas().fillRect(wxRect{at, size}.Inflate(1, -1), graphStyle::background);
+    lettering.drawText(font, text, at, graphStyle::text);
 }
 
-void drawValueName(wxDC& dc, const wxString& name, int middleY)
+void drawValueName(eGraphLettering& lettering, const eGraphFont& font, const wxString& name, int middleY)
 {
-    dc.DrawText(name, valueNamesX, middleY - dc.GetCharHeight() / 2);
+    lettering.drawText(font, name, {valueNamesX, middleY - font.lineHeight() / 2}, graphStyle::text);
 }
 }
 
@@ -105,7 +104,7 @@ void eRowPainter::drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> v
     canvas.clearClip();
 }
 
-void eRowPainter::drawLaneLabels(wxDC& dc) const
+void eRowPainter::drawLaneLabels(eGraphLettering& lettering) const
 {
     const std::vector<eParamListEntry>& entries = m_kind.parameterList->entries;
     for (int lane = 0, freeFrom = INT_MIN; lane < std::ssize(entries); ++lane)
@@ -114,50 +113,50 @@ void eRowPainter::drawLaneLabels(wxDC& dc) const
         const int y = band.y + band.height / 2;
         if (y < freeFrom)
             continue;
-        freeFrom = y + dc.GetFontMetrics().ascent;
-        drawLabel(dc, wxString::Format("0x%02X", 1U << (entries[lane].value & 31)), leftLabelsEnd, y);
+        freeFrom = y + m_resources.scaleFont.ascent();
+        drawLabel(lettering, m_resources.scaleFont, wxString::Format("0x%02X", 1U << (entries[lane].value & 31)),
+                  leftLabelsEnd, y);
         if (!m_legend.covers(y))
-            drawValueName(dc, entries[lane].name, y);
+            drawValueName(lettering, m_resources.scaleFont, entries[lane].name, y);
     }
 }
 
-void eRowPainter::drawValueScale(wxDC& dc, int axis, bool left) const
+void eRowPainter::drawValueScale(eGraphLettering& lettering, int axis, bool left) const
 {
     if (axis >= std::ssize(m_ranges) || !m_ranges[axis].valid)
         return;
     for (const eValueScale::eMark& mark : scaleOf(m_ranges[axis]).marks(m_ranges[axis].divider))
     {
-        drawLabel(dc, mark.text, left ? leftLabelsEnd : m_rect.width - rightLabelsMargin, mark.y);
+        drawLabel(lettering, m_resources.scaleFont, mark.text, left ? leftLabelsEnd : m_rect.width - rightLabelsMargin,
+                  mark.y);
         if (left && m_kind.enumeration && mark.value == std::floor(mark.value) && !m_legend.covers(mark.y))
-            drawValueName(dc, m_kind.parameterList->getValueName(saturate<int32_t>(mark.value)), mark.y);
+            drawValueName(lettering, m_resources.scaleFont,
+                          m_kind.parameterList->getValueName(saturate<int32_t>(mark.value)), mark.y);
     }
 }
 
-void eRowPainter::drawTexts(wxDC& dc, bool paneActive, std::optional<int> cursorX) const
+void eRowPainter::drawTexts(eGraphLettering& lettering, bool paneActive, std::optional<int> cursorX) const
 {
-    const wxDCClipper clipper{dc, m_rect};
-    dc.SetFont(m_resources.scaleFont);
-    dc.SetTextForeground(graphStyle::text);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxColour{graphStyle::background});
+    eGraphCanvas& canvas = lettering.canvas();
+    canvas.setClip(m_rect);
     if (m_kind.bitList)
     {
-        drawLaneLabels(dc);
+        drawLaneLabels(lettering);
     }
     else
     {
-        drawValueScale(dc, m_row.activeAxis == rightAxis ? 0 : m_row.activeAxis, true);
-        drawValueScale(dc, rightAxis, false);
+        drawValueScale(lettering, m_row.activeAxis == rightAxis ? 0 : m_row.activeAxis, true);
+        drawValueScale(lettering, rightAxis, false);
     }
-    m_legend.draw(dc, paneActive);
+    m_legend.draw(lettering, paneActive);
 
-    if (!cursorX)
-        return;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    for (const int y : m_valueMarks)
+    if (cursorX)
     {
-        const wxPoint middle{*cursorX, std::max(std::min(y, m_plot.GetBottom() - 1), m_plot.y + 1)};
-        dc.DrawRectangle(middle - valueMarkSize / 2, valueMarkSize);
+        for (const int y : m_valueMarks)
+        {
+            const wxPoint middle{*cursorX, std::max(std::min(y, m_plot.GetBottom() - 1), m_plot.y + 1)};
+            canvas.fillRect({middle - valueMarkSize / 2, valueMarkSize}, valueMarkColour);
+        }
     }
+    canvas.clearClip();
 }

@@ -13,13 +13,13 @@ public:
     // A channel is drawn once for each view.
     void drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots);
     // `cursorX` is nothing while the cursor lies outside the plot.
-    void drawTexts(wxDC& dc, bool paneActive, std::optional<int> cursorX) const;
+    void drawTexts(eGraphLettering& lettering, bool paneActive, std::optional<int> cursorX) const;
 
 private:
     eValueScale scaleOf(const eDisplayRange& range) const { return {range.min, range.max, m_plot.y, m_plot.height}; }
     void drawGrid(eGraphCanvas& canvas) const;
-    void drawValueScale(wxDC& dc, int axis, bool left) const;
-    void drawLaneLabels(wxDC& dc) const;
+    void drawValueScale(eGraphLettering& lettering, int axis, bool left) const;
+    void drawLaneLabels(eGraphLettering& lettering) const;
 
     const eGraphRow& m_row;
     const eGraphResources& m_resources;

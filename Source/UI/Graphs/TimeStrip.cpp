@@ -2,12 +2,10 @@
 
 #include "Common/Numbers.h"
 #include "Model/Log/LogStore.h"
-#include "UI/Graphs/GraphCanvas.h"
+#include "UI/Graphs/GraphLettering.h"
 #include "UI/Graphs/GraphScales.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphViewport.h"
-
-#include <wx/dc.h>
 
 namespace
 {
@@ -98,7 +96,7 @@ void eTimeStrip::draw(eGraphCanvas& canvas) const
     canvas.clearClip();
 }
 
-void eTimeStrip::drawLabels(wxDC& dc) const
+void eTimeStrip::drawLabels(eGraphLettering& lettering, const eGraphFont& font) const
 {
     const auto textOf = [this](int64_t position) {
         const bool showFraction = m_step < leastStepWithoutFraction;
@@ -109,29 +107,29 @@ void eTimeStrip::drawLabels(wxDC& dc) const
 
     // Late in a long log the texts can be wider than a step.
     const double stepWidth = m_step * m_viewport.pxPerTick() / m_unitsPerTick;
-    const bool everyOther = dc.GetTextExtent(textOf(positions.back())).x + labelGap > stepWidth;
+    const bool everyOther = font.widthOf(textOf(positions.back())) + labelGap > stepWidth;
     for (const int64_t position : positions)
     {
         const wxString text = textOf(position);
         const int x = xOfLabel(position);
-        const int halfWidth = dc.GetTextExtent(text).x / 2;
+        const int halfWidth = font.widthOf(text) / 2;
         if (x >= m_area.x && x + halfWidth <= m_area.GetRight() && (!everyOther || position / m_step % 2 == 0))
-            dc.DrawText(text, x - halfWidth, m_bottom + majorTickLength);
+            lettering.drawText(font, text, {x - halfWidth, m_bottom + majorTickLength}, graphStyle::text);
     }
 }
 
-void eTimeStrip::drawTexts(wxDC& dc, const eGraphResources& resources) const
+void eTimeStrip::drawTexts(eGraphLettering& lettering, const eGraphResources& resources) const
 {
-    dc.SetFont(resources.scaleFont);
-    dc.SetTextForeground(graphStyle::text);
-    drawLabels(dc);
+    drawLabels(lettering, resources.scaleFont);
 
-    const wxDCClipper clipper{dc, m_area};
-    dc.SetTextForeground(bookmarkLine);
+    lettering.canvas().setClip(m_area);
     for (const eLogBookmark& bookmark : theLogStore->bookmarks())
     {
         const wxRect span = spanRect(bookmark.startTick, bookmark.endTick);
         if (span.Intersects(m_area))
-            dc.DrawText(bookmark.text, std::max(span.x, m_area.x) + bookmarkTextIndent, m_bottom - bookmarkTextRise);
+            lettering.drawText(resources.scaleFont, bookmark.text,
+                               {std::max(span.x, m_area.x) + bookmarkTextIndent, m_bottom - bookmarkTextRise},
+                               bookmarkLine);
     }
+    lettering.canvas().clearClip();
 }

@@ -6,9 +6,10 @@
 #include <vector>
 
 class eGraphCanvas;
+class eGraphFont;
+class eGraphLettering;
 class eGraphResources;
 class eGraphViewport;
-class wxDC;
 
 // All that belongs to the time axis in one picture of the graph log: the strip below the rows, and behind them the
 // bookmarks, the selected range and the vertical grid.
@@ -19,7 +20,7 @@ public:
     eTimeStrip(const eGraphViewport& viewport, const wxRect& rows);
 
     void draw(eGraphCanvas& canvas) const;
-    void drawTexts(wxDC& dc, const eGraphResources& resources) const;
+    void drawTexts(eGraphLettering& lettering, const eGraphResources& resources) const;
 
 private:
     int xOfTick(double tick) const;
@@ -28,7 +29,7 @@ private:
     wxRect spanRect(double firstTick, double lastTick) const;
     void drawBookmarks(eGraphCanvas& canvas) const;
     void drawRangeSelection(eGraphCanvas& canvas) const;
-    void drawLabels(wxDC& dc) const;
+    void drawLabels(eGraphLettering& lettering, const eGraphFont& font) const;
 
     const eGraphViewport& m_viewport;
     wxRect m_area; // The plot and the strip below it.

@@ -1,0 +1,47 @@
+#include "UI/Graphs/GraphLettering.h"
+
+#include <wx/control.h>
+#include <wx/dc.h>
+#include <wx/image.h>
+
+eGraphLettering::eGraphLettering(eGraphCanvas& canvas, wxDC& dc)
+    : m_canvas{canvas}, m_dc{dc}, m_fineScreen{dc.GetContentScaleFactor() != 1}
+{
+}
+
+void eGraphLettering::drawText(const eGraphFont& font, const wxString& text, wxPoint at, eRgb colour)
+{
+    if (!m_fineScreen)
+        return font.draw(m_canvas, text, at, colour);
+    const auto draw = [&font, text, at, colour](wxDC& dc) {
+        dc.SetFont(font.native());
+        dc.SetTextForeground(colour);
+        dc.DrawText(text, at);
+    };
+    m_overlays.push_back({m_canvas.clip(), draw});
+}
+
+void eGraphLettering::drawIcon(const wxBitmap& icon, wxPoint at)
+{
+    if (!m_fineScreen && icon.GetScaleFactor() == 1)
+        return m_canvas.drawImage(icon.ConvertToImage(), at);
+    m_overlays.push_back({m_canvas.clip(), [icon, at](wxDC& dc) { dc.DrawBitmap(icon, at, true); }});
+}
+
+wxString eGraphLettering::fitted(const eGraphFont& font, const wxString& text, int width) const
+{
+    if (font.widthOf(text) <= width)
+        return text;
+    m_dc.SetFont(font.native());
+    return wxControl::Ellipsize(text, m_dc, wxELLIPSIZE_MIDDLE, width, wxELLIPSIZE_FLAGS_NONE);
+}
+
+void eGraphLettering::show()
+{
+    m_canvas.show(m_dc);
+    for (const eOverlay& overlay : m_overlays)
+    {
+        const wxDCClipper clipper{m_dc, overlay.clip};
+        overlay.draw(m_dc);
+    }
+}
