@@ -68,7 +68,7 @@ void wxTreeListCtrl2::bindEvents()
         const int height = m_header->GetMinHeight();
         m_header->SetSize(0, 0, size.x, height);
         m_footer->SetSize(0, size.y - height, size.x, height);
-        structureChanged();
+        scrollTo(m_firstRow, m_offset); // At once: a bar without room must be gone before GTK lays it out.
     });
 }
 
