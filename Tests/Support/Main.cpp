@@ -18,8 +18,3 @@ int main(int argc, char** argv)
     return result;
 }
 
-// Read by the leak checker. The font library keeps its caches until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}

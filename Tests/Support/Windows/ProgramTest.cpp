@@ -1,12 +1,12 @@
 #include "Support/Windows/ProgramTest.h"
 
+#include "Support/KnownLeaks.h"
 #include "Support/Windows/Display.h"
 
 eProgramTest::eProgramTest()
 {
     startDisplay();
-    // As in the tests' own process: the font library keeps its caches to the end.
-    const wxString suppressions = writeFile("leaks", "leak:libfontconfig.so\n");
+    const wxString suppressions = writeFile("leaks", __lsan_default_suppressions());
     setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + suppressions).utf8_str(), true);
 }
 

@@ -203,7 +203,10 @@ void eTuneDisplayCore::afterDesktopsLoaded(const wxXmlNode* element)
     const wxXmlNode* stored = findXmlChild(element, floatingFrameElement);
     if (!stored || !theShell)
         return;
-    const auto read = [&](const char* name, int fallback) { return parseInt(getXmlAttr(stored, name), fallback); };
+    // Held to the window system's 16 bits, so that sums of places and sizes cannot overflow.
+    const auto read = [&](const char* name, int fallback) -> int {
+        return saturate<int16_t>(parseInt(getXmlAttr(stored, name), fallback));
+    };
     openFloatingFrame(wxRect{read("posX", 0), read("posY", 0), read("width", defaultStoredWidth),
                              read("height", defaultStoredHeight)});
 }

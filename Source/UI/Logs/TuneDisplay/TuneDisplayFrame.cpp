@@ -78,11 +78,8 @@ void eTuneDisplayFrame::place(std::optional<wxPoint> position, wxSize size)
     size.IncTo(GetMinSize());
     SetSize(size);
 
-    constexpr int farthest = 100'000; // Beyond every screen, and short of an overflow.
     const auto isOnScreen = [&](wxPoint corner) {
-        return wxRect{}.Inflate(farthest).Contains(corner) &&
-               (wxDisplay::GetFromPoint(corner) != wxNOT_FOUND ||
-                wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND);
+        return wxDisplay::GetFromPoint(corner) != wxNOT_FOUND || wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND;
     };
     if (position && isOnScreen(*position))
         Move(*position);
