@@ -17,4 +17,3 @@ int main(int argc, char** argv)
 #endif
     return result;
 }
-

@@ -79,7 +79,8 @@ void eTuneDisplayFrame::place(std::optional<wxPoint> position, wxSize size)
     SetSize(size);
 
     const auto isOnScreen = [&](wxPoint corner) {
-        return wxDisplay::GetFromPoint(corner) != wxNOT_FOUND || wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND;
+        return wxDisplay::GetFromPoint(corner) != wxNOT_FOUND ||
+               wxDisplay::GetFromPoint(corner + size / 2) != wxNOT_FOUND;
     };
     if (position && isOnScreen(*position))
         Move(*position);
