@@ -54,6 +54,7 @@ double bestSeconds(const std::function<void()>& work, int runs)
 int main(int argc, char** argv)
 {
     useUtf8Everywhere();
+    wxLog::SetLogLevel(wxLOG_Warning);
     if (argc > 2 || (argc == 2 && !benchmarks().contains(argv[1])))
     {
         std::fprintf(stderr, "Unknown benchmark. The benchmarks are:\n");
