@@ -15,14 +15,16 @@ struct eBinPosition
     float fraction = 0;
 };
 
-// At or beyond the last bin the result is that bin's alone: a table resampled onto its own bins must not change.
+constexpr float lastBinWeight = 0.9999f;
+
+// Values outside the bins are not extrapolated.
 eBinPosition fractionalIndex(const std::vector<float>& bins, float x)
 {
     const size_t high = std::ranges::find_if(bins, [&](float bin) { return x < bin; }) - bins.begin();
-    if (high == 0)
+    if (high == 0 || bins.size() == 1)
         return {};
     if (high == bins.size())
-        return {high - 1, high - 1};
+        return {high - 2, high - 1, lastBinWeight};
     return {high - 1, high, (x - bins[high - 1]) / (bins[high] - bins[high - 1])};
 }
 
