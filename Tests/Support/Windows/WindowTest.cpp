@@ -186,6 +186,10 @@ void withModalDialog(const std::function<void()>& open, const std::function<void
 
 void withPopupMenu(const std::function<void()>& open, const std::vector<std::string>& keys)
 {
+    // A right click that comes sooner after one on the same spot is a double click, which opens no menu.
+    constexpr double doubleClickSeconds = 0.45;
+    processEventsUntil([] { return false; }, doubleClickSeconds);
+
     eMenuUser user{keys};
     open();
     EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no menu opened";
