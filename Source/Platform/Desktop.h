@@ -1,4 +1,4 @@
-// Asks the user's desktop to show something. Arguments are handed over as they are: no shell reads them.
+// Asks the user's desktop to show something. Arguments are handed over as they are: no shell interprets them.
 #pragma once
 
 #include <wx/string.h>

@@ -2,9 +2,11 @@
 
 #include "Platform/Clock.h"
 #include "Support/ChildProcess.h"
+#include "Support/KnownLeaks.h"
 #include "UI/wx/Theme.h"
 
 #include <filesystem>
+#include <glib.h>
 #include <unistd.h>
 #include <wx/evtloop.h>
 
@@ -66,6 +68,8 @@ void startToolkit()
     wxEventLoopBase::SetActive(new wxEventLoop);
     wxInitAllImageHandlers();
     initTheme(true);
+    // The toolkit's file dialogs leave idle worker threads that end on their own a while later.
+    beforeLeakCheck([] { g_thread_pool_set_max_unused_threads(0); });
 }
 
 void processEvents()
