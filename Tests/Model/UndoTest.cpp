@@ -165,3 +165,55 @@ TEST_F(Undo, ANewStepEndsTheRedosAndAPayloadHearsOfItsOwnStep)
     loadShippedDescription();
     EXPECT_FALSE(history.canUndo());
 }
+
+TEST_F(Undo, AChangeWithoutAStepIsKeptUnlessASwapGaveItsPlaceAnotherMeaning)
+{
+    history.push("Table");
+    table.setRawCell(0, 0, 11);
+    history.push("Swap");
+    ePacketBuilder swapped;
+    swapAdjacentBinary(swapped, cylinders.offset, 1, 3, true);
+    history.push("Cylinders");
+    cylinders.setRawValue(theMemoryMap->workingImage.data(), 5);
+
+    // The fuel trims are transferred, and a setting is edited.
+    table.setRawCell(1, 1, 22);
+    history.keepTable(table);
+    cylinders.setRawValue(theMemoryMap->workingImage.data(), 7);
+    history.keepVariable(cylinders.offset, cylinders.getStorageSize());
+
+    history.undo();
+    EXPECT_EQ(cylinders.getRawValueAt(), 7);
+    history.undo();
+    EXPECT_NE(cylinders.getRawValueAt(), 7);
+    history.undo();
+    EXPECT_EQ(table.getRawCell(1, 1), 22);
+    history.redo();
+    history.redo();
+    history.redo();
+    EXPECT_EQ(cylinders.getRawValueAt(), 7);
+    EXPECT_EQ(table.getRawCell(1, 1), 22);
+}
+
+TEST_F(Undo, ASwapIsUndoneAfterItsStepWasUndoneAndRedone)
+{
+    const eConfigImage before = theMemoryMap->workingImage;
+    history.push("Swap");
+    ePacketBuilder swapped;
+    swapAdjacentBinary(swapped, cylinders.offset, 1, 3, true);
+    history.undo();
+    history.redo();
+    setCylinders(6);
+
+    history.undo();
+    const eRecordingLink link;
+    history.undo();
+    EXPECT_TRUE(theMemoryMap->workingImage.bytes == before.bytes);
+
+    ePacketBuilder swappedBack;
+    swapAdjacentBinary(swappedBack, cylinders.offset, 3, 1, false);
+    ASSERT_EQ(link.packets.size(), 1);
+    const auto& sent = link.packets[0];
+    const auto& expected = swappedBack.items();
+    EXPECT_TRUE(sent.size() >= expected.size() && std::equal(expected.begin(), expected.end(), sent.begin()));
+}

@@ -1,4 +1,6 @@
 #include "UI/SmartGrid/SettingsTree.h"
+#include "Model/Image/ItemAddress.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Support/ModelTest.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SettingRows.h"
@@ -64,6 +66,26 @@ TEST_F(SettingsTree, AnEditThatTheDeviceMissesIsAFailure)
 {
     link.lostPacket = 0;
     EXPECT_FALSE(applyEdit(setting("engine/displacement"), 1600));
+}
+
+TEST_F(SettingsTree, AnEditOutlivesTheUndoAndRedoOfOtherSteps)
+{
+    ePProperty& cylinders = setting("engine/cylindersCount");
+    ePProperty& displacement = setting("engine/displacement");
+    const int32_t cylindersBefore = cylinders.getRawValue();
+    theUndoHistory->push("Cylinders");
+    cylinders.item->setRawValue(getValuePointer(cylinders.base), cylindersBefore + 2);
+    theUndoHistory->push("Another");
+    ASSERT_TRUE(applyEdit(displacement, 1600));
+
+    for (const auto step : {&eUndoHistory::undo, &eUndoHistory::undo, &eUndoHistory::redo, &eUndoHistory::redo})
+    {
+        (*theUndoHistory.*step)();
+        EXPECT_EQ(displacement.getRawValue(), 1600) << theUndoHistory->position();
+    }
+    theUndoHistory->undo();
+    theUndoHistory->undo();
+    EXPECT_EQ(cylinders.getRawValue(), cylindersBefore);
 }
 
 TEST_F(SettingsTree, TheExpansionIsKeptByLabels)

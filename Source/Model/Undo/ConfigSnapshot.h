@@ -14,6 +14,10 @@ public:
     // Puts back what differs and queues it for the device; eUberBuffer::commitEdits sends it.
     void restore(ePacketBuilder& builder) const;
 
+    // Takes the working image's present bytes of a variable run, or of a table whose block has the same length here.
+    void keepVariableBytes(int offset, int size);
+    void keepTable(size_t index);
+
 private:
     void restoreVariables(ePacketBuilder& builder) const;
     void restoreTables(ePacketBuilder& builder) const;

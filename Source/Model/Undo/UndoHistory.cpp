@@ -1,12 +1,14 @@
 #include "Model/Undo/UndoHistory.h"
 
 #include "Common/Trace.h"
+#include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/Upload.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/ConfigSnapshot.h"
 #include "Protocol/PacketBuilder.h"
 
+#include <algorithm>
 #include <ranges>
 
 // The configuration as it was before an operation, and the swaps that the operation before it made.
@@ -102,6 +104,9 @@ void eUndoHistory::redo()
     for (const eSwap& swap : target.swaps)
         applySwap(swap, false, builder);
     restoreAndSend(target, builder);
+    // Back at the top, the swaps of the last step wait again for the step that follows it.
+    if (m_position == count())
+        m_pendingSwaps = target.swaps;
     if (step.payload)
         step.payload->onRedo();
     changed.emit();
@@ -111,6 +116,45 @@ void eUndoHistory::redo()
 const eUndoStep& eUndoHistory::stateAfter(int index) const
 {
     return index + 1 < count() ? *m_steps[index + 1] : *m_currentState;
+}
+
+eConfigSnapshot& eUndoHistory::state(int index) const
+{
+    return index < count() ? m_steps[index]->snapshot : m_currentState->snapshot;
+}
+
+const std::vector<eUndoHistory::eSwap>& eUndoHistory::swapsOf(int step) const
+{
+    if (step + 1 < count())
+        return m_steps[step + 1]->swaps;
+    return m_position == count() ? m_pendingSwaps : m_currentState->swaps;
+}
+
+void eUndoHistory::keep(const std::function<void(eConfigSnapshot&)>& take,
+                        const std::function<bool(const eSwap&)>& moves)
+{
+    const auto swapsAny = [&](int step) { return std::ranges::any_of(swapsOf(step), moves); };
+    for (int index = m_position - 1; index >= 0 && !swapsAny(index); --index)
+        take(state(index));
+    for (int index = m_position + 1; index <= count() && !swapsAny(index - 1); ++index)
+        take(state(index));
+}
+
+void eUndoHistory::keepVariable(int offset, int size)
+{
+    keep([&](eConfigSnapshot& snapshot) { snapshot.keepVariableBytes(offset, size); },
+         [](const eSwap& swap) { return swap.kind != eSwap::eKind::Table; });
+}
+
+void eUndoHistory::keepTable(const eMapTable& table)
+{
+    const auto& tables = theMemoryMap->tables;
+    const auto found = std::ranges::find(tables, &table, [](const eMapTable& each) { return &each; });
+    if (found == tables.end())
+        return;
+    const auto index = static_cast<size_t>(found - tables.begin());
+    keep([&](eConfigSnapshot& snapshot) { snapshot.keepTable(index); },
+         [](const eSwap& swap) { return swap.kind == eSwap::eKind::Table; });
 }
 
 void eUndoHistory::dropRedoSteps()

@@ -5,6 +5,7 @@
 #include "Model/Image/MapItem.h"
 #include "Model/Image/Upload.h"
 #include "Model/ModelEvents.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 
 #include <algorithm>
@@ -16,9 +17,11 @@ void store(const ePProperty& setting, int32_t raw)
     setting.item->setRawValue(getValuePointer(setting.base), raw);
 }
 
+// A setting takes no undo step, and keeps its value when other steps are undone.
 void publish(ePProperty& setting, ePacketBuilder& packet)
 {
     prepareSingleField(packet, *setting.item, setting.base);
+    theUndoHistory->keepVariable(setting.base + setting.item->offset, setting.item->getStorageSize());
     setting.onValueChanged();
 }
 

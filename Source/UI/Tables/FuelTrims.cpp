@@ -6,6 +6,7 @@
 #include "Model/DeviceLink.h"
 #include "Model/Image/Upload.h"
 #include "Model/ModelEvents.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 
 #include <algorithm>
@@ -182,6 +183,9 @@ bool transferLtftToVe(eMapTable& target)
         for (int column = 0; column < target.width(); ++column)
             target.setCellValue(column, row,
                                 target.getCellValue(column, row) * (1 + trims.trimPercent(column, row) / 100));
+
+    // The transfer takes no undo step: the trims it used are gone from the device.
+    theUndoHistory->keepTable(target);
 
     // One packet, so that the engine never runs on the new cells and the old trims together.
     ePacketBuilder builder;

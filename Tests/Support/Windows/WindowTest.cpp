@@ -1,5 +1,6 @@
 #include "Support/Windows/WindowTest.h"
 
+#include "Platform/Clock.h"
 #include "Platform/NativeLook.h"
 #include "Support/ChildProcess.h"
 
@@ -53,6 +54,30 @@ std::vector<std::string> moveTo(wxWindow* window, wxPoint point)
 {
     const wxPoint onScreen = window->ClientToScreen(point);
     return {"mousemove", std::to_string(onScreen.x), std::to_string(onScreen.y)};
+}
+
+// The display makes a double click of two presses of a button on nearly the same spot in quick succession, even where
+// the rows under that spot have moved in between. A test that presses again waits that out.
+void pressAt(wxWindow* window, wxPoint point, int button)
+{
+    constexpr double doubleClickSeconds = 0.45;
+    constexpr int doubleClickDistance = 8;
+    struct ePress
+    {
+        wxPoint where;
+        int button;
+        uint64_t when;
+    };
+    static std::optional<ePress> last;
+    const wxPoint onScreen = window->ClientToScreen(point);
+    if (last && last->button == button && std::abs(last->where.x - onScreen.x) <= doubleClickDistance &&
+        std::abs(last->where.y - onScreen.y) <= doubleClickDistance)
+    {
+        const double left = doubleClickSeconds - getElapsedSeconds(last->when);
+        if (left > 0)
+            processEventsUntil([] { return false; }, left);
+    }
+    last = ePress{onScreen, button, getPerfCounter()};
 }
 
 class eDialogUser : public wxModalDialogHook, public wxTimer
@@ -155,6 +180,7 @@ void typeText(const std::string& text)
 
 void clickAt(wxWindow* window, wxPoint point, int button, int count)
 {
+    pressAt(window, point, button);
     std::vector<std::string> arguments = moveTo(window, point);
     arguments.insert(arguments.end(),
                      {"click", "--delay", "20", "--repeat", std::to_string(count), std::to_string(button)});
@@ -169,6 +195,7 @@ void click(wxWindow* window)
 void dragMouse(wxWindow* from, wxPoint start, wxWindow* to, wxPoint end)
 {
     constexpr int steps = 4;
+    pressAt(from, start, 1);
     const wxPoint way = from->ScreenToClient(to->ClientToScreen(end)) - start;
     std::vector<std::vector<std::string>> inputs = {moveTo(from, start), {"mousedown", "1"}};
     for (int step = 1; step <= steps; ++step)
@@ -186,10 +213,6 @@ void withModalDialog(const std::function<void()>& open, const std::function<void
 
 void withPopupMenu(const std::function<void()>& open, const std::vector<std::string>& keys)
 {
-    // A right click that comes sooner after one on the same spot is a double click, which opens no menu.
-    constexpr double doubleClickSeconds = 0.45;
-    processEventsUntil([] { return false; }, doubleClickSeconds);
-
     eMenuUser user{keys};
     open();
     EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no menu opened";
