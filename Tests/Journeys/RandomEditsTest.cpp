@@ -67,6 +67,14 @@ public:
         return compare(m_uberBuffer, now.m_uberBuffer);
     }
 
+    // A change that makes no undo step is kept through undo and redo: every state takes the variable bytes it changed.
+    void takeVariables(const eConfiguration& before, const eConfiguration& after)
+    {
+        for (size_t at = 0; at < m_variables.size(); ++at)
+            if (before.m_variables[at] != after.m_variables[at])
+                m_variables[at] = after.m_variables[at];
+    }
+
 private:
     static AssertionResult compare(eByteSpan expected, eByteSpan actual)
     {
@@ -150,8 +158,14 @@ private:
         countRefusals();
 
         const int now = theUndoHistory->position();
-        if (now == position)
-            ASSERT_TRUE(edit.role == eUndoRole::unrecorded ? AssertionSuccess() : before.isOnScreen());
+        if (edit.role == eUndoRole::unrecorded)
+        {
+            const eConfiguration after;
+            for (auto& [_, state] : history)
+                state.takeVariables(before, after);
+        }
+        else if (now == position)
+            ASSERT_TRUE(before.isOnScreen());
         else if (edit.role == eUndoRole::recorded)
         {
             history.erase(history.upper_bound(position), history.end());

@@ -93,7 +93,7 @@ eRandomEdit eRandomTuner::edit()
         {5, "insert or delete a line", &eRandomTuner::insertOrDeleteLine},
         {2, "swap axes", &eRandomTuner::swapAxes},
         {6, "run the bins wizard", &eRandomTuner::runBinsWizard},
-        {1, "transfer the trims", &eRandomTuner::transferTrims, unrecorded},
+        {1, "transfer the trims", &eRandomTuner::transferTrims},
         {7, "add a block", &eRandomTuner::addBlock},
         {3, "add a frame or group", &eRandomTuner::addFrameOrGroup},
         {6, "edit an element", &eRandomTuner::editElement},

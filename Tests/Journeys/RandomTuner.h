@@ -37,7 +37,7 @@ private:
 enum class eUndoRole
 {
     recorded,   // Makes an undo step, or changes nothing.
-    unrecorded, // Settings and the transfer of the fuel trims make none.
+    unrecorded, // Settings make none, and keep their values through undo and redo.
     travels,    // Undo and redo themselves.
 };
 

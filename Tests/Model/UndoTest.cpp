@@ -168,31 +168,26 @@ TEST_F(Undo, ANewStepEndsTheRedosAndAPayloadHearsOfItsOwnStep)
 
 TEST_F(Undo, AChangeWithoutAStepIsKeptUnlessASwapGaveItsPlaceAnotherMeaning)
 {
-    history.push("Table");
-    table.setRawCell(0, 0, 11);
     history.push("Swap");
     ePacketBuilder swapped;
     swapAdjacentBinary(swapped, cylinders.offset, 1, 3, true);
     history.push("Cylinders");
     cylinders.setRawValue(theMemoryMap->workingImage.data(), 5);
 
-    // The fuel trims are transferred, and a setting is edited.
-    table.setRawCell(1, 1, 22);
-    history.keepTable(table);
+    // A setting is edited.
     cylinders.setRawValue(theMemoryMap->workingImage.data(), 7);
     history.keepVariable(cylinders.offset, cylinders.getStorageSize());
 
     history.undo();
     EXPECT_EQ(cylinders.getRawValueAt(), 7);
+    cylinders.setRawValue(theMemoryMap->workingImage.data(), 9);
+    history.keepVariable(cylinders.offset, cylinders.getStorageSize());
     history.undo();
-    EXPECT_NE(cylinders.getRawValueAt(), 7);
-    history.undo();
-    EXPECT_EQ(table.getRawCell(1, 1), 22);
+    EXPECT_NE(cylinders.getRawValueAt(), 9);
     history.redo();
+    EXPECT_EQ(cylinders.getRawValueAt(), 9);
     history.redo();
-    history.redo();
-    EXPECT_EQ(cylinders.getRawValueAt(), 7);
-    EXPECT_EQ(table.getRawCell(1, 1), 22);
+    EXPECT_EQ(cylinders.getRawValueAt(), 9);
 }
 
 TEST_F(Undo, ASwapIsUndoneAfterItsStepWasUndoneAndRedone)

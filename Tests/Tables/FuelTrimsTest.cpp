@@ -1,4 +1,5 @@
 #include "Model/Description/StructDef.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 #include "Simulator/DiagnosticsMemory.h"
 #include "Tables/TableTest.h"
@@ -40,6 +41,14 @@ TEST_F(FuelTrims, AreTransferredOneToOneAndClearedOnBothSides)
     EXPECT_TRUE(deviceHoldsImage());
     ASSERT_TRUE(theFuelTrims->readLtftData());
     EXPECT_THAT(cellsOf(trims), Each(0));
+
+    // The trims are gone from the device: the transfer is a step that undo takes back and redo brings again.
+    ASSERT_EQ(theUndoHistory->stepName(theUndoHistory->position() - 1), "Transfer ALL to VE");
+    theUndoHistory->undo();
+    EXPECT_EQ(config.getCell(3, 1), 50);
+    theUndoHistory->redo();
+    EXPECT_EQ(config.getCell(3, 1), 51.25F);
+    EXPECT_TRUE(deviceHoldsImage());
 }
 
 TEST_F(FuelTrims, AreAveragedForACoarserAxisAndInterpolatedForAFinerOne)

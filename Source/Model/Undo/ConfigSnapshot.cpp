@@ -33,20 +33,6 @@ void eConfigSnapshot::keepVariableBytes(int offset, int size)
     std::copy(present, present + size, m_variables.begin() + offset);
 }
 
-void eConfigSnapshot::keepTable(size_t index)
-{
-    const eMapTable& table = theMemoryMap->tables.at(index);
-    if (index >= m_tableLengths.size() || m_tableLengths[index] != table.blockLength)
-        return;
-    const eByteSpan blocks = uberRegionBytes(m_uberBuffer, T_TableBuffer);
-    size_t at = static_cast<size_t>(blocks.data() - m_uberBuffer.data());
-    for (size_t earlier = 0; earlier < index; ++earlier)
-        at += m_tableLengths[earlier];
-    const eByteSpan present{table.block(), static_cast<size_t>(table.blockLength)};
-    if (at + present.size() <= static_cast<size_t>(blocks.data() - m_uberBuffer.data()) + blocks.size())
-        std::ranges::copy(present, m_uberBuffer.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
 void eConfigSnapshot::restoreVariables(ePacketBuilder& builder) const
 {
     for (eMapVariable& variable : theMemoryMap->variables)

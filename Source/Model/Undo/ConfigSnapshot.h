@@ -14,9 +14,8 @@ public:
     // Puts back what differs and queues it for the device; eUberBuffer::commitEdits sends it.
     void restore(ePacketBuilder& builder) const;
 
-    // Takes the working image's present bytes of a variable run, or of a table whose block has the same length here.
+    // Takes the working image's present bytes of a run of variables.
     void keepVariableBytes(int offset, int size);
-    void keepTable(size_t index);
 
 private:
     void restoreVariables(ePacketBuilder& builder) const;

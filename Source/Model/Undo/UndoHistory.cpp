@@ -1,7 +1,6 @@
 #include "Model/Undo/UndoHistory.h"
 
 #include "Common/Trace.h"
-#include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/Upload.h"
 #include "Model/ModelEvents.h"
@@ -130,31 +129,21 @@ const std::vector<eUndoHistory::eSwap>& eUndoHistory::swapsOf(int step) const
     return m_position == count() ? m_pendingSwaps : m_currentState->swaps;
 }
 
-void eUndoHistory::keep(const std::function<void(eConfigSnapshot&)>& take,
-                        const std::function<bool(const eSwap&)>& moves)
-{
-    const auto swapsAny = [&](int step) { return std::ranges::any_of(swapsOf(step), moves); };
-    for (int index = m_position - 1; index >= 0 && !swapsAny(index); --index)
-        take(state(index));
-    for (int index = m_position + 1; index <= count() && !swapsAny(index - 1); ++index)
-        take(state(index));
-}
-
 void eUndoHistory::keepVariable(int offset, int size)
 {
-    keep([&](eConfigSnapshot& snapshot) { snapshot.keepVariableBytes(offset, size); },
-         [](const eSwap& swap) { return swap.kind != eSwap::eKind::Table; });
-}
-
-void eUndoHistory::keepTable(const eMapTable& table)
-{
-    const auto& tables = theMemoryMap->tables;
-    const auto found = std::ranges::find(tables, &table, [](const eMapTable& each) { return &each; });
-    if (found == tables.end())
-        return;
-    const auto index = static_cast<size_t>(found - tables.begin());
-    keep([&](eConfigSnapshot& snapshot) { snapshot.keepTable(index); },
-         [](const eSwap& swap) { return swap.kind == eSwap::eKind::Table; });
+    const auto movesVariables = [&](int step) {
+        return std::ranges::any_of(swapsOf(step), [](const eSwap& swap) { return swap.kind != eSwap::eKind::Table; });
+    };
+    const auto take = [&](int index) {
+        if (index < count() || m_currentState)
+            state(index).keepVariableBytes(offset, size);
+    };
+    // The present state is held too, as the one that a redo from before it brings back.
+    take(m_position);
+    for (int index = m_position - 1; index >= 0 && !movesVariables(index); --index)
+        take(index);
+    for (int index = m_position + 1; index <= count() && !movesVariables(index - 1); ++index)
+        take(index);
 }
 
 void eUndoHistory::dropRedoSteps()

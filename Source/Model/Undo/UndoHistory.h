@@ -19,7 +19,6 @@ public:
 };
 
 class eConfigSnapshot;
-class eMapTable;
 struct eUndoStep;
 
 // The one undo history of the device configuration. A feature pushes a named step before it changes the image. A step
@@ -46,11 +45,10 @@ public:
     bool canUndo() const { return m_position > 0; }
     bool canRedo() const { return m_position < count(); }
 
-    // For a change that takes no step of its own, such as a setting or the transfer of the fuel trims: the states that
-    // undo and redo can bring back take its present bytes too, so that stepping through other changes never silently
-    // takes it back. States on the far side of a swap keep theirs, since the bytes there meant something else.
+    // For a change that takes no step of its own, a setting: the states that undo and redo can bring back take its
+    // present bytes too, so that stepping through other changes never silently takes it back. States on the far side of
+    // a swap of variables keep theirs, since the bytes there meant something else.
     void keepVariable(int offset, int size);
-    void keepTable(const eMapTable& table);
 
     // Called by the memory map's swap operations, so that the device can be told to swap back.
     void recordVariableSwap(int variableIndex, int elementIndex, int count1, int count2);
@@ -83,7 +81,6 @@ private:
     const eUndoStep& stateAfter(int index) const;
     eConfigSnapshot& state(int index) const; // The configuration with `index` steps applied.
     const std::vector<eSwap>& swapsOf(int step) const;
-    void keep(const std::function<void(eConfigSnapshot&)>& take, const std::function<bool(const eSwap&)>& moves);
 
     std::vector<std::unique_ptr<eUndoStep>> m_steps;
     std::unique_ptr<eUndoStep> m_currentState;

@@ -178,14 +178,14 @@ bool transferLtftToVe(eMapTable& target)
         return false;
     }
 
+    // A step of its own: the device forgets the trims, and undoing an earlier step must not silently take the cells
+    // back.
+    theUndoHistory->push("Transfer ALL to VE");
     const eLtftGrid trims{target};
     for (int row = 0; row < target.height(); ++row)
         for (int column = 0; column < target.width(); ++column)
             target.setCellValue(column, row,
                                 target.getCellValue(column, row) * (1 + trims.trimPercent(column, row) / 100));
-
-    // The transfer takes no undo step: the trims it used are gone from the device.
-    theUndoHistory->keepTable(target);
 
     // One packet, so that the engine never runs on the new cells and the old trims together.
     ePacketBuilder builder;
