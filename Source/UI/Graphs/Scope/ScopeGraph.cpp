@@ -36,7 +36,7 @@ eScopeGraph::eScopeGraph(eScopeWindow& pane) : m_pane{pane}
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(&pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE);
-    SetVirtualSize(1, leastScopeHeight);
+    SetVirtualSize(1, leastScopeHeight(*this));
     SetScrollRate(0, scrollStepPixels);
     // The read-outs stay in place while the rows scroll.
     EnableScrolling(false, false);

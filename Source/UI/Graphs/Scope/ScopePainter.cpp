@@ -46,6 +46,7 @@ constexpr const char* rowLabels[eScopeTrace::rowCount] = {"PRIMARY TRIGGER",
                                                           "EXHAUST2 CAMSHAFT",
                                                           "EVENTS"};
 
+constexpr int leastHeight = 300;
 constexpr int rowFontPoints = 9;
 constexpr int rowShares = 11; // One for each signal; the events have the rest.
 constexpr int rowGap = 3;
@@ -53,12 +54,15 @@ constexpr int belowRows = 37;
 constexpr int axisHeight = 17;
 constexpr int readoutTop = 52;
 
-// From the top of a row. In one lower than `fullRowHeight` they shrink with it.
+// From the top of a row. A row lower than `fullRowHeight` keeps its title's line, and squeezes what a signal draws
+// below it: the pulses from `marker2Level` to `baseLevel`, and the tooth numbers, so long as they fit, under that.
 constexpr int fullRowHeight = 80;
+constexpr int titleLevel = 5;
 constexpr int marker2Level = 25;
 constexpr int pulseLevel = 40;
 constexpr int baseLevel = 50;
 constexpr int edgeTickLevel = 55;
+constexpr int leastPulseHeight = 8; // Marker 2 and the pulse, from `marker2Level` to `baseLevel`.
 
 constexpr int markerSize = 5;
 constexpr int majorGridMs = 10;
@@ -71,22 +75,78 @@ constexpr int labelReach = 200;
 // Where the teeth stand too close for all their numbers, those that divide by one of these are kept.
 constexpr int toothStrides[] = {1, 2, 5, 10, 20, 30, 60};
 
+// In the row font.
+struct eRowText
+{
+    // Measured by a window or a device context.
+    template <class Measurer>
+    eRowText(const Measurer& measurer, const wxFont& windowFont)
+    {
+        wxFont font = windowFont;
+        font.SetPointSize(rowFontPoints);
+        measurer.GetTextExtent("M", nullptr, &height, nullptr, nullptr, &font);
+        measurer.GetTextExtent("888", &widestNumber, nullptr, nullptr, nullptr, &font);
+    }
+
+    int height = 0;
+    int widestNumber = 0; // A tooth number has up to three digits.
+};
+
+// From the base line down: a tooth number that reads upwards, on its patch, above marker 1.
+int numberRoom(int length)
+{
+    return length + markerSize + 3;
+}
+
 struct eRowArea
 {
-    int top;
-    int height;
+    eRowArea(int rowTop, int rowHeight, const eRowText& text) : top{rowTop}, height{rowHeight}, titleHeight{text.height}
+    {
+        const int scaled = std::min(height, fullRowHeight);
+        titleTop = titleLevel * scaled / fullRowHeight;
+        signalTop = std::max(titleTop + titleHeight + 1, marker2Level * scaled / fullRowHeight);
+        const int signal = height - signalTop;
+        const int numbers = std::max(signal * (fullRowHeight - baseLevel) / (fullRowHeight - marker2Level),
+                                     std::min(numberRoom(text.widestNumber), signal - leastPulseHeight));
+        baseTop = height - numbers;
+    }
 
     int bottom() const { return top + height; }
-    int level(int offset) const { return top + offset * std::min(height, fullRowHeight) / fullRowHeight; }
+    int titleY() const { return top + titleTop; }
+    int titleBottom() const { return titleY() + titleHeight; }
+    // For offsets from `marker2Level` on.
+    int level(int offset) const
+    {
+        if (height >= fullRowHeight)
+            return top + offset;
+        if (offset <= baseLevel)
+            return top + signalTop + (offset - marker2Level) * (baseTop - signalTop) / (baseLevel - marker2Level);
+        return top + baseTop + (offset - baseLevel) * (height - baseTop) / (fullRowHeight - baseLevel);
+    }
+
+    int top;
+    int height;
+    int titleHeight;
+    int titleTop;  // These from the row's top.
+    int signalTop; // Where marker 2 is drawn.
+    int baseTop;   // The base line.
 };
+
+// Every signal row holds its title, a pulse, and the tooth numbers.
+int leastHeightFor(const eRowText& text)
+{
+    const int leastRow = titleLevel + text.height + 1 + leastPulseHeight + numberRoom(text.widestNumber);
+    return std::max(leastHeight, rowShares * (leastRow + 1) + belowRows);
+}
 
 class eScopePainter
 {
 public:
     eScopePainter(wxDC& dc, wxSize clientSize, int scrolledBy, const eScopeTrace& trace, const eScopeView& view,
                   const eScopeMarks& marks)
-        : m_dc{dc}, m_width{clientSize.x}, m_height{std::max(clientSize.y, leastScopeHeight)}, m_top{-scrolledBy},
-          m_trace{trace}, m_view{view}, m_marks{marks}
+        : m_dc{dc}, m_text{dc, dc.GetFont()},
+          m_textHeight{m_text.height}, m_width{clientSize.x}, m_height{std::max(clientSize.y, leastHeightFor(m_text))},
+          m_top{-scrolledBy}, m_trace{trace}, m_view{view}, m_marks{marks}
     {
     }
 
@@ -97,7 +157,6 @@ public:
         rowFont.SetPointSize(rowFontPoints);
         m_dc.SetFont(rowFont);
         m_dc.SetTextForeground(colour::text.get());
-        m_textHeight = m_dc.GetTextExtent("M").y;
 
         for (int row = 0; row < eScopeTrace::rowCount; ++row)
             drawBackground(row);
@@ -118,7 +177,7 @@ private:
         const int usable = m_height - belowRows;
         const int above = row * usable / rowShares;
         const int through = row == eScopeTrace::eventRow ? usable : (row + 1) * usable / rowShares;
-        return {m_top + above + rowGap * row, through - above};
+        return {m_top + above + rowGap * row, through - above, m_text};
     }
 
     int x(double time) const { return m_view.pixelAt(time); }
@@ -167,7 +226,7 @@ private:
             for (const eScopeEventBar& bar : m_trace.events())
                 drawEvent(bar, area);
 
-        m_dc.DrawText(rowLabels[row], 20, area.level(5));
+        m_dc.DrawText(rowLabels[row], 20, area.titleY());
         setPen(colour::separator);
         m_dc.DrawLine(0, area.top + 1, m_width, area.top + 1);
     }
@@ -205,16 +264,18 @@ private:
         return pulse.tooth && (pulse.tooth == 0 || (stride != std::end(toothStrides) && *pulse.tooth % *stride == 0));
     }
 
-    // It reads upwards, on a patch that hides the edge ticks but not the pulses.
-    void drawToothNumber(int tooth, int centre, eRowArea area, const eThemed& background)
+    // It reads upwards, on a patch that hides the edge ticks but not the pulses. False when the row is too low for it.
+    bool drawToothNumber(int tooth, int centre, eRowArea area, const eThemed& background)
     {
         const wxString text = intToString(tooth);
         const int left = centre - m_textHeight / 2;
         const int bottom = area.bottom() - markerSize - 1;
-        const int top = std::max(bottom - m_dc.GetTextExtent(text).x - 1, area.level(baseLevel) + 1);
-        if (top < bottom)
-            fill(background, {left, top, m_textHeight, bottom - top + 1});
+        const int top = bottom - m_dc.GetTextExtent(text).x - 1;
+        if (top <= area.level(baseLevel))
+            return false;
+        fill(background, {left, top, m_textHeight, bottom - top + 1});
         m_dc.DrawRotatedText(text, left, bottom, 90);
+        return true;
     }
 
     // No label is written over its neighbour.
@@ -230,8 +291,8 @@ private:
             if (end >= numbersFreeFrom && deservesNumber(pulse))
             {
                 const bool selected = (pulse.end < m_marks.cursor1) != (pulse.end < m_marks.cursor2);
-                drawToothNumber(*pulse.tooth, end, area, selected ? colour::selection : colour::rows[row % 2]);
-                numbersFreeFrom = end + m_textHeight - 2;
+                if (drawToothNumber(*pulse.tooth, end, area, selected ? colour::selection : colour::rows[row % 2]))
+                    numbersFreeFrom = end + m_textHeight - 2;
             }
             if (m_marks.factors && pulse.factor && end >= factorsFreeFrom)
             {
@@ -278,8 +339,8 @@ private:
             return;
         const int lane = bar.lane + 1;
         const int labelHeight = m_textHeight - 3;
-        const int y =
-            std::max(area.top - 30 + lane * area.height / 6, area.top + lane * labelHeight) + lane * 4 * bar.index;
+        const int y = std::max(area.top - 30 + lane * area.height / 6, area.titleBottom() + lane * labelHeight) +
+                      lane * 4 * bar.index;
         const int from = x(bar.from.time);
         const int to = x(bar.to.time);
 
@@ -343,15 +404,21 @@ private:
     }
 
     wxDC& m_dc;
+    const eRowText m_text;
+    const int m_textHeight;
     const int m_width;
     const int m_height;
     const int m_top;
     const eScopeTrace& m_trace;
     const eScopeView& m_view;
     const eScopeMarks& m_marks;
-    int m_textHeight = 0;
     wxRect m_lastEventLabels[eScopeEventPairing::lanes][eScopeEventPairing::indexesPerLane];
 };
+}
+
+int leastScopeHeight(const wxWindow& graph)
+{
+    return leastHeightFor(eRowText{graph, graph.GetFont()});
 }
 
 void drawScope(wxDC& dc, wxSize clientSize, int scrolledBy, const eScopeTrace& trace, const eScopeView& view,

@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 
 class wxDC;
+class wxWindow;
 
 // What the user has set on the graph, beside the view.
 struct eScopeMarks
@@ -16,8 +17,8 @@ struct eScopeMarks
     bool factors = false;
 };
 
-// Below this height the rows no longer shrink, and the graph scrolls.
-constexpr int leastScopeHeight = 300;
+// Below this height the rows no longer shrink, and the graph scrolls. Every row keeps its title clear of its signal.
+int leastScopeHeight(const wxWindow& graph);
 
 // `scrolledBy` is the number of pixel rows that are above the window.
 void drawScope(wxDC& dc, wxSize clientSize, int scrolledBy, const eScopeTrace& trace, const eScopeView& view,
