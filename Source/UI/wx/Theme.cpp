@@ -2,6 +2,9 @@
 
 #include "Platform/NativeLook.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr int designDpi = 96;
@@ -85,4 +88,20 @@ wxColour contrastingTextColour(const wxColour& background)
 wxFont makeBoldFont(const wxFont& font)
 {
     return font.Bold();
+}
+
+double contrastRatio(const wxColour& a, const wxColour& b)
+{
+    // The sRGB curve undone, and the channels weighed as the eye does.
+    const auto luminance = [](const wxColour& colour) {
+        const auto linear = [](unsigned char channel) {
+            const double value = channel / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.Red()) + 0.7152 * linear(colour.Green()) + 0.0722 * linear(colour.Blue());
+    };
+    constexpr double flare = 0.05; // Added to both sides.
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + flare) / (std::min(first, second) + flare);
 }

@@ -51,4 +51,7 @@ void applyThemeColours(wxWindow* window, eThemeColour background = eThemeColour:
 // Black or white, whichever reads better on it.
 wxColour contrastingTextColour(const wxColour& background);
 
+// From 1 (the same) to 21 (black and white), by relative luminance. Text wants 4.5 at least, a line or a mark 3.
+double contrastRatio(const wxColour& a, const wxColour& b);
+
 wxFont makeBoldFont(const wxFont& font);
