@@ -6,9 +6,11 @@
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLegend.h"
 #include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Panes/TabWindow.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/toolbar.h>
 
@@ -234,7 +236,11 @@ TEST_F(GraphLogPane, ComparedLapsAreDrawnInRedAndBlueEvenWithoutADistance)
 
     // The view is as long as the second lap, and that is shrunk to the first one's half as great distance.
     const double expected = pane().viewport().width() * 0.95 / 2;
-    EXPECT_NEAR(countPixels({255, 0, 0}), expected, expected / 20);
-    EXPECT_NEAR(countPixels({0, 0, 255}), expected, expected / 20);
+    constexpr eRgb lapA{255, 0, 0};
+    constexpr eRgb lapB{64, 160, 255};
+    EXPECT_NEAR(countPixels(lapA), expected, expected / 20);
+    EXPECT_NEAR(countPixels(lapB), expected, expected / 20);
+    for (const eRgb lap : {lapA, lapB})
+        EXPECT_GE(contrastRatio(lap, graphStyle::background), 3);
     EXPECT_EQ(pane().viewport().cursorTexts()[0], "C:   0.000m");
 }

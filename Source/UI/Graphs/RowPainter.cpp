@@ -11,7 +11,7 @@ namespace
 constexpr eRgb gridColour{47, 47, 51};
 constexpr eRgb valueMarkColour{255, 255, 255};
 constexpr eRgb lapAColour{255, 0, 0};
-constexpr eRgb lapBColour{0, 0, 255};
+constexpr eRgb lapBColour{64, 160, 255};
 
 constexpr int enumerationInset = 24; // Keeps the highest value's name from under the legend.
 constexpr int leftLabelsEnd = 41;
