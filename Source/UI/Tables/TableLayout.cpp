@@ -112,6 +112,20 @@ wxRect eTableLayout::cellArea() const
     return {origin.x + headerWidth, origin.y, columns.length() + 1, rows.length() + 1};
 }
 
+wxRect eTableLayout::yTitleStrip() const
+{
+    const int top = cellArea().y;
+    const int bottom = cellRect({0, headerIndex}).GetBottom() + static_cast<int>(request.rowSlack * rows.fullSize);
+    return {std::max(origin.x - margin(), 0), top, margin(), bottom - top + 1};
+}
+
+int eTableLayout::yTitleTop(int length) const
+{
+    const wxRect area = cellArea();
+    const wxRect strip = yTitleStrip();
+    return std::max(std::min(area.y + (area.height - length) / 2, strip.GetBottom() + 1 - length), strip.y);
+}
+
 wxRect eTableLayout::cellRect(eCellPosition position) const
 {
     const auto edges = [](const eLineLayout& lines, int index, int headerSize) {

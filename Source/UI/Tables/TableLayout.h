@@ -56,6 +56,10 @@ public:
     // Room at the left for the Y axis' title.
     int margin() const { return hasYAxis() ? 20 : 3; }
     wxRect cellArea() const;
+    // Left of the Y bins, where the Y axis' title reads upwards: from the top of the cells down to the X axis' title.
+    wxRect yTitleStrip() const;
+    // The top of a run of that length in the strip, centred on the cells as far as the strip allows.
+    int yTitleTop(int length) const;
     // Neighbours share their border line.
     wxRect cellRect(eCellPosition position) const;
     eCellPosition hitTest(wxPoint point) const;

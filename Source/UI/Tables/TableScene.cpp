@@ -7,6 +7,7 @@
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
 
 namespace
@@ -255,10 +256,13 @@ void eTableScene::paintTitles(wxDC& dc, wxFont font) const
 
     if (layout.hasYAxis())
     {
-        const wxSize size = dc.GetTextExtent(m_setting.yAxis.title);
+        // The icon stands under the title, and the title is shortened where both would not fit.
+        const wxString title = wxControl::Ellipsize(m_setting.yAxis.title, dc, wxELLIPSIZE_END,
+                                                    layout.yTitleStrip().height - titleIconSpace);
+        const wxSize size = dc.GetTextExtent(title);
         const int x = std::max(layout.origin.x - 3 - size.y, 0);
-        const int y = area.y + std::max((area.height + size.x - titleIconSpace) / 2, size.x);
-        dc.DrawRotatedText(m_setting.yAxis.title, x, y, 90);
+        const int y = layout.yTitleTop(size.x + titleIconSpace) + size.x;
+        dc.DrawRotatedText(title, x, y, 90);
         drawAxisIcon(dc, m_setting.yAxis, x + (size.y - titleIconSize) / 2, y + titleIconSpace - titleIconSize);
     }
     // Under a 2D graph, which names the axis itself, no room is left for it.
