@@ -62,7 +62,9 @@ void eReportWindowDialog::onShowDetails(wxCommandEvent&)
     m_details->SetFocus();
     m_showDetails->Disable();
 
-    const wxSize expanded = GetSize() + wxSize{0, FromDIP(detailsHeight)};
+    // On a low screen the details get what is left of it, and the button stays in view.
+    wxSize expanded = GetSize() + wxSize{0, FromDIP(detailsHeight)};
+    expanded.DecTo(getWorkAreaLimit());
     SetMaxSize(wxDefaultSize);
     SetMinSize(expanded);
     SetSize(expanded);

@@ -61,10 +61,11 @@ wxWindow* defaultDialogParent()
 
 wxSize getWorkAreaLimit()
 {
+    // No floor: on a small screen, such as 1920 x 1080 at twice the scale, a dialog must not run off it.
+    const wxSize unread{1360, 718};
     const wxWindow* parent = defaultDialogParent();
-    wxSize limit = (parent ? wxDisplay{parent} : wxDisplay{}).GetClientArea().GetSize() - wxSize{6, 6};
-    limit.IncTo({800, 600});
-    return limit;
+    const wxRect area = (parent ? wxDisplay{parent} : wxDisplay{}).GetClientArea();
+    return area.IsEmpty() ? unread : area.GetSize() - wxSize{6, 6};
 }
 
 void scaleDialogLayout(wxTopLevelWindow* dialog)

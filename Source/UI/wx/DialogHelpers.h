@@ -11,7 +11,7 @@ class wxWindow;
 // The parent for a dialog that is given none: the innermost modal dialog, else the main frame.
 wxWindow* defaultDialogParent();
 
-// The largest size for a dialog.
+// The largest size for a dialog: the screen's work area, less a margin.
 wxSize getWorkAreaLimit();
 
 // Once the controls exist: scales the dialog's designed size and its windows' minimum sizes, makes room for all its
