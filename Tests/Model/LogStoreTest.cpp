@@ -88,8 +88,36 @@ TEST_F(LogStore, RangesOfSamplesAgreeWithTheSamplesBeforeAndAfterTrimming)
         const eStorageTypeInfo& type = storageTypeInfo(storage);
         std::vector<int32_t> values(20000);
         std::ranges::generate(values, [&] { return std::uniform_int_distribution{type.min, type.max}(random); });
-        appendLogSamples(id, hz500, values);
+        const auto rangeOf = [&](int first, int end) {
+            const auto [low, high] = std::minmax_element(&values[first], values.data() + end);
+            return eSampleRange{*low, *high};
+        };
+        // Consecutive stretches of one sample to many blocks, as the columns of a curve ask for them.
+        const auto expectStretchesUpToTheEnd = [&](const eLogBuffer& run) {
+            std::vector<int> ends;
+            const int begin = static_cast<int>(random() % 100);
+            for (int end = begin; (end += 1 + random() % (ends.size() % 3 ? 3 : 700)) < std::ssize(values);)
+                ends.push_back(end);
+            ends.push_back(std::ssize(values));
+            std::vector<eSampleStretch> stretches(ends.size());
+            run.getStretches(begin, ends, stretches);
+            for (size_t k = 0; k < ends.size(); ++k)
+            {
+                const int first = k ? ends[k - 1] : begin;
+                ASSERT_EQ(stretches[k], (eSampleStretch{values[first], values[ends[k] - 1], rangeOf(first, ends[k])}))
+                    << type.name << " " << first;
+            }
+        };
+
+        // Summaries made before more samples come must not hide them.
+        constexpr int firstPart = 12345;
+        appendLogSamples(id, hz500, {values.begin(), values.begin() + firstPart});
         const eLogBuffer& run = store.channel(id)->buffers().front();
+        const std::vector<int32_t> secondPart{values.begin() + firstPart, values.end()};
+        values.resize(firstPart);
+        expectStretchesUpToTheEnd(run);
+        values.insert(values.end(), secondPart.begin(), secondPart.end());
+        appendLogSamples(id, hz500, secondPart);
 
         for (const int seconds : {40, 20})
         {
@@ -100,9 +128,9 @@ TEST_F(LogStore, RangesOfSamplesAgreeWithTheSamplesBeforeAndAfterTrimming)
             {
                 const int first = random() % (values.size() - 300);
                 const int end = first + 1 + random() % (i % 2 ? 300 : values.size() - first);
-                const auto [low, high] = std::minmax_element(&values[first], values.data() + end);
-                ASSERT_EQ(run.getMinMax(first, end), (eSampleRange{*low, *high})) << type.name;
+                ASSERT_EQ(run.getMinMax(first, end), rangeOf(first, end)) << type.name;
             }
+            expectStretchesUpToTheEnd(run);
         }
         EXPECT_LT(run.sampleCount(), 10000 + run.samplesPerPage());
     }

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -183,17 +184,96 @@ eSampleRange eLogBuffer::getMinMax(int first, int end) const
     eSampleRange range;
     for (int block = firstBlock; block < endBlock; ++block)
         range.add(m_summaries[block]);
-
-    // The samples at either end need no reading if their whole block lies within the range.
-    const auto mayWiden = [&](int block) {
-        return block >= std::ssize(m_summaries) || m_summaries[block].min < range.min ||
-               m_summaries[block].max > range.max;
-    };
-    if (first < firstBlock * summarySamples && mayWiden(firstBlock - 1))
+    if (first < firstBlock * summarySamples && mayWiden(firstBlock - 1, range))
         range.add(scan(first, firstBlock * summarySamples));
-    if (mayWiden(endBlock))
+    if (mayWiden(endBlock, range))
         range.add(scan(endBlock * summarySamples, end));
     return range;
+}
+
+// The samples of a block need no reading if the block's summary lies within the range.
+bool eLogBuffer::mayWiden(int block, eSampleRange range) const
+{
+    return block >= std::ssize(m_summaries) || m_summaries[block].min < range.min || m_summaries[block].max > range.max;
+}
+
+// Asks the processor to fetch the summary block that holds a sample. Blocks never straddle pages.
+void eLogBuffer::prefetchBlockOf(int index) const
+{
+    constexpr int cacheLine = 64;
+    const int blockBytes = summarySamples * sampleSize(m_type);
+    const std::byte* block = addressOf(index - index % summarySamples);
+    for (int offset = 0; offset < blockBytes; offset += cacheLine)
+        __builtin_prefetch(block + offset);
+}
+
+void eLogBuffer::getStretches(int first, std::span<const int> ends, std::span<eSampleStretch> out) const
+{
+    if (ends.empty())
+        return;
+    summarise(ends.back() / summarySamples);
+
+    // Zoomed out, the stretches lie far apart in memory, and what is read of them lies in the blocks at their ends.
+    // Asking for all those blocks first has the memory fetch many of them at once.
+    prefetchBlockOf(first);
+    for (const int end : ends)
+    {
+        prefetchBlockOf(end - 1);
+        if (end % summarySamples == 0 && end < m_sampleCount)
+            __builtin_prefetch(addressOf(end));
+    }
+    switch (m_type)
+    {
+    case eSampleType::u8: return stretchesOf<uint8_t>(first, ends, out);
+    case eSampleType::s8: return stretchesOf<int8_t>(first, ends, out);
+    case eSampleType::u16: return stretchesOf<uint16_t>(first, ends, out);
+    case eSampleType::s16: return stretchesOf<int16_t>(first, ends, out);
+    case eSampleType::s32: return stretchesOf<int32_t>(first, ends, out);
+    default: return stretchesOf<eLogRecord>(first, ends, out);
+    }
+}
+
+template <class T>
+void eLogBuffer::stretchesOf(int first, std::span<const int> ends, std::span<eSampleStretch> out) const
+{
+    const int pageMask = samplesPerPage() - 1;
+    const auto at = [&](int index) {
+        return reinterpret_cast<const T*>(m_pages[index >> m_pageShift].get()) + (index & pageMask);
+    };
+    const auto rangeWithinPage = [&](int from, int to) {
+        return (from >> m_pageShift) == ((to - 1) >> m_pageShift) ? rangeOf(at(from), to - from) : scan(from, to);
+    };
+
+    for (size_t i = 0; i < ends.size(); ++i)
+    {
+        const int end = ends[i];
+        eSampleStretch& stretch = out[i];
+        stretch.first = valueOf(*at(first));
+        stretch.last = valueOf(*at(end - 1));
+        const int firstBlock = (first + summarySamples - 1) / summarySamples;
+        const int endBlock = end / summarySamples;
+        if (std::is_integral_v<T> && end - first <= 2)
+        {
+            stretch.range = {std::min(stretch.first, stretch.last), std::max(stretch.first, stretch.last)};
+        }
+        else if (firstBlock >= endBlock)
+        {
+            stretch.range = rangeWithinPage(first, end);
+        }
+        else
+        {
+            // The parts at either end lie within one block, and so within one page.
+            eSampleRange range;
+            for (int block = firstBlock; block < endBlock; ++block)
+                range.add(m_summaries[block]);
+            if (first < firstBlock * summarySamples && mayWiden(firstBlock - 1, range))
+                range.add(rangeOf(at(first), firstBlock * summarySamples - first));
+            if (end > endBlock * summarySamples && mayWiden(endBlock, range))
+                range.add(rangeOf(at(endBlock * summarySamples), end - endBlock * summarySamples));
+            stretch.range = range;
+        }
+        first = end;
+    }
 }
 
 void eLogBuffer::addPage()

@@ -43,6 +43,16 @@ struct eSampleRange
     bool operator==(const eSampleRange&) const = default;
 };
 
+// A stretch of consecutive samples: its first and its last, and the smallest and largest of all.
+struct eSampleStretch
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    eSampleRange range;
+
+    bool operator==(const eSampleStretch&) const = default;
+};
+
 // What all runs of a store share.
 struct eLogTimeline
 {
@@ -91,6 +101,10 @@ public:
     // Of the samples first to end - 1. Long ranges are answered from summaries, which the first call builds.
     eSampleRange getMinMax(int first, int end) const;
 
+    // Of stretches that follow each other: stretch i ends before ends[i] and begins at ends[i - 1], the first at
+    // `first`. The ends must rise and lie within the run. Records read as 0.
+    void getStretches(int first, std::span<const int> ends, std::span<eSampleStretch> out) const;
+
     void append(int32_t value);
     void appendRecord(const eLogRecord& record);
 
@@ -107,6 +121,10 @@ private:
     void addPage();
     const std::byte* addressOf(int index) const;
     eSampleRange scan(int first, int end) const;
+    bool mayWiden(int block, eSampleRange range) const;
+    void prefetchBlockOf(int index) const;
+    template <class T>
+    void stretchesOf(int first, std::span<const int> ends, std::span<eSampleStretch> out) const;
     void summarise(int blockCount) const;
 
     std::byte* m_next = nullptr; // Where the next sample goes,

@@ -106,37 +106,10 @@ public:
     {
     }
 
-    eSummary summarise(int first, int end, int32_t firstSample, int32_t lastSample)
-    {
-        if (m_summed > 1 || channelRef::isBit(m_reference))
-            return summariseEach(first, end);
-        if (end <= first + 2)
-            return {firstSample, lastSample, std::min(firstSample, lastSample), std::max(firstSample, lastSample)};
-        const eSampleRange range = m_buffer.getMinMax(first, end);
-        return {firstSample, lastSample, range.min, range.max};
-    }
+    // Else the samples are shown as they are, and the run's summaries answer for them.
+    bool readsEach() const { return m_summed > 1 || channelRef::isBit(m_reference); }
 
-    int64_t sumAt(int index)
-    {
-        const int32_t sample = m_buffer.getSample(index);
-        return summarise(index, index + 1, sample, sample).last;
-    }
-
-private:
-    // The run's first sample stands in for those before it.
-    void read(int first, int count, std::vector<int32_t>& samples) const
-    {
-        samples.resize(count);
-        const int missing = std::clamp(-first, 0, count);
-        std::fill_n(samples.begin(), missing, m_buffer.getSample(0));
-        m_buffer.readSamples(first + missing, std::span{samples}.subspan(missing));
-        if (channelRef::isBit(m_reference))
-        {
-            for (int32_t& sample : samples)
-                sample = sample >> channelRef::bitIndex(m_reference) & 1;
-        }
-    }
-
+    // Consecutive stretches are quickest: the sum carries over from one to the next.
     eSummary summariseEach(int first, int end)
     {
         if (first != m_next)
@@ -157,6 +130,23 @@ private:
         m_sum = summary.last;
         m_next = end;
         return summary;
+    }
+
+    int64_t sumAt(int index) { return readsEach() ? summariseEach(index, index + 1).last : m_buffer.getSample(index); }
+
+private:
+    // The run's first sample stands in for those before it.
+    void read(int first, int count, std::vector<int32_t>& samples) const
+    {
+        samples.resize(count);
+        const int missing = std::clamp(-first, 0, count);
+        std::fill_n(samples.begin(), missing, m_buffer.getSample(0));
+        m_buffer.readSamples(first + missing, std::span{samples}.subspan(missing));
+        if (channelRef::isBit(m_reference))
+        {
+            for (int32_t& sample : samples)
+                sample = sample >> channelRef::bitIndex(m_reference) & 1;
+        }
     }
 
     const eLogBuffer& m_buffer;
@@ -214,8 +204,10 @@ void drawTrace(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buff
             continue;
         }
         if (previous)
-            canvas.drawLine({previous->x, previous->last}, {column.x, column.first}, trace.colour);
-        canvas.drawSpan(column.x, column.top, column.bottom, trace.colour);
+            canvas.drawLineToSpan({previous->x, previous->last}, {column.x, column.first}, column.top, column.bottom,
+                                  trace.colour);
+        else
+            canvas.drawSpan(column.x, column.top, column.bottom, trace.colour);
         previous = &column;
     }
     canvas.graphLinesDrawn += std::max<int>(std::ssize(columns) - 1, 0);
@@ -309,36 +301,45 @@ std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& bu
     const auto yOf = [&](int64_t sum) { return trace.scale.yOf(scaling.valueOf(sum)); };
     eSampleReader reader{buffer, trace.reference, scaling.filter};
 
-    struct eColumnSamples
-    {
-        int x;
-        int first;
-        int end;
-        int32_t firstSample = 0;
-        int32_t lastSample = 0;
-    };
-    std::vector<eColumnSamples> spans;
-    spans.reserve(std::clamp(trace.plot.width, 0, buffer.sampleCount()) + 4);
-    const auto addSpan = [&](int x, int first, int end) { spans.push_back({x, first, end}); };
-    eSampleColumns{trace, buffer, true}.forEach(addSpan, scaling.filter > 1 ? 1 : 0);
+    // The columns' samples follow each other: each column ends where the next begins.
+    int begin = -1;
+    std::vector<int> xs;
+    std::vector<int> ends;
+    const size_t expected = std::clamp(trace.plot.width, 0, buffer.sampleCount()) + 4;
+    xs.reserve(expected);
+    ends.reserve(expected);
+    eSampleColumns{trace, buffer, true}.forEach(
+        [&](int x, int first, int end) {
+            begin = begin < 0 ? first : begin;
+            xs.push_back(x);
+            ends.push_back(end);
+        },
+        scaling.filter > 1 ? 1 : 0);
 
-    // Zoomed out, the columns lie far apart in memory. A loop that does nothing else waits for many of them at once.
-    for (eColumnSamples& span : spans)
+    std::vector<eSummary> summaries(ends.size());
+    if (reader.readsEach())
     {
-        span.firstSample = buffer.getSample(span.first);
-        span.lastSample = buffer.getSample(span.end - 1);
+        for (size_t i = 0; i < ends.size(); ++i)
+            summaries[i] = reader.summariseEach(i == 0 ? begin : ends[i - 1], ends[i]);
+    }
+    else
+    {
+        std::vector<eSampleStretch> stretches(ends.size());
+        buffer.getStretches(begin, ends, stretches);
+        std::ranges::transform(stretches, summaries.begin(), [](const eSampleStretch& stretch) {
+            return eSummary{stretch.first, stretch.last, stretch.range.min, stretch.range.max};
+        });
     }
 
-    std::vector<eTraceColumn> columns(spans.size());
-    for (size_t i = 0; i < spans.size(); ++i)
+    std::vector<eTraceColumn> columns(ends.size());
+    for (size_t i = 0; i < ends.size(); ++i)
     {
-        const auto [x, first, end, firstSample, lastSample] = spans[i];
-        const eSummary samples = reader.summarise(first, end, firstSample, lastSample);
+        const eSummary& samples = summaries[i];
         const int top = yOf(samples.max);
         if (samples.min == samples.max)
-            columns[i] = {x, top, top, top, top};
+            columns[i] = {xs[i], top, top, top, top};
         else
-            columns[i] = {x, yOf(samples.first), yOf(samples.last), top, yOf(samples.min)};
+            columns[i] = {xs[i], yOf(samples.first), yOf(samples.last), top, yOf(samples.min)};
     }
     return columns;
 }

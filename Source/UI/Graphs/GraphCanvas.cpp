@@ -213,9 +213,17 @@ void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
 {
     if (to.x < from.x)
         std::swap(from, to);
+    drawLineToSpan(from, to, to.y, to.y, colour);
+}
+
+void eGraphCanvas::drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb colour)
+{
     const wxPoint delta = to - from;
     if (delta.x > 1 && std::abs(delta.y) <= steepestSmoothSlope * delta.x)
-        return drawSmoothLine(from, to, pack(colour));
+    {
+        drawSmoothLine(from, to, pack(colour));
+        return drawSpan(to.x, y0, y1, colour);
+    }
 
     // Each column takes the part of the line that is nearest to it.
     int y = from.y;
@@ -225,7 +233,17 @@ void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
         drawSpan(from.x + step, y, end, colour);
         y = end + (end < to.y) - (end > to.y);
     }
-    drawSpan(to.x, y, to.y, colour);
+    // The line's last part and the span are drawn as one where they touch.
+    const int top = std::min(y0, y1);
+    const int bottom = std::max(y0, y1);
+    const int lineTop = std::min(y, to.y);
+    const int lineBottom = std::max(y, to.y);
+    if (lineTop > bottom + 1 || lineBottom + 1 < top)
+    {
+        drawSpan(to.x, y, to.y, colour);
+        return drawSpan(to.x, top, bottom, colour);
+    }
+    drawSpan(to.x, std::min(top, lineTop), std::max(bottom, lineBottom), colour);
 }
 
 void eGraphCanvas::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour)

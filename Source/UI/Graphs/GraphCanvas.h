@@ -28,6 +28,8 @@ public:
     // Both ends are included, in either order.
     void drawSpan(int x, int y0, int y1, eRgb colour);
     void drawLine(wxPoint from, wxPoint to, eRgb colour);
+    // A line, and a span from y0 to y1 at its right end `to`. Where the two meet, they cost one fill.
+    void drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb colour);
     void fillRect(const wxRect& rect, eRgb colour);
     void shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha);
 

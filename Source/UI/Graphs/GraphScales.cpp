@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr int scaleMargin = 7;
 constexpr int pixelsPerValueLabel = 22;
 constexpr int leastLabelDistance = 18;
 constexpr int mostDecimals = 3;
@@ -53,7 +52,7 @@ int64_t timeLabelStep(double pixelsPerUnit, bool byDistance)
 eValueScale::eValueScale(double min, double max, int top, int height)
     : m_min{std::isnan(min) ? 0 : std::clamp(min, -largestValue, largestValue)},
       m_max{std::isnan(max) ? m_min : std::clamp(max, -largestValue, largestValue)}, m_top{top},
-      m_height{std::max(height, 1)}, m_usableHeight{std::max(height - 1 - 2 * scaleMargin, 1)}
+      m_height{std::max(height, 1)}, m_usableHeight{std::max(height - 1 - 2 * margin, 1)}
 {
     const double leastRange = std::max(std::abs(m_min), 1.0) * leastRelativeRange;
     if (m_max - m_min < leastRange)
@@ -63,14 +62,6 @@ eValueScale::eValueScale(double min, double max, int top, int height)
         m_min -= half;
     }
     m_pixelsPerUnit = m_usableHeight / (m_max - m_min);
-}
-
-int eValueScale::yOf(double value) const
-{
-    // A value that lies exactly on a pixel row must not slip to the one above.
-    constexpr double roundingSlack = 1e-6;
-    const double y = scaleMargin + (m_max - value) * m_pixelsPerUnit + roundingSlack;
-    return m_top + static_cast<int>(std::min(std::max(0.0, y), m_height - 1.0));
 }
 
 std::vector<eValueScale::eMark> eValueScale::marks(double divider) const

@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,13 +28,21 @@ public:
     // A range that is empty or not finite is widened.
     eValueScale(double min, double max, int top, int height);
 
-    // A value outside the plot lies on its first or last row.
-    int yOf(double value) const;
+    // A value outside the plot lies on its first or last row. Inline, as curves ask for four rows a pixel column.
+    int yOf(double value) const
+    {
+        // A value that lies exactly on a pixel row must not slip to the one above.
+        constexpr double roundingSlack = 1e-6;
+        const double y = margin + (m_max - value) * m_pixelsPerUnit + roundingSlack;
+        return m_top + static_cast<int>(std::min(std::max(0.0, y), m_height - 1.0));
+    }
 
     // The multiples of 1, 2 or 5 times a power of ten. A channel with the divider 1 gets whole numbers.
     std::vector<eMark> marks(double divider) const;
 
 private:
+    static constexpr int margin = 7; // Pixels above the maximum and below the minimum.
+
     double m_min;
     double m_max;
     int m_top;
