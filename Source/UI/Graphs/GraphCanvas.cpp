@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -43,13 +44,25 @@ void storeQuad(uint32_t* pixels, eQuad quad)
 }
 
 // The weight runs from 0 to 256. Red and blue are mixed in one multiplication.
-template <class Pixels>
-Pixels mix(Pixels below, uint32_t above, uint32_t weight)
+uint32_t mix(uint32_t below, uint32_t above, uint32_t weight)
 {
     const auto part = [&](uint32_t mask) {
         return ((below & mask) * (256 - weight) + (above & mask) * weight) >> 8 & mask;
     };
     return part(0xFF00FF) | part(0x00FF00);
+}
+
+// The same for four pixels, a byte in sixteen bits, as the processor multiplies sixteen bits at once.
+using eQuadBytes = uint8_t __attribute__((vector_size(16)));
+using eQuadWords = uint16_t __attribute__((vector_size(32)));
+
+eQuad mix(eQuad below, uint32_t above, uint32_t weight)
+{
+    // A cast between vectors of one size keeps the bits.
+    const eQuadWords under = __builtin_convertvector((eQuadBytes)below, eQuadWords);
+    const eQuadWords over = __builtin_convertvector((eQuadBytes)(eQuad{} + above), eQuadWords);
+    const eQuadWords mixed = (under * static_cast<uint16_t>(256 - weight) + over * static_cast<uint16_t>(weight)) >> 8;
+    return (eQuad) __builtin_convertvector(mixed, eQuadBytes);
 }
 
 uint32_t cover(uint32_t pixel, eRgb colour, eRgb share)
@@ -174,10 +187,11 @@ void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb 
     const wxRect area = rect.Intersect(m_clip);
     for (int x = area.x; x < area.x + area.width; ++x)
     {
+        uint32_t* pixels = column(x);
         for (int y = area.y; y < area.y + area.height; ++y)
         {
             if (pattern >> ((x - rect.x + y - rect.y) & 15) & 1)
-                column(x)[y] = pack(colour);
+                pixels[y] = pack(colour);
         }
     }
 }
@@ -248,11 +262,19 @@ void eGraphCanvas::drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb
 
 void eGraphCanvas::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour)
 {
+    // A text's dots come column by column.
+    int x = INT_MIN;
+    uint32_t* pixels = nullptr;
     for (const eInkDot& dot : ink)
     {
         if (!isInClip(at.x + dot.x, at.y + dot.y))
             continue;
-        uint32_t& pixel = column(at.x + dot.x)[at.y + dot.y];
+        if (at.x + dot.x != x)
+        {
+            x = at.x + dot.x;
+            pixels = column(x);
+        }
+        uint32_t& pixel = pixels[at.y + dot.y];
         pixel = cover(pixel, colour, dot.cover);
     }
 }
