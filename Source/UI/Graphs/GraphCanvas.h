@@ -46,6 +46,7 @@ public:
         eRgb cover;
     };
     void drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour);
+    // Quickest with an alpha channel.
     void drawImage(wxImage image, wxPoint at);
 
     eRgb pixel(int x, int y) const;

@@ -104,9 +104,9 @@ void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannel
     if (selection.isBound())
     {
         const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(selection.id()));
-        const wxBitmap& icon = m_resources.channelIcon(channel);
+        const eGraphIcon& icon = m_resources.channelIcon(channel);
         lettering.drawIcon(icon, {legendX, y});
-        nameX += icon.GetLogicalSize().x + 2;
+        nameX += icon.bitmap.GetLogicalSize().x + 2;
 
         colour = theSettings->getGraphColour(channel.color);
         lettering.drawText(font, m_valueTexts[item], {valueX, y}, colour);

@@ -1,5 +1,7 @@
 #include "UI/Graphs/GraphLettering.h"
 
+#include "UI/Graphs/GraphStyle.h"
+
 #include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/image.h>
@@ -21,11 +23,11 @@ void eGraphLettering::drawText(const eGraphFont& font, const wxString& text, wxP
     m_overlays.push_back({m_canvas.clip(), draw});
 }
 
-void eGraphLettering::drawIcon(const wxBitmap& icon, wxPoint at)
+void eGraphLettering::drawIcon(const eGraphIcon& icon, wxPoint at)
 {
-    if (!m_fineScreen && icon.GetScaleFactor() == 1)
-        return m_canvas.drawImage(icon.ConvertToImage(), at);
-    m_overlays.push_back({m_canvas.clip(), [icon, at](wxDC& dc) { dc.DrawBitmap(icon, at, true); }});
+    if (!m_fineScreen && icon.bitmap.GetScaleFactor() == 1)
+        return m_canvas.drawImage(icon.image, at);
+    m_overlays.push_back({m_canvas.clip(), [bitmap = icon.bitmap, at](wxDC& dc) { dc.DrawBitmap(bitmap, at, true); }});
 }
 
 wxString eGraphLettering::fitted(const eGraphFont& font, const wxString& text, int width) const

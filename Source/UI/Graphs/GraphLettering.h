@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct eGraphIcon;
+
 // Puts the texts and icons on one picture of the graph log, and shows it. They go into the canvas, unless the screen
 // has finer pixels than that: then the toolkit draws them over it, so that they stay sharp.
 class eGraphLettering
@@ -15,7 +17,7 @@ public:
 
     // Both keep to the canvas's clipping.
     void drawText(const eGraphFont& font, const wxString& text, wxPoint at, eRgb colour);
-    void drawIcon(const wxBitmap& icon, wxPoint at);
+    void drawIcon(const eGraphIcon& icon, wxPoint at);
 
     // Shortened in the middle if it is wider.
     wxString fitted(const eGraphFont& font, const wxString& text, int width) const;

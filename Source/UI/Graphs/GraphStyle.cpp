@@ -15,7 +15,13 @@ eGraphResources::eGraphResources(const wxFont& font)
 {
 }
 
-const wxBitmap& eGraphResources::channelIcon(const eChannelDef& channel)
+eGraphIcon::eGraphIcon(const wxBitmap& icon) : bitmap{icon}, image{icon.ConvertToImage()}
+{
+    if (!image.HasAlpha())
+        image.InitAlpha();
+}
+
+const eGraphIcon& eGraphResources::channelIcon(const eChannelDef& channel)
 {
     if (m_iconColours != theSettings->getGraphColours())
     {
@@ -25,9 +31,12 @@ const wxBitmap& eGraphResources::channelIcon(const eChannelDef& channel)
 
     const std::vector<eLogGroupDef>& groups = theLogMap->logGroups;
     const wxString name = channel.groupIndex < groups.size() ? groups[channel.groupIndex].icon : wxString{};
-    std::vector<wxBitmap>& sequence = m_icons[name];
+    std::vector<eGraphIcon>& sequence = m_icons[name];
     if (sequence.empty())
-        sequence = theIconLibrary->getSequence(theIconLibrary->hasIcon(name) ? name : "logGraph");
+    {
+        for (const wxBitmap& icon : theIconLibrary->getSequence(theIconLibrary->hasIcon(name) ? name : "logGraph"))
+            sequence.emplace_back(icon);
+    }
 
     const size_t colour = channel.color;
     return colour < std::min(sequence.size(), m_iconColours.size()) ? sequence[colour] : sequence.at(0);

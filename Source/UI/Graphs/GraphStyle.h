@@ -5,6 +5,7 @@
 #include "UI/Graphs/GraphFont.h"
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 
 #include <map>
 #include <vector>
@@ -22,19 +23,28 @@ constexpr eRgb line{63, 63, 70};
 constexpr eRgb shade{48, 48, 48};
 } // namespace graphStyle
 
+// An icon, and its pixels with their alpha for drawing it into the canvas, which are made once.
+struct eGraphIcon
+{
+    explicit eGraphIcon(const wxBitmap& icon);
+
+    wxBitmap bitmap;
+    wxImage image;
+};
+
 class eGraphResources
 {
 public:
     explicit eGraphResources(const wxFont& font);
 
     // That of the channel's log group, in the channel's graph colour.
-    const wxBitmap& channelIcon(const eChannelDef& channel);
+    const eGraphIcon& channelIcon(const eChannelDef& channel);
 
     const eGraphFont scaleFont;
     const eGraphFont legendFont;
     const int legendLineHeight;
 
 private:
-    std::map<wxString, std::vector<wxBitmap>> m_icons;
+    std::map<wxString, std::vector<eGraphIcon>> m_icons;
     std::vector<eRgb> m_iconColours;
 };
