@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 TEST(GraphCanvas, ShowsWhatWasDrawnLastWhereSpansAndRectanglesOverlap)
@@ -31,4 +32,49 @@ TEST(GraphCanvas, ShowsWhatWasDrawnLastWhereSpansAndRectanglesOverlap)
             ASSERT_EQ(canvas.pixel(3, y), colours[0]);
         }
     }
+}
+
+TEST(GraphCanvas, ALineThatEndsInASpanLooksLikeTheTwoDrawnApart)
+{
+    const wxSize size{12, 40};
+    constexpr eRgb below{0, 200, 0};
+    constexpr eRgb ink{255, 128, 0};
+    std::minstd_rand random;
+    for (int run = 0; run < 3000; ++run)
+    {
+        // What lies below: a held span in another colour, as the curve before leaves it.
+        std::array<eGraphCanvas, 2> canvases;
+        const int x = 1 + random() % (size.x - 1);
+        const wxPoint from{static_cast<int>(random() % x), static_cast<int>(random() % size.y)};
+        const wxPoint to{x, static_cast<int>(random() % size.y)};
+        const int y0 = random() % size.y;
+        const int y1 = random() % size.y;
+        for (eGraphCanvas& canvas : canvases)
+        {
+            canvas.reset(size, {});
+            canvas.drawSpan(to.x, 3, size.y - 3, below);
+        }
+        canvases[0].drawLine(from, to, ink);
+        canvases[0].drawSpan(to.x, y0, y1, ink);
+        canvases[1].drawLineToSpan(from, to, y0, y1, ink);
+        for (int px = 0; px < size.x; ++px)
+        {
+            for (int py = 0; py < size.y; ++py)
+                ASSERT_EQ(canvases[0].pixel(px, py), canvases[1].pixel(px, py))
+                    << "from " << from.x << "," << from.y << " to " << to.x << "," << to.y << " span " << y0 << "-"
+                    << y1 << " at " << px << "," << py;
+        }
+    }
+}
+
+TEST(GraphCanvas, ShadingGivesEqualPixelsAnEqualShade)
+{
+    eGraphCanvas canvas;
+    canvas.reset({3, 11}, {10, 200, 70});
+    canvas.shadeRect({1, 0, 1, 11}, {250, 0, 128}, 100);
+    const eRgb shaded = canvas.pixel(1, 0);
+    EXPECT_NE(shaded, (eRgb{10, 200, 70}));
+    for (int y = 0; y < 11; ++y)
+        EXPECT_EQ(canvas.pixel(1, y), shaded) << y;
+    EXPECT_EQ(canvas.pixel(0, 5), (eRgb{10, 200, 70}));
 }

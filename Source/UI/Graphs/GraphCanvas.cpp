@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -196,12 +197,6 @@ void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb 
     }
 }
 
-void eGraphCanvas::blendPixel(int x, int y, uint32_t colour, double coverage)
-{
-    if (isInClip(x, y))
-        column(x)[y] = mix(column(x)[y], colour, static_cast<uint32_t>(std::min(coverage * smoothGain, 1.0) * 256));
-}
-
 // Each step along the longer direction shares its colour between the two nearest pixels. `from` is the left end.
 void eGraphCanvas::drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour)
 {
@@ -211,6 +206,21 @@ void eGraphCanvas::drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour)
     const double slope = static_cast<double>(level ? delta.y : delta.x) / steps;
     const int first = level ? std::max(m_clip.x - from.x, 0) : 0;
     const int last = level ? std::min(m_clip.x + m_clip.width - from.x, steps) : steps;
+
+    // Each step's two pixels lie in one column or in two neighbours, whose addresses are kept: an even and an odd one.
+    std::array<int, 2> columnXs{INT_MIN, INT_MIN};
+    std::array<uint32_t*, 2> columns{};
+    const auto blend = [&](int x, int y, double coverage) {
+        if (!isInClip(x, y))
+            return;
+        if (columnXs[x & 1] != x)
+        {
+            columnXs[x & 1] = x;
+            columns[x & 1] = column(x);
+        }
+        uint32_t& pixel = columns[x & 1][y];
+        pixel = mix(pixel, colour, static_cast<uint32_t>(std::min(coverage * smoothGain, 1.0) * 256));
+    };
     for (int step = first; step <= last; ++step)
     {
         const double across = step * slope;
@@ -218,8 +228,8 @@ void eGraphCanvas::drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour)
         const double fraction = across - whole;
         const int x = from.x + (level ? step : whole);
         const int y = from.y + (level ? whole : delta.y > 0 ? step : -step);
-        blendPixel(x, y, colour, 1 - fraction);
-        blendPixel(x + !level, y + level, colour, fraction);
+        blend(x, y, 1 - fraction);
+        blend(x + !level, y + level, fraction);
     }
 }
 

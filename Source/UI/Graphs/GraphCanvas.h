@@ -68,7 +68,6 @@ private:
     uint32_t* storedColumn(int x) { return &m_pixels[static_cast<size_t>(x) * m_size.y]; }
     uint32_t* column(int x); // With its held span drawn.
     bool isInClip(int x, int y) const;
-    void blendPixel(int x, int y, uint32_t colour, double coverage);
     void drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour);
 
     wxSize m_size;
