@@ -3,6 +3,7 @@
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
 
@@ -90,6 +91,39 @@ TEST_F(TuneDisplay, ACellShowsTheNewestValueOrWhyItCannot)
     EXPECT_EQ(splitLabel("Intake air temperature", 22), (eLines{"Intake air temperature", ""}));
     EXPECT_EQ(splitLabel("Rail 1 injector pulse width", 22), (eLines{"Rail 1 injector", "pulse width"}));
     EXPECT_EQ(splitLabel("n_boost errorFilteredSlowly", 22), (eLines{"n_boost errorFilteredS...", ""}));
+}
+
+TEST_F(TuneDisplay, EveryCaptionStandsWholeInItsCellBelowTheValue)
+{
+    const eChannelDef& channel = theLogMap->getChannelDef(channelNamed("engine/rpm"));
+    const int iconRoom = 18;
+    wxBitmap bitmap{1, 1};
+    wxMemoryDC dc{bitmap};
+    // A cell of the display at its first size, the same at a scale of 2, and one too low for a caption of two lines.
+    for (const wxSize size : {wxSize{150, 89}, wxSize{110, 38}, wxSize{60, 22}})
+    {
+        for (const char* label :
+             {"Throttle position 1 sensor", "Rail 1 Injector pulse width", "Highest exhaust temperature", "RPM"})
+        {
+            const wxRect cell{{0, 0}, size};
+            const eTuneDisplayReading reading{.channel = &channel, .value = "2.02", .label = label};
+            const eCellLayout layout = layOutCell(dc, cell, reading, computeCellFontSizes(dc, size), iconRoom);
+            const wxRect inside = wxRect{cell}.Deflate(1);
+            SCOPED_TRACE(wxString::Format("%s in %dx%d", label, size.x, size.y).utf8_string());
+            EXPECT_TRUE(cell.Contains(layout.value.box));
+            EXPECT_TRUE(cell.Contains(layout.unit.box));
+            EXPECT_TRUE(inside.Contains(layout.firstLine.box));
+            EXPECT_TRUE(layout.secondLine.text.empty() || inside.Contains(layout.secondLine.box));
+            EXPECT_LE(layout.value.box.GetBottom(), layout.firstLine.box.GetTop());
+            EXPECT_GE(layout.firstLine.box.x - iconRoom, 0);
+
+            const wxString shown = (layout.firstLine.text + " " + layout.secondLine.text).Trim();
+            if (size.y > 30 || std::string_view{label} == "RPM")
+                EXPECT_EQ(shown, label);
+            else
+                EXPECT_TRUE(shown.EndsWith(L"\u2026") && wxString{label}.StartsWith(shown.Left(shown.length() - 1)));
+        }
+    }
 }
 
 TEST_F(TuneDisplay, ACellKeepsItsChannelByName)

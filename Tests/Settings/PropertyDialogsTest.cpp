@@ -10,6 +10,9 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/spinctrl.h>
 
 using testing::ElementsAre;
@@ -33,6 +36,24 @@ void pressButton(wxDialog& dialog, wxWindowID id)
 {
     wxCommandEvent event{wxEVT_BUTTON, id};
     dialog.ProcessWindowEvent(event);
+}
+
+// What the window shows now.
+wxImage pictureOf(wxWindow& window)
+{
+    wxClientDC shown{&window};
+    wxBitmap bitmap{window.GetClientSize(), 24};
+    wxMemoryDC{bitmap}.Blit({}, bitmap.GetSize(), &shown, {});
+    return bitmap.ConvertToImage();
+}
+
+int countPixels(const wxImage& image, const wxColour& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            count += wxColour{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)} == colour;
+    return count;
 }
 
 class eRecordingWindow : public ePropertyWindow
@@ -80,6 +101,33 @@ TEST_F(PropertyDialogs, RowsShowTheirVariables)
     EXPECT_FALSE(items[0].row);
     window.addItem(&items[0]);
     EXPECT_TRUE(items[0].row);
+}
+
+TEST_F(PropertyDialogs, ASelectedGraphColourRowShowsItsColourAsItDidBefore)
+{
+    int colour = 3;
+    ePropertyItem item;
+    item.initGraphColour("Graph color", &colour);
+    ePropertyWindow window{nullptr, "Channel"};
+    window.addItem(&item);
+    const wxColour shown{theSettings->getGraphColour(colour)};
+    const wxColour background = window.grid()->GetCellBackgroundColour();
+    withModalDialog([&] { window.showModal(); },
+                    [&](wxDialog&) {
+                        processEventsUntil([] { return false; }, 0.2);
+                        const int barBefore = countPixels(pictureOf(*window.grid()), shown);
+
+                        window.grid()->SelectProperty(item.row, true);
+                        auto* combo = dynamic_cast<wxComboCtrl*>(window.grid()->GetEditorControl());
+                        ASSERT_TRUE(combo);
+                        focusWindow(combo);
+                        processEventsUntil([] { return false; }, 0.2);
+                        const wxImage text = pictureOf(*combo).GetSubImage(combo->GetTextRect());
+                        EXPECT_GT(barBefore, 0);
+                        EXPECT_EQ(countPixels(text, shown), barBefore);
+                        EXPECT_EQ(countPixels(text, shown) + countPixels(text, background),
+                                  text.GetWidth() * text.GetHeight());
+                    });
 }
 
 TEST_F(PropertyDialogs, OkTakesTheCellBeingTypedOrRefusesIt)

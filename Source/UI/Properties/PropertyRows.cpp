@@ -10,6 +10,7 @@
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
 
+#include <wx/combo.h>
 #include <wx/propgrid/advprops.h>
 
 namespace
@@ -116,6 +117,14 @@ public:
     void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& data) override
     {
         dc.SetPen(*wxTRANSPARENT_PEN);
+        // The drop-down of the selected row has filled its text area with the highlight colour of a focused label,
+        // and ours is empty: it shows the bar alone, as the row does.
+        const auto* combo = GetGrid() ? dynamic_cast<wxComboCtrl*>(GetGrid()->GetEditorControl()) : nullptr;
+        if (combo && dc.GetWindow() == combo)
+        {
+            dc.SetBrush(combo->GetBackgroundColour());
+            dc.DrawRectangle(combo->GetTextRect());
+        }
         dc.SetBrush(wxColour{theSettings->getGraphColour(data.m_choiceItem >= 0 ? data.m_choiceItem : GetIndex())});
         dc.DrawRectangle(rect.x, rect.y + (rect.height - barHeight) / 2, barWidth, barHeight);
     }

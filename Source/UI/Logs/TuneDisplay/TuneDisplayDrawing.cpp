@@ -3,6 +3,7 @@
 #include "Common/ClientSettings.h"
 #include "Model/Channels/LogMap.h"
 #include "UI/Logs/TuneDisplay/LambdaBars.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
 #include "UI/Panes/ContainerPane.h"
@@ -16,67 +17,32 @@ namespace
 constexpr double barAreaFraction = 0.33;
 constexpr unsigned blinkHalfPeriod = 2; // In paints.
 constexpr int alarmFrameWidth = 6;
-constexpr int valueCharacters = 8;
-constexpr int labelCharacters = 22;
-constexpr int smallestFontSize = 10;
 constexpr int iconGap = 2;
-constexpr int textMargin = 4;
-constexpr const char* noValue = "---";
 
-struct eCellFontSizes
+void drawText(wxDC& dc, const eCellText& text)
 {
-    int value;
-    int label;
-};
-
-eCellFontSizes computeCellFontSizes(wxDC& dc, wxSize cell)
-{
-    const double height = cell.y * 0.98;
-    return {fontSizeFor(dc, {cell.x / valueCharacters, static_cast<int>(height * 0.5)}, smallestFontSize),
-            fontSizeFor(dc, {cell.x / labelCharacters, static_cast<int>(height * 0.4) / 2}, smallestFontSize)};
+    dc.SetFont(text.font);
+    dc.DrawText(text.text, text.box.GetPosition());
 }
 
-// The value and its unit stand on the cell's middle line.
-void drawCellValue(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, int fontSize,
-                   const wxColour& colour)
+void drawCellTexts(wxDC& dc, const eCellLayout& layout, const eTuneDisplayReading& reading, const wxColour& colour,
+                   const wxBitmap& icon)
 {
-    const wxString value = reading.value.value_or(noValue);
-    const wxString unit = reading.value ? " " + reading.channel->getUnitName() : wxString{};
-    const wxFont unitFont = tuneDisplayFont(std::max(fontSize / 2, smallestLegibleFontSize), true);
-    dc.SetFont(unitFont);
-    const wxSize unitSize = dc.GetTextExtent(unit);
-    const wxSize valueSize = selectFontToFit(dc, value, area.width - unitSize.x - textMargin, fontSize, true);
-
-    const int left = area.x + area.width / 2 - (valueSize.x + unitSize.x) / 2;
-    const int middle = area.y + area.height / 2;
     dc.SetTextForeground(colour);
-    dc.DrawText(value, left, middle - valueSize.y);
-    dc.SetFont(unitFont);
+    drawText(dc, layout.value);
     dc.SetTextForeground(isDarkTheme ? themeColour(eThemeColour::dimText) : wxColour{80, 80, 80});
-    dc.DrawText(unit, left + valueSize.x, middle - unitSize.y);
-}
+    drawText(dc, layout.unit);
 
-void drawCellLabel(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, int fontSize, const wxBitmap& icon)
-{
-    const bool hasNoGroup = reading.channel && reading.channel->groupIndex >= theLogMap->logGroups.size();
-    const auto [first, second] = splitLabel(hasNoGroup ? wxString{noValue} : reading.label, labelCharacters);
-    const int iconRoom = icon.IsOk() ? static_cast<int>(icon.GetLogicalWidth()) + iconGap : 0;
-    const wxString& longer = second.length() > first.length() ? second : first;
-    if (!second.empty())
-        fontSize = std::min(fontSize, fontSizeFor(dc, {area.width, area.height / 4}, smallestLegibleFontSize));
-    selectFontToFit(dc, longer, area.width - iconRoom - textMargin, fontSize, false);
-    const wxSize firstSize = dc.GetTextExtent(first);
-
-    const int centre = area.x + area.width / 2;
-    const int left = centre - (firstSize.x + iconRoom) / 2;
-    // In a low cell the first line moves down, clear of the value.
-    const int top = std::max(area.y + static_cast<int>(0.6 * area.height) - firstSize.y / 2, area.y + area.height / 2);
     dc.SetTextForeground(reading.channel ? static_cast<wxColour>(theSettings->getGraphColour(reading.channel->color))
                                          : themeColour(eThemeColour::dimText));
-    dc.DrawText(first, left + iconRoom, top);
-    dc.DrawText(second, centre - dc.GetTextExtent(second).x / 2, top + firstSize.y);
+    drawText(dc, layout.firstLine);
+    drawText(dc, layout.secondLine);
     if (icon.IsOk())
-        dc.DrawBitmap(icon, left, top + (firstSize.y - static_cast<int>(icon.GetLogicalHeight())) / 2, true);
+    {
+        const wxRect& line = layout.firstLine.box;
+        dc.DrawBitmap(icon, line.x - static_cast<int>(icon.GetLogicalWidth()) - iconGap,
+                      line.y + (line.height - static_cast<int>(icon.GetLogicalHeight())) / 2, true);
+    }
 }
 
 // An alarm alternates between a red frame and a red value.
@@ -94,9 +60,9 @@ void drawCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, 
         dc.DrawRectangle(area.x + 5, area.y + 5, area.width - 8, area.height - 8);
     }
 
-    drawCellValue(dc, area, reading, fontSizes.value,
-                  reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour());
-    drawCellLabel(dc, area, reading, fontSizes.label, icon);
+    const int iconRoom = icon.IsOk() ? static_cast<int>(icon.GetLogicalWidth()) + iconGap : 0;
+    drawCellTexts(dc, layOutCell(dc, area, reading, fontSizes, iconRoom), reading,
+                  reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour(), icon);
 }
 }
 
