@@ -21,7 +21,6 @@ public:
     bool isValid() const { return !m_digits.empty(); }
     bool isLongForm() const;
     uint64_t getValue() const { return m_value; }
-    const wxString& getDigits() const { return m_digits; }
 
     // "1234-5678" or "123-4567-89012"; empty when the number is not valid.
     wxString getFormattedText() const;

@@ -67,14 +67,6 @@ void ePacketBuilder::addItem(eItem item, eByteSpan payload)
         placeInPieces(item, payload);
 }
 
-size_t ePacketBuilder::dataLength() const
-{
-    size_t length = 0;
-    for (const eBytes& packet : m_packets)
-        length += packet.size();
-    return length;
-}
-
 eBytes ePacketBuilder::finalize(uint8_t sequence, uint8_t secondSequence, uint8_t flags, size_t packet) const
 {
     const eByteSpan data = items(packet);

@@ -32,9 +32,8 @@ public:
     bool empty() const { return m_packets.empty(); }
     size_t packetCount() const { return m_packets.size(); }
 
-    // The finished items of one packet, and their length over all packets.
+    // The finished items of one packet.
     eByteSpan items(size_t packet = 0) const { return m_packets.at(packet); }
-    size_t dataLength() const;
 
     // One packet as it goes on the wire.
     eBytes finalize(uint8_t sequence, uint8_t secondSequence, uint8_t flags = 1, size_t packet = 0) const;

@@ -28,7 +28,6 @@ public:
     void SetColumnText(int column, const wxString& title) { m_header->setColumnTitle(column, title); }
     wxString GetColumnText(int column) const { return m_header->columns().at(column).title; }
     void SetFooterColumnText(int column, const wxString& text) { m_footer->setColumnTitle(column, text); }
-    wxString GetFooterColumnText(int column) const { return m_footer->columns().at(column).title; }
     void SetColumnWidth(int column, int width) { m_header->setColumnWidth(column, width); }
     int GetColumnWidth(int column) const { return m_header->columns().at(column).width; }
 
