@@ -4,6 +4,7 @@
 
 class eUnitMemory;
 
+// A log frame spans 20 of the unit's 2 ms ticks.
 constexpr int ticksPerLogFrame = 20;
 constexpr int logFrameMs = 40;
 

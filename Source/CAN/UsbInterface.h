@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+// What opening an adapter came to. The probe keeps the best outcome, so the order matters.
 enum class eOpenResult
 {
     Failed = 0,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+// One thing that happened to the computer: a USB device plugged in or pulled out, or sleep.
 struct eSystemEvent
 {
     enum class eKind

@@ -2,6 +2,7 @@
 
 #include "Core/InternalLogs/InternalLogDirectory.h"
 
+// How a log is copied off the device.
 struct eInternalDownloadOptions
 {
     bool compressed = true;

@@ -13,6 +13,10 @@
 struct eLogGroupDef;
 class eParamList;
 
+// The base buffer at the start of every log file, and what it is read into: units, prefixes, enumerations, groups
+// and channel entries.
+
+// One text of an enumeration.
 struct eLogBaseEnumItem
 {
     wxString text;

@@ -16,6 +16,7 @@
 
 class wxXmlNode;
 
+// A group of log channels as the log description declares it.
 struct eLogGroupDef
 {
     wxString name;

@@ -9,6 +9,7 @@
 
 class wxXmlNode;
 
+// One unit of a quantity, as the log description gives it.
 struct eUnit
 {
     wxString name;        // Shown after values.

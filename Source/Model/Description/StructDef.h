@@ -11,6 +11,7 @@ struct eChannelDef;
 class eProjectConversion;
 struct eStructDef;
 
+// The sensor wizard that a structure's table offers.
 enum class eSensorWizardKind : uint8_t
 {
     None,

@@ -6,6 +6,7 @@
 class eProjectConversion;
 class wxXmlNode;
 
+// The type byte of a block in the program: which handler reads its record.
 namespace blockType
 {
 constexpr int table = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+// One item of a user's enumeration: its value, its text and the colour it is shown in.
 struct eEnumerationItem
 {
     static constexpr uint32_t white = 0xFFFFFFFF;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+// The answer to an edit that needs more room than the buffer has left.
 constexpr const wchar_t* uberBufferFullText = L"Not enough free memory in the device's configuration.";
 
 class eChannelRemap;

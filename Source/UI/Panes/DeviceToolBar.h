@@ -4,6 +4,7 @@
 
 #include <array>
 
+// What the button of one device slot shows.
 struct eDeviceTool
 {
     wxString label;

@@ -11,6 +11,7 @@
 
 class eContainerPane;
 
+// Pixels between two tiles.
 constexpr int splitterThickness = 4;
 
 // Where a tile goes, relative to a leaf.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+// One tab: its name and what its owner keeps with it.
 struct eTab
 {
     wxString name;

@@ -4,6 +4,7 @@
 
 #include <wx/propgrid/propgrid.h>
 
+// Is told of each edit that a property grid commits.
 class eIPropertyGridListener
 {
 public:

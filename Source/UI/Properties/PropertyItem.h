@@ -9,6 +9,7 @@
 class wxColour;
 class wxPGProperty;
 
+// One entry of an enumeration row: its label and the value that choosing it stores.
 struct ePropertyChoice
 {
     wxString label;

@@ -7,6 +7,7 @@
 class wxBoxSizer;
 class wxButton;
 
+// The buttons under a property window's grid.
 enum class eButtonSet
 {
     okCancel,

@@ -7,6 +7,7 @@
 class wxChoice;
 class wxSizer;
 
+// Is told when the user chooses another quantity or unit.
 class eIUnitChangedListener
 {
 public:

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+// One listed row of a smart grid: the property it shows and where it hangs in the tree.
 struct wxSGRow
 {
     wxSGProperty* property = nullptr;

@@ -7,6 +7,7 @@
 class wxSGSmartGrid;
 class wxTextCtrl;
 
+// What a smart grid tells its owner: the current row's property and, for wxEVT_SG_KEY, the key.
 class wxSGEvent : public wxCommandEvent
 {
 public:

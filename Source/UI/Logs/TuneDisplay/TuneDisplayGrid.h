@@ -6,6 +6,7 @@
 
 class wxXmlNode;
 
+// A cell's place in the tune display.
 struct eTuneCellPosition
 {
     int row = 0;
