@@ -1,7 +1,6 @@
 #include "Common/Prompter.h"
 
 #include "Common/Product.h"
-#include "Common/SettingsStore.h"
 #include "Common/Trace.h"
 #include "Platform/Desktop.h"
 

@@ -4,7 +4,6 @@
 
 #include "Common/Crc16.h"
 #include "Common/Numbers.h"
-#include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Model/Channels/BaseBuffer.h"
 #include "Model/Channels/LogMap.h"

@@ -3,7 +3,6 @@
 #include "Common/Numbers.h"
 #include "Common/Paths.h"
 #include "Model/Channels/LogMap.h"
-#include "Model/Description/ItemReader.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
 

@@ -1,5 +1,4 @@
 // The steps to versions 76 to 79.
-#include "Common/Xml.h"
 #include "Model/Upgrade/NodeValues.h"
 #include "Model/Upgrade/ProjectUpgrader.h"
 #include "Model/Upgrade/TableXml.h"
