@@ -103,17 +103,6 @@ void forgetDescription(eMemoryMap& map, int nextVersion)
     std::fill_n(map.workingImage.data(), imageLayout::uberBuffer, 0);
 }
 
-void resolveAxis(eAxisChannelRef& axis)
-{
-    axis.isLocal = false;
-    axis.channelId = theLogMap->findChannel(axis.channelName);
-    if (axis.channelId == channelRef::none)
-    {
-        debugWarning("Channel '%ls' not found.", axis.channelName);
-        axis.channelId = channelRef::deleted;
-    }
-}
-
 void resolveChannels(eMemoryMap& map)
 {
     for (eMapVariable& variable : map.variables)
@@ -125,9 +114,9 @@ void resolveChannels(eMemoryMap& map)
     for (eMapTable& table : map.tables)
         if (table.depth == 0)
         {
-            resolveAxis(table.xAxisRef);
+            bindAxisToLogChannel(table.xAxisRef);
             if (table.defaultHeight != 0)
-                resolveAxis(table.yAxisRef);
+                bindAxisToLogChannel(table.yAxisRef);
         }
 }
 

@@ -137,6 +137,11 @@ void eStructDef::resolveAxisChannel(eAxisChannelRef& axis) const
         before.addChannel(channel);
     }
 
+    bindAxisToLogChannel(axis);
+}
+
+void bindAxisToLogChannel(eAxisChannelRef& axis)
+{
     axis.isLocal = false;
     axis.channelId = theLogMap->findChannel(axis.channelName);
     if (axis.channelId == channelRef::none)

@@ -86,3 +86,7 @@ private:
     void resolveLinks(eMapItem& field) const;
     void resolveAxisChannel(eAxisChannelRef& axis) const;
 };
+
+// Binds an axis to the channel of the log map that has its name. A name that no channel has binds it to the deleted
+// channel, with a warning.
+void bindAxisToLogChannel(eAxisChannelRef& axis);
