@@ -2,8 +2,6 @@
 
 #include "Common/Text.h"
 
-#include <bit>
-
 void swapAdjacentRuns(uint8_t* first, size_t lengthA, size_t lengthB)
 {
     std::rotate(first, first + lengthA, first + lengthA + lengthB);
@@ -23,11 +21,6 @@ uint32_t eByteReader::u32Le()
 {
     const eByteSpan at = bytes(4);
     return at.empty() ? 0 : uint32_t{at[3]} << 24 | at[2] << 16 | at[1] << 8 | at[0];
-}
-
-float eByteReader::f32()
-{
-    return std::bit_cast<float>(u32());
 }
 
 wxString eByteReader::utf8(size_t fieldSize)
@@ -65,11 +58,6 @@ eByteWriter& eByteWriter::u16Le(uint16_t value)
 eByteWriter& eByteWriter::u32Le(uint32_t value)
 {
     return u16Le(value & 0xFFFF).u16Le(value >> 16);
-}
-
-eByteWriter& eByteWriter::f32(float value)
-{
-    return u32(std::bit_cast<uint32_t>(value));
 }
 
 eByteWriter& eByteWriter::bytes(eByteSpan run)

@@ -63,7 +63,6 @@ public:
     int32_t s32() { return static_cast<int32_t>(u32()); }
     uint16_t u16Le();
     uint32_t u32Le();
-    float f32();
 
     eByteSpan bytes(size_t count) { return take(count) ? m_bytes.subspan(m_position - count, count) : eByteSpan{}; }
     eByteSpan rest() { return bytes(remaining()); }
@@ -109,7 +108,6 @@ public:
     eByteWriter& u32(uint32_t value);
     eByteWriter& u16Le(uint16_t value);
     eByteWriter& u32Le(uint32_t value);
-    eByteWriter& f32(float value);
     eByteWriter& bytes(eByteSpan run);
     eByteWriter& fill(size_t count, uint8_t value = 0);
 
