@@ -70,15 +70,6 @@ void ePropertyGrid::addCategory(const wxString& title)
     Append(new wxPropertyCategory{title, uniqueName(title)});
 }
 
-void ePropertyGrid::removeItem(ePropertyItem* item)
-{
-    if (wxPGProperty* row = std::exchange(item->row, nullptr))
-    {
-        row->SetClientData(nullptr);
-        DeleteProperty(row);
-    }
-}
-
 void ePropertyGrid::clear()
 {
     for (auto row = GetIterator(wxPG_ITERATE_ALL); !row.AtEnd(); ++row)

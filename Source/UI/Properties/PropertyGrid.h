@@ -27,7 +27,6 @@ public:
     // Labels may repeat. A row goes under the category added last.
     void addItem(ePropertyItem* item);
     void addCategory(const wxString& title);
-    void removeItem(ePropertyItem* item);
     void clear();
 
     // Shows what the item and its variable hold now: value, label, limits, decimals, units. Tells no listener.
