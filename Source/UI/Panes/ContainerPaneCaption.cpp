@@ -11,7 +11,6 @@
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/settings.h>
 
 namespace
 {
@@ -33,20 +32,6 @@ constexpr eAddPanelEntry addPanelEntries[] = {
     {25149, "Add panel on left", "Tab+Shift+Left", PLACE_LEFT, false},
     {25150, "Add panel on right", "Tab+Shift+Right", PLACE_RIGHT, true},
 };
-
-struct eCaptionColours
-{
-    wxColour background;
-    wxColour text;
-};
-
-eCaptionColours captionColours(bool active)
-{
-    if (isDarkTheme)
-        return active ? eCaptionColours{{0, 122, 204}, *wxWHITE} : eCaptionColours{{70, 70, 79}, {208, 208, 208}};
-    return {wxSystemSettings::GetColour(active ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION),
-            wxSystemSettings::GetColour(active ? wxSYS_COLOUR_CAPTIONTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT)};
-}
 
 // The menu belongs to the frame and acts on the active pane, since the pane may not outlive it.
 void showPaneMenu(eContainerWindow& container)

@@ -2,6 +2,8 @@
 
 #include "Platform/NativeLook.h"
 
+#include <wx/settings.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +80,14 @@ void applyThemeColours(wxWindow* window, eThemeColour background)
 {
     window->SetBackgroundColour(themeColour(background));
     window->SetForegroundColour(themeColour(eThemeColour::text));
+}
+
+eCaptionColours captionColours(bool active)
+{
+    if (isDarkTheme)
+        return active ? eCaptionColours{{0, 122, 204}, *wxWHITE} : eCaptionColours{{70, 70, 79}, {208, 208, 208}};
+    return {wxSystemSettings::GetColour(active ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION),
+            wxSystemSettings::GetColour(active ? wxSYS_COLOUR_CAPTIONTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT)};
 }
 
 wxColour contrastingTextColour(const wxColour& background)

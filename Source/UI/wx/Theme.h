@@ -48,6 +48,15 @@ wxColour themeColour(eThemeColour colour);
 // Sets the background, and the text colour that goes with it.
 void applyThemeColours(wxWindow* window, eThemeColour background = eThemeColour::window);
 
+// A caption bar's colours: fixed ones in the dark theme, the desktop's otherwise. A pane's caption and the floating
+// windows that stand beside the panes share them.
+struct eCaptionColours
+{
+    wxColour background;
+    wxColour text;
+};
+eCaptionColours captionColours(bool active);
+
 // Black or white, whichever reads better on it.
 wxColour contrastingTextColour(const wxColour& background);
 

@@ -9,7 +9,6 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
-#include <wx/settings.h>
 
 namespace
 {
@@ -17,20 +16,6 @@ constexpr int refreshIntervalMs = 170;
 constexpr int minimumWidth = 330;
 constexpr int minimumHeight = 215;
 constexpr int captionMargin = 4;
-
-struct eCaptionColours
-{
-    wxColour text;
-    wxColour background;
-};
-
-eCaptionColours captionColours(bool active)
-{
-    if (isDarkTheme)
-        return active ? eCaptionColours{*wxWHITE, {0, 122, 204}} : eCaptionColours{{208, 208, 208}, {70, 70, 79}};
-    return {wxSystemSettings::GetColour(active ? wxSYS_COLOUR_CAPTIONTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT),
-            wxSystemSettings::GetColour(active ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION)};
-}
 }
 
 eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
