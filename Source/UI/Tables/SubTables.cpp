@@ -164,12 +164,6 @@ bool eSubTables::checkRoomForCopy(int index, const wxString& displayName) const
                                                     longestName(), displayName);
 }
 
-bool eSubTables::checkRoomForContent(int index, const eTableContent& content, const wxString& displayName) const
-{
-    return checkFreeTableMemory(table(index), content.columns(), content.rows() > 1 ? content.rows() : 0, content.name,
-                                displayName);
-}
-
 bool eSubTables::checkNewName(int index, const wxString& name, const wxString& displayName) const
 {
     if (utf8Length(name) <= maxTableNameBytes)

@@ -6,7 +6,6 @@
 #include "Model/Undo/UndoHistory.h"
 
 class eMapTable;
-class eTableContent;
 
 class eSubTables
 {
@@ -32,7 +31,6 @@ public:
     // Each tells the user why not. The first two leave room for the longest name.
     bool checkRoomForNew(const wxString& displayName) const;
     bool checkRoomForCopy(int index, const wxString& displayName) const;
-    bool checkRoomForContent(int index, const eTableContent& content, const wxString& displayName) const;
     bool checkNewName(int index, const wxString& name, const wxString& displayName) const;
 
 private:
