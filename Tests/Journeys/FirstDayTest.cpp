@@ -1,14 +1,21 @@
 // A tuner's first day, through the real program: real keys and clicks, judged by what the unit and the files hold.
 
 #include "Application/UserFolders.h"
+#include "Common/ClientSettings.h"
 #include "Common/Text.h"
 #include "Core/LogFiles/LogFile.h"
+#include "Model/Channels/LogMap.h"
 #include "Model/Project/ProjectFile.h"
 #include "Platform/Clock.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestLog.h"
+#include "Support/Windows/Display.h"
 #include "Support/Windows/ProgramTest.h"
+#include "UI/Graphs/GraphStyle.h"
 
+#include <wx/image.h>
+
+#include <ranges>
 #include <regex>
 
 using testing::ContainsRegex;
@@ -17,16 +24,59 @@ namespace
 {
 constexpr const char* mainWindow = "Device name: Car$";
 constexpr const char* lambdaTable = "fuel/lambdaTarget/base1";
+constexpr const char* lambdaChannel = "sensors/lambda1";
 constexpr const char* functionName = "f_firstDay";
 constexpr int displacement = 2500;
 constexpr double leanLambda = 1.2; // Between the default targets and the one that is typed.
 
 // On the tests' screen, with the default desktops.
+const wxPoint settingsTab{6, 84};
 const wxPoint fuelTab{116, 84};
 const wxPoint logsTab{326, 84};
 const wxPoint elementsTab{400, 84};
 const wxPoint newFunctionTool{77, 132};
 const wxPoint exportCsvTool{72, 132};
+const wxRect fuelGraphTopRow{822, 709, 615, 172}; // Of the graph log on the fuel desktop.
+
+eRgb colourAt(wxPoint point)
+{
+    const wxImage picture = screenPicture({point, wxSize{1, 1}});
+    return {picture.GetRed(0, 0), picture.GetGreen(0, 0), picture.GetBlue(0, 0)};
+}
+
+// Whether the newest part of a curve of that colour lies higher than its lowest part, by more than a quarter of the
+// row; none when the curve is not seen. The axis scales itself to the curves, and only what is below the legend counts:
+// its backdrop shades every pixel behind it, and the graph's background shows in each pixel row below it, left of the
+// curves.
+std::optional<bool> curveEndsHigh(const wxRect& row, eRgb colour)
+{
+    const wxImage picture = screenPicture(row);
+    const auto isColour = [&picture](int x, int y, eRgb wanted) {
+        return eRgb{picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)} == wanted;
+    };
+    constexpr int scaleWidth = 50;
+    int top = 0;
+    while (top < row.height && std::ranges::none_of(std::views::iota(0, scaleWidth),
+                                                    [&](int x) { return isColour(x, top, graphStyle::background); }))
+        ++top;
+
+    std::optional<int> newestTop;
+    int lowest = -1;
+    for (int x = row.width - 1; x >= 0; --x)
+    {
+        for (int y = top; y < row.height; ++y)
+        {
+            if (isColour(x, y, colour))
+            {
+                newestTop = newestTop.value_or(y);
+                lowest = std::max(lowest, y);
+            }
+        }
+    }
+    if (!newestTop)
+        return std::nullopt;
+    return lowest - *newestTop > row.height / 4;
+}
 
 class FirstDay : public eProgramTest
 {
@@ -141,14 +191,23 @@ protected:
         waitFor("the setting", [&] { return unitDisplacement() == displacement; });
     }
 
+    // Lambda rises in the graph log beside the table, by a good part of the row.
     void runLeanAndUndo()
     {
         const eBytes before = unitLambdaTable();
+        const eRgb lambdaColour =
+            theSettings->getGraphColour(theLogMap->getChannelDef(channelNamed(lambdaChannel)).color);
+        const eRgb activeTab = colourAt(settingsTab);
         clickOn(fuelTab);
+        waitFor("the lambda curve", [&] {
+            return colourAt(settingsTab) != activeTab && curveEndsHigh(fuelGraphTopRow, lambdaColour) == false;
+        });
+
         press({"Tab", "ctrl+a"}); // The lambda table is the second pane.
         type("1.3\n");
         waitFor("the table edit", [&] { return unitLambdaTable() != before; });
         letEngineRun();
+        waitFor("lambda to rise in the graph", [&] { return curveEndsHigh(fuelGraphTopRow, lambdaColour) == true; });
         press({"ctrl+z"});
         waitFor("the undo", [&] { return unitLambdaTable() == before; });
         letEngineRun();
@@ -209,14 +268,14 @@ TEST_F(FirstDay, EverythingIsBackAfterARestart)
     saveEverything();
     quit();
 
-    const std::vector<double> lambda = exportedColumn("sensors/lambda1");
+    const std::vector<double> lambda = exportedColumn(lambdaChannel);
     ASSERT_FALSE(lambda.empty());
     EXPECT_GT(std::ranges::max(lambda), leanLambda);
     EXPECT_LT(lambda.back(), leanLambda);
 
     wxString error;
     ASSERT_TRUE(loadLogFile(log, false, error)) << error;
-    EXPECT_GT(std::ranges::max(loggedSamples(channelNamed("sensors/lambda1"))), leanLambda * 1000);
+    EXPECT_GT(std::ranges::max(loggedSamples(channelNamed(lambdaChannel))), leanLambda * 1000);
 
     // The ignition is switched off and on. The client then asks nothing, and saves what the unit has kept.
     bus.unit()->setPowered(false);

@@ -9,6 +9,11 @@
 #include <glib.h>
 #include <unistd.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
+
+// Last, for its macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -88,4 +93,30 @@ bool processEventsUntil(const std::function<bool()>& condition, double seconds)
             return true;
     }
     return false;
+}
+
+wxImage screenPicture(const wxRect& area)
+{
+    startDisplay();
+    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    if (!display)
+        throw std::runtime_error("The screen cannot be read");
+    const auto destroy = [](XImage* picture) { XDestroyImage(picture); };
+    const std::unique_ptr<XImage, decltype(destroy)> picture{XGetImage(display.get(), DefaultRootWindow(display.get()),
+                                                                       area.x, area.y, area.width, area.height,
+                                                                       AllPlanes, ZPixmap),
+                                                             destroy};
+    if (!picture)
+        throw std::runtime_error("The screen cannot be read");
+
+    wxImage image{area.GetSize()};
+    for (int y = 0; y < area.height; ++y)
+    {
+        for (int x = 0; x < area.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(picture.get(), x, y); // The tests' screen has 24 bits: 0xRRGGBB.
+            image.SetRGB(x, y, (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+        }
+    }
+    return image;
 }

@@ -3,6 +3,9 @@
 
 #include <functional>
 
+class wxImage;
+class wxRect;
+
 // Starts the screen at the first call and makes it DISPLAY. It ends with the process.
 void startDisplay();
 
@@ -14,3 +17,6 @@ void processEvents();
 
 // Handles events until the condition holds. False when it still does not after that time.
 bool processEventsUntil(const std::function<bool()>& condition, double seconds = 20);
+
+// What the screen shows in that area, whichever program drew it. Needs no toolkit.
+wxImage screenPicture(const wxRect& area);
