@@ -2,19 +2,29 @@
 
 #include "Support/ChildProcess.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/GraphContainer.h"
+#include "UI/Graphs/GraphStyle.h"
+#include "UI/Logs/LogGroupList.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneCatalogue.h"
 #include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/PaneTypes.h"
+#include "UI/Tables/TableGridCtrl.h"
+#include "UI/wx/TreeListCtrl.h"
 
 #include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/toolbar.h>
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <ranges>
+#include <set>
 
 namespace
 {
@@ -50,7 +60,8 @@ void failOnGtkWarnings()
                    writer, nullptr, nullptr);
 }
 
-// Agrees to every question, presses OK in every dialog (and Cancel if it stays), and leaves every pop-up menu.
+// Agrees to every question, presses OK in every dialog (and Cancel if it stays), and leaves every pop-up menu but the
+// one that the test chooses from.
 class eAgreeingUser : public eScriptedPrompter, wxModalDialogHook, wxEventFilter, wxTimer
 {
 public:
@@ -70,6 +81,9 @@ public:
     // Called before each answer. A dialog stays open until it returns true.
     std::function<bool()> whileAsked = [] { return true; };
     int dialogCount = 0;
+    // The next menu to open is left to the test, with its submenus.
+    bool sparesNextMenu = false;
+    std::vector<int> commandsRun; // From menus and the main frame's timer.
 
     int showMessage(const eMessage& message) override
     {
@@ -119,14 +133,39 @@ private:
 
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_MENU_OPEN || event.GetEventType() == wxEVT_MENU_CLOSE)
-            m_menuOpen = event.GetEventType() == wxEVT_MENU_OPEN;
+        if (event.GetEventType() == wxEVT_MENU)
+            commandsRun.push_back(event.GetId());
+        wxMenu* menu = event.GetEventType() == wxEVT_MENU_OPEN || event.GetEventType() == wxEVT_MENU_CLOSE
+                           ? static_cast<wxMenuEvent&>(event).GetMenu()
+                           : nullptr;
+        if (menu && event.GetEventType() == wxEVT_MENU_OPEN)
+        {
+            m_openMenus.push_back(menu);
+            if (std::exchange(sparesNextMenu, false))
+                m_spared = menu;
+        }
+        else if (menu)
+        {
+            std::erase(m_openMenus, menu);
+            if (menu == m_spared)
+                m_spared = nullptr;
+        }
         return Event_Skip;
+    }
+
+    bool isSpared(wxMenu* menu) const
+    {
+        for (; menu; menu = menu->GetParent())
+        {
+            if (menu == m_spared)
+                return true;
+        }
+        return false;
     }
 
     void Notify() override
     {
-        if (m_menuOpen)
+        if (!m_openMenus.empty() && !isSpared(m_openMenus.back()))
             eChildProcess{{"xdotool", "key", "Escape"}}.wait();
         else if (!m_dialogs.empty() && m_dialogs.back()->dialog->IsModal() && whileAsked())
             answer(m_dialogs.back());
@@ -149,8 +188,114 @@ private:
     wxString m_saveFolder;
     eIPrompter* m_previous = thePrompter.exchange(this);
     std::vector<std::shared_ptr<eOpenDialog>> m_dialogs;
-    bool m_menuOpen = false;
+    std::vector<wxMenu*> m_openMenus;
+    wxMenu* m_spared = nullptr;
 };
+
+// An entry of a pop-up menu, by the labels that lead to it: {"Set log frequency", "50 Hz"}.
+using eMenuPath = std::vector<wxString>;
+
+// The enabled entries that run a command, by the order in which they are shown.
+std::vector<eMenuPath> enabledEntries(const wxMenu& menu, const eMenuPath& above = {})
+{
+    std::vector<eMenuPath> entries;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        if (item->IsSeparator() || !item->IsEnabled())
+            continue;
+        eMenuPath path = above;
+        path.push_back(item->GetItemLabelText());
+        if (const wxMenu* submenu = item->GetSubMenu())
+            std::ranges::copy(enabledEntries(*submenu, path), std::back_inserter(entries));
+        else
+            entries.push_back(path);
+    }
+    return entries;
+}
+
+struct eChoice
+{
+    std::vector<std::string> keys;
+    int commandId;
+};
+
+// The keys that choose that entry, as far as the menu offers it: the arrows pass over separators and disabled entries.
+std::optional<eChoice> choiceOf(const wxMenu& menu, std::span<const wxString> path)
+{
+    std::vector<std::string> keys{"Home"};
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        if (item->IsSeparator() || !item->IsEnabled())
+            continue;
+        if (item->GetItemLabelText() != path.front())
+        {
+            keys.push_back("Down");
+            continue;
+        }
+        const wxMenu* submenu = item->GetSubMenu();
+        if (path.size() == 1)
+        {
+            keys.push_back("Return");
+            return submenu ? std::nullopt : std::optional{eChoice{keys, item->GetId()}};
+        }
+        const std::optional<eChoice> further = submenu ? choiceOf(*submenu, path.subspan(1)) : std::nullopt;
+        if (!further)
+            return std::nullopt;
+        keys.push_back("Right"); // This opens the submenu with its first entry chosen.
+        std::ranges::copy(further->keys | std::views::drop(1), std::back_inserter(keys));
+        return eChoice{keys, further->commandId};
+    }
+    return std::nullopt;
+}
+
+// Where a pane offers a pop-up menu, as a user finds it: on a cell, a row, a line of a legend.
+struct eMenuSpot
+{
+    wxWindow* window;
+    wxPoint point;
+    std::string name;
+};
+
+wxPoint centreOf(const wxRect& rect)
+{
+    return rect.GetPosition() + rect.GetSize() / 2;
+}
+
+std::vector<eMenuSpot> menuSpotsOf(eContainerPane& pane)
+{
+    std::vector<eMenuSpot> spots;
+    for (eTableGridCtrl* grid : findWindows<eTableGridCtrl>(&pane))
+    {
+        spots.push_back({grid, centreOf(grid->cellRect({0, 0})), "a cell of the table"});
+        if (grid->editor().canReshape())
+            spots.push_back({grid, centreOf(grid->cellRect({0, -1})), "a bin of the table"});
+    }
+    for (wxTreeListCtrl2* tree : findWindows<wxTreeListCtrl2>(&pane))
+    {
+        const std::vector<wxTreeItemId> items = tree->GetItemChildren(tree->GetRootItem());
+        if (!items.empty())
+            spots.push_back({tree, centreOf(tree->GetBoundingRect(items.front(), 0)), "the first row of the tree"});
+    }
+    for (eLogGroupList* list : findWindows<eLogGroupList>(&pane))
+    {
+        if (wxRect row; list->GetItemCount() > 0 && list->GetItemRect(0, row))
+            spots.push_back({list, centreOf(row), "the first row of the list"});
+    }
+    for (eGraphContainer* graph : findWindows<eGraphContainer>(&pane))
+    {
+        const wxSize size = graph->GetClientSize();
+        // With no rows only the first offers more than a new one.
+        spots.push_back({graph, {size.x / 2, size.y - graphStyle::timeStripHeight - 8}, "the foot of the last row"});
+        spots.push_back({graph, {graphStyle::plotLeft + 40, 8}, "the first line of the legend"});
+    }
+    if (auto* tuneDisplay = dynamic_cast<eTuneDisplayPanel*>(&pane))
+    {
+        const wxPoint captionFoot = pane.captionBar()->GetRect().GetBottomLeft();
+        spots.push_back({tuneDisplay, captionFoot + wxPoint{40, 10}, "the lambda bars"});
+        spots.push_back({tuneDisplay, centreOf(tuneDisplay->GetClientRect()), "a cell of the tune display"});
+    }
+    return spots;
+}
 
 class Everything : public eApplicationTest, public testing::WithParamInterface<eLink>
 {
@@ -230,7 +375,111 @@ protected:
 
     std::optional<eAgreeingUser> user;
 
+    // Opens the pane's menu at each of its spots, and chooses each entry that is enabled there, one at a time. An entry
+    // may close the pane, which is then opened again, and add panes, which are closed.
+    void chooseEveryMenuEntry(const ePaneId& id, wxWeakRef<eContainerPane>& pane,
+                              const std::function<std::vector<eMenuSpot>(eContainerPane&)>& spotsOf)
+    {
+        for (size_t index = 0; reopen(id, pane) && index < spotsOf(*pane).size(); ++index)
+        {
+            SCOPED_TRACE("the menu on " + spotsOf(*pane)[index].name);
+            typesWithMenus.insert(id.type);
+            std::vector<eMenuPath> entries;
+            ASSERT_TRUE(popUpMenu(spotsOf(*pane)[index], [&](wxMenu& menu) {
+                entries = enabledEntries(menu);
+                return std::vector<std::string>{"Escape"};
+            })) << "no menu opened";
+            EXPECT_FALSE(entries.empty());
+            // Those that take something away come last, so that the others find what they act on.
+            std::ranges::stable_partition(entries, [](const eMenuPath& entry) {
+                return std::ranges::none_of(std::array{"Remove", "Delete", "Close", "Clear"},
+                                            [&](const char* word) { return entry.back().StartsWith(word); });
+            });
+            for (const eMenuPath& entry : entries)
+            {
+                wxArrayString labels;
+                for (const wxString& label : entry)
+                    labels.push_back(label);
+                SCOPED_TRACE("entry " + wxJoin(labels, '>').utf8_string());
+                if (!reopen(id, pane))
+                    break;
+                const std::vector<eMenuSpot> spots = spotsOf(*pane);
+                if (index >= spots.size())
+                    break;
+                std::optional<eChoice> choice;
+                act([&] {
+                    EXPECT_TRUE(popUpMenu(spots[index], [&](wxMenu& menu) {
+                        choice = choiceOf(menu, entry);
+                        user->commandsRun.clear();
+                        return choice ? choice->keys : std::vector<std::string>{"Escape"};
+                    })) << "no menu opened";
+                });
+                // Another entry may have changed what the menu offers.
+                if (choice)
+                {
+                    EXPECT_THAT(user->commandsRun, testing::Contains(choice->commandId)) << "the entry was not chosen";
+                }
+                ++tally[choice ? "menu entries chosen" : "menu entries no longer offered"];
+                closeOtherPanes(pane);
+            }
+        }
+    }
+
+    wxWeakRef<eContainerPane> openPane(const ePaneId& id)
+    {
+        const wxWeakRef<eContainerPane> pane = theMainFrame->showPane(id.type, id.path);
+        waitForTicks();
+        return pane;
+    }
+
+    // Every type, and of the text logs one of a log group and one of the user's own, which the first fills.
+    static std::vector<ePaneId> panesToOpen()
+    {
+        std::vector<ePaneId> panes;
+        for (const wxString& type : thePaneFactory->types())
+            panes.push_back({type, pathFor(type)});
+        const ePaneCatalogue catalogue;
+        const auto group = std::ranges::find_if(catalogue.nodes(), [](const eMainTreeNode& node) {
+            return node.pane.type == paneType::textLog && !node.pane.path.StartsWith("Custom");
+        });
+        EXPECT_NE(group, catalogue.nodes().end());
+        if (const auto custom = std::ranges::find(panes, wxString{paneType::textLog}, &ePaneId::type);
+            custom != panes.end() && group != catalogue.nodes().end())
+            panes.insert(custom, group->pane);
+        return panes;
+    }
+
+    bool reopen(const ePaneId& id, wxWeakRef<eContainerPane>& pane)
+    {
+        if (!pane)
+            pane = openPane(id);
+        EXPECT_TRUE(pane);
+        return pane;
+    }
+
+    std::map<std::string, int> tally;
+    std::set<wxString> typesWithMenus;
+
 private:
+    bool popUpMenu(const eMenuSpot& spot, const std::function<std::vector<std::string>(wxMenu&)>& keys)
+    {
+        user->sparesNextMenu = true;
+        const wxWeakRef<wxWindow> window{spot.window};
+        const bool opened = withPopupMenu([&] { clickAt(window, spot.point, 3); }, keys);
+        user->sparesNextMenu = false;
+        return opened;
+    }
+
+    static void closeOtherPanes(eContainerPane* kept)
+    {
+        for (eContainerPane* other : theChildrenManager->collectAllPanes())
+        {
+            if (other != kept)
+                other->Close();
+        }
+        processEvents();
+    }
+
     bool m_acting = false;
 };
 
@@ -270,6 +519,40 @@ TEST_P(Everything, EveryPaneOpensUsesItsToolsResizesAndCloses)
         pane->Close();
         EXPECT_TRUE(processEventsUntil([&] { return !pane; }));
     }
+    if (GetParam() == eLink::connected)
+    {
+        EXPECT_TRUE(deviceHoldsImage());
+    }
+}
+
+TEST_P(Everything, EveryEntryOfEveryPanesMenuRuns)
+{
+    storeEmptyLayout();
+    startApplication({"-dev"});
+    letUserAgree();
+    bool captionDone = false;
+    for (const ePaneId& id : panesToOpen())
+    {
+        SCOPED_TRACE("pane " + id.type + " " + id.path);
+        wxWeakRef<eContainerPane> pane = openPane(id);
+        ASSERT_TRUE(pane);
+        ASSERT_NO_FATAL_FAILURE(chooseEveryMenuEntry(id, pane, menuSpotsOf));
+        // The caption's menu is the same on every pane.
+        if (!std::exchange(captionDone, true))
+        {
+            ASSERT_NO_FATAL_FAILURE(chooseEveryMenuEntry(id, pane, [](eContainerPane& shown) {
+                return std::vector<eMenuSpot>{{shown.captionBar(), {60, 8}, "the caption"}};
+            }));
+        }
+        if (pane)
+            pane->Close();
+        EXPECT_TRUE(processEventsUntil([&] { return !pane; }));
+    }
+    for (const auto& [what, number] : tally)
+        std::cout << what << ": " << number << '\n';
+    EXPECT_THAT(typesWithMenus, testing::IsSupersetOf<wxString>({paneType::graphLog, paneType::loggedChannels,
+                                                                 paneType::table, paneType::longTermFuelTrimTable,
+                                                                 paneType::textLog, paneType::tuneDisplayPanel}));
     if (GetParam() == eLink::connected)
     {
         EXPECT_TRUE(deviceHoldsImage());

@@ -5,6 +5,7 @@
 #include "Support/ChildProcess.h"
 
 #include <wx/eventfilter.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 
 namespace
@@ -118,7 +119,9 @@ private:
 class eMenuUser : public wxEventFilter, public wxTimer
 {
 public:
-    explicit eMenuUser(std::vector<std::string> keys) : m_keys(std::move(keys)) { AddFilter(this); }
+    using eKeysFor = std::function<std::vector<std::string>(wxMenu&)>;
+
+    explicit eMenuUser(eKeysFor keysFor) : m_keysFor(std::move(keysFor)) { AddFilter(this); }
     ~eMenuUser() override { RemoveFilter(this); }
 
     bool hasRun() const { return m_hasRun; }
@@ -126,19 +129,24 @@ public:
 private:
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_MENU_OPEN && !m_hasRun)
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !m_menu && !m_hasRun)
+        {
+            m_menu = static_cast<wxMenuEvent&>(event).GetMenu();
             StartOnce(100);
+        }
         return Event_Skip;
     }
 
     void Notify() override
     {
         m_hasRun = true;
-        m_keys.insert(m_keys.begin(), {"xdotool", "key"});
-        EXPECT_EQ(eChildProcess{m_keys}.wait(), 0);
+        std::vector<std::string> keys = m_menu ? m_keysFor(*m_menu) : std::vector<std::string>{"Escape"};
+        keys.insert(keys.begin(), {"xdotool", "key"});
+        EXPECT_EQ(eChildProcess{keys}.wait(), 0);
     }
 
-    std::vector<std::string> m_keys;
+    eKeysFor m_keysFor;
+    wxMenu* m_menu = nullptr;
     bool m_hasRun = false;
 };
 }
@@ -213,8 +221,14 @@ void withModalDialog(const std::function<void()>& open, const std::function<void
 
 void withPopupMenu(const std::function<void()>& open, const std::vector<std::string>& keys)
 {
-    eMenuUser user{keys};
+    EXPECT_TRUE(withPopupMenu(open, [&keys](wxMenu&) { return keys; })) << "no menu opened";
+}
+
+bool withPopupMenu(const std::function<void()>& open, const std::function<std::vector<std::string>(wxMenu&)>& keysFor)
+{
+    eMenuUser user{keysFor};
     open();
-    EXPECT_TRUE(processEventsUntil([&] { return user.hasRun(); })) << "no menu opened";
+    const bool opened = processEventsUntil([&] { return user.hasRun(); });
     passFrames(3);
+    return opened;
 }

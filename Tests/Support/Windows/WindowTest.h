@@ -8,6 +8,8 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 
+class wxMenu;
+
 // Gives any fixture a display: eWindowed<eModelTest>, eWindowed<eConnectedTest>. Windows that the test leaves open
 // are destroyed before the fixture's objects are.
 void destroyAllWindows();
@@ -45,6 +47,8 @@ void withModalDialog(const std::function<void()>& open, const std::function<void
 
 // Runs `open`, which must pop up a menu, and presses the keys in it. They must close it: {"Down", "Return"}.
 void withPopupMenu(const std::function<void()>& open, const std::vector<std::string>& keys);
+// The same with keys chosen from what the open menu offers. False when no menu opened.
+bool withPopupMenu(const std::function<void()>& open, const std::function<std::vector<std::string>(wxMenu&)>& keysFor);
 
 // The descendants of that class, in the order of their creation.
 template <class Window>
