@@ -146,8 +146,11 @@ void eVirtualBus::deliver(const eTransmission& transmission)
         if (node == transmission.sender || !node->isOnBus() || node->bitRate() != transmission.bitRate)
             continue;
         acknowledged = true;
-        for (const eCanFrame& answer : node->receive(transmission.frame))
-            transmit({answer, node, node->bitRate()});
+        std::vector<eCanFrame> answer = node->receive(transmission.frame);
+        if (forge && !answer.empty())
+            answer = forge(transmission.frame, std::move(answer));
+        for (const eCanFrame& frame : answer)
+            transmit({frame, node, node->bitRate()});
     }
 
     eAdapter* sender = nullptr;

@@ -57,6 +57,9 @@ public:
     // Sees each frame as it was sent.
     std::function<void(const eCanFrame&)> monitor;
 
+    // May change what a simulated node answers to a frame, before any of the answer is sent.
+    std::function<std::vector<eCanFrame>(const eCanFrame& frame, std::vector<eCanFrame> answer)> forge;
+
 private:
     struct eAdapter
     {

@@ -284,10 +284,13 @@ std::optional<eIdentityBlock> eTransport::readDeviceIdentity(const eFrameBytes& 
 {
     eIdentityBlock identity{};
     const bool read = exchange(identityTries, [&] {
-        return selectDevice(announcement, confirmTimeoutMs) ? tryReadChunk(deviceBuffer::identity, identity, 0)
-                                                            : eOutcome::Retry;
+        if (!selectDevice(announcement, confirmTimeoutMs))
+            return eOutcome::Retry;
+        const eOutcome outcome = tryReadChunk(deviceBuffer::identity, identity, 0);
+        // A block that is not the announcing unit's was damaged on the way, and is asked for again.
+        return outcome == eOutcome::Done && announcementFrame(identity) != announcement ? eOutcome::Retry : outcome;
     });
-    return read && announcementFrame(identity) == announcement ? std::optional{identity} : std::nullopt;
+    return read ? std::optional{identity} : std::nullopt;
 }
 
 eTransport::ePollResult eTransport::pollLogFrame()

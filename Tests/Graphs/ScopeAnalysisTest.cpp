@@ -112,16 +112,17 @@ TEST_F(ScopeOnDevice, CancellingKeepsWhatWasRecorded)
     EXPECT_EQ(scope().samples().size(), 80u);
 }
 
-TEST_F(ScopeOnDevice, AFailedDownloadSaysSoAndLeavesNoCapture)
+TEST_F(ScopeOnDevice, AFailedDownloadSaysSoAndKeepsTheCaptureThatWasHeld)
 {
     ASSERT_TRUE(eScopeAnalysis::downloadScope(eScopeMode::Single));
+    const std::vector<eScopeSample> held{scope().samples().begin(), scope().samples().end()};
     prompter.onProgress = [&](int, int) {
         device()->boot();
         return true;
     };
     EXPECT_FALSE(eScopeAnalysis::downloadScope(eScopeMode::Single));
     EXPECT_THAT(prompter.messages, ElementsAre("Failed to get scope from device."));
-    EXPECT_THAT(scope().samples(), IsEmpty());
+    EXPECT_THAT(scope().samples(), testing::ElementsAreArray(held));
 }
 
 TEST_F(ScopeOnDevice, AStreamLosesNoSampleAndSetsTheStartTooth)

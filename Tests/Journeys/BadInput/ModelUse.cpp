@@ -1,5 +1,9 @@
 #include "ModelUse.h"
 
+#include "Core/Communication.h"
+#include "Core/Scope/EngineCycle.h"
+#include "Core/Scope/ScopeData.h"
+
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogStore.h"
@@ -7,6 +11,7 @@
 #include "Model/Tables/TableBlocks.h"
 #include "Support/Test.h"
 #include "Support/TestElements.h"
+#include "UI/Graphs/Scope/ScopeTrace.h"
 
 std::string configurationState()
 {
@@ -35,4 +40,34 @@ void useLog()
         }
     }
     theLogStore->compareLaps({});
+}
+
+std::string logState()
+{
+    return testing::PrintToString(std::tuple{theLogStore->endTick(), theLogStore->numPages(),
+                                             theLogStore->files().size(), theLogStore->bookmarks().size(),
+                                             theCommManager->isLogFileLoaded()});
+}
+
+void useCapture(const eScopeData& scope)
+{
+    const eScopeTrace trace{scope};
+    trace.findCycle();
+    trace.readout(trace.length() / 4, trace.length() / 2, trace.length() / 3);
+
+    eSeenTeeth seen;
+    if (const auto cycle = findEngineCycle(scope, seen))
+    {
+        const eAngles first = cycleEdgeAngles(scope, *cycle, eScopeSignal::SecondaryTrigger);
+        const eAngles all = edgeAnglesToEnd(scope, *cycle, eScopeSignal::SecondaryTrigger);
+        if (!first.empty())
+            findStartTooth(first, first.size(), all, scope.header()[scopeHeader::teeth], seen);
+    }
+}
+
+std::string captureState(const eScopeData& scope)
+{
+    const auto bytes = std::as_bytes(scope.samples());
+    return std::string{scope.header().begin(), scope.header().end()} +
+           std::string{reinterpret_cast<const char*>(bytes.data()), bytes.size()} + scope.path().utf8_string();
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class eScopeData;
+
 // The working image and the open project's path.
 std::string configurationState();
 
@@ -11,3 +13,12 @@ void useConfiguration();
 
 // Reads the store as the graphs and lists would.
 void useLog();
+
+// What the store holds, and from which files.
+std::string logState();
+
+// As the scope pane and the camshaft analysis would.
+void useCapture(const eScopeData& scope);
+
+// The capture's header and samples, and its file.
+std::string captureState(const eScopeData& scope);

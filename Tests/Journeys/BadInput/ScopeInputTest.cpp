@@ -1,9 +1,9 @@
 // Damaged scope files, of every format that is read.
-#include "Core/Scope/EngineCycle.h"
+#include "Core/Scope/ScopeData.h"
 #include "Driver.h"
+#include "ModelUse.h"
 #include "Samples.h"
 #include "Support/Test.h"
-#include "UI/Graphs/Scope/ScopeTrace.h"
 
 namespace
 {
@@ -40,23 +40,6 @@ eBytes sampleCapture(uint8_t format)
     return file;
 }
 
-// As the pane and the camshaft analysis would.
-void useCapture(const eScopeData& scope)
-{
-    const eScopeTrace trace{scope};
-    trace.findCycle();
-    trace.readout(trace.length() / 4, trace.length() / 2, trace.length() / 3);
-
-    eSeenTeeth seen;
-    if (const auto cycle = findEngineCycle(scope, seen))
-    {
-        const eAngles first = cycleEdgeAngles(scope, *cycle, eScopeSignal::SecondaryTrigger);
-        const eAngles all = edgeAnglesToEnd(scope, *cycle, eScopeSignal::SecondaryTrigger);
-        if (!first.empty())
-            findStartTooth(first, first.size(), all, scope.header()[scopeHeader::teeth], seen);
-    }
-}
-
 using BadScopeInput = eTest;
 
 TEST_F(BadScopeInput, Scope)
@@ -74,11 +57,6 @@ TEST_F(BadScopeInput, Scope)
             mutator.oneIn(8) ? mutator.mutateBytes(gzipped(content)) : gzipped(mutator.mutateBytes(content));
         return scope.readFile(writeInput(tempPath("in.vellixscp"), file));
     };
-    const auto state = [&] {
-        const auto bytes = std::as_bytes(scope.samples());
-        return std::string{scope.header().begin(), scope.header().end()} +
-               std::string{reinterpret_cast<const char*>(bytes.data()), bytes.size()} + scope.path().utf8_string();
-    };
-    feedBadInput(prompter, {300, read, state, [&](eMutator&) { useCapture(scope); }});
+    feedBadInput(prompter, {300, read, [&] { return captureState(scope); }, [&](eMutator&) { useCapture(scope); }});
 }
 }

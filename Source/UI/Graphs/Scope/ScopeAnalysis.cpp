@@ -128,8 +128,8 @@ bool eScopeAnalysis::downloadScope(eScopeMode mode)
         return false;
     }
 
+    // A failed download keeps the capture that was held, which may be the only copy.
     const eAutoConnectPause pause;
-    theCommManager->clearScope();
     if (!collectUndisturbed(mode))
     {
         showMessageBox("Failed to get scope from device.");
