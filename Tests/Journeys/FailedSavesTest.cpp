@@ -5,6 +5,7 @@
 #include "Common/Paths.h"
 #include "Common/ScopeExit.h"
 #include "Common/SettingsStore.h"
+#include "Core/ConnectedDevice.h"
 #include "Core/DeviceManager.h"
 #include "Core/LogChannelSettings.h"
 #include "Core/Scope/ScopeData.h"
@@ -15,9 +16,12 @@
 #include "Model/Project/ProjectFile.h"
 #include "Platform/Folders.h"
 #include "Protocol/Blowfish.h"
+#include "Support/ConnectedTest.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Elements/ToolBarHelper.h"
+#include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/wx/DialogHelpers.h"
@@ -195,21 +199,112 @@ TEST_P(FailedSaves, LeaveTheOldFileWholeAndAreReported)
 
 INSTANTIATE_TEST_SUITE_P(, FailedSaves, testing::ValuesIn(savedFiles), [](const auto& row) { return row.param.name; });
 
-using KilledSave = eModelTest;
-
-TEST_F(KilledSave, LeavesAProjectThatOpensAndCanBeSavedAgain)
+// A file that windowless code writes, where and how, and what reads it back.
+struct eKilledFile
 {
-    const wxString path = tempPath("car.vellix");
-    ASSERT_TRUE(saveProject(path));
+    const char* name;
+    const char* file; // In the user's folder, where the program does not choose it.
+    bool (*save)(const wxString& path);
+    bool (*opens)(const wxString& path);
+};
+
+eConnectedDevice deviceWithSerial(uint8_t serial)
+{
+    eIdentityBlock identity{};
+    identity[identityLayout::serialTail] = serial;
+    return eConnectedDevice{identity};
+}
+
+bool hasNoComplaint()
+{
+    // The sandbox's.
+    return static_cast<eScriptedPrompter&>(*thePrompter).takeMessages().empty();
+}
+
+// The user last chose another unit each time, or the list would not be written.
+bool saveDeviceList(const wxString&)
+{
+    static uint8_t serial = 0;
+    theDeviceManager->setLastUsedDevice(deviceWithSerial(++serial));
+    return hasNoComplaint();
+}
+
+bool saveLogChannels(const wxString&)
+{
+    theLogChannelSettings->markChanged();
+    theLogChannelSettings->saveLogChannelsXmlIfChanged();
+    return hasNoComplaint();
+}
+
+bool exportCsv(const wxString& path)
+{
+    eChannelSelection engineState;
+    engineState.setChannel(theLogMap->engineStateId);
+    return eExportCSV{}.exportToFile(path, {&engineState, 1}, 0, theLogStore->endTick());
+}
+
+const eKilledFile killedFiles[] = {
+    {"Project", "car.vellix", [](const wxString& path) { return saveProject(path); },
+     [](const wxString& path) { return loadProject(path); }},
+    {"Log", "car.vellixlog", [](const wxString& path) { return theCommManager->saveLog(path); },
+     [](const wxString& path) {
+         wxString error;
+         return theCommManager->loadLog(path, error, false);
+     }},
+    {"Scope", "car.vellixscp", [](const wxString& path) { return theCommManager->saveScope(path); },
+     [](const wxString& path) { return eScopeData{}.readFile(path); }},
+    {"Settings", "config.xml", [](const wxString&) { return theSettings->save(); },
+     [](const wxString& path) {
+         theSettings->load();
+         return wxFileExists(path) && hasNoComplaint();
+     }},
+    {"DeviceList", "devices.xml", saveDeviceList,
+     [](const wxString& path) {
+         return eDeviceManager{}.getLastUsedDevice() == theDeviceManager->getLastUsedDevice() && wxFileExists(path) &&
+                hasNoComplaint();
+     }},
+    {"LogChannels", "logChannels.xml", saveLogChannels,
+     [](const wxString& path) {
+         theLogChannelSettings->loadLogChannelsXml();
+         return wxFileExists(path) && hasNoComplaint();
+     }},
+    {"Csv", "car.csv", exportCsv, [](const wxString& path) { return eSandbox::readFile(path).starts_with("TIME;"); }},
+};
+
+// A unit has sent a log and a scope capture, and is gone again, so that no thread runs: a death test forks, and would
+// lose it midway.
+class KilledSave : public eLinkTest, public testing::WithParamInterface<eKilledFile>
+{
+protected:
+    void SetUp() override
+    {
+        plugIn();
+        ASSERT_TRUE(tickUntil([] { return theCommManager->isConnected(); }));
+        receiveFrames(50);
+        ASSERT_TRUE(eScopeAnalysis::downloadScope(eScopeMode::Single));
+        simulator.reset();
+    }
+
+    eSingleOwner<eLogChannelSettings> channelSettings{theLogChannelSettings};
+};
+
+TEST_P(KilledSave, LeavesTheOldFileWholeAndReadable)
+{
+    const wxString path = userPath(GetParam().file);
+    ASSERT_TRUE(GetParam().save(path));
     const std::string old = readFile(path);
+    ASSERT_GT(old.size(), 1U);
     const auto saveUntilKilled = [&] {
         const eFullDisk full{old.size() / 2};
         std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
-        saveProject(path);
+        GetParam().save(path);
     };
     EXPECT_EXIT(saveUntilKilled(), testing::KilledBySignal(SIGKILL), "");
 
     EXPECT_EQ(readFile(path), old);
-    EXPECT_TRUE(loadProject(path) && saveProject(path));
+    EXPECT_TRUE(GetParam().opens(path));
+    EXPECT_TRUE(GetParam().save(path) && GetParam().opens(path));
 }
+
+INSTANTIATE_TEST_SUITE_P(, KilledSave, testing::ValuesIn(killedFiles), [](const auto& row) { return row.param.name; });
 }
