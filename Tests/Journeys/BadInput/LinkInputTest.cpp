@@ -1,4 +1,5 @@
 // Damaged logs, and a device that talks nonsense.
+#include "Common/Numbers.h"
 #include "Common/ScopeExit.h"
 #include "Core/CommThread.h"
 #include "Core/DeviceManager.h"
@@ -19,7 +20,9 @@
 #include "Support/ConnectedTest.h"
 #include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "UI/Logs/Downloads/DriveLogs.h"
+#include "UI/Logs/Downloads/LogDates.h"
 
+#include <wx/datetime.h>
 #include <wx/filename.h>
 
 namespace
@@ -354,6 +357,20 @@ TEST_F(BadLinkInput, Scope)
     feedBadInput(prompter, {20, read, [&] { return captureState(scope); }, [&](eMutator&) { useCapture(scope); }});
 }
 
+// What a unit with damaged flash would send: records that are damaged whole, and so agree with their copy of the end.
+eBytes damagedDirectory(eMutator& mutator, eBytes directory)
+{
+    constexpr size_t endCopy = internalLog::entrySize - sizeof(uint32_t);
+    for (size_t left = mutator.changeCount(); left > 0; --left)
+    {
+        const auto record =
+            eMutableByteSpan{directory}.subspan(mutator.below(4) * internalLog::entrySize, internalLog::entrySize);
+        mutator.overwrite(record.first(endCopy));
+        std::copy_n(record.begin(), sizeof(uint32_t), &record[endCopy]);
+    }
+    return directory;
+}
+
 // The directory of the unit's internal log memory, and a log from it, compressed or not.
 TEST_F(BadLinkInput, InternalLogs)
 {
@@ -372,7 +389,9 @@ TEST_F(BadLinkInput, InternalLogs)
             showMessageBox(eReceiveLogMode::describeStatus(status));
             return false;
         }
-        // The dialog lists none.
+        // As the dialog lists them.
+        for (const eInternalLogEntry& log : device.logs)
+            formatInternalLogDate(log.startTime(), wxDateTime::Today()) + intToString(log.sizeKb());
         if (device.logs.empty())
             return true;
         return loadDownloadedLog(downloadInternalLog(device.logs.back(), {.compressed = compressed}));
@@ -381,10 +400,14 @@ TEST_F(BadLinkInput, InternalLogs)
     const size_t whole[] = {countAnswers([&] { download(false); }), countAnswers([&] { download(true); })};
     prompter.messages.clear();
 
+    const eBytes goodDirectory = simulator->unit()->feature<eUnitLogMemory>().directory;
+
     const auto read = [&](eMutator& mutator) {
         // Each download makes a file, and the inputs would fill the disk.
         wxFileName::Rmdir(theDeviceManager->getCurrentDeviceDir() + "Logs", wxPATH_RMDIR_RECURSIVE);
         reconnect();
+        simulator->unit()->feature<eUnitLogMemory>().directory =
+            mutator.oneIn(4) ? damagedDirectory(mutator, goodDirectory) : goodDirectory;
         const bool compressed = !mutator.oneIn(4);
         const size_t request = mutator.below(mutator.oneIn(2) ? directory : whole[compressed]);
         return withForgedAnswer(mutator, request, [&] { return download(compressed); });
