@@ -337,6 +337,30 @@ TEST_F(BadLinkInput, Replies)
     thePrompter.exchange(&prompter);
 }
 
+TEST_F(BadLinkInput, AnIdentityDamagedOnTheWayIsAskedForAgain)
+{
+    simulator->bus()->forge = [once = true](const eCanFrame&, std::vector<eCanFrame> answer) mutable {
+        const auto header = eReplyHeader::decode(answer[0].data);
+        if (!header || header->status != eReplyStatus::Data || header->length != identityLayout::size ||
+            !std::exchange(once, false))
+            return answer;
+        eBytes identity;
+        for (size_t frame = 1; frame < answer.size(); ++frame)
+            eByteWriter{identity}.bytes(answer[frame].data);
+        identity.resize(identityLayout::size);
+        identity[0] ^= 1; // In the unit's address.
+        std::vector<eCanFrame> damaged{eCanFrame::withData(canId::reply, header->encode(identity))};
+        for (size_t at = 0; at < identity.size(); at += eCanFrame::maxLength)
+            damaged.push_back(eCanFrame::withData(canId::replyRest, eByteSpan{identity}.subspan(at)));
+        damaged.insert(damaged.end(), answer.begin(), answer.end());
+        return damaged;
+    };
+    ASSERT_TRUE(theCommManager->enumerateDevices());
+    simulator->bus()->forge = nullptr;
+    ASSERT_NE(theCommManager->getCurrentDevice(), nullptr);
+    EXPECT_EQ(theCommManager->getCurrentDevice()->getIdentity(), simulator->unit()->identity());
+}
+
 // A trigger scope capture, single or streamed. The capture that is held must outlast a failed one.
 TEST_F(BadLinkInput, Scope)
 {
