@@ -12,6 +12,9 @@
 namespace
 {
 constexpr int defaultArrayCount = 10;
+// The variables have no more bytes than this, nor a structure in the uberBuffer. More elements could not be stored, and
+// would only take memory: ten million took gigabytes.
+constexpr int largestArrayCount = imageLayout::maxVariableEnd;
 constexpr int maxResourceIndex = 99;
 constexpr const char* leafIcon = "table3d";
 
@@ -173,7 +176,10 @@ void eStructLayoutBuilder::instantiateVariable(const wxXmlNode& element, const e
     readVariable(declared, element, m_initMaskList);
     if (const wxString count = getXmlAttr(&element, "count"); !count.empty())
     {
-        instantiateArray(declared, parseInt(count, defaultArrayCount), element, context);
+        const int elements = parseInt(count, defaultArrayCount);
+        if (elements > largestArrayCount)
+            debugWarning("'count'=%i is out of range.", elements);
+        instantiateArray(declared, std::min(elements, largestArrayCount), element, context);
         return;
     }
 

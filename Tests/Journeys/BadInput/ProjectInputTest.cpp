@@ -1,5 +1,7 @@
 // Damaged projects, of this version and of older ones, and damaged descriptions.
 #include "Driver.h"
+#include "Model/Description/StructDef.h"
+#include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
 #include "Model/Project/ProjectFile.h"
 #include "Model/Project/ProjectFormat.h"
@@ -75,6 +77,23 @@ TEST_F(BadModelInput, OldProject)
     for (size_t step = 0; step < eProjectUpgrader::steps().size(); ++step)
         samples.push_back(oldProjectXml(step));
     feedProjects(20, samples);
+}
+
+// Ten million elements once took gigabytes and minutes.
+TEST_F(BadModelInput, AnArrayHasNoMoreElementsThanTheVariablesHaveBytes)
+{
+    eDescriptionTexts texts = eDescriptionTexts::small();
+    const std::string declared = R"(<variable id="const1" name="Constant" type="s32a2"/>)";
+    const size_t at = texts.project.find(declared);
+    ASSERT_NE(at, std::string::npos);
+    texts.project.insert(at + declared.size() - 2, R"( count="10101010")");
+    texts.load(*this);
+
+    EXPECT_THAT(prompter.messages, testing::Contains("'count'=10101010 is out of range."));
+    size_t longest = 0;
+    for (const auto& structure : theMemoryMap->structures)
+        longest = std::max<size_t>(longest, std::ranges::count(structure->fields, "const1", &eMapItem::fullId));
+    EXPECT_EQ(longest, size_t{imageLayout::maxVariableEnd});
 }
 
 // A description that is refused ends the program, so there is nothing to keep.
