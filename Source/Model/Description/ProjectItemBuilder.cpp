@@ -1,12 +1,11 @@
 #include "Model/Description/ProjectItemBuilder.h"
 
+#include "Common/Files.h"
 #include "Common/Numbers.h"
 #include "Common/Paths.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
-
-#include <wx/filename.h>
 
 namespace
 {
@@ -50,7 +49,8 @@ void applyOverride(ePProperty& property, const eOverrideVariable& entry)
 
 std::unique_ptr<ePScope> eProjectItemBuilder::buildScope(const eCScope& node)
 {
-    m_helpFile = wxFileName{resourcePath("Help/Content"), node.getHelpKey() + ".xml"}.GetFullPath();
+    // The key is the description's, and must not lead out of the folder.
+    m_helpFile = joinPath(resourcePath("Help/Content"), safePathComponent(node.getHelpKey()) + ".xml");
     auto scope = std::make_unique<ePScope>(node, node);
     scope->icon = node.icon;
     setHelp(*scope, node.getHelpKey());

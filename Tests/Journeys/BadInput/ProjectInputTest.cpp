@@ -1,5 +1,7 @@
 // Damaged projects, of this version and of older ones, and damaged descriptions.
+#include "Common/Paths.h"
 #include "Driver.h"
+#include "Model/Description/ProjectStructure.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
@@ -10,6 +12,7 @@
 #include "Samples.h"
 #include "Support/ModelTest.h"
 
+#include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 #include <wx/zstream.h>
@@ -94,6 +97,21 @@ TEST_F(BadModelInput, AnArrayHasNoMoreElementsThanTheVariablesHaveBytes)
     for (const auto& structure : theMemoryMap->structures)
         longest = std::max<size_t>(longest, std::ranges::count(structure->fields, "const1", &eMapItem::fullId));
     EXPECT_EQ(longest, size_t{imageLayout::maxVariableEnd});
+}
+
+TEST_F(BadModelInput, AScopeNamesAHelpFileInTheHelpFolder)
+{
+    eDescriptionTexts texts = eDescriptionTexts::small();
+    const std::string declared = R"(<scope id="ecu")";
+    const size_t at = texts.project.find(declared);
+    ASSERT_NE(at, std::string::npos);
+    texts.project.replace(at, declared.size(), R"(<scope id="../../ecu")");
+    texts.load(*this);
+
+    const wxString folder = wxFileName::DirName(resourcePath("Help/Content")).GetPath();
+    ASSERT_FALSE(theProjectStructure->root.children.empty());
+    for (const auto& scope : theProjectStructure->root.children)
+        EXPECT_EQ(wxFileName{scope->helpFile}.GetPath(), folder);
 }
 
 // A description that is refused ends the program, so there is nothing to keep.
