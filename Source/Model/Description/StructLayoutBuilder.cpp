@@ -26,15 +26,17 @@ void readStateLayout(eStructDef& def, const wxXmlNode& element)
         debugWarning("'stateAlign'=%i of struct \"%ls\" can only be 1, 2 or 4.", stateAlign, def.id);
         stateAlign = 4;
     }
-    int stateSize = parseInt(getXmlAttr(&element, "stateSize"), 0);
-    if (stateSize % stateAlign != 0)
+    const int declaredSize = parseInt(getXmlAttr(&element, "stateSize"), 0);
+    // Wide, since rounding up the largest number overflows.
+    int64_t stateSize = declaredSize;
+    if (declaredSize % stateAlign != 0)
     {
-        debugWarning("'stateSize'=%i must be multiple of 'stateAlign'=%i for struct '%ls' (got %i).", stateSize,
-                     stateAlign, def.id, stateSize);
-        stateSize += stateAlign - stateSize % stateAlign;
+        debugWarning("'stateSize'=%i must be multiple of 'stateAlign'=%i for struct '%ls' (got %i).", declaredSize,
+                     stateAlign, def.id, declaredSize);
+        stateSize += stateAlign - declaredSize % stateAlign;
     }
     def.stateAlign = static_cast<uint8_t>(stateAlign);
-    def.stateSize = static_cast<uint16_t>(stateSize);
+    def.stateSize = saturate<uint16_t>(stateSize);
 }
 
 void readBase(eStructDef& def, const wxString& baseId)

@@ -34,6 +34,13 @@ eBytes archiveOf(eByteSpan project)
 class BadModelInput : public eTest
 {
 protected:
+    static void replaceOnce(std::string& text, std::string_view from, std::string_view to)
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+
     void feedProjects(int usualCount, const std::vector<std::string>& samples)
     {
         const auto read = [&](eMutator& mutator) {
@@ -83,29 +90,28 @@ TEST_F(BadModelInput, OldProject)
 }
 
 // Ten million elements once took gigabytes and minutes.
-TEST_F(BadModelInput, AnArrayHasNoMoreElementsThanTheVariablesHaveBytes)
+// Ten million elements once took gigabytes and minutes, and rounding up the largest size overflowed.
+TEST_F(BadModelInput, NumbersOfTheDescriptionAreCutToWhatFits)
 {
     eDescriptionTexts texts = eDescriptionTexts::small();
-    const std::string declared = R"(<variable id="const1" name="Constant" type="s32a2"/>)";
-    const size_t at = texts.project.find(declared);
-    ASSERT_NE(at, std::string::npos);
-    texts.project.insert(at + declared.size() - 2, R"( count="10101010")");
+    replaceOnce(texts.project, R"(type="s32a2"/>)", R"(type="s32a2" count="10101010"/>)");
     texts.load(*this);
-
     EXPECT_THAT(prompter.messages, testing::Contains("'count'=10101010 is out of range."));
     size_t longest = 0;
     for (const auto& structure : theMemoryMap->structures)
         longest = std::max<size_t>(longest, std::ranges::count(structure->fields, "const1", &eMapItem::fullId));
     EXPECT_EQ(longest, size_t{imageLayout::maxVariableEnd});
+
+    // A unit cannot keep that much state for an element.
+    texts = eDescriptionTexts::small();
+    replaceOnce(texts.project, R"(stateSize="16" stateAlign="4")", R"(stateSize="2147483647" stateAlign="4")");
+    EXPECT_THROW(texts.load(*this), eQuit);
 }
 
 TEST_F(BadModelInput, AScopeNamesAHelpFileInTheHelpFolder)
 {
     eDescriptionTexts texts = eDescriptionTexts::small();
-    const std::string declared = R"(<scope id="ecu")";
-    const size_t at = texts.project.find(declared);
-    ASSERT_NE(at, std::string::npos);
-    texts.project.replace(at, declared.size(), R"(<scope id="../../ecu")");
+    replaceOnce(texts.project, R"(<scope id="ecu")", R"(<scope id="../../ecu")");
     texts.load(*this);
 
     const wxString folder = wxFileName::DirName(resourcePath("Help/Content")).GetPath();
