@@ -51,6 +51,10 @@ void startDisplay()
         setenv("GSETTINGS_BACKEND", "memory", true);
         setenv("GIO_USE_VFS", "local", true);
         setenv("NO_AT_BRIDGE", "1", true);
+        // Software OpenGL renders in the calling thread and keeps no shader cache: the leak checker, which stops every
+        // thread, must not meet threads that come and go, and parallel tests have no cores to spare.
+        setenv("LP_NUM_THREADS", "0", true);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", true);
         // The start-up command inherits no descriptors: it borrows that of its parent.
         startAndReadLine({"openbox", "--sm-disable", "--config-file", builtProgram("../Tests/openbox.xml"), "--startup",
                           "sh -c 'echo ready > /proc/$PPID/fd/{}'"});
