@@ -2,6 +2,7 @@
 #include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "Common/Paths.h"
 #include "Model/Description/StructDef.h"
+#include "Model/Undo/UndoHistory.h"
 #include "ScopeCapture.h"
 #include "Simulator/StoredCommands.h"
 #include "Simulator/TriggerScope.h"
@@ -142,8 +143,11 @@ TEST_F(ScopeOnDevice, AStreamLosesNoSampleAndSetsTheStartTooth)
     }
     scope().assign(capture.header, capture.samples);
     selectSensor("intakeCam0");
+    theUndoHistory->push("An earlier step");
     analyse(1);
     EXPECT_EQ(summary, "Intake Camshaft 1: 1 tooth\nADVANCE - Primary trigger start tooth value: -2\n");
+    EXPECT_EQ(setting("intakeCam0", "primaryTriggerStartTooth"), -2);
+    theUndoHistory->undo();
     EXPECT_EQ(setting("intakeCam0", "primaryTriggerStartTooth"), -2);
     EXPECT_TRUE(deviceHoldsImage());
 }

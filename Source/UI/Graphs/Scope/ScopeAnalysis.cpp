@@ -13,6 +13,7 @@
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
 #include "Model/ModelEvents.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 #include "UI/wx/ErrorWindow.h"
 #include "UI/wx/WindowPrompter.h"
@@ -159,6 +160,8 @@ void eScopeAnalysis::analyseCamshafts(std::vector<wxString>& problems, wxString&
     if (!outcome.written)
         return;
 
+    // Written as settings are: no undo step, and undoing others keeps it.
+    theUndoHistory->keepVariable(timingVariable()->offset, timingVariable()->getStorageSize());
     ePacketBuilder packet;
     prepareVariable(packet, *timingVariable());
     prepareApply(packet, outcome.initMask & ~timingVariable()->initMask);
