@@ -25,14 +25,9 @@ void drawText(wxDC& dc, const eCellText& text)
     dc.DrawText(text.text, text.box.GetPosition());
 }
 
-void drawCellTexts(wxDC& dc, const eCellLayout& layout, const eTuneDisplayReading& reading, const wxColour& colour,
-                   const wxBitmap& icon)
+// The caption in the channel's colour, with its icon before the first line.
+void drawCellLabel(wxDC& dc, const eCellLayout& layout, const eTuneDisplayReading& reading, const wxBitmap& icon)
 {
-    dc.SetTextForeground(colour);
-    drawText(dc, layout.value);
-    dc.SetTextForeground(isDarkTheme ? themeColour(eThemeColour::dimText) : wxColour{80, 80, 80});
-    drawText(dc, layout.unit);
-
     dc.SetTextForeground(reading.channel ? static_cast<wxColour>(theSettings->getGraphColour(reading.channel->color))
                                          : themeColour(eThemeColour::dimText));
     drawText(dc, layout.firstLine);
@@ -61,8 +56,12 @@ void drawCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, 
     }
 
     const int iconRoom = icon.IsOk() ? static_cast<int>(icon.GetLogicalWidth()) + iconGap : 0;
-    drawCellTexts(dc, layOutCell(dc, area, reading, fontSizes, iconRoom), reading,
-                  reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour(), icon);
+    const eCellLayout layout = layOutCell(dc, area, reading, fontSizes, iconRoom);
+    dc.SetTextForeground(reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour());
+    drawText(dc, layout.value);
+    dc.SetTextForeground(isDarkTheme ? themeColour(eThemeColour::dimText) : wxColour{80, 80, 80});
+    drawText(dc, layout.unit);
+    drawCellLabel(dc, layout, reading, icon);
 }
 }
 
