@@ -112,21 +112,15 @@ void eUndoHistory::redo()
     restored.emit();
 }
 
-const eUndoStep& eUndoHistory::stateAfter(int index) const
+eUndoStep& eUndoHistory::stateAfter(int index) const
 {
     return index + 1 < count() ? *m_steps[index + 1] : *m_currentState;
 }
 
-eConfigSnapshot& eUndoHistory::state(int index) const
-{
-    return index < count() ? m_steps[index]->snapshot : m_currentState->snapshot;
-}
-
 const std::vector<eUndoHistory::eSwap>& eUndoHistory::swapsOf(int step) const
 {
-    if (step + 1 < count())
-        return m_steps[step + 1]->swaps;
-    return m_position == count() ? m_pendingSwaps : m_currentState->swaps;
+    // At the top, the last step's swaps wait for the step that will follow it.
+    return step + 1 == count() && m_position == count() ? m_pendingSwaps : stateAfter(step).swaps;
 }
 
 void eUndoHistory::keepVariable(int offset, int size)
@@ -136,7 +130,7 @@ void eUndoHistory::keepVariable(int offset, int size)
     };
     const auto take = [&](int index) {
         if (index < count() || m_currentState)
-            state(index).keepVariableBytes(offset, size);
+            stateAfter(index - 1).snapshot.keepVariableBytes(offset, size);
     };
     // The present state is held too, as the one that a redo from before it brings back.
     take(m_position);

@@ -18,7 +18,6 @@ public:
     virtual void onRedo() = 0;
 };
 
-class eConfigSnapshot;
 struct eUndoStep;
 
 // The one undo history of the device configuration. A feature pushes a named step before it changes the image. A step
@@ -78,8 +77,7 @@ public:
     };
 
 private:
-    const eUndoStep& stateAfter(int index) const;
-    eConfigSnapshot& state(int index) const; // The configuration with `index` steps applied.
+    eUndoStep& stateAfter(int index) const; // The configuration with index + 1 steps applied.
     const std::vector<eSwap>& swapsOf(int step) const;
 
     std::vector<std::unique_ptr<eUndoStep>> m_steps;
