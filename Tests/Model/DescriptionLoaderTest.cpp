@@ -101,7 +101,7 @@ TEST_F(Loader, ADescriptionThatDoesNotFitEndsTheProgram)
     for (int i = 0; i < 10; ++i)
         largeTables += "<table id='t' name='T' type='u16' width='32' height='32' xBins='one' yBins='one'/>";
     const std::pair<std::string, std::string> cases[] = {
-        {"<variable id='v' type='string32' count='900'/>", "Variable Buffer overflow"},
+        {"<variable id='v' type='string32' count='790'/>", "Variable Buffer overflow"},
         {"<table id='t' name='T' type='u8' width='33' xBins='one'/>", "invalid size 33 x 0"},
         {"<table id='t' name='T' type='u32' xBins='one'/>", "cannot have cells of type 'u32'"},
         {largeTables, "do not fit the uberBuffer"},

@@ -14,9 +14,30 @@ namespace
 constexpr int defaultArrayCount = 10;
 // The variables have no more bytes than this, nor a structure in the uberBuffer. More elements could not be stored, and
 // would only take memory: ten million took gigabytes.
-constexpr int largestArrayCount = imageLayout::maxVariableEnd;
+constexpr int largestArrayBytes = imageLayout::maxVariableEnd;
+// Deeper nesting than this is not laid out anyway; it only bounds the walk below.
+constexpr int deepestNesting = 16;
 constexpr int maxResourceIndex = 99;
 constexpr const char* leafIcon = "table3d";
+
+// The fewest bytes an element can take. Structures are laid out only once all of them are read, so their fields are
+// added up here.
+int leastElementBytes(const eMapItem& item, int depth = 0)
+{
+    const eStructDef* structure = item.getStruct();
+    if (!structure)
+        return storageTypeInfo(item.storage).size;
+    int64_t bytes = 0;
+    for (const eStructDef* def = structure; def && depth < deepestNesting; def = def->getBase(), ++depth)
+        for (const eMapItem& field : def->fields)
+            bytes += leastElementBytes(field, depth + 1);
+    return saturate<int>(bytes);
+}
+
+int largestArrayCount(const eMapItem& element)
+{
+    return largestArrayBytes / std::max(leastElementBytes(element), 1);
+}
 
 void readStateLayout(eStructDef& def, const wxXmlNode& element)
 {
@@ -179,9 +200,10 @@ void eStructLayoutBuilder::instantiateVariable(const wxXmlNode& element, const e
     if (const wxString count = getXmlAttr(&element, "count"); !count.empty())
     {
         const int elements = parseInt(count, defaultArrayCount);
-        if (elements > largestArrayCount)
+        const int largest = largestArrayCount(declared);
+        if (elements > largest)
             debugWarning("'count'=%i is out of range.", elements);
-        instantiateArray(declared, std::min(elements, largestArrayCount), element, context);
+        instantiateArray(declared, std::min(elements, largest), element, context);
         return;
     }
 

@@ -12,6 +12,7 @@
 #include "Samples.h"
 #include "Support/ModelTest.h"
 
+#include <sys/resource.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
@@ -89,7 +90,6 @@ TEST_F(BadModelInput, OldProject)
     feedProjects(20, samples);
 }
 
-// Ten million elements once took gigabytes and minutes.
 // Ten million elements once took gigabytes and minutes, and rounding up the largest size overflowed.
 TEST_F(BadModelInput, NumbersOfTheDescriptionAreCutToWhatFits)
 {
@@ -100,7 +100,22 @@ TEST_F(BadModelInput, NumbersOfTheDescriptionAreCutToWhatFits)
     size_t longest = 0;
     for (const auto& structure : theMemoryMap->structures)
         longest = std::max<size_t>(longest, std::ranges::count(structure->fields, "const1", &eMapItem::fullId));
-    EXPECT_EQ(longest, size_t{imageLayout::maxVariableEnd});
+    EXPECT_EQ(longest, size_t{imageLayout::maxVariableEnd / 4});
+
+    // An element that is a structure brings its tables and channels along: 22 million of them took a gigabyte.
+    texts = eDescriptionTexts::small("dbw");
+    replaceOnce(texts.project, R"(type="eDbwThrottle" count="2")", R"(type="eDbwThrottle" count="22222222")");
+    prompter.messages.clear();
+    const auto peakKilobytes = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long peak = peakKilobytes();
+    EXPECT_THROW(texts.load(*this), eQuit);
+    EXPECT_LT(peakKilobytes() - peak, 256 * 1024);
+    EXPECT_THAT(prompter.messages, testing::Contains("'count'=22222222 is out of range."));
+    EXPECT_THAT(prompter.messages, testing::Contains(testing::StartsWith("Variable Buffer overflow")));
 
     // A unit cannot keep that much state for an element.
     texts = eDescriptionTexts::small();
