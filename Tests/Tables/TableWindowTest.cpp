@@ -17,8 +17,6 @@
 #include "UI/Tables/TableGraph3D.h"
 
 #include <wx/clipbrd.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
@@ -28,13 +26,12 @@ using testing::ElementsAre;
 
 namespace
 {
+// What the screen shows of the window once its pending paints are done. The toolkit's own screen reading can return
+// an earlier picture.
 wxImage pictureOf(wxWindow& window)
 {
     processEventsUntil([] { return false; }, 0.2);
-    wxScreenDC screen;
-    wxBitmap bitmap{window.GetClientSize(), 24};
-    wxMemoryDC{bitmap}.Blit({}, bitmap.GetSize(), &screen, window.ClientToScreen(wxPoint{}));
-    return bitmap.ConvertToImage();
+    return screenPicture({window.ClientToScreen(wxPoint{}), window.GetClientSize()});
 }
 
 bool operator==(const wxImage& a, const wxImage& b)
