@@ -1,12 +1,16 @@
 #include "UI/Graphs/Scope/ScopeWindow.h"
 #include "Application/CommandLine.h"
 #include "Application/Features.h"
+#include "Model/Description/StructDef.h"
 #include "ScopeCapture.h"
+#include "Simulator/TriggerScope.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Graphs/Scope/ScopeGraph.h"
 #include "UI/Panes/ChildrenManager.h"
 
 #include <wx/scrolbar.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -39,6 +43,34 @@ TEST_F(ScopePane, ACaptureIsDownloadedSavedAndOpenedAgain)
     EXPECT_EQ(scope.header(), saved.header());
     EXPECT_TRUE(std::ranges::equal(scope.samples(), saved.samples()));
     EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+TEST_F(ScopePane, TheCamshaftsProblemsAreShownALineEach)
+{
+    auto& pane = openPane<eScopeWindow>(paneType::scope);
+    device()->feature<eTriggerScope>().camTeeth = {{{}, {}, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}}};
+    for (const char* camshaft : {"intakeCam0", "intakeCam1"})
+    {
+        const auto position = eScopeAnalysis::findCamshaftPosition(camshaft).value();
+        position.structure->findField("sensorInput")->setRawValue(getValuePointer(position.location), 36);
+    }
+    pressKey("space");
+
+    wxToolBar& bar = *findWindows<wxToolBar>(&pane).front();
+    const int moreCommands = bar.GetToolByPos(2)->GetId();
+    ASSERT_EQ(bar.GetToolByPos(2)->GetLabel(), "More commands...");
+    wxString shown;
+    withModalDialog(
+        [&] {
+            withPopupMenu([&] { bar.CallAfter([&] { bar.OnLeftClick(moreCommands, false); }); }, {"Home", "Return"});
+        },
+        [&](wxDialog& window) {
+            EXPECT_EQ(window.GetTitle(), "Configure VVT angles");
+            shown = findWindows<wxTextCtrl>(&window).front()->GetValue();
+        });
+    EXPECT_EQ(shown,
+              "Intake Camshaft 1: no signals collected.\n"
+              "Intake Camshaft 2: WARNING: Too many signals collected (11), but only 10 available in firmware.\n");
 }
 
 TEST_F(OfflineScopePane, AFileOnTheCommandLineIsShownAndCanBeStudied)

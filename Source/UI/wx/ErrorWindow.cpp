@@ -14,7 +14,32 @@ eErrorWindow::eErrorWindow(wxWindow* parent, const wxString& title, const wxSize
     scaleDialogLayout(this);
 }
 
+namespace
+{
+// Callers end lines with "\n", "\r\n" or "\n\r". The text control takes each character of a pair for a break of its
+// own, and would show a blank line after every line.
+wxString withOneBreakALine(const wxString& text)
+{
+    wxString shown;
+    shown.reserve(text.length());
+    for (auto at = text.begin(); at != text.end(); ++at)
+    {
+        const wxUniChar character = *at;
+        if (character != '\n' && character != '\r')
+        {
+            shown += character;
+            continue;
+        }
+        shown += '\n';
+        if (const auto next = std::next(at);
+            next != text.end() && (*next == '\n' || *next == '\r') && *next != character)
+            at = next;
+    }
+    return shown;
+}
+} // namespace
+
 void eErrorWindow::setText(const wxString& text)
 {
-    m_text->SetValue(text);
+    m_text->SetValue(withOneBreakALine(text));
 }
