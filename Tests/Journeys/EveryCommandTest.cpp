@@ -1,9 +1,13 @@
 // Every registered command, and every pane type with every tool of its tool bars, whatever the state of the link.
 
+#include "Core/LogFiles/LogFile.h"
 #include "Support/ChildProcess.h"
+#include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Elements/ProjectTreeWindow.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphStyle.h"
+#include "UI/Graphs/LogUserWindow.h"
 #include "UI/Logs/LogGroupList.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -14,6 +18,7 @@
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/TreeListCtrl.h"
 
+#include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
@@ -106,6 +111,19 @@ public:
     {
         whileAsked();
         return m_saveFolder + "/saved";
+    }
+
+    // A data log, where one is asked for; nothing is opened otherwise.
+    wxString logToOpen;
+    int logsOpened = 0;
+
+    std::optional<wxString> askFileToOpen(const eFileRequest& request) override
+    {
+        whileAsked();
+        if (logToOpen.empty() || !request.wildcard.Contains(wxString{"*."} + logFileExtension))
+            return std::nullopt;
+        ++logsOpened;
+        return logToOpen;
     }
 
 private:
@@ -248,12 +266,12 @@ std::optional<eChoice> choiceOf(const wxMenu& menu, std::span<const wxString> pa
     return std::nullopt;
 }
 
-// Where a pane offers a pop-up menu, as a user finds it: on a cell, a row, a line of a legend.
+// Where a pane offers a pop-up menu, as a user finds it: on a cell, a row, a line of a legend, behind a button or a
+// tool.
 struct eMenuSpot
 {
-    wxWindow* window;
-    wxPoint point;
     std::string name;
+    std::function<void()> open;
 };
 
 wxPoint centreOf(const wxRect& rect)
@@ -261,39 +279,95 @@ wxPoint centreOf(const wxRect& rect)
     return rect.GetPosition() + rect.GetSize() / 2;
 }
 
-std::vector<eMenuSpot> menuSpotsOf(eContainerPane& pane)
+eMenuSpot clickSpot(wxWindow* window, wxPoint point, const std::string& name, int button = 3)
+{
+    return {name, [window = wxWeakRef<wxWindow>{window}, point, button] {
+                if (window)
+                    clickAt(window, point, button);
+            }};
+}
+
+// The tool is used as its click arrives, from the event loop.
+eMenuSpot toolSpot(wxToolBar* bar, int toolId, const std::string& name, const std::function<void()>& before = {})
+{
+    return {name, [bar = wxWeakRef<wxToolBar>{bar}, toolId, before] {
+                if (before)
+                    before();
+                if (bar)
+                    bar->CallAfter([bar = bar.get(), toolId] { bar->OnLeftClick(toolId, false); });
+            }};
+}
+
+// The pane's tools that open a menu, and the buttons and commands of the project tree that do.
+std::vector<eMenuSpot> toolMenuSpotsOf(eContainerPane& pane, const std::function<void()>& loadLog)
+{
+    std::vector<eMenuSpot> spots;
+    for (wxToolBar* bar : findWindows<wxToolBar>(&pane))
+    {
+        // It asks what to do with the log that is loaded, and opens a file straight away when none is.
+        if (dynamic_cast<eLogUserWindow*>(&pane) && bar->FindById(logTool::openLog))
+            spots.push_back(toolSpot(bar, logTool::openLog, "the open tool, with a log loaded", loadLog));
+        for (size_t index = 0; index < bar->GetToolsCount(); ++index)
+        {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(index));
+            if (tool->GetLabel() == "More commands...")
+                spots.push_back(toolSpot(bar, tool->GetId(), "the tool of more commands"));
+        }
+    }
+    if (auto* tree = dynamic_cast<eProjectTreeWindow*>(&pane))
+    {
+        for (wxButton* button : findWindows<wxButton>(tree))
+        {
+            if (button->GetLabel() == "Add")
+                spots.push_back(clickSpot(button, centreOf(button->GetClientRect()), "the add button", 1));
+        }
+        // No control raises the view menu, but its command is bound.
+        spots.push_back({"the view menu", [tree = wxWeakRef<eProjectTreeWindow>{tree}] {
+                             if (tree)
+                                 tree->GetEventHandler()->AddPendingEvent(
+                                     wxCommandEvent{wxEVT_MENU, eProjectTreeWindow::viewMenuId});
+                         }});
+    }
+    return spots;
+}
+
+std::vector<eMenuSpot> menuSpotsOf(eContainerPane& pane, const std::function<void()>& loadLog)
 {
     std::vector<eMenuSpot> spots;
     for (eTableGridCtrl* grid : findWindows<eTableGridCtrl>(&pane))
     {
-        spots.push_back({grid, centreOf(grid->cellRect({0, 0})), "a cell of the table"});
+        spots.push_back(clickSpot(grid, centreOf(grid->cellRect({0, 0})), "a cell of the table"));
         if (grid->editor().canReshape())
-            spots.push_back({grid, centreOf(grid->cellRect({0, -1})), "a bin of the table"});
+            spots.push_back(clickSpot(grid, centreOf(grid->cellRect({0, -1})), "a bin of the table"));
     }
+    // The project tree's rows have no menu: its commands are buttons.
     for (wxTreeListCtrl2* tree : findWindows<wxTreeListCtrl2>(&pane))
     {
         const std::vector<wxTreeItemId> items = tree->GetItemChildren(tree->GetRootItem());
-        if (!items.empty())
-            spots.push_back({tree, centreOf(tree->GetBoundingRect(items.front(), 0)), "the first row of the tree"});
+        if (!items.empty() && !dynamic_cast<eProjectTreeWindow*>(&pane))
+            spots.push_back(
+                clickSpot(tree, centreOf(tree->GetBoundingRect(items.front(), 0)), "the first row of the tree"));
     }
     for (eLogGroupList* list : findWindows<eLogGroupList>(&pane))
     {
         if (wxRect row; list->GetItemCount() > 0 && list->GetItemRect(0, row))
-            spots.push_back({list, centreOf(row), "the first row of the list"});
+            spots.push_back(clickSpot(list, centreOf(row), "the first row of the list"));
     }
     for (eGraphContainer* graph : findWindows<eGraphContainer>(&pane))
     {
         const wxSize size = graph->GetClientSize();
         // With no rows only the first offers more than a new one.
-        spots.push_back({graph, {size.x / 2, size.y - graphStyle::timeStripHeight - 8}, "the foot of the last row"});
-        spots.push_back({graph, {graphStyle::plotLeft + 40, 8}, "the first line of the legend"});
+        spots.push_back(
+            clickSpot(graph, {size.x / 2, size.y - graphStyle::timeStripHeight - 8}, "the foot of the last row"));
+        spots.push_back(clickSpot(graph, {graphStyle::plotLeft + 40, 8}, "the first line of the legend"));
     }
     if (auto* tuneDisplay = dynamic_cast<eTuneDisplayPanel*>(&pane))
     {
         const wxPoint captionFoot = pane.captionBar()->GetRect().GetBottomLeft();
-        spots.push_back({tuneDisplay, captionFoot + wxPoint{40, 10}, "the lambda bars"});
-        spots.push_back({tuneDisplay, centreOf(tuneDisplay->GetClientRect()), "a cell of the tune display"});
+        spots.push_back(clickSpot(tuneDisplay, captionFoot + wxPoint{40, 10}, "the lambda bars"));
+        spots.push_back(clickSpot(tuneDisplay, centreOf(tuneDisplay->GetClientRect()), "a cell of the tune display"));
     }
+    std::ranges::copy(toolMenuSpotsOf(pane, loadLog), std::back_inserter(spots));
     return spots;
 }
 
@@ -375,17 +449,37 @@ protected:
 
     std::optional<eAgreeingUser> user;
 
-    // Opens the pane's menu at each of its spots, and chooses each entry that is enabled there, one at a time. An entry
-    // may close the pane, which is then opened again, and add panes, which are closed.
-    void chooseEveryMenuEntry(const ePaneId& id, wxWeakRef<eContainerPane>& pane,
-                              const std::function<std::vector<eMenuSpot>(eContainerPane&)>& spotsOf)
+    using eSpotFinder = std::function<std::vector<eMenuSpot>(eContainerPane&)>;
+
+    static std::optional<eMenuSpot> spotNamed(const std::string& name, eContainerPane& pane, const eSpotFinder& spotsOf)
     {
-        for (size_t index = 0; reopen(id, pane) && index < spotsOf(*pane).size(); ++index)
+        std::vector<eMenuSpot> spots = spotsOf(pane);
+        const auto spot = std::ranges::find(spots, name, &eMenuSpot::name);
+        return spot == spots.end() ? std::nullopt : std::optional{std::move(*spot)};
+    }
+
+    // Opens the pane's menu at each of its spots, and chooses each entry that is enabled there, one at a time. An entry
+    // may close the pane, which is then opened again, and add panes, which are closed. It may also add a spot, an
+    // element to the project tree say, or take one away.
+    void chooseEveryMenuEntry(const ePaneId& id, wxWeakRef<eContainerPane>& pane, const eSpotFinder& spotsOf)
+    {
+        std::set<std::string> done;
+        const auto nextSpot = [&]() -> std::optional<eMenuSpot> {
+            if (!reopen(id, pane))
+                return std::nullopt;
+            std::vector<eMenuSpot> spots = spotsOf(*pane);
+            const auto spot =
+                std::ranges::find_if(spots, [&](const eMenuSpot& each) { return !done.contains(each.name); });
+            return spot == spots.end() ? std::nullopt : std::optional{std::move(*spot)};
+        };
+        for (std::optional<eMenuSpot> spot; (spot = nextSpot());)
         {
-            SCOPED_TRACE("the menu on " + spotsOf(*pane)[index].name);
+            const std::string name = spot->name;
+            done.insert(name);
+            SCOPED_TRACE("the menu on " + name);
             typesWithMenus.insert(id.type);
             std::vector<eMenuPath> entries;
-            ASSERT_TRUE(popUpMenu(spotsOf(*pane)[index], [&](wxMenu& menu) {
+            ASSERT_TRUE(popUpMenu(*spot, [&](wxMenu& menu) {
                 entries = enabledEntries(menu);
                 return std::vector<std::string>{"Escape"};
             })) << "no menu opened";
@@ -403,12 +497,12 @@ protected:
                 SCOPED_TRACE("entry " + wxJoin(labels, '>').utf8_string());
                 if (!reopen(id, pane))
                     break;
-                const std::vector<eMenuSpot> spots = spotsOf(*pane);
-                if (index >= spots.size())
+                const std::optional<eMenuSpot> again = spotNamed(name, *pane, spotsOf);
+                if (!again)
                     break;
                 std::optional<eChoice> choice;
                 act([&] {
-                    EXPECT_TRUE(popUpMenu(spots[index], [&](wxMenu& menu) {
+                    EXPECT_TRUE(popUpMenu(*again, [&](wxMenu& menu) {
                         choice = choiceOf(menu, entry);
                         user->commandsRun.clear();
                         return choice ? choice->keys : std::vector<std::string>{"Escape"};
@@ -464,8 +558,7 @@ private:
     bool popUpMenu(const eMenuSpot& spot, const std::function<std::vector<std::string>(wxMenu&)>& keys)
     {
         user->sparesNextMenu = true;
-        const wxWeakRef<wxWindow> window{spot.window};
-        const bool opened = withPopupMenu([&] { clickAt(window, spot.point, 3); }, keys);
+        const bool opened = withPopupMenu(spot.open, keys);
         user->sparesNextMenu = false;
         return opened;
     }
@@ -530,18 +623,30 @@ TEST_P(Everything, EveryEntryOfEveryPanesMenuRuns)
     storeEmptyLayout();
     startApplication({"-dev"});
     letUserAgree();
+    const wxString log = tempPath("sweep.vellixlog");
+    appendLogSamples(theLogMap->findChannel("engine/rpm"), eLogFrequency::hz25, {1000, 2000, 3000, 4000});
+    ASSERT_TRUE(theCommManager->saveLog(log));
+    user->logToOpen = log;
+    const auto loadLog = [&log] {
+        wxString error;
+        if (theLogStore->files().empty())
+        {
+            EXPECT_TRUE(theCommManager->loadLog(log, error, false)) << error;
+        }
+    };
+    const auto spotsOf = [&loadLog](eContainerPane& pane) { return menuSpotsOf(pane, loadLog); };
     bool captionDone = false;
     for (const ePaneId& id : panesToOpen())
     {
         SCOPED_TRACE("pane " + id.type + " " + id.path);
         wxWeakRef<eContainerPane> pane = openPane(id);
         ASSERT_TRUE(pane);
-        ASSERT_NO_FATAL_FAILURE(chooseEveryMenuEntry(id, pane, menuSpotsOf));
+        ASSERT_NO_FATAL_FAILURE(chooseEveryMenuEntry(id, pane, spotsOf));
         // The caption's menu is the same on every pane.
         if (!std::exchange(captionDone, true))
         {
             ASSERT_NO_FATAL_FAILURE(chooseEveryMenuEntry(id, pane, [](eContainerPane& shown) {
-                return std::vector<eMenuSpot>{{shown.captionBar(), {60, 8}, "the caption"}};
+                return std::vector<eMenuSpot>{clickSpot(shown.captionBar(), {60, 8}, "the caption")};
             }));
         }
         if (pane)
@@ -550,9 +655,11 @@ TEST_P(Everything, EveryEntryOfEveryPanesMenuRuns)
     }
     for (const auto& [what, number] : tally)
         std::cout << what << ": " << number << '\n';
-    EXPECT_THAT(typesWithMenus, testing::IsSupersetOf<wxString>({paneType::graphLog, paneType::loggedChannels,
-                                                                 paneType::table, paneType::longTermFuelTrimTable,
-                                                                 paneType::textLog, paneType::tuneDisplayPanel}));
+    EXPECT_GE(user->logsOpened, 4) << "replacing and appending, in the graph log and the scatter plot";
+    EXPECT_THAT(typesWithMenus, testing::IsSupersetOf<wxString>(
+                                    {paneType::graphLog, paneType::loggedChannels, paneType::table,
+                                     paneType::longTermFuelTrimTable, paneType::textLog, paneType::tuneDisplayPanel,
+                                     paneType::projectTree, paneType::scope, paneType::scatterPlot}));
     if (GetParam() == eLink::connected)
     {
         EXPECT_TRUE(deviceHoldsImage());
