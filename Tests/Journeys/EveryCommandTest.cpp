@@ -15,6 +15,7 @@
 #include "UI/Panes/PaneCatalogue.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/PaneTypes.h"
+#include "UI/Panes/TabWindow.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/TreeListCtrl.h"
 
@@ -366,6 +367,13 @@ std::vector<eMenuSpot> menuSpotsOf(eContainerPane& pane, const std::function<voi
         const wxPoint captionFoot = pane.captionBar()->GetRect().GetBottomLeft();
         spots.push_back(clickSpot(tuneDisplay, captionFoot + wxPoint{40, 10}, "the lambda bars"));
         spots.push_back(clickSpot(tuneDisplay, centreOf(tuneDisplay->GetClientRect()), "a cell of the tune display"));
+    }
+    for (eTabWindow* strip : findWindows<eTabWindow>(&pane))
+    {
+        const wxRect last = strip->tabRect(strip->tabs().count() - 1);
+        spots.push_back(clickSpot(strip, strip->tabRect(0).GetPosition() + wxPoint{9, 9}, "the first tab"));
+        if (last.GetRight() + 20 < strip->GetClientSize().x)
+            spots.push_back(clickSpot(strip, {last.GetRight() + 20, 9}, "the free part of the tab strip"));
     }
     std::ranges::copy(toolMenuSpotsOf(pane, loadLog), std::back_inserter(spots));
     return spots;
