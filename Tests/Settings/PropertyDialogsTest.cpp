@@ -1,6 +1,7 @@
 #include "Common/ClientSettings.h"
 #include "Model/Channels/LogMap.h"
 #include "Support/ConnectedTest.h"
+#include "Support/Windows/Display.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Dialogs/SetPasswordDialog.h"
@@ -11,8 +12,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combo.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/spinctrl.h>
 
 using testing::ElementsAre;
@@ -39,12 +38,10 @@ void pressButton(wxDialog& dialog, wxWindowID id)
 }
 
 // What the window shows now.
+// What the X server shows: the toolkit's own reading of a window can be an older picture.
 wxImage pictureOf(wxWindow& window)
 {
-    wxClientDC shown{&window};
-    wxBitmap bitmap{window.GetClientSize(), 24};
-    wxMemoryDC{bitmap}.Blit({}, bitmap.GetSize(), &shown, {});
-    return bitmap.ConvertToImage();
+    return screenPicture({window.ClientToScreen(wxPoint{}), window.GetClientSize()});
 }
 
 int countPixels(const wxImage& image, const wxColour& colour)
