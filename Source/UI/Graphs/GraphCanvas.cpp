@@ -2,235 +2,65 @@
 
 #include "Platform/NativePixels.h"
 
-#include <wx/image.h>
-
 #include <algorithm>
-#include <array>
-#include <climits>
-#include <cmath>
-#include <cstring>
+#include <ranges>
+#include <stdexcept>
 
 namespace
 {
-// A steeper line shows no stairs worth smoothing, and is drawn as plain spans.
-constexpr int steepestSmoothSlope = 8;
-
-// Smoothing spreads a line over two pixels, which makes it look thinner than a level one. This makes up for it.
-constexpr double smoothGain = 1.3;
-
-uint32_t pack(eRgb colour)
-{
-    return colour.red << 16 | colour.green << 8 | colour.blue;
-}
-
-eRgb unpack(uint32_t pixel)
-{
-    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
-}
-
-// Four pixels, which the processor handles at once.
-using eQuad = uint32_t __attribute__((vector_size(16)));
-constexpr int quadSize = 4;
-
-eQuad loadQuad(const uint32_t* pixels)
-{
-    eQuad quad;
-    std::memcpy(&quad, pixels, sizeof quad);
-    return quad;
-}
-
-void storeQuad(uint32_t* pixels, eQuad quad)
-{
-    std::memcpy(pixels, &quad, sizeof quad);
-}
-
-// The weight runs from 0 to 256. Red and blue are mixed in one multiplication.
-uint32_t mix(uint32_t below, uint32_t above, uint32_t weight)
-{
-    const auto part = [&](uint32_t mask) {
-        return ((below & mask) * (256 - weight) + (above & mask) * weight) >> 8 & mask;
-    };
-    return part(0xFF00FF) | part(0x00FF00);
-}
-
-// The same for four pixels, a byte in sixteen bits, as the processor multiplies sixteen bits at once.
-using eQuadBytes = uint8_t __attribute__((vector_size(16)));
-using eQuadWords = uint16_t __attribute__((vector_size(32)));
-
-eQuad mix(eQuad below, uint32_t above, uint32_t weight)
-{
-    // A cast between vectors of one size keeps the bits.
-    const eQuadWords under = __builtin_convertvector((eQuadBytes)below, eQuadWords);
-    const eQuadWords over = __builtin_convertvector((eQuadBytes)(eQuad{} + above), eQuadWords);
-    const eQuadWords mixed = (under * static_cast<uint16_t>(256 - weight) + over * static_cast<uint16_t>(weight)) >> 8;
-    return (eQuad) __builtin_convertvector(mixed, eQuadBytes);
-}
-
-uint32_t cover(uint32_t pixel, eRgb colour, eRgb share)
-{
-    const auto part = [](unsigned below, unsigned above, unsigned weight) {
-        return static_cast<uint8_t>((below * (255 - weight) + above * weight + 127) / 255);
-    };
-    const eRgb below = unpack(pixel);
-    return pack({part(below.red, colour.red, share.red), part(below.green, colour.green, share.green),
-                 part(below.blue, colour.blue, share.blue)});
-}
-
-// The last stores overlap those before them, which is quicker than going on pixel by pixel.
-void fillPixels(uint32_t* pixels, int count, uint32_t colour)
-{
-    constexpr int blockSize = 4 * quadSize;
-    const eQuad quad = eQuad{} + colour;
-    if (count < quadSize)
-    {
-        if (count > 0)
-            pixels[0] = pixels[count / 2] = pixels[count - 1] = colour;
-        return;
-    }
-    const auto storeFour = [&](int first, int second, int third, int fourth) {
-        storeQuad(pixels + first, quad);
-        storeQuad(pixels + second, quad);
-        storeQuad(pixels + third, quad);
-        storeQuad(pixels + fourth, quad);
-    };
-    int done = 0;
-    for (; done + blockSize < count; done += blockSize)
-        storeFour(done, done + quadSize, done + 2 * quadSize, done + 3 * quadSize);
-    const int last = count - quadSize;
-    storeFour(std::min(done, last), std::min(done + quadSize, last), std::min(done + 2 * quadSize, last), last);
-}
-
-// Turns four columns of four pixels into four rows.
-void transposeQuads(const uint32_t* columns, size_t height, uint32_t* rows, size_t width)
-{
-    const eQuad a = loadQuad(columns);
-    const eQuad b = loadQuad(columns + height);
-    const eQuad c = loadQuad(columns + 2 * height);
-    const eQuad d = loadQuad(columns + 3 * height);
-    const eQuad upperLeft = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-    const eQuad upperRight = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-    const eQuad lowerLeft = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-    const eQuad lowerRight = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-    storeQuad(rows, __builtin_shufflevector(upperLeft, upperRight, 0, 1, 4, 5));
-    storeQuad(rows + width, __builtin_shufflevector(upperLeft, upperRight, 2, 3, 6, 7));
-    storeQuad(rows + 2 * width, __builtin_shufflevector(lowerLeft, lowerRight, 0, 1, 4, 5));
-    storeQuad(rows + 3 * width, __builtin_shufflevector(lowerLeft, lowerRight, 2, 3, 6, 7));
-}
+constexpr int leastSide = 4; // A strip copies its pixels in squares of four.
 }
 
 void eGraphCanvas::reset(wxSize size, eRgb background)
 {
-    m_size = {std::max(size.x, quadSize), std::max(size.y, quadSize)};
-    m_heldSpans.assign(m_size.x, {});
-    m_pixels.resize(static_cast<size_t>(m_size.x) * m_size.y);
-    fillPixels(m_pixels.data(), m_size.x * m_size.y, pack(background));
+    m_size = {std::max(size.x, leastSide), std::max(size.y, leastSide)};
+    m_background = background;
+    m_rows.resize(static_cast<size_t>(m_size.x) * m_size.y);
+    m_commandsByStrip.resize((m_size.x + m_stripWidth - 1) / m_stripWidth);
+    for (std::vector<eCommand>& commands : m_commandsByStrip)
+        commands.clear();
+    m_clips.clear();
+    m_ink.clear();
+    m_images.clear();
+    m_drawnOnce = false;
+    m_pending = true;
     clearClip();
     graphLinesDrawn = graphRectsDrawn = 0;
 }
 
-inline uint32_t* eGraphCanvas::column(int x)
+void eGraphCanvas::setClip(const wxRect& rect)
 {
-    if (eSpan& held = m_heldSpans[x]; held.top < held.end)
-    {
-        fillPixels(storedColumn(x) + held.top, held.end - held.top, held.colour);
-        held = {};
-    }
-    return storedColumn(x);
+    m_clip = rect.Intersect(wxRect{m_size});
+    m_clipIndex = -1;
 }
 
-inline bool eGraphCanvas::isInClip(int x, int y) const
+bool eGraphCanvas::record(const eCommand& command, int left, int right)
 {
-    return x >= m_clip.x && x < m_clip.x + m_clip.width && y >= m_clip.y && y < m_clip.y + m_clip.height;
+    left = std::max(left, m_clip.x);
+    right = std::min(right, m_clip.GetRight());
+    if (left > right || m_clip.IsEmpty())
+        return false;
+    if (m_clipIndex < 0)
+    {
+        m_clipIndex = static_cast<int>(m_clips.size());
+        m_clips.push_back(m_clip);
+    }
+    for (int strip = left / m_stripWidth; strip <= right / m_stripWidth; ++strip)
+        m_commandsByStrip[strip].emplace_back(command).clip = m_clipIndex;
+    m_pending = true;
+    return true;
+}
+
+void eGraphCanvas::recordRect(eOperation operation, const wxRect& rect, eRgb colour, uint8_t alpha, uint16_t pattern)
+{
+    if (rect.width > 0 && rect.height > 0)
+        record({operation, alpha, pattern, colour, 0, {rect.x, rect.y, rect.width, rect.height}}, rect.x,
+               rect.GetRight());
 }
 
 void eGraphCanvas::drawSpan(int x, int y0, int y1, eRgb colour)
 {
-    const int top = std::max(std::min(y0, y1), m_clip.y);
-    const int end = std::min(std::max(y0, y1) + 1, m_clip.y + m_clip.height);
-    if (x < m_clip.x || x >= m_clip.x + m_clip.width || top >= end)
-        return;
-
-    eSpan& held = m_heldSpans[x];
-    if (held.colour == pack(colour) && top <= held.end && end >= held.top)
-    {
-        held = {std::min(top, held.top), std::max(end, held.end), held.colour};
-        return;
-    }
-    const int below = std::max(end, held.top);
-    fillPixels(storedColumn(x) + held.top, std::min(top, held.end) - held.top, held.colour);
-    fillPixels(storedColumn(x) + below, held.end - below, held.colour);
-    held = {top, end, pack(colour)};
-}
-
-void eGraphCanvas::fillRect(const wxRect& rect, eRgb colour)
-{
-    const wxRect area = rect.Intersect(m_clip);
-    for (int x = area.x; x < area.x + area.width; ++x)
-        fillPixels(column(x) + area.y, area.height, pack(colour));
-}
-
-void eGraphCanvas::shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha)
-{
-    const wxRect area = rect.Intersect(m_clip);
-    for (int x = area.x; x < area.x + area.width; ++x)
-    {
-        uint32_t* pixels = column(x) + area.y;
-        int y = 0;
-        for (; y + quadSize <= area.height; y += quadSize)
-            storeQuad(pixels + y, mix(loadQuad(pixels + y), pack(colour), alpha + 1));
-        for (; y < area.height; ++y)
-            pixels[y] = mix(pixels[y], pack(colour), alpha + 1);
-    }
-}
-
-void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour)
-{
-    const wxRect area = rect.Intersect(m_clip);
-    for (int x = area.x; x < area.x + area.width; ++x)
-    {
-        uint32_t* pixels = column(x);
-        for (int y = area.y; y < area.y + area.height; ++y)
-        {
-            if (pattern >> ((x - rect.x + y - rect.y) & 15) & 1)
-                pixels[y] = pack(colour);
-        }
-    }
-}
-
-// Each step along the longer direction shares its colour between the two nearest pixels. `from` is the left end.
-void eGraphCanvas::drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour)
-{
-    const wxPoint delta = to - from;
-    const bool level = delta.x >= std::abs(delta.y);
-    const int steps = level ? delta.x : std::abs(delta.y);
-    const double slope = static_cast<double>(level ? delta.y : delta.x) / steps;
-    const int first = level ? std::max(m_clip.x - from.x, 0) : 0;
-    const int last = level ? std::min(m_clip.x + m_clip.width - from.x, steps) : steps;
-
-    // Each step's two pixels lie in one column or in two neighbours, whose addresses are kept: an even and an odd one.
-    std::array<int, 2> columnXs{INT_MIN, INT_MIN};
-    std::array<uint32_t*, 2> columns{};
-    const auto blend = [&](int x, int y, double coverage) {
-        if (!isInClip(x, y))
-            return;
-        if (columnXs[x & 1] != x)
-        {
-            columnXs[x & 1] = x;
-            columns[x & 1] = column(x);
-        }
-        uint32_t& pixel = columns[x & 1][y];
-        pixel = mix(pixel, colour, static_cast<uint32_t>(std::min(coverage * smoothGain, 1.0) * 256));
-    };
-    for (int step = first; step <= last; ++step)
-    {
-        const double across = step * slope;
-        const int whole = static_cast<int>(std::floor(across));
-        const double fraction = across - whole;
-        const int x = from.x + (level ? step : whole);
-        const int y = from.y + (level ? whole : delta.y > 0 ? step : -step);
-        blend(x, y, 1 - fraction);
-        blend(x + !level, y + level, fraction);
-    }
+    record({eOperation::span, 0, 0, colour, 0, {x, y0, y1}}, x, x);
 }
 
 void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
@@ -240,102 +70,110 @@ void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
     drawLineToSpan(from, to, to.y, to.y, colour);
 }
 
+// A smooth line that is steeper than level shares its colour with the column right of it.
 void eGraphCanvas::drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb colour)
 {
-    const wxPoint delta = to - from;
-    if (delta.x > 1 && std::abs(delta.y) <= steepestSmoothSlope * delta.x)
-    {
-        drawSmoothLine(from, to, pack(colour));
-        return drawSpan(to.x, y0, y1, colour);
-    }
-
-    // Each column takes the part of the line that is nearest to it.
-    int y = from.y;
-    for (int step = 0; step < delta.x; ++step)
-    {
-        const int end = from.y + delta.y * (2 * step + 1) / (2 * delta.x);
-        drawSpan(from.x + step, y, end, colour);
-        y = end + (end < to.y) - (end > to.y);
-    }
-    // The line's last part and the span are drawn as one where they touch.
-    const int top = std::min(y0, y1);
-    const int bottom = std::max(y0, y1);
-    const int lineTop = std::min(y, to.y);
-    const int lineBottom = std::max(y, to.y);
-    if (lineTop > bottom + 1 || lineBottom + 1 < top)
-    {
-        drawSpan(to.x, y, to.y, colour);
-        return drawSpan(to.x, top, bottom, colour);
-    }
-    drawSpan(to.x, std::min(top, lineTop), std::max(bottom, lineBottom), colour);
+    record({eOperation::lineToSpan, 0, 0, colour, 0, {from.x, from.y, to.x, to.y, y0, y1}}, std::min(from.x, to.x),
+           std::max(from.x, to.x) + 1);
 }
 
+void eGraphCanvas::fillRect(const wxRect& rect, eRgb colour)
+{
+    recordRect(eOperation::fill, rect, colour);
+}
+
+void eGraphCanvas::shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha)
+{
+    recordRect(eOperation::shade, rect, colour, alpha);
+}
+
+void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour)
+{
+    recordRect(eOperation::pattern, rect, colour, 0, pattern);
+}
+
+// The ink is copied: the font may let go of it before the picture is drawn.
 void eGraphCanvas::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour)
 {
-    // A text's dots come column by column.
-    int x = INT_MIN;
-    uint32_t* pixels = nullptr;
-    for (const eInkDot& dot : ink)
-    {
-        if (!isInClip(at.x + dot.x, at.y + dot.y))
-            continue;
-        if (at.x + dot.x != x)
-        {
-            x = at.x + dot.x;
-            pixels = column(x);
-        }
-        uint32_t& pixel = pixels[at.y + dot.y];
-        pixel = cover(pixel, colour, dot.cover);
-    }
+    if (ink.empty())
+        return;
+    const auto [least, most] = std::ranges::minmax(ink | std::views::transform(&eInkDot::x));
+    const eCommand command{
+        eOperation::ink, 0, 0, colour, 0, {static_cast<int>(m_ink.size()), static_cast<int>(ink.size()), at.x, at.y}};
+    if (record(command, at.x + least, at.x + most))
+        m_ink.insert(m_ink.end(), ink.begin(), ink.end());
 }
 
 void eGraphCanvas::drawImage(wxImage image, wxPoint at)
 {
+    if (!image.IsOk())
+        return;
     if (!image.HasAlpha())
         image.InitAlpha();
-    const wxSize size = image.GetSize();
-    const uint8_t* rgb = image.GetData();
-    const uint8_t* alpha = image.GetAlpha();
-    for (int y = at.y; y < at.y + size.y; ++y)
+    if (record({eOperation::image, 0, 0, {}, 0, {static_cast<int>(m_images.size()), 0, at.x, at.y}}, at.x,
+               at.x + image.GetWidth() - 1))
+        m_images.push_back(std::move(image));
+}
+
+void eGraphCanvas::run(const eCommand& command) const
+{
+    const std::array<int, 6>& v = command.values;
+    const wxRect rect{v[0], v[1], v[2], v[3]};
+    switch (command.operation)
     {
-        for (int x = at.x; x < at.x + size.x; ++x, rgb += 3, ++alpha)
-        {
-            if (isInClip(x, y))
-                column(x)[y] = cover(column(x)[y], {rgb[0], rgb[1], rgb[2]}, {*alpha, *alpha, *alpha});
-        }
+    case eOperation::span: return m_strip.drawSpan(v[0], v[1], v[2], command.colour);
+    case eOperation::lineToSpan: return m_strip.drawLineToSpan({v[0], v[1]}, {v[2], v[3]}, v[4], v[5], command.colour);
+    case eOperation::fill: return m_strip.fillRect(rect, command.colour);
+    case eOperation::shade: return m_strip.shadeRect(rect, command.colour, command.alpha);
+    case eOperation::pattern: return m_strip.drawPatternedRect(rect, command.pattern, command.colour);
+    case eOperation::ink: return m_strip.drawInk(std::span{m_ink}.subspan(v[0], v[1]), {v[2], v[3]}, command.colour);
+    case eOperation::image: return m_strip.drawImage(m_images[v[0]], {v[2], v[3]});
     }
+}
+
+void eGraphCanvas::drawPending() const
+{
+    if (!m_pending)
+        return;
+    for (int strip = 0; strip < std::ssize(m_commandsByStrip); ++strip)
+    {
+        std::vector<eCommand>& commands = m_commandsByStrip[strip];
+        if (m_drawnOnce && commands.empty())
+            continue;
+        const int left = strip * m_stripWidth;
+        m_strip.begin(left, std::min(m_stripWidth, m_size.x - left), m_size.y);
+        if (m_drawnOnce)
+            m_strip.load(m_rows.data(), m_size.x);
+        else
+            m_strip.fill(m_background);
+        int clip = -1;
+        for (const eCommand& command : commands)
+        {
+            if (command.clip != clip)
+                m_strip.setClip(m_clips[clip = command.clip]);
+            run(command);
+        }
+        m_strip.store(m_rows.data(), m_size.x);
+        commands.clear();
+    }
+    m_clips.clear();
+    m_clipIndex = -1;
+    m_ink.clear();
+    m_images.clear();
+    m_drawnOnce = true;
+    m_pending = false;
 }
 
 eRgb eGraphCanvas::pixel(int x, int y) const
 {
-    const eSpan& held = m_heldSpans.at(x);
-    return unpack(y >= held.top && y < held.end ? held.colour : m_pixels.at(static_cast<size_t>(x) * m_size.y + y));
+    if (x < 0 || x >= m_size.x || y < 0 || y >= m_size.y)
+        throw std::out_of_range{"The pixel lies outside the picture."};
+    drawPending();
+    return unpackPixel(m_rows[static_cast<size_t>(y) * m_size.x + x]);
 }
 
 void eGraphCanvas::show(wxDC& dc)
 {
-    // Columns become rows a strip at a time, so that what is read stays in the processor's cache. Where the size is no
-    // multiple of four, the last quads overlap those before them.
-    constexpr int stripWidth = 64;
-    const int width = m_size.x;
-    const int height = m_size.y;
-    m_rows.resize(m_pixels.size());
-    const uint32_t* columns = m_pixels.data();
-    uint32_t* rows = m_rows.data();
-    for (int left = 0; left < width; left += stripWidth)
-    {
-        const int right = std::min(left + stripWidth, width);
-        for (int x = left; x < right; ++x)
-            column(x);
-        for (int top = 0; top < height; top += quadSize)
-        {
-            const size_t y = std::min(top, height - quadSize);
-            for (int next = left; next < right; next += quadSize)
-            {
-                const size_t x = std::min(next, width - quadSize);
-                transposeQuads(columns + x * height + y, height, rows + y * width + x, width);
-            }
-        }
-    }
-    drawNativePixels(dc, rows, width, height);
+    drawPending();
+    drawNativePixels(dc, m_rows.data(), m_size.x, m_size.y);
 }

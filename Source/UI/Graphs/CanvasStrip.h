@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Common/Rgb.h"
+
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class wxImage;
+
+// A pixel of a text, and how much of its red, green and blue the text covers.
+struct eInkDot
+{
+    int x;
+    int y;
+    eRgb cover;
+};
+
+// A few neighbouring columns of the graph log's picture, drawn into at once. They are small enough to stay in the
+// processor's cache from the first fill until they are copied into the picture. Pixels are stored column by column,
+// because a curve is mostly vertical spans. Nothing is drawn outside the clipping, which lies within the strip.
+class eCanvasStrip
+{
+public:
+    // Takes the columns from `left` on, `width` of them, of a picture `height` high. Its pixels are undefined.
+    void begin(int left, int width, int height);
+    void fill(eRgb colour);
+    // From and to the whole picture's pixels, which are stored row by row and are `pictureWidth` wide.
+    void load(const uint32_t* rows, int pictureWidth);
+    void store(uint32_t* rows, int pictureWidth);
+
+    void setClip(const wxRect& rect) { m_clip = rect.Intersect({m_left, 0, m_width, m_height}); }
+
+    // Both ends are included, in either order.
+    void drawSpan(int x, int y0, int y1, eRgb colour);
+    // A line, and a span from y0 to y1 at its right end `to`. Where the two meet, they cost one fill.
+    void drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb colour);
+    void fillRect(const wxRect& rect, eRgb colour);
+    void shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha);
+    // The pattern's 16 bits say which of each 16 pixels are drawn, counted from the rectangle's corner.
+    void drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour);
+    void drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour);
+    // The image has an alpha channel.
+    void drawImage(const wxImage& image, wxPoint at);
+
+private:
+    // A column's latest span is held back: where curves lie over each other, the next one hides most of it.
+    struct eSpan
+    {
+        int top = 0;
+        int end = 0;
+        uint32_t colour = 0;
+    };
+
+    uint32_t* storedColumn(int x) { return &m_pixels[static_cast<size_t>(x - m_left) * m_height]; }
+    uint32_t* column(int x); // With its held span drawn.
+    void drawHeldSpans();
+    bool isInClip(int x, int y) const;
+    void drawSmoothLine(wxPoint from, wxPoint to, uint32_t colour);
+
+    int m_left = 0;
+    int m_width = 0;
+    int m_height = 0;
+    wxRect m_clip;
+    std::vector<uint32_t> m_pixels; // 0x00RRGGBB
+    std::vector<eSpan> m_heldSpans; // By column.
+};
+
+inline uint32_t packPixel(eRgb colour)
+{
+    return colour.red << 16 | colour.green << 8 | colour.blue;
+}
+
+inline eRgb unpackPixel(uint32_t pixel)
+{
+    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
+}
