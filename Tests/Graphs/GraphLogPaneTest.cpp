@@ -5,6 +5,7 @@
 #include "UI/Graphs/AxisPropertyDialog.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLegend.h"
+#include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
@@ -12,6 +13,8 @@
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/Theme.h"
 
+#include <random>
+#include <wx/dcmemory.h>
 #include <wx/toolbar.h>
 
 using testing::ElementsAre;
@@ -243,4 +246,62 @@ TEST_F(GraphLogPane, ComparedLapsAreDrawnInRedAndBlueEvenWithoutADistance)
     for (const eRgb lap : {lapA, lapB})
         EXPECT_GE(contrastRatio(lap, graphStyle::background), 3);
     EXPECT_EQ(pane().viewport().cursorTexts()[0], "C:   0.000m");
+}
+
+TEST_F(GraphLogPane, APictureDrawnInStripsIsTheOneDrawnWhole)
+{
+    // Noise with a spike one sample wide, a slow ramp, and a bit field whose lanes cross many strips.
+    constexpr int ticks = 60'000;
+    std::minstd_rand random;
+    std::vector<int32_t> noise(ticks);
+    std::ranges::generate(noise, [&] { return static_cast<int32_t>(random() % 6000); });
+    noise[ticks / 2 + 3] = 9000;
+    std::vector<int32_t> ramp(ticks / 20);
+    std::iota(ramp.begin(), ramp.end(), 0);
+    const uint32_t errors = channelNamed("communication/can2/errors");
+    std::vector<int32_t> bits(ticks / 20);
+    std::ranges::generate(bits, [&] { return static_cast<int32_t>(random() % 16); });
+    logSamples("engine/rpm", eLogFrequency::hz500, noise);
+    logSamples("sensors/map", eLogFrequency::hz25, ramp);
+    logSamples("communication/can2/errors", eLogFrequency::hz25, bits);
+    advanceLog(ticks);
+    theLogStore->addBookmark(ticks / 2 - 40, ticks / 2 + 90, "Knock");
+
+    eGraphLogDrawer drawer{std::make_shared<eGraphTab>("Strips")};
+    const std::vector<uint32_t> rpmAndMap{channelNamed("engine/rpm"), channelNamed("sensors/map")};
+    drawer.tab().insertChannelsAsRow(rpmAndMap, false);
+    drawer.tab().appendChannelRow(errors);
+    drawer.tab().appendChannelRow(channelNamed("engine/rpm"));
+
+    // A width that is no multiple of a strip's, and strips narrower than a letter.
+    const wxSize size{1003, 500};
+    wxBitmap bitmap{size};
+    wxMemoryDC dc{bitmap};
+    eGraphViewport viewport;
+    viewport.setWidth(size.x - graphStyle::plotLeft);
+    std::vector<eGraphSurface> surfaces;
+    for (const int stripWidth : {2048, eGraphCanvas::defaultStripWidth, 8})
+        surfaces.push_back({eGraphResources{*wxNORMAL_FONT}, eGraphCanvas{stripWidth}});
+
+    for (const double zoom : {eGraphViewport::minZoom, 1.0 / 64, 0.3, 1.0, 7.0, eGraphViewport::maxZoom})
+    {
+        viewport.setZoom(zoom);
+        viewport.setCursor(ticks / 2);
+        viewport.moveCursor(-5, false, true);
+        for (eGraphSurface& surface : surfaces)
+            drawer.paint(dc, size, surface, viewport, true);
+
+        const eGraphCanvas& whole = surfaces[0].canvas;
+        int inked = 0;
+        for (int x = 0; x < size.x; ++x)
+        {
+            for (int y = 0; y < size.y; ++y)
+            {
+                inked += whole.pixel(x, y) != graphStyle::background;
+                for (const eGraphSurface& strips : surfaces)
+                    ASSERT_EQ(strips.canvas.pixel(x, y), whole.pixel(x, y)) << zoom << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(inked, size.x * size.y / 10) << zoom;
+    }
 }

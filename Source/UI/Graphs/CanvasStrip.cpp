@@ -123,40 +123,21 @@ void eCanvasStrip::fill(eRgb colour)
 
 // Where the height is no multiple of four, the last quads of a column overlap those before them. Columns beyond the
 // last whole quad are copied pixel by pixel.
-void eCanvasStrip::load(const uint32_t* rows, int pictureWidth)
-{
-    const size_t width = pictureWidth;
-    const size_t height = m_height;
-    const int quadsEnd = m_width / quadSize * quadSize;
-    for (size_t top = 0; top < height; top += quadSize)
-    {
-        const size_t y = std::min(top, height - quadSize);
-        for (int x = 0; x < quadsEnd; x += quadSize)
-            transposeQuads(rows + y * width + m_left + x, width, storedColumn(m_left + x) + y, height);
-    }
-    for (int x = m_left + quadsEnd; x < m_left + m_width; ++x)
-    {
-        for (size_t y = 0; y < height; ++y)
-            storedColumn(x)[y] = rows[y * width + x];
-    }
-}
-
-void eCanvasStrip::store(uint32_t* rows, int pictureWidth)
+void eCanvasStrip::store(uint32_t* rows, size_t stride)
 {
     drawHeldSpans();
-    const size_t width = pictureWidth;
     const size_t height = m_height;
     const int quadsEnd = m_width / quadSize * quadSize;
     for (size_t top = 0; top < height; top += quadSize)
     {
         const size_t y = std::min(top, height - quadSize);
         for (int x = 0; x < quadsEnd; x += quadSize)
-            transposeQuads(storedColumn(m_left + x) + y, height, rows + y * width + m_left + x, width);
+            transposeQuads(storedColumn(m_left + x) + y, height, rows + y * stride + x, stride);
     }
-    for (int x = m_left + quadsEnd; x < m_left + m_width; ++x)
+    for (int x = quadsEnd; x < m_width; ++x)
     {
         for (size_t y = 0; y < height; ++y)
-            rows[y * width + x] = storedColumn(x)[y];
+            rows[y * stride + x] = storedColumn(m_left + x)[y];
     }
 }
 
@@ -302,8 +283,38 @@ void eCanvasStrip::drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb
     drawSpan(to.x, std::min(top, lineTop), std::max(bottom, lineBottom), colour);
 }
 
-void eCanvasStrip::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour)
+void eCanvasStrip::drawColumns(std::span<const eTraceColumn> columns, int first, int end, eRgb colour, bool dots)
 {
+    for (int i = first; i < end; ++i)
+    {
+        const eTraceColumn& column = columns[i];
+        if (dots)
+        {
+            for (int x = column.x - 1; x <= column.x + 1; ++x)
+                drawSpan(x, column.top - 1, column.bottom + 1, colour);
+        }
+        else if (i == 0)
+        {
+            drawSpan(column.x, column.top, column.bottom, colour);
+        }
+        else
+        {
+            const eTraceColumn& previous = columns[i - 1];
+            drawLineToSpan({previous.x, previous.last}, {column.x, column.first}, column.top, column.bottom, colour);
+        }
+    }
+}
+
+void eCanvasStrip::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour, bool leftToRight)
+{
+    if (leftToRight)
+    {
+        const auto from =
+            std::ranges::partition_point(ink, [&](const eInkDot& dot) { return at.x + dot.x < m_clip.x; });
+        const auto to = std::ranges::partition_point(
+            std::span{from, ink.end()}, [&](const eInkDot& dot) { return at.x + dot.x < m_clip.x + m_clip.width; });
+        ink = std::span{from, to};
+    }
     // A text's dots come column by column.
     int x = INT_MIN;
     uint32_t* pixels = nullptr;

@@ -18,6 +18,18 @@ struct eInkDot
     eRgb cover;
 };
 
+// The samples of a curve that fall on one pixel column, as pixel rows.
+struct eTraceColumn
+{
+    int x;
+    int first;
+    int last;
+    int top;
+    int bottom;
+
+    bool operator==(const eTraceColumn&) const = default;
+};
+
 // A few neighbouring columns of the graph log's picture, drawn into at once. They are small enough to stay in the
 // processor's cache from the first fill until they are copied into the picture. Pixels are stored column by column,
 // because a curve is mostly vertical spans. Nothing is drawn outside the clipping, which lies within the strip.
@@ -27,9 +39,8 @@ public:
     // Takes the columns from `left` on, `width` of them, of a picture `height` high. Its pixels are undefined.
     void begin(int left, int width, int height);
     void fill(eRgb colour);
-    // From and to the whole picture's pixels, which are stored row by row and are `pictureWidth` wide.
-    void load(const uint32_t* rows, int pictureWidth);
-    void store(uint32_t* rows, int pictureWidth);
+    // Copies the pixels row by row, a row `stride` pixels after the one above it. `rows` takes the strip's first.
+    void store(uint32_t* rows, size_t stride);
 
     void setClip(const wxRect& rect) { m_clip = rect.Intersect({m_left, 0, m_width, m_height}); }
 
@@ -41,7 +52,11 @@ public:
     void shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha);
     // The pattern's 16 bits say which of each 16 pixels are drawn, counted from the rectangle's corner.
     void drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour);
-    void drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour);
+    // A curve: the span of each column, joined by lines from one column's last row to the next one's first, or else
+    // dots three pixels wide. Only the columns from `first` to `end` are drawn, each with the line that leads to it.
+    void drawColumns(std::span<const eTraceColumn> columns, int first, int end, eRgb colour, bool dots);
+    // When the dots come column by column from left to right, those outside the clipping are skipped unread.
+    void drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour, bool leftToRight = false);
     // The image has an alpha channel.
     void drawImage(const wxImage& image, wxPoint at);
 

@@ -193,23 +193,8 @@ struct eScaling
 
 void drawTrace(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buffer)
 {
-    const eTraceColumn* previous = nullptr;
     const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
-    for (const eTraceColumn& column : columns)
-    {
-        if (trace.dots)
-        {
-            for (int x = column.x - 1; x <= column.x + 1; ++x)
-                canvas.drawSpan(x, column.top - 1, column.bottom + 1, trace.colour);
-            continue;
-        }
-        if (previous)
-            canvas.drawLineToSpan({previous->x, previous->last}, {column.x, column.first}, column.top, column.bottom,
-                                  trace.colour);
-        else
-            canvas.drawSpan(column.x, column.top, column.bottom, trace.colour);
-        previous = &column;
-    }
+    canvas.drawColumns(columns, trace.colour, trace.dots);
     canvas.graphLinesDrawn += std::max<int>(std::ssize(columns) - 1, 0);
 }
 

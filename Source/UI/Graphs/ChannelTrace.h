@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Common/Rgb.h"
+#include "UI/Graphs/CanvasStrip.h"
 #include "UI/Graphs/GraphRow.h"
 #include "UI/Graphs/GraphScales.h"
 
@@ -39,18 +40,6 @@ struct eTrace
     eDisplayRange kind; // What all channels of the row have in common.
     eRgb colour;
     bool dots = false;
-};
-
-// The samples that fall on one pixel column, as pixel rows.
-struct eTraceColumn
-{
-    int x;
-    int first;
-    int last;
-    int top;
-    int bottom;
-
-    bool operator==(const eTraceColumn&) const = default;
 };
 
 // From the last column left of the plot to the first right of it, after the channel's moving average.

@@ -2,7 +2,11 @@
 
 #include "Platform/NativePixels.h"
 
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
 #include <algorithm>
+#include <climits>
 #include <ranges>
 #include <stdexcept>
 
@@ -15,15 +19,14 @@ void eGraphCanvas::reset(wxSize size, eRgb background)
 {
     m_size = {std::max(size.x, leastSide), std::max(size.y, leastSide)};
     m_background = background;
-    m_rows.resize(static_cast<size_t>(m_size.x) * m_size.y);
-    m_commandsByStrip.resize((m_size.x + m_stripWidth - 1) / m_stripWidth);
+    m_commandsByStrip.resize(((m_size.x - 1) >> m_stripShift) + 1);
     for (std::vector<eCommand>& commands : m_commandsByStrip)
         commands.clear();
     m_clips.clear();
     m_ink.clear();
+    m_columns.clear();
     m_images.clear();
-    m_drawnOnce = false;
-    m_pending = true;
+    m_rowsCurrent = false;
     clearClip();
     graphLinesDrawn = graphRectsDrawn = 0;
 }
@@ -34,20 +37,26 @@ void eGraphCanvas::setClip(const wxRect& rect)
     m_clipIndex = -1;
 }
 
+int eGraphCanvas::clipIndex()
+{
+    if (m_clipIndex < 0)
+    {
+        m_clipIndex = static_cast<int>(m_clips.size());
+        m_clips.push_back(m_clip);
+    }
+    return m_clipIndex;
+}
+
 bool eGraphCanvas::record(const eCommand& command, int left, int right)
 {
     left = std::max(left, m_clip.x);
     right = std::min(right, m_clip.GetRight());
     if (left > right || m_clip.IsEmpty())
         return false;
-    if (m_clipIndex < 0)
-    {
-        m_clipIndex = static_cast<int>(m_clips.size());
-        m_clips.push_back(m_clip);
-    }
-    for (int strip = left / m_stripWidth; strip <= right / m_stripWidth; ++strip)
-        m_commandsByStrip[strip].emplace_back(command).clip = m_clipIndex;
-    m_pending = true;
+    const int clip = clipIndex();
+    for (int strip = left >> m_stripShift; strip <= right >> m_stripShift; ++strip)
+        m_commandsByStrip[strip].emplace_back(command).clip = clip;
+    m_rowsCurrent = false;
     return true;
 }
 
@@ -92,14 +101,51 @@ void eGraphCanvas::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb 
     recordRect(eOperation::pattern, rect, colour, 0, pattern);
 }
 
+// A curve is one command for each strip that it crosses, rather than one for each column.
+void eGraphCanvas::drawColumns(std::span<const eTraceColumn> columns, eRgb colour, bool dots)
+{
+    if (columns.empty() || m_clip.IsEmpty())
+        return;
+    m_columnsOfStrip.assign(m_commandsByStrip.size(), {INT_MAX, 0});
+    for (int i = 0; i < std::ssize(columns); ++i)
+    {
+        const int x = columns[i].x;
+        const int previous = i > 0 && !dots ? columns[i - 1].x : x;
+        const int left = std::max(dots ? x - 1 : std::min(x, previous), m_clip.x);
+        const int right = std::min(dots ? x + 1 : i > 0 ? std::max(x, previous) + 1 : x, m_clip.GetRight());
+        for (int strip = left >> m_stripShift; left <= right && strip <= right >> m_stripShift; ++strip)
+            m_columnsOfStrip[strip] = {std::min(m_columnsOfStrip[strip].first, i), i + 1};
+    }
+
+    const int offset = static_cast<int>(m_columns.size());
+    const int count = static_cast<int>(columns.size());
+    bool drawn = false;
+    for (int strip = 0; strip < std::ssize(m_columnsOfStrip); ++strip)
+    {
+        if (const auto [first, end] = m_columnsOfStrip[strip]; first < end)
+        {
+            const eCommand command{eOperation::columns, 0, dots, colour, clipIndex(), {offset, count, first, end}};
+            m_commandsByStrip[strip].push_back(command);
+            drawn = true;
+        }
+    }
+    if (drawn)
+    {
+        m_columns.insert(m_columns.end(), columns.begin(), columns.end());
+        m_rowsCurrent = false;
+    }
+}
+
 // The ink is copied: the font may let go of it before the picture is drawn.
 void eGraphCanvas::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour)
 {
     if (ink.empty())
         return;
     const auto [least, most] = std::ranges::minmax(ink | std::views::transform(&eInkDot::x));
+    const bool leftToRight = std::ranges::is_sorted(ink, {}, &eInkDot::x);
     const eCommand command{
-        eOperation::ink, 0, 0, colour, 0, {static_cast<int>(m_ink.size()), static_cast<int>(ink.size()), at.x, at.y}};
+        eOperation::ink, 0, leftToRight,
+        colour,          0, {static_cast<int>(m_ink.size()), static_cast<int>(ink.size()), at.x, at.y}};
     if (record(command, at.x + least, at.x + most))
         m_ink.insert(m_ink.end(), ink.begin(), ink.end());
 }
@@ -126,54 +172,66 @@ void eGraphCanvas::run(const eCommand& command) const
     case eOperation::fill: return m_strip.fillRect(rect, command.colour);
     case eOperation::shade: return m_strip.shadeRect(rect, command.colour, command.alpha);
     case eOperation::pattern: return m_strip.drawPatternedRect(rect, command.pattern, command.colour);
-    case eOperation::ink: return m_strip.drawInk(std::span{m_ink}.subspan(v[0], v[1]), {v[2], v[3]}, command.colour);
+    case eOperation::ink:
+        return m_strip.drawInk(std::span{m_ink}.subspan(v[0], v[1]), {v[2], v[3]}, command.colour, command.pattern);
+    case eOperation::columns:
+        return m_strip.drawColumns(std::span{m_columns}.subspan(v[0], v[1]), v[2], v[3], command.colour,
+                                   command.pattern);
     case eOperation::image: return m_strip.drawImage(m_images[v[0]], {v[2], v[3]});
     }
 }
 
-void eGraphCanvas::drawPending() const
+void eGraphCanvas::drawStrip(int index) const
 {
-    if (!m_pending)
-        return;
-    for (int strip = 0; strip < std::ssize(m_commandsByStrip); ++strip)
+    const int left = index << m_stripShift;
+    m_strip.begin(left, std::min(stripWidth(), m_size.x - left), m_size.y);
+    m_strip.fill(m_background);
+    int clip = -1;
+    for (const eCommand& command : m_commandsByStrip[index])
     {
-        std::vector<eCommand>& commands = m_commandsByStrip[strip];
-        if (m_drawnOnce && commands.empty())
-            continue;
-        const int left = strip * m_stripWidth;
-        m_strip.begin(left, std::min(m_stripWidth, m_size.x - left), m_size.y);
-        if (m_drawnOnce)
-            m_strip.load(m_rows.data(), m_size.x);
-        else
-            m_strip.fill(m_background);
-        int clip = -1;
-        for (const eCommand& command : commands)
-        {
-            if (command.clip != clip)
-                m_strip.setClip(m_clips[clip = command.clip]);
-            run(command);
-        }
-        m_strip.store(m_rows.data(), m_size.x);
-        commands.clear();
+        if (command.clip != clip)
+            m_strip.setClip(m_clips[clip = command.clip]);
+        run(command);
     }
-    m_clips.clear();
-    m_clipIndex = -1;
-    m_ink.clear();
-    m_images.clear();
-    m_drawnOnce = true;
-    m_pending = false;
+}
+
+const std::vector<uint32_t>& eGraphCanvas::rows() const
+{
+    if (m_rowsCurrent)
+        return m_rows;
+    m_rows.resize(static_cast<size_t>(m_size.x) * m_size.y);
+    for (int index = 0; index < std::ssize(m_commandsByStrip); ++index)
+    {
+        drawStrip(index);
+        m_strip.store(m_rows.data() + (index << m_stripShift), m_size.x);
+    }
+    m_rowsCurrent = true;
+    return m_rows;
 }
 
 eRgb eGraphCanvas::pixel(int x, int y) const
 {
     if (x < 0 || x >= m_size.x || y < 0 || y >= m_size.y)
         throw std::out_of_range{"The pixel lies outside the picture."};
-    drawPending();
-    return unpackPixel(m_rows[static_cast<size_t>(y) * m_size.x + x]);
+    return unpackPixel(rows()[static_cast<size_t>(y) * m_size.x + x]);
 }
 
+// Each strip goes to the screen while it is in the cache, which spares writing and reading the whole picture once more.
 void eGraphCanvas::show(wxDC& dc)
 {
-    drawPending();
-    drawNativePixels(dc, m_rows.data(), m_size.x, m_size.y);
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    if (!graphics)
+        return drawNativePixels(dc, rows().data(), m_size.x, m_size.y);
+    for (int index = 0; index < std::ssize(m_commandsByStrip); ++index)
+    {
+        const int left = index << m_stripShift;
+        const int width = std::min(stripWidth(), m_size.x - left);
+        drawStrip(index);
+        m_stripRows.resize(static_cast<size_t>(width) * m_size.y);
+        m_strip.store(m_stripRows.data(), width);
+        graphics->PushState();
+        graphics->Translate(left, 0);
+        drawNativePixels(dc, m_stripRows.data(), width, m_size.y);
+        graphics->PopState();
+    }
 }

@@ -5,20 +5,23 @@
 #include <wx/image.h>
 
 #include <array>
+#include <bit>
 
 class wxDC;
 
 // The picture of the graph log. The toolkit takes far longer to stroke long curves than to show an image, so they are
 // drawn here. What is drawn is noted first, and drawn when the picture is shown or read: a strip of columns at a time,
-// so that each strip stays in the processor's cache from its first fill until it is copied into the picture that the
-// screen takes. A strip draws only its own part of each line, and gives the same pixels as one strip as wide as the
-// picture would.
+// so that each strip stays in the processor's cache from its first fill until the screen has taken it. A strip draws
+// only its own part of each line, and gives the same pixels as one strip as wide as the picture would.
 class eGraphCanvas
 {
 public:
+    // A strip's width is a power of two, to be quick to find.
     static constexpr int defaultStripWidth = 64;
     eGraphCanvas() = default;
-    explicit eGraphCanvas(int stripWidth) : m_stripWidth{std::max(stripWidth, 1)} {}
+    explicit eGraphCanvas(int stripWidth) : m_stripShift{static_cast<int>(std::bit_width(std::max(stripWidth, 1) - 1U))}
+    {
+    }
 
     // Fills it, and removes the clipping.
     void reset(wxSize size, eRgb background);
@@ -41,12 +44,15 @@ public:
     static constexpr uint16_t dashDot = 0x18FF;
     void drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour);
 
+    // See eCanvasStrip::drawColumns; all columns are drawn.
+    void drawColumns(std::span<const eTraceColumn> columns, eRgb colour, bool dots);
+
     using eInkDot = ::eInkDot;
     void drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour);
     // Quickest with an alpha channel.
     void drawImage(wxImage image, wxPoint at);
 
-    // Both draw what is still to be drawn.
+    // Of the picture with all that was drawn since reset.
     eRgb pixel(int x, int y) const;
     void show(wxDC& dc);
 
@@ -63,7 +69,8 @@ private:
         shade,
         pattern,
         ink,
-        image
+        image,
+        columns
     };
 
     // What the operation takes lies in `values`: a rectangle, points, or where its ink or image is kept.
@@ -79,24 +86,31 @@ private:
 
     // `left` and `right` are the outermost columns that the command may change. False when it changes none.
     bool record(const eCommand& command, int left, int right);
+    int clipIndex();
     void recordRect(eOperation operation, const wxRect& rect, eRgb colour, uint8_t alpha = 0, uint16_t pattern = 0);
-    void drawPending() const;
     void run(const eCommand& command) const;
+    // Into m_strip.
+    void drawStrip(int index) const;
+    int stripWidth() const { return 1 << m_stripShift; }
+    const std::vector<uint32_t>& rows() const;
 
-    int m_stripWidth = defaultStripWidth;
+    int m_stripShift = std::countr_zero(unsigned{defaultStripWidth});
     wxSize m_size;
     eRgb m_background;
     wxRect m_clip;
 
-    // Noted since the picture was last drawn. A command lies in the list of each strip whose columns it may change.
-    mutable std::vector<std::vector<eCommand>> m_commandsByStrip;
-    mutable std::vector<wxRect> m_clips;
-    mutable int m_clipIndex = -1; // Of m_clip, once a command has used it.
-    mutable std::vector<eInkDot> m_ink;
-    mutable std::vector<wxImage> m_images;
-    mutable bool m_drawnOnce = false; // Else the picture's strips are all yet to be filled.
-    mutable bool m_pending = false;
+    // All that was drawn since reset. A command lies in the list of each strip whose columns it may change.
+    std::vector<std::vector<eCommand>> m_commandsByStrip;
+    std::vector<wxRect> m_clips;
+    int m_clipIndex = -1; // Of m_clip, once a command has used it.
+    std::vector<eInkDot> m_ink;
+    std::vector<eTraceColumn> m_columns;
+    std::vector<std::pair<int, int>> m_columnsOfStrip; // Scratch: the first and the end of those that a strip draws.
+    std::vector<wxImage> m_images;
 
     mutable eCanvasStrip m_strip;
-    mutable std::vector<uint32_t> m_rows; // 0x00RRGGBB, in the order in which the screen takes them.
+    mutable std::vector<uint32_t> m_stripRows;
+    // The whole picture, for reading pixels: 0x00RRGGBB, row by row.
+    mutable std::vector<uint32_t> m_rows;
+    mutable bool m_rowsCurrent = false;
 };
