@@ -280,26 +280,55 @@ void drawByteStrip(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& 
 }
 }
 
+namespace
+{
+// The columns' samples follow each other: each column ends where the next begins.
+eColumnLayouts::eLayout layOut(const eTrace& trace, const eLogBuffer& buffer, int least)
+{
+    eColumnLayouts::eLayout layout;
+    const size_t expected = std::clamp(trace.plot.width, 0, buffer.sampleCount()) + 4;
+    layout.xs.reserve(expected);
+    layout.ends.reserve(expected);
+    eSampleColumns{trace, buffer, true}.forEach(
+        [&](int x, int first, int end) {
+            layout.begin = layout.begin < 0 ? first : layout.begin;
+            layout.xs.push_back(x);
+            layout.ends.push_back(end);
+        },
+        least);
+    return layout;
+}
+}
+
+// By distance the columns follow the log's distances, which a key would have to hold.
+const eColumnLayouts::eLayout& eColumnLayouts::of(const eTrace& trace, const eLogBuffer& buffer, int least)
+{
+    const eTraceView& view = trace.view;
+    const eKey key{view.startTick,     view.endLimit,   view.scale,           trace.plot.x, trace.plot.GetRight(),
+                   buffer.startTick(), buffer.period(), buffer.sampleCount(), least};
+    if (view.byDistance)
+        return m_layouts.emplace_back(key, layOut(trace, buffer, least)).second;
+    for (const auto& [known, layout] : m_layouts)
+    {
+        if (known == key)
+            return layout;
+    }
+    return m_layouts.emplace_back(key, layOut(trace, buffer, least)).second;
+}
+
 std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& buffer)
 {
     const eScaling scaling{trace};
     const auto yOf = [&](int64_t sum) { return trace.scale.yOf(scaling.valueOf(sum)); };
     eSampleReader reader{buffer, trace.reference, scaling.filter};
 
-    // The columns' samples follow each other: each column ends where the next begins.
-    int begin = -1;
-    std::vector<int> xs;
-    std::vector<int> ends;
-    const size_t expected = std::clamp(trace.plot.width, 0, buffer.sampleCount()) + 4;
-    xs.reserve(expected);
-    ends.reserve(expected);
-    eSampleColumns{trace, buffer, true}.forEach(
-        [&](int x, int first, int end) {
-            begin = begin < 0 ? first : begin;
-            xs.push_back(x);
-            ends.push_back(end);
-        },
-        scaling.filter > 1 ? 1 : 0);
+    const int least = scaling.filter > 1 ? 1 : 0;
+    std::optional<eColumnLayouts::eLayout> own;
+    const eColumnLayouts::eLayout& layout =
+        trace.layouts ? trace.layouts->of(trace, buffer, least) : own.emplace(layOut(trace, buffer, least));
+    const int begin = layout.begin;
+    const std::vector<int>& xs = layout.xs;
+    const std::vector<int>& ends = layout.ends;
 
     std::vector<eSummary> summaries(ends.size());
     if (reader.readsEach())

@@ -8,7 +8,9 @@
 
 #include <wx/gdicmn.h>
 
+#include <deque>
 #include <optional>
+#include <vector>
 
 class eGraphCanvas;
 class eLogBuffer;
@@ -31,6 +33,43 @@ struct eTraceView
     eLap lap = eLap::none;
 };
 
+struct eTrace;
+
+// Which samples of a run fall on which pixel column: the same for all channels logged at one rate, so that one paint
+// works it out once for each. Kept for the length of a paint, during which the log does not change.
+class eColumnLayouts
+{
+public:
+    // The samples of column i end at ends[i], and those of the first begin at `begin`.
+    struct eLayout
+    {
+        int begin = -1;
+        std::vector<int> xs;
+        std::vector<int> ends;
+    };
+
+    const eLayout& of(const eTrace& trace, const eLogBuffer& buffer, int least);
+
+private:
+    // All that the columns depend on.
+    struct eKey
+    {
+        int startTick;
+        int endLimit;
+        double scale;
+        int left;
+        int right;
+        int bufferStart;
+        int period;
+        int sampleCount;
+        int least;
+
+        bool operator==(const eKey&) const = default;
+    };
+
+    std::deque<std::pair<eKey, eLayout>> m_layouts;
+};
+
 struct eTrace
 {
     uint32_t reference; // Of a bound channel.
@@ -40,6 +79,7 @@ struct eTrace
     eDisplayRange kind; // What all channels of the row have in common.
     eRgb colour;
     bool dots = false;
+    eColumnLayouts* layouts = nullptr; // Else the columns are worked out for this trace alone.
 };
 
 // From the last column left of the plot to the first right of it, after the channel's moving average.

@@ -116,12 +116,13 @@ void eGraphLogDrawer::paint(wxDC& dc, wxSize size, eGraphSurface& surface, const
     drawRowSeparators(canvas, area, *m_tab);
     const std::vector<eTraceView> views = traceViews(viewport);
     std::vector<eRowPainter> rows;
+    eColumnLayouts layouts;
     for (int index = 0, top = 0; index < m_tab->rowCount(); ++index)
     {
         const int bottom = m_tab->rows[index].bottomY;
         if (const wxRect rect{0, top, area.width, bottom - top - 1}; !rect.IsEmpty())
             rows.emplace_back(*m_tab, index, rect, surface.resources)
-                .drawCurves(canvas, views, theGraphLogState->graphLogShowDots);
+                .drawCurves(canvas, views, theGraphLogState->graphLogShowDots, layouts);
         top = bottom + 1;
     }
 

@@ -72,7 +72,8 @@ void eRowPainter::drawGrid(eGraphCanvas& canvas) const
                                  mark.value == 0 ? graphStyle::line : gridColour);
 }
 
-void eRowPainter::drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots)
+void eRowPainter::drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots,
+                             eColumnLayouts& layouts)
 {
     canvas.setClip({m_plot.x, m_rect.y, m_plot.width, m_rect.height});
     drawGrid(canvas);
@@ -83,13 +84,10 @@ void eRowPainter::drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> v
         {
             for (const eTraceView& view : selection.isBound() ? views : views.first(0))
             {
-                const eTrace trace{selection.id(),
-                                   view,
-                                   m_plot,
-                                   scaleOf(m_ranges[axis]),
-                                   m_kind,
-                                   colourOf(selection.id(), view.lap),
-                                   dots};
+                const eTrace trace{selection.id(), view,
+                                   m_plot,         scaleOf(m_ranges[axis]),
+                                   m_kind,         colourOf(selection.id(), view.lap),
+                                   dots,           &layouts};
                 drawChannelTrace(canvas, trace);
                 const eLegendRecord record = cursorValue(trace);
                 if (view.lap != eTraceView::eLap::b)

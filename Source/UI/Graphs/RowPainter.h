@@ -11,7 +11,7 @@ public:
     eRowPainter(const eGraphTab& tab, int rowIndex, const wxRect& rect, eGraphResources& resources);
 
     // A channel is drawn once for each view.
-    void drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots);
+    void drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots, eColumnLayouts& layouts);
     // `cursorX` is nothing while the cursor lies outside the plot.
     void drawTexts(eGraphLettering& lettering, bool paneActive, std::optional<int> cursorX) const;
 
