@@ -109,6 +109,37 @@ TEST_F(GraphTrace, EachColumnHoldsExactlyItsSamplesWithOrWithoutTheFilter)
     }
 }
 
+TEST_F(GraphTrace, ChannelsShareTheirColumnsOnlyWhereTheyHoldTheSameSamples)
+{
+    std::minstd_rand random;
+    const uint32_t map = channelNamed("sensors/map");
+    std::vector<const eLogBuffer*> buffers;
+    for (const auto& [name, count] : {std::pair{"engine/rpm", 20'000}, {"sensors/map", 15'000}})
+    {
+        std::vector<int32_t> samples(count);
+        std::ranges::generate(samples, [&] { return random() % 101; });
+        buffers.push_back(&logSamples(name, eLogFrequency::hz100, samples));
+    }
+    advanceLog(100'000);
+
+    eColumnLayouts layouts;
+    for (const int filter : {1, 5})
+    {
+        theLogMap->getChannelDef(rpm).filterSamples = filter;
+        for (const double zoom : {0.003, 0.07, 3.0})
+        {
+            for (const auto& [reference, buffer] : {std::pair{rpm, buffers[0]}, {map, buffers[1]}})
+            {
+                const eTrace alone = traceOf(reference, zoom, 74'000);
+                eTrace shared = alone;
+                shared.layouts = &layouts;
+                EXPECT_TRUE(traceColumns(shared, *buffer) == traceColumns(alone, *buffer))
+                    << reference << ", filter " << filter << ", zoom " << zoom;
+            }
+        }
+    }
+}
+
 TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
 {
     advanceLog(100);
