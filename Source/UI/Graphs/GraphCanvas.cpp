@@ -2,9 +2,6 @@
 
 #include "Platform/NativePixels.h"
 
-#include <wx/dc.h>
-#include <wx/graphics.h>
-
 #include <algorithm>
 #include <climits>
 #include <ranges>
@@ -216,22 +213,8 @@ eRgb eGraphCanvas::pixel(int x, int y) const
     return unpackPixel(rows()[static_cast<size_t>(y) * m_size.x + x]);
 }
 
-// Each strip goes to the screen while it is in the cache, which spares writing and reading the whole picture once more.
+// The toolkit takes the picture whole: handed a strip at a time, the display server falls far behind.
 void eGraphCanvas::show(wxDC& dc)
 {
-    wxGraphicsContext* graphics = dc.GetGraphicsContext();
-    if (!graphics)
-        return drawNativePixels(dc, rows().data(), m_size.x, m_size.y);
-    for (int index = 0; index < std::ssize(m_commandsByStrip); ++index)
-    {
-        const int left = index << m_stripShift;
-        const int width = std::min(stripWidth(), m_size.x - left);
-        drawStrip(index);
-        m_stripRows.resize(static_cast<size_t>(width) * m_size.y);
-        m_strip.store(m_stripRows.data(), width);
-        graphics->PushState();
-        graphics->Translate(left, 0);
-        drawNativePixels(dc, m_stripRows.data(), width, m_size.y);
-        graphics->PopState();
-    }
+    drawNativePixels(dc, rows().data(), m_size.x, m_size.y);
 }

@@ -11,8 +11,8 @@ class wxDC;
 
 // The picture of the graph log. The toolkit takes far longer to stroke long curves than to show an image, so they are
 // drawn here. What is drawn is noted first, and drawn when the picture is shown or read: a strip of columns at a time,
-// so that each strip stays in the processor's cache from its first fill until the screen has taken it. A strip draws
-// only its own part of each line, and gives the same pixels as one strip as wide as the picture would.
+// so that each strip stays in the processor's cache from its first fill until it is copied into the picture. A strip
+// draws only its own part of each line, and gives the same pixels as one strip as wide as the picture would.
 class eGraphCanvas
 {
 public:
@@ -109,8 +109,7 @@ private:
     std::vector<wxImage> m_images;
 
     mutable eCanvasStrip m_strip;
-    mutable std::vector<uint32_t> m_stripRows;
-    // The whole picture, for reading pixels: 0x00RRGGBB, row by row.
+    // The whole picture: 0x00RRGGBB, row by row, as the screen takes it.
     mutable std::vector<uint32_t> m_rows;
     mutable bool m_rowsCurrent = false;
 };
