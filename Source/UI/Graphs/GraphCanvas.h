@@ -73,7 +73,8 @@ private:
         columns
     };
 
-    // What the operation takes lies in `values`: a rectangle, points, or where its ink or image is kept.
+    // What the operation takes lies in `values`: a rectangle, points, or where its ink, image or columns are kept.
+    // For ink and columns, `pattern` says whether the dots come left to right, or whether the curve is dots.
     struct eCommand
     {
         eOperation operation;
@@ -108,6 +109,7 @@ private:
     std::vector<std::pair<int, int>> m_columnsOfStrip; // Scratch: the first and the end of those that a strip draws.
     std::vector<wxImage> m_images;
 
+    // Reading a pixel draws what is still to be drawn.
     mutable eCanvasStrip m_strip;
     // The whole picture: 0x00RRGGBB, row by row, as the screen takes it.
     mutable std::vector<uint32_t> m_rows;
