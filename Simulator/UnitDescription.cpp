@@ -37,8 +37,8 @@ eUnitDescription eUnitDescription::fromModel()
     eUnitDescription unit{
         .configurationVersion = theMemoryMap->configurationVersion,
         .combinedCrc = theMemoryMap->getProjectXorLogCrc(),
-        .firstRuntimeRegion = theUberBuffer->R_START8,
-        .regionCount = theUberBuffer->META_COUNT8,
+        .firstRuntimeRegion = theUberBuffer->firstRuntimeRegion(),
+        .regionCount = theUberBuffer->regionCount(),
         .passwordHashState = initialHashState(),
         .defaultVariables = {defaults.data(), defaults.data() + theMemoryMap->variableQuota},
         .defaultUberBuffer = {defaults.uberBuffer().begin(), defaults.uberBuffer().end()},

@@ -63,7 +63,7 @@ bool eCommunication::readUberBuffer()
     const eMutableByteSpan bytes = theMemoryMap->deviceImage.uberBuffer();
     if (!theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.first(uber::headerSize)))
         return false;
-    const size_t dataSize = std::min(uberRegionStart(bytes, theUberBuffer->META_COUNT8), uber::dataSize);
+    const size_t dataSize = std::min(uberRegionStart(bytes, theUberBuffer->regionCount()), uber::dataSize);
     return theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.subspan(uber::headerSize, dataSize),
                                        uber::headerSize);
 }

@@ -184,7 +184,7 @@ TEST_F(Defaults, SpareThePasswordUnlessAsked)
 
 TEST_F(Defaults, ImagesDifferByConfigurationAndNotByRunTimeState)
 {
-    ASSERT_TRUE(theUberBuffer->uberInsert(theUberBuffer->R_START8, 0, 8));
+    ASSERT_TRUE(theUberBuffer->uberInsert(theUberBuffer->firstRuntimeRegion(), 0, 8));
     const int state = imageLayout::uberBuffer + theMemoryMap->workingImage.getStaticUberSize();
     const std::pair<int, bool> cases[] = {
         {theMemoryMap->variableEnd - 1, true}, {state - 1, true}, {imageLayout::channelFrequencies, true},

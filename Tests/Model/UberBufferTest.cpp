@@ -52,8 +52,8 @@ TEST_F(UberBuffer, RandomSplicesKeepEveryRegionAndTheAlignmentOfTheGroups)
 TEST_F(UberBuffer, CanBeFilledToItsLastByteAndNoFurther)
 {
     const size_t room = uber::totalSize - theUberBuffer->getImageSize();
-    EXPECT_FALSE(theUberBuffer->uberInsert(theUberBuffer->S_Program, 0, room + 1));
-    EXPECT_TRUE(theUberBuffer->uberInsert(theUberBuffer->S_Program, 0, room));
+    EXPECT_FALSE(theUberBuffer->uberInsert(theUberBuffer->programRegion(), 0, room + 1));
+    EXPECT_TRUE(theUberBuffer->uberInsert(theUberBuffer->programRegion(), 0, room));
     EXPECT_EQ(
         theUberBuffer->formatUsage(),
         L"  Usage: 100\u2009% (20480/20480\u2009B)    x8: 0/150\u2009ch   x16: 0/200\u2009ch   x32: 0/50\u2009ch");
@@ -105,9 +105,9 @@ TEST_F(UberBuffer, AnImageFromOutsideIsRefusedWhenItsPartsDisagree)
     const std::tuple<const char*, size_t, uint8_t> damages[] = {
         {"region count", 1, 3},
         {"region beyond the next", uber::regionTableOffset + 2 * N_TypesNames, 0x7F},
-        {"end beyond the buffer", uber::regionTableOffset + 2 * theUberBuffer->META_COUNT8, 0xFF},
-        {"record length", startOf(theUberBuffer->S_Program), 0x10},
-        {"state length", startOf(theUberBuffer->S_Program) + 2, 0x10},
+        {"end beyond the buffer", uber::regionTableOffset + 2 * theUberBuffer->regionCount(), 0xFF},
+        {"record length", startOf(theUberBuffer->programRegion()), 0x10},
+        {"state length", startOf(theUberBuffer->programRegion()) + 2, 0x10},
         {"name length", startOf(N_TypesNames), 0x5E},
         {"channel without a record", startOf(N_TypesNames), 0x61},
         {"counter set", startOf(N_TypesNames), 0xE0},

@@ -129,7 +129,7 @@ wxString eOperationsHandler::readXml(const wxXmlNode* item, eProjectConversion& 
         return wxString::Format("%sHandler does not have 'operations' sub uarray.", info().typeName);
 
     const std::vector<wxXmlNode*> operations = xmlChildren(list, "item");
-    const uint8_t region = theUberBuffer->S_Program;
+    const uint8_t region = theUberBuffer->programRegion();
     const auto offset = theUberBuffer->appendRegionSpace(region, operationOffset(operations.size()));
     if (!offset)
         return uberBufferFullText;

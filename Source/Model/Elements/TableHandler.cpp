@@ -33,16 +33,16 @@ class eProgramEnd final : public eMTableStorageHandler
 {
 public:
     explicit eProgramEnd(size_t headerSize)
-        : m_offset{theUberBuffer->regionSize(theUberBuffer->S_Program)}, m_headerSize{headerSize}
+        : m_offset{theUberBuffer->regionSize(theUberBuffer->programRegion())}, m_headerSize{headerSize}
     {
-        table.regionAddress = uberAddress(theUberBuffer->S_Program);
+        table.regionAddress = uberAddress(theUberBuffer->programRegion());
         table.blockOffset = static_cast<int>(m_offset + headerSize);
         table.storageHandler = this;
     }
 
     bool allocateTableBlock(int size) override
     {
-        const uint8_t region = theUberBuffer->S_Program;
+        const uint8_t region = theUberBuffer->programRegion();
         m_isAllocated = !m_wasRefused && region != N_ZERO &&
                         theUberBuffer->uberSplice(region, m_offset, theUberBuffer->regionSize(region) - m_offset,
                                                   m_headerSize + size);

@@ -15,12 +15,12 @@ int sizeUpTo(const eConfigImage& image, uint8_t region)
 
 int eConfigImage::getStaticUberSize() const
 {
-    return sizeUpTo(*this, theUberBuffer->R_START8);
+    return sizeUpTo(*this, theUberBuffer->firstRuntimeRegion());
 }
 
 int eConfigImage::getUsedUberSize() const
 {
-    return sizeUpTo(*this, theUberBuffer->META_COUNT8);
+    return sizeUpTo(*this, theUberBuffer->regionCount());
 }
 
 int eConfigImage::getTableRegionSize() const

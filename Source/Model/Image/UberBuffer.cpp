@@ -47,9 +47,9 @@ void eUberBuffer::resetImage()
 {
     std::ranges::fill(m_window, 0);
     m_window[0] = uber::magic;
-    m_window[1] = META_COUNT8;
+    m_window[1] = regionCount();
     moveRegionStarts(N_UnifiedChannels8Bit, N_END1, uber::nameBufferHeaderSize);
-    moveRegionStarts(L_START8, META_COUNT8, roundUp(uber::nameBufferHeaderSize, uber::groupAlignment));
+    moveRegionStarts(L_START8, regionCount(), roundUp(uber::nameBufferHeaderSize, uber::groupAlignment));
 
     uint8_t* header = regionBytes(N_NameBufferHeader).data();
     storeU16(header, nameHeader::signature);
@@ -59,7 +59,7 @@ void eUberBuffer::resetImage()
 
 size_t eUberBuffer::getImageSize() const
 {
-    return std::min(uber::headerSize + regionStart(META_COUNT8), m_window.size());
+    return std::min(uber::headerSize + regionStart(regionCount()), m_window.size());
 }
 
 eMutableByteSpan eUberBuffer::regionBytes(uint8_t region) const
@@ -98,7 +98,7 @@ bool eUberBuffer::copyRegionFrom(eByteSpan image, uint8_t region, eMutableByteSp
 
 bool eUberBuffer::isEditable(uint8_t region) const
 {
-    return region < META_COUNT8 && m_regions[region].kind != eUberRegionKind::End;
+    return region < regionCount() && m_regions[region].kind != eUberRegionKind::End;
 }
 
 uint8_t eUberBuffer::nextGroupStart(uint8_t region) const
@@ -132,7 +132,7 @@ void eUberBuffer::moveTail(uint8_t region, size_t offset, ptrdiff_t distance)
     const size_t usedEnd = regionStart(nextGroup - 1);
     const size_t oldNext = regionStart(nextGroup);
     const size_t newNext = roundUp(usedEnd + distance, uber::groupAlignment);
-    const size_t laterBytes = regionStart(META_COUNT8) - oldNext;
+    const size_t laterBytes = regionStart(regionCount()) - oldNext;
 
     if (newNext > oldNext)
         std::memmove(data + newNext, data + oldNext, laterBytes);
@@ -145,7 +145,7 @@ void eUberBuffer::moveTail(uint8_t region, size_t offset, ptrdiff_t distance)
     std::fill(data + usedEnd + distance, data + newNext, 0);
 
     moveRegionStarts(region + 1, nextGroup - 1, distance);
-    moveRegionStarts(nextGroup, META_COUNT8, static_cast<ptrdiff_t>(newNext - oldNext));
+    moveRegionStarts(nextGroup, regionCount(), static_cast<ptrdiff_t>(newNext - oldNext));
 }
 
 bool eUberBuffer::uberInsert(uint8_t region, size_t offset, size_t length, const uint8_t* bytes)

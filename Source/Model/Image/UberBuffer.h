@@ -117,10 +117,12 @@ public:
     const eUberArray& findUberArray(const wxString& name) const;
     uint8_t uberArrayIndex(const wxString& name) const;
 
-    // Set by buildRegions.
-    uint8_t S_Program = N_ZERO;
-    uint8_t R_START8 = S_START8 + 1;
-    uint8_t META_COUNT8 = S_START8 + 2;
+    // The region of the program blocks' records, N_ZERO before buildRegions.
+    uint8_t programRegion() const { return m_programRegion; }
+    // The first region of group R.
+    uint8_t firstRuntimeRegion() const { return m_groups.back().firstRegion; }
+    // The number of regions; its slot in the region table holds the end of all data.
+    uint8_t regionCount() const { return static_cast<uint8_t>(m_regions.size()); }
 
     // --- Bytes ---
 
@@ -278,6 +280,7 @@ private:
     std::vector<eUberRegionInfo> m_regions;
     std::vector<eUberRegionGroup> m_groups;
     std::vector<eUberArray> m_arrays;
+    uint8_t m_programRegion = N_ZERO;
     std::vector<eUberItemLayout> m_layout;
     std::array<eUnifiedPool, unifiedClassCount> m_pools;
     std::vector<eUberNameEntry> m_unifiedNames;

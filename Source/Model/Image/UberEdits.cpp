@@ -101,7 +101,7 @@ void eUberBuffer::loadItem(eUberItem& copy, const eUberArray& array, int first, 
     copy.reset(array, first, count);
     const eUberItemLayout& begin = itemLayout(array, first);
     const eUberItemLayout& end = itemLayout(array, first + count);
-    for (uint8_t region = 0; region < META_COUNT8; ++region)
+    for (uint8_t region = 0; region < regionCount(); ++region)
     {
         const uint8_t* bytes = regionBytes(region).data();
         copy.regions[region].assign(bytes + begin.start[region], bytes + end.start[region]);
@@ -173,7 +173,7 @@ wxString eUberBuffer::applySlice(const eUberItem& copy, ePacketBuilder& builder,
     const eUberItemLayout end = itemLayout(array, copy.firstItem + copy.loadedCount);
 
     std::vector<eSplice> splices;
-    for (uint8_t region = N_UnifiedChannels8Bit; region < META_COUNT8; ++region)
+    for (uint8_t region = N_UnifiedChannels8Bit; region < regionCount(); ++region)
     {
         const eByteSpan old = regionBytes(region).subspan(begin.start[region], end.start[region] - begin.start[region]);
         if (!std::ranges::equal(old, copy.regions[region]))
@@ -237,7 +237,7 @@ bool eUberBuffer::exchangeItems(const eUberItems& first, const eUberItems& secon
 eChannelRemap eUberBuffer::exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder)
 {
     const eUberItemLayout begin = itemLayout(*first.array, first.firstItem);
-    for (uint8_t region = 0; region < META_COUNT8; ++region)
+    for (uint8_t region = 0; region < regionCount(); ++region)
     {
         if (!first.regions[region].empty() && !second.regions[region].empty())
             swapAndQueue(region, begin.start[region], first.regions[region].size(), second.regions[region].size(),
@@ -269,7 +269,7 @@ void eUberBuffer::restoreElements(eByteSpan earlier, ePacketBuilder& builder,
     };
 
     std::vector<eSplice> splices;
-    for (uint8_t region = N_UnifiedChannels8Bit; region < R_START8; ++region)
+    for (uint8_t region = N_UnifiedChannels8Bit; region < firstRuntimeRegion(); ++region)
     {
         // The log request is built anew by commitEdits. Here it only gives up room that the others may need.
         const bool isLog = region >= L_START8 && region < L_END1;

@@ -102,9 +102,9 @@ bool eUberIndex::fail(const eUberArray& array, const wxString& problem)
 
 wxString eUberBuffer::findHeaderError(eByteSpan image) const
 {
-    if (image.size() < uber::headerSize || image[0] != uber::magic || image[1] != META_COUNT8)
+    if (image.size() < uber::headerSize || image[0] != uber::magic || image[1] != regionCount())
         return "The region table does not match the firmware description.";
-    if (uber::headerSize + uberRegionStart(image, META_COUNT8) > std::min(image.size(), uber::totalSize))
+    if (uber::headerSize + uberRegionStart(image, regionCount()) > std::min(image.size(), uber::totalSize))
         return "The regions end outside the buffer.";
     if (uberRegionStart(image, N_NameBufferHeader) != 0 ||
         uberRegionStart(image, N_UnifiedChannels8Bit) != uber::nameBufferHeaderSize)

@@ -125,7 +125,7 @@ bool eUberBuffer::buildRegions(wxString* error)
         if (desc.needsState)
             findRegion(wxString{"R_"} + desc.name);
     }
-    S_Program = findUberArray("Program").settingsRegion;
+    m_programRegion = findUberArray("Program").settingsRegion;
     return true;
 }
 
@@ -138,15 +138,13 @@ void eUberBuffer::setRegions(std::vector<eUberRegionInfo> settings, std::vector<
     addGroup("tables", "T", toRegions(tableRegions));
     addGroup("settings", "S", std::move(settings));
     addGroup("runtime", "R", std::move(runtime));
-    R_START8 = m_groups.back().firstRegion;
-    META_COUNT8 = static_cast<uint8_t>(m_regions.size());
 
     for (const eUberRegionInfo& region : m_regions)
     {
         if (!region.elementStruct)
             continue;
         eUberArray& array = m_arrays[region.arrayIndex];
-        const bool isRuntime = region.index >= R_START8;
+        const bool isRuntime = region.index >= firstRuntimeRegion();
         (isRuntime ? array.runtimeRegion : array.settingsRegion) = region.index;
         (isRuntime ? array.stateSize : array.elementSize) = static_cast<uint8_t>(region.elementSize);
     }
@@ -201,7 +199,7 @@ bool eUberBuffer::writeUberRegionHeader(const wxString& path) const
             text += wxString::Format("\teUberRegion_%s = %i,\n", region.name, region.index);
         text += "\t// .........................\n";
     }
-    text += wxString::Format("\teUberRegion_META_COUNT8 = %i\n};\n\n\n\n", META_COUNT8);
+    text += wxString::Format("\teUberRegion_META_COUNT8 = %i\n};\n\n\n\n", regionCount());
     text += writeUnifiedConstants() + "\n\n\n";
 
     text += wxString::Format(" // %u arrays:\n", static_cast<unsigned>(m_arrays.size()));

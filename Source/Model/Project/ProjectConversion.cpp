@@ -144,7 +144,7 @@ void eProjectConversion::resolvePendingTableChannels()
             pending.axis->bindChannelByName(name, *this, pending.tableName);
             continue;
         }
-        uint8_t* header = getValuePointer(uberAddress(theUberBuffer->S_Program, pending.headerPosition));
+        uint8_t* header = getValuePointer(uberAddress(theUberBuffer->programRegion(), pending.headerPosition));
         eMapTableAxis::encodeChannelHeader(name, pending.tableName, *this, header);
     }
 }
