@@ -72,6 +72,9 @@ bool eCommunication::enumerateDevices()
     if (m_connected)
         setConnected(false);
 
+    // Reading an identity selects the unit, which locks it again and cuts into another tool's session with it. One
+    // that was given up is only listened for: its announcement says that it is still there.
+    const eConnectedDevice* givenUp = m_refusal != eRefusal::None ? getCurrentDevice() : nullptr;
     std::vector<eConnectedDevice> found;
     bool adapterWorks = false;
     {
@@ -79,7 +82,9 @@ bool eCommunication::enumerateDevices()
         const auto announcements = theTransport->enumerateDevices();
         adapterWorks = announcements.has_value();
         for (const eFrameBytes& announcement : announcements.value_or(std::vector<eFrameBytes>{}))
-            if (const auto identity = theTransport->readDeviceIdentity(announcement))
+            if (givenUp && announcement == announcementFrame(givenUp->getIdentity()))
+                found.push_back(*givenUp);
+            else if (const auto identity = theTransport->readDeviceIdentity(announcement))
                 found.emplace_back(*identity);
     }
     std::erase_if(found, std::mem_fn(&eConnectedDevice::isAddressTailEmpty));

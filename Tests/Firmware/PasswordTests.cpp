@@ -72,6 +72,37 @@ TEST_F(Password, AWrongOneGetsNothing)
     EXPECT_NE(theTransport->pollLogFrame(), eTransport::ePollResult::Frame);
 }
 
+// Selecting a unit locks it again and ends whatever another tool was doing with it.
+TEST_F(Password, AUnitThatWasGivenUpIsNotSelectedUntilItComesBackOrIsPicked)
+{
+    const auto selections = std::make_shared<std::atomic<int>>(0);
+    const auto countSelections = [&] {
+        bus()->monitor = [selections](const eCanFrame& frame) {
+            *selections +=
+                frame.id == canId::request && frame.data[0] == frameKind::select && frame.data != unfinalizeFrame;
+        };
+    };
+    ASSERT_TRUE(staysLocked());
+    countSelections();
+    for (int tick = 0; tick < 30; ++tick)
+        theCommManager->tick();
+    EXPECT_EQ(*selections, 0);
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "LOCKED");
+    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("Password:")));
+
+    // Off the bus and back it is a unit like any other.
+    device()->setPluggedIn(false);
+    ASSERT_TRUE(tickUntil([] { return theCommManager->getDevices().empty(); }));
+    device()->setPluggedIn(true);
+    ASSERT_TRUE(tickUntil([&] { return prompter.messages.size() == 2; }));
+    EXPECT_TRUE(staysLocked());
+    EXPECT_GT(*selections, 0);
+
+    bus()->monitor = nullptr;
+    prompter.texts = {secret};
+    EXPECT_TRUE(theCommManager->switchToDevice(0, 2000) && theCommManager->connectDevice(true));
+}
+
 TEST_F(Password, TheRightOneGetsEverythingAndIsWrittenNowhere)
 {
     const auto onBus = std::make_shared<std::string>();
