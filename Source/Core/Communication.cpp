@@ -211,7 +211,11 @@ void eCommunication::updateStatusAndAlarms()
     setStatus(eStatusField::Can1, bus, bus == "OK" || bus == noValue ? eStatusLevel::Plain : eStatusLevel::Warning);
 
     const bool recording = m_connected && !isInBootloader() && !isLogFileLoaded();
-    setStatus(eStatusField::SavingLog, {}, recording ? eStatusLevel::Good : eStatusLevel::Plain);
+    const size_t damaged = m_connected ? getDamagedLogFrames() : 0;
+    if (damaged > 0)
+        setStatus(eStatusField::SavingLog, wxString::Format("%zu damaged", damaged), eStatusLevel::Warning);
+    else
+        setStatus(eStatusField::SavingLog, {}, recording ? eStatusLevel::Good : eStatusLevel::Plain);
     if (!recording)
         m_alarms->reset();
     const eAlarmDisplay alarms = recording ? m_alarms->update() : eAlarmDisplay{};

@@ -202,6 +202,8 @@ public:
     bool saveLog(const wxString& path);
     // The bytes of all recorded packets.
     size_t getRecordedBytes() const;
+    // The live frames of this connection that arrived damaged and were dropped.
+    size_t getDamagedLogFrames() const;
 
     // --- The trigger scope: CommunicationScope.cpp
 

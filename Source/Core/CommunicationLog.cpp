@@ -133,3 +133,8 @@ size_t eCommunication::getRecordedBytes() const
 {
     return m_recorder->recordedBytes();
 }
+
+size_t eCommunication::getDamagedLogFrames() const
+{
+    return m_recorder->damagedPackets();
+}

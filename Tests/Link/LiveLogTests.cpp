@@ -168,21 +168,34 @@ TEST_F(LiveLog, ARecordedSessionLoadsWithItsSamplesLapsAndBookmarks)
     EXPECT_EQ(theLogStore->endTick(), 100);
 }
 
-TEST_F(LiveLog, ALateAnswerLosesNothingAndCorruptFramesWarnOnce)
+TEST_F(LiveLog, ALateAnswerLosesNothingAndCorruptFramesWarnOnceAConnectionAndAreCounted)
 {
     const auto inLogFrame = [](const eCanFrame& frame) { return frame.id == canId::logRest; };
+    const auto logField = [] { return theCommManager->getStatus(eStatusField::SavingLog); };
     bus()->addFault({.kind = eFrameFault::eKind::Delay, .matches = inLogFrame, .delayMs = 150});
     receiveFrames(10);
     EXPECT_EQ(theLogStore->endTick(), 200);
+    EXPECT_EQ(logField(), (eStatusText{"", eStatusLevel::Good}));
 
-    for (int round = 0; round < 2; ++round)
-    {
-        bus()->addFault({eFrameFault::eKind::Corrupt, inLogFrame});
-        receiveFrames(5);
-    }
-    EXPECT_EQ(theLogStore->endTick(), 360);
-    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("CRC")));
+    const auto corruptFrames = [&](int count) {
+        for (int round = 0; round < count; ++round)
+        {
+            bus()->addFault({eFrameFault::eKind::Corrupt, inLogFrame});
+            receiveFrames(5);
+        }
+    };
+    corruptFrames(3);
+    EXPECT_EQ(theLogStore->endTick(), 440);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("CRC")));
+    EXPECT_EQ(logField(), (eStatusText{"3 damaged", eStatusLevel::Warning}));
     EXPECT_TRUE(theCommManager->isConnected());
+
+    theCommManager->setConnected(false);
+    EXPECT_EQ(logField().text, "");
+    ASSERT_TRUE(connectClient());
+    corruptFrames(2);
+    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("CRC")));
+    EXPECT_EQ(logField().text, "2 damaged");
 }
 
 TEST_F(LiveLog, AnAlarmBlinksAndStaysForThirtyTicks)

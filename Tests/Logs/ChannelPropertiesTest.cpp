@@ -1,6 +1,7 @@
 #include "Common/ClientSettings.h"
 #include "Common/Paths.h"
 #include "Common/Trace.h"
+#include "Core/CommThread.h"
 #include "Model/Image/UberBuffer.h"
 #include "Protocol/PacketBuilder.h"
 #include "Support/TestElements.h"
@@ -128,4 +129,28 @@ TEST_F(LogDiagnostics, AreDrawnOnlyWhenSwitchedOnAndTracedEveryFiveMinutes)
     openTraceFile();
     EXPECT_EQ(readFile(tempPath("trace.txt")),
               "[0h 05m 01s]: MEM: 0.00 MB + 0.00 MB, 1 channels, 1 buffers, 1 pages\n");
+}
+
+TEST_F(LogDiagnostics, CountTheLiveFramesThatArrivedDamaged)
+{
+    theSettings->setSettingValue(eSetting::logShowDiagnosticInformation, 1);
+    const auto picture = [] {
+        wxBitmap bitmap{400, 300, 24};
+        {
+            wxMemoryDC dc{bitmap};
+            dc.Clear();
+            theLogDiagnostics->drawLogDiagnosticsIfEnabled(dc, {0, 0, 400, 300});
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        return std::string(image.GetData(), image.GetData() + 400 * 300 * 3);
+    };
+    const std::string before = picture();
+
+    eBytes frame(16);
+    frame[0] = logPacket::dataFrame;
+    frame[logPacket::sizeOffset + 1] = 16;
+    theCommThread->queuePacket(frame);
+    theCommManager->drainLogQueue();
+    EXPECT_EQ(theCommManager->getDamagedLogFrames(), 1u);
+    EXPECT_NE(picture(), before);
 }

@@ -52,6 +52,7 @@ void eLogRecorder::beginSession(const eLogSource& source)
     m_source = source;
     m_autosaveWanted = m_autosaveEnabled;
     m_problemShown = false;
+    m_damagedPackets = 0;
 }
 
 void eLogRecorder::endSession()
@@ -87,9 +88,12 @@ void eLogRecorder::addLivePacket(eByteSpan packet, bool updateVisibleEnd)
 
     if (!theLogStore->processPacket(packet, updateVisibleEnd))
     {
+        // On a noisy bus this can be every frame: one box is enough, the status bar counts the rest.
+        ++m_damagedPackets;
         const wxString problem = theLogStore->takePacketProblem();
         if (packet[0] != logPacket::selfDescribingFrame)
-            noteProblem(problem);
+            noteProblem(problem + "\n\nThe frame was dropped. The status bar counts the damaged frames of this "
+                                  "connection.");
     }
     else if (isLogFrame(packet))
     {

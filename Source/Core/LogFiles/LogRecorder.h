@@ -20,7 +20,8 @@ public:
     eLogRecorder();
     ~eLogRecorder();
 
-    // A device was connected: opens a new autosave file with the next frame, and allows one more warning.
+    // A device was connected: opens a new autosave file with the next frame, allows one more warning and counts the
+    // damaged frames afresh.
     void beginSession(const eLogSource& source);
 
     // The device is gone: completes the autosave file. The recording stays.
@@ -54,6 +55,8 @@ public:
 
     bool isLogFileLoaded() const;
     size_t recordedBytes() const { return m_recordedBytes; }
+    // The live packets of this session that could not be decoded, and were dropped. Only the first is shown in a box.
+    size_t damagedPackets() const { return m_damagedPackets; }
 
     // On by default; takes effect with the next session.
     void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
@@ -96,5 +99,6 @@ private:
     bool m_autosaveWanted = false;
     wxString m_problem;
     bool m_problemShown = false;
+    size_t m_damagedPackets = 0;
     eSubscription m_descriptionClosing;
 };

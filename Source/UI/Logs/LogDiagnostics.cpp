@@ -69,7 +69,8 @@ void eLogDiagnostics::drawLogDiagnosticsIfEnabled(wxDC& dc, const wxRect& area)
     drawBox(dc, area,
             {"time: " + time, wxString::Format("d-memory: %.2f MB", data),
              wxString::Format("p-memory: %.2f MB", packets), wxString::Format("#channels: %i", use.channels),
-             wxString::Format("#buffers: %i", use.buffers), wxString::Format("#pages: %i", use.pages)});
+             wxString::Format("#buffers: %i", use.buffers), wxString::Format("#pages: %i", use.pages),
+             wxString::Format("#damaged frames: %zu", theCommManager->getDamagedLogFrames())});
 
     const int period = theLogStore->endTick() / reportPeriodTicks;
     if (std::exchange(m_lastDiagnosticsPeriod, period) != period)
