@@ -128,3 +128,39 @@ TEST_F(UberBuffer, WritesItsRegionsAsAHeaderForTheFirmware)
                 testing::AllOf(HasSubstr("\teUberRegion_L_START8 = 8,\n\teUberRegion_L_RequestHeader = 8,\n"),
                                HasSubstr("eMAX_UNIFIED_X16_CHANNELS = 200;"), HasSubstr(" // #6: Program ")));
 }
+
+TEST_F(UberBuffer, ItsPartsWorkOnAWindowOfTheirOwnAndLeaveTheWorkingImageAlone)
+{
+    addLogical("f", {makeOperation(logicalOpcode::isTrue, "a")});
+    const eBytes working{theUberBuffer->image().begin(), theUberBuffer->image().end()};
+
+    eUberRegionTable table;
+    ASSERT_TRUE(table.buildRegions());
+    eBytes window(uber::totalSize, 0xAA);
+    eUberBytes bytes{window, table};
+    eUnifiedPools pools{bytes};
+    pools.resetPools();
+    eUberItemIndex index{table, bytes, pools};
+
+    // A fresh image holds the name buffer's header alone.
+    EXPECT_EQ(bytes.regionSize(N_NameBufferHeader), uber::nameBufferHeaderSize);
+    EXPECT_EQ(bytes.regionStart(L_START8), 32u);
+    EXPECT_EQ(bytes.getImageSize(), uber::headerSize + 32);
+    EXPECT_EQ(std::ranges::count(eByteSpan{window}.subspan(bytes.getImageSize()), 0), std::ssize(window) - 160);
+
+    const eUberArray& channels = table.findUberArray("CanbusReceiveChannels");
+    ASSERT_TRUE(index.insertItemName(nameKind::x16, 0, "Oil", channels));
+    ASSERT_TRUE(index.insertUnifiedChannel(nameKind::x16, {.unitId = 7}, channels));
+    ASSERT_TRUE(bytes.appendRegionSpace(channels.settingsRegion, channels.elementSize));
+    ASSERT_TRUE(bytes.appendRegionSpace(channels.runtimeRegion, channels.stateSize));
+    EXPECT_EQ(index.rebuildIndex(), "");
+    EXPECT_TRUE(index.validateImage(bytes.image()));
+
+    EXPECT_EQ(channels.itemCount, 1);
+    EXPECT_EQ(index.readItemName(channels.firstLayoutIndex), "Oil");
+    const uint32_t oil = pools.findUnifiedChannel("oil");
+    EXPECT_EQ(oil, pools.pool(nameKind::x16).firstId);
+    EXPECT_EQ(pools.getUnifiedUnit(oil, 0), 7);
+    EXPECT_EQ(theUberBuffer->findUnifiedChannel("oil"), channelRef::none);
+    EXPECT_TRUE(std::ranges::equal(theUberBuffer->image(), working));
+}

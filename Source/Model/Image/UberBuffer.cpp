@@ -1,77 +1,28 @@
-// The bytes of the uberBuffer: growing, shrinking and swapping inside a region, and the request items that make the
-// device do the same.
+// The uberBuffer as a whole: its parts, and what needs several of them.
 #include "Model/Image/UberBuffer.h"
 
-#include "Common/Crc16.h"
-#include "Common/Trace.h"
-#include "Protocol/ItemCodes.h"
-#include "Protocol/PacketBuilder.h"
+#include "Common/Files.h"
+#include "Common/Text.h"
 
-#include <algorithm>
-#include <cstring>
-
-namespace
+eUberBuffer::eUberBuffer(eMutableByteSpan window)
+    : eUberBytes{window, *this}, eUnifiedPools{static_cast<const eUberBytes&>(*this)},
+      eUberItemIndex{*this, *this, *this}, eUberEditor{*this, *this, *this, *this}
 {
-// What one item of the full upload carries.
-constexpr size_t maxItemBytes = 5096;
-
-namespace nameHeader
-{
-constexpr uint16_t signature = 0xE916;
-constexpr uint32_t version = 0x03840387;
-
-constexpr size_t groupSizeAt = 2;
-constexpr size_t crcAt = 4;
-constexpr size_t versionAt = 6;
-constexpr size_t recordCountsAt = 10;
-constexpr size_t enumerationsSizeAt = 20;
-constexpr size_t namesSizeAt = 24;
 }
 
-void copyOrZero(uint8_t* to, const uint8_t* from, size_t length)
+bool eUberBuffer::buildRegions(wxString* error)
 {
-    if (from)
-        std::copy_n(from, length, to);
-    else
-        std::fill_n(to, length, 0);
-}
+    if (!eUberRegionTable::buildRegions(error))
+        return false;
+    clearIndex();
+    return true;
 }
 
-eUberBuffer::eUberBuffer(eMutableByteSpan window) : m_window{window}
+void eUberBuffer::resetToDefaults()
 {
-    setRegions({}, {});
+    resetPools();
     resetImage();
-}
-
-void eUberBuffer::resetImage()
-{
-    std::ranges::fill(m_window, 0);
-    m_window[0] = uber::magic;
-    m_window[1] = regionCount();
-    moveRegionStarts(N_UnifiedChannels8Bit, N_END1, uber::nameBufferHeaderSize);
-    moveRegionStarts(L_START8, regionCount(), roundUp(uber::nameBufferHeaderSize, uber::groupAlignment));
-
-    uint8_t* header = regionBytes(N_NameBufferHeader).data();
-    storeU16(header, nameHeader::signature);
-    storeU32(header + nameHeader::versionAt, nameHeader::version);
-    updateNameBufferHeader();
-}
-
-size_t eUberBuffer::getImageSize() const
-{
-    return std::min(uber::headerSize + regionStart(regionCount()), m_window.size());
-}
-
-eMutableByteSpan eUberBuffer::regionBytes(uint8_t region) const
-{
-    const size_t size = regionSize(region);
-    return m_window.subspan(std::min(uber::headerSize + regionStart(region), m_window.size()), size);
-}
-
-uint8_t* eUberBuffer::resolveAddress(int32_t address) const
-{
-    const auto region = static_cast<uint8_t>(uberAddressRegion(address));
-    return m_window.data() + uber::headerSize + regionStart(region) + uberAddressOffset(address);
+    postOpenProject();
 }
 
 wxString eUberBuffer::formatUsage() const
@@ -86,199 +37,10 @@ wxString eUberBuffer::formatUsage() const
         maximum(nameKind::x16), used(nameKind::x32), maximum(nameKind::x32));
 }
 
-bool eUberBuffer::copyRegionFrom(eByteSpan image, uint8_t region, eMutableByteSpan buffer)
+bool eUberBuffer::writeUberRegionHeader(const wxString& path) const
 {
-    std::ranges::fill(buffer, 0);
-    const eByteSpan bytes = uberRegionBytes(image, region);
-    if (bytes.size() > buffer.size())
-        return false;
-    std::ranges::copy(bytes, buffer.begin());
-    return true;
-}
-
-bool eUberBuffer::isEditable(uint8_t region) const
-{
-    return region < regionCount() && m_regions[region].kind != eUberRegionKind::End;
-}
-
-uint8_t eUberBuffer::nextGroupStart(uint8_t region) const
-{
-    const eUberRegionGroup& group = m_groups[m_regions[region].group];
-    return group.firstRegion + group.regionCount;
-}
-
-void eUberBuffer::moveRegionStarts(uint8_t first, uint8_t last, ptrdiff_t distance)
-{
-    for (uint8_t region = first; region <= last; ++region)
-        storeU16(&m_window[uber::regionTableOffset + 2 * region],
-                 static_cast<uint16_t>(regionStart(region) + distance));
-}
-
-bool eUberBuffer::canGrow(uint8_t region, ptrdiff_t growth) const
-{
-    if (!isEditable(region))
-        return false;
-    const size_t padding = regionSize(nextGroupStart(region) - 1);
-    return growth <= static_cast<ptrdiff_t>(padding + m_window.size() - getImageSize());
-}
-
-// Moves the bytes from `offset` of a region on by `distance`: those of its own group exactly, the later groups in steps
-// of 8, and so most of the time not at all.
-void eUberBuffer::moveTail(uint8_t region, size_t offset, ptrdiff_t distance)
-{
-    uint8_t* data = m_window.data() + uber::headerSize;
-    const uint8_t nextGroup = nextGroupStart(region);
-    const size_t tail = regionStart(region) + offset;
-    const size_t usedEnd = regionStart(nextGroup - 1);
-    const size_t oldNext = regionStart(nextGroup);
-    const size_t newNext = roundUp(usedEnd + distance, uber::groupAlignment);
-    const size_t laterBytes = regionStart(regionCount()) - oldNext;
-
-    if (newNext > oldNext)
-        std::memmove(data + newNext, data + oldNext, laterBytes);
-    std::memmove(data + tail + distance, data + tail, usedEnd - tail);
-    if (newNext < oldNext)
-    {
-        std::memmove(data + newNext, data + oldNext, laterBytes);
-        std::fill_n(data + newNext + laterBytes, oldNext - newNext, 0);
-    }
-    std::fill(data + usedEnd + distance, data + newNext, 0);
-
-    moveRegionStarts(region + 1, nextGroup - 1, distance);
-    moveRegionStarts(nextGroup, regionCount(), static_cast<ptrdiff_t>(newNext - oldNext));
-}
-
-bool eUberBuffer::uberInsert(uint8_t region, size_t offset, size_t length, const uint8_t* bytes)
-{
-    return uberSplice(region, offset, 0, length, bytes);
-}
-
-bool eUberBuffer::uberDelete(uint8_t region, size_t offset, size_t length)
-{
-    return uberSplice(region, offset, length, 0);
-}
-
-bool eUberBuffer::uberSplice(uint8_t region, size_t offset, size_t oldLength, size_t newLength, const uint8_t* bytes)
-{
-    const auto growth = static_cast<ptrdiff_t>(newLength - oldLength);
-    m_inserts += growth > 0;
-    m_deletes += growth < 0;
-    if (!canGrow(region, growth) || offset + oldLength > regionSize(region))
-        return false;
-
-    if (growth != 0)
-        moveTail(region, offset + oldLength, growth);
-    copyOrZero(regionBytes(region).data() + offset, bytes, newLength);
-    if (region < N_END1)
-        updateNameBufferHeader();
-    return true;
-}
-
-bool eUberBuffer::uberSwap(uint8_t region, size_t offset, size_t lengthA, size_t lengthB)
-{
-    if (!isEditable(region) || offset + lengthA + lengthB > regionSize(region))
-        return false;
-    swapAdjacentRuns(regionBytes(region).data() + offset, lengthA, lengthB);
-    if (region < N_END1)
-        updateNameBufferHeader();
-    return true;
-}
-
-void eUberBuffer::updateNameBufferHeader()
-{
-    const eMutableByteSpan group = m_window.subspan(uber::headerSize, regionStart(N_END1));
-    const auto store = [&](size_t offset, size_t value) { storeU16(&group[offset], static_cast<uint16_t>(value)); };
-    store(nameHeader::groupSizeAt, group.size());
-    for (uint8_t unifiedClass = nameKind::x8; unifiedClass <= nameKind::x32; ++unifiedClass)
-        store(nameHeader::recordCountsAt + 2 * (unifiedClass - 1),
-              regionSize(unifiedRegion(unifiedClass)) / eUnifiedChannel::encodedSize);
-    store(nameHeader::enumerationsSizeAt, regionSize(N_Enumerations));
-    store(nameHeader::namesSizeAt, regionSize(N_TypesNames));
-    store(nameHeader::crcAt, 0);
-    store(nameHeader::crcAt, crc16Modbus(group));
-}
-
-std::optional<size_t> eUberBuffer::appendRegionSpace(uint8_t region, size_t length)
-{
-    const size_t offset = regionSize(region);
-    // An array without run-time state has N_ZERO for its region, and appends nothing to it.
-    if (length > 0 && (region == N_ZERO || !uberInsert(region, offset, length)))
-        return std::nullopt;
-    return offset;
-}
-
-bool eUberBuffer::spliceAndQueue(uint8_t region, size_t offset, size_t oldLength, eByteSpan bytes,
-                                 ePacketBuilder& builder)
-{
-    if (!uberSplice(region, offset, oldLength, bytes.size(), bytes.data()))
-        return false;
-    m_namesChanged |= region < N_END1;
-    builder.beginItem(eItem::uberSplice);
-    builder.appendU8(region);
-    builder.appendU16(static_cast<uint16_t>(offset));
-    builder.appendU16(static_cast<uint16_t>(oldLength));
-    builder.appendBytes(bytes);
-    builder.endItem();
-    return true;
-}
-
-void eUberBuffer::swapAndQueue(uint8_t region, size_t offset, size_t lengthA, size_t lengthB, ePacketBuilder& builder)
-{
-    if (!uberSwap(region, offset, lengthA, lengthB))
-        return;
-    m_namesChanged |= region < N_END1;
-    builder.beginItem(eItem::uberSwap);
-    builder.appendU8(region);
-    for (const size_t number : {offset, lengthA, lengthB})
-        builder.appendU16(static_cast<uint16_t>(number));
-    builder.endItem();
-}
-
-bool eUberBuffer::replaceRegion(uint8_t region, eByteSpan bytes, ePacketBuilder& builder)
-{
-    return spliceAndQueue(region, 0, regionSize(region), bytes, builder);
-}
-
-void eUberBuffer::queueItemWrite(ePacketBuilder& builder, uint8_t region, size_t offset, eByteSpan bytes)
-{
-    builder.beginItem(eItem::uberOverwrite);
-    builder.appendU8(region);
-    builder.appendU16(static_cast<uint16_t>(offset));
-    builder.appendBytes(bytes);
-    builder.endItem();
-}
-
-bool eUberBuffer::sendImage(const std::function<bool(ePacketBuilder&)>& send) const
-{
-    const eByteSpan bytes = image();
-    for (size_t offset = 0; offset < bytes.size(); offset += maxItemBytes)
-    {
-        ePacketBuilder builder;
-        builder.beginItem(eItem::uberWriteRaw);
-        builder.appendU16(static_cast<uint16_t>(offset));
-        builder.appendBytes(bytes.subspan(offset, std::min(maxItemBytes, bytes.size() - offset)));
-        builder.endItem();
-        if (!send(builder))
-            return false;
-    }
-    return true;
-}
-
-eUberBuffer::eCheckpoint eUberBuffer::checkpoint() const
-{
-    return {{image().begin(), image().end()}, m_arrays};
-}
-
-void eUberBuffer::rollBack(const eCheckpoint& checkpoint)
-{
-    std::fill(std::ranges::copy(checkpoint.image, m_window.begin()).out, m_window.end(), 0);
-    // In place: the element kinds point at the arrays.
-    std::ranges::copy(checkpoint.arrays, m_arrays.begin());
-}
-
-void eUberBuffer::printEditCounters()
-{
-    debugTrace("xxxxxxxxxxxxxxxxxxxxxxxxxxx: %i inserts, %i deletes\n", m_inserts, m_deletes);
-    m_inserts = 0;
-    m_deletes = 0;
+    const wxString text = "#ifndef __UberRegion_h__\n#define __UberRegion_h__\n\n\n" + formatRegionEnumeration() +
+                          "\n\n\n" + writeUnifiedConstants() + "\n\n\n" + formatArrayList() +
+                          "\n\n\n#endif  // ndef __UberRegion_h__\n";
+    return writeWholeFile(path, toUtf8(text));
 }

@@ -1,7 +1,5 @@
-// The index of the element items in the uberBuffer, and the check of an uberBuffer that comes from outside.
+// Reading the element items of an uberBuffer from its bytes.
 #include "Model/Image/UberIndex.h"
-
-#include "Model/Log/LogStore.h"
 
 #include <algorithm>
 
@@ -98,93 +96,4 @@ bool eUberIndex::fail(const eUberArray& array, const wxString& problem)
     if (error.empty())
         error = wxString::Format("%s: %s.", array.name, problem);
     return false;
-}
-
-wxString eUberBuffer::findHeaderError(eByteSpan image) const
-{
-    if (image.size() < uber::headerSize || image[0] != uber::magic || image[1] != regionCount())
-        return "The region table does not match the firmware description.";
-    if (uber::headerSize + uberRegionStart(image, regionCount()) > std::min(image.size(), uber::totalSize))
-        return "The regions end outside the buffer.";
-    if (uberRegionStart(image, N_NameBufferHeader) != 0 ||
-        uberRegionStart(image, N_UnifiedChannels8Bit) != uber::nameBufferHeaderSize)
-        return "The name buffer has no header.";
-
-    for (const eUberRegionInfo& region : m_regions)
-    {
-        const size_t start = uberRegionStart(image, region.index);
-        const size_t end = uberRegionStart(image, region.index + 1);
-        const bool isPadding = end % uber::groupAlignment == 0 && end - start < uber::groupAlignment;
-        if (start > end || (region.kind == eUberRegionKind::End && !isPadding))
-            return wxString::Format("Region '%s' is out of place.", region.name);
-    }
-    return {};
-}
-
-wxString eUberBuffer::findPoolError(eByteSpan image) const
-{
-    for (uint8_t unifiedClass = nameKind::x8; unifiedClass <= nameKind::x32; ++unifiedClass)
-    {
-        const size_t count = uberRegionBytes(image, unifiedRegion(unifiedClass)).size() / eUnifiedChannel::encodedSize;
-        if (count > pool(unifiedClass).maximum)
-            return tooManyChannelsText(unifiedClass);
-    }
-    return {};
-}
-
-wxString eUberBuffer::tooManyChannelsText(uint8_t unifiedClass) const
-{
-    return wxString::Format("Too many %i-bit channels. Max: %i.", 4 << unifiedClass, pool(unifiedClass).maximum);
-}
-
-bool eUberBuffer::validateImage(eByteSpan image, wxString* error) const
-{
-    wxString problem = findHeaderError(image);
-    if (problem.empty())
-        problem = eUberIndex{image, m_arrays}.error;
-    if (problem.empty())
-        problem = findPoolError(image);
-    if (error)
-        *error = problem;
-    return problem.empty();
-}
-
-void eUberBuffer::postOpenProject()
-{
-    rebuildIndex();
-    refreshUnifiedRanges();
-    theLogStore->refreshSampleTypes();
-}
-
-wxString eUberBuffer::rebuildIndex()
-{
-    eUberIndex index{m_window, m_arrays};
-    // In place: the element kinds point at the arrays.
-    std::ranges::copy(index.arrays, m_arrays.begin());
-    m_layout = std::move(index.layout);
-    rebuildNamePools(std::move(index.names));
-    return index.error;
-}
-
-const eUberItemLayout& eUberBuffer::itemLayout(const eUberArray& array, int item) const
-{
-    return m_layout.at(array.firstLayoutIndex + item);
-}
-
-int32_t eUberBuffer::itemAddress(const eUberArray& array, int item) const
-{
-    return uberAddress(array.settingsRegion, itemLayout(array, item).start[array.settingsRegion]);
-}
-
-eMutableByteSpan eUberBuffer::itemBytes(const eUberArray& array, int item) const
-{
-    return bytesOf(itemLayout(array, item), array.settingsRegion);
-}
-
-eMutableByteSpan eUberBuffer::bytesOf(const eUberItemLayout& item, uint8_t region) const
-{
-    const eMutableByteSpan bytes = regionBytes(region);
-    if (item.start[region] + item.length[region] > std::ssize(bytes))
-        return {};
-    return bytes.subspan(item.start[region], item.length[region]);
 }

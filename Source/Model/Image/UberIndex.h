@@ -1,6 +1,18 @@
 #pragma once
 
-#include "Model/Image/UberBuffer.h"
+#include "Model/Image/UberRegionTable.h"
+
+#include <array>
+#include <vector>
+
+// Where one item lies in every region. Each array's items are followed by a terminator that marks their end.
+struct eUberItemLayout
+{
+    std::array<uint16_t, uber::maxRegionSlots> start{};
+    std::array<uint16_t, uber::maxRegionSlots> length{};
+    eUnifiedCounts channelsBefore{};
+    eUnifiedCounts channelCounts{};
+};
 
 // What the bytes of an uberBuffer say about its element items. Reading trusts nothing: it stops at the first item that
 // does not lie inside its regions, so every item of the index does.

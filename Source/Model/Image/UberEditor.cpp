@@ -1,10 +1,11 @@
 // Applies working copies to the uberBuffer, whole or not at all, and sends the result to the device.
+#include "Model/Image/UberEditor.h"
+
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/ChannelRemap.h"
 #include "Model/Image/MemoryMap.h"
-#include "Model/Image/UberIndex.h"
 #include "Model/Image/UberItem.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
@@ -27,11 +28,11 @@ struct eSplice
 
 // The regions are independent, so any order gives the same bytes; this one needs the least room on the way.
 bool spliceAll(
-    eUberBuffer& buffer, std::vector<eSplice> splices, ePacketBuilder& builder,
+    eUberBytes& bytes, std::vector<eSplice> splices, ePacketBuilder& builder,
     const std::function<void()>& beforeGrowing = [] {})
 {
     const auto apply = [&](const eSplice& splice) {
-        return buffer.spliceAndQueue(splice.region, splice.offset, splice.oldLength, splice.bytes, builder);
+        return bytes.spliceAndQueue(splice.region, splice.offset, splice.oldLength, splice.bytes, builder);
     };
     const auto growing = std::ranges::stable_partition(splices, std::not_fn(&eSplice::grows));
     if (!std::all_of(splices.begin(), growing.begin(), apply))
@@ -96,24 +97,30 @@ void drainLogQueue()
 }
 }
 
-void eUberBuffer::loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const
+eUberEditor::eUberEditor(const eUberRegionTable& table, eUberBytes& bytes, const eUnifiedPools& pools,
+                         eUberItemIndex& index)
+    : m_table{table}, m_bytes{bytes}, m_pools{pools}, m_index{index}
+{
+}
+
+void eUberEditor::loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const
 {
     copy.reset(array, first, count);
-    const eUberItemLayout& begin = itemLayout(array, first);
-    const eUberItemLayout& end = itemLayout(array, first + count);
-    for (uint8_t region = 0; region < regionCount(); ++region)
+    const eUberItemLayout& begin = m_index.itemLayout(array, first);
+    const eUberItemLayout& end = m_index.itemLayout(array, first + count);
+    for (uint8_t region = 0; region < m_table.regionCount(); ++region)
     {
-        const uint8_t* bytes = regionBytes(region).data();
+        const uint8_t* bytes = m_bytes.regionBytes(region).data();
         copy.regions[region].assign(bytes + begin.start[region], bytes + end.start[region]);
     }
     copy.parseNames(true);
 }
 
-bool eUberBuffer::applyWhole(ePacketBuilder& builder, const eEdit& edit)
+bool eUberEditor::applyWhole(ePacketBuilder& builder, const eEdit& edit)
 {
     drainLogQueue();
     const auto imageBefore = std::make_unique<eConfigImage>(theMemoryMap->workingImage);
-    const std::pair flagsBefore{m_namesChanged, m_channelsMoved};
+    const std::pair flagsBefore{m_bytes.namesChanged(), m_channelsMoved};
     ePacketBuilder queued = builder;
     std::vector<eChannelRemap> remaps;
 
@@ -123,8 +130,9 @@ bool eUberBuffer::applyWhole(ePacketBuilder& builder, const eEdit& edit)
     if (!problem.empty())
     {
         theMemoryMap->workingImage = *imageBefore;
-        std::tie(m_namesChanged, m_channelsMoved) = flagsBefore;
-        rebuildIndex();
+        m_bytes.restoreNamesChanged(flagsBefore.first);
+        m_channelsMoved = flagsBefore.second;
+        m_index.rebuildIndex();
         showMessageBox(problem + "\n\nNothing has been changed.", wxOK | wxICON_EXCLAMATION);
         return false;
     }
@@ -132,12 +140,12 @@ bool eUberBuffer::applyWhole(ePacketBuilder& builder, const eEdit& edit)
     builder = std::move(queued);
     for (const eChannelRemap& remap : remaps)
         remap.moveChannelData();
-    refreshUnifiedRanges();
+    m_pools.refreshUnifiedRanges();
     theLogStore->refreshSampleTypes();
     return true;
 }
 
-bool eUberBuffer::hasRoomForLogRequest() const
+bool eUberEditor::hasRoomForLogRequest() const
 {
     // A request beyond its limits is not stored; commitEdits says so.
     if (!m_channelsMoved || !checkLogRequestLimits(workingLogSettings()))
@@ -147,15 +155,15 @@ bool eUberBuffer::hasRoomForLogRequest() const
 
     // The profiles are replaced one after the other.
     const auto growth = [&](uint8_t region, eByteSpan bytes) {
-        return std::ssize(bytes) - std::ssize(regionBytes(region));
+        return std::ssize(bytes) - std::ssize(m_bytes.regionBytes(region));
     };
     const ptrdiff_t firstGrowth =
         growth(L_RequestHeader, block.request.header) + growth(L_ProfileOne, block.request.profile(0));
-    return canGrow(L_ProfileOne, firstGrowth) &&
-           canGrow(L_ProfileTwo, firstGrowth + growth(L_ProfileTwo, block.request.profile(1)));
+    return m_bytes.canGrow(L_ProfileOne, firstGrowth) &&
+           m_bytes.canGrow(L_ProfileTwo, firstGrowth + growth(L_ProfileTwo, block.request.profile(1)));
 }
 
-bool eUberBuffer::applyItems(const eUberItems& copies, ePacketBuilder& builder)
+bool eUberEditor::applyItems(const eUberItems& copies, ePacketBuilder& builder)
 {
     return applyWhole(builder, [&](ePacketBuilder& queued, std::vector<eChannelRemap>& remaps) {
         wxString problem;
@@ -165,47 +173,48 @@ bool eUberBuffer::applyItems(const eUberItems& copies, ePacketBuilder& builder)
     });
 }
 
-wxString eUberBuffer::applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps)
+wxString eUberEditor::applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps)
 {
     const eUberArray& array = *copy.array;
     const int expectedCount = array.itemCount - copy.loadedCount + copy.itemCount;
-    const eUberItemLayout begin = itemLayout(array, copy.firstItem);
-    const eUberItemLayout end = itemLayout(array, copy.firstItem + copy.loadedCount);
+    const eUberItemLayout begin = m_index.itemLayout(array, copy.firstItem);
+    const eUberItemLayout end = m_index.itemLayout(array, copy.firstItem + copy.loadedCount);
 
     std::vector<eSplice> splices;
-    for (uint8_t region = N_UnifiedChannels8Bit; region < regionCount(); ++region)
+    for (uint8_t region = N_UnifiedChannels8Bit; region < m_table.regionCount(); ++region)
     {
-        const eByteSpan old = regionBytes(region).subspan(begin.start[region], end.start[region] - begin.start[region]);
+        const eByteSpan old =
+            m_bytes.regionBytes(region).subspan(begin.start[region], end.start[region] - begin.start[region]);
         if (!std::ranges::equal(old, copy.regions[region]))
             splices.push_back({region, begin.start[region], old.size(), copy.regions[region]});
     }
-    if (!spliceAll(*this, std::move(splices), builder))
+    if (!spliceAll(m_bytes, std::move(splices), builder))
         return uberBufferFullText;
 
-    wxString problem = rebuildIndex();
+    wxString problem = m_index.rebuildIndex();
     if (problem.empty() && array.itemCount != expectedCount)
         problem = wxString::Format("%s: the items do not match their records.", array.name);
     if (problem.empty())
-        problem = findPoolError(m_window);
+        problem = m_pools.findPoolError(m_bytes.window());
     const eUnifiedCounts oldCounts = channelsBetween(begin, end);
     if (problem.empty() && (oldCounts != eUnifiedCounts{} || copy.channelCounts != eUnifiedCounts{}))
         remaps.push_back(applyChannels(begin.channelsBefore, oldCounts, copy, builder));
     return problem;
 }
 
-eChannelRemap eUberBuffer::applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts,
+eChannelRemap eUberEditor::applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts,
                                          const eUberItem& copy, ePacketBuilder& builder)
 {
     debugTrace("applyChannels(%s) at {%s}:  [%s]  =>  [%s]\n", copy.array->name, countsText(before),
                countsText(oldCounts), countsText(copy.channelCounts));
     const auto channelId = [&](uint8_t unifiedClass, size_t slot) {
-        return pool(unifiedClass).channelId(before[unifiedClass - 1] + slot);
+        return m_pools.pool(unifiedClass).channelId(before[unifiedClass - 1] + slot);
     };
 
     eChannelRemap remap;
     for (size_t c = 0; c < unifiedClassCount; ++c)
     {
-        const eUnifiedPool& each = m_pools[c];
+        const eUnifiedPool& each = m_pools.pool(static_cast<uint8_t>(c + 1));
         if (oldCounts[c] > 0 || copy.channelCounts[c] > 0)
             remap.shiftRange(each.channelId(before[c]), oldCounts[c] * each.step, copy.channelCounts[c] * each.step,
                              (each.maximum - before[c]) * each.step);
@@ -225,7 +234,7 @@ eChannelRemap eUberBuffer::applyChannels(const eUnifiedCounts& before, const eUn
     return remap;
 }
 
-bool eUberBuffer::exchangeItems(const eUberItems& first, const eUberItems& second, ePacketBuilder& builder)
+bool eUberEditor::exchangeItems(const eUberItems& first, const eUberItems& second, ePacketBuilder& builder)
 {
     return applyWhole(builder, [&](ePacketBuilder& queued, std::vector<eChannelRemap>& remaps) {
         for (size_t level = 0; level < first.size(); ++level)
@@ -234,23 +243,23 @@ bool eUberBuffer::exchangeItems(const eUberItems& first, const eUberItems& secon
     });
 }
 
-eChannelRemap eUberBuffer::exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder)
+eChannelRemap eUberEditor::exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder)
 {
-    const eUberItemLayout begin = itemLayout(*first.array, first.firstItem);
-    for (uint8_t region = 0; region < regionCount(); ++region)
+    const eUberItemLayout begin = m_index.itemLayout(*first.array, first.firstItem);
+    for (uint8_t region = 0; region < m_table.regionCount(); ++region)
     {
         if (!first.regions[region].empty() && !second.regions[region].empty())
-            swapAndQueue(region, begin.start[region], first.regions[region].size(), second.regions[region].size(),
-                         builder);
+            m_bytes.swapAndQueue(region, begin.start[region], first.regions[region].size(),
+                                 second.regions[region].size(), builder);
     }
-    rebuildIndex();
+    m_index.rebuildIndex();
 
     debugTrace("exchangeChannels(%s) at {%s}:  [%s]  vs  [%s]\n", first.array->name, countsText(begin.channelsBefore),
                countsText(first.channelCounts), countsText(second.channelCounts));
     eChannelRemap remap;
     for (size_t c = 0; c < unifiedClassCount; ++c)
     {
-        const eUnifiedPool& each = m_pools[c];
+        const eUnifiedPool& each = m_pools.pool(static_cast<uint8_t>(c + 1));
         remap.exchangeRanges(each.channelId(begin.channelsBefore[c]), first.channelCounts[c] * each.step,
                              second.channelCounts[c] * each.step);
     }
@@ -258,63 +267,63 @@ eChannelRemap eUberBuffer::exchangeChannels(const eUberItem& first, const eUberI
     return remap;
 }
 
-void eUberBuffer::restoreElements(eByteSpan earlier, ePacketBuilder& builder,
+void eUberEditor::restoreElements(eByteSpan earlier, ePacketBuilder& builder,
                                   const std::function<void()>& restoreTables)
 {
     drainLogQueue();
-    const eUberIndex from{m_window, m_arrays};
-    const eUberIndex to{earlier, m_arrays};
+    const eUberIndex from{m_bytes.window(), m_table.arrays()};
+    const eUberIndex to{earlier, m_table.arrays()};
     const auto logRequestSize = [](eByteSpan image) {
         return uberRegionStart(image, L_END1) - uberRegionStart(image, L_START8);
     };
 
     std::vector<eSplice> splices;
-    for (uint8_t region = N_UnifiedChannels8Bit; region < firstRuntimeRegion(); ++region)
+    for (uint8_t region = N_UnifiedChannels8Bit; region < m_table.firstRuntimeRegion(); ++region)
     {
         // The log request is built anew by commitEdits. Here it only gives up room that the others may need.
         const bool isLog = region >= L_START8 && region < L_END1;
-        if (isLog && logRequestSize(earlier) >= logRequestSize(m_window))
+        if (isLog && logRequestSize(earlier) >= logRequestSize(m_bytes.window()))
             continue;
         m_channelsMoved |= isLog;
-        if (isEditable(region) && region != T_TableBuffer)
-            splices.push_back(difference(region, regionBytes(region), uberRegionBytes(earlier, region)));
+        if (m_table.isEditable(region) && region != T_TableBuffer)
+            splices.push_back(difference(region, m_bytes.regionBytes(region), uberRegionBytes(earlier, region)));
     }
-    for (size_t index = 0; index < m_arrays.size(); ++index)
+    for (size_t index = 0; index < m_table.arrays().size(); ++index)
         splices.push_back(stateDifference(index, from, to, earlier));
     std::erase_if(splices, [](const eSplice& splice) { return splice.oldLength == 0 && splice.bytes.empty(); });
 
-    const std::vector<eUberNameEntry> namesBefore = m_unifiedNames;
-    spliceAll(*this, std::move(splices), builder, restoreTables);
-    rebuildIndex();
-    if (m_namesChanged)
+    const std::vector<eUberNameEntry> namesBefore = m_pools.unifiedNames();
+    spliceAll(m_bytes, std::move(splices), builder, restoreTables);
+    m_index.rebuildIndex();
+    if (m_bytes.namesChanged())
     {
-        eChannelRemap::between(namesBefore, m_unifiedNames).moveChannelData();
-        refreshUnifiedRanges();
+        eChannelRemap::between(namesBefore, m_pools.unifiedNames()).moveChannelData();
+        m_pools.refreshUnifiedRanges();
         theLogStore->refreshSampleTypes();
     }
 }
 
-bool eUberBuffer::commitEdits(ePacketBuilder& builder)
+bool eUberEditor::commitEdits(ePacketBuilder& builder)
 {
     const bool channelsMoved = std::exchange(m_channelsMoved, false);
     eLogRequestBlock block = workingLogSettings();
     const bool hasNewRequest = channelsMoved && prepareLogRequestsToQARNO(block);
     const bool sent = hasNewRequest ? sendLogRequestsInPacket(block, builder) : deviceLink().sendPacket(builder);
 
-    if (std::exchange(m_namesChanged, false))
+    if (m_bytes.takeNamesChanged())
         deviceLink().addBaseBufferToLogPackets();
     if (channelsMoved)
         theModelEvents->logFrequenciesChanged.emit();
     return sent && hasNewRequest == channelsMoved;
 }
 
-bool eUberBuffer::applyItemsAndSend(const eUberItems& copies)
+bool eUberEditor::applyItemsAndSend(const eUberItems& copies)
 {
     ePacketBuilder builder;
     return applyItems(copies, builder) && commitEdits(builder);
 }
 
-bool eUberBuffer::exchangeItemsAndSend(const eUberItems& first, const eUberItems& second)
+bool eUberEditor::exchangeItemsAndSend(const eUberItems& first, const eUberItems& second)
 {
     ePacketBuilder builder;
     return exchangeItems(first, second, builder) && commitEdits(builder);

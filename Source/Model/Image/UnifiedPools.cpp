@@ -1,7 +1,8 @@
-// The names in the uberBuffer, and the channels that they define in the three pools.
+// The channels that the names of the uberBuffer define in the three pools.
+#include "Model/Image/UnifiedPools.h"
+
 #include "Model/Channels/LogMap.h"
 #include "Model/Image/ChannelReference.h"
-#include "Model/Image/UberBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,9 @@ void setRanges(eChannelDef& definition, const eUnifiedChannel& channel, int bits
 }
 }
 
-void eUberBuffer::resetToDefaults()
+eUnifiedPools::eUnifiedPools(const eUberBytes& bytes) : m_bytes{bytes} {}
+
+void eUnifiedPools::resetPools()
 {
     for (size_t c = 0; c < unifiedClassCount; ++c)
     {
@@ -40,11 +43,9 @@ void eUberBuffer::resetToDefaults()
         const int maximum = first == channelRef::none ? 0 : theLogMap->getChannelDef(first).count;
         m_pools[c] = {static_cast<uint16_t>(first), static_cast<uint16_t>(maximum), poolDeclarations[c].step, {}};
     }
-    resetImage();
-    postOpenProject();
 }
 
-void eUberBuffer::rebuildNamePools(std::vector<eUberNameEntry> names)
+void eUnifiedPools::rebuildNamePools(std::vector<eUberNameEntry> names)
 {
     std::erase_if(names, [](const eUberNameEntry& entry) { return !isUnifiedClass(entry.kind); });
     for (eUnifiedPool& pool : m_pools)
@@ -54,7 +55,7 @@ void eUberBuffer::rebuildNamePools(std::vector<eUberNameEntry> names)
     m_unifiedNames = std::move(names);
 }
 
-void eUberBuffer::refreshUnifiedRanges() const
+void eUnifiedPools::refreshUnifiedRanges() const
 {
     for (const eUberNameEntry& entry : m_unifiedNames)
     {
@@ -64,63 +65,17 @@ void eUberBuffer::refreshUnifiedRanges() const
     }
 }
 
-wxString eUberBuffer::readItemName(int layoutIndex) const
+bool eUnifiedPools::isPoolFull(uint8_t unifiedClass) const
 {
-    return decodeNameEntry(bytesOf(m_layout.at(layoutIndex), N_TypesNames));
+    return m_bytes.regionSize(unifiedRegion(unifiedClass)) / eUnifiedChannel::encodedSize >= pool(unifiedClass).maximum;
 }
 
-eUberNameEntry eUberBuffer::readItemNameEntry(int layoutIndex) const
-{
-    const eUberItemLayout& item = m_layout.at(layoutIndex);
-    eUberNameEntry entry = parseNameEntry(bytesOf(item, N_TypesNames)).value_or(eUberNameEntry{});
-    entry.name = readItemName(layoutIndex);
-    entry.slots = item.channelsBefore;
-    if (isUnifiedClass(entry.kind))
-        entry.channel = eUnifiedChannel::decode(bytesOf(item, unifiedRegion(entry.kind)));
-    return entry;
-}
-
-bool eUberBuffer::insertItemName(uint8_t kind, uint8_t extra, const wxString& name, const eUberArray& array)
-{
-    const std::span upToArray = std::span{m_arrays}.first(&array - m_arrays.data() + 1);
-    size_t offset = 0;
-    for (const eUberArray& each : upToArray)
-        offset += each.nameBytes;
-
-    const auto entry = encodeNameEntry(kind, extra, name);
-    if (!entry || !uberInsert(N_TypesNames, offset, entry->size(), entry->data()))
-        return false;
-    upToArray.back().nameBytes += entry->size();
-    return true;
-}
-
-bool eUberBuffer::insertUnifiedChannel(uint8_t unifiedClass, const eUnifiedChannel& channel, const eUberArray& array)
-{
-    if (!isUnifiedClass(unifiedClass) || isPoolFull(unifiedClass))
-        return false;
-    const std::span upToArray = std::span{m_arrays}.first(&array - m_arrays.data() + 1);
-    size_t slot = 0;
-    for (const eUberArray& each : upToArray)
-        slot += each.channelCounts[unifiedClass - 1];
-
-    const auto record = channel.encode();
-    if (!uberInsert(unifiedRegion(unifiedClass), slot * record.size(), record.size(), record.data()))
-        return false;
-    ++upToArray.back().channelCounts[unifiedClass - 1];
-    return true;
-}
-
-bool eUberBuffer::isPoolFull(uint8_t unifiedClass) const
-{
-    return regionSize(unifiedRegion(unifiedClass)) / eUnifiedChannel::encodedSize >= pool(unifiedClass).maximum;
-}
-
-uint16_t eUberBuffer::getUnifiedChannelId(const eUberNameEntry& entry) const
+uint16_t eUnifiedPools::getUnifiedChannelId(const eUberNameEntry& entry) const
 {
     return pool(entry.kind).channelId(entry.slots[entry.kind - 1]);
 }
 
-uint32_t eUberBuffer::findUnifiedChannel(const wxString& name) const
+uint32_t eUnifiedPools::findUnifiedChannel(const wxString& name) const
 {
     for (const eUnifiedPool& pool : m_pools)
     {
@@ -132,7 +87,7 @@ uint32_t eUberBuffer::findUnifiedChannel(const wxString& name) const
     return channelRef::none;
 }
 
-std::optional<eUberBuffer::eUnifiedSlot> eUberBuffer::findSlot(uint32_t channelId) const
+std::optional<eUnifiedPools::eUnifiedSlot> eUnifiedPools::findSlot(uint32_t channelId) const
 {
     for (uint8_t unifiedClass = nameKind::x8; const eUnifiedPool& pool : m_pools)
     {
@@ -143,13 +98,13 @@ std::optional<eUberBuffer::eUnifiedSlot> eUberBuffer::findSlot(uint32_t channelI
     return std::nullopt;
 }
 
-uint8_t eUberBuffer::unifiedClassOf(uint32_t channelId) const
+uint8_t eUnifiedPools::unifiedClassOf(uint32_t channelId) const
 {
     const auto found = findSlot(channelId);
     return found ? found->unifiedClass : nameKind::plain;
 }
 
-std::optional<wxString> eUberBuffer::getUnifiedChannelName(uint32_t channelId) const
+std::optional<wxString> eUnifiedPools::getUnifiedChannelName(uint32_t channelId) const
 {
     const auto found = findSlot(channelId);
     if (!found)
@@ -158,48 +113,64 @@ std::optional<wxString> eUberBuffer::getUnifiedChannelName(uint32_t channelId) c
     return found->slot < names.size() ? names[found->slot] : wxString{};
 }
 
-bool eUberBuffer::isUnifiedChannelDefined(uint32_t channelId) const
+bool eUnifiedPools::isUnifiedChannelDefined(uint32_t channelId) const
 {
     const auto name = getUnifiedChannelName(channelId);
     return name && !name->empty();
 }
 
-std::optional<eUnifiedChannel> eUberBuffer::getUnifiedChannel(uint32_t channelId) const
+std::optional<eUnifiedChannel> eUnifiedPools::getUnifiedChannel(uint32_t channelId) const
 {
     const auto found = findSlot(channelId);
     if (!found)
         return std::nullopt;
-    const eByteSpan records = regionBytes(unifiedRegion(found->unifiedClass));
+    const eByteSpan records = m_bytes.regionBytes(unifiedRegion(found->unifiedClass));
     if (found->slot >= records.size() / eUnifiedChannel::encodedSize)
         return std::nullopt;
     return eUnifiedChannel::decode(records.subspan(found->slot * eUnifiedChannel::encodedSize));
 }
 
-float eUberBuffer::getUnifiedMultiplier(uint32_t channelId, float fallback) const
+float eUnifiedPools::getUnifiedMultiplier(uint32_t channelId, float fallback) const
 {
     const auto channel = getUnifiedChannel(channelId);
     return channel ? channel->multiplier : fallback;
 }
 
-float eUberBuffer::getUnifiedOffset(uint32_t channelId, float fallback) const
+float eUnifiedPools::getUnifiedOffset(uint32_t channelId, float fallback) const
 {
     const auto channel = getUnifiedChannel(channelId);
     return channel ? channel->offset : fallback;
 }
 
-uint16_t eUberBuffer::getUnifiedUnit(uint32_t channelId, uint16_t fallback) const
+uint16_t eUnifiedPools::getUnifiedUnit(uint32_t channelId, uint16_t fallback) const
 {
     const auto channel = getUnifiedChannel(channelId);
     return channel ? channel->unitId : fallback;
 }
 
-uint8_t eUberBuffer::applyUnifiedSign(uint32_t channelId, uint8_t storageCode) const
+uint8_t eUnifiedPools::applyUnifiedSign(uint32_t channelId, uint8_t storageCode) const
 {
     const auto channel = getUnifiedChannel(channelId);
     return channel ? static_cast<uint8_t>((storageCode & ~1) | channel->isSigned) : storageCode;
 }
 
-wxString eUberBuffer::writeUnifiedConstants() const
+wxString eUnifiedPools::findPoolError(eByteSpan image) const
+{
+    for (uint8_t unifiedClass = nameKind::x8; unifiedClass <= nameKind::x32; ++unifiedClass)
+    {
+        const size_t count = uberRegionBytes(image, unifiedRegion(unifiedClass)).size() / eUnifiedChannel::encodedSize;
+        if (count > pool(unifiedClass).maximum)
+            return tooManyChannelsText(unifiedClass);
+    }
+    return {};
+}
+
+wxString eUnifiedPools::tooManyChannelsText(uint8_t unifiedClass) const
+{
+    return wxString::Format("Too many %i-bit channels. Max: %i.", 4 << unifiedClass, pool(unifiedClass).maximum);
+}
+
+wxString eUnifiedPools::writeUnifiedConstants() const
 {
     return wxString::Format("\n"
                             "const static uint16_t eMAX_UNIFIED_X8_CHANNELS  = %i;\n"

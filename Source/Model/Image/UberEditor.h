@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Model/Image/UberItemIndex.h"
+
+#include <functional>
+#include <vector>
+
+class eChannelRemap;
+class eUberItem;
+
+using eUberItems = std::vector<eUberItem>;
+
+// Puts the working copies of element items into the uberBuffer, whole or not at all: replaces their bytes in every
+// region, renumbers the unified channels that moved wherever they are used, and queues the same changes for the device.
+// An edit is loaded into copies, applied, then committed, which sends it.
+class eUberEditor
+{
+public:
+    // All four outlive this object.
+    eUberEditor(const eUberRegionTable& table, eUberBytes& bytes, const eUnifiedPools& pools, eUberItemIndex& index);
+
+    void loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const;
+
+    // Replaces the items that the copies were loaded with, renumbers the channels that moved wherever they are used,
+    // and queues it all. An edit that does not fit is refused whole, with a message.
+    bool applyItems(const eUberItems& copies, ePacketBuilder& builder);
+
+    // `second` holds the items right after those of `first`.
+    bool exchangeItems(const eUberItems& first, const eUberItems& second, ePacketBuilder& builder);
+
+    // Sends what was queued, with a new log request when channels moved. The image keeps the edit if that fails.
+    bool commitEdits(ePacketBuilder& builder);
+
+    bool applyItemsAndSend(const eUberItems& copies);
+    bool exchangeItemsAndSend(const eUberItems& first, const eUberItems& second);
+
+    // For undo: turns the names and elements into those of an earlier image() and queues the changes. The tables are
+    // restored in between, when the rest is at its smallest.
+    void restoreElements(eByteSpan earlier, ePacketBuilder& builder, const std::function<void()>& restoreTables);
+
+    // The log rates changed: the next commitEdits sends a new log request.
+    void markChannelsMoved() { m_channelsMoved = true; }
+
+private:
+    // Changes the image and answers with the reason when it cannot; notes the renumberings it made.
+    using eEdit = std::function<wxString(ePacketBuilder&, std::vector<eChannelRemap>&)>;
+
+    bool applyWhole(ePacketBuilder& builder, const eEdit& edit);
+    wxString applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps);
+    eChannelRemap applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts, const eUberItem& copy,
+                                ePacketBuilder& builder);
+    eChannelRemap exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder);
+    bool hasRoomForLogRequest() const;
+
+    const eUberRegionTable& m_table;
+    eUberBytes& m_bytes;
+    const eUnifiedPools& m_pools;
+    eUberItemIndex& m_index;
+    bool m_channelsMoved = false;
+};

@@ -1,0 +1,123 @@
+// The index of the element items in the working uberBuffer, their names, and the check of an uberBuffer that comes
+// from outside.
+#include "Model/Image/UberItemIndex.h"
+
+#include "Model/Log/LogStore.h"
+
+#include <algorithm>
+
+eUberItemIndex::eUberItemIndex(eUberRegionTable& table, eUberBytes& bytes, eUnifiedPools& pools)
+    : m_table{table}, m_bytes{bytes}, m_pools{pools}
+{
+}
+
+bool eUberItemIndex::validateImage(eByteSpan image, wxString* error) const
+{
+    wxString problem = m_table.findHeaderError(image);
+    if (problem.empty())
+        problem = eUberIndex{image, m_table.arrays()}.error;
+    if (problem.empty())
+        problem = m_pools.findPoolError(image);
+    if (error)
+        *error = problem;
+    return problem.empty();
+}
+
+void eUberItemIndex::postOpenProject()
+{
+    rebuildIndex();
+    m_pools.refreshUnifiedRanges();
+    theLogStore->refreshSampleTypes();
+}
+
+wxString eUberItemIndex::rebuildIndex()
+{
+    eUberIndex index{m_bytes.window(), m_table.arrays()};
+    m_table.takeCounts(index.arrays);
+    m_layout = std::move(index.layout);
+    m_pools.rebuildNamePools(std::move(index.names));
+    return index.error;
+}
+
+const eUberItemLayout& eUberItemIndex::itemLayout(const eUberArray& array, int item) const
+{
+    return m_layout.at(array.firstLayoutIndex + item);
+}
+
+int32_t eUberItemIndex::itemAddress(const eUberArray& array, int item) const
+{
+    return uberAddress(array.settingsRegion, itemLayout(array, item).start[array.settingsRegion]);
+}
+
+eMutableByteSpan eUberItemIndex::itemBytes(const eUberArray& array, int item) const
+{
+    return bytesOf(itemLayout(array, item), array.settingsRegion);
+}
+
+eMutableByteSpan eUberItemIndex::bytesOf(const eUberItemLayout& item, uint8_t region) const
+{
+    const eMutableByteSpan bytes = m_bytes.regionBytes(region);
+    if (item.start[region] + item.length[region] > std::ssize(bytes))
+        return {};
+    return bytes.subspan(item.start[region], item.length[region]);
+}
+
+wxString eUberItemIndex::readItemName(int layoutIndex) const
+{
+    return decodeNameEntry(bytesOf(m_layout.at(layoutIndex), N_TypesNames));
+}
+
+eUberNameEntry eUberItemIndex::readItemNameEntry(int layoutIndex) const
+{
+    const eUberItemLayout& item = m_layout.at(layoutIndex);
+    eUberNameEntry entry = parseNameEntry(bytesOf(item, N_TypesNames)).value_or(eUberNameEntry{});
+    entry.name = readItemName(layoutIndex);
+    entry.slots = item.channelsBefore;
+    if (isUnifiedClass(entry.kind))
+        entry.channel = eUnifiedChannel::decode(bytesOf(item, unifiedRegion(entry.kind)));
+    return entry;
+}
+
+std::span<const eUberArray> eUberItemIndex::arraysUpTo(const eUberArray& array) const
+{
+    return std::span{m_table.arrays()}.first(&array - m_table.arrays().data() + 1);
+}
+
+bool eUberItemIndex::insertItemName(uint8_t kind, uint8_t extra, const wxString& name, const eUberArray& array)
+{
+    size_t offset = 0;
+    for (const eUberArray& each : arraysUpTo(array))
+        offset += each.nameBytes;
+
+    const auto entry = encodeNameEntry(kind, extra, name);
+    if (!entry || !m_bytes.uberInsert(N_TypesNames, offset, entry->size(), entry->data()))
+        return false;
+    m_table.addNameBytes(array, entry->size());
+    return true;
+}
+
+bool eUberItemIndex::insertUnifiedChannel(uint8_t unifiedClass, const eUnifiedChannel& channel, const eUberArray& array)
+{
+    if (!isUnifiedClass(unifiedClass) || m_pools.isPoolFull(unifiedClass))
+        return false;
+    size_t slot = 0;
+    for (const eUberArray& each : arraysUpTo(array))
+        slot += each.channelCounts[unifiedClass - 1];
+
+    const auto record = channel.encode();
+    if (!m_bytes.uberInsert(unifiedRegion(unifiedClass), slot * record.size(), record.size(), record.data()))
+        return false;
+    m_table.addChannel(array, unifiedClass);
+    return true;
+}
+
+eUberItemIndex::eCheckpoint eUberItemIndex::checkpoint() const
+{
+    return {{m_bytes.image().begin(), m_bytes.image().end()}, m_table.arrays()};
+}
+
+void eUberItemIndex::rollBack(const eCheckpoint& checkpoint)
+{
+    m_bytes.restoreImage(checkpoint.image);
+    m_table.takeCounts(checkpoint.arrays);
+}
