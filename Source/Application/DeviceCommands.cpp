@@ -142,14 +142,24 @@ void setDevice(size_t index)
 
 void addDeviceCommands(eCommandTable& commands)
 {
-    commands.add(command::deviceSelector, OnDeviceSelector);
+    commands.add({.id = command::deviceSelector, .label = "Device Selector...", .action = eKEY_GLOBAL_DEVICE_SELECTOR},
+                 OnDeviceSelector);
     for (int index = 0; index < command::setDeviceCount; ++index)
-        commands.add(command::setDevice1 + index, [index] { setDevice(index); });
-    commands.add(command::setDeviceName, OnSetDeviceName);
-    commands.add(command::rebootDevice, OnRebootDevice);
-    commands.add(command::reconnect, OnReconnect);
-    commands.add(command::setRealTimeClock, OnSetRealTimeClock);
-    commands.add(command::restartProject, sendAllDataOrWarn);
+        commands.add({.id = command::setDevice1 + index,
+                      .label = wxString::Format("Set device #%i", index + 1),
+                      .action = static_cast<eKey>(eKEY_GLOBAL_SET_DEVICE_1 + index)},
+                     [index] { setDevice(index); });
+    commands.add({.id = command::setDeviceName, .label = "Set device name...", .action = eKEY_GLOBAL_SET_DEVICE_NAME},
+                 OnSetDeviceName);
+    commands.add({.id = command::rebootDevice, .label = "Reboot device", .action = eKEY_GLOBAL_REBOOT_DEVICE},
+                 OnRebootDevice);
+    commands.add({.id = command::reconnect, .label = "Reconnect", .action = eKEY_GLOBAL_RECONNECT}, OnReconnect);
+    commands.add({.id = command::setRealTimeClock, .label = "Set Real Time Clock", .action = eKEY_GLOBAL_SET_RTC},
+                 OnSetRealTimeClock);
+    commands.add({.id = command::restartProject,
+                  .label = wxString::Format("Restart project in the %s", theProductName),
+                  .action = eKEY_GLOBAL_RESTART_PROJECT},
+                 sendAllDataOrWarn);
     commands.add(command::readDataFromDevice, readDataFromQARNO);
     commands.add(command::writeTestPageUrl, [] { theCommManager->writeDeviceUrl(getWebAddress() + "/devicetest"); });
     commands.add(command::writeEmptyUrl, [] { theCommManager->writeDeviceUrl({}); });

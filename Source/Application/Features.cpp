@@ -15,6 +15,7 @@
 #include "UI/Elements/ElementEditors.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/Elements/ToolBarHelper.h"
 #include "UI/Graphs/Analysis/ChannelReportWindow.h"
 #include "UI/Graphs/Analysis/ScatterPlotWindow.h"
 #include "UI/Graphs/GraphLogWindow.h"
@@ -22,6 +23,7 @@
 #include "UI/Graphs/Scope/ScopeWindow.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Logs/Downloads/DownloadLogDialogUSB.h"
+#include "UI/Logs/LogFrequencyMenu.h"
 #include "UI/Logs/LogGroupWindow.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Logs/LoggedChannelsWindow.h"
@@ -31,6 +33,7 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/Tables/TableDialog.h"
 #include "UI/Tables/TableObjects.h"
@@ -52,20 +55,31 @@ struct eFeatures::eOwners
 
 namespace
 {
-void addPaneTypes(ePaneFactory& panes)
+// Each pane type with the keys that it handles itself.
+void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
 {
     panes.addWithPath(paneType::smartGrid, createSmartGridPane);
+    addSmartGridCommands(commands);
+    addLogFrequencyCommands(commands, "Smart Grid", false);
     panes.add<eProjectTreeWindow>(paneType::projectTree);
+    eProjectTreeWindow::addCommands(commands);
     panes.addWithPath(paneType::table, createTablePane);
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
+    addKeyActionCommands(commands, eKeyContext::table, commandPlace::table);
+    eTableWindow::addCommands(commands);
     panes.add<eScopeWindow>(paneType::scope);
+    addKeyActionCommands(commands, eKeyContext::scope, commandPlace::scope);
+    eScopeWindow::addCommands(commands);
     panes.add<eUndoListView>(paneType::undoList);
     panes.addWithPath(paneType::textLog, createTextLogPane);
     panes.add(paneType::channelsInspector, createVariablesInspectorPane);
+    eLogGroupWindow::addCommands(commands);
     panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
+    addLogFrequencyCommands(commands, "Logged Channels");
     panes.addWithPath(paneType::scatterPlot, createScatterPlotPane);
     panes.add<eChannelReportWindow>(paneType::channelReport);
     panes.add<eGraphLogWindow>(paneType::graphLog);
+    addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
 }
 
@@ -91,8 +105,13 @@ void addCommands(eCommandTable& commands)
     addFirmwareCommands(commands);
     addDesktopCommands(commands);
     addToolCommands(commands);
-    commands.add(command::browseFlashDrive, browseDeviceLogs);
-    commands.add(command::tuneDisplay, [] { theTuneDisplay->toggleFloatingFrame(); });
+    commands.add({.id = command::browseFlashDrive,
+                  .label = "Browse PC connected flash drive...",
+                  .action = eKEY_GLOBAL_BROWSE_FLASH_DRIVE},
+                 browseDeviceLogs);
+    commands.add({.id = command::tuneDisplay, .label = "Tune Display", .action = eKEY_GLOBAL_TUNE_DISPLAY},
+                 [] { theTuneDisplay->toggleFloatingFrame(); });
+    // Nothing offers it: no menu, and its key action raises nothing.
     commands.add(command::setMeters, [] { showSetMetersDialog(theShell->frame()); });
 }
 
@@ -124,8 +143,9 @@ void openFile(const wxString& path)
 
 eFeatures::eFeatures() : m_owners{std::make_unique<eOwners>()}
 {
-    addPaneTypes(*thePaneFactory);
+    addPaneTypes(*thePaneFactory, *theCommands);
     addElementEditors(*theAdapterRegistry);
+    addElementDialogCommands(*theCommands);
     addCommands(*theCommands);
 }
 

@@ -8,9 +8,12 @@
 
 void addFirmwareCommands(eCommandTable& commands)
 {
-    commands.add(command::upgradeFirmware, [] { theCommManager->upgradeFirmwareFromFile({}); });
+    commands.add(
+        {.id = command::upgradeFirmware, .label = "&Upgrade firmware...", .action = eKEY_GLOBAL_UPGRADE_FIRMWARE},
+        [] { theCommManager->upgradeFirmwareFromFile({}); });
     commands.add(command::offerFirmwareUpgrade, [] { theVersionPrompts->offerFirmwareUpgradeOnConnect(); });
     commands.add(command::programEncryptionKey, [] { theCommManager->programEncryptionKey(); });
     if (theBlowfishContext->blowfish_isEncrypted)
-        commands.add(command::buildPackage, [] { theCommManager->buildPackageCommand(); });
+        commands.add({.id = command::buildPackage, .label = "&Build package..."},
+                     [] { theCommManager->buildPackageCommand(); });
 }

@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <utility>
 
-// A command, a submenu (with entries) or a separator (without a label).
+// A command, a submenu (with entries) or a separator (neither). The label, icon and key are the command's.
 struct eMenuEntry
 {
-    wxString label = {};
     int commandId = wxID_NONE;
-    eKey action = eKEY_NONE;
-    const char* icon = "";
+    wxString submenuLabel = {};
     std::vector<eMenuEntry> entries = {};
 };
 
@@ -30,92 +28,78 @@ const eMenuEntry separator;
 
 eMenuEntry submenu(const wxString& label, eMenuEntries entries)
 {
-    return {.label = label, .entries = std::move(entries)};
+    return {.submenuLabel = label, .entries = std::move(entries)};
 }
 
-// "Set device #1", "Set device #2", ... with consecutive commands and key actions.
-eMenuEntries numbered(const wxString& format, int firstCommand, eKey firstAction, int count)
+eMenuEntries numbered(int firstCommand, int count)
 {
     eMenuEntries entries;
     for (int i = 0; i < count; ++i)
-        entries.push_back({wxString::Format(format, i + 1), firstCommand + i, static_cast<eKey>(firstAction + i)});
+        entries.push_back({firstCommand + i});
     return entries;
-}
-
-eMenuEntry browseFlashDrive()
-{
-    return {"Browse PC connected flash drive...", command::browseFlashDrive, eKEY_GLOBAL_BROWSE_FLASH_DRIVE};
 }
 
 eMenuEntries fileMenu()
 {
     return {
-        {"&Open project...", command::openProject, eKEY_GLOBAL_OPEN_PROJECT},
-        {"&Save project", command::saveProject, eKEY_GLOBAL_SAVE_PROJECT, "save"},
-        {"Save project &as", command::saveProjectAs, eKEY_GLOBAL_SAVE_PROJECT_AS, "save"},
-        submenu("Load &log", {browseFlashDrive()}),
-        {"Show &full screen", command::toggleFullScreen, eKEY_GLOBAL_TOGGLE_FULLSCREEN},
+        {command::openProject},
+        {command::saveProject},
+        {command::saveProjectAs},
+        submenu("Load &log", {{command::browseFlashDrive}}),
+        {command::toggleFullScreen},
         separator,
-        {"&Upgrade firmware...", command::upgradeFirmware, eKEY_GLOBAL_UPGRADE_FIRMWARE},
-        {"&Build package...", command::buildPackage},
+        {command::upgradeFirmware},
+        {command::buildPackage},
         separator,
-        {"&Restore to defaults", command::restoreToDefaults, eKEY_GLOBAL_RESTORE_TO_DEFAULT},
+        {command::restoreToDefaults},
         separator,
-        {"&Make permanent", command::makePermanent, eKEY_GLOBAL_MAKE_PERMANENT, "mkPerm"},
+        {command::makePermanent},
         separator,
-        {"&Exit", command::exit, eKEY_GLOBAL_EXIT},
+        {command::exit},
     };
 }
 
 eMenuEntries editMenu()
 {
-    return {
-        {"&Undo", command::undo, eKEY_GLOBAL_UNDO, "undo"},
-        {"&Redo", command::redo, eKEY_GLOBAL_REDO, "redo"},
-        {"&Show undo list...", command::showUndoList, eKEY_GLOBAL_UNDO_LIST},
-    };
+    return {{command::undo}, {command::redo}, {command::showUndoList}};
 }
 
 eMenuEntries desktopsMenu()
 {
     return {
-        {"&Revert desktops", command::revertDesktops, eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS},
-        {"&Store desktops", command::storeDesktops, eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS},
+        {command::revertDesktops},
+        {command::storeDesktops},
         separator,
-        {"Open desktops &template...", command::openDesktopsTemplate, eKEY_GLOBAL_OPEN_DESKTOPS_TEMPLATE},
-        {"S&ave desktops template...", command::saveDesktopsTemplate, eKEY_GLOBAL_SAVE_DESKTOPS_TEMPLATE},
+        {command::openDesktopsTemplate},
+        {command::saveDesktopsTemplate},
         separator,
-        {"Restore desktops to default", command::restoreDesktopsToDefault, eKEY_GLOBAL_RESTORE_DESKTOPS_TO_DEFAULT},
+        {command::restoreDesktopsToDefault},
         separator,
-        {"&Add new panel", command::addNewPanel, eKEY_GLOBAL_ADD_NEW_PANE},
-        {"Replace panel", command::replacePanel, eKEY_GLOBAL_REPLACE_PANE},
+        {command::addNewPanel},
+        {command::replacePanel},
         separator,
-        submenu("&Switch desktop to...",
-                numbered("Desktop &%i", command::selectDesktop1, eKEY_GLOBAL_DESKTOP_1, command::selectDesktopCount)),
-        {"&Next desktop", command::nextDesktop, eKEY_GLOBAL_NEXT_DESKTOP},
-        {"P&revious desktop", command::previousDesktop, eKEY_GLOBAL_PREVIOUS_DESKTOP},
+        submenu("&Switch desktop to...", numbered(command::selectDesktop1, command::selectDesktopCount)),
+        {command::nextDesktop},
+        {command::previousDesktop},
     };
 }
 
 eMenuEntries devicesMenu()
 {
-    eMenuEntries entries =
-        numbered("Set device #%i", command::setDevice1, eKEY_GLOBAL_SET_DEVICE_1, command::setDeviceCount);
-    entries.insert(entries.begin(),
-                   {{"Device Selector...", command::deviceSelector, eKEY_GLOBAL_DEVICE_SELECTOR}, separator});
+    eMenuEntries entries = {{command::deviceSelector}, separator};
+    std::ranges::copy(numbered(command::setDevice1, command::setDeviceCount), std::back_inserter(entries));
     const eMenuEntries rest = {
         separator,
-        {"Set device name...", command::setDeviceName, eKEY_GLOBAL_SET_DEVICE_NAME},
+        {command::setDeviceName},
         separator,
-        {"Reboot device", command::rebootDevice, eKEY_GLOBAL_REBOOT_DEVICE},
+        {command::rebootDevice},
         separator,
-        {"Reconnect", command::reconnect, eKEY_GLOBAL_RECONNECT},
+        {command::reconnect},
         separator,
-        browseFlashDrive(),
-        {"Set Real Time Clock", command::setRealTimeClock, eKEY_GLOBAL_SET_RTC},
+        {command::browseFlashDrive},
+        {command::setRealTimeClock},
         separator,
-        {wxString::Format("Restart project in the %s", theProductName), command::restartProject,
-         eKEY_GLOBAL_RESTART_PROJECT},
+        {command::restartProject},
     };
     entries.insert(entries.end(), rest.begin(), rest.end());
     return entries;
@@ -123,16 +107,11 @@ eMenuEntries devicesMenu()
 
 eMenuEntries developerMenu()
 {
-    if (!theProductFlags->developerMode)
-        return {};
-    eMenuEntries entries = {
-        {"Capture selected child", command::captureSelectedChild},
-        {"&DBC to CANX converter...", command::dbcToCanx},
-    };
+    eMenuEntries entries = {{command::captureSelectedChild}, {command::dbcToCanx}};
     if (theProductFlags->helpAuthoring)
     {
-        entries.push_back({"Generate help files", command::generateHelpFiles});
-        entries.push_back({"Help Editor", command::helpEditor});
+        entries.push_back({command::generateHelpFiles});
+        entries.push_back({command::helpEditor});
     }
     return entries;
 }
@@ -140,50 +119,48 @@ eMenuEntries developerMenu()
 eMenuEntries toolsMenu()
 {
     return {
-        {"Test outputs...", command::testOutputs, eKEY_GLOBAL_TEST_OUTPUTS},
-        {"Assigned outputs...", command::assignedOutputs, eKEY_GLOBAL_ASSIGNED_OUTPUTS},
-        {"Assigned inputs...", command::assignedInputs, eKEY_GLOBAL_ASSIGNED_INPUTS},
+        {command::testOutputs},
+        {command::assignedOutputs},
+        {command::assignedInputs},
         separator,
-        {"APS tuner...", command::apsTuner, eKEY_GLOBAL_APS_TUNER},
-        {"DBW tuner...", command::dbwTuner, eKEY_GLOBAL_DBW_TUNER},
-        {"VVT tuner...", command::vvtTuner, eKEY_GLOBAL_VVT_TUNER},
+        {command::apsTuner},
+        {command::dbwTuner},
+        {command::vvtTuner},
         separator,
-        {"C&ustomize keys...", command::customizeKeys, eKEY_GLOBAL_CUSTOMIZE_KEYS, "keyboard"},
+        {command::customizeKeys},
         separator,
-        {"&Memory report...", command::memoryReport, eKEY_GLOBAL_MEMORY_REPORT},
+        {command::memoryReport},
         separator,
-        {"Tune Display", command::tuneDisplay, eKEY_GLOBAL_TUNE_DISPLAY},
-        {"Logged Channels", command::loggedChannels, eKEY_GLOBAL_LOGGED_CHANNELS},
-        {"Project Tree", command::projectTree, eKEY_GLOBAL_PROJECT_TREE},
-        {"Variables Inspector", command::variablesInspector, eKEY_GLOBAL_VARIABLES_INSPECTOR},
-        {"Smart Grid Panel", command::smartGridPanel, eKEY_GLOBAL_SMART_GRID_WINDOW},
+        {command::tuneDisplay},
+        {command::loggedChannels},
+        {command::projectTree},
+        {command::variablesInspector},
+        {command::smartGridPanel},
         separator,
         submenu("&Developer", developerMenu()),
         separator,
-        {"Options...", command::options, eKEY_GLOBAL_OPTIONS, "configuration"},
+        {command::options},
     };
 }
 
 eMenuEntries windowsMenu()
 {
-    return {
-        {"&Next window", command::nextWindow, eKEY_GLOBAL_NEXT_WINDOW},
-        {"&Previous window", command::previousWindow, eKEY_GLOBAL_PREVIOUS_WINDOW},
-    };
+    return {{command::nextWindow}, {command::previousWindow}};
 }
 
 eMenuEntries helpMenu()
 {
-    return {
-        {"View &help", command::viewHelp, eKEY_GLOBAL_HELP},
-        {"Online &ChangeLog", command::onlineChangeLog},
-        {"&About", command::about, eKEY_GLOBAL_ABOUT},
-    };
+    return {{command::viewHelp}, {command::onlineChangeLog}, {command::about}};
 }
 
 bool isOffered(const eMenuEntry& entry)
 {
     return theCommands->knows(entry.commandId) || std::ranges::any_of(entry.entries, isOffered);
+}
+
+bool isSeparator(const eMenuEntry& entry)
+{
+    return entry.commandId == wxID_NONE && entry.entries.empty();
 }
 
 struct eTool
@@ -217,9 +194,6 @@ eMainMenus::eMainMenus(eDarkModeMenuBar& menuBar)
     menuBar.Append(buildMenu(toolsMenu()), "&Tools");
     menuBar.Append(buildMenu(windowsMenu()), "&Windows");
     menuBar.Append(buildMenu(helpMenu()), "&Help");
-
-    if (wxMenuItem* capture = findItem(command::captureSelectedChild))
-        setMenuShortcutText(*capture, "Ctrl+Shift+K");
 }
 
 wxMenu* eMainMenus::buildMenu(const eMenuEntries& entries)
@@ -228,18 +202,17 @@ wxMenu* eMainMenus::buildMenu(const eMenuEntries& entries)
     bool separatorDue = false;
     for (const eMenuEntry& entry : entries)
     {
-        if (entry.label.empty())
+        if (isSeparator(entry))
             separatorDue = menu->GetMenuItemCount() > 0;
         if (!isOffered(entry))
             continue;
 
         if (std::exchange(separatorDue, false))
             menu->AppendSeparator();
-        if (entry.entries.empty())
-            m_items.push_back(
-                {appendMenuItem(*menu, entry.commandId, entry.label, entry.icon, entry.action), entry.action});
+        if (const eCommand* row = theCommands->find(entry.commandId))
+            m_items.push_back({appendCommandItem(*menu, *row), row->action});
         else
-            menu->AppendSubMenu(buildMenu(entry.entries), entry.label);
+            menu->AppendSubMenu(buildMenu(entry.entries), entry.submenuLabel);
     }
     return menu;
 }
@@ -250,16 +223,10 @@ wxMenuItem* eMainMenus::findItem(int commandId) const
     return found == m_items.end() ? nullptr : found->item;
 }
 
-int eMainMenus::commandForAction(int action) const
+void eMainMenus::updateEnabled()
 {
-    const auto found = std::ranges::find(m_items, action, &eItem::action);
-    return found == m_items.end() || action == eKEY_NONE ? -1 : found->item->GetId();
-}
-
-void eMainMenus::enable(int commandId, bool enabled)
-{
-    if (wxMenuItem* item = findItem(commandId))
-        item->Enable(enabled);
+    for (const eItem& entry : m_items)
+        entry.item->Enable(theCommands->isEnabled(entry.item->GetId()));
 }
 
 void eMainMenus::updateShortcutTexts()
@@ -269,6 +236,14 @@ void eMainMenus::updateShortcutTexts()
         if (action != eKEY_NONE)
             setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
     }
+}
+
+std::vector<int> eMainMenus::commandIds() const
+{
+    std::vector<int> ids;
+    for (const eItem& entry : m_items)
+        ids.push_back(entry.item->GetId());
+    return ids;
 }
 
 void buildToolBar(wxToolBar& toolBar)
@@ -283,4 +258,13 @@ void buildToolBar(wxToolBar& toolBar)
         toolBar.AddTool(tool.commandId, tool.label, theIconLibrary->getBundle(tool.icon), tool.shortHelp);
     }
     toolBar.Realize();
+}
+
+void updateToolBar(wxToolBar& toolBar)
+{
+    for (const eTool& tool : tools)
+    {
+        if (toolBar.FindById(tool.commandId))
+            toolBar.EnableTool(tool.commandId, theCommands->isEnabled(tool.commandId));
+    }
 }

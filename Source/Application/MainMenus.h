@@ -1,6 +1,7 @@
 #pragma once
 
-// The main frame's menus and tool bar. Both hold only the commands that the command table knows.
+// The main frame's menus and tool bar: which commands they hold, in what order. Each item's label, icon and key are
+// its command's, and both hold only the commands that the command table knows.
 
 #include "UI/wx/KeyBindings.h"
 
@@ -19,13 +20,14 @@ class eMainMenus
 public:
     explicit eMainMenus(eDarkModeMenuBar& menuBar);
 
-    // Null when no menu has the command.
+    // Null when no menu has the command; the first item when two have it.
     wxMenuItem* findItem(int commandId) const;
-    // -1 when no menu has the action.
-    int commandForAction(int action) const;
-    void enable(int commandId, bool enabled);
+    // Enables each item as its command is now.
+    void updateEnabled();
     // After the key bindings have changed.
     void updateShortcutTexts();
+    // Of every item, in the order of the menus.
+    std::vector<int> commandIds() const;
 
 private:
     struct eItem
@@ -40,3 +42,5 @@ private:
 };
 
 void buildToolBar(wxToolBar& toolBar);
+// Enables each tool as its command is now.
+void updateToolBar(wxToolBar& toolBar);

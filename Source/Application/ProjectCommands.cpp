@@ -127,13 +127,38 @@ bool saveProjectAs(const wxString& proposedPath)
 
 void addProjectCommands(eCommandTable& commands)
 {
-    commands.add(command::openProject, OnOpenProject);
-    commands.add(command::saveProject, OnSaveProject);
-    commands.add(command::saveProjectAs, [] { saveProjectAs(); });
-    commands.add(command::restoreToDefaults, OnRestoreToDefaults);
-    commands.add(command::makePermanent, OnMakePermanent);
-    commands.add(command::toggleFullScreen, OnToggleFullScreen);
-    commands.add(command::exit, [] { theMainFrame->Close(); });
-    commands.add(command::undo, OnUndo);
-    commands.add(command::redo, OnRedo);
+    commands.add({.id = command::openProject, .label = "&Open project...", .action = eKEY_GLOBAL_OPEN_PROJECT},
+                 OnOpenProject);
+    commands.add(
+        {.id = command::saveProject, .label = "&Save project", .icon = "save", .action = eKEY_GLOBAL_SAVE_PROJECT},
+        OnSaveProject);
+    commands.add({.id = command::saveProjectAs,
+                  .label = "Save project &as",
+                  .icon = "save",
+                  .action = eKEY_GLOBAL_SAVE_PROJECT_AS},
+                 [] { saveProjectAs(); });
+    commands.add(
+        {.id = command::restoreToDefaults, .label = "&Restore to defaults", .action = eKEY_GLOBAL_RESTORE_TO_DEFAULT},
+        OnRestoreToDefaults);
+    commands.add({.id = command::makePermanent,
+                  .label = "&Make permanent",
+                  .icon = "mkPerm",
+                  .action = eKEY_GLOBAL_MAKE_PERMANENT},
+                 OnMakePermanent);
+    commands.add(
+        {.id = command::toggleFullScreen, .label = "Show &full screen", .action = eKEY_GLOBAL_TOGGLE_FULLSCREEN},
+        OnToggleFullScreen);
+    commands.add({.id = command::exit, .label = "&Exit", .action = eKEY_GLOBAL_EXIT}, [] { theMainFrame->Close(); });
+    commands.add({.id = command::undo,
+                  .label = "&Undo",
+                  .icon = "undo",
+                  .action = eKEY_GLOBAL_UNDO,
+                  .isEnabled = [] { return theUndoHistory->canUndo(); }},
+                 OnUndo);
+    commands.add({.id = command::redo,
+                  .label = "&Redo",
+                  .icon = "redo",
+                  .action = eKEY_GLOBAL_REDO,
+                  .isEnabled = [] { return theUndoHistory->canRedo(); }},
+                 OnRedo);
 }

@@ -44,11 +44,6 @@ constexpr int commandsThatReloadPanes[] = {
     command::revertDesktops, command::openDesktopsTemplate, command::restoreDesktopsToDefault,
     command::reconnect,
 };
-
-bool isCaptureShortcut(const wxKeyEvent& event)
-{
-    return event.GetKeyCode() == 'K' && event.GetModifiers() == (wxMOD_CONTROL | wxMOD_SHIFT);
-}
 }
 
 QarnoFrame::QarnoFrame()
@@ -107,7 +102,7 @@ void QarnoFrame::createChildren()
     m_deviceToolBar = new eDeviceToolBar{this};
     m_statusBar = new eMainStatusBar{this};
 
-    auto* toolBar =
+    auto* toolBar = m_toolBar =
         new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER};
     buildToolBar(*toolBar);
     auto* alarmBar = new eAlarmBar{this};
@@ -209,8 +204,8 @@ void QarnoFrame::updateUberBufferUsage()
 
 void QarnoFrame::updateUndoRedoState()
 {
-    m_menus->enable(command::undo, theUndoHistory->canUndo());
-    m_menus->enable(command::redo, theUndoHistory->canRedo());
+    m_menus->updateEnabled();
+    updateToolBar(*m_toolBar);
 }
 
 void QarnoFrame::updateDeviceButtons()
@@ -246,11 +241,13 @@ void QarnoFrame::OnKey(wxKeyEvent& event)
 
 bool QarnoFrame::runShortcut(const wxKeyEvent& event)
 {
-    int commandId = m_menus->commandForAction(theKeyBindings->findAction(event, true));
-    if (commandId < 0 && isDeveloperMode() && isCaptureShortcut(event))
-        commandId = command::captureSelectedChild;
-    if (commandId < 0)
+    int commandId = theCommands->commandForAction(theKeyBindings->findAction(event, true));
+    if (const eCommand* fixed = commandId < 0 ? theCommands->findFixedKey(commandPlace::menu, event) : nullptr)
+        commandId = fixed->id;
+    if (!theCommands->knows(commandId))
         return false;
+    if (!theCommands->isEnabled(commandId))
+        return true;
 
     if (std::ranges::count(commandsThatReloadPanes, commandId) > 0)
         postCommand(commandId);

@@ -13,6 +13,7 @@ class eDeviceToolBar;
 class eLogWindow;
 class eMainMenus;
 class eMainStatusBar;
+class wxToolBar;
 
 // The main window: menus, tool bars, desktops and status bar. It routes keys and commands, and keeps
 // its bars and panes in step with the model and the link. It is built hidden, with the newest firmware
@@ -73,6 +74,7 @@ private:
     eDarkModeMenuBar* m_menuBar = nullptr;
     eDeviceToolBar* m_deviceToolBar = nullptr;
     eMainStatusBar* m_statusBar = nullptr;
+    wxToolBar* m_toolBar = nullptr;
     std::unique_ptr<eMainMenus> m_menus;
     ePaneNavigation m_navigation;
     std::vector<eSubscription> m_subscriptions;

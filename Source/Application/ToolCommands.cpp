@@ -47,11 +47,22 @@ void OnCaptureSelectedChild()
 
 void addToolCommands(eCommandTable& commands)
 {
-    commands.add(command::customizeKeys, OnCustomizeKeys);
-    commands.add(command::options, OnOptions);
-    commands.add(command::captureSelectedChild, OnCaptureSelectedChild);
+    commands.add({.id = command::customizeKeys,
+                  .label = "C&ustomize keys...",
+                  .icon = "keyboard",
+                  .action = eKEY_GLOBAL_CUSTOMIZE_KEYS},
+                 OnCustomizeKeys);
+    commands.add(
+        {.id = command::options, .label = "Options...", .icon = "configuration", .action = eKEY_GLOBAL_OPTIONS},
+        OnOptions);
+    commands.add({.id = command::captureSelectedChild,
+                  .label = "Capture selected child",
+                  .fixedKey = fixedKey::capture,
+                  .developerOnly = true},
+                 OnCaptureSelectedChild);
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
-    commands.add(command::onlineChangeLog, OnOnlineChangeLog);
-    commands.add(command::about, [] { showSplash(aboutTimeoutMs, theMainFrame.get()); });
+    commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);
+    commands.add({.id = command::about, .label = "&About", .action = eKEY_GLOBAL_ABOUT},
+                 [] { showSplash(aboutTimeoutMs, theMainFrame.get()); });
     commands.add(command::contributors, [] { new ContributorsSplashScreen{aboutTimeoutMs, theMainFrame.get()}; });
 }

@@ -1,6 +1,7 @@
 #include "UI/Dialogs/KeysWizardDialog.h"
 
 #include "Common/Prompter.h"
+#include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/TreeListCtrl.h"
@@ -10,6 +11,32 @@
 namespace
 {
 constexpr int shortcutColumn = 1;
+
+// The places with changeable keys first, in a fixed order; the others as their commands were added.
+std::vector<std::pair<wxString, std::vector<const eCommand*>>> commandsByPlace()
+{
+    std::vector<std::pair<wxString, std::vector<const eCommand*>>> places;
+    for (const char* place : {commandPlace::menu, commandPlace::table, commandPlace::graphLog, commandPlace::scope})
+        places.push_back({place, {}});
+    for (const eCommand* command : theCommands->offered())
+    {
+        auto found = std::ranges::find(places, command->place, [](const auto& each) { return each.first; });
+        if (found == places.end())
+            found = places.insert(places.end(), {command->place, {}});
+        found->second.push_back(command);
+    }
+    std::erase_if(places, [](const auto& each) { return each.second.empty(); });
+    // Those that have a key action in the order of the actions, the fixed ones after them.
+    for (auto& [place, commands] : places)
+        std::ranges::stable_sort(commands, {}, [](const eCommand* command) { return static_cast<int>(command->action); });
+    return places;
+}
+
+wxString shortcutColumnText(const eCommand& command)
+{
+    const wxString text = eCommandTable::shortcutTextOf(command);
+    return command.action == eKEY_NONE && !text.empty() ? text + " (fixed)" : text;
+}
 }
 
 eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
@@ -17,10 +44,8 @@ eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_backup(*theKeyBindings), m_pages(new wxNotebook(this, wxID_ANY))
 {
-    addPage("Menu", eKeyContext::global);
-    addPage("Table", eKeyContext::table);
-    addPage("Graph Log", eKeyContext::graphLog);
-    addPage("Scope", eKeyContext::scope);
+    for (const auto& [place, commands] : commandsByPlace())
+        addPage(place, commands);
     showShortcuts();
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -30,7 +55,7 @@ eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
         buttons->Add(button, wxSizerFlags().CentreVertical().Border(wxRIGHT));
     };
     addButton("C&hange", [this] { startCapture(); });
-    addButton("C&lear", [this] { assignShortcut(currentAction(), {}); });
+    addButton("C&lear", [this] { clearCurrent(); });
     addButton("Restore default", [this] { restoreDefaults(); });
     buttons->AddStretchSpacer();
     buttons->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL));
@@ -60,6 +85,8 @@ int eKeysWizardDialog::ShowModal()
 
 void eKeysWizardDialog::assignShortcut(eKey action, const eShortcut& shortcut)
 {
+    if (action >= eKEY_NONE)
+        return;
     eKeyBinding& binding = theKeyBindings->binding(action);
     const int conflict = theKeyBindings->findConflict(shortcut, binding.context);
     if (shortcut.key != 0 && !eKeyBindings::isAllowedShortcut(binding.context == eKeyContext::global, shortcut))
@@ -85,41 +112,61 @@ void eKeysWizardDialog::assignShortcut(eKey action, const eShortcut& shortcut)
     showShortcuts();
 }
 
-void eKeysWizardDialog::addPage(const wxString& title, eKeyContext context)
+void eKeysWizardDialog::addPage(const wxString& place, const std::vector<const eCommand*>& commands)
 {
     auto* list = new wxTreeListCtrl2(m_pages, wxTR_HIDE_ROOT | wxTR_ROW_LINES);
     list->AddColumn("Name", dpiScaleX(410));
     list->AddColumn("Shortcut", dpiScaleX(230));
     const wxTreeItemId root = list->AddRoot({});
-    for (int action = 0; action < eKEY_NONE; ++action)
-    {
-        if (const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action)); binding.context == context)
-            m_rows[action] = {list, list->AppendItem(root, binding.name)};
-    }
+    for (const eCommand* command : commands)
+        m_rows.push_back({list, list->AppendItem(root, eCommandTable::titleOf(*command)), command});
     list->SelectItem(list->GetItemChildren(root).front());
-    m_pages->AddPage(list, title);
+    m_pages->AddPage(list, place);
+}
+
+const eKeysWizardDialog::Row* eKeysWizardDialog::currentRow() const
+{
+    const auto* list = static_cast<wxTreeListCtrl2*>(m_pages->GetCurrentPage());
+    const wxTreeItemId item = list->GetSelection();
+    const auto found = std::ranges::find_if(m_rows, [&](const Row& row) { return row.list == list && row.item == item; });
+    return found == m_rows.end() ? nullptr : &*found;
 }
 
 eKey eKeysWizardDialog::currentAction() const
 {
-    const wxTreeItemId item = static_cast<wxTreeListCtrl2*>(m_pages->GetCurrentPage())->GetSelection();
-    return static_cast<eKey>(std::ranges::find(m_rows, item, &Row::item) - m_rows.begin());
+    const Row* row = currentRow();
+    return row ? row->command->action : eKEY_NONE;
+}
+
+void eKeysWizardDialog::clearCurrent()
+{
+    if (currentRow() && currentAction() == eKEY_NONE)
+        showMessageBox("The shortcut of this command cannot be changed.");
+    else
+        assignShortcut(currentAction(), {});
 }
 
 void eKeysWizardDialog::startCapture()
 {
-    m_capturing = currentAction();
-    const Row& row = m_rows[m_capturing];
-    row.list->SetItemText(row.item, shortcutColumn, "Press the keys, or Esc...");
-    row.list->SetFocus();
+    const Row* row = currentRow();
+    if (!row)
+        return;
+    if (row->command->action == eKEY_NONE)
+    {
+        showMessageBox("The shortcut of this command cannot be changed.");
+        return;
+    }
+    m_capturing = row->command->action;
+    row->list->SetItemText(row->item, shortcutColumn, "Press the keys, or Esc...");
+    row->list->SetFocus();
 }
 
 // Also ends a capture.
 void eKeysWizardDialog::showShortcuts()
 {
     m_capturing = eKEY_NONE;
-    for (int action = 0; const Row& row : m_rows)
-        row.list->SetItemText(row.item, shortcutColumn, theKeyBindings->shortcutText(static_cast<eKey>(action++)));
+    for (const Row& row : m_rows)
+        row.list->SetItemText(row.item, shortcutColumn, shortcutColumnText(*row.command));
 }
 
 void eKeysWizardDialog::restoreDefaults()

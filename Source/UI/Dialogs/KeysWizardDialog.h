@@ -1,11 +1,15 @@
-// Lets the user change the shortcuts. It edits theKeyBindings in place.
+// Lists every command that can run, each with its key, a page for each place where commands apply; and lets the user
+// change the keys that are not fixed. It edits theKeyBindings in place.
 #pragma once
 
 #include "UI/wx/KeyBindings.h"
 
+#include <vector>
+
 #include <wx/dialog.h>
 #include <wx/treebase.h>
 
+struct eCommand;
 class wxNotebook;
 class wxTreeListCtrl2;
 
@@ -25,10 +29,13 @@ private:
     {
         wxTreeListCtrl2* list = nullptr;
         wxTreeItemId item;
+        const eCommand* command = nullptr;
     };
 
-    void addPage(const wxString& title, eKeyContext context);
+    void addPage(const wxString& place, const std::vector<const eCommand*>& commands);
+    const Row* currentRow() const;
     eKey currentAction() const;
+    void clearCurrent();
     void startCapture();
     void showShortcuts();
     void restoreDefaults();
@@ -36,6 +43,6 @@ private:
 
     eKeyBindings m_backup;
     wxNotebook* m_pages;
-    std::array<Row, eKEY_NONE> m_rows;
+    std::vector<Row> m_rows;
     eKey m_capturing = eKEY_NONE; // The action that the next key goes to.
 };

@@ -5,6 +5,9 @@
 
 #include <wx/treebase.h>
 
+#include <span>
+
+class eCommandTable;
 class wxButton;
 class wxToolBar;
 class wxTreeListCtrl2;
@@ -27,8 +30,13 @@ public:
     void loadSettings(ePaneSettings& settings) override;
     void rebuild() override;
 
+    // Lists the tree's keys.
+    static void addCommands(eCommandTable& commands);
+
 private:
     struct ChannelIdData;
+    struct eTreeKey;
+    static std::span<const eTreeKey> treeKeys();
 
     // What the tool bar and the Add menu offer. An entry without a label is a separator.
     struct eNewEntry

@@ -9,6 +9,7 @@
 #include "Protocol/PacketBuilder.h"
 #include "UI/Elements/FunctionUndoObj.h"
 #include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/Panes/Commands.h"
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/TreeListCtrl.h"
 
@@ -43,31 +44,49 @@ void eProjectTreeWindow::bindCommands()
     Bind(wxEVT_TREE_KEY_DOWN, &eProjectTreeWindow::onTreeKeyDown, this);
 }
 
+namespace
+{
+constexpr const char* projectTreePlace = "Project Tree";
+constexpr eShortcut addKey{'A', false, true};
+}
+
+struct eProjectTreeWindow::eTreeKey
+{
+    eShortcut key;
+    const char* label;
+    void (eProjectTreeWindow::*command)();
+};
+
+std::span<const eProjectTreeWindow::eTreeKey> eProjectTreeWindow::treeKeys()
+{
+    static constexpr eTreeKey keys[] = {
+        {{'D', true}, "Duplicate", &eProjectTreeWindow::onDuplicateElement},
+        {{'G', true}, "Group", &eProjectTreeWindow::onGroup},
+        {{'G', true, false, true}, "Ungroup", &eProjectTreeWindow::onUngroup},
+        {{'U', true}, "Ungroup", &eProjectTreeWindow::onUngroup},
+        {{WXK_DELETE}, "Delete", &eProjectTreeWindow::onDeleteElements},
+        {{WXK_UP, false, true}, "Move up", &eProjectTreeWindow::onMoveUp},
+        {{WXK_DOWN, false, true}, "Move down", &eProjectTreeWindow::onMoveDown},
+    };
+    return keys;
+}
+
+void eProjectTreeWindow::addCommands(eCommandTable& commands)
+{
+    for (const eTreeKey& each : treeKeys())
+        commands.add({.label = each.label, .fixedKey = each.key, .place = projectTreePlace});
+    commands.add({.label = "Add...", .fixedKey = addKey, .place = projectTreePlace});
+}
+
 void eProjectTreeWindow::onTreeKeyDown(wxTreeEvent& event)
 {
-    struct eShortcut
+    const eShortcut pressed = eShortcut::fromEvent(event.GetKeyEvent());
+    for (const eTreeKey& each : treeKeys())
     {
-        int modifiers;
-        int key;
-        void (eProjectTreeWindow::*command)();
-    };
-    static constexpr eShortcut shortcuts[] = {
-        {wxMOD_CONTROL, 'D', &eProjectTreeWindow::onDuplicateElement},
-        {wxMOD_CONTROL, 'G', &eProjectTreeWindow::onGroup},
-        {wxMOD_CONTROL | wxMOD_SHIFT, 'G', &eProjectTreeWindow::onUngroup},
-        {wxMOD_CONTROL, 'U', &eProjectTreeWindow::onUngroup},
-        {wxMOD_NONE, WXK_DELETE, &eProjectTreeWindow::onDeleteElements},
-        {wxMOD_ALT, WXK_UP, &eProjectTreeWindow::onMoveUp},
-        {wxMOD_ALT, WXK_DOWN, &eProjectTreeWindow::onMoveDown},
-    };
-
-    const int modifiers = event.GetKeyEvent().GetModifiers();
-    for (const eShortcut& shortcut : shortcuts)
-    {
-        if (shortcut.modifiers == modifiers && shortcut.key == event.GetKeyCode())
-            return (this->*shortcut.command)();
+        if (each.key == pressed)
+            return (this->*each.command)();
     }
-    if (modifiers == wxMOD_ALT && event.GetKeyCode() == 'A')
+    if (pressed == addKey)
         return showAddMenu(m_tree->GetPosition() + m_tree->GetSize() / 2);
     event.Skip();
 }

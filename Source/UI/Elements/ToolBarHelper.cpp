@@ -7,6 +7,7 @@
 #include "Core/DeviceManager.h"
 #include "Model/Elements/Adapter.h"
 #include "Model/Project/VersionAttributes.h"
+#include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -25,6 +26,9 @@ struct eTool
     const char* label;
     const char* iconName;
 };
+
+constexpr const char* elementDialogPlace = "Element dialogs";
+constexpr eShortcut okKey{WXK_RETURN, true};
 
 constexpr eTool elementTools[] = {
     {elementTool::openParameters, "Open parameters", "open"},
@@ -48,8 +52,8 @@ wxToolBar* makeElementToolBar(wxWindow* parent, std::initializer_list<int> tools
 void bindOkShortcut(wxDialog* dialog)
 {
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
-        const bool isEnter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
-        if (!isEnter || !event.ControlDown())
+        // Whatever else is held.
+        if (const eShortcut pressed = eShortcut::fromEvent(event); pressed.key != okKey.key || !pressed.ctrl)
             return event.Skip();
         wxCommandEvent ok{wxEVT_BUTTON, wxID_OK};
         dialog->ProcessWindowEvent(ok);
@@ -81,11 +85,19 @@ void eToolBarHelper::createForElementDialog(eIElementDialog* element, wxDialog* 
 
 void eToolBarHelper::onKey(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == 'K' && event.GetModifiers() == (wxMOD_CONTROL | wxMOD_SHIFT) &&
-        theProductFlags->developerMode)
+    if (eShortcut::fromEvent(event) == fixedKey::capture && theProductFlags->developerMode)
         exportWindowToPng(m_dialog);
     else
         event.Skip();
+}
+
+void addElementDialogCommands(eCommandTable& commands)
+{
+    commands.add({.label = "OK", .fixedKey = okKey, .place = elementDialogPlace});
+    commands.add({.label = "Capture the dialog",
+                  .fixedKey = fixedKey::capture,
+                  .place = elementDialogPlace,
+                  .developerOnly = true});
 }
 
 eFileRequest eToolBarHelper::fileRequest(const wxString& title) const

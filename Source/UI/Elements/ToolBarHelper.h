@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class eAdapter;
+class eCommandTable;
 class wxDialog;
 class wxToolBar;
 struct eFileRequest;
@@ -34,6 +35,8 @@ wxToolBar* makeElementToolBar(wxWindow* parent, std::initializer_list<int> tools
 
 // Makes Ctrl+Enter, wherever in the dialog it is pressed, act as the OK button.
 void bindOkShortcut(wxDialog* dialog);
+// Lists the keys of the element dialogs.
+void addElementDialogCommands(eCommandTable& commands);
 
 // The tool bar at the top of an element's dialog, and the element files that it opens and saves. A member of the
 // dialog.

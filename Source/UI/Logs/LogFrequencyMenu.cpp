@@ -1,5 +1,6 @@
 #include "UI/Logs/LogFrequencyMenu.h"
 
+#include "UI/Panes/Commands.h"
 #include "UI/wx/MenuItems.h"
 
 #include <wx/menu.h>
@@ -63,4 +64,19 @@ std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_DELETE)
         return eLogFrequency::off;
     return event.GetModifiers() == wxMOD_ALT ? logFrequencyOfAltKey(event.GetKeyCode()) : std::nullopt;
+}
+
+void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, bool deleteStops)
+{
+    for (int code = slowestCode; code >= 0; --code)
+    {
+        const eLogFrequency frequency = logFrequencyFromCode(code);
+        commands.add({.label = "Log at " + getLogFrequencyText(frequency) + " Hz",
+                      .fixedKeyText = fixedShortcut(frequency),
+                      .place = place});
+    }
+    commands.add({.label = "Stop logging",
+                  .fixedKeyText = deleteStops ? fixedShortcut(eLogFrequency::off) + ", Alt+`" : wxString{"Alt+`"},
+                  .place = place});
+    commands.add({.label = "Log and show in the graph log", .fixedKey = {WXK_INSERT}, .place = place});
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class eCommandTable;
 class wxKeyEvent;
 class wxMenu;
 
@@ -29,3 +30,6 @@ std::optional<eLogFrequency> logFrequencyOfAltKey(int keyCode);
 
 // Those, and Delete.
 std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event);
+
+// Lists those keys, Delete if the place takes it too, and Insert, which logs a channel and shows it in the graph log.
+void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, bool deleteStops = true);

@@ -1,5 +1,7 @@
 #include "UI/Logs/LogGroupWindow.h"
 
+#include "UI/Panes/Commands.h"
+
 #include "Model/Channels/LogMap.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Log/LogFrequencyChange.h"
@@ -171,6 +173,14 @@ void eLogGroupWindow::runMenuCommand(int commandId, int row)
         theCustomLogGroups->remove(m_customGroup, row);
         selectRow(std::min(row, m_list->GetItemCount() - 1));
     }
+}
+
+void eLogGroupWindow::addCommands(eCommandTable& commands)
+{
+    addLogFrequencyCommands(commands, place);
+    commands.add({.label = "Move up (own groups)", .fixedKey = {WXK_UP, false, true}, .place = place});
+    commands.add({.label = "Move down (own groups)", .fixedKey = {WXK_DOWN, false, true}, .place = place});
+    commands.add({.label = "The row's menu", .fixedKey = {WXK_MENU}, .place = place});
 }
 
 bool eLogGroupWindow::onRowKey(const wxKeyEvent& event, int row)

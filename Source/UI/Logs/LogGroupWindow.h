@@ -4,6 +4,7 @@
 #include "UI/Logs/LogGroupRows.h"
 #include "UI/Panes/ContainerPane.h"
 
+class eCommandTable;
 class eDarkModeHeader;
 class eLogGroupList;
 
@@ -16,12 +17,17 @@ public:
 
     eLogGroupWindow(wxWindow* parent, const wxString& groupName);
 
+    // Lists the keys of the lists' rows, which no one can change.
+    static void addCommands(eCommandTable& commands);
+
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
     void refreshLiveValues() override;
     void rebuild() override;
 
 private:
+    static constexpr const char* place = "Log Groups";
+
     bool isNameColumnFitted() const;
     void fitNameColumn();
     void showContextMenu(int row, wxPoint position);

@@ -1,28 +1,136 @@
 #include "UI/Panes/Commands.h"
 
-void eCommandTable::add(int commandId, eHandler handler)
+#include "Common/Product.h"
+#include "UI/wx/MenuItems.h"
+
+#include <wx/event.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+
+void eCommandTable::add(eCommand row, eHandler run)
 {
-    m_handlers[commandId] = std::move(handler);
+    if (row.id != command::none)
+        std::erase_if(m_entries, [&row](const eEntry& entry) { return entry.row.id == row.id; });
+    m_entries.push_back({std::move(row), std::move(run)});
+}
+
+bool eCommandTable::isAvailable(const eCommand& row)
+{
+    return !row.developerOnly || theProductFlags->developerMode;
+}
+
+const eCommandTable::eEntry* eCommandTable::findEntry(int commandId) const
+{
+    if (commandId == command::none)
+        return nullptr;
+    const auto found = std::ranges::find(m_entries, commandId, [](const eEntry& entry) { return entry.row.id; });
+    return found == m_entries.end() || !isAvailable(found->row) ? nullptr : &*found;
+}
+
+const eCommand* eCommandTable::find(int commandId) const
+{
+    const eEntry* entry = findEntry(commandId);
+    return entry ? &entry->row : nullptr;
 }
 
 bool eCommandTable::knows(int commandId) const
 {
-    return m_handlers.contains(commandId);
+    const eEntry* entry = findEntry(commandId);
+    return entry && entry->run;
+}
+
+bool eCommandTable::isEnabled(int commandId) const
+{
+    const eEntry* entry = findEntry(commandId);
+    return entry && (!entry->row.isEnabled || entry->row.isEnabled());
 }
 
 std::vector<int> eCommandTable::ids() const
 {
     std::vector<int> known;
-    for (const auto& [id, handler] : m_handlers)
-        known.push_back(id);
+    for (const eEntry& entry : m_entries)
+    {
+        if (entry.run)
+            known.push_back(entry.row.id);
+    }
     return known;
 }
 
 bool eCommandTable::run(int commandId) const
 {
-    const auto found = m_handlers.find(commandId);
-    if (found == m_handlers.end())
+    const eEntry* entry = findEntry(commandId);
+    if (!entry || !entry->run)
         return false;
-    found->second();
+    entry->run();
     return true;
+}
+
+int eCommandTable::commandForAction(int action) const
+{
+    if (action < 0 || action >= eKEY_NONE)
+        return -1;
+    const auto found = std::ranges::find_if(m_entries, [action](const eEntry& entry) {
+        return entry.row.action == action && entry.run && !entry.row.label.empty() && isAvailable(entry.row);
+    });
+    return found == m_entries.end() ? -1 : found->row.id;
+}
+
+const eCommand* eCommandTable::findFixedKey(const wxString& place, const wxKeyEvent& event) const
+{
+    const eShortcut pressed = eShortcut::fromEvent(event);
+    const auto found = std::ranges::find_if(m_entries, [&](const eEntry& entry) {
+        return entry.row.place == place && entry.row.fixedKey.key != 0 && entry.row.fixedKey == pressed &&
+               isAvailable(entry.row);
+    });
+    return found == m_entries.end() ? nullptr : &found->row;
+}
+
+std::vector<const eCommand*> eCommandTable::offered() const
+{
+    std::vector<const eCommand*> rows;
+    for (const eEntry& entry : m_entries)
+    {
+        if (!entry.row.label.empty() && isAvailable(entry.row))
+            rows.push_back(&entry.row);
+    }
+    return rows;
+}
+
+wxString eCommandTable::titleOf(const eCommand& row)
+{
+    if (!row.title.empty())
+        return row.title;
+    if (row.action != eKEY_NONE)
+        return theKeyBindings->binding(row.action).name;
+    wxString title = wxMenuItem::GetLabelText(row.label);
+    if (title.EndsWith("..."))
+        title.RemoveLast(3);
+    return title;
+}
+
+wxString eCommandTable::shortcutTextOf(const eCommand& row)
+{
+    if (row.action != eKEY_NONE)
+        return theKeyBindings->shortcutText(row.action);
+    return row.fixedKeyText.empty() ? row.fixedKey.shortcutText() : row.fixedKeyText;
+}
+
+void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place)
+{
+    for (int action = 0; action < eKEY_NONE; ++action)
+    {
+        const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
+        if (binding.context == context)
+            commands.add({.label = binding.name, .action = binding.action, .place = place});
+    }
+}
+
+wxMenuItem* appendCommandItem(wxMenu& menu, const eCommand& row)
+{
+    wxMenuItem* item = appendMenuItem(menu, row.id, row.label, row.icon, row.action);
+    if (row.action == eKEY_NONE)
+        setMenuShortcutText(*item, eCommandTable::shortcutTextOf(row));
+    item->Enable(!row.isEnabled || row.isEnabled());
+    return item;
 }

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "Common/Single.h"
+#include "UI/wx/KeyBindings.h"
 
 #include <wx/defs.h>
+#include <wx/string.h>
 
 #include <functional>
-#include <map>
 #include <vector>
 
-// The ids of the main frame's commands.
+class wxMenu;
+class wxMenuItem;
+class wxKeyEvent;
+
+// The ids of the main frame's commands. Posted events, tool bars and tests use them, so they never change.
 namespace command
 {
+constexpr int none = wxID_NONE; // A key that only the pane or dialog where it applies handles.
 constexpr int openProject = wxID_OPEN;
 constexpr int saveProject = wxID_SAVE;
 constexpr int saveProjectAs = wxID_SAVEAS;
@@ -83,20 +89,84 @@ constexpr int vvtTuner = 25205;
 constexpr int captureSelectedChild = 25206;
 } // namespace command
 
-// What each command does. The menus, the tool bar and the keys offer only the commands added here.
+// Where a command applies. Each is a page of the shortcuts wizard, and the pane kinds and dialogs name their own.
+namespace commandPlace
+{
+constexpr const char* menu = "Menu"; // The whole main window: its menus, tool bar and keys.
+constexpr const char* table = "Table";
+constexpr const char* graphLog = "Graph Log";
+constexpr const char* scope = "Scope";
+} // namespace commandPlace
+
+// Keys that no one may change, where more than one place handles them.
+namespace fixedKey
+{
+constexpr eShortcut capture{'K', true, false, true}; // Saves a picture of the active pane or dialog.
+} // namespace fixedKey
+
+// One command: what the menus, tool bars, keys and the shortcuts wizard show of it, and what it does.
+struct eCommand
+{
+    int id = command::none;
+    wxString label;        // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
+    const char* icon = ""; // A name of the icon library.
+    eKey action = eKEY_NONE;      // Its key, which the user may change; "config.xml" stores the action's id.
+    eShortcut fixedKey = {};      // Or a key that cannot be changed,
+    wxString fixedKeyText = {};   // or keys that no one shortcut spells: "Tab+Shift+Up".
+    wxString place = commandPlace::menu;
+    wxString title = {};          // The wizard's name, when no action gives one; else the label without mnemonic.
+    bool developerOnly = false;   // Offered only with "-dev".
+    std::function<bool()> isEnabled = {}; // Empty: always.
+};
+
+// Every command of this build. The features add their rows as they add their panes; the menus, tool bars, keys and
+// the shortcuts wizard offer only what is here.
 class eCommandTable
 {
 public:
     using eHandler = std::function<void()>;
 
-    void add(int commandId, eHandler handler);
+    // Without a handler the command is handled where it applies, by a pane, a dialog or their menu. A row with an id
+    // replaces the row that had it.
+    void add(eCommand row, eHandler run = {});
+    // A command that no menu or key offers: posted by the program itself.
+    void add(int commandId, eHandler run) { add({.id = commandId}, std::move(run)); }
+
+    // Null when the command is not in this run, developer commands without "-dev" say.
+    const eCommand* find(int commandId) const;
     bool knows(int commandId) const;
+    bool isEnabled(int commandId) const;
     std::vector<int> ids() const;
-    // False when the command is not known.
+    // False when the command is not known. It runs even when disabled: the caller has asked.
     bool run(int commandId) const;
 
+    // The command whose key is that action, or -1.
+    int commandForAction(int action) const;
+    // The command of that place whose fixed key the event is, or null.
+    const eCommand* findFixedKey(const wxString& place, const wxKeyEvent& event) const;
+
+    // What the user can run in this run, once each, by the order in which they were added.
+    std::vector<const eCommand*> offered() const;
+    static wxString titleOf(const eCommand& row);
+    static wxString shortcutTextOf(const eCommand& row);
+
 private:
-    std::map<int, eHandler> m_handlers;
+    struct eEntry
+    {
+        eCommand row;
+        eHandler run;
+    };
+
+    const eEntry* findEntry(int commandId) const;
+    static bool isAvailable(const eCommand& row);
+
+    std::vector<eEntry> m_entries;
 };
 
 inline eSingle<eCommandTable> theCommands;
+
+// Lists the key actions of a kind of pane, which that pane matches itself.
+void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place);
+
+// A menu item with the command's label, icon and current key, enabled as the command is now.
+wxMenuItem* appendCommandItem(wxMenu& menu, const eCommand& row);

@@ -39,12 +39,16 @@ void showPaneMenu(eContainerWindow& container)
     wxMenu menu;
     for (const eAddPanelEntry& entry : addPanelEntries)
     {
-        setMenuShortcutText(*menu.Append(entry.id, entry.label), entry.keys);
+        if (const eCommand* row = theCommands->find(entry.id))
+            appendCommandItem(menu, *row);
         if (entry.endsGroup)
             menu.AppendSeparator();
     }
-    appendMenuItem(menu, command::replacePanel, "Replace panel", {}, eKEY_GLOBAL_REPLACE_PANE);
-    menu.AppendSeparator();
+    if (const eCommand* replace = theCommands->find(command::replacePanel))
+    {
+        appendCommandItem(menu, *replace);
+        menu.AppendSeparator();
+    }
     appendMenuItem(menu, closePanelId, "Close panel", {}, eKEY_GLOBAL_CLOSE_PANE);
 
     const int chosen = chooseFromPopupMenu(container, menu);
@@ -59,6 +63,12 @@ void showPaneMenu(eContainerWindow& container)
         container.onClosePane();
 }
 } // namespace
+
+void addPaneMenuCommands(eCommandTable& commands)
+{
+    for (const eAddPanelEntry& entry : addPanelEntries)
+        commands.add({.id = entry.id, .label = entry.label, .fixedKeyText = entry.keys});
+}
 
 eContainerPaneCaption::eContainerPaneCaption(eContainerPane& pane) : m_pane{pane}
 {

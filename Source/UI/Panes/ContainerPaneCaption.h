@@ -2,6 +2,7 @@
 
 #include <wx/window.h>
 
+class eCommandTable;
 class eContainerPane;
 
 // The bar at the top of a pane. It shows the pane's icon, caption and active state, activates the pane
@@ -22,3 +23,6 @@ private:
 
     eContainerPane& m_pane;
 };
+
+// The pane menu's own entries: adding a panel beside the active one.
+void addPaneMenuCommands(eCommandTable& commands);

@@ -1,6 +1,7 @@
 #include "UI/Panes/PaneNavigation.h"
 
 #include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/ContainerWindow.h"
 #include "UI/Panes/GridSplitterWindow.h"
@@ -130,4 +131,14 @@ bool ePaneNavigation::onKeyUp(const wxKeyEvent& event)
 bool ePaneNavigation::comesFromContainer(const wxEvent& event) const
 {
     return wxGetTopLevelParent(dynamic_cast<wxWindow*>(event.GetEventObject())) == &m_container;
+}
+
+void addPaneNavigationCommands(eCommandTable& commands)
+{
+    commands.add({.label = "Close panel", .action = eKEY_GLOBAL_CLOSE_PANE});
+    commands.add({.label = "Next desktop", .action = eKEY_GLOBAL_NEXT_DESKTOP2});
+    commands.add({.label = "Previous desktop", .action = eKEY_GLOBAL_PREVIOUS_DESKTOP2});
+    for (const auto& [key, side] : {std::pair{"Up", "above"}, {"Down", "below"}, {"Left", "on the left"},
+                                    {"Right", "on the right"}})
+        commands.add({.label = wxString{"Go to the panel "} + side, .fixedKeyText = wxString{"Tab+"} + key});
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class eCommandTable;
 class eContainerWindow;
 
 // The keys that move between panes. Tab alone cycles when it is released; while it is held an arrow
@@ -35,3 +36,6 @@ private:
     bool m_shiftedTab = false;
     bool m_altPressed = false;
 };
+
+// Lists the keys that the navigation handles.
+void addPaneNavigationCommands(eCommandTable& commands);

@@ -4,6 +4,7 @@
 
 #include <wx/panel.h>
 
+class eCommandTable;
 class wxSGSmartGrid;
 class wxTextCtrl;
 
@@ -99,3 +100,6 @@ private:
     bool m_rowsHaveFocus = false;
     int m_wheelRotation = 0; // What is left over from the small steps of a touchpad.
 };
+
+// Lists the grid's keys, which no one can change.
+void addSmartGridCommands(eCommandTable& commands);

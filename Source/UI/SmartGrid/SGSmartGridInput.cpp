@@ -2,6 +2,7 @@
 
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/Panes/Commands.h"
 
 #include <wx/textctrl.h>
 
@@ -15,18 +16,24 @@ struct eNavigationKey
     int keypadKey;
     void (wxSGRowModel::*plain)();
     void (wxSGRowModel::*withCtrl)();
+    const char* label;     // Of the key alone.
+    const char* ctrlLabel; // With Ctrl, when that does something else.
 };
 
 constexpr eNavigationKey navigationKeys[] = {
-    {WXK_UP, WXK_NUMPAD_UP, &wxSGRowModel::moveUp, &wxSGRowModel::moveUp},
-    {WXK_DOWN, WXK_NUMPAD_DOWN, &wxSGRowModel::moveDown, &wxSGRowModel::moveDown},
-    {WXK_LEFT, WXK_NUMPAD_LEFT, &wxSGRowModel::collapseOrParent, &wxSGRowModel::collapseOrParent},
-    {WXK_RIGHT, WXK_NUMPAD_RIGHT, &wxSGRowModel::expandOrChild, &wxSGRowModel::expandOrChild},
-    {WXK_HOME, WXK_NUMPAD_HOME, &wxSGRowModel::moveHome, nullptr},
-    {WXK_END, WXK_NUMPAD_END, &wxSGRowModel::moveEnd, nullptr},
-    {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, &wxSGRowModel::pageUp, &wxSGRowModel::moveHome},
-    {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, &wxSGRowModel::pageDown, &wxSGRowModel::moveEnd},
+    {WXK_UP, WXK_NUMPAD_UP, &wxSGRowModel::moveUp, &wxSGRowModel::moveUp, "Row above", nullptr},
+    {WXK_DOWN, WXK_NUMPAD_DOWN, &wxSGRowModel::moveDown, &wxSGRowModel::moveDown, "Row below", nullptr},
+    {WXK_LEFT, WXK_NUMPAD_LEFT, &wxSGRowModel::collapseOrParent, &wxSGRowModel::collapseOrParent,
+     "Collapse, or go to the group", nullptr},
+    {WXK_RIGHT, WXK_NUMPAD_RIGHT, &wxSGRowModel::expandOrChild, &wxSGRowModel::expandOrChild,
+     "Expand, or go into the group", nullptr},
+    {WXK_HOME, WXK_NUMPAD_HOME, &wxSGRowModel::moveHome, nullptr, "First row", nullptr},
+    {WXK_END, WXK_NUMPAD_END, &wxSGRowModel::moveEnd, nullptr, "Last row", nullptr},
+    {WXK_PAGEUP, WXK_NUMPAD_PAGEUP, &wxSGRowModel::pageUp, &wxSGRowModel::moveHome, "Page up", "First row"},
+    {WXK_PAGEDOWN, WXK_NUMPAD_PAGEDOWN, &wxSGRowModel::pageDown, &wxSGRowModel::moveEnd, "Page down", "Last row"},
 };
+
+constexpr const char* smartGridPlace = "Smart Grid";
 
 auto findNavigation(const wxKeyEvent& event) -> void (wxSGRowModel::*)()
 {
@@ -199,4 +206,24 @@ void wxSGSmartGrid::scrollTo(ptrdiff_t firstRow)
     // Scrolling drags the current row along, and the editor must not come to lie on another setting.
     onEditorAccept();
     change([&] { m_model.scrollTo(firstRow); });
+}
+
+void addSmartGridCommands(eCommandTable& commands)
+{
+    for (const eNavigationKey& each : navigationKeys)
+    {
+        commands.add({.label = each.label, .fixedKey = {each.key}, .place = smartGridPlace});
+        if (each.ctrlLabel)
+            commands.add({.label = each.ctrlLabel, .fixedKey = {each.key, true}, .place = smartGridPlace});
+    }
+    const std::pair<const char*, eShortcut> others[] = {
+        {"Collapse all", {'\\', true}},
+        {"Next choice", {WXK_SPACE, true}},
+        {"Previous choice", {WXK_SPACE, true, false, true}},
+        {"Go to the filter", {WXK_ESCAPE}},
+    };
+    for (const auto& [label, key] : others)
+        commands.add({.label = label, .fixedKey = key, .place = smartGridPlace});
+    commands.add({.label = "Edit the value", .fixedKeyText = "Return, Space", .place = smartGridPlace});
+    commands.add({.label = "Type a new value", .fixedKeyText = "0 to 9, -", .place = smartGridPlace});
 }

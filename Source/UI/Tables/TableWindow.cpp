@@ -1,5 +1,7 @@
 #include "UI/Tables/TableWindow.h"
 
+#include "UI/Panes/Commands.h"
+
 #include "Common/Trace.h"
 #include "Model/Description/ConfigTreeStructure.h"
 #include "Model/DeviceLink.h"
@@ -48,6 +50,18 @@ constexpr eSplitCommand splitCommands[] = {
     {eSplitType::horizontal, toolSplitHorizontally, 'H', "Split horizontally", "splitHorizontal"},
 };
 } // namespace
+
+void eTableWindow::addCommands(eCommandTable& commands)
+{
+    for (const eSplitCommand& split : splitCommands)
+        commands.add({.label = wxString{split.label} + " (3D tables)",
+                      .fixedKey = {split.key},
+                      .place = commandPlace::table});
+    commands.add({.label = "Type a new value", .fixedKeyText = "0 to 9, -", .place = commandPlace::table});
+    commands.add({.label = "Edit the cell", .fixedKey = {WXK_RETURN}, .place = commandPlace::table});
+    commands.add({.label = "Select only the cursor's cell", .fixedKey = {WXK_ESCAPE}, .place = commandPlace::table});
+    commands.add({.label = "The cell's menu", .fixedKey = {WXK_MENU}, .place = commandPlace::table});
+}
 
 eTableWindow::eTableWindow(wxWindow* parent, int tableIndex, const wxString& caption, bool showsFuelTrims)
     : eContainerPane{parent, WT_TABLE}, m_showsFuelTrims{showsFuelTrims}

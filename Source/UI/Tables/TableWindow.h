@@ -5,6 +5,7 @@
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/Tables/TableTab.h"
 
+class eCommandTable;
 class wxToolBar;
 
 class eTableWindow : public eContainerPane, private eITableHost
@@ -12,6 +13,9 @@ class eTableWindow : public eContainerPane, private eITableHost
 public:
     // The index is the table's in the memory map.
     eTableWindow(wxWindow* parent, int tableIndex, const wxString& caption, bool showsFuelTrims);
+
+    // Lists the keys that the pane handles besides those of the table's key actions.
+    static void addCommands(eCommandTable& commands);
     ~eTableWindow() override;
 
     eTableTab& tab() const { return *m_tab; }

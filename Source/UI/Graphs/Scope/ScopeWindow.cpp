@@ -1,5 +1,7 @@
 #include "UI/Graphs/Scope/ScopeWindow.h"
 
+#include "UI/Panes/Commands.h"
+
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
 #include "Common/Text.h"
@@ -223,14 +225,27 @@ void eScopeWindow::OnScroll(wxScrollEvent& event)
     m_graph->Refresh();
 }
 
+namespace
+{
+constexpr eShortcut openKey{'O'};
+constexpr eShortcut saveKey{'S'};
+}
+
+void eScopeWindow::addCommands(eCommandTable& commands)
+{
+    commands.add({.label = "Open capture", .fixedKey = openKey, .place = commandPlace::scope});
+    commands.add({.label = "Save capture", .fixedKey = saveKey, .place = commandPlace::scope});
+}
+
+// Space is also the customisable key of getting data, which the graph matches: this takes it wherever the focus is.
 void eScopeWindow::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.HasAnyModifiers() ? WXK_NONE : event.GetKeyCode();
     if (key == WXK_SPACE)
         OnGetScopeData();
-    else if (key == 'O')
+    else if (key == openKey.key)
         OnOpenScope();
-    else if (key == 'S')
+    else if (key == saveKey.key)
         OnSaveScope();
     else
         event.Skip();

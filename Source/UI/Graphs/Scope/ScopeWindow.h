@@ -4,6 +4,7 @@
 #include "UI/Graphs/Scope/ScopeView.h"
 #include "UI/Panes/ContainerPane.h"
 
+class eCommandTable;
 class eScopeGraph;
 class wxScrollBar;
 class wxToolBar;
@@ -13,6 +14,9 @@ class eScopeWindow : public eContainerPane
 {
 public:
     explicit eScopeWindow(wxWindow* parent);
+
+    // Lists the keys that the pane handles besides those of the scope's key actions.
+    static void addCommands(eCommandTable& commands);
 
     void refreshLiveValues() override;
     bool needsFastRefresh() const override { return true; }

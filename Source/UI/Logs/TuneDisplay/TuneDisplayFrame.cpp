@@ -5,6 +5,7 @@
 #include "UI/Panes/ContainerPane.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/KeyBindings.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dcbuffer.h>
@@ -47,7 +48,8 @@ eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
 
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { close(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F7)
+        // The floating window is no child of the main frame, which would toggle it with the same key.
+        if (theKeyBindings->matches(eKEY_GLOBAL_TUNE_DISPLAY, event))
             close();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
