@@ -8,8 +8,8 @@
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPaneCaption.h"
-#include "UI/Panes/PaneNavigation.h"
 #include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/PaneNavigation.h"
 #include "UI/Panes/TabWindow.h"
 
 namespace
@@ -64,8 +64,9 @@ void addDesktopCommands(eCommandTable& commands)
     commands.add(
         {.id = command::revertDesktops, .label = "&Revert desktops", .action = eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS},
         OnRevertDesktops);
-    commands.add({.id = command::storeDesktops, .label = "&Store desktops", .action = eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS},
-                 [] { theMainFrame->saveCurrentDesktops(); });
+    commands.add(
+        {.id = command::storeDesktops, .label = "&Store desktops", .action = eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS},
+        [] { theMainFrame->saveCurrentDesktops(); });
     commands.add({.id = command::openDesktopsTemplate,
                   .label = "Open desktops &template...",
                   .action = eKEY_GLOBAL_OPEN_DESKTOPS_TEMPLATE},

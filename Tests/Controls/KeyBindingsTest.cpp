@@ -1,11 +1,23 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Dialogs/OptionsDialog.h"
+#include "UI/Panes/Commands.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-using Shortcuts = eWindowTest;
+// The wizard lists what the command table offers: here every key action, by its context.
+class Shortcuts : public eWindowTest
+{
+protected:
+    Shortcuts()
+    {
+        addKeyActionCommands(*theCommands, eKeyContext::global, commandPlace::menu);
+        addKeyActionCommands(*theCommands, eKeyContext::table, commandPlace::table);
+    }
+
+    eSingleOwner<eCommandTable> commands{theCommands};
+};
 
 TEST_F(Shortcuts, RealKeysFindTheirActions)
 {

@@ -28,7 +28,8 @@ std::vector<std::pair<wxString, std::vector<const eCommand*>>> commandsByPlace()
     std::erase_if(places, [](const auto& each) { return each.second.empty(); });
     // Those that have a key action in the order of the actions, the fixed ones after them.
     for (auto& [place, commands] : places)
-        std::ranges::stable_sort(commands, {}, [](const eCommand* command) { return static_cast<int>(command->action); });
+        std::ranges::stable_sort(commands, {},
+                                 [](const eCommand* command) { return static_cast<int>(command->action); });
     return places;
 }
 
@@ -72,7 +73,8 @@ eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
     Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxEvent&) { startCapture(); });
     Bind(wxEVT_TREE_SEL_CHANGED, [this](wxEvent&) { showShortcuts(); });
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxEvent&) { showShortcuts(); });
-    m_pages->GetCurrentPage()->SetFocus();
+    if (wxWindow* page = m_pages->GetCurrentPage())
+        page->SetFocus();
 }
 
 int eKeysWizardDialog::ShowModal()
@@ -128,7 +130,8 @@ const eKeysWizardDialog::Row* eKeysWizardDialog::currentRow() const
 {
     const auto* list = static_cast<wxTreeListCtrl2*>(m_pages->GetCurrentPage());
     const wxTreeItemId item = list->GetSelection();
-    const auto found = std::ranges::find_if(m_rows, [&](const Row& row) { return row.list == list && row.item == item; });
+    const auto found =
+        std::ranges::find_if(m_rows, [&](const Row& row) { return row.list == list && row.item == item; });
     return found == m_rows.end() ? nullptr : &*found;
 }
 

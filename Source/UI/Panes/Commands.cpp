@@ -12,6 +12,17 @@ void eCommandTable::add(eCommand row, eHandler run)
 {
     if (row.id != command::none)
         std::erase_if(m_entries, [&row](const eEntry& entry) { return entry.row.id == row.id; });
+    else if (const auto same = std::ranges::find_if(m_entries,
+                                                    [&row](const eEntry& entry) {
+                                                        return entry.row.id == command::none && !entry.run &&
+                                                               entry.row.place == row.place &&
+                                                               entry.row.label == row.label && !row.label.empty();
+                                                    });
+             same != m_entries.end() && !run && row.action == eKEY_NONE && same->row.action == eKEY_NONE)
+    {
+        same->row.fixedKeyText = shortcutTextOf(same->row) + ", " + shortcutTextOf(row);
+        return;
+    }
     m_entries.push_back({std::move(row), std::move(run)});
 }
 

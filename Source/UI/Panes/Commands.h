@@ -108,14 +108,14 @@ constexpr eShortcut capture{'K', true, false, true}; // Saves a picture of the a
 struct eCommand
 {
     int id = command::none;
-    wxString label;        // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
-    const char* icon = ""; // A name of the icon library.
-    eKey action = eKEY_NONE;      // Its key, which the user may change; "config.xml" stores the action's id.
-    eShortcut fixedKey = {};      // Or a key that cannot be changed,
-    wxString fixedKeyText = {};   // or keys that no one shortcut spells: "Tab+Shift+Up".
+    wxString label;             // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
+    const char* icon = "";      // A name of the icon library.
+    eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
+    eShortcut fixedKey = {};    // Or a key that cannot be changed,
+    wxString fixedKeyText = {}; // or keys that no one shortcut spells: "Tab+Shift+Up".
     wxString place = commandPlace::menu;
-    wxString title = {};          // The wizard's name, when no action gives one; else the label without mnemonic.
-    bool developerOnly = false;   // Offered only with "-dev".
+    wxString title = {};        // The wizard's name, when no action gives one; else the label without mnemonic.
+    bool developerOnly = false; // Offered only with "-dev".
     std::function<bool()> isEnabled = {}; // Empty: always.
 };
 
@@ -127,7 +127,8 @@ public:
     using eHandler = std::function<void()>;
 
     // Without a handler the command is handled where it applies, by a pane, a dialog or their menu. A row with an id
-    // replaces the row that had it.
+    // replaces the row that had it. A second fixed key of a pane's command, a row with the same place and label and
+    // no id, is shown beside the first.
     void add(eCommand row, eHandler run = {});
     // A command that no menu or key offers: posted by the program itself.
     void add(int commandId, eHandler run) { add({.id = commandId}, std::move(run)); }

@@ -138,7 +138,7 @@ void addPaneNavigationCommands(eCommandTable& commands)
     commands.add({.label = "Close panel", .action = eKEY_GLOBAL_CLOSE_PANE});
     commands.add({.label = "Next desktop", .action = eKEY_GLOBAL_NEXT_DESKTOP2});
     commands.add({.label = "Previous desktop", .action = eKEY_GLOBAL_PREVIOUS_DESKTOP2});
-    for (const auto& [key, side] : {std::pair{"Up", "above"}, {"Down", "below"}, {"Left", "on the left"},
-                                    {"Right", "on the right"}})
+    for (const auto& [key, side] :
+         {std::pair{"Up", "above"}, {"Down", "below"}, {"Left", "on the left"}, {"Right", "on the right"}})
         commands.add({.label = wxString{"Go to the panel "} + side, .fixedKeyText = wxString{"Tab+"} + key});
 }

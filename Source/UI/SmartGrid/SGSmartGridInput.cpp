@@ -1,8 +1,8 @@
 // The keyboard and the mouse of wxSGSmartGrid.
 
+#include "UI/Panes/Commands.h"
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
-#include "UI/Panes/Commands.h"
 
 #include <wx/textctrl.h>
 

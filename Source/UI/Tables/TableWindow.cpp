@@ -54,9 +54,8 @@ constexpr eSplitCommand splitCommands[] = {
 void eTableWindow::addCommands(eCommandTable& commands)
 {
     for (const eSplitCommand& split : splitCommands)
-        commands.add({.label = wxString{split.label} + " (3D tables)",
-                      .fixedKey = {split.key},
-                      .place = commandPlace::table});
+        commands.add(
+            {.label = wxString{split.label} + " (3D tables)", .fixedKey = {split.key}, .place = commandPlace::table});
     commands.add({.label = "Type a new value", .fixedKeyText = "0 to 9, -", .place = commandPlace::table});
     commands.add({.label = "Edit the cell", .fixedKey = {WXK_RETURN}, .place = commandPlace::table});
     commands.add({.label = "Select only the cursor's cell", .fixedKey = {WXK_ESCAPE}, .place = commandPlace::table});

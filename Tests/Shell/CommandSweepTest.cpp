@@ -1,0 +1,219 @@
+// The shortcuts wizard against a sweep of what the menus, the tool bar and the panes' keys offer.
+
+#include "Application/MainMenus.h"
+#include "Platform/NativeMenu.h"
+#include "Shell/Frame.h"
+#include "UI/Panes/Commands.h"
+#include "UI/wx/TreeListCtrl.h"
+
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/toolbar.h>
+
+#include <map>
+#include <set>
+
+using testing::IsEmpty;
+
+namespace
+{
+struct eListed
+{
+    wxString page;
+    wxString name;
+    wxString shortcut;
+};
+
+class CommandSweep : public eOfflineApplicationTest
+{
+protected:
+    void SetUp() override {}
+
+    // Every row of every page, as the wizard shows it.
+    std::vector<eListed> listedInWizard();
+};
+
+std::vector<eListed> CommandSweep::listedInWizard()
+{
+    std::vector<eListed> rows;
+    withModalDialog(
+        [this] { runCommand(command::customizeKeys); },
+        [&rows](wxDialog& wizard) {
+            const auto* pages = findWindows<wxNotebook>(&wizard).at(0);
+            for (size_t page = 0; page < pages->GetPageCount(); ++page)
+            {
+                const auto* list = static_cast<wxTreeListCtrl2*>(pages->GetPage(page));
+                for (const wxTreeItemId item : list->GetItemChildren(list->GetRootItem()))
+                    rows.push_back({pages->GetPageText(page), list->GetItemText(item, 0), list->GetItemText(item, 1)});
+            }
+        });
+    return rows;
+}
+
+struct eSwept
+{
+    int commandId;
+    wxString shortcut; // As the menu shows it; empty for a tool.
+    wxString where;
+};
+
+void sweepMenu(const wxMenu& menu, const wxString& path, std::vector<eSwept>& found)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        const wxString where = path + ">" + item->GetItemLabelText();
+        if (const wxMenu* submenu = item->GetSubMenu())
+            sweepMenu(*submenu, where, found);
+        else if (!item->IsSeparator())
+            found.push_back({item->GetId(), getMenuShortcutText(*item), where});
+    }
+}
+
+// The menu bar's items and the tool bar's tools, as the user finds them.
+std::vector<eSwept> sweepMenusAndTools()
+{
+    std::vector<eSwept> found;
+    const wxMenuBar& menuBar = *theMainFrame->GetMenuBar();
+    for (size_t index = 0; index < menuBar.GetMenuCount(); ++index)
+        sweepMenu(*menuBar.GetMenu(index), menuBar.GetMenuLabelText(index), found);
+    for (wxToolBar* bar : findWindows<wxToolBar>(theMainFrame.get()))
+    {
+        for (size_t index = 0; bar->GetParent() == theMainFrame.get() && index < bar->GetToolsCount(); ++index)
+        {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(index));
+            if (tool->IsButton())
+                found.push_back({tool->GetId(), {}, "tool " + tool->GetLabel()});
+        }
+    }
+    return found;
+}
+
+wxString withoutFixed(const wxString& shortcut)
+{
+    wxString key = shortcut;
+    key.EndsWith(" (fixed)", &key);
+    return key;
+}
+
+std::vector<const eListed*> rowsNamed(const std::vector<eListed>& rows, const wxString& page, const wxString& name)
+{
+    std::vector<const eListed*> named;
+    for (const eListed& row : rows)
+    {
+        if (row.page == page && row.name == name)
+            named.push_back(&row);
+    }
+    return named;
+}
+
+// The keys that the pane navigation matches in every pane, and that no menu offers.
+const std::vector<eKey> navigationKeys = {eKEY_GLOBAL_CLOSE_PANE, eKEY_GLOBAL_NEXT_DESKTOP2,
+                                          eKEY_GLOBAL_PREVIOUS_DESKTOP2};
+
+TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThatCannotRun)
+{
+    startApplication({"-dev"});
+    const std::vector<eListed> listed = listedInWizard();
+    const std::vector<eSwept> swept = sweepMenusAndTools();
+    ASSERT_FALSE(swept.empty());
+
+    // Each menu item and tool runs, and the wizard has its command once, with the key that the menu shows.
+    std::set<wxString> reached;
+    for (const eSwept& each : swept)
+    {
+        SCOPED_TRACE(each.where.utf8_string());
+        EXPECT_TRUE(theCommands->knows(each.commandId)) << "it cannot run";
+        const eCommand* row = theCommands->find(each.commandId);
+        ASSERT_TRUE(row);
+        const wxString name = eCommandTable::titleOf(*row);
+        reached.insert(name);
+        const std::vector<const eListed*> rows = rowsNamed(listed, commandPlace::menu, name);
+        ASSERT_EQ(rows.size(), 1u) << name;
+        if (!each.where.StartsWith("tool "))
+        {
+            EXPECT_EQ(withoutFixed(rows.front()->shortcut), each.shortcut);
+        }
+    }
+
+    // What the main window's page lists beyond them is reached by its key alone.
+    for (const eKey action : navigationKeys)
+        reached.insert(theKeyBindings->binding(action).name);
+    for (const eListed& row : listed)
+    {
+        SCOPED_TRACE((row.page + ": " + row.name).utf8_string());
+        EXPECT_EQ(rowsNamed(listed, row.page, row.name).size(), 1u) << "listed twice";
+        if (row.page == commandPlace::menu && !reached.contains(row.name))
+        {
+            EXPECT_FALSE(row.shortcut.empty()) << "nothing runs it";
+            EXPECT_TRUE(row.shortcut.EndsWith(" (fixed)")) << "a key that the user could change, and no menu";
+        }
+    }
+
+    // Every key action of a kind of pane is on that pane's page, with its key.
+    const std::map<eKeyContext, wxString> pages = {{eKeyContext::table, commandPlace::table},
+                                                   {eKeyContext::graphLog, commandPlace::graphLog},
+                                                   {eKeyContext::scope, commandPlace::scope}};
+    for (int action = 0; action < eKEY_NONE; ++action)
+    {
+        const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
+        if (binding.context == eKeyContext::global)
+            continue;
+        SCOPED_TRACE(eKeyBindings::actionName(binding.action).utf8_string());
+        const std::vector<const eListed*> rows = rowsNamed(listed, pages.at(binding.context), binding.name);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front()->shortcut, binding.shortcutText());
+    }
+}
+
+TEST_F(CommandSweep, TheFixedKeysOfPanesDialogsAndTheMainWindowAreListed)
+{
+    startApplication({"-dev"});
+    const std::vector<eListed> listed = listedInWizard();
+    const eListed cases[] = {
+        {"Menu", "Capture selected child", "Ctrl+Shift+K (fixed)"},
+        {"Menu", "Add panel above", "Tab+Shift+Up (fixed)"},
+        {"Menu", "Go to the panel on the left", "Tab+Left (fixed)"},
+        {"Menu", "Desktops->Close panel", "Ctrl+F4"},
+        {"Table", "Only 3D table (3D tables)", "T (fixed)"},
+        {"Scope", "Open capture", "O (fixed)"},
+        {"Project Tree", "Duplicate", "Ctrl+D (fixed)"},
+        {"Project Tree", "Ungroup", "Ctrl+Shift+G, Ctrl+U (fixed)"},
+        {"Project Tree", "Add", "Alt+A (fixed)"},
+        {"Smart Grid", "Collapse all", "Ctrl+\\ (fixed)"},
+        {"Smart Grid", "Log at 25 Hz", "Alt+4 (fixed)"},
+        {"Log Groups", "Stop logging", "Delete, Alt+` (fixed)"},
+        {"Logged Channels", "Log and show in the graph log", "Insert (fixed)"},
+        {"Element dialogs", "OK", "Ctrl+Return (fixed)"},
+        {"Element dialogs", "Capture the dialog", "Ctrl+Shift+K (fixed)"},
+    };
+    for (const eListed& expected : cases)
+    {
+        SCOPED_TRACE((expected.page + ": " + expected.name).utf8_string());
+        const std::vector<const eListed*> rows = rowsNamed(listed, expected.page, expected.name);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front()->shortcut, expected.shortcut);
+    }
+}
+
+TEST_F(CommandSweep, WithoutDeveloperModeItsCommandsAreNeitherListedNorRun)
+{
+    startApplication();
+    const std::vector<eListed> listed = listedInWizard();
+    EXPECT_THAT(rowsNamed(listed, commandPlace::menu, "Capture selected child"), IsEmpty());
+    EXPECT_THAT(rowsNamed(listed, "Element dialogs", "Capture the dialog"), IsEmpty());
+    EXPECT_FALSE(theCommands->knows(command::captureSelectedChild));
+    EXPECT_FALSE(theMainFrame->menus().findItem(command::captureSelectedChild));
+    // What this build has no handler for, and what nothing offers, is listed nowhere, though its key is kept.
+    const std::pair<int, eKey> missing[] = {{command::viewHelp, eKEY_GLOBAL_HELP},
+                                            {command::testOutputs, eKEY_GLOBAL_TEST_OUTPUTS},
+                                            {command::memoryReport, eKEY_GLOBAL_MEMORY_REPORT},
+                                            {command::setMeters, eKEY_GLOBAL_SET_METERS}};
+    for (const auto& [commandId, action] : missing)
+    {
+        SCOPED_TRACE(eKeyBindings::actionName(action).utf8_string());
+        EXPECT_THAT(rowsNamed(listed, commandPlace::menu, theKeyBindings->binding(action).name), IsEmpty());
+        EXPECT_FALSE(theMainFrame->menus().findItem(commandId));
+    }
+    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_HELP), "F1");
+}
+} // namespace
