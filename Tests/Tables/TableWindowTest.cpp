@@ -50,6 +50,26 @@ int countPixels(const wxWindow& canvas, const std::function<bool(eRgb)>& matches
     return static_cast<int>(std::ranges::count_if(pixels, matches));
 }
 
+// As for text on a background: 1 for the same brightness, 21 for black on white.
+double contrastRatio(eRgb a, eRgb b)
+{
+    const auto luminance = [](eRgb colour) {
+        const auto linear = [](uint8_t channel) {
+            const double value = channel / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+eRgb pixelAt(const wxImage& picture, wxPoint point)
+{
+    return {picture.GetRed(point.x, point.y), picture.GetGreen(point.x, point.y), picture.GetBlue(point.x, point.y)};
+}
+
 void runTool(wxWindow& pane, const wxString& label)
 {
     wxToolBar* bar = findWindows<wxToolBar>(&pane).front();
@@ -151,6 +171,33 @@ TEST_F(TablePane, WhatIsRepaintedInPartsLooksAsIfPaintedWhole)
     EXPECT_EQ(grid->editor().selection().cursor(), (eCellPosition{10, 5}));
 }
 
+TEST_F(TablePane, TheCrossHairStandsOutOnCellsOfEveryColour)
+{
+    device()->driveChannel(theLogMap->findChannel("engine/rpm"), [](int64_t) { return 5000; });
+    device()->driveChannel(theLogMap->findChannel("engine/efficiencyLoad"), [](int64_t) { return 700; });
+    open();
+    ASSERT_TRUE(processEventsUntil([&] { return config().getXCursor() == 10.5F && config().getYCursor() == 5.5F; }));
+    waitForTicks();
+    const wxImage picture = pictureOf(*grid);
+
+    // Along a line through a cell, clear of its text and its border, from where the cell has its own colour.
+    const auto bestContrast = [&](eCellPosition cell, bool across) {
+        const wxRect rect = grid->cellRect(cell).Deflate(2);
+        const wxPoint start = rect.GetTopLeft();
+        const eRgb fill = pixelAt(picture, start);
+        double best = 1;
+        for (wxPoint point = start; rect.Contains(point); point += across ? wxPoint{1, 0} : wxPoint{0, 1})
+            best = std::max(best, contrastRatio(fill, pixelAt(picture, point)));
+        return best;
+    };
+    constexpr double standsOut = 3;
+    // The vertical line runs through reds at the top and yellows at the bottom, the horizontal one from green to red.
+    for (int row = 1; row < config().getRows(); ++row)
+        EXPECT_GE(bestContrast({10, row}, true), standsOut) << "row " << row;
+    for (int column = 1; column < config().getColumns(); ++column)
+        EXPECT_GE(bestContrast({column, 5}, false), standsOut) << "column " << column;
+}
+
 TEST_F(TablePane, CellsTravelThroughTheSystemClipboard)
 {
     open();
@@ -206,6 +253,31 @@ TEST_F(TablePane, TheSurfaceIsColouredAndTurnsWithTheMouse)
     EXPECT_EQ(graph.pitch(), 79);
     clickAt(&graph, {200, 200}, 1, 2);
     EXPECT_EQ(std::pair(graph.yaw(), graph.pitch()), std::pair(22, 39));
+}
+
+TEST_F(TablePane, TheSurfaceKeepsItsTextsApartWhereverTheCursorIsAndTheViewTurns)
+{
+    open();
+    pressKey("g");
+    eTableGraph3D& graph = *pane->tab().graph3D();
+    graph.SetSize(320, 200); // As in a small pane, where the texts fill much of the view.
+    int overlaps = 0;
+    for (const int yaw : {0, 90, 180, 270})
+    {
+        graph.rotate(yaw - graph.yaw(), 0);
+        for (int column = 0; column < config().getColumns(); ++column)
+            for (int row = 0; row < config().getRows(); ++row)
+            {
+                grid->editor().selection().moveTo({column, row});
+                ASSERT_TRUE(graph.render());
+                const std::vector<wxRect>& texts = graph.textAreas();
+                ASSERT_EQ(texts.size(), 3U) << "two axis titles and the value";
+                for (size_t i = 0; i < texts.size(); ++i)
+                    for (size_t j = i + 1; j < texts.size(); ++j)
+                        overlaps += texts[i].Intersects(texts[j]);
+            }
+    }
+    EXPECT_EQ(overlaps, 0);
 }
 
 TEST_F(TablePane, FlatAndSingleBinTablesAreDrawnWithoutFailing)

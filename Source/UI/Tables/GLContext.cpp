@@ -154,7 +154,7 @@ void eGLContext::setLighting(bool on)
 }
 
 void eGLContext::drawText3D(const wxWindow& view, const eVector3& position, const wxString& text,
-                            eTextAlignment alignment, const wxColour& colour)
+                            eTextAlignment alignment, const wxColour& colour, std::vector<wxRect>& drawn)
 {
     glRasterPos3f(position.x, position.y, position.z);
     GLboolean isInView = GL_FALSE;
@@ -168,7 +168,25 @@ void eGLContext::drawText3D(const wxWindow& view, const eVector3& position, cons
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster.data());
     const wxSize room = view.ToPhys(view.GetClientSize()) - image.GetSize();
     const int x = roundTo(raster[0]) - (alignment == eTextAlignment::right ? image.GetWidth() : 0);
-    glWindowPos2i(std::max(std::min(x, room.x), 0), std::max(std::min(roundTo(raster[1]), room.y), 0));
+    wxRect place{{std::max(std::min(x, room.x), 0), std::max(std::min(roundTo(raster[1]), room.y), 0)},
+                 image.GetSize()};
+    // Above a text in the way, or below it where the window ends first.
+    for (size_t move = 0; move < 2 * drawn.size(); ++move)
+    {
+        const auto inTheWay = std::ranges::find_if(drawn, [&](const wxRect& other) { return other.Intersects(place); });
+        if (inTheWay == drawn.end())
+            break;
+        const int above = inTheWay->GetBottom() + 1;
+        const int below = inTheWay->y - place.height;
+        if (above <= room.y)
+            place.y = above;
+        else if (below >= 0)
+            place.y = below;
+        else
+            break;
+    }
+    drawn.push_back(place);
+    glWindowPos2i(place.x, place.y);
 
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_DEPTH_TEST);

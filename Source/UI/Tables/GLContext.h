@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 struct eVector3
 {
@@ -51,9 +52,11 @@ public:
     static void setLighting(bool on);
     const eShaderHelper& shaders() const { return m_shaders; }
 
-    // Upright and at its natural size, whatever the view, and moved as far as it takes to lie inside the window.
+    // Upright and at its natural size, whatever the view, and moved as far as it takes to lie inside the window and,
+    // where the window has room, clear of the texts already drawn. Where it went is added to those, in pixels from
+    // the bottom left.
     static void drawText3D(const wxWindow& view, const eVector3& position, const wxString& text,
-                           eTextAlignment alignment, const wxColour& colour);
+                           eTextAlignment alignment, const wxColour& colour, std::vector<wxRect>& drawn);
 
     // The texture of that name; the image is asked for only the first time.
     GLuint getTexture(const wxString& name, const std::function<wxImage()>& createImage);

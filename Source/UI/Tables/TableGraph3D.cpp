@@ -119,6 +119,7 @@ bool eTableGraph3D::render()
 
     eGLContext::setProjection(GetClientSize().x, GetClientSize().y);
     eGLContext::clear(eTableScene::backgroundColour());
+    m_textAreas.clear();
     eTableEditor& editor = m_grid.editor();
     if (!editor.hasCells() || !editor.config().hasYAxis())
         return true;
@@ -163,7 +164,7 @@ void eTableGraph3D::drawLitScene(const eGLContext& context, const eTableMesh& me
 }
 
 // Along the two edges of the floor that are nearer to the viewer.
-void eTableGraph3D::drawAxes() const
+void eTableGraph3D::drawAxes()
 {
     GLfloat view[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, view);
@@ -180,12 +181,12 @@ void eTableGraph3D::drawAxes() const
     const eTableConfig& config = m_grid.editor().config();
     const auto rightIf = [](bool right) { return right ? eTextAlignment::right : eTextAlignment::left; };
     eGLContext::drawText3D(*this, {half, -half, titleDistance * xSide}, config.getAxisInfo(eAxis::x).title,
-                           rightIf(xSide != ySide), labelColour());
+                           rightIf(xSide != ySide), labelColour(), m_textAreas);
     eGLContext::drawText3D(*this, {titleDistance * ySide, -half, half}, config.getAxisInfo(eAxis::y).title,
-                           rightIf(xSide == ySide), labelColour());
+                           rightIf(xSide == ySide), labelColour(), m_textAreas);
 }
 
-void eTableGraph3D::drawValueMarker(const eTableMesh& mesh) const
+void eTableGraph3D::drawValueMarker(const eTableMesh& mesh)
 {
     const eCellPosition cursor = m_grid.editor().selection().cursor();
     if (!cursor.isCell())
@@ -205,5 +206,5 @@ void eTableGraph3D::drawValueMarker(const eTableMesh& mesh) const
 
     const eTableConfig& config = m_grid.editor().config();
     eGLContext::drawText3D(*this, top, "Value: " + config.formatCellValue(config.getCell(cursor.column, cursor.row)),
-                           eTextAlignment::left, labelColour());
+                           eTextAlignment::left, labelColour(), m_textAreas);
 }

@@ -20,6 +20,8 @@ public:
 
     // Draws into the back buffer; false when there is nothing to draw, or no context.
     bool render();
+    // Where the last rendering put its texts, in pixels from the bottom left.
+    const std::vector<wxRect>& textAreas() const { return m_textAreas; }
 
 private:
     static constexpr int initialYaw = 22;
@@ -27,12 +29,13 @@ private:
 
     void OnMouse(wxMouseEvent& event);
     void drawLitScene(const eGLContext& context, const eTableMesh& mesh) const;
-    void drawAxes() const;
-    void drawValueMarker(const eTableMesh& mesh) const;
+    void drawAxes();
+    void drawValueMarker(const eTableMesh& mesh);
 
     eTableGridCtrl& m_grid;
     int m_yaw = initialYaw;
     int m_pitch = initialPitch;
+    std::vector<wxRect> m_textAreas;
     wxPoint m_lastMouse;
     bool m_dragging = false;
 };

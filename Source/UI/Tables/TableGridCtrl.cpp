@@ -5,6 +5,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/scrolbar.h>
 
 namespace
 {
@@ -25,7 +26,20 @@ eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embe
     if (embedded)
         return;
 
+    m_xBar = new wxScrollBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL};
+    m_yBar = new wxScrollBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL};
+    m_request.scrollBarSize = std::max(m_yBar->GetBestSize().x, m_xBar->GetBestSize().y);
+    for (const auto& [bar, axis] : {std::pair{m_xBar, eAxis::x}, {m_yBar, eAxis::y}})
+    {
+        bar->Hide();
+        for (const auto& type :
+             {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
+              wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+            bar->Bind(type, [this, axis](wxScrollEvent& event) { onScrollBar(axis, event.GetPosition()); });
+    }
+
     Bind(wxEVT_PAINT, &eTableGridCtrl::onPaint, this);
+    Bind(wxEVT_MOUSEWHEEL, &eTableGridCtrl::onWheel, this);
     Bind(wxEVT_KEY_DOWN, &eTableGridCtrl::onKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &eTableGridCtrl::onCharHook, this);
     for (const auto& type :
@@ -92,6 +106,7 @@ void eTableGridCtrl::updateLayout()
     m_layout.layout(*this, m_request);
     if (m_embedded)
         m_layout.origin = hostOrigin;
+    m_revealCursor = true;
 }
 
 bool eTableGridCtrl::isDrawnActive() const
@@ -111,7 +126,10 @@ eTableScene eTableGridCtrl::captureScene()
         // What is being typed is meant for the cells that were selected when the typing began.
         if (m_followLive && !isEditing())
             m_editor.selection().follow(config.getXCursor(), config.getYCursor());
-        m_layout.scrollTo(m_editor.selection().cursor());
+        // Otherwise the view stays where the scroll bars or the wheel have put it.
+        const eCellPosition cursor = m_editor.selection().cursor();
+        if (std::exchange(m_revealCursor, false) || std::exchange(m_revealedCursor, cursor) != cursor)
+            m_layout.scrollTo(cursor);
     }
     return {m_editor, m_layout, {isDrawnActive(), m_followLive}};
 }
@@ -119,6 +137,7 @@ eTableScene eTableGridCtrl::captureScene()
 void eTableGridCtrl::refreshGrid()
 {
     const eTableScene previous = std::exchange(m_scene, captureScene());
+    updateScrollBars();
     if (const wxRegion changed = m_scene.differenceTo(previous); !changed.IsEmpty())
     {
         if (m_embedded)
@@ -132,6 +151,62 @@ void eTableGridCtrl::refreshGrid()
     }
     if (!m_scene.hasSameContent(previous))
         contentChanged.emit();
+}
+
+void eTableGridCtrl::updateScrollBars()
+{
+    if (m_embedded)
+        return;
+    const wxSize room = m_layout.room();
+    const bool hasCells = m_editor.hasCells();
+    // The rows count from the bottom, and the bar from the top.
+    const eLineLayout& rows = m_layout.rows;
+    const eLineLayout& columns = m_layout.columns;
+    m_xBar->Show(hasCells && columns.scrolls());
+    m_yBar->Show(hasCells && rows.scrolls());
+    if (m_xBar->IsShown())
+    {
+        m_xBar->SetSize(0, room.y, room.x, m_layout.scrollBars.y);
+        m_xBar->SetScrollbar(columns.firstFull, columns.fullCount, columns.count, std::max(columns.fullCount - 1, 1));
+    }
+    if (m_yBar->IsShown())
+    {
+        m_yBar->SetSize(room.x, 0, m_layout.scrollBars.x, room.y);
+        m_yBar->SetScrollbar(rows.count - rows.fullCount - rows.firstFull, rows.fullCount, rows.count,
+                             std::max(rows.fullCount - 1, 1));
+    }
+}
+
+void eTableGridCtrl::scrollView(eAxis axis, int lines)
+{
+    commitEdit(true);
+    (axis == eAxis::x ? m_layout.columns : m_layout.rows).scrollBy(lines);
+    refreshGrid();
+}
+
+void eTableGridCtrl::onScrollBar(eAxis axis, int position)
+{
+    const eLineLayout& lines = axis == eAxis::x ? m_layout.columns : m_layout.rows;
+    const int first = axis == eAxis::x ? position : lines.count - lines.fullCount - position;
+    if (first != lines.firstFull)
+        scrollView(axis, first - lines.firstFull);
+}
+
+// The wheel scrolls the rows, and the columns when turned sideways, with Shift, or where all rows are in view.
+void eTableGridCtrl::onWheel(wxMouseEvent& event)
+{
+    const bool sideways = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+    const eAxis axis = sideways || event.ShiftDown() || !m_layout.rows.scrolls() ? eAxis::x : eAxis::y;
+    if (!m_editor.hasCells() || !(axis == eAxis::x ? m_layout.columns : m_layout.rows).scrolls())
+        return event.Skip();
+
+    m_wheelRotation += event.GetWheelRotation();
+    const int notches = m_wheelRotation / std::max(event.GetWheelDelta(), 1);
+    m_wheelRotation -= notches * event.GetWheelDelta();
+    // Turned away from the user, the wheel shows what lies above, which are the higher rows, and to the left.
+    const int lines = notches * std::max(event.GetLinesPerAction(), 1);
+    if (lines != 0)
+        scrollView(axis, axis == eAxis::y || sideways ? lines : -lines);
 }
 
 void eTableGridCtrl::updateCanvas()

@@ -2,6 +2,9 @@
 // the Y bins to their left, and a cross-hair on the engine's operating point. It paints and routes events; the
 // editing itself is eTableEditor's.
 //
+// A grid of its own scrolls where the table does not fit at the smallest font, by its scroll bars and the mouse wheel;
+// whenever the cursor moves or a key acts on the cells, it scrolls the cursor into view.
+//
 // An embedded grid stays hidden. Its host sets the origin, has it paint into the host's own device context, and
 // forwards keys and the mouse; the grid refreshes the host, which is its parent window.
 #pragma once
@@ -14,6 +17,7 @@
 #include <wx/window.h>
 
 class eTableTextCtrl;
+class wxScrollBar;
 
 // What a grid asks of the table pane around it.
 class eITableHost
@@ -72,6 +76,10 @@ public:
 private:
     void updateLayout();
     eTableScene captureScene();
+    void updateScrollBars();
+    void scrollView(eAxis axis, int lines);
+    void onScrollBar(eAxis axis, int position);
+    void onWheel(wxMouseEvent& event);
     void updateCanvas();
     eTableTextCtrl* textCtrl() const;
     void onPaint(wxPaintEvent& event);
@@ -94,6 +102,11 @@ private:
     wxRegion m_stale;                 // and where that is older than the scene.
     wxWeakRef<wxWindow> m_textWindow; // Made when first needed. The parent of an embedded grid may destroy it first.
     eITableHost* m_host = nullptr;
+    wxScrollBar* m_xBar = nullptr; // Below the cells; none for an embedded grid.
+    wxScrollBar* m_yBar = nullptr; // At their right.
+    eCellPosition m_revealedCursor{headerIndex, headerIndex};
+    bool m_revealCursor = true;
+    int m_wheelRotation = 0; // Of a wheel that moves in small steps, what is not yet a whole line.
     bool m_embedded;
     bool m_hostEditing = false; // What the host of an embedded grid last said.
     bool m_followLive = false;

@@ -92,7 +92,11 @@ bool isEnter(int key)
 void eTableGridCtrl::onKeyDown(wxKeyEvent& event)
 {
     if (m_editor.hasCells() && !isEditing() && (runKeyAction(event) || runArrowKey(event) || runTypingKey(event)))
+    {
+        // What a key acts on is in view.
+        m_revealCursor = true;
         refreshGrid();
+    }
     else
         event.Skip();
 }

@@ -39,30 +39,56 @@ struct eTextMetrics
 // As many lines at full size as the pixels have room for, and at least one.
 void shareOut(eLineLayout& lines, int pixels)
 {
-    const int spare = pixels - lines.count * eLineLayout::sliverSize;
-    lines.fullCount = std::min(lines.count, std::max(spare / std::max(lines.fullSize - eLineLayout::sliverSize, 1), 1));
-    lines.firstFull = std::min(lines.firstFull, lines.count - lines.fullCount);
+    const int spare = pixels - lines.count * lines.offWindowSize;
+    lines.fullCount = std::min(lines.count, std::max(spare / std::max(lines.fullSize - lines.offWindowSize, 1), 1));
+    lines.firstFull = std::clamp(lines.firstFull, 0, std::max(lines.count - lines.fullCount, 0));
 }
 } // namespace
+
+bool eLineLayout::showsAnyOf(int first, int last) const
+{
+    return offWindowSize > 0 || first < 0 || (last >= firstFull && first < firstFull + fullCount);
+}
+
+bool eLineLayout::showsPosition(float position) const
+{
+    return offWindowSize > 0 ||
+           (position >= static_cast<float>(firstFull) && position <= static_cast<float>(firstFull + fullCount));
+}
 
 int eLineLayout::pixelAt(float position) const
 {
     const float fullLines = std::clamp(position - static_cast<float>(firstFull), 0.0F, static_cast<float>(fullCount));
-    return roundTo(position * sliverSize + fullLines * static_cast<float>(fullSize - sliverSize));
+    return roundTo(position * static_cast<float>(offWindowSize) +
+                   fullLines * static_cast<float>(fullSize - offWindowSize));
 }
 
 int eLineLayout::indexAt(int pixel) const
 {
+    if (pixel < 0)
+        return headerIndex;
     int index = 0;
     while (index + 1 < count && pixel >= pixelAt(static_cast<float>(index + 1)))
         ++index;
-    return pixel < 0 ? headerIndex : index;
+    // Beyond the window are only lines that are scrolled out of sight.
+    return nearestShown(index);
+}
+
+int eLineLayout::nearestShown(int index) const
+{
+    return offWindowSize > 0 || index < 0 || fullCount == 0 ? index
+                                                            : std::clamp(index, firstFull, firstFull + fullCount - 1);
 }
 
 void eLineLayout::scrollTo(int index)
 {
     index = std::max(index, 0);
     firstFull = std::max(std::min(firstFull, index), index - std::max(fullCount, 1) + 1);
+}
+
+void eLineLayout::scrollBy(int lines)
+{
+    firstFull = std::clamp(firstFull + lines, 0, std::max(count - fullCount, 0));
 }
 
 void eTableLayout::measure(const wxWindow& window, int pointSize)
@@ -86,8 +112,14 @@ void eTableLayout::layout(const wxWindow& window, const eLayoutRequest& newReque
     request = newRequest;
     columns.count = request.tableSize.column;
     rows.count = request.tableSize.row;
+    columns.offWindowSize = rows.offWindowSize = request.scrollBarSize > 0 ? 0 : eLineLayout::sliverSize;
+    scrollBars = {};
 
     measure(window, eLayoutRequest::minFontSize);
+    // A bar along one edge can leave too little room along the other.
+    for (int pass = 0; pass < 2 && request.scrollBarSize > 0; ++pass)
+        scrollBars = {rows.count * rows.fullSize > rowRoom() ? request.scrollBarSize : 0,
+                      columns.count * columns.fullSize > columnRoom() ? request.scrollBarSize : 0};
     for (eTableLayout larger = *this; fits() && fontSize < request.maxFontSize; *this = larger)
     {
         larger.measure(window, fontSize + 1);
@@ -95,10 +127,25 @@ void eTableLayout::layout(const wxWindow& window, const eLayoutRequest& newReque
             break;
     }
 
-    shareOut(columns, request.available.x - margin() - headerWidth - 1);
-    shareOut(rows, request.available.y - (required.y - rows.count * rows.fullSize));
-    origin = {std::max(0, (request.available.x - required.x) / 2) + margin(),
-              std::max(0, (request.available.y - required.y) / 2)};
+    shareOut(columns, columnRoom());
+    shareOut(rows, rowRoom());
+    origin = {std::max(0, (room().x - required.x) / 2) + margin(), std::max(0, (room().y - required.y) / 2)};
+}
+
+int eTableLayout::columnRoom() const
+{
+    return room().x - margin() - headerWidth - 1;
+}
+
+// Below the rows are the X bins and the X axis' title.
+int eTableLayout::rowRoom() const
+{
+    return room().y - (required.y - rows.count * rows.fullSize);
+}
+
+wxSize eTableLayout::room() const
+{
+    return request.available - scrollBars;
 }
 
 void eTableLayout::scrollTo(eCellPosition cursor)
@@ -115,7 +162,7 @@ wxRect eTableLayout::cellArea() const
 wxRect eTableLayout::yTitleStrip() const
 {
     const int top = cellArea().y;
-    const int bottom = cellRect({0, headerIndex}).GetBottom() + static_cast<int>(request.rowSlack * rows.fullSize);
+    const int bottom = cellArea().GetBottom() + rows.fullSize + static_cast<int>(request.rowSlack * rows.fullSize);
     return {std::max(origin.x - margin(), 0), top, margin(), bottom - top + 1};
 }
 
@@ -128,6 +175,8 @@ int eTableLayout::yTitleTop(int length) const
 
 wxRect eTableLayout::cellRect(eCellPosition position) const
 {
+    if (!isShown(position))
+        return {};
     const auto edges = [](const eLineLayout& lines, int index, int headerSize) {
         if (index < 0)
             return std::pair{-headerSize, 0};
@@ -137,6 +186,14 @@ wxRect eTableLayout::cellRect(eCellPosition position) const
     const auto [bottom, top] = edges(rows, position.row, rows.fullSize);
     const wxRect area = cellArea();
     return {area.x + left, area.GetBottom() - top, right - left + 1, top - bottom + 1};
+}
+
+wxRect eTableLayout::blockRect(const eCellBlock& block) const
+{
+    const auto shown = [this](eCellPosition position) {
+        return eCellPosition{columns.nearestShown(position.column), rows.nearestShown(position.row)};
+    };
+    return cellRect(shown(block.first)) + cellRect(shown(block.last));
 }
 
 eCellPosition eTableLayout::hitTest(wxPoint point) const

@@ -1,6 +1,6 @@
 // Where everything of a table grid lies. The font grows until the table fills its window. A table that is too large
-// even at the smallest font shows a run of columns and rows at full size and the others as slivers, so that all of it
-// stays in view without scroll bars.
+// even at the smallest font shows a window of its columns and rows at full size, and scroll bars that move it. Where
+// there is no room for scroll bars, as in a row of the settings grid, the lines outside the window are slivers.
 #pragma once
 
 #include "UI/Tables/TableConfig.h"
@@ -16,16 +16,26 @@ struct eLineLayout
     static constexpr int sliverSize = 6;
 
     bool isFull(int index) const { return index < 0 || (index >= firstFull && index < firstFull + fullCount); }
+    // Whether any of the lines from first to last is drawn. A header (-1) always is.
+    bool showsAnyOf(int first, int last) const;
+    bool isShown(int index) const { return showsAnyOf(index, index); }
+    // A fractional position, as of the live cross-hair, where bin i is at i + 0.5.
+    bool showsPosition(float position) const;
+    bool scrolls() const { return fullCount < count; }
+    int nearestShown(int index) const;
     int pixelAt(float position) const;
     int length() const { return pixelAt(static_cast<float>(count)); }
+    // Of a shown line.
     int indexAt(int pixel) const;
     void scrollTo(int index);
+    void scrollBy(int lines);
     bool operator==(const eLineLayout&) const = default;
 
     int count = 0;
     int fullSize = 0;
     int fullCount = 0;
     int firstFull = 0;
+    int offWindowSize = sliverSize; // 0: the lines outside the window are scrolled out of sight.
 };
 
 // All that a layout depends on.
@@ -36,6 +46,8 @@ struct eLayoutRequest
     bool operator==(const eLayoutRequest&) const = default;
 
     wxSize available;
+    // The thickness of the scroll bars of a grid that scrolls; 0 for one that shows slivers instead.
+    int scrollBarSize = 0;
     int maxFontSize = 20;
     float columnSlack = 0.5F;
     float rowSlack = 0.95F;
@@ -53,6 +65,12 @@ public:
     void scrollTo(eCellPosition cursor);
 
     bool hasYAxis() const { return rows.count > 1; }
+    bool isShown(eCellPosition position) const
+    {
+        return columns.isShown(position.column) && rows.isShown(position.row);
+    }
+    // What is left of the window beside the scroll bars.
+    wxSize room() const;
     // Room at the left for the Y axis' title.
     int margin() const { return hasYAxis() ? 20 : 3; }
     wxRect cellArea() const;
@@ -60,8 +78,10 @@ public:
     wxRect yTitleStrip() const;
     // The top of a run of that length in the strip, centred on the cells as far as the strip allows.
     int yTitleTop(int length) const;
-    // Neighbours share their border line.
+    // Neighbours share their border line. Empty for a cell that is scrolled out of sight.
     wxRect cellRect(eCellPosition position) const;
+    // Of what is shown of a block that is at least partly in sight.
+    wxRect blockRect(const eCellBlock& block) const;
     eCellPosition hitTest(wxPoint point) const;
     bool operator==(const eTableLayout&) const = default;
 
@@ -72,8 +92,12 @@ public:
     int headerWidth = 0;
     int fontSize = eLayoutRequest::minFontSize;
     wxSize required;
+    wxSize scrollBars; // The width of the one at the right and the height of the one at the bottom; 0 where none is.
 
 private:
     void measure(const wxWindow& window, int pointSize);
-    bool fits() const { return required.x <= request.available.x && required.y <= request.available.y; }
+    // The pixels that the full-size columns, or rows, may take.
+    int columnRoom() const;
+    int rowRoom() const;
+    bool fits() const { return required.x <= room().x && required.y <= room().y; }
 };

@@ -44,10 +44,11 @@ constexpr eGridColours lightColours{.background = {204, 204, 204},
                                     .selectionFrame = {117, 179, 255},
                                     .saturation = 0.5};
 constexpr eRgb onCellColour{255, 15, 15};
-constexpr eRgb hairColour{255, 0, 0};
-constexpr eRgb hairShadowColour{255, 215, 0};
+// A light line between two dark ones stands out on cells of any colour.
+constexpr eRgb hairColour{255, 255, 255};
+constexpr eRgb hairEdgeColour{0, 0, 0};
 
-constexpr int hairWidth = 2;
+constexpr int hairWidth = 4; // Centred on the live position, with an edge of one pixel on either side.
 constexpr int selectionFrameWidth = 2;
 constexpr int cursorFrameWidth = 3;
 constexpr int maxTitleFontSize = 10; // The margin for the Y axis' title does not grow with the cells.
@@ -103,7 +104,13 @@ eTableScene::eTableScene(eTableEditor& editor, const eTableLayout& layout, eGrid
     if (theLogStore->endTick() > 0)
         captureCrossHair(config);
     if (mode.active && !mode.followLive)
-        m_frames = {layout.cellRect(m_selection.first) + layout.cellRect(m_selection.last), layout.cellRect(m_cursor)};
+    {
+        if (layout.columns.showsAnyOf(m_selection.first.column, m_selection.last.column) &&
+            layout.rows.showsAnyOf(m_selection.first.row, m_selection.last.row))
+            m_frames.selection = layout.blockRect(m_selection);
+        if (layout.isShown(m_cursor))
+            m_frames.cursor = layout.cellRect(m_cursor);
+    }
 }
 
 eCellBlock eTableScene::everything() const
@@ -152,9 +159,14 @@ void eTableScene::captureCrossHair(const eTableConfig& config)
 {
     const eTableLayout& layout = m_setting.layout;
     const wxRect area = layout.cellArea();
-    m_verticalHair = {area.x + layout.columns.pixelAt(config.getXCursor()), area.y, hairWidth, area.height};
-    if (layout.hasYAxis())
-        m_horizontalHair = {area.x, area.GetBottom() - layout.rows.pixelAt(config.getYCursor()), area.width, hairWidth};
+    if (layout.columns.showsPosition(config.getXCursor()))
+        m_verticalHair =
+            wxRect{area.x + layout.columns.pixelAt(config.getXCursor()) - hairWidth / 2, area.y, hairWidth, area.height}
+                .Intersect(area);
+    if (layout.hasYAxis() && layout.rows.showsPosition(config.getYCursor()))
+        m_horizontalHair = wxRect{area.x, area.GetBottom() - layout.rows.pixelAt(config.getYCursor()) - hairWidth / 2,
+                                  area.width, hairWidth}
+                               .Intersect(area);
 }
 
 bool eTableScene::hasSameContent(const eTableScene& other) const
@@ -172,7 +184,7 @@ wxRegion eTableScene::differenceTo(const eTableScene& other) const
     wxRegion changed;
     if (m_looks != other.m_looks)
         everything().forEach([&](eCellPosition position) {
-            if (m_looks[indexOf(position)] != other.m_looks[indexOf(position)])
+            if (layout.isShown(position) && m_looks[indexOf(position)] != other.m_looks[indexOf(position)])
                 changed.Union(layout.cellRect(position));
         });
     for (const eTableScene* scene : {this, &other})
@@ -200,7 +212,7 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     if (m_looks.empty())
         return dc.DrawText("Initializing...", layout.origin);
 
-    const wxRect grid = layout.cellRect(everything().first) + layout.cellRect(everything().last);
+    const wxRect grid = layout.blockRect(everything());
     if (!only || !grid.Inflate(cursorFrameWidth, cursorFrameWidth).Contains(only->GetBox()) ||
         only->Contains(wxRect{grid.x, grid.GetBottom() + 1, grid.width, cursorFrameWidth}) != wxOutRegion)
         paintTitles(dc, cellFont);
@@ -208,7 +220,7 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     // A selected cell's white border must not be painted over by its neighbours.
     std::vector<eCellPosition> visible;
     everything().forEach([&](eCellPosition position) {
-        if (!only || only->Contains(layout.cellRect(position)) != wxOutRegion)
+        if (layout.isShown(position) && (!only || only->Contains(layout.cellRect(position)) != wxOutRegion))
             visible.push_back(position);
     });
     std::ranges::stable_partition(visible,
@@ -279,15 +291,14 @@ void eTableScene::paintTitles(wxDC& dc, wxFont font) const
 void eTableScene::paintCrossHair(wxDC& dc) const
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
-    for (const auto& [hair, redLine] : {std::pair{m_verticalHair, wxSize{1, m_verticalHair.height}},
-                                        std::pair{m_horizontalHair, wxSize{m_horizontalHair.width, 1}}})
+    for (const auto& [hair, edges] : {std::pair{m_verticalHair, wxSize{1, 0}}, {m_horizontalHair, wxSize{0, 1}}})
     {
         if (hair.IsEmpty())
             continue;
-        dc.SetBrush(wxColour(hairShadowColour));
+        dc.SetBrush(wxColour(hairEdgeColour));
         dc.DrawRectangle(hair);
         dc.SetBrush(wxColour(hairColour));
-        dc.DrawRectangle(hair.GetPosition(), redLine);
+        dc.DrawRectangle(wxRect{hair}.Deflate(edges));
     }
 }
 
@@ -298,6 +309,8 @@ void eTableScene::paintFrames(wxDC& dc) const
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen({colours().selectionFrame, selectionFrameWidth});
     dc.DrawRectangle(m_frames.selection);
+    if (m_frames.cursor.IsEmpty())
+        return;
     dc.SetPen({*wxWHITE, cursorFrameWidth});
     dc.DrawRectangle(m_frames.cursor);
 }

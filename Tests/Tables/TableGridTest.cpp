@@ -1,0 +1,107 @@
+// A table grid in a window too small for its table.
+#include "Support/Windows/WindowTest.h"
+#include "Tables/TableTest.h"
+#include "UI/Tables/TableGridCtrl.h"
+
+#include <wx/frame.h>
+#include <wx/scrolbar.h>
+
+namespace
+{
+// X11's wheel buttons.
+constexpr int wheelUp = 4;
+constexpr int wheelDown = 5;
+constexpr int wheelRight = 7;
+
+class SmallTableGrid : public eWindowed<eTableTest>
+{
+protected:
+    SmallTableGrid()
+    {
+        auto* frame = new wxFrame{nullptr, wxID_ANY, "grid", wxDefaultPosition, {320, 220}};
+        grid = new eTableGridCtrl{frame, &config};
+        showAndActivate(frame);
+        focusWindow(grid);
+        fullSize = grid->cellRect({0, 0}).GetSize();
+    }
+
+    std::vector<wxScrollBar*> shownBars() const
+    {
+        std::vector<wxScrollBar*> bars;
+        for (wxWindow* child : grid->GetChildren())
+            if (auto* bar = dynamic_cast<wxScrollBar*>(child); bar && bar->IsShown())
+                bars.push_back(bar);
+        return bars;
+    }
+
+    // The part of the window that the scroll bars leave free.
+    wxRect room() const
+    {
+        wxRect room{grid->GetClientSize()};
+        for (const wxScrollBar* bar : shownBars())
+            if (bar->IsVertical())
+                room.width = std::min(room.width, bar->GetPosition().x);
+            else
+                room.height = std::min(room.height, bar->GetPosition().y);
+        return room;
+    }
+
+    bool inView(eCellPosition cell) const
+    {
+        const wxRect rect = grid->cellRect(cell);
+        return !rect.IsEmpty() && room().Contains(rect);
+    }
+
+    // Every cell that is drawn at all is drawn whole, at full size, and clear of the scroll bars.
+    void expectOnlyWholeCells() const
+    {
+        for (int column = 0; column < config.getColumns(); ++column)
+            for (int row = 0; row < config.getRows(); ++row)
+                if (const wxRect rect = grid->cellRect({column, row}); !rect.IsEmpty())
+                {
+                    EXPECT_EQ(rect.GetSize(), fullSize) << column << ", " << row;
+                    EXPECT_TRUE(room().Contains(rect)) << column << ", " << row;
+                }
+    }
+
+    void turnWheel(int button, int notches) { clickAt(grid, wxPoint{} + grid->GetClientSize() / 2, button, notches); }
+
+    eTableGridCtrl* grid = nullptr;
+    wxSize fullSize; // Of the cells that the grid shows first.
+};
+} // namespace
+
+TEST_F(SmallTableGrid, TheWheelReachesEveryCornerOfTheTableAndShowsOnlyWholeCells)
+{
+    ASSERT_EQ(shownBars().size(), 2U);
+    ASSERT_TRUE(inView({0, 0}));
+    ASSERT_FALSE(inView({15, 15}));
+    expectOnlyWholeCells();
+
+    turnWheel(wheelUp, 16);
+    EXPECT_TRUE(inView({0, 15})) << "the top row";
+    EXPECT_FALSE(inView({0, 0}));
+    expectOnlyWholeCells();
+    turnWheel(wheelRight, 16);
+    EXPECT_TRUE(inView({15, 15})) << "the top right cell";
+    expectOnlyWholeCells();
+    turnWheel(wheelDown, 16);
+    EXPECT_TRUE(inView({15, 0})) << "the bottom right cell";
+    expectOnlyWholeCells();
+}
+
+TEST_F(SmallTableGrid, KeysBringTheCursorIntoViewAndActOnlyWhereItCanBeSeen)
+{
+    pressKey("End");
+    EXPECT_TRUE(inView({15, 0}));
+    pressKey("Home");
+    EXPECT_TRUE(inView({0, 15}));
+    expectOnlyWholeCells();
+
+    turnWheel(wheelDown, 16);
+    ASSERT_FALSE(inView({0, 15})) << "the wheel leaves the cursor where it was";
+    const float before = config.getCell(0, 15);
+    pressKey("equal");
+    EXPECT_GT(config.getCell(0, 15), before);
+    EXPECT_TRUE(inView({0, 15})) << "the changed cell";
+}
