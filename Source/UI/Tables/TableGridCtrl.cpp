@@ -158,17 +158,18 @@ void eTableGridCtrl::updateScrollBars()
     if (m_embedded)
         return;
     const wxSize room = m_layout.room();
-    const bool hasCells = m_editor.hasCells();
-    // The rows count from the bottom, and the bar from the top.
-    const eLineLayout& rows = m_layout.rows;
     const eLineLayout& columns = m_layout.columns;
-    m_xBar->Show(hasCells && columns.scrolls());
-    m_yBar->Show(hasCells && rows.scrolls());
+    const eLineLayout& rows = m_layout.rows;
+    // The toolkit cannot draw a bar shorter than its buttons and thumb.
+    const bool hasCells = m_editor.hasCells();
+    m_xBar->Show(hasCells && columns.scrolls() && room.x >= m_xBar->GetBestSize().x);
+    m_yBar->Show(hasCells && rows.scrolls() && room.y >= m_yBar->GetBestSize().y);
     if (m_xBar->IsShown())
     {
         m_xBar->SetSize(0, room.y, room.x, m_layout.scrollBars.y);
         m_xBar->SetScrollbar(columns.firstFull, columns.fullCount, columns.count, std::max(columns.fullCount - 1, 1));
     }
+    // The rows count from the bottom, and the bar from the top.
     if (m_yBar->IsShown())
     {
         m_yBar->SetSize(room.x, 0, m_layout.scrollBars.x, room.y);
