@@ -11,7 +11,8 @@ class eIDeviceLink
 public:
     virtual bool isConnected() const = 0;
 
-    // Use eAdapterLock. The lock is not recursive, and no events may be pumped while it is held.
+    // Use eAdapterLock. The lock nests: a thread that holds it may take it again. No events may be pumped while it is
+    // held.
     virtual void lockAdapter() = 0;
     virtual void unlockAdapter() = 0;
 
