@@ -14,7 +14,7 @@ constexpr int selectTimeoutMs = 200;
 void eCommTimer::tick()
 {
     // A progress dialog lets the timer run in the middle of somebody's exchange.
-    if (theCommThread->holdsAdapterLock() || m_comm.m_upgrading)
+    if (theCommThread->holdsAdapterLock() || m_comm.state().isUpgrading())
         return;
     if (m_comm.isConnected())
         tickConnected();
@@ -45,25 +45,25 @@ void eCommTimer::tickConnected()
         m_comm.setConnected(false);
     else
         m_comm.updateStatusAndAlarms();
-    m_comm.m_recorder->deliverPending();
+    m_comm.liveLog().deliverPending();
 }
 
 void eCommTimer::enumerateAndConnect()
 {
     const eAutoConnectPause pause{m_comm};
-    if (!m_comm.m_adapterProbed)
+    if (!m_comm.adapter().wasProbed())
         m_comm.connectOnStartup(false);
     else if (m_comm.isAdapterLost() && m_comm.host().isMainWindowActive())
         m_comm.promptAdapterLost();
     else if (!m_comm.isAdapterLost() && !m_comm.isAdapterOpen())
-        m_comm.probeAdapters();
+        m_comm.adapter().probe();
     if (!m_comm.isAdapterOpen())
         return;
 
     // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
     if (!m_comm.enumerateDevices())
         m_comm.closeAdapters();
-    else if (m_comm.m_refusal == eCommunication::eRefusal::None &&
+    else if (m_comm.deviceList().refusal() == eDeviceList::eRefusal::None &&
              m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
         m_comm.connectDevice(true);
 }

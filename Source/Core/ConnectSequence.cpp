@@ -57,7 +57,7 @@ bool eConnectSequence::run()
     const eAutoConnectPause pause{m_comm};
     if (m_comm.isConnected())
         m_comm.setConnected(false);
-    m_comm.m_refusal = eCommunication::eRefusal::None;
+    m_comm.deviceList().setRefusal(eDeviceList::eRefusal::None);
     m_host.setRefreshEnabled(false);
     const eScopeExit refreshAgain{[this] { m_host.setRefreshEnabled(true); }};
 
@@ -67,14 +67,14 @@ bool eConnectSequence::run()
     theTransport->takeRefusedPacket();
     if (ready)
     {
-        m_comm.m_lastConnectedDevice = eDeviceManager::keyOf(m_device);
+        m_comm.deviceList().setLastConnectedDevice(eDeviceManager::keyOf(m_device));
         m_comm.updateFirmwareFields();
     }
     if (ready && !m_device.isInBootloader())
     {
         theMemoryMap->clearDirtyFlags();
         refreshPasswordKey();
-        m_comm.startRecording();
+        m_comm.liveLog().startRecording();
     }
     m_comm.setConnected(ready);
     if (m_imageReplaced)
@@ -124,12 +124,12 @@ bool eConnectSequence::checkLayout()
                                     "written to it. Upgrade its firmware, or use the Client that belongs to it.",
                                     deviceText(), theMemoryMap->configurationVersion, theirs, ours),
                    wxOK | wxICON_WARNING);
-    return refuse(eCommunication::eRefusal::Incompatible);
+    return refuse(eDeviceList::eRefusal::Incompatible);
 }
 
-bool eConnectSequence::refuse(eCommunication::eRefusal reason)
+bool eConnectSequence::refuse(eDeviceList::eRefusal reason)
 {
-    m_comm.m_refusal = reason;
+    m_comm.deviceList().setRefusal(reason);
     return false;
 }
 
@@ -143,14 +143,14 @@ bool eConnectSequence::unlock()
 
     // After a lost connection the working image still holds the password.
     refreshPasswordKey();
-    if (m_comm.m_passwordBlock && m_comm.unlockDevice())
+    if (m_comm.access().hasPasswordKey() && m_comm.unlockDevice())
         return true;
 
     for (;;)
     {
         const auto password = askForDevicePassword();
         if (!password)
-            return refuse(eCommunication::eRefusal::Locked);
+            return refuse(eDeviceList::eRefusal::Locked);
         if (tryPassword(*password))
             return true;
         if (!password->empty() && !theTransport->wasRefused())
@@ -160,7 +160,7 @@ bool eConnectSequence::unlock()
                                                      .style = wxYES_NO | wxCANCEL | wxICON_WARNING,
                                                      .labels = {"Try again", "Factory reset...", "Cancel"}});
         if (answer == wxCANCEL)
-            return refuse(eCommunication::eRefusal::Locked);
+            return refuse(eDeviceList::eRefusal::Locked);
         if (answer == wxNO &&
             showMessageBox("A factory reset erases the configuration and the password of device " + deviceText() +
                                ", and restores the defaults here as well. It cannot be undone.\n\nReset the device?",
@@ -263,9 +263,10 @@ bool eConnectSequence::repairDamagedConfiguration()
 bool eConnectSequence::upload(const std::function<bool()>& send)
 {
     // Nothing is sent to a unit that is not connected, and it is not announced as connected before this has worked.
-    m_comm.m_connected = m_comm.getCurrentDevice() != nullptr;
-    const bool sent = m_comm.m_connected && send();
-    m_comm.m_connected = false;
+    eLinkState& state = m_comm.state();
+    state.setConnectedFlag(m_comm.getCurrentDevice() != nullptr);
+    const bool sent = state.isConnected() && send();
+    state.setConnectedFlag(false);
     if (sent)
         return true;
     m_host.rebuildViews();

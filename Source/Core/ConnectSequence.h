@@ -31,7 +31,7 @@ private:
     bool takeDeviceConfiguration();
     bool repairDamagedConfiguration();
     bool upload(const std::function<bool()>& send);
-    bool refuse(eCommunication::eRefusal reason);
+    bool refuse(eDeviceList::eRefusal reason);
     void forgetProject();
 
     eCommunication& m_comm;

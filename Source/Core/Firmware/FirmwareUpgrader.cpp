@@ -84,12 +84,12 @@ bool eFirmwareUpgrader::upgrade(wxString path)
                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) != wxYES)
         return false;
 
-    m_comm.m_upgrading = true;
+    m_comm.state().setUpgrading(true);
     const wxString deviceFolder = theDeviceManager->getCurrentDeviceDir();
     m_comm.host().saveDesktopsTo(deviceFolder);
     m_comm.firmwareUpgradeStarting.emit();
     const eScopeExit ended{[&] {
-        m_comm.m_upgrading = false;
+        m_comm.state().setUpgrading(false);
         m_comm.setConnected(m_comm.isConnected());
         m_comm.host().loadDesktopsFrom(deviceFolder);
         m_comm.firmwareUpgradeEnded.emit();
@@ -169,14 +169,15 @@ bool eFirmwareUpgrader::loadKeepingPassword(const wxString& project)
 
 bool eFirmwareUpgrader::unlock()
 {
-    if (!(m_comm.deviceFlags() & deviceFlag::passwordProtected) || (m_comm.m_passwordBlock && m_comm.unlockDevice()))
+    if (!(m_comm.deviceFlags() & deviceFlag::passwordProtected) ||
+        (m_comm.access().hasPasswordKey() && m_comm.unlockDevice()))
         return true;
     // A unit that was never connected has not been asked for its password yet.
     const auto password = askForDevicePassword();
     if (!password)
         return false;
     m_comm.setPasswordKey(true, toUtf8(*password));
-    return (m_comm.m_passwordBlock && m_comm.unlockDevice()) || fail("Wrong password.");
+    return (m_comm.access().hasPasswordKey() && m_comm.unlockDevice()) || fail("Wrong password.");
 }
 
 bool eFirmwareUpgrader::gotoBootloader()

@@ -3,6 +3,7 @@
 #include "Common/Files.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
+#include "Core/LogFiles/LogFile.h"
 
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -144,6 +145,15 @@ void eScopeData::assign(const eScopeHeader& header, std::vector<eScopeSample> sa
     storeU32(&m_header[scopeHeader::count], static_cast<uint32_t>(m_samples.size()));
     m_path.clear();
     ++m_generation;
+}
+
+void eScopeData::markDownloaded()
+{
+    eScopeHeader header = m_header;
+    header[scopeHeader::platform] = logHeader::thisPlatform;
+    storeU16(&header[scopeHeader::clientVersion], clientVersion);
+    header[scopeHeader::clientRevision] = 0;
+    assign(header, std::move(m_samples));
 }
 
 bool eScopeData::readFile(const wxString& path)

@@ -10,7 +10,8 @@ using eScopeHeader = std::array<uint8_t, scopeHeader::size>;
 
 constexpr const char* scopeFileExtension = ".vellixscp";
 
-// One capture of the trigger scope, and the file that it was last read from or written to.
+// One capture of the trigger scope, and the file that it was last read from or written to. The link's one capture is
+// `eCommunication::scopeData`.
 class eScopeData
 {
 public:
@@ -26,6 +27,8 @@ public:
     void clear() { assign({}, {}); }
     // Keeps at most `maxSamples`, puts their number into the header and forgets the path.
     void assign(const eScopeHeader& header, std::vector<eScopeSample> samples);
+    // Stamps the capture as one that this client took from a unit.
+    void markDownloaded();
 
     // Both tell the user of a failure, which changes neither the capture nor the file.
     bool readFile(const wxString& path);

@@ -1,4 +1,5 @@
-// The communication object and the log: the live stream into the store and the recording, and log files.
+#include "Core/LiveLog.h"
+
 #include "Common/Prompter.h"
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
@@ -21,15 +22,19 @@ std::optional<uint16_t> requestOf(eByteSpan frame)
 }
 }
 
-void eCommunication::startRecording()
+eLiveLog::eLiveLog(eCommunication& comm) : m_comm{comm}, m_recorder{std::make_unique<eLogRecorder>()} {}
+
+eLiveLog::~eLiveLog() = default;
+
+void eLiveLog::startRecording()
 {
     discardPendingLogFrames();
-    m_recorder->beginSession({firmwareVersion(), getCurrentDevice()->getIdentityStamp()});
+    m_recorder->beginSession({m_comm.firmwareVersion(), m_comm.getCurrentDevice()->getIdentityStamp()});
     addBaseBufferToLogPackets();
     recordRequest();
 }
 
-void eCommunication::drainLogQueue()
+void eLiveLog::drainLogQueue()
 {
     if (m_logClearPending)
         emptyLog();
@@ -43,16 +48,26 @@ void eCommunication::drainLogQueue()
                 continue;
             recordRequest();
         }
-        m_recorder->addLivePacket(frame, liveLogging);
+        m_recorder->addLivePacket(frame, m_comm.liveLogging);
     }
 }
 
-void eCommunication::addBaseBufferToLogPackets()
+void eLiveLog::endSession()
+{
+    m_recorder->endSession();
+}
+
+void eLiveLog::deliverPending()
+{
+    m_recorder->deliverPending();
+}
+
+void eLiveLog::addBaseBufferToLogPackets()
 {
     m_recorder->addNameBuffer(theMemoryMap->getNameBufferData());
 }
 
-void eCommunication::addRequestBufferToLogPackets()
+void eLiveLog::addRequestBufferToLogPackets()
 {
     drainLogQueue();
     // Whatever changed the request may have changed the names too. The same names are not recorded twice.
@@ -60,41 +75,41 @@ void eCommunication::addRequestBufferToLogPackets()
     recordRequest();
 }
 
-void eCommunication::recordRequest()
+void eLiveLog::recordRequest()
 {
     m_recorder->addRequest(workingLogSettings().request);
     m_recordedRequestCrc = workingLogSettings().request.crc();
 }
 
-void eCommunication::addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind)
+void eLiveLog::addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind)
 {
     m_recorder->addBookmarkPacket({startTick, endTick, text, kind});
 }
 
-void eCommunication::clearRealtimeLog()
+void eLiveLog::clearRealtimeLog()
 {
-    if (m_connected)
+    if (m_comm.isConnected())
         m_logClearPending = true;
     else
         emptyLog();
 }
 
-void eCommunication::emptyLog()
+void eLiveLog::emptyLog()
 {
     m_logClearPending = false;
     theCommThread->takePackets();
     m_recorder->clear();
-    logCleared.emit();
+    m_comm.logCleared.emit();
 }
 
-bool eCommunication::isLogFileLoaded() const
+bool eLiveLog::isLogFileLoaded() const
 {
     return m_recorder->isLogFileLoaded();
 }
 
-bool eCommunication::prepareRealtimeRecording()
+bool eLiveLog::prepareRealtimeRecording()
 {
-    if (!m_connected)
+    if (!m_comm.isConnected())
     {
         showErrorBox("Not connected to device.");
         return false;
@@ -105,21 +120,21 @@ bool eCommunication::prepareRealtimeRecording()
                        wxOK | wxCANCEL | wxICON_QUESTION) != wxOK)
         return false;
     emptyLog();
-    liveLogging = true;
-    recordingRestarted.emit();
+    m_comm.liveLogging = true;
+    m_comm.recordingRestarted.emit();
     return true;
 }
 
-bool eCommunication::loadLog(const wxString& path, wxString& error, bool append)
+bool eLiveLog::loadLog(const wxString& path, wxString& error, bool append)
 {
     drainLogQueue();
     if (!m_recorder->loadLog(path, append, error))
         return false;
-    logLoaded.emit();
+    m_comm.logLoaded.emit();
     return true;
 }
 
-bool eCommunication::saveLog(const wxString& path)
+bool eLiveLog::saveLog(const wxString& path)
 {
     drainLogQueue();
     wxString error;
@@ -129,12 +144,12 @@ bool eCommunication::saveLog(const wxString& path)
     return false;
 }
 
-size_t eCommunication::getRecordedBytes() const
+size_t eLiveLog::getRecordedBytes() const
 {
     return m_recorder->recordedBytes();
 }
 
-size_t eCommunication::getDamagedLogFrames() const
+size_t eLiveLog::getDamagedLogFrames() const
 {
     return m_recorder->damagedPackets();
 }

@@ -1,4 +1,5 @@
-// What the communication object asks of the connected unit.
+#include "Core/DeviceCommands.h"
+
 #include "Common/Files.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
@@ -30,17 +31,17 @@ eBytes overridePayload(uint8_t target, uint8_t mode, uint16_t first, uint16_t se
 }
 }
 
-bool eCommunication::sendItem(eItem item, eByteSpan payload)
+bool eDeviceCommands::sendItem(eItem item, eByteSpan payload)
 {
     ePacketBuilder builder;
     builder.addItem(item, payload);
     return theTransport->sendPacket(builder);
 }
 
-bool eCommunication::readAllDataToTransfer()
+bool eDeviceCommands::readAllDataToTransfer()
 {
     // The password may have been edited, and the unit masks its replies with the one that it holds now.
-    if (m_connected)
+    if (m_comm.isConnected())
         refreshPasswordKey();
 
     eConfigImage& image = theMemoryMap->deviceImage;
@@ -58,7 +59,7 @@ bool eCommunication::readAllDataToTransfer()
 }
 
 // The header says how much follows.
-bool eCommunication::readUberBuffer()
+bool eDeviceCommands::readUberBuffer()
 {
     const eMutableByteSpan bytes = theMemoryMap->deviceImage.uberBuffer();
     if (!theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.first(uber::headerSize)))
@@ -68,7 +69,7 @@ bool eCommunication::readUberBuffer()
                                        uber::headerSize);
 }
 
-bool eCommunication::syncLogRequests()
+bool eDeviceCommands::syncLogRequests()
 {
     const eByteSpan uberBuffer = theMemoryMap->deviceImage.uberBuffer();
     eLogRequestBlock& block = logSettingsOf(theMemoryMap->deviceImage);
@@ -95,74 +96,75 @@ bool writeTables(int offset, int size)
     return deviceLink().sendPacket(builder);
 }
 
-bool eCommunication::writeWholeTable(const eMapTable& table)
+bool eDeviceCommands::writeWholeTable(const eMapTable& table)
 {
-    if (!m_connected)
+    if (!m_comm.isConnected())
         return false;
     ePacketBuilder builder;
     prepareWholeTable(builder, table);
     return deviceLink().sendPacket(builder);
 }
 
-bool eCommunication::writeSingleVariable(const eMapVariable& variable)
+bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
 {
-    if (!m_connected)
+    if (!m_comm.isConnected())
         return false;
     ePacketBuilder builder;
     prepareVariable(builder, variable);
     return deviceLink().sendPacket(builder);
 }
 
-bool eCommunication::makeMapsPermanent()
+bool eDeviceCommands::makeMapsPermanent()
 {
-    if (const eAdapterLock lock; !m_connected || !theTransport->sendCommand(rawCommand::makePermanent))
+    if (const eAdapterLock lock; !m_comm.isConnected() || !theTransport->sendCommand(rawCommand::makePermanent))
         return false;
-    m_host->playMakePermanentSound();
-    setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
+    m_comm.host().playMakePermanentSound();
+    m_comm.state().setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
     return true;
 }
 
-bool eCommunication::rebootDevice()
+bool eDeviceCommands::rebootDevice()
 {
-    if (!m_connected || isInBootloader())
+    if (!m_comm.isConnected() || m_comm.isInBootloader())
         return false;
-    const eAutoConnectPause pause{*this};
+    const eAutoConnectPause pause{m_comm};
     bool answered = false;
     {
         const eAdapterLock lock;
         // A unit that has restarted acknowledges no repeat, so only a refusal says that it has not.
-        if (!unlockDevice() || (!theTransport->sendCommandPacket(eItem::reboot) && theTransport->wasRefused()))
+        if (!m_comm.unlockDevice() || (!theTransport->sendCommandPacket(eItem::reboot) && theTransport->wasRefused()))
             debugTrace("ERROR: the device did not take the reboot command\n");
         else
         {
-            setConnected(false);
+            m_comm.setConnected(false);
             wxMilliSleep(rebootMs);
-            answered = selectDevice(m_currentDevice, rebootMs);
+            answered = m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), rebootMs);
         }
     }
     if (answered)
-        return connectDevice(false);
-    setConnected(false);
+        return m_comm.connectDevice(false);
+    m_comm.setConnected(false);
     showMessageBox("Connection lost", wxOK | wxICON_WARNING);
     return false;
 }
 
-bool eCommunication::writeDeviceName(const wxString& name)
+bool eDeviceCommands::writeDeviceName(const wxString& name)
 {
     eBytes bytes;
     if (name.empty())
         bytes.assign(identityLayout::nameSize, 0xFF);
     else
         eByteWriter{bytes}.utf8(name, identityLayout::nameSize);
-    if (!m_connected || !sendItem(eItem::writeDeviceName, bytes))
+    if (!m_comm.isConnected() || !sendItem(eItem::writeDeviceName, bytes))
         return false;
-    m_devices[m_currentDevice].setNameBytes(eByteSpan{bytes}.first<identityLayout::nameSize>());
-    theDeviceManager->identify(m_devices[m_currentDevice]);
-    updateDeviceButtons();
+    eConnectedDevice& device = *m_comm.deviceList().getCurrentDevice();
+    device.setNameBytes(eByteSpan{bytes}.first<identityLayout::nameSize>());
+    theDeviceManager->identify(device);
+    m_comm.updateDeviceButtons();
     return true;
 }
 
-bool eCommunication::writeDeviceUrl(const wxString& url)
+bool eDeviceCommands::writeDeviceUrl(const wxString& url)
 {
     if (utf8Length(url) <= maxUrlSize)
         return sendItem(eItem::writeUrl, toUtf8(url));
@@ -170,41 +172,41 @@ bool eCommunication::writeDeviceUrl(const wxString& url)
     return false;
 }
 
-bool eCommunication::requestBlobStream(uint8_t kind, uint32_t parameter)
+bool eDeviceCommands::requestBlobStream(uint8_t kind, uint32_t parameter)
 {
     eBytes payload;
     eByteWriter{payload}.u8(kind).u32(parameter);
     return sendItem(eItem::startBlobStream, payload);
 }
 
-bool eCommunication::stopBlobStream()
+bool eDeviceCommands::stopBlobStream()
 {
     return sendItem(eItem::stopBlobStream);
 }
 
-void eCommunication::appendDbwOverride(ePacketBuilder& builder, uint8_t throttle, uint8_t mode, uint16_t valueA,
-                                       uint16_t valueB)
+void eDeviceCommands::appendDbwOverride(ePacketBuilder& builder, uint8_t throttle, uint8_t mode, uint16_t valueA,
+                                        uint16_t valueB)
 {
     builder.addItem(eItem::dbwOverride, overridePayload(throttle, mode, valueA, valueB));
 }
 
-bool eCommunication::setDbwOverride(uint8_t throttle, uint8_t mode, uint16_t valueA, uint16_t valueB)
+bool eDeviceCommands::setDbwOverride(uint8_t throttle, uint8_t mode, uint16_t valueA, uint16_t valueB)
 {
     return sendItem(eItem::dbwOverride, overridePayload(throttle, mode, valueA, valueB));
 }
 
-bool eCommunication::clearDbwOverride()
+bool eDeviceCommands::clearDbwOverride()
 {
     return setDbwOverride(allThrottles, 0, 0, 0);
 }
 
-bool eCommunication::setVvtOverride(uint8_t camshaft, uint8_t mode, uint16_t value1, uint16_t value2)
+bool eDeviceCommands::setVvtOverride(uint8_t camshaft, uint8_t mode, uint16_t value1, uint16_t value2)
 {
     return sendItem(eItem::vvtOverride, overridePayload(camshaft, mode, value1, value2));
 }
 
-bool eCommunication::startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime,
-                                     uint16_t delay)
+bool eDeviceCommands::startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime,
+                                      uint16_t delay)
 {
     eBytes payload;
     eByteWriter{payload}.u8(mode).u8(output).u8(count).u16(onTime).u16(offTime).u16(delay);

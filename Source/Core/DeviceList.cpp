@@ -1,4 +1,5 @@
-// The communication object's table of the units on the bus, and choosing among them.
+#include "Core/DeviceList.h"
+
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
@@ -10,12 +11,17 @@
 #include "Model/Image/UberBuffer.h"
 #include "Model/Tables/TableBlocks.h"
 
-const eConnectedDevice* eCommunication::getCurrentDevice() const
+const eConnectedDevice* eDeviceList::getCurrentDevice() const
 {
     return m_currentDevice < m_devices.size() ? &m_devices[m_currentDevice] : nullptr;
 }
 
-wxString eCommunication::getDeviceButtonLabel(size_t index) const
+eConnectedDevice* eDeviceList::getCurrentDevice()
+{
+    return m_currentDevice < m_devices.size() ? &m_devices[m_currentDevice] : nullptr;
+}
+
+wxString eDeviceList::getDeviceButtonLabel(size_t index) const
 {
     const int number = static_cast<int>(index) + 1;
     if (index >= m_devices.size())
@@ -24,53 +30,48 @@ wxString eCommunication::getDeviceButtonLabel(size_t index) const
     return wxString::Format("#%i: %s", number, name.empty() ? m_devices[index].getSerialNumberText() : name);
 }
 
-void eCommunication::updateDeviceButtons()
+void eDeviceList::updateDeviceButtons()
 {
-    devicesChanged.emit();
+    m_comm.devicesChanged.emit();
 }
 
-wxString eCommunication::getDeviceName() const
+wxString eDeviceList::getDeviceName() const
 {
     return getCurrentDevice() ? getCurrentDevice()->getDeviceName() : wxString{};
 }
 
-wxString eCommunication::getSerialNumberText() const
+wxString eDeviceList::getSerialNumberText() const
 {
     return getCurrentDevice() ? getCurrentDevice()->getSerialNumberText() : wxString{};
 }
 
-wxString eCommunication::getFirmwareVersionText() const
+wxString eDeviceList::getFirmwareVersionText() const
 {
     if (!getCurrentDevice() || isInBootloader())
         return "-";
     return wxString::Format("%d.%d", firmwareVersion() / 10, firmwareVersion() % 10);
 }
 
-uint16_t eCommunication::firmwareVersion() const
+uint16_t eDeviceList::firmwareVersion() const
 {
     return getCurrentDevice() ? getCurrentDevice()->getVersion().firmwareVersion : 0;
 }
 
-uint8_t eCommunication::deviceFlags() const
+uint8_t eDeviceList::deviceFlags() const
 {
     return getCurrentDevice() ? getCurrentDevice()->getVersion().flags : 0;
 }
 
-bool eCommunication::isInBootloader() const
+bool eDeviceList::isInBootloader() const
 {
     return getCurrentDevice() && getCurrentDevice()->isInBootloader();
 }
 
-bool eCommunication::isCurrentDeviceIncompatible() const
-{
-    return m_refusal == eRefusal::Incompatible;
-}
-
-bool eCommunication::enumerateDevices()
+bool eDeviceList::enumerateDevices()
 {
     // Reading the identities selects one unit after another.
-    if (m_connected)
-        setConnected(false);
+    if (m_comm.isConnected())
+        m_comm.setConnected(false);
 
     // Reading an identity selects the unit, which locks it again and cuts into another tool's session with it. One
     // that was given up is only listened for: its announcement says that it is still there.
@@ -92,11 +93,11 @@ bool eCommunication::enumerateDevices()
     if (found.size() > maxDevices)
         found.erase(found.begin() + maxDevices, found.end());
     replaceDevices(std::move(found));
-    updateStatusAndAlarms();
+    m_comm.updateStatusAndAlarms();
     return adapterWorks;
 }
 
-void eCommunication::replaceDevices(std::vector<eConnectedDevice> found)
+void eDeviceList::replaceDevices(std::vector<eConnectedDevice> found)
 {
     if (std::ranges::equal(found, m_devices, {}, &eConnectedDevice::getIdentity, &eConnectedDevice::getIdentity))
         return;
@@ -117,12 +118,12 @@ void eCommunication::replaceDevices(std::vector<eConnectedDevice> found)
     m_devices = std::move(found);
     m_currentDevice = preferredDeviceIndex();
     m_refusal = eRefusal::None;
-    updateConnectionField();
+    m_comm.updateConnectionField();
     updateDeviceButtons();
 }
 
 // The unit that the open configuration belongs to, else the one that the user last chose, else the first.
-size_t eCommunication::preferredDeviceIndex() const
+size_t eDeviceList::preferredDeviceIndex() const
 {
     for (const wxString& key : {m_lastConnectedDevice, theDeviceManager->getLastUsedDevice()})
         if (const auto found = std::ranges::find(m_devices, key, eDeviceManager::keyOf); found != m_devices.end())
@@ -130,13 +131,13 @@ size_t eCommunication::preferredDeviceIndex() const
     return 0;
 }
 
-bool eCommunication::selectDevice(size_t index, int timeoutMs)
+bool eDeviceList::selectDevice(size_t index, int timeoutMs)
 {
     if (index >= m_devices.size())
         return false;
     if (index != m_currentDevice)
     {
-        setConnected(false);
+        m_comm.setConnected(false);
         m_currentDevice = index;
         updateDeviceButtons();
     }
@@ -150,18 +151,18 @@ bool eCommunication::selectDevice(size_t index, int timeoutMs)
     return true;
 }
 
-bool eCommunication::switchToDevice(size_t index, int timeoutMs)
+bool eDeviceList::switchToDevice(size_t index, int timeoutMs)
 {
     if (index >= m_devices.size())
         return false;
     m_refusal = eRefusal::None;
     m_lastConnectedDevice = eDeviceManager::keyOf(m_devices[index]);
-    setConnected(false);
+    m_comm.setConnected(false);
     theDeviceManager->setLastUsedDevice(m_devices[index]);
     return selectDevice(index, timeoutMs);
 }
 
-void eCommunication::storeDeviceState(size_t slot)
+void eDeviceList::storeDeviceState(size_t slot)
 {
     if (slot >= m_devices.size())
         return;
@@ -171,40 +172,40 @@ void eCommunication::storeDeviceState(size_t slot)
     device.setStoredImage(theMemoryMap->workingImage.bytes);
 }
 
-void eCommunication::restoreDeviceState(size_t slot)
+void eDeviceList::restoreDeviceState(size_t slot)
 {
     if (slot >= m_devices.size())
         return;
     // From here on the working image is not the connected unit's.
-    setConnected(false);
-    const eAutoConnectPause pause{*this};
+    m_comm.setConnected(false);
+    const eAutoConnectPause pause{m_comm};
     const eConnectedDevice device = m_devices[slot];
     if (device.storedConfigurationVersion)
     {
-        m_host->saveCurrentDesktops();
-        m_host->selectFirmwareVersion(*device.storedConfigurationVersion, eConnectionHost::anyMinorVersion);
+        m_comm.host().saveCurrentDesktops();
+        m_comm.host().selectFirmwareVersion(*device.storedConfigurationVersion, eConnectionHost::anyMinorVersion);
     }
     device.getStoredImage(theMemoryMap->workingImage.bytes);
     unpackTables();
     theUberBuffer->postOpenProject();
     theMemoryMap->setProjectPath(device.storedProjectPath);
-    m_host->rebuildViews();
+    m_comm.host().rebuildViews();
 }
 
-bool eCommunication::connectDevice(bool newlyChosen)
+bool eDeviceList::connectDevice(bool newlyChosen)
 {
-    if (!eConnectSequence{*this}.run())
+    if (!eConnectSequence{m_comm}.run())
         return false;
     if (newlyChosen && !isInBootloader())
-        m_host->postFirmwareUpgradeOffer();
+        m_comm.host().postFirmwareUpgradeOffer();
     return true;
 }
 
-void eCommunication::sendUnfinalize()
+void eDeviceList::sendUnfinalize()
 {
     theCommThread->setDeviceLogging(false);
-    if (isAdapterOpen())
-        sendDataID_N(eCanFrame::withData(canId::request, unfinalizeFrame));
-    if (m_connected)
-        setConnected(false);
+    if (m_comm.isAdapterOpen())
+        m_comm.sendDataID_N(eCanFrame::withData(canId::request, unfinalizeFrame));
+    if (m_comm.isConnected())
+        m_comm.setConnected(false);
 }

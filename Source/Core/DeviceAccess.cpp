@@ -1,4 +1,5 @@
-// The communication object and the unit's secrets and firmware. Neither a password nor a key is ever traced.
+#include "Core/DeviceAccess.h"
+
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
@@ -12,29 +13,29 @@
 
 #include <random>
 
-void eCommunication::setPasswordKey(bool enabled, eByteSpan password)
+void eDeviceAccess::setPasswordKey(bool enabled, eByteSpan password)
 {
     std::optional<ePasswordKey> key;
-    if (enabled && getCurrentDevice())
-        key = ePasswordKey::derive(password, getCurrentDevice()->getIdentity(), initialHashState());
+    if (enabled && m_comm.getCurrentDevice())
+        key = ePasswordKey::derive(password, m_comm.getCurrentDevice()->getIdentity(), initialHashState());
     m_passwordBlock = key ? std::optional{key->proof} : std::nullopt;
     theTransport->setReplyMask(key ? std::optional{key->replyMask} : std::nullopt);
 }
 
-void eCommunication::clearPasswordKey()
+void eDeviceAccess::clearPasswordKey()
 {
     setPasswordKey(false, {});
 }
 
-bool eCommunication::unlockDevice()
+bool eDeviceAccess::unlockDevice()
 {
-    if (m_connected)
+    if (m_comm.isConnected())
         refreshPasswordKey();
-    return !m_passwordBlock ||
-           (sendItem(eItem::checkPassword, *m_passwordBlock) && sendItem(eItem::unlock, *m_passwordBlock));
+    return !m_passwordBlock || (m_comm.commands().sendItem(eItem::checkPassword, *m_passwordBlock) &&
+                                m_comm.commands().sendItem(eItem::unlock, *m_passwordBlock));
 }
 
-bool eCommunication::erasePassword()
+bool eDeviceAccess::erasePassword()
 {
     // With a key that nobody knows, the unit takes none of the packages that were made for its former owner.
     std::random_device random;
@@ -43,27 +44,27 @@ bool eCommunication::erasePassword()
     eBlowfishContext context;
     context.setKeyFromBytes(key);
     clearPasswordKey();
-    return sendItem(eItem::programKey, context.toBigEndian());
+    return m_comm.commands().sendItem(eItem::programKey, context.toBigEndian());
 }
 
-bool eCommunication::programEncryptionKey()
+bool eDeviceAccess::programEncryptionKey()
 {
-    if (m_connected && theBlowfishContext->blowfish_isEncrypted && unlockDevice() &&
-        sendItem(eItem::programKey, theBlowfishContext->toBigEndian()))
+    if (m_comm.isConnected() && theBlowfishContext->blowfish_isEncrypted && unlockDevice() &&
+        m_comm.commands().sendItem(eItem::programKey, theBlowfishContext->toBigEndian()))
         return true;
     showErrorBox("Failed to program the encryption key.");
     return false;
 }
 
-bool eCommunication::upgradeFirmwareFromFile(const wxString& path)
+bool eDeviceAccess::upgradeFirmwareFromFile(const wxString& path)
 {
-    return !m_upgrading && eFirmwareUpgrader{*this}.upgrade(path);
+    return !m_comm.state().isUpgrading() && eFirmwareUpgrader{m_comm}.upgrade(path);
 }
 
-void eCommunication::buildPackageCommand()
+void eDeviceAccess::buildPackageCommand()
 {
     const wxString folder = userPath("PACKAGES");
     createFolders(folder);
     if (const auto path = thePrompter->askFileToSave({"Build package", "Package file (*.package)|*.package", folder}))
-        eFirmwareUpgrader{*this}.buildPackage(*path);
+        eFirmwareUpgrader{m_comm}.buildPackage(*path);
 }

@@ -1,4 +1,5 @@
-// The communication object and its adapter: finding one, losing it, and raw frames.
+#include "Core/AdapterLink.h"
+
 #include "CAN/BrannocConnector.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
@@ -25,28 +26,32 @@ bool ask(const wxString& text, const wxString& yes, const wxString& no)
 }
 }
 
-eOpenResult eCommunication::probeAdapters()
+eAdapterLink::eAdapterLink(eCommunication& comm) : m_comm{comm} {}
+
+eAdapterLink::~eAdapterLink() = default;
+
+eOpenResult eAdapterLink::probe()
 {
     closeAdapters();
     m_adapterProbed = true;
     // Without the lock: nothing polls now, and opening may show dialogs.
     const eOpenResult result = theAdapters->probe();
     if (result == eOpenResult::Opened)
-        setStatus(eStatusField::Adapter, theAdapters->current().getName());
+        m_comm.state().setStatus(eStatusField::Adapter, theAdapters->current().getName());
     return result;
 }
 
-bool eCommunication::openAdapter(bool quitOption)
+bool eAdapterLink::openAdapter(bool quitOption)
 {
-    const eAutoConnectPause pause{*this};
+    const eAutoConnectPause pause{m_comm};
     theProductFlags->offline = false;
     m_adapterLost = false;
-    m_refusal = eRefusal::None;
-    for (eOpenResult result = probeAdapters(); result != eOpenResult::Opened; result = probeAdapters())
+    m_comm.deviceList().setRefusal(eDeviceList::eRefusal::None);
+    for (eOpenResult result = probe(); result != eOpenResult::Opened; result = probe())
     {
         if (!askAfterFailedProbe(result, quitOption))
         {
-            goOffline();
+            m_comm.goOffline();
             return false;
         }
         registerUsbDeviceNotification().findAllWindows();
@@ -54,7 +59,7 @@ bool eCommunication::openAdapter(bool quitOption)
     return true;
 }
 
-bool eCommunication::askAfterFailedProbe(eOpenResult result, bool quitOption)
+bool eAdapterLink::askAfterFailedProbe(eOpenResult result, bool quitOption)
 {
     const wxString giveUp = quitOption ? "Quit program" : "Work offline";
     if (result == eOpenResult::Busy)
@@ -63,76 +68,81 @@ bool eCommunication::askAfterFailedProbe(eOpenResult result, bool quitOption)
     return ask("No CAN adapter was found.\n\nPlug in a Brannoc, PEAK or Kvaser adapter and retry.", "Retry", giveUp);
 }
 
-bool eCommunication::connectOnStartup(bool quitOption)
+bool eAdapterLink::connectOnStartup(bool quitOption)
 {
     if (std::exchange(m_adapterProbed, true) || isAdapterOpen())
         return isAdapterOpen();
-    if (isOnline())
+    if (m_comm.isOnline())
         return openAdapter(quitOption);
-    updateConnectionField();
+    m_comm.updateConnectionField();
     return false;
 }
 
-void eCommunication::closeAdapters()
+void eAdapterLink::closeAdapters()
 {
-    setConnected(false);
+    m_comm.setConnected(false);
     {
         const eAdapterLock lock;
         theAdapters->close();
     }
-    setStatus(eStatusField::Adapter, "-");
-    updateStatusAndAlarms();
-    replaceDevices({});
+    m_comm.state().setStatus(eStatusField::Adapter, "-");
+    m_comm.updateStatusAndAlarms();
+    m_comm.deviceList().replaceDevices({});
 }
 
-bool eCommunication::isAdapterOpen() const
+bool eAdapterLink::isAdapterOpen() const
 {
     return theAdapters->isOpen();
 }
 
-void eCommunication::promptAdapterLost()
+void eAdapterLink::promptAdapterLost()
 {
     m_adapterLost = false;
     if (!ask("Access to CAN adapter has been lost.\n\nDo you want to restore connection?", "Restore", "Work offline"))
-        return goOffline();
+        return m_comm.goOffline();
     registerUsbDeviceNotification().findAllWindows();
     openAdapter();
 }
 
-void eCommunication::releaseAdapterForOtherInstance()
+void eAdapterLink::releaseAdapterForOtherInstance()
 {
     // A unit must not be left with half a firmware. The other instance finds the adapter still in use.
-    if (!isAdapterOpen() || m_upgrading)
+    if (!isAdapterOpen() || m_comm.state().isUpgrading())
         return;
     m_adapterLost = true;
     closeAdapters();
 }
 
-eUsbNotifications& eCommunication::registerUsbDeviceNotification()
+eUsbNotifications& eAdapterLink::registerUsbDeviceNotification()
 {
     if (!m_notifications)
         m_notifications = std::make_unique<eUsbNotifications>();
     return *m_notifications;
 }
 
-void eCommunication::suspendAdapter()
+void eAdapterLink::stopUsbDeviceNotification()
+{
+    m_notifications.reset();
+}
+
+void eAdapterLink::suspendAdapter()
 {
     if (!theAdapters->isBrannocCurrent())
         return;
-    setConnected(false);
+    m_comm.setConnected(false);
     theAdapters->brannoc().closeUnlessUpdating();
 }
 
-void eCommunication::resumeAdapter()
+void eAdapterLink::resumeAdapter()
 {
-    const eAutoConnectPause pause{*this};
-    if (theAdapters->isBrannocCurrent() && isOnline() && !m_adapterLost)
+    const eAutoConnectPause pause{m_comm};
+    if (theAdapters->isBrannocCurrent() && m_comm.isOnline() && !m_adapterLost)
         theAdapters->brannoc().reopenUnlessUpdating();
     if (isAdapterOpen())
-        setStatus(eStatusField::Adapter, theAdapters->current().getName());
+        m_comm.state().setStatus(eStatusField::Adapter, theAdapters->current().getName());
 }
 
-bool eCommunication::sendDataID_N(const eCanFrame& frame, bool quiet)
+bool eAdapterLink::sendDataID_N(const eCanFrame& frame, bool quiet)
 {
     const eAdapterLock lock;
     const bool sent = theAdapters->current().writeDataN(frame);
@@ -141,39 +151,39 @@ bool eCommunication::sendDataID_N(const eCanFrame& frame, bool quiet)
     return sent;
 }
 
-bool eCommunication::writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId)
+bool eAdapterLink::writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId)
 {
     const eAdapterLock lock;
     return theAdapters->current().writeBuffer(id, bytes, restOnNextId);
 }
 
-eReadResult eCommunication::readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs)
+eReadResult eAdapterLink::readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs)
 {
     const eAdapterLock lock;
     return theAdapters->current().read(frames, anyDlc, timeoutMs);
 }
 
-void eCommunication::setAcceptanceRange(uint32_t lo, uint32_t hi)
+void eAdapterLink::setAcceptanceRange(uint32_t lo, uint32_t hi)
 {
     const eAdapterLock lock;
     theAdapters->current().setAcceptanceRange(lo, hi);
 }
 
-void eCommunication::setBitRateAllAdapters(unsigned bitRateIndex)
+void eAdapterLink::setBitRateAllAdapters(unsigned bitRateIndex)
 {
     const eAdapterLock lock;
     for (UsbInterface* adapter : theAdapters->hardware())
         adapter->setSpeed(bitRateIndex);
 }
 
-void eCommunication::setListenOnlyAllAdapters(bool on)
+void eAdapterLink::setListenOnlyAllAdapters(bool on)
 {
     const eAdapterLock lock;
     for (UsbInterface* adapter : theAdapters->hardware())
         adapter->setListenOnly(on);
 }
 
-void eCommunication::flushAdapter(bool once)
+void eAdapterLink::flushAdapter(bool once)
 {
     const eAdapterLock lock;
     theAdapters->current().flush();
@@ -183,7 +193,7 @@ void eCommunication::flushAdapter(bool once)
     theAdapters->current().flush();
 }
 
-void eCommunication::waitForReadQueueEmpty()
+void eAdapterLink::waitForReadQueueEmpty()
 {
     const eAdapterLock lock;
     int count = 0;
@@ -196,13 +206,13 @@ void eCommunication::waitForReadQueueEmpty()
     debugTrace("waitForReadQueueEmpty: %i frame(s)\n", count);
 }
 
-wxString eCommunication::getAdapterStatusText()
+wxString eAdapterLink::getAdapterStatusText()
 {
     const eAdapterLock lock;
     return theAdapters->current().getStatusText();
 }
 
-void eCommunication::setCanbusListener(eICanbusListener* listener)
+void eAdapterLink::setCanbusListener(eICanbusListener* listener)
 {
     const eAdapterLock lock;
     theAdapters->brannoc().setCanbusListener(listener);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "CAN/UsbInterface.h"
+
+#include <memory>
+
+class eCommunication;
+class eUsbNotifications;
+
+// The adapter that the link speaks through: finding and opening one, losing it to a cable, to sleep or to another
+// instance, and raw frames. `eTransport` speaks to the units through these frames, and so would a second transport,
+// such as the small devices'. A part of `eCommunication`, for the GUI thread only.
+class eAdapterLink
+{
+public:
+    explicit eAdapterLink(eCommunication& comm);
+    ~eAdapterLink();
+
+    // Goes online and probes the adapters again, asking the user when none opens. The second choice is "Quit program"
+    // with `quitOption`, otherwise "Work offline". True when an adapter is open.
+    bool openAdapter(bool quitOption = false);
+    // Like `openAdapter` on its first call, unless offline. Later calls only tell whether an adapter is open.
+    bool connectOnStartup(bool quitOption);
+    // Closes whatever is open and opens the first adapter that works, asking nobody.
+    eOpenResult probe();
+    // Whether the adapters were looked for since the program started.
+    bool wasProbed() const { return m_adapterProbed; }
+    void closeAdapters();
+    bool isAdapterOpen() const;
+    bool isAdapterLost() const { return m_adapterLost; }
+    void promptAdapterLost();
+    void releaseAdapterForOtherInstance();
+    // Listens for the adapter being plugged in and out, for sleep, and for other instances.
+    eUsbNotifications& registerUsbDeviceNotification();
+    void stopUsbDeviceNotification();
+    void suspendAdapter();
+    void resumeAdapter();
+
+    // Raw frames. Each call takes the adapter lock; hold it as well to keep a request and its reply together.
+    bool sendDataID_N(const eCanFrame& frame, bool quiet = true);
+    bool writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId);
+    eReadResult readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs);
+    void setAcceptanceRange(uint32_t lo, uint32_t hi);
+    void setBitRateAllAdapters(unsigned bitRateIndex);
+    void setListenOnlyAllAdapters(bool on);
+    void flushAdapter(bool once);
+    void waitForReadQueueEmpty();
+    wxString getAdapterStatusText();
+    // Null for none. Only the Brannoc adapter calls a listener.
+    void setCanbusListener(eICanbusListener* listener);
+
+private:
+    bool askAfterFailedProbe(eOpenResult result, bool quitOption);
+
+    eCommunication& m_comm;
+    std::unique_ptr<eUsbNotifications> m_notifications;
+    bool m_adapterLost = false;
+    bool m_adapterProbed = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Common/Bytes.h"
+
+class eCommunication;
+class eMapTable;
+class eMapVariable;
+class ePacketBuilder;
+enum class eItem : uint8_t;
+
+// What the link asks of the connected unit: its configuration read and written and made permanent, a restart, its
+// name and web address, and the commands of the tools that work while the engine runs. A part of `eCommunication`,
+// for the GUI thread only.
+class eDeviceCommands
+{
+public:
+    explicit eDeviceCommands(eCommunication& comm) : m_comm{comm} {}
+
+    // One item in a packet of its own. False when it was not acknowledged.
+    bool sendItem(eItem item, eByteSpan payload = {});
+
+    // --- The configuration
+
+    // Reads the unit's configuration into the memory map's device image.
+    bool readAllDataToTransfer();
+    // Derives the device image's log rates from the request in its uberBuffer.
+    bool syncLogRequests();
+    bool writeWholeTable(const eMapTable& table);
+    bool writeSingleVariable(const eMapVariable& variable);
+    // Shows "PERMANENT" until the next `setConnected`. False when not connected or refused.
+    bool makeMapsPermanent();
+    // Restarts the unit and connects to it again. When it does not come back, says "Connection lost".
+    bool rebootDevice();
+    bool writeDeviceName(const wxString& name);
+    bool writeDeviceUrl(const wxString& url);
+
+    // --- While the engine runs: blob streams, overrides of the tuners, output tests
+
+    // The unit appends one blob of that kind to each log frame until it is stopped; the live log hands them on.
+    bool requestBlobStream(uint8_t kind, uint32_t parameter);
+    bool stopBlobStream();
+    bool setDbwOverride(uint8_t throttle, uint8_t mode, uint16_t valueA, uint16_t valueB);
+    static void appendDbwOverride(ePacketBuilder& builder, uint8_t throttle, uint8_t mode, uint16_t valueA,
+                                  uint16_t valueB);
+    bool clearDbwOverride();
+    bool setVvtOverride(uint8_t camshaft, uint8_t mode, uint16_t value1, uint16_t value2);
+    bool startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime,
+                         uint16_t delay);
+
+private:
+    bool readUberBuffer();
+
+    eCommunication& m_comm;
+};
+
+// Sends `size` bytes of the table region from `offset`. False when not connected or not acknowledged.
+bool writeTables(int offset, int size);

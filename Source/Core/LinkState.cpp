@@ -1,0 +1,172 @@
+#include "Core/LinkState.h"
+
+#include "Common/Product.h"
+#include "Common/Text.h"
+#include "Core/Alarms.h"
+#include "Core/CommThread.h"
+#include "Core/Communication.h"
+#include "Core/Transport.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Log/LogStore.h"
+
+namespace
+{
+constexpr const char* noValue = "-";
+constexpr int highBufferUsagePercent = 80;
+
+wxString valueText(const eChannelDef& channel, int32_t raw)
+{
+    const eParamList* names = channel.getLogParamList();
+    if (!names)
+        return trimmed(channel.formatRaw(raw) + " " + channel.getUnitName());
+    if (!names->bitfield)
+        return names->getValueName(raw, channel.formatRaw(raw));
+
+    std::vector<wxString> setBits;
+    for (const eParamListEntry& bit : names->entries)
+        if (raw >> (bit.value & 31) & 1)
+            setBits.push_back(bit.name);
+    return joinStrings(setBits, ", ");
+}
+}
+
+eLinkState::eLinkState(eCommunication& comm) : m_comm{comm}, m_alarms{std::make_unique<eAlarms>()} {}
+
+eLinkState::~eLinkState() = default;
+
+void eLinkState::setConnected(bool connected)
+{
+    const bool changed = connected != m_connected;
+    theCommThread->setDeviceLogging(connected && !m_comm.isInBootloader());
+    theTransport->setSessionOpen(connected);
+    if (changed && !connected)
+    {
+        m_comm.drainLogQueue();
+        m_comm.liveLog().endSession();
+    }
+    m_connected = connected;
+    updateConnectionField();
+    if (!changed)
+        return;
+    updateStatusAndAlarms();
+    m_comm.connectionChanged.emit();
+}
+
+bool eLinkState::isOnline() const
+{
+    return !theProductFlags->offline;
+}
+
+void eLinkState::goOffline()
+{
+    theProductFlags->offline = true;
+    m_comm.closeAdapters();
+}
+
+bool eLinkState::isAutoConnectAllowed() const
+{
+    return m_autoConnect && m_autoConnectPauses <= 0;
+}
+
+eStatusText eLinkState::getStatus(eStatusField field) const
+{
+    const auto found = m_status.find(field);
+    return found != m_status.end() ? found->second : eStatusText{};
+}
+
+void eLinkState::setStatus(eStatusField field, const wxString& text, eStatusLevel level)
+{
+    const eStatusText status{text, level};
+    // The frame writes these two fields as well, so ours may have to be put back.
+    const bool shared = field == eStatusField::Connection || field == eStatusField::Firmware;
+    if (std::exchange(m_status[field], status) != status || shared)
+        m_comm.statusChanged.emit(field, status);
+}
+
+void eLinkState::updateConnectionField()
+{
+    using eRefusal = eDeviceList::eRefusal;
+    const auto show = [this](const char* text, eStatusLevel level) {
+        setStatus(eStatusField::Connection, text, level);
+    };
+    const eRefusal refusal = m_comm.deviceList().refusal();
+    if (m_connected)
+        m_comm.isInBootloader() ? show("BOOTLOADER", eStatusLevel::Warning) : show("CONNECTED", eStatusLevel::Good);
+    else if (m_upgrading)
+        show("UPGRADING", eStatusLevel::Warning);
+    else if (!isOnline())
+        show("OFFLINE", eStatusLevel::Plain);
+    else if (refusal != eRefusal::None)
+        show(refusal == eRefusal::Locked ? "LOCKED" : "MISMATCH", eStatusLevel::Warning);
+    else
+        show("NO DEVICE", eStatusLevel::Bad);
+}
+
+void eLinkState::updateFirmwareFields()
+{
+    if (!m_comm.getCurrentDevice())
+        return;
+    setStatus(eStatusField::Firmware, m_comm.getFirmwareVersionText());
+    setStatus(eStatusField::DeviceType, theProductName);
+}
+
+// A loaded file's values say nothing about the unit.
+std::optional<int32_t> eLinkState::liveRawValue(uint16_t channel) const
+{
+    return m_connected && !m_comm.isLogFileLoaded() ? theLogStore->getLatestRawValue(channel) : std::nullopt;
+}
+
+void eLinkState::showChannel(eStatusField field, uint16_t channel, eStatusLevel level)
+{
+    const auto raw = liveRawValue(channel);
+    if (!raw)
+        return setStatus(field, noValue);
+    setStatus(field, valueText(theLogMap->getChannelDef(channel), *raw), level);
+}
+
+void eLinkState::updateEngineStatusFields()
+{
+    showChannel(eStatusField::TriggerSync, theLogMap->syncStateId);
+    showChannel(eStatusField::EngineState, theLogMap->engineStateId);
+}
+
+void eLinkState::updateStatusAndAlarms()
+{
+    updateEngineStatusFields();
+    showChannel(eStatusField::UsbLogger, theLogMap->flashDriveStateId);
+    showChannel(eStatusField::BoardTemperature, theLogMap->boardTemperatureId);
+    showChannel(eStatusField::Stack, theLogMap->maxStackSize8Id);
+
+    const uint16_t usage = theLogMap->flashDriveBufferUsageMaxId;
+    showChannel(eStatusField::UsbBufferUsage, usage,
+                liveRawValue(usage) >= highBufferUsagePercent ? eStatusLevel::Warning : eStatusLevel::Plain);
+    if (liveRawValue(theLogMap->can2ErrorsId) == 0)
+        setStatus(eStatusField::Can2, "OK");
+    else
+        showChannel(eStatusField::Can2, theLogMap->can2ErrorsId, eStatusLevel::Warning);
+
+    const wxString bus = m_comm.isAdapterOpen() ? m_comm.getAdapterStatusText() : wxString{noValue};
+    setStatus(eStatusField::Can1, bus, bus == "OK" || bus == noValue ? eStatusLevel::Plain : eStatusLevel::Warning);
+
+    const bool recording = m_connected && !m_comm.isInBootloader() && !m_comm.isLogFileLoaded();
+    const size_t damaged = m_connected ? m_comm.getDamagedLogFrames() : 0;
+    if (damaged > 0)
+        setStatus(eStatusField::SavingLog, wxString::Format("%zu damaged", damaged), eStatusLevel::Warning);
+    else
+        setStatus(eStatusField::SavingLog, {}, recording ? eStatusLevel::Good : eStatusLevel::Plain);
+    if (!recording)
+        m_alarms->reset();
+    const eAlarmDisplay alarms = recording ? m_alarms->update() : eAlarmDisplay{};
+    if (std::exchange(m_shownAlarms, alarms) != alarms)
+        m_comm.alarmsChanged.emit(alarms);
+}
+
+void eLinkState::clearAlarmChannels()
+{
+    m_alarms->alarmChannels.clear();
+}
+
+void eLinkState::addAlarmChannel(int channel)
+{
+    m_alarms->alarmChannels.push_back(channel);
+}

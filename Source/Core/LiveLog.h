@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Common/Bytes.h"
+
+#include <memory>
+
+class eCommunication;
+class eLogRecorder;
+
+// The live log: frames from the receive thread into the log store and the recording, the names and the request that
+// they are read by, bookmarks, and log files. What the unit appends to its frames, such as the blobs of a blob stream,
+// leaves the log store for its listener from here. A part of `eCommunication`, for the GUI thread only.
+class eLiveLog
+{
+public:
+    explicit eLiveLog(eCommunication& comm);
+    ~eLiveLog();
+
+    // A unit was connected: records from its next frame on.
+    void startRecording();
+    // The unit is gone. The recording stays.
+    void endSession();
+    // After a batch of frames, once no lock is held: hands out the blobs and shows the session's first problem.
+    void deliverPending();
+
+    void drainLogQueue();
+    void addBaseBufferToLogPackets();
+    void addRequestBufferToLogPackets();
+    void addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind = 0);
+    void clearRealtimeLog();
+    // Drops the recording and the loaded files at once.
+    void emptyLog();
+    bool isLogClearPending() const { return m_logClearPending; }
+    // While a log file is loaded, live frames are neither shown nor recorded.
+    bool isLogFileLoaded() const;
+    bool prepareRealtimeRecording();
+    bool loadLog(const wxString& path, wxString& error, bool append);
+    // Tells the user when it fails.
+    bool saveLog(const wxString& path);
+    // The bytes of all recorded packets.
+    size_t getRecordedBytes() const;
+    // The live frames of this connection that arrived damaged and were dropped.
+    size_t getDamagedLogFrames() const;
+
+private:
+    void recordRequest();
+
+    eCommunication& m_comm;
+    std::unique_ptr<eLogRecorder> m_recorder;
+    bool m_logClearPending = false;
+    uint16_t m_recordedRequestCrc = 0;
+};
