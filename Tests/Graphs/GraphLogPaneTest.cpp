@@ -101,6 +101,28 @@ TEST_F(GraphLogLive, SpaceFreezesTheViewAndAKeyChangesTheFrequency)
     EXPECT_TRUE(deviceHoldsImage());
 }
 
+TEST_F(GraphLogLive, IsRepaintedOnlyForNewSamplesAndNeverWhilePaused)
+{
+    showChannel("engine/rpm");
+    std::vector<int> endsPainted;
+    pane().container().Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        endsPainted.push_back(theLogStore->visibleEndTick());
+        event.Skip();
+    });
+    receiveTicks(ticksPerSecond);
+    EXPECT_FALSE(endsPainted.empty());
+    EXPECT_EQ(std::ranges::adjacent_find(endsPainted), endsPainted.end()) << "a paint showed no new samples";
+
+    pressKey("space");
+    waitForTicks(2);
+    endsPainted.clear();
+    receiveTicks(ticksPerSecond);
+    EXPECT_THAT(endsPainted, testing::IsEmpty());
+
+    pressKey("Right");
+    EXPECT_TRUE(processEventsUntil([&] { return !endsPainted.empty(); }));
+}
+
 TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)
 {
     receiveTicks(200);

@@ -2,6 +2,7 @@
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Logs/LogGroupList.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -116,6 +117,24 @@ TEST_F(TextLog, ShowsLiveValuesAndAQuestionMarkForAChannelThatIsNotLogged)
     EXPECT_THAT(workingLogSettings().channelFrequencies[voltage], ElementsAre(hz5, hz5));
     EXPECT_TRUE(deviceHoldsImage());
     EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+TEST_F(TextLog, ShowsTheValuesAtTheCursorAsSoonAsTheGraphLogIsPaused)
+{
+    const uint16_t pressure = channelNamed("sensors/map");
+    eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
+    openPane(paneType::graphLog);
+    drive(pressure, 1013);
+    ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
+
+    theGraphLogWindow->toggleLogging();
+    drive(pressure, 1850);
+    ASSERT_TRUE(processEventsUntil([&] { return theLogStore->getLatestRawValue(pressure) == 1850; }));
+    waitForTicks(6);
+    EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::valueColumn), "101.3");
+
+    theGraphLogWindow->toggleLogging();
+    EXPECT_TRUE(comesToShow(list, pressure, "185.0"));
 }
 
 TEST_F(TextLog, NamesEnumeratedValuesAndGivesEachBitARow)

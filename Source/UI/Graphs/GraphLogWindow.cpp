@@ -6,6 +6,7 @@
 #include "Core/Communication.h"
 #include "Core/LogFiles/LogFile.h"
 #include "Core/SerialNumber.h"
+#include "Model/ModelEvents.h"
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Logs/LogObjects.h"
@@ -147,18 +148,46 @@ void eGraphLogWindow::subscribe()
         m_viewport.clearSelection();
         m_container->resetCursorOnNextPaint();
         updateTitle();
+        m_container->Refresh();
     };
     m_subscriptions = {
         theCommManager->logLoaded.subscribe(showNewLog),
         theCommManager->logCleared.subscribe(showNewLog),
-        theCommManager->recordingRestarted.subscribe([this] { m_viewport.setCursorAtEnd(); }),
-        theGraphLogRequests->showChannelInGraphLog.subscribe(
-            [this](uint32_t reference) { m_container->currentDrawer()->addChannelIfAbsent(reference); }),
+        theCommManager->recordingRestarted.subscribe([this] {
+            m_viewport.setCursorAtEnd();
+            m_container->Refresh();
+        }),
+        theGraphLogRequests->showChannelInGraphLog.subscribe([this](uint32_t reference) {
+            m_container->currentDrawer()->addChannelIfAbsent(reference);
+            m_container->Refresh();
+        }),
+        // The legend gives each channel's frequency.
+        theModelEvents->logFrequenciesChanged.subscribe([this] { m_container->Refresh(); }),
     };
+}
+
+eGraphLogWindow::ePictureStamp eGraphLogWindow::pictureStamp() const
+{
+    return {.live = theCommManager->liveLogging,
+            .active = isActive(),
+            .visibleEndTick = theLogStore->visibleEndTick(),
+            .trimmedTicks = theLogStore->trimmedTicks(),
+            .generation = theLogStore->generation(),
+            .files = theLogStore->files().size(),
+            .bookmarks = theLogStore->bookmarks().size(),
+            .lapCompare = theLogStore->lapCompareActive()};
+}
+
+void eGraphLogWindow::refreshLiveValues()
+{
+    // The diagnostics give the time of each paint.
+    if (pictureStamp() != m_shownStamp || theSettings->getSettingValue(eSetting::logShowDiagnosticInformation))
+        updateView();
 }
 
 void eGraphLogWindow::updateView()
 {
+    m_shownStamp = pictureStamp();
     const bool live = theCommManager->liveLogging;
     if (live)
         m_viewport.placeCursor(true);
@@ -187,6 +216,7 @@ void eGraphLogWindow::updateTitle()
 void eGraphLogWindow::applyColours()
 {
     eLogUserWindow::applyColours();
+    m_container->Refresh();
     for (wxControl* label : {m_zoomLabel, m_cursorLabels[0], m_cursorLabels[1]})
         applyThemeColours(label, eThemeColour::panel);
 }
@@ -222,7 +252,7 @@ void eGraphLogWindow::toggleLogging()
     }
     else
     {
-        m_viewport.placeCursor(true);
+        m_viewport.setCursor(theLogStore->visibleEndTick());
     }
     updateView();
 }

@@ -5,6 +5,7 @@
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Graphs/LogUserWindow.h"
 
+#include <optional>
 #include <vector>
 
 class eGraphContainer;
@@ -32,12 +33,28 @@ public:
 
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
-    void refreshLiveValues() override { updateView(); }
+    // Repaints only when the plot would show something else: while paused and idle, never.
+    void refreshLiveValues() override;
     bool needsFastRefresh() const override { return true; }
     void applyColours() override;
     void updateTitle() override;
 
 private:
+    // What the plot shows that can change without a key, a click or a signal reaching the pane.
+    struct ePictureStamp
+    {
+        bool live = false;
+        bool active = false;
+        int visibleEndTick = 0;
+        int64_t trimmedTicks = 0;
+        unsigned generation = 0;
+        size_t files = 0;
+        size_t bookmarks = 0;
+        bool lapCompare = false;
+        bool operator==(const ePictureStamp&) const = default;
+    };
+    ePictureStamp pictureStamp() const;
+
     void createToolBar();
     void addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action = {});
     wxControl* addReadOut(const wxString& widestText);
@@ -64,7 +81,8 @@ private:
     wxControl* m_zoomLabel = nullptr;
     std::array<wxControl*, 2> m_cursorLabels{};
     bool m_toolShowsLive = true;
-    int m_wheelRotation = 0; // What a touchpad has turned so far of one notch.
+    int m_wheelRotation = 0;                   // What a touchpad has turned so far of one notch.
+    std::optional<ePictureStamp> m_shownStamp; // Of the last repaint that was asked for.
     std::vector<eSubscription> m_subscriptions;
 };
 

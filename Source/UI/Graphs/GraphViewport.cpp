@@ -106,7 +106,9 @@ double eGraphViewport::cursorInView() const
 void eGraphViewport::setCursor(double tick)
 {
     m_cursorTick = tick;
-    theLogStore->setCursorTick(roundTo(tick));
+    // At the end of the view the other panes show its last sample, which the samples that arrive while the view is
+    // paused must not replace. Only placeCursor has them follow the live end.
+    theLogStore->setCursorTick(std::min(roundTo(tick), theLogStore->visibleEndTick() - 1));
     if (m_rangeState == eRangeState::keyboardRange)
         m_rangeEnd = tick;
 }
@@ -127,6 +129,8 @@ void eGraphViewport::placeCursor(bool live)
 {
     const double lastShown = std::min(firstVisibleTick() + m_width / m_zoom, visibleEnd());
     setCursor(live ? visibleEnd() : std::floor((firstVisibleTick() + lastShown) / 2));
+    if (live)
+        theLogStore->followLiveEnd();
 }
 
 void eGraphViewport::moveCursor(int steps, bool screen, bool withSelection)

@@ -63,7 +63,7 @@ public:
     void setCursor(double tick);
     void setCursorAtStart();
     void setCursorAtEnd();
-    // At the live end, or else in the middle of the data shown.
+    // At the live end, where the other panes show the newest values; or else in the middle of the data shown.
     void placeCursor(bool live);
     void moveCursor(int steps, bool screen, bool withSelection);
 
