@@ -1,24 +1,26 @@
-// Sixteen noisy 500 Hz channels of a one-hour log, at the zoom and in the rows that are slowest, against filling an
-// image of the same size and drawing it.
+// Sixteen noisy 500 Hz channels of a one-hour log, at the zoom and in the rows that are slowest, against the least that
+// showing a picture of that size costs: filling an image and putting it on the X server once. Both are timed until the
+// server has the pixels.
 #include "Bench.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Platform/NativePixels.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Graphs/GraphObjects.h"
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Logs/LogDiagnostics.h"
+#include "Yardsticks/ScreenFloor.h"
 
 #include <random>
 #include <wx/dcclient.h>
-#include <wx/image.h>
 
 namespace
 {
 constexpr int channelCount = 16;
 constexpr int logTicks = 3600 * ticksPerSecond;
-constexpr size_t runs = 8;
+constexpr size_t runs = 10;
 const wxSize size{1600, 800};
 
 std::vector<uint32_t> logNoise()
@@ -40,26 +42,33 @@ std::vector<uint32_t> logNoise()
     return channels;
 }
 
-// The time spent in the window's paint handler. The toolkit's wait for the next screen frame is no part of it.
-double bestPaintSeconds(wxWindow& window, const std::function<void(wxDC&)>& paint)
+// From asking for the repaint until the X server has the picture, which the toolkit sends after the paint handler.
+double bestRepaintSeconds(wxWindow& window, const eScreenFloor& server, const std::function<void(wxDC&)>& paint)
 {
-    std::vector<double> times;
+    int paints = 0;
     const auto onPaint = [&](wxPaintEvent&) {
-        const auto work = [&] {
-            wxPaintDC dc{&window};
-            paint(dc);
-        };
-        times.push_back(bestSeconds(work, 1));
+        wxPaintDC dc{&window};
+        paint(dc);
+        ++paints;
     };
     window.Bind(wxEVT_PAINT, onPaint);
+    double best = HUGE_VAL;
     for (size_t run = 0; run < runs; ++run)
     {
-        window.Refresh();
-        if (!processEventsUntil([&] { return times.size() > run; }))
-            throw std::runtime_error{"The window was not painted."};
+        server.sync();
+        const int before = paints;
+        best = std::min(best, bestSeconds(
+                                  [&] {
+                                      window.Refresh();
+                                      window.Update();
+                                      server.sync();
+                                  },
+                                  1));
+        if (paints != before + 1)
+            throw std::runtime_error{"The window was not painted once."};
     }
     window.Unbind(wxEVT_PAINT, onPaint);
-    return std::ranges::min(times);
+    return best;
 }
 
 double measure()
@@ -79,12 +88,10 @@ double measure()
     frame->SetClientSize(size);
     showAndActivate(frame.get());
 
-    // The image is kept: allocating it for each paint would cost the yardstick more than drawing it does.
-    wxImage image{size};
-    const auto fillAndDraw = [&](wxDC& dc) {
-        image.Clear(graphStyle::background.red);
-        dc.DrawBitmap(wxBitmap{image}, 0, 0);
-    };
+    // As the graph log's own window is.
+    paintWithoutBuffer(*window);
+    eScreenFloor server{*window};
+    const uint32_t background = packPixel(graphStyle::background);
 
     eGraphSurface surface{eGraphResources{*wxNORMAL_FONT}};
     eGraphViewport viewport;
@@ -106,8 +113,8 @@ double measure()
         for (double zoom = eGraphViewport::minZoom; zoom <= eGraphViewport::maxZoom; zoom *= 2)
         {
             viewport.setZoom(zoom);
-            const double ours = bestPaintSeconds(*window, paint);
-            const double yardstick = bestPaintSeconds(*window, fillAndDraw);
+            const double ours = bestRepaintSeconds(*window, server, paint);
+            const double yardstick = bestSeconds([&] { server.fillAndPut(background); }, runs);
             worst = std::max(worst, ours / yardstick);
         }
     }

@@ -5,7 +5,7 @@ find_package(ZLIB REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0 x11)
+pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0 x11 xext)
 pkg_check_modules(GLib REQUIRED IMPORTED_TARGET glib-2.0)
 
 function(import_wx name)

@@ -1,8 +1,52 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class wxDC;
+class wxWindow;
+
+// Has the window's paint handler draw straight onto the screen, without the toolkit's own picture in between, which
+// the display server would fill and copy. For a window that paints at once each pixel that it is asked to, and only
+// once it is shown.
+void paintWithoutBuffer(wxWindow& window);
 
 // Draws rows of 0x00RRGGBB pixels at the origin, without the copy and the conversion that a wxBitmap would cost.
 void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height);
+
+// A picture of 0x00RRGGBB pixels, row by row, that is drawn where it lies. Where the display server runs on this
+// machine, the picture is in memory that the server shares: showing it sends no pixels over the connection.
+class eNativePixels
+{
+public:
+    eNativePixels();
+    ~eNativePixels();
+    eNativePixels(eNativePixels&& other) noexcept;
+    eNativePixels& operator=(eNativePixels&& other) noexcept;
+
+    // What the pixels hold after a change of size is undefined.
+    void resize(int width, int height);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // To be written. It waits until the display server has read the picture that was last shown.
+    uint32_t* pixels();
+    const uint32_t* pixels() const { return m_pixels; }
+
+    // At the origin of the device context, within its clipping.
+    void show(wxDC& dc);
+
+    // The memory shared with the display server; the platform's own.
+    struct eShared;
+
+private:
+    void releaseShared();
+
+    int m_width = 0;
+    int m_height = 0;
+    uint32_t* m_pixels = nullptr;
+    std::unique_ptr<eShared> m_shared; // Null where the server cannot share memory.
+    bool m_sharingRefused = false;
+    std::vector<uint32_t> m_ownPixels;
+};

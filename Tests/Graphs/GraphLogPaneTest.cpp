@@ -1,6 +1,7 @@
 #include "GraphTestLog.h"
 
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/NativeLook.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Graphs/AxisPropertyDialog.h"
 #include "UI/Graphs/GraphContainer.h"
@@ -121,6 +122,33 @@ TEST_F(GraphLogLive, IsRepaintedOnlyForNewSamplesAndNeverWhilePaused)
 
     pressKey("Right");
     EXPECT_TRUE(processEventsUntil([&] { return !endsPainted.empty(); }));
+}
+
+TEST_F(GraphLogLive, TheScreenShowsThePictureAlsoWhereOnlyPartOfItIsRepainted)
+{
+    showChannel("engine/rpm");
+    receiveTicks(200);
+    pressKey("space");
+    eGraphContainer& plot = pane().container();
+    const auto wrongPixels = [&](const wxRect& area) {
+        plot.Update();
+        syncWithWindowSystem();
+        const wxImage screen = screenPicture({plot.ClientToScreen(area.GetPosition()), area.GetSize()});
+        int wrong = 0;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                wrong += plot.canvas().pixel(area.x + x, area.y + y) !=
+                         eRgb{screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)};
+        return wrong;
+    };
+    plot.Refresh();
+    EXPECT_EQ(wrongPixels(wxRect{plot.GetClientSize()}), 0);
+
+    // The cursor moves, and only a part of the window is drawn again.
+    pane().viewport().setCursor(pane().viewport().cursorTick() - 100);
+    const wxRect part{graphStyle::plotLeft + 30, 20, 300, 150};
+    plot.RefreshRect(part);
+    EXPECT_EQ(wrongPixels(part), 0);
 }
 
 TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)

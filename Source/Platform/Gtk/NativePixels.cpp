@@ -2,14 +2,167 @@
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
+#include <wx/window.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <cairo-xlib.h>
 #include <cairo.h>
+#include <gtk/gtk.h>
+#include <sys/shm.h>
+// Last, for their macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <gdk/gdkx.h>
+
+struct eNativePixels::eShared
+{
+    GdkDisplay* gdkDisplay = nullptr;
+    Display* display = nullptr;
+    XShmSegmentInfo segment{};
+    size_t bytes = 0;
+    unsigned long lastPut = 0; // The serial number of the request that last put the picture; 0 for none.
+};
+
+namespace
+{
+using eShared = eNativePixels::eShared;
+
+cairo_t* contextOf(wxDC& dc)
+{
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    return graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+}
+
+std::unique_ptr<eShared> shareWithServer(size_t bytes)
+{
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    if (!gdkDisplay || !GDK_IS_X11_DISPLAY(gdkDisplay))
+        return nullptr;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    if (!XShmQueryExtension(display))
+        return nullptr;
+
+    auto shared = std::make_unique<eShared>();
+    shared->gdkDisplay = gdkDisplay;
+    shared->display = display;
+    shared->bytes = bytes;
+    XShmSegmentInfo& segment = shared->segment;
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment.shmid < 0)
+        return nullptr;
+    void* address = shmat(segment.shmid, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1))
+    {
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        return nullptr;
+    }
+    segment.shmaddr = static_cast<char*>(address);
+    segment.readOnly = True;
+
+    // A server on another machine refuses the segment.
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    const Status attached = XShmAttach(display, &segment);
+    XSync(display, False);
+    const bool failed = gdk_x11_display_error_trap_pop(gdkDisplay) != 0 || !attached;
+    // The segment goes once both sides have let go of it.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (failed)
+    {
+        shmdt(address);
+        return nullptr;
+    }
+    return shared;
+}
+
+// False where the picture cannot go to the server this way: then cairo draws it.
+bool putShared(eShared& shared, cairo_t* context, int width, int height)
+{
+    cairo_surface_t* target = context ? cairo_get_target(context) : nullptr;
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB ||
+        cairo_xlib_surface_get_display(target) != shared.display)
+        return false;
+
+    // The pixels are taken as they are: 24 bits of colour, no alpha, in the byte order of this machine.
+    Visual* visual = cairo_xlib_surface_get_visual(target);
+    const int depth = cairo_xlib_surface_get_depth(target);
+    constexpr unsigned long redMask = 0xFF0000, greenMask = 0x00FF00, blueMask = 0x0000FF;
+    if (!visual || depth != 24 || visual->red_mask != redMask || visual->green_mask != greenMask ||
+        visual->blue_mask != blueMask || ImageByteOrder(shared.display) != LSBFirst)
+        return false;
+
+    // Only a move, by whole pixels: a scaled screen is drawn by cairo.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    const double originX = matrix.x0 + offsetX, originY = matrix.y0 + offsetY;
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || scaleX != 1 || scaleY != 1 ||
+        originX != std::floor(originX) || originY != std::floor(originY))
+        return false;
+
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(context);
+    XImage* image = clips->status == CAIRO_STATUS_SUCCESS
+                        ? XShmCreateImage(shared.display, visual, depth, ZPixmap, shared.segment.shmaddr,
+                                          &shared.segment, width, height)
+                        : nullptr;
+    const bool fits = image && image->bits_per_pixel == 32 && image->bytes_per_line == width * 4;
+    if (fits)
+    {
+        cairo_surface_flush(target);
+        const Drawable drawable = cairo_xlib_surface_get_drawable(target);
+
+        GC gc = XCreateGC(shared.display, drawable, 0, nullptr);
+        for (int i = 0; i < clips->num_rectangles; ++i)
+        {
+            const cairo_rectangle_t& clip = clips->rectangles[i];
+            const int left = std::max(0, static_cast<int>(std::floor(clip.x)));
+            const int top = std::max(0, static_cast<int>(std::floor(clip.y)));
+            const int right = std::min(width, static_cast<int>(std::ceil(clip.x + clip.width)));
+            const int bottom = std::min(height, static_cast<int>(std::ceil(clip.y + clip.height)));
+            if (left < right && top < bottom)
+                XShmPutImage(shared.display, drawable, gc, image, left, top, left + static_cast<int>(originX),
+                             top + static_cast<int>(originY), right - left, bottom - top, False);
+        }
+        shared.lastPut = NextRequest(shared.display) - 1;
+        XFreeGC(shared.display, gc);
+        cairo_surface_mark_dirty(target);
+    }
+    if (image)
+    {
+        // Only the description is freed: the pixels and the segment are ours.
+        image->data = nullptr;
+        image->obdata = nullptr;
+        XDestroyImage(image);
+    }
+    cairo_rectangle_list_destroy(clips);
+
+    return fits;
+}
+} // namespace
+
+void paintWithoutBuffer(wxWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* own = widget ? gtk_widget_get_window(widget) : nullptr;
+    // On a scaled screen cairo draws the picture, and the texts over it, which must not be seen in between.
+    if (!own || !GDK_IS_X11_WINDOW(own) || gdk_window_get_scale_factor(own) != 1)
+        return;
+    // The toolkit paints a window of the server's own without a buffer when told to.
+    if (!gdk_window_ensure_native(own))
+        return;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_set_double_buffered(widget, false);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
 
 void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height)
 {
-    wxGraphicsContext* graphics = dc.GetGraphicsContext();
-    wxCHECK_RET(graphics, "The device context cannot be drawn on.");
-    auto* context = static_cast<cairo_t*>(graphics->GetNativeContext());
+    cairo_t* context = contextOf(dc);
+    wxCHECK_RET(context, "The device context cannot be drawn on.");
 
     // A source is only read.
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels));
@@ -22,4 +175,80 @@ void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height)
     cairo_restore(context);
     cairo_surface_finish(source);
     cairo_surface_destroy(source);
+}
+
+eNativePixels::eNativePixels() = default;
+
+eNativePixels::~eNativePixels()
+{
+    releaseShared();
+}
+
+eNativePixels::eNativePixels(eNativePixels&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+eNativePixels& eNativePixels::operator=(eNativePixels&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    releaseShared();
+    m_width = std::exchange(other.m_width, 0);
+    m_height = std::exchange(other.m_height, 0);
+    m_pixels = std::exchange(other.m_pixels, nullptr);
+    m_shared = std::move(other.m_shared);
+    m_sharingRefused = other.m_sharingRefused;
+    m_ownPixels = std::move(other.m_ownPixels);
+    return *this;
+}
+
+void eNativePixels::releaseShared()
+{
+    if (!m_shared)
+        return;
+    // The server lets go of the segment before it goes from this side.
+    XShmDetach(m_shared->display, &m_shared->segment);
+    XSync(m_shared->display, False);
+    shmdt(m_shared->segment.shmaddr);
+    m_shared.reset();
+}
+
+void eNativePixels::resize(int width, int height)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    const size_t count = static_cast<size_t>(m_width) * m_height;
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(uint32_t);
+    if (m_shared && m_shared->bytes >= bytes)
+        return;
+
+    releaseShared();
+    if (!m_sharingRefused)
+        m_shared = shareWithServer(bytes);
+    m_sharingRefused = !m_shared;
+    if (m_shared)
+    {
+        m_ownPixels = {};
+        m_pixels = reinterpret_cast<uint32_t*>(m_shared->segment.shmaddr);
+        return;
+    }
+    m_ownPixels.resize(count);
+    m_pixels = m_ownPixels.data();
+}
+
+uint32_t* eNativePixels::pixels()
+{
+    // The server reads the segment while it carries out the request; what it has answered since is done.
+    if (m_shared && std::exchange(m_shared->lastPut, 0) > LastKnownRequestProcessed(m_shared->display))
+        XSync(m_shared->display, False);
+    return m_pixels;
+}
+
+void eNativePixels::show(wxDC& dc)
+{
+    if (!m_pixels || m_width == 0 || m_height == 0)
+        return;
+    if (!m_shared || !putShared(*m_shared, contextOf(dc), m_width, m_height))
+        drawNativePixels(dc, m_pixels, m_width, m_height);
 }

@@ -192,18 +192,20 @@ void eGraphCanvas::drawStrip(int index) const
     }
 }
 
-const std::vector<uint32_t>& eGraphCanvas::rows() const
+const uint32_t* eGraphCanvas::rows() const
 {
     if (m_rowsCurrent)
-        return m_rows;
-    m_rows.resize(static_cast<size_t>(m_size.x) * m_size.y);
+        return m_picture.pixels();
+    if (m_picture.width() != m_size.x || m_picture.height() != m_size.y)
+        m_picture.resize(m_size.x, m_size.y);
+    uint32_t* rows = m_picture.pixels();
     for (int index = 0; index < std::ssize(m_commandsByStrip); ++index)
     {
         drawStrip(index);
-        m_strip.store(m_rows.data() + (index << m_stripShift), m_size.x);
+        m_strip.store(rows + (index << m_stripShift), m_size.x);
     }
     m_rowsCurrent = true;
-    return m_rows;
+    return rows;
 }
 
 eRgb eGraphCanvas::pixel(int x, int y) const
@@ -216,5 +218,6 @@ eRgb eGraphCanvas::pixel(int x, int y) const
 // The toolkit takes the picture whole: handed a strip at a time, the display server falls far behind.
 void eGraphCanvas::show(wxDC& dc)
 {
-    drawNativePixels(dc, rows().data(), m_size.x, m_size.y);
+    rows();
+    m_picture.show(dc);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/NativePixels.h"
 #include "UI/Graphs/CanvasStrip.h"
 
 #include <wx/image.h>
@@ -93,7 +94,7 @@ private:
     // Into m_strip.
     void drawStrip(int index) const;
     int stripWidth() const { return 1 << m_stripShift; }
-    const std::vector<uint32_t>& rows() const;
+    const uint32_t* rows() const;
 
     int m_stripShift = std::countr_zero(unsigned{defaultStripWidth});
     wxSize m_size;
@@ -111,7 +112,7 @@ private:
 
     // Reading a pixel draws what is still to be drawn.
     mutable eCanvasStrip m_strip;
-    // The whole picture: 0x00RRGGBB, row by row, as the screen takes it.
-    mutable std::vector<uint32_t> m_rows;
+    // The whole picture, which the strips are copied into and the screen takes as it is.
+    mutable eNativePixels m_picture;
     mutable bool m_rowsCurrent = false;
 };

@@ -5,11 +5,12 @@
 #include "Common/ScopeExit.h"
 #include "Core/Communication.h"
 #include "Model/Log/LogStore.h"
+#include "Platform/NativePixels.h"
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphTabs.h"
 #include "UI/Panes/TabWindow.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 
 namespace
 {
@@ -124,7 +125,10 @@ void eGraphContainer::onPaint(wxPaintEvent&)
     if (std::exchange(m_placeCursor, false) || theCommManager->liveLogging)
         viewport.placeCursor(theCommManager->liveLogging);
 
-    wxAutoBufferedPaintDC dc{this};
+    // The canvas is the buffer: it shows each picture whole, at once. The window is changed once it is on the screen.
+    if (!std::exchange(m_unbuffered, true))
+        CallAfter([this] { paintWithoutBuffer(*this); });
+    wxPaintDC dc{this};
     m_drawer->paint(dc, GetClientSize(), m_surface, viewport, m_owner.isActive());
 }
 

@@ -54,6 +54,7 @@ private:
     bool m_placeCursor = true;
     std::optional<int> m_wantedSpan;
     bool m_leftPressedHere = false;
+    bool m_unbuffered = false;
     int m_lastMouseX = 0;
     eSubscription m_tabsChanged;
 };
