@@ -2,6 +2,7 @@
 
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(EXPAT REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)

@@ -4,6 +4,7 @@
 #include "Common/Numbers.h"
 #include "Common/Text.h"
 
+#include <expat.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -26,32 +27,68 @@ wxXmlNode* findChild(const wxXmlNode* node, Predicate isWanted)
     return child;
 }
 
-// The toolkit and our readers walk and free a tree by recursion, so a file could nest its way past the stack's end.
-// This counts open tags before anything is built.
-bool nestsTooDeeply(eByteSpan bytes)
+// The toolkit and our readers walk, copy and free a tree by recursion, so a file could nest its way past the stack's
+// end. The same parser that the toolkit uses counts the elements that it opens and closes before anything is built,
+// so nothing in the text (comments, sections, quotes, entities) can hide an element from the count. A document that
+// this pass refuses would not be read by the toolkit either.
+class eXmlDepthCheck
 {
-    constexpr int deepest = 500;
-    const std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    int depth = 0;
-    for (size_t at = text.find('<'); at != text.npos && at + 1 < text.size(); at = text.find('<', at + 1))
+public:
+    // Far below what walking or freeing a tree takes of the stack, also in a thread's and under the sanitizers.
+    static constexpr int deepest = 500;
+
+    static bool isWellFormedAndShallow(eByteSpan bytes)
     {
-        const char first = text[at + 1];
-        if (first == '/')
-            depth = std::max(depth - 1, 0);
-        else if (first != '!' && first != '?')
+        const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser{
+            XML_ParserCreate(nullptr), &XML_ParserFree};
+        if (!parser)
+            return false;
+        eXmlDepthCheck check{parser.get()};
+        XML_SetUserData(parser.get(), &check);
+        XML_SetElementHandler(parser.get(), &opened, &closed);
+        XML_SetUnknownEncodingHandler(parser.get(), &anySingleByteEncoding, nullptr);
+
+        constexpr size_t chunkSize = 1 << 20;
+        for (size_t at = 0; at < bytes.size(); at += chunkSize)
         {
-            char quote = 0;
-            for (; at < text.size() && (quote || text[at] != '>'); ++at)
-            {
-                if (text[at] == quote || (!quote && (text[at] == '"' || text[at] == '\'')))
-                    quote ^= text[at];
-            }
-            if (text[at - 1] != '/' && ++depth > deepest)
-                return true;
+            const size_t size = std::min(chunkSize, bytes.size() - at);
+            const bool last = at + size == bytes.size();
+            if (XML_Parse(parser.get(), reinterpret_cast<const char*>(bytes.data() + at), static_cast<int>(size),
+                          last) != XML_STATUS_OK)
+                return false;
         }
+        return true;
     }
-    return false;
-}
+
+private:
+    explicit eXmlDepthCheck(XML_Parser parser) : m_parser{parser} {}
+
+    static void XMLCALL opened(void* data, const XML_Char*, const XML_Char**)
+    {
+        auto* check = static_cast<eXmlDepthCheck*>(data);
+        if (++check->m_depth > deepest)
+            XML_StopParser(check->m_parser, XML_FALSE);
+    }
+
+    static void XMLCALL closed(void* data, const XML_Char*)
+    {
+        --static_cast<eXmlDepthCheck*>(data)->m_depth;
+    }
+
+    // The toolkit reads the 8-bit code pages. Only the markup counts here, and it is ASCII in every one of them.
+    static int XMLCALL anySingleByteEncoding(void*, const XML_Char*, XML_Encoding* encoding)
+    {
+        for (int byte = 0; byte < 256; ++byte)
+            encoding->map[byte] = byte;
+        encoding->data = nullptr;
+        encoding->convert = nullptr;
+        encoding->release = nullptr;
+        return XML_STATUS_OK;
+    }
+
+    XML_Parser m_parser;
+    int m_depth = 0;
+};
 
 // The toolkit's memory stream reallocates at every write, and a document is saved a few bytes at a time.
 struct eBytesOutputStream : wxOutputStream
@@ -159,7 +196,7 @@ wxXmlNode* addXmlChild(wxXmlNode* parent, const wxString& name, eXmlAttributes a
 
 std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes)
 {
-    if (bytes.empty() || nestsTooDeeply(bytes))
+    if (bytes.empty() || !eXmlDepthCheck::isWellFormedAndShallow(bytes))
         return nullptr;
     const wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());

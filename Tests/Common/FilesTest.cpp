@@ -66,6 +66,31 @@ TEST_F(Files, XmlThatWeWriteAlwaysOpensAndHostileXmlIsRefused)
     EXPECT_FALSE(parseXml(asBytes("<a><b></a>")));
 }
 
+TEST_F(Files, NothingInTheTextHidesHowDeeplyElementsNest)
+{
+    const auto nested = [](int depth, const std::string& between) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>" + between;
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    for (const std::string between : {"<!--</b>-->", "<![CDATA[</b>]]>", "<?p </b>?>", "<!---->", ""})
+    {
+        SCOPED_TRACE(between);
+        EXPECT_FALSE(parseXml(asBytes(nested(501, between))));
+        // Such a tree is read, and copied and freed without running out of stack.
+        const std::unique_ptr<wxXmlDocument> deepest = parseXml(asBytes(nested(500, between)));
+        ASSERT_TRUE(deepest);
+        EXPECT_TRUE(wxXmlDocument{*deepest}.GetRoot());
+    }
+    const std::string entity = "<!DOCTYPE a [<!ENTITY e '<a><a><a><a><a><a><a><a><a><a></a></a></a></a></a></a></a></a></a></a>'>]>";
+    EXPECT_FALSE(parseXml(asBytes(entity + nested(491, "&e;"))));
+    EXPECT_TRUE(parseXml(asBytes(entity + nested(490, "&e;"))));
+    EXPECT_TRUE(parseXml(asBytes("<?xml version='1.0' encoding='windows-1250'?><a b='\xB9'/>")));
+}
+
 TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
 {
     openTraceFile(tempPath("trace.txt"));
