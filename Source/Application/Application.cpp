@@ -33,6 +33,8 @@ eApplication::~eApplication()
 void eApplication::load()
 {
     createUserFolders();
+    reportUnwritableUserFolder();
+    removeAbandonedSaves();
     installDefaultFiles();
     theSettings->load();
     theKeyBindings->loadFromSettings();

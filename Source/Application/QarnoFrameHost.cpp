@@ -24,9 +24,14 @@
 void QarnoFrame::loadDesktops()
 {
     wxLogStatus("Load desktops");
-    const wxString path = wxFileExists(workingLayoutPath()) ? workingLayoutPath() : userDefaultLayoutPath();
-    if (!theChildrenManager->loadDesktops(path))
-        theChildrenManager->loadDesktops(programDefaultLayoutPath());
+    // Where the user's folder cannot be written, the installed copy of the factory layout is all there is.
+    const wxString factory =
+        wxFileExists(programDefaultLayoutPath()) ? programDefaultLayoutPath() : installedLayoutPath();
+    wxString path = wxFileExists(workingLayoutPath()) ? workingLayoutPath() : userDefaultLayoutPath();
+    if (!wxFileExists(path))
+        path = factory;
+    if (!theChildrenManager->loadDesktops(path) && path != factory)
+        theChildrenManager->loadDesktops(factory);
 }
 
 void QarnoFrame::saveCurrentDesktops()

@@ -3,7 +3,10 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Product.h"
+#include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Platform/Folders.h"
+#include "Platform/ReplacementFile.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -80,4 +83,27 @@ void installDefaultFiles()
     copyFile(installedLayoutPath(), programDefaultLayoutPath());
     if (!wxFileExists(userDefaultLayoutPath()))
         copyFile(installedLayoutPath(), userDefaultLayoutPath());
+}
+
+void reportUnwritableUserFolder()
+{
+    const wxString own = userPath();
+    if (isWritableFolder(own))
+        return;
+    // A folder that could not be made is named by its nearest parent, whose fault it is.
+    wxFileName folder = wxFileName::DirName(own);
+    while (!folder.DirExists() && folder.GetDirCount() > 0)
+        folder.RemoveLastDir();
+    const bool parentRefuses = !wxDirExists(own) && !isWritableFolder(folder.GetPath());
+    const wxString text = wxDirExists(own) || parentRefuses ? "The folder '%s' is not writable."
+                                                            : "The folder '%s' could not be created.";
+    showMessageBox(wxString::Format(text + " Settings, desktops and the list of devices will not be kept.",
+                                    parentRefuses ? folder.GetPath() : own),
+                   wxOK | wxICON_WARNING);
+}
+
+void removeAbandonedSaves()
+{
+    for (const wxString& folder : {userPath(), userPath(workingLayoutFolder), getSettingsFolder()})
+        removeAbandonedReplacements(folder);
 }

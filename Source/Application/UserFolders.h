@@ -16,3 +16,9 @@ wxString installedLayoutPath();
 // Neither reports a failure: whatever needs a missing file says so itself.
 void createUserFolders();
 void installDefaultFiles();
+
+// Tells the user once, at the start, when nothing that the program keeps for them can be written.
+void reportUnwritableUserFolder();
+
+// Removes what saves that were killed left in the folders that the program writes by itself.
+void removeAbandonedSaves();

@@ -70,10 +70,7 @@ private:
             XML_StopParser(check->m_parser, XML_FALSE);
     }
 
-    static void XMLCALL closed(void* data, const XML_Char*)
-    {
-        --static_cast<eXmlDepthCheck*>(data)->m_depth;
-    }
+    static void XMLCALL closed(void* data, const XML_Char*) { --static_cast<eXmlDepthCheck*>(data)->m_depth; }
 
     // The toolkit reads the 8-bit code pages. Only the markup counts here, and it is ASCII in every one of them.
     static int XMLCALL anySingleByteEncoding(void*, const XML_Char*, XML_Encoding* encoding)

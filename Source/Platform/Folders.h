@@ -17,3 +17,6 @@ wxString getLibraryFolder();
 
 // The installation folder, which holds "Xml" and "Resources"; VELLIX_DATA replaces it.
 wxString getDataFolder();
+
+// True when this process may create and replace files in the folder, which exists.
+bool isWritableFolder(const wxString& folder);

@@ -31,3 +31,6 @@ private:
     int m_descriptor = -1;
     bool m_failed = false;
 };
+
+// Removes the files that writers which died left in the folder, and none that a writer still holds.
+void removeAbandonedReplacements(const wxString& folder);

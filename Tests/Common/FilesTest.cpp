@@ -5,6 +5,7 @@
 #include "Support/Test.h"
 
 #include <filesystem>
+#include <set>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -28,6 +29,24 @@ TEST_F(Files, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse)
 
     EXPECT_FALSE(writeWholeFile(tempPath("missing/engine.vellix"), eBytes(1)));
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("could not be saved."), HasSubstr("could not be created.")));
+}
+
+TEST_F(Files, ASaveRemovesWhatKilledSavesLeftButNoFileAnotherWriterHolds)
+{
+    const wxString path = writeFile("tunes/engine.vellix", "the old tune");
+    for (const char* name : {".saving-4242-0", ".saving-1-17", ".saving-notes", "a.saving-1-0", ".saving-1-"})
+        writeFile(wxString{"tunes/"} + name, "left");
+    eSafeFile otherWriter(tempPath("tunes/other.vellix"));
+    ASSERT_TRUE(otherWriter.write(asBytes("being written")));
+
+    ASSERT_TRUE(tryWriteFile(path, asBytes("the new tune")));
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator{tempPath("tunes").utf8_string()})
+        names.insert(entry.path().filename().string());
+    EXPECT_THAT(names, testing::UnorderedElementsAre(testing::StartsWith(".saving-"), ".saving-1-", ".saving-notes",
+                                                     "a.saving-1-0", "engine.vellix"));
+    EXPECT_TRUE(otherWriter.commit());
+    EXPECT_EQ(readFile(tempPath("tunes/other.vellix")), "being written");
 }
 
 TEST_F(Files, SavingKeepsLinksAndPermissions)
@@ -85,7 +104,8 @@ TEST_F(Files, NothingInTheTextHidesHowDeeplyElementsNest)
         ASSERT_TRUE(deepest);
         EXPECT_TRUE(wxXmlDocument{*deepest}.GetRoot());
     }
-    const std::string entity = "<!DOCTYPE a [<!ENTITY e '<a><a><a><a><a><a><a><a><a><a></a></a></a></a></a></a></a></a></a></a>'>]>";
+    const std::string entity =
+        "<!DOCTYPE a [<!ENTITY e '<a><a><a><a><a><a><a><a><a><a></a></a></a></a></a></a></a></a></a></a>'>]>";
     EXPECT_FALSE(parseXml(asBytes(entity + nested(491, "&e;"))));
     EXPECT_TRUE(parseXml(asBytes(entity + nested(490, "&e;"))));
     EXPECT_TRUE(parseXml(asBytes("<?xml version='1.0' encoding='windows-1250'?><a b='\xB9'/>")));

@@ -304,6 +304,9 @@ TEST_P(KilledSave, LeavesTheOldFileWholeAndReadable)
     EXPECT_EQ(readFile(path), old);
     EXPECT_TRUE(GetParam().opens(path));
     EXPECT_TRUE(GetParam().save(path) && GetParam().opens(path));
+    // The half-written copy goes with the next save.
+    for (const auto& entry : std::filesystem::directory_iterator{wxFileName{path}.GetPath().utf8_string()})
+        EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith(".saving-")));
 }
 
 INSTANTIATE_TEST_SUITE_P(, KilledSave, testing::ValuesIn(killedFiles), [](const auto& row) { return row.param.name; });

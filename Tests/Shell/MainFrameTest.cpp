@@ -16,6 +16,8 @@
 #include "UI/Panes/LayoutFile.h"
 #include "UI/wx/DarkModeMenuBar.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/dir.h>
 
 using testing::ElementsAre;
@@ -49,6 +51,82 @@ TEST_F(FirstStart, PreparesTheUsersFolderAndShowsTheDefaultDesktopsDisconnected)
     EXPECT_TRUE(theMainFrame->IsMaximized());
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
     EXPECT_THAT(prompter.messages, ElementsAre());
+}
+
+// Nested far deeper than any stack would take, behind comments that look like closing tags.
+std::string nestedPastAnyUse()
+{
+    std::string text;
+    for (int level = 0; level < 300000; ++level)
+        text += "<a><!--</b>-->";
+    return text;
+}
+
+TEST_F(FirstStart, FilesNestedPastAnyUseAreSetAsideOnceAndWhatKilledSavesLeftIsRemoved)
+{
+    const std::string nested = nestedPastAnyUse();
+    for (const char* name : {"config.xml", "devices.xml", "logChannels.xml", "DEFAULT/desktops.vellixlayout"})
+        writeFile(wxString{"VELLIX/"} + name, nested);
+    for (const char* name : {"VELLIX/.saving-4242-0", "VELLIX/DEFAULT/.saving-4242-1"})
+        writeFile(name, "half a file");
+
+    startApplication();
+    EXPECT_THAT(prompter.messages, testing::UnorderedElementsAre(HasSubstr("settings in"), HasSubstr("device list in"),
+                                                                 HasSubstr("channel properties and alarms in"),
+                                                                 HasSubstr("Failed to load desktop template")));
+    for (const char* name : {"config.xml", "devices.xml", "logChannels.xml"})
+    {
+        EXPECT_EQ(readFile(userPath(wxString{name} + ".damaged")), nested) << name;
+    }
+    EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
+    EXPECT_FALSE(wxFileExists(userPath(".saving-4242-0")));
+    EXPECT_FALSE(wxFileExists(userPath("DEFAULT/.saving-4242-1")));
+
+    prompter.messages.clear();
+    restartApplication();
+    EXPECT_THAT(prompter.messages, ElementsAre());
+}
+
+// Root may write anywhere, so the user whose home it is not is played by another.
+class UnwritableHome : public FirstStart
+{
+protected:
+    void TearDown() override
+    {
+        FirstStart::TearDown();
+        seteuid(0);
+    }
+
+    void startAsAnotherUser(const wxString& readOnly)
+    {
+        constexpr uid_t nobody = 65534;
+        ASSERT_EQ(chmod(home.path().utf8_str(), 0755), 0);
+        ASSERT_EQ(chmod(readOnly.utf8_str(), 0555), 0);
+        if (geteuid() == 0)
+        {
+            ASSERT_EQ(seteuid(nobody), 0);
+        }
+        startApplication();
+        seteuid(0);
+    }
+};
+
+TEST_F(UnwritableHome, IsNamedOnceAndTheFactoryDesktopsShow)
+{
+    startAsAnotherUser(home.path());
+    EXPECT_THAT(prompter.messages, ElementsAre("The folder '" + home.path().utf8_string() +
+                                               "' is not writable. Settings, desktops and the list of devices will "
+                                               "not be kept."));
+    EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
+}
+
+TEST_F(UnwritableHome, WithItsOwnFolderReadOnlyThatFolderIsNamed)
+{
+    ASSERT_TRUE(createFolders(userPath()));
+    startAsAnotherUser(userPath());
+    EXPECT_THAT(prompter.messages,
+                ElementsAre(HasSubstr("The folder '" + userPath().utf8_string() + "' is not writable.")));
+    EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
 }
 
 TEST_F(FirstStart, EveryPaneOfTheDefaultLayoutCanBeBuilt)

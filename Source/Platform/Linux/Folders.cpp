@@ -1,6 +1,9 @@
 #include "Platform/Folders.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/filename.h>
 #include <wx/textfile.h>
 #include <wx/utils.h>
@@ -67,4 +70,12 @@ wxString getLibraryFolder()
 wxString getDataFolder()
 {
     return folderFromEnvironment("VELLIX_DATA").value_or(getProgramFolder().BeforeLast('/') + "/share/vellix");
+}
+
+bool isWritableFolder(const wxString& folder)
+{
+    struct stat status = {};
+    const std::string path = folder.utf8_string();
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
