@@ -4,6 +4,10 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <wx/file.h>
 #include <wx/log.h>
 
@@ -56,6 +60,31 @@ std::optional<eBytes> tryReadFile(const wxString& path)
         done += count;
     }
     return bytes;
+}
+
+wxString whyFileCannotBeRead(const wxString& path)
+{
+    namespace fs = std::filesystem;
+    const std::string name = path.utf8_string();
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (error == std::errc::filename_too_long)
+        return wxString::Format("The file's path is too long to be opened (%zu characters)!", path.length());
+    if (!error && fs::is_directory(status))
+        return "Opened path is a folder, not a file!";
+    if (!error && !fs::is_regular_file(status))
+        return "Opened path is not a regular file and cannot be loaded!";
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        return wxString::Format("File cannot be opened: %s!", wxString::FromUTF8(error.message()));
+    if (error)
+        return "File not found!";
+
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    const int opening = errno;
+    if (!file)
+        return wxString::Format("File cannot be opened: %s!", wxString::FromUTF8(std::strerror(opening)));
+    std::fclose(file);
+    return "File cannot be read!";
 }
 
 bool tryWriteFile(const wxString& path, eByteSpan bytes, eFileAccess access)

@@ -37,6 +37,9 @@ private:
 std::optional<eBytes> tryReadFile(const wxString& path);
 [[nodiscard]] bool tryWriteFile(const wxString& path, eByteSpan bytes, eFileAccess access = eFileAccess::usual);
 
+// Why tryReadFile gives nothing for the path, as a sentence for the user; "File not found!" when nothing is there.
+wxString whyFileCannotBeRead(const wxString& path);
+
 // These two tell the user of a failure.
 std::optional<eBytes> readWholeFile(const wxString& path);
 bool writeWholeFile(const wxString& path, eByteSpan bytes);

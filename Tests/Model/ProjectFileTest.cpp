@@ -14,6 +14,8 @@
 #include "Support/ModelTest.h"
 #include "Support/ReportRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
@@ -31,6 +33,47 @@ std::string projectXml(const std::string& scopes,
 {
     return "<project " + attributes + "><scopes>" + scopes + "</scopes><loggedGroups/></project>";
 }
+
+// A file whose path is longer than the system takes whole, reached folder by folder, and removed so too.
+struct eDeepFile
+{
+    eDeepFile(const wxString& folder, size_t length, const std::string& content)
+    {
+        path = folder;
+        int at = open(folder.utf8_str(), O_RDONLY | O_DIRECTORY);
+        const std::string fileName = "tune.vellix";
+        while (path.length() + 1 + fileName.size() < length)
+        {
+            const std::string name(std::min<size_t>(200, length - path.length() - 2 - fileName.size()), 'd');
+            mkdirat(at, name.c_str(), 0755);
+            folders.push_back(at);
+            at = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+            names.push_back(name);
+            path += "/" + name;
+        }
+        const int file = openat(at, fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(write(file, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+        close(file);
+        folders.push_back(at);
+        path += "/" + fileName;
+        EXPECT_EQ(path.length(), length);
+    }
+
+    ~eDeepFile()
+    {
+        unlinkat(folders.back(), "tune.vellix", 0);
+        for (size_t level = names.size(); level-- > 0;)
+        {
+            close(folders[level + 1]);
+            unlinkat(folders[level], names[level].c_str(), AT_REMOVEDIR);
+        }
+        close(folders[0]);
+    }
+
+    wxString path;
+    std::vector<int> folders;
+    std::vector<std::string> names;
+};
 
 std::string zipOf(const std::vector<std::pair<wxString, std::string>>& entries)
 {
@@ -235,6 +278,14 @@ TEST_F(ProjectFile, ARefusedFileGivesItsMessageAndChangesNothing)
     EXPECT_FALSE(loadProject(tempPath("missing.vellix")));
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("File not found!"));
 
+    // Each is there, but is no file that can be opened.
+    const eDeepFile deep{home.path(), 9911, good};
+    for (const wxString& place : {wxString{"/dev/zero"}, tempPath(""), deep.path})
+        EXPECT_FALSE(loadProject(place));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Opened path is not a regular file and cannot be loaded!",
+                                                     "Opened path is a folder, not a file!",
+                                                     "The file's path is too long to be opened (9911 characters)!"));
+
     EXPECT_TRUE(theMemoryMap->workingImage.bytes == before->bytes);
     EXPECT_EQ(theMemoryMap->getProjectPath(), path);
 }
@@ -249,6 +300,26 @@ TEST_F(ProjectFile, ImagesMayLieOnEitherSideOfTheProjectEntry)
     EXPECT_TRUE(readProjectDocument(document, writeFile("in.vellix", archive)));
     EXPECT_THAT(document.images, ElementsAre(testing::Key("a.PNG"), testing::Key("z.png")));
     EXPECT_THAT(prompter.messages, ElementsAre("Failed to load embedded PNG file (cut.png)!"));
+}
+
+TEST_F(ProjectFile, ManyBrokenImagesGiveOneMessage)
+{
+    for (const int count : {2, 11, 1000})
+    {
+        std::vector<std::pair<wxString, std::string>> entries{{"project.vellix", projectXml("")}};
+        for (int i = 1; i <= count; ++i)
+            entries.emplace_back(wxString::Format("e%d.png", i), "\x89PNG");
+        eProjectDocument document;
+        EXPECT_TRUE(readProjectDocument(document, writeFile("in.vellix", zipOf(entries))));
+        EXPECT_THAT(document.images, IsEmpty());
+    }
+    EXPECT_THAT(
+        prompter.messages,
+        ElementsAre("Failed to load embedded PNG files (e1.png, e2.png)!",
+                    "Failed to load embedded PNG files (e1.png, e2.png, e3.png, e4.png, e5.png, e6.png, e7.png, "
+                    "e8.png, e9.png, e10.png, e11.png)!",
+                    "Failed to load embedded PNG files (e1.png, e2.png, e3.png, e4.png, e5.png, e6.png, e7.png, "
+                    "e8.png, e9.png, e10.png and 990 more)!"));
 }
 
 TEST_F(ProjectFile, WhatCannotBeTakenAsItIsGoesIntoOneReport)

@@ -59,6 +59,21 @@ bool isWholePng(eByteSpan bytes)
     return startsWith(bytes, "\x89PNG\r\n\x1A\n") && !std::ranges::search(bytes, asBytes(endChunk)).empty();
 }
 
+// "Failed to load embedded PNG files (a.png, b.png and 3 more)!": one message for a file, however many fail.
+void reportBrokenImages(const std::vector<wxString>& names)
+{
+    constexpr size_t namesShown = 10;
+    if (names.empty())
+        return;
+    if (names.size() == 1)
+        return warn(wxString::Format("Failed to load embedded PNG file (%s)!", names[0]));
+    const size_t shown = names.size() > namesShown + 1 ? namesShown : names.size();
+    wxString list = joinStrings({names.begin(), names.begin() + shown}, ", ");
+    if (shown < names.size())
+        list += wxString::Format(" and %zu more", names.size() - shown);
+    warn(wxString::Format("Failed to load embedded PNG files (%s)!", list));
+}
+
 // False when the archive has no project entry.
 bool readArchive(eProjectDocument& document, eByteSpan file)
 {
@@ -66,6 +81,8 @@ bool readArchive(eProjectDocument& document, eByteSpan file)
     wxMemoryInputStream stream{file.data(), file.size()};
     wxZipInputStream archive{stream, wxConvUTF8};
     bool hasProject = false;
+    bool hasUnnamedEntry = false;
+    std::vector<wxString> brokenImages;
     while (const std::unique_ptr<wxZipEntry> entry{archive.GetNextEntry()})
     {
         const wxString name = entry->GetInternalName();
@@ -81,13 +98,16 @@ bool readArchive(eProjectDocument& document, eByteSpan file)
             if (eBytes image = readEntry(archive); isWholePng(image))
                 document.images[name] = std::move(image);
             else
-                warn(wxString::Format("Failed to load embedded PNG file (%s)!", name));
+                brokenImages.push_back(name);
         }
         else if (name.empty())
         {
-            warn("Embedded project element has incorrect encoding. Use UTF8.");
+            hasUnnamedEntry = true;
         }
     }
+    if (hasUnnamedEntry)
+        warn("Embedded project element has incorrect encoding. Use UTF8.");
+    reportBrokenImages(brokenImages);
     return hasProject;
 }
 
@@ -135,7 +155,7 @@ bool readProjectDocument(eProjectDocument& document, const wxString& path)
     document.path = path;
     const std::optional<eBytes> file = tryReadFile(path);
     if (!file)
-        return refuse("File not found!");
+        return refuse(whyFileCannotBeRead(path));
     if (file->size() < zipSignature.size())
         return refuse("Opened file is truncated and cannot be loaded!");
     return parseProjectFile(document, *file);
