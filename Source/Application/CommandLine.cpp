@@ -1,6 +1,7 @@
 #include "Application/CommandLine.h"
 
 #include "Common/Product.h"
+#include "Common/Text.h"
 
 #include <wx/filename.h>
 
@@ -25,4 +26,14 @@ eCommandLine parseCommandLine(const std::vector<wxString>& words, eProductFlags&
             commandLine.files.push_back(wxFileName{word}.GetAbsolutePath());
     }
     return commandLine;
+}
+
+void addUnusableNames(eCommandLine& commandLine, const std::vector<std::string>& startWords)
+{
+    for (size_t i = 1; i < startWords.size(); ++i)
+    {
+        const std::string& word = startWords[i];
+        if (!word.empty() && word[0] != '-' && wxString::FromUTF8(word).empty())
+            commandLine.unusableNames.push_back(fromUtf8(asBytes(word)));
+    }
 }

@@ -64,6 +64,7 @@ bool MyApp::OnInit()
     m_objects = std::make_unique<eObjects>();
     const wxArrayString& words = argv.GetArguments();
     m_commandLine = parseCommandLine({words.begin() + 1, words.end()}, *theProductFlags);
+    addUnusableNames(m_commandLine, getStartWords());
     return true;
 }
 

@@ -1,7 +1,12 @@
 // The running process as a debugger and a crash report see it.
 #pragma once
 
+#include <string>
+#include <vector>
 #include <wx/string.h>
+
+// The words that the process was started with, as the bytes that they are, its own name first.
+std::vector<std::string> getStartWords();
 
 // Names the calling thread for the debugger.
 void setThreadName(const char* name);

@@ -5,6 +5,7 @@
 #include "Common/Paths.h"
 #include "Model/Description/DescriptionLoader.h"
 #include "Model/ModelEvents.h"
+#include "Model/Project/ProjectFile.h"
 #include "Platform/Folders.h"
 #include "Shell/Frame.h"
 #include "Shell/ProbePane.h"
@@ -113,6 +114,58 @@ TEST_F(Program, OnceInstalledItFindsItsDataAndItsDriversFromAnyFolder)
     const eTestBus bus;
     const eChildProcess program{{"env", "--chdir=/", prefix + "/bin/vellix"}};
     EXPECT_TRUE(activate("Device name: Car$"));
+}
+
+class StartingProgram : public eProgramTest
+{
+protected:
+    // Answers the messages that the start shows, then exits as a user would.
+    static testing::AssertionResult answerAndExit(eChildProcess& program, int messages);
+};
+
+testing::AssertionResult StartingProgram::answerAndExit(eChildProcess& program, int messages)
+{
+    for (int message = 0; message < messages; ++message)
+    {
+        if (!activate("^Halvorn VELLIX Client$") || !xdotool({"key", "Return"}))
+            return testing::AssertionFailure() << "message " << message << " did not show";
+    }
+    if (!activate("Disconnected$"))
+        return testing::AssertionFailure() << "the main window did not show";
+    xdotool({"key", "alt+x"});
+    if (!activate("^Halvorn VELLIX Client$") || !xdotool({"key", "alt+y"}))
+        return testing::AssertionFailure() << "the exit was not asked";
+    if (const std::optional<int> code = program.wait(); code != 0)
+        return testing::AssertionFailure() << "exit code " << code.value_or(-1);
+    return testing::AssertionSuccess();
+}
+
+TEST_F(StartingProgram, StartsWithFilesNestedPastAnyUseInItsFolderAndSetsThemAside)
+{
+    std::string nested;
+    for (int level = 0; level < 300000; ++level)
+        nested += "<a><!--</b>-->";
+    const char* names[] = {"config.xml", "devices.xml", "logChannels.xml"};
+    for (const char* name : names)
+        writeFile(wxString{"VELLIX/"} + name, nested);
+
+    eChildProcess program{{builtProgram("vellix"), "-offline"}, tempPath("output").utf8_string()};
+    EXPECT_TRUE(answerAndExit(program, std::size(names)));
+    for (const char* name : names)
+    {
+        EXPECT_EQ(readFile(userPath(wxString{name} + ".damaged")), nested) << name;
+    }
+}
+
+TEST_F(StartingProgram, SaysWhyAProjectWhoseNameIsNoUtf8CannotBeOpened)
+{
+    ASSERT_TRUE(saveProject(tempPath("tune.vellix")));
+    const std::string name = home.path().utf8_string() + "/caf\xE9.vellix";
+    ASSERT_EQ(rename(tempPath("tune.vellix").utf8_str(), name.c_str()), 0);
+    eChildProcess program{{builtProgram("vellix"), "-offline", name}, tempPath("output").utf8_string()};
+    // The message follows the window.
+    ASSERT_TRUE(activate("Disconnected$"));
+    EXPECT_TRUE(answerAndExit(program, 1));
 }
 
 TEST_F(Program, TheCodecSelfTestRunsInsteadOfTheWindows)

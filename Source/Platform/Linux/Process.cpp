@@ -5,6 +5,8 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -64,4 +66,18 @@ void installCrashReporter(const wxString& reportPath, const wxString& heading)
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         sigaction(signalNumber, &action, nullptr);
+}
+
+std::vector<std::string> getStartWords()
+{
+    std::ifstream list{"/proc/self/cmdline", std::ios::binary};
+    const std::string all{std::istreambuf_iterator<char>{list}, {}};
+    std::vector<std::string> words;
+    for (size_t at = 0; at < all.size();)
+    {
+        const size_t end = std::min(all.find('\0', at), all.size());
+        words.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
 }
