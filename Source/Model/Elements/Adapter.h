@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Image/UberBuffer.h"
 #include "Model/Image/UberItem.h"
 #include "Model/Undo/UndoHistory.h"
 

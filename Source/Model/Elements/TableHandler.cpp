@@ -3,6 +3,7 @@
 #include "Model/Elements/BlockHandler.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Image/ChannelRemap.h"
+#include "Model/Image/UberBuffer.h"
 #include "Model/Image/ValueXml.h"
 #include "Model/Tables/MapTable.h"
 

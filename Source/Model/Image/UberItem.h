@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Model/Image/UberBuffer.h"
+#include "Model/Image/UberEditor.h"
 
 // A working copy of a run of items of one array: their bytes in every region, and their names. Dialogs edit copies,
-// never the image; eUberBuffer::applyItems then puts the items held now in the place of those that were loaded.
+// never the image; eUberEditor::applyItems then puts the items held now in the place of those that were loaded.
 class eUberItem
 {
 public:
