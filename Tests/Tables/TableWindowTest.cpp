@@ -15,6 +15,7 @@
 #include "UI/Tables/Gauge.h"
 #include "UI/Tables/TableDialog.h"
 #include "UI/Tables/TableGraph3D.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/clipbrd.h>
 #include <wx/listctrl.h>
@@ -48,21 +49,6 @@ int countPixels(const wxWindow& canvas, const std::function<bool(eRgb)>& matches
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return static_cast<int>(std::ranges::count_if(pixels, matches));
-}
-
-// As for text on a background: 1 for the same brightness, 21 for black on white.
-double contrastRatio(eRgb a, eRgb b)
-{
-    const auto luminance = [](eRgb colour) {
-        const auto linear = [](uint8_t channel) {
-            const double value = channel / 255.0;
-            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
-    };
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 eRgb pixelAt(const wxImage& picture, wxPoint point)

@@ -8,45 +8,12 @@
 
 namespace
 {
-struct eGraphColours
-{
-    eRgb background;
-    eRgb text;
-    eRgb curve;
-    eRgb selectedCurve;
-    eRgb grid;
-    eRgb axis;
-    eRgb marker;
-};
-
-constexpr eGraphColours darkColours{.background = {37, 37, 37},
-                                    .text = {220, 220, 220},
-                                    .curve = {128, 0, 0},
-                                    .selectedCurve = {255, 255, 255},
-                                    .grid = {63, 63, 63},
-                                    .axis = {153, 153, 153},
-                                    .marker = {160, 160, 0}};
-constexpr eGraphColours lightColours{.background = {255, 255, 255},
-                                     .text = {0, 0, 0},
-                                     .curve = {0, 0, 0},
-                                     .selectedCurve = {0, 0, 0},
-                                     .grid = {192, 192, 192},
-                                     .axis = {0, 0, 0},
-                                     .marker = {128, 128, 128}};
-constexpr eRgb areaColour{255, 128, 0};
-constexpr eRgb selectedMarkerColour{255, 255, 32};
-
 constexpr int fontSize = 9;
 constexpr int valueSteps = 10;
 constexpr int tickLength = 6;
 constexpr int minLeftMargin = 50;
 constexpr int rightMargin = 16;
 constexpr int topMargin = 7;
-
-const eGraphColours& colours()
-{
-    return isDarkTheme ? darkColours : lightColours;
-}
 
 // One painting of the graph. The value axis spans the table's limits.
 class eCurvePainter
@@ -69,8 +36,8 @@ public:
 
     void drawAxes() const
     {
-        const wxPen tickPen{wxColour(colours().axis)};
-        const wxPen gridPen{colours().grid, 1, wxPENSTYLE_DOT};
+        const wxPen tickPen{wxColour(drawnColour(eDrawnColour::curveAxis))};
+        const wxPen gridPen{drawnColour(eDrawnColour::curveGrid), 1, wxPENSTYLE_DOT};
         for (const wxPoint& point : m_points)
         {
             drawLine(tickPen, {point.x, baseline()}, {point.x, baseline() + tickLength});
@@ -82,7 +49,7 @@ public:
             drawLine(tickPen, {m_plot.x - tickLength, y}, {m_plot.x, y});
             drawLine(gridPen, {m_plot.x, y}, {m_plot.GetRight(), y});
         }
-        const wxPen axisPen{colours().axis, 2};
+        const wxPen axisPen{drawnColour(eDrawnColour::curveAxis), 2};
         drawLine(axisPen, {m_plot.x - 1, baseline()}, {m_plot.x - 1, m_plot.y});
         drawLine(axisPen, {m_plot.x - 1, baseline() + 1}, {m_plot.GetRight(), baseline() + 1});
     }
@@ -129,19 +96,20 @@ public:
         std::vector<wxPoint> area = m_points;
         area.insert(area.end(), {{m_points.back().x, baseline()}, {m_points.front().x, baseline()}});
         m_dc.SetPen(*wxTRANSPARENT_PEN);
-        m_dc.SetBrush(wxColour(areaColour));
+        m_dc.SetBrush(wxColour(drawnColour(eDrawnColour::curveArea)));
         m_dc.DrawPolygon(static_cast<int>(area.size()), area.data());
 
         const auto isSelected = [&](int column) { return selection.contains({column, 0}); };
         for (int i = 0; i + 1 < std::ssize(m_points); ++i)
-            drawLine(isSelected(i) && isSelected(i + 1) ? wxPen{colours().selectedCurve, 3}
-                                                        : wxPen{wxColour(colours().curve)},
+            drawLine(isSelected(i) && isSelected(i + 1) ? wxPen{drawnColour(eDrawnColour::selectedCurve), 3}
+                                                        : wxPen{wxColour(drawnColour(eDrawnColour::curve))},
                      m_points[i], m_points[i + 1]);
 
-        m_dc.SetPen(*wxBLACK_PEN);
+        m_dc.SetPen(wxColour(drawnColour(eDrawnColour::curveMarkerLine)));
         for (int i = 0; i < std::ssize(m_points); ++i)
         {
-            m_dc.SetBrush(wxColour(isSelected(i) ? selectedMarkerColour : colours().marker));
+            m_dc.SetBrush(
+                wxColour(drawnColour(isSelected(i) ? eDrawnColour::selectedCurveMarker : eDrawnColour::curveMarker)));
             m_dc.DrawCircle(m_points[i], isSelected(i) ? 5 : 3);
         }
     }
@@ -188,14 +156,14 @@ eTableGraph2D::eTableGraph2D(wxWindow* parent, eTableGridCtrl& grid) : m_grid{gr
 void eTableGraph2D::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc{this};
-    dc.SetBackground(wxColour(colours().background));
+    dc.SetBackground(wxColour(drawnColour(eDrawnColour::curveBackground)));
     dc.Clear();
     eTableEditor& editor = m_grid.editor();
     if (!editor.hasCells())
         return;
 
     dc.SetFont(wxFontInfo{fontSize}.FaceName(GetFont().GetFaceName()));
-    dc.SetTextForeground(colours().text);
+    dc.SetTextForeground(drawnColour(eDrawnColour::curveText));
     const eCurvePainter painter{dc, GetClientSize(), editor.config()};
     if (!painter.hasRoom())
         return;

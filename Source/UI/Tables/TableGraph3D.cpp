@@ -28,7 +28,7 @@ constexpr eVector3 alongZ{0, 0, 1};
 
 wxColour labelColour()
 {
-    return isDarkTheme ? *wxWHITE : *wxBLACK;
+    return drawnColour(eDrawnColour::surfaceText);
 }
 
 // Culling removes the walls between the viewer and the surface, which so stands in an open room.

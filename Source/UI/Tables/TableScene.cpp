@@ -12,53 +12,12 @@
 
 namespace
 {
-struct eGridColours
-{
-    eRgb background;
-    eRgb title;
-    eRgb headerLine;
-    eRgb header;
-    eRgb highlightedHeader;
-    eRgb headerText;
-    eRgb cellLine;
-    eRgb selectionFrame;
-    double saturation;
-};
-
-constexpr eGridColours darkColours{.background = {37, 37, 37},
-                                   .title = {220, 220, 220},
-                                   .headerLine = {160, 160, 160},
-                                   .header = {68, 68, 68},
-                                   .highlightedHeader = {119, 119, 119},
-                                   .headerText = {238, 238, 238},
-                                   .cellLine = {160, 160, 160},
-                                   .selectionFrame = {53, 83, 255},
-                                   .saturation = 0.7};
-constexpr eGridColours lightColours{.background = {204, 204, 204},
-                                    .title = {0, 0, 0},
-                                    .headerLine = {85, 85, 85},
-                                    .header = {243, 243, 243},
-                                    .highlightedHeader = {212, 212, 212},
-                                    .headerText = {0, 0, 0},
-                                    .cellLine = {128, 128, 128},
-                                    .selectionFrame = {117, 179, 255},
-                                    .saturation = 0.5};
-constexpr eRgb onCellColour{255, 15, 15};
-// A light line between two dark ones stands out on cells of any colour.
-constexpr eRgb hairColour{255, 255, 255};
-constexpr eRgb hairEdgeColour{0, 0, 0};
-
 constexpr int hairWidth = 4; // Centred on the live position, with an edge of one pixel on either side.
 constexpr int selectionFrameWidth = 2;
 constexpr int cursorFrameWidth = 3;
 constexpr int maxTitleFontSize = 10; // The margin for the Y axis' title does not grow with the cells.
 constexpr int titleIconSize = 13;
 constexpr int titleIconSpace = 19;
-
-const eGridColours& colours()
-{
-    return isDarkTheme ? darkColours : lightColours;
-}
 
 void addFrame(wxRegion& region, const wxRect& frame)
 {
@@ -82,7 +41,7 @@ void drawAxisIcon(wxDC& dc, const eAxisInfo& axis, int x, int y)
 
 wxColour eTableScene::backgroundColour()
 {
-    return colours().background;
+    return drawnColour(eDrawnColour::tableBackground);
 }
 
 eTableScene::eTableScene(eTableEditor& editor, const eTableLayout& layout, eGridMode mode)
@@ -128,7 +87,7 @@ void eTableScene::captureCells(const eTableConfig& config, const eCellBlock& sel
 {
     const eCellRange range = config.getValueRange();
     const bool onCell = mode.followLive && isNearCellCentre(config.getXCursor(), config.getYCursor());
-    const eRgb liveFill = onCell ? onCellColour : eClientSettings::getSelectionColour(true);
+    const eRgb liveFill = onCell ? drawnColour(eDrawnColour::tableLiveCell) : eClientSettings::getSelectionColour(true);
     eCellBlock{{0, 0}, everything().last}.forEach([&](eCellPosition position) {
         eCellLook& look = m_looks[indexOf(position)];
         const bool isSelected = selected.contains(position);
@@ -136,14 +95,14 @@ void eTableScene::captureCells(const eTableConfig& config, const eCellBlock& sel
         look.outlined = isSelected && mode.active;
         look.fill = isSelected && mode.followLive
                         ? liveFill
-                        : eClientSettings::getGradientColour(range.fractionOf(look.value), colours().saturation, 1);
+                        : eClientSettings::getGradientColour(range.fractionOf(look.value), cellColourSaturation(), 1);
     });
 }
 
 void eTableScene::captureHeaders(const eTableConfig& config, const eTableSelection& selection, bool active)
 {
     const auto fill = [&](bool highlighted) {
-        return highlighted && active ? colours().highlightedHeader : colours().header;
+        return drawnColour(highlighted && active ? eDrawnColour::tableHighlightedHeader : eDrawnColour::tableHeader);
     };
     for (const eAxis axis : {eAxis::x, eAxis::y})
         for (int i = config.getCount(axis) - 1; i >= 0; --i)
@@ -208,7 +167,7 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     wxFont cellFont = font;
     cellFont.SetPointSize(layout.fontSize);
     dc.SetFont(cellFont);
-    dc.SetTextForeground(colours().title);
+    dc.SetTextForeground(drawnColour(eDrawnColour::tableTitle));
     if (m_looks.empty())
         return dc.DrawText("Initializing...", layout.origin);
 
@@ -238,8 +197,8 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
 void eTableScene::paintBackground(wxDC& dc, eCellPosition position) const
 {
     const eCellLook& look = m_looks[indexOf(position)];
-    const wxColour line = position.isCell() ? colours().cellLine : colours().headerLine;
-    dc.SetPen(look.outlined ? *wxWHITE : line);
+    const eDrawnColour line = position.isCell() ? eDrawnColour::tableCellLine : eDrawnColour::tableHeaderLine;
+    dc.SetPen(wxColour(drawnColour(look.outlined ? eDrawnColour::tableSelected : line)));
     dc.SetBrush(wxColour(look.fill));
     dc.DrawRectangle(m_setting.layout.cellRect(position));
 }
@@ -255,7 +214,7 @@ void eTableScene::paintText(wxDC& dc, eCellPosition position) const
                                   : position.row < 0 ? formats.xFormat
                                                      : formats.yFormat;
     const wxString text = formatDecimals(m_looks[indexOf(position)].value, format.decimals);
-    dc.SetTextForeground(position.isCell() ? *wxBLACK : wxColour(colours().headerText));
+    dc.SetTextForeground(drawnColour(position.isCell() ? eDrawnColour::tableCellText : eDrawnColour::tableHeaderText));
     dc.DrawText(text, wxRect{dc.GetTextExtent(text)}.CentreIn(layout.cellRect(position)).GetPosition());
 }
 
@@ -295,9 +254,9 @@ void eTableScene::paintCrossHair(wxDC& dc) const
     {
         if (hair.IsEmpty())
             continue;
-        dc.SetBrush(wxColour(hairEdgeColour));
+        dc.SetBrush(wxColour(drawnColour(eDrawnColour::tableCrossHairEdge)));
         dc.DrawRectangle(hair);
-        dc.SetBrush(wxColour(hairColour));
+        dc.SetBrush(wxColour(drawnColour(eDrawnColour::tableCrossHair)));
         dc.DrawRectangle(wxRect{hair}.Deflate(edges));
     }
 }
@@ -307,10 +266,10 @@ void eTableScene::paintFrames(wxDC& dc) const
     if (m_frames.selection.IsEmpty())
         return;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen({colours().selectionFrame, selectionFrameWidth});
+    dc.SetPen({drawnColour(eDrawnColour::tableSelectionFrame), selectionFrameWidth});
     dc.DrawRectangle(m_frames.selection);
     if (m_frames.cursor.IsEmpty())
         return;
-    dc.SetPen({*wxWHITE, cursorFrameWidth});
+    dc.SetPen({drawnColour(eDrawnColour::tableSelected), cursorFrameWidth});
     dc.DrawRectangle(m_frames.cursor);
 }

@@ -1,6 +1,7 @@
 #include "UI/Tables/TableTextCtrl.h"
 
 #include "UI/Tables/TableGridCtrl.h"
+#include "UI/wx/Theme.h"
 
 namespace
 {
@@ -26,8 +27,8 @@ void eTableTextCtrl::open(const wxRect& cell, int fontSize, bool isBin, const wx
     wxFont font = m_grid.GetFont();
     font.SetPointSize(fontSize);
     SetFont(font);
-    SetBackgroundColour(isBin ? wxColour{212, 212, 212} : *wxWHITE);
-    SetForegroundColour(*wxBLACK);
+    SetBackgroundColour(drawnColour(isBin ? eDrawnColour::tableBinEditor : eDrawnColour::tableCellEditor));
+    SetForegroundColour(drawnColour(eDrawnColour::tableEditorText));
 
     // The field cannot be as small as a small cell; it then covers some of the neighbours.
     wxSize size = GetSizeFromText(text + "0");

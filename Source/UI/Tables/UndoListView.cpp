@@ -19,9 +19,9 @@ public:
                      wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES}
     {
         AppendColumn("Operation", wxLIST_FORMAT_LEFT, minColumnWidth);
-        m_undone.SetTextColour(isDarkTheme ? themeColour(eThemeColour::dimText) : wxColour{180, 180, 180});
-        m_newestApplied.SetBackgroundColour({255, 255, 64});
-        m_newestApplied.SetTextColour(*wxBLACK);
+        m_undone.SetTextColour(drawnColour(eDrawnColour::undoneStep));
+        m_newestApplied.SetBackgroundColour(drawnColour(eDrawnColour::newestStep));
+        m_newestApplied.SetTextColour(drawnColour(eDrawnColour::newestStepText));
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             SetColumnWidth(0, std::max(GetClientSize().x, minColumnWidth));
             event.Skip();

@@ -36,6 +36,53 @@ constexpr eColourPair palette[] = {
     {0x6E2B2B, 0xFFB0B0}, // errorField
 };
 static_assert(std::size(palette) == static_cast<size_t>(eThemeColour::errorField) + 1);
+
+// In the order of eDrawnColour.
+constexpr eColourPair drawnPalette[] = {
+    {0x252525, 0xCCCCCC}, // tableBackground
+    {0xDCDCDC, 0x000000}, // tableTitle
+    {0x444444, 0xF3F3F3}, // tableHeader
+    {0x777777, 0xD4D4D4}, // tableHighlightedHeader
+    {0xA0A0A0, 0x555555}, // tableHeaderLine
+    {0xEEEEEE, 0x000000}, // tableHeaderText
+    {0xA0A0A0, 0x808080}, // tableCellLine
+    {0x000000, 0x000000}, // tableCellText
+    {0x3553FF, 0x75B3FF}, // tableSelectionFrame
+    {0xFFFFFF, 0xFFFFFF}, // tableSelected
+    {0xFF0F0F, 0xFF0F0F}, // tableLiveCell
+    {0xFFFFFF, 0xFFFFFF}, // tableCrossHair: light between dark edges, it stands out on cells of any colour.
+    {0x000000, 0x000000}, // tableCrossHairEdge
+    {0xD4D4D4, 0xD4D4D4}, // tableBinEditor
+    {0xFFFFFF, 0xFFFFFF}, // tableCellEditor
+    {0x000000, 0x000000}, // tableEditorText
+    {0xFFFFFF, 0x000000}, // surfaceText
+
+    {0x252525, 0xFFFFFF}, // curveBackground
+    {0xDCDCDC, 0x000000}, // curveText
+    {0x800000, 0x000000}, // curve
+    {0xFFFFFF, 0x000000}, // selectedCurve
+    {0x3F3F3F, 0xC0C0C0}, // curveGrid
+    {0x999999, 0x000000}, // curveAxis
+    {0xFF8000, 0xFF8000}, // curveArea
+    {0xA0A000, 0x808080}, // curveMarker
+    {0x000000, 0x000000}, // curveMarkerLine
+    {0xFFFF20, 0xFFFF20}, // selectedCurveMarker
+
+    {0x969CA5, 0xB4B4B4}, // undoneStep
+    {0xFFFF40, 0xFFFF40}, // newestStep
+    {0x000000, 0x000000}, // newestStepText
+};
+static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::newestStepText) + 1);
+
+uint32_t themed(const eColourPair& pair)
+{
+    return isDarkTheme && darkThemeAllowed ? pair.dark : pair.light;
+}
+
+eRgb toRgb(uint32_t rgb)
+{
+    return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
+}
 }
 
 void initTheme(bool dark)
@@ -71,9 +118,17 @@ int dpiUnscaleX(int pixels)
 
 wxColour themeColour(eThemeColour colour)
 {
-    const eColourPair& pair = palette[static_cast<size_t>(colour)];
-    const uint32_t rgb = isDarkTheme && darkThemeAllowed ? pair.dark : pair.light;
-    return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
+    return toRgb(themed(palette[static_cast<size_t>(colour)]));
+}
+
+eRgb drawnColour(eDrawnColour colour)
+{
+    return toRgb(themed(drawnPalette[static_cast<size_t>(colour)]));
+}
+
+double cellColourSaturation()
+{
+    return isDarkTheme && darkThemeAllowed ? 0.7 : 0.5;
 }
 
 void applyThemeColours(wxWindow* window, eThemeColour background)

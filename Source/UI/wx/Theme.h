@@ -1,6 +1,8 @@
 // The program's colours and its scale on the screen. Whatever sets a background also sets a foreground.
 #pragma once
 
+#include "Common/Rgb.h"
+
 #include <wx/colour.h>
 #include <wx/font.h>
 
@@ -44,6 +46,49 @@ enum class eThemeColour
 };
 
 wxColour themeColour(eThemeColour colour);
+
+// What the program draws itself, beside the toolkit's controls, by the view that draws it. Some are the same in both
+// themes: those that must read on cells coloured by value, or that mean one thing wherever they are.
+enum class eDrawnColour
+{
+    tableBackground, // Also the 3D graph's.
+    tableTitle,
+    tableHeader,
+    tableHighlightedHeader, // A bin of a selected column or row.
+    tableHeaderLine,
+    tableHeaderText,
+    tableCellLine,
+    tableCellText,
+    tableSelectionFrame,
+    tableSelected, // The outline of selected cells, and the frame of the cursor.
+    tableLiveCell, // When the engine runs on the cell that follows it.
+    tableCrossHair,
+    tableCrossHairEdge,
+    tableBinEditor,
+    tableCellEditor,
+    tableEditorText,
+    surfaceText, // On the 3D graph.
+
+    curveBackground, // The 2D graph of a table of one row.
+    curveText,
+    curve,
+    selectedCurve,
+    curveGrid,
+    curveAxis,
+    curveArea,
+    curveMarker,
+    curveMarkerLine,
+    selectedCurveMarker,
+
+    undoneStep, // In the undo list.
+    newestStep,
+    newestStepText,
+};
+
+eRgb drawnColour(eDrawnColour colour);
+
+// How strongly table cells are coloured by value, from 0 (grey) to 1.
+double cellColourSaturation();
 
 // Sets the background, and the text colour that goes with it.
 void applyThemeColours(wxWindow* window, eThemeColour background = eThemeColour::window);
