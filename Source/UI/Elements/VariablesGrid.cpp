@@ -10,6 +10,7 @@
 #include "UI/Properties/FullValueFloatProperty.h"
 #include "UI/Properties/PropertyGrid.h"
 #include "UI/Properties/PropertyRows.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/propgrid/advprops.h>
 
@@ -127,7 +128,7 @@ wxPGProperty* eVariablesGrid::addRow(wxPGProperty* category, const eVariableBind
         return property;
 
     SetPropertyBackgroundColour(property, eClientSettings::getPastelColour(field.color));
-    SetPropertyTextColour(property, *wxBLACK);
+    SetPropertyTextColour(property, drawnColour(eDrawnColour::pastelText));
     if (fieldKind(field) == eFieldKind::text)
         SetPropertyMaxLength(property, maxTextLength(field));
     if (m_host == eHost::pane && field.readonly)

@@ -39,8 +39,8 @@ void drawBox(wxDC& dc, const wxRect& area, const std::vector<wxString>& lines)
     const wxSize size{std::max(minBoxWidth, left + right + 2 * padding),
                       static_cast<int>(lines.size()) * lineHeight + 2 * padding};
     const wxRect box{area.GetBottomRight() - size, size};
-    const wxDCBrushChanger brush{dc, wxBrush{isDarkTheme ? wxColour{48, 48, 48} : wxColour{238, 238, 238}}};
-    const wxDCPenChanger pen{dc, wxPen{isDarkTheme ? wxColour{63, 63, 70} : wxColour{153, 153, 153}}};
+    const wxDCBrushChanger brush{dc, wxBrush{drawnColour(eDrawnColour::diagnosticsBox)}};
+    const wxDCPenChanger pen{dc, wxPen{drawnColour(eDrawnColour::diagnosticsLine)}};
     const wxDCTextColourChanger text{dc, themeColour(eThemeColour::text)};
     dc.DrawRectangle(box);
 

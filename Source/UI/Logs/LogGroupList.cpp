@@ -110,6 +110,7 @@ wxItemAttr* eLogGroupList::OnGetItemAttr(long row) const
     if (row >= std::ssize(m_rows))
         return nullptr;
     const bool isGone = m_rows[row].channel == channelRef::deleted;
-    m_attributes.SetTextColour(isGone ? eRgb{255, 0, 0} : theSettings->getGraphColour(m_looks[row].colour));
+    m_attributes.SetTextColour(isGone ? drawnColour(eDrawnColour::deletedChannel)
+                                      : theSettings->getGraphColour(m_looks[row].colour));
     return &m_attributes;
 }

@@ -22,7 +22,7 @@ eGridSplitterWindow::eGridSplitterWindow(wxWindow* parent)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "gridSplitter");
-    SetOwnBackgroundColour(isDarkTheme ? themeColour(eThemeColour::window) : wxColour{128, 128, 128});
+    SetOwnBackgroundColour(drawnColour(eDrawnColour::desktopBackground));
     SetMinSize({minimumPaneSize, minimumPaneSize});
     Bind(wxEVT_PAINT, &eGridSplitterWindow::onPaint, this);
     Bind(wxEVT_SIZE, &eGridSplitterWindow::onSize, this);
@@ -154,7 +154,7 @@ void eGridSplitterWindow::onPaint(wxPaintEvent&)
 {
     // The panes cover all but the splitters.
     const bool isEmpty = !m_current || m_current->root.children.empty();
-    const wxColour splitter = isDarkTheme ? wxColour{80, 80, 80} : wxColour{40, 135, 255};
+    const wxColour splitter = drawnColour(eDrawnColour::desktopSplitter);
     wxPaintDC dc{this};
     dc.SetBackground(isEmpty ? GetBackgroundColour() : splitter);
     dc.Clear();

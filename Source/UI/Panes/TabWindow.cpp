@@ -37,9 +37,8 @@ struct eTabColours
 
 eTabColours tabColours()
 {
-    if (isDarkTheme)
-        return {themeColour(eThemeColour::panel), {28, 151, 234}, {0, 96, 170}, *wxWHITE};
-    return {themeColour(eThemeColour::panel), {190, 224, 255}, {117, 179, 255}, *wxBLACK};
+    return {themeColour(eThemeColour::panel), drawnColour(eDrawnColour::tabHover),
+            drawnColour(eDrawnColour::tabSelected), drawnColour(eDrawnColour::tabText)};
 }
 } // namespace
 
@@ -252,7 +251,7 @@ void eTabWindow::onPaint(wxPaintEvent&)
         const wxRect rect = tabRect(i);
         dc.SetBrush(selected ? colours.selected : i == m_hoveredIndex ? colours.hover : colours.normal);
         dc.DrawRectangle(rect);
-        dc.SetTextForeground(selected ? *wxWHITE : colours.text);
+        dc.SetTextForeground(selected ? wxColour{drawnColour(eDrawnColour::tabSelectedText)} : colours.text);
         dc.DrawLabel(m_tabs[i].name, rect, wxALIGN_CENTRE);
     }
 }

@@ -23,8 +23,8 @@ void applyPropertyGridColours(wxPropertyGrid& grid)
 {
     const wxColour background = themeColour(eThemeColour::window);
     applyThemeColours(&grid);
-    grid.SetCaptionBackgroundColour(isDarkTheme ? wxColour{46, 46, 46} : wxColour{200, 200, 200});
-    grid.SetCaptionTextColour(isDarkTheme ? wxColour{255, 215, 0} : *wxRED);
+    grid.SetCaptionBackgroundColour(drawnColour(eDrawnColour::propertyCaption));
+    grid.SetCaptionTextColour(drawnColour(eDrawnColour::propertyCaptionText));
     grid.SetCellBackgroundColour(background);
     grid.SetCellTextColour(themeColour(eThemeColour::text));
     grid.SetCellDisabledTextColour(themeColour(eThemeColour::dimText));

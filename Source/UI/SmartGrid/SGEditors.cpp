@@ -3,6 +3,7 @@
 #include "Common/Numbers.h"
 #include "Model/Image/ParamList.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr eRgb chosenEntryColour{255, 135, 40};
-constexpr eRgb listColour{45, 45, 48};
 constexpr int arrowsWidth = 15;
 constexpr int listMargin = 6;
 constexpr int maxListRows = 16;
@@ -51,10 +50,10 @@ private:
     void onPaint(wxPaintEvent&)
     {
         wxAutoBufferedPaintDC dc{this};
-        dc.SetBackground(wxColour{listColour});
+        dc.SetBackground(wxColour{drawnColour(eDrawnColour::gridList)});
         dc.Clear();
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxColour{sgColour::text});
+        dc.SetBrush(wxColour{drawnColour(eDrawnColour::gridText)});
         const wxPoint centre{GetSize().x / 2, GetSize().y / 2};
         for (const int side : {-1, 1})
         {
@@ -158,8 +157,8 @@ public:
         : wxVListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE), m_names(std::move(names)),
           m_rowHeight(rowHeight)
     {
-        SetBackgroundColour(listColour);
-        SetSelectionBackground(chosenEntryColour);
+        SetBackgroundColour(drawnColour(eDrawnColour::gridList));
+        SetSelectionBackground(drawnColour(eDrawnColour::gridChosenEntry));
         SetItemCount(m_names.size());
     }
 
@@ -187,7 +186,8 @@ public:
 private:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t position) const override
     {
-        dc.SetTextForeground(IsSelected(position) ? *wxBLACK : wxColour{sgColour::text});
+        dc.SetTextForeground(
+            wxColour{drawnColour(IsSelected(position) ? eDrawnColour::gridChosenEntryText : eDrawnColour::gridText)});
         dc.DrawLabel(m_names[position], rect.Deflate(listMargin, 0), wxALIGN_CENTER_VERTICAL);
     }
 
@@ -265,8 +265,8 @@ void wxSGNumberEditor::begin(int initialKey)
 {
     auto* holder = new wxWindow{m_grid->rowArea(), wxID_ANY};
     m_text = new wxTextCtrl{holder, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTE_RIGHT};
-    m_text->SetBackgroundColour(sgColour::background);
-    m_text->SetForegroundColour(sgColour::text);
+    m_text->SetBackgroundColour(drawnColour(eDrawnColour::gridBackground));
+    m_text->SetForegroundColour(drawnColour(eDrawnColour::gridText));
     m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         m_typed = true;
         setRefused(false);
@@ -310,7 +310,7 @@ void wxSGNumberEditor::setRefused(bool refused)
 {
     if (!m_grid || std::exchange(m_refused, refused) == refused)
         return;
-    m_text->SetForegroundColour(refused ? sgColour::refusal : sgColour::text);
+    m_text->SetForegroundColour(drawnColour(refused ? eDrawnColour::gridRefusal : eDrawnColour::gridText));
     m_grid->rowArea()->Refresh();
 }
 

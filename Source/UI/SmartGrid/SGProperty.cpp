@@ -5,6 +5,7 @@
 #include "Model/Description/ProjectItem.h"
 #include "Model/Image/ParamList.h"
 #include "UI/SmartGrid/SGEditors.h"
+#include "UI/wx/Theme.h"
 
 #include <algorithm>
 
@@ -128,4 +129,9 @@ int32_t wxSGFloatProperty::rawStep() const
     constexpr double fewUnits = 10;
     const double span = (static_cast<double>(maxValue) - minValue) / scale;
     return span < fewUnits ? 1 : std::max(roundTo(scale), 1);
+}
+
+eRgb wxSGProperty::getTextColour() const
+{
+    return drawnColour(readOnly ? eDrawnColour::gridDimText : eDrawnColour::gridText);
 }

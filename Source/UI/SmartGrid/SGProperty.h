@@ -16,17 +16,6 @@ class wxRect;
 class wxSGEditor;
 struct ePItem;
 
-// The grid is dark whatever the theme.
-namespace sgColour
-{
-constexpr eRgb text{220, 220, 220};
-constexpr eRgb dimText{140, 140, 140};
-constexpr eRgb refusal{255, 110, 110};
-constexpr eRgb background{30, 30, 30};
-constexpr eRgb row{34, 34, 34};
-constexpr eRgb valueCell{5, 5, 5};
-}
-
 // By itself, a row without a value: a group.
 class wxSGProperty
 {
@@ -69,7 +58,7 @@ public:
 
     virtual bool hasValue() const { return valued; }
     virtual wxString getValueText() const { return {}; }
-    virtual eRgb getTextColour() const { return readOnly ? sgColour::dimText : sgColour::text; }
+    virtual eRgb getTextColour() const;
     virtual bool isExpandable() const { return !children.empty() && !valued; }
     // A new editor for this row; null when there is nothing to edit.
     virtual std::shared_ptr<wxSGEditor> getEditor() { return nullptr; }

@@ -3,6 +3,7 @@
 #include "Common/Trace.h"
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -38,8 +39,8 @@ wxSGSmartGrid::wxSGSmartGrid(wxWindow* parent)
 {
     for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_filterBox, m_container})
     {
-        window->SetBackgroundColour(sgColour::background);
-        window->SetForegroundColour(sgColour::text);
+        window->SetBackgroundColour(drawnColour(eDrawnColour::gridBackground));
+        window->SetForegroundColour(drawnColour(eDrawnColour::gridText));
     }
     m_filterBox->SetHint("Filter");
     m_container->SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -3,6 +3,7 @@
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
@@ -18,12 +19,11 @@ struct eHighlight
     eRgb text;
 };
 
-constexpr eHighlight rowsFocusHighlight{{0, 90, 204}, {255, 255, 255}};
-constexpr eHighlight filterFocusHighlight{{112, 144, 112}, {0, 0, 0}};
-constexpr eHighlight unfocusedHighlight{{136, 136, 136}, {0, 0, 0}};
-constexpr eRgb editorFrameColour{170, 0, 0};
-constexpr eRgb expanderColour{202, 202, 202};
-constexpr eRgb separatorColour{42, 42, 42};
+// The current row's, by where the keyboard is.
+eHighlight highlight(eDrawnColour background, eDrawnColour text)
+{
+    return {drawnColour(background), drawnColour(text)};
+}
 constexpr int topHeaderGrey = 51;
 constexpr int greyPerDepth = 5;
 constexpr int indentWidth = wxSGRowModel::indentWidth;
@@ -33,7 +33,8 @@ constexpr int editorFrameWidth = 2;
 
 eRgb headerColour(int depth)
 {
-    const auto grey = static_cast<uint8_t>(std::max<int>(topHeaderGrey - greyPerDepth * depth, sgColour::row.red));
+    const auto grey = static_cast<uint8_t>(
+        std::max<int>(topHeaderGrey - greyPerDepth * depth, drawnColour(eDrawnColour::gridRow).red));
     return {grey, grey, grey};
 }
 }
@@ -47,12 +48,14 @@ public:
           m_textOffset((m_model.rowHeight() - grid.GetCharHeight()) / 2)
     {
         if (grid.IsDescendant(FindFocus()))
-            m_highlight = FindFocus() == grid.m_filterBox ? filterFocusHighlight : rowsFocusHighlight;
+            m_highlight = FindFocus() == grid.m_filterBox
+                              ? highlight(eDrawnColour::gridFilterFocusRow, eDrawnColour::gridFilterFocusRowText)
+                              : highlight(eDrawnColour::gridFocusedRow, eDrawnColour::gridFocusedRowText);
     }
 
     void paint()
     {
-        m_dc.SetBackground(wxColour{sgColour::background});
+        m_dc.SetBackground(wxColour{drawnColour(eDrawnColour::gridBackground)});
         m_dc.Clear();
         const size_t end = m_model.getEndOfView();
         for (size_t index = m_model.firstRow(); index < end; ++index)
@@ -102,13 +105,15 @@ private:
         const bool isHeader = property.isExpandable() && !property.hasEmbeddedView();
 
         const wxRect line{0, cell.y, m_width, cell.height};
-        const eRgb lineColour = isHeader && !property.hasValue() ? headerColour(row.depth) : sgColour::row;
+        const eRgb lineColour =
+            isHeader && !property.hasValue() ? headerColour(row.depth) : drawnColour(eDrawnColour::gridRow);
         fill({0, cell.y, m_width, m_model.getHeight(index)}, isHighlighted ? m_highlight.background : lineColour);
         // No channel colour reads well on every highlight, so the value keeps its dark cell, and with it its colour.
         const eRgb textColour = isHighlighted ? m_highlight.text : property.getTextColour();
         if (property.hasValue())
-            fill(isHighlighted ? cell.Deflate(0, 1) : cell, editor ? sgColour::background : sgColour::valueCell);
-        fill({0, cell.y + m_model.getHeight(index) - 1, m_width, 1}, separatorColour);
+            fill(isHighlighted ? cell.Deflate(0, 1) : cell,
+                 drawnColour(editor ? eDrawnColour::gridBackground : eDrawnColour::gridValueCell));
+        fill({0, cell.y + m_model.getHeight(index) - 1, m_width, 1}, drawnColour(eDrawnColour::gridSeparator));
 
         m_dc.SetFont(isHeader && row.depth == 0 ? m_boldFont : m_font);
         const int textX = paintSymbols(row, line);
@@ -122,7 +127,7 @@ private:
         if (row.embedded)
         {
             const wxRect area{textX, line.GetBottom() + 1, m_width - textX, m_model.getHeight(index) - line.height};
-            fill(area, sgColour::row); // Its texts would be lost on the highlight.
+            fill(area, drawnColour(eDrawnColour::gridRow)); // Its texts would be lost on the highlight.
             wxDCClipper clipper{m_dc, area};
             property.drawEmbedded(m_dc, area, editor != nullptr);
         }
@@ -139,8 +144,8 @@ private:
             const wxPoint collapsed[corners] = {{4, -5}, {9, 0}, {4, 5}};
             const wxPoint expanded[corners] = {{9, -3}, {9, 3}, {3, 3}};
             const bool isExpanded = m_model.isExpanded(property);
-            m_dc.SetPen(wxColour{expanderColour});
-            m_dc.SetBrush(isExpanded ? wxBrush{expanderColour} : *wxTRANSPARENT_BRUSH);
+            m_dc.SetPen(wxColour{drawnColour(eDrawnColour::gridExpander)});
+            m_dc.SetBrush(isExpanded ? wxBrush{drawnColour(eDrawnColour::gridExpander)} : *wxTRANSPARENT_BRUSH);
             m_dc.DrawPolygon(corners, isExpanded ? expanded : collapsed, x, line.y + line.height / 2);
         }
         const int iconX = wxSGRowModel::getLabelLeft(row);
@@ -154,7 +159,8 @@ private:
     int paintHint(const wxSGEditor& editor, const wxRect& labelBox)
     {
         const wxRect rightHalf{labelBox.x + labelBox.width / 2, labelBox.y, labelBox.width / 2 - textMargin, 0};
-        return drawText(editor.getHint(), rightHalf, editor.hasRefusedEntry() ? sgColour::refusal : sgColour::dimText,
+        return drawText(editor.getHint(), rightHalf,
+                        drawnColour(editor.hasRefusedEntry() ? eDrawnColour::gridRefusal : eDrawnColour::gridDimText),
                         true) +
                2 * textMargin;
     }
@@ -178,7 +184,7 @@ private:
         const int top = m_model.getRowTop(index);
         const int middle = top + m_model.rowHeight() / 2;
         const int from = *owner + 1 == index ? top : middle - m_model.getHeight(index - 1);
-        m_dc.SetPen(*wxWHITE_PEN);
+        m_dc.SetPen(wxColour{drawnColour(eDrawnColour::gridConnector)});
         m_dc.DrawLine(x, from, x, middle);
         m_dc.DrawLine(x, middle, x + textMargin, middle);
     }
@@ -187,10 +193,10 @@ private:
     {
         const int top = m_model.getRowTop(m_model.currentRow());
         const int height = m_model.getHeight(m_model.currentRow());
-        fill({0, top - editorFrameWidth, m_width, editorFrameWidth}, editorFrameColour);
-        fill({0, top + height, m_width, editorFrameWidth}, editorFrameColour);
-        fill({0, top, editorFrameWidth, height}, editorFrameColour);
-        fill({m_width - editorFrameWidth, top, editorFrameWidth, height}, editorFrameColour);
+        fill({0, top - editorFrameWidth, m_width, editorFrameWidth}, drawnColour(eDrawnColour::gridEditorFrame));
+        fill({0, top + height, m_width, editorFrameWidth}, drawnColour(eDrawnColour::gridEditorFrame));
+        fill({0, top, editorFrameWidth, height}, drawnColour(eDrawnColour::gridEditorFrame));
+        fill({m_width - editorFrameWidth, top, editorFrameWidth, height}, drawnColour(eDrawnColour::gridEditorFrame));
     }
 
     wxSGSmartGrid& m_grid;
@@ -200,7 +206,7 @@ private:
     const wxFont m_font;
     const wxFont m_boldFont;
     const int m_textOffset;
-    eHighlight m_highlight = unfocusedHighlight;
+    eHighlight m_highlight = highlight(eDrawnColour::gridUnfocusedRow, eDrawnColour::gridUnfocusedRowText);
 };
 
 void wxSGSmartGrid::onPaint(wxPaintEvent&)

@@ -3,10 +3,10 @@
 #include "Model/Image/MemoryMap.h"
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/Tables/TableGridCtrl.h"
+#include "UI/wx/Theme.h"
 
 namespace
 {
-constexpr eRgb tableRowColour{255, 192, 203};
 constexpr int marginAbove = 2;
 constexpr int marginBelow = 5;
 constexpr int marginRight = 8;
@@ -54,7 +54,7 @@ wxString eSGTableProperty::getValueText() const
 
 eRgb eSGTableProperty::getTextColour() const
 {
-    return tableRowColour;
+    return drawnColour(eDrawnColour::gridTableRow);
 }
 
 eTableGridCtrl& eSGTableProperty::tableGrid()

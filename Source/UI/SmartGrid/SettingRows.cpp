@@ -9,10 +9,10 @@
 #include "UI/Dialogs/ChooseChannelDialog.h"
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/wx/Theme.h"
 
 namespace
 {
-constexpr eRgb conflictColour{255, 0, 0};
 
 // Runs the channel chooser, and so never stays open.
 class eSGChannelEditor : public wxSGEditor
@@ -75,5 +75,5 @@ void eSGResourceIndexProperty::setValue(int32_t raw)
 
 eRgb eSGResourceIndexProperty::getTextColour() const
 {
-    return m_conflict ? conflictColour : wxSGEnumProperty::getTextColour();
+    return m_conflict ? drawnColour(eDrawnColour::gridConflict) : wxSGEnumProperty::getTextColour();
 }

@@ -71,8 +71,57 @@ constexpr eColourPair drawnPalette[] = {
     {0x969CA5, 0xB4B4B4}, // undoneStep
     {0xFFFF40, 0xFFFF40}, // newestStep
     {0x000000, 0x000000}, // newestStepText
+
+    {0x1E1E1E, 0x1E1E1E}, // gridBackground
+    {0x222222, 0x222222}, // gridRow
+    {0x050505, 0x050505}, // gridValueCell
+    {0x2A2A2A, 0x2A2A2A}, // gridSeparator
+    {0xDCDCDC, 0xDCDCDC}, // gridText
+    {0x8C8C8C, 0x8C8C8C}, // gridDimText
+    {0xFF6E6E, 0xFF6E6E}, // gridRefusal
+    {0xCACACA, 0xCACACA}, // gridExpander
+    {0xFFFFFF, 0xFFFFFF}, // gridConnector
+    {0xAA0000, 0xAA0000}, // gridEditorFrame
+    {0x005ACC, 0x005ACC}, // gridFocusedRow
+    {0xFFFFFF, 0xFFFFFF}, // gridFocusedRowText
+    {0x709070, 0x709070}, // gridFilterFocusRow
+    {0x000000, 0x000000}, // gridFilterFocusRowText
+    {0x888888, 0x888888}, // gridUnfocusedRow
+    {0x000000, 0x000000}, // gridUnfocusedRowText
+    {0x2D2D30, 0x2D2D30}, // gridList
+    {0xFF8728, 0xFF8728}, // gridChosenEntry
+    {0x000000, 0x000000}, // gridChosenEntryText
+    {0xFFC0CB, 0xFFC0CB}, // gridTableRow
+    {0xFF0000, 0xFF0000}, // gridConflict
+
+    {0x2E2E2E, 0xC8C8C8}, // propertyCaption
+    {0xFFD700, 0xFF0000}, // propertyCaptionText
+    {0x000000, 0x000000}, // pastelText
+
+    {0x1E2023, 0x808080}, // desktopBackground
+    {0x505050, 0x2887FF}, // desktopSplitter
+    {0x1C97EA, 0xBEE0FF}, // tabHover
+    {0x0060AA, 0x75B3FF}, // tabSelected
+    {0xFFFFFF, 0x000000}, // tabText
+    {0xFFFFFF, 0xFFFFFF}, // tabSelectedText
+
+    {0x1E1E1E, 0xFFFEF4}, // tuneBackground
+    {0x323232, 0x323232}, // tuneLine
+    {0xDCDCDC, 0x000000}, // tuneText
+    {0x969CA5, 0x505050}, // tuneUnit
+    {0xFF0000, 0xFF0000}, // tuneAlarm
+    {0x000000, 0x000000}, // lambdaScaleLine
+    {0xF9D20B, 0xF9D20B}, // lambdaMarker
+    {0x808080, 0x808080}, // lambdaDeviation
+
+    {0x303030, 0xEEEEEE}, // diagnosticsBox
+    {0x3F3F46, 0x999999}, // diagnosticsLine
+    {0xFF0000, 0xFF0000}, // deletedChannel
 };
-static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::newestStepText) + 1);
+static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::deletedChannel) + 1);
+
+constexpr eRgb lambdaScale[] = {{135, 238, 197}, {121, 218, 184}, {108, 198, 172}, {95, 179, 160},
+                                {82, 159, 148},  {69, 139, 135},  {56, 119, 123},  {42, 99, 110}};
 
 uint32_t themed(const eColourPair& pair)
 {
@@ -124,6 +173,11 @@ wxColour themeColour(eThemeColour colour)
 eRgb drawnColour(eDrawnColour colour)
 {
     return toRgb(themed(drawnPalette[static_cast<size_t>(colour)]));
+}
+
+std::span<const eRgb> lambdaScaleColours()
+{
+    return lambdaScale;
 }
 
 double cellColourSaturation()

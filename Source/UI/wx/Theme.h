@@ -6,6 +6,8 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 
+#include <span>
+
 class wxWindow;
 
 inline bool isDarkTheme = false;
@@ -83,12 +85,61 @@ enum class eDrawnColour
     undoneStep, // In the undo list.
     newestStep,
     newestStepText,
+
+    gridBackground, // The smart grid, which is dark whatever the theme.
+    gridRow,
+    gridValueCell,
+    gridSeparator,
+    gridText,
+    gridDimText,
+    gridRefusal, // A hint for a text that is refused.
+    gridExpander,
+    gridConnector, // From a row to the setting that switches it on.
+    gridEditorFrame,
+    gridFocusedRow, // The current row while the rows have the keyboard,
+    gridFocusedRowText,
+    gridFilterFocusRow, // while the filter has it,
+    gridFilterFocusRowText,
+    gridUnfocusedRow, // and while neither has it.
+    gridUnfocusedRowText,
+    gridList, // The drop-down list of an enumeration and the spin buttons.
+    gridChosenEntry,
+    gridChosenEntryText,
+    gridTableRow,
+    gridConflict, // A resource that two settings claim.
+
+    propertyCaption, // A category's row in a property grid.
+    propertyCaptionText,
+    pastelText, // On a channel's pastel colour.
+
+    desktopBackground, // Of a desktop without panes,
+    desktopSplitter,   // and between its panes.
+    tabHover,
+    tabSelected,
+    tabText,
+    tabSelectedText,
+
+    tuneBackground, // The tune display.
+    tuneLine,
+    tuneText,
+    tuneUnit,
+    tuneAlarm,
+    lambdaScaleLine,
+    lambdaMarker,
+    lambdaDeviation,
+
+    diagnosticsBox, // Over a log's graph.
+    diagnosticsLine,
+    deletedChannel,
 };
 
 eRgb drawnColour(eDrawnColour colour);
 
 // How strongly table cells are coloured by value, from 0 (grey) to 1.
 double cellColourSaturation();
+
+// The steps of the tune display's lambda scale, from the rich end to the lean one.
+std::span<const eRgb> lambdaScaleColours();
 
 // Sets the background, and the text colour that goes with it.
 void applyThemeColours(wxWindow* window, eThemeColour background = eThemeColour::window);

@@ -4,6 +4,7 @@
 #include "Common/Rgb.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCell.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/dc.h>
 
@@ -24,12 +25,10 @@ constexpr eLambdaChannel lambdaChannels[] = {
 constexpr double scaleMinimum = 0.6;
 constexpr double scaleMaximum = 1.4;
 
-// From the rich end to the lean one.
-constexpr eRgb scaleColours[] = {{135, 238, 197}, {121, 218, 184}, {108, 198, 172}, {95, 179, 160},
-                                 {82, 159, 148},  {69, 139, 135},  {56, 119, 123},  {42, 99, 110}};
-constexpr int scaleSteps = std::size(scaleColours);
-constexpr eRgb markerColour{249, 210, 11};
-constexpr eRgb deviationColour{128, 128, 128};
+int scaleSteps()
+{
+    return static_cast<int>(lambdaScaleColours().size());
+}
 
 // The shares of the area that are left free, half on each side.
 constexpr double horizontalMargin = 0.06;
@@ -48,8 +47,8 @@ struct eBar
     // The last steps are a pixel longer, so that they add up to the length.
     int stepX(int step) const
     {
-        const int shortSteps = scaleSteps - scale.width % scaleSteps + 1;
-        return scale.x + step * (scale.width / scaleSteps) + std::max(step - shortSteps, 0);
+        const int shortSteps = scaleSteps() - scale.width % scaleSteps() + 1;
+        return scale.x + step * (scale.width / scaleSteps()) + std::max(step - shortSteps, 0);
     }
 
     // The middle of the marker. A sensor that gives no reading has none.
@@ -71,8 +70,9 @@ void fillRectangle(wxDC& dc, const wxRect& rectangle, const wxColour& colour)
 
 void drawColourScale(wxDC& dc, const eBar& bar)
 {
-    dc.SetPen(*wxBLACK_PEN);
-    for (int step = 0; step < scaleSteps; ++step)
+    dc.SetPen(wxColour{drawnColour(eDrawnColour::lambdaScaleLine)});
+    const std::span<const eRgb> scaleColours = lambdaScaleColours();
+    for (int step = 0; step < scaleSteps(); ++step)
     {
         dc.SetBrush(wxBrush{static_cast<wxColour>(scaleColours[step])});
         dc.DrawRectangle(
@@ -83,15 +83,16 @@ void drawColourScale(wxDC& dc, const eBar& bar)
 void drawBarMarker(wxDC& dc, const eBar& bar)
 {
     if (const auto x = bar.markerX())
-        fillRectangle(dc, {*x - 1, bar.scale.y + 1, markerWidth, bar.scale.height - 2}, markerColour);
+        fillRectangle(dc, {*x - 1, bar.scale.y + 1, markerWidth, bar.scale.height - 2},
+                      drawnColour(eDrawnColour::lambdaMarker));
 }
 
 void drawScaleLabels(wxDC& dc, const eBar& bar, int barFontSize)
 {
     dc.SetFont(tuneDisplayFont(std::max(barFontSize * 3 / 5, smallestLegibleFontSize), true));
-    for (int step = 0; step <= scaleSteps; ++step)
+    for (int step = 0; step <= scaleSteps(); ++step)
     {
-        const wxString text = formatDecimals(scaleMinimum + (scaleMaximum - scaleMinimum) * step / scaleSteps, 2);
+        const wxString text = formatDecimals(scaleMinimum + (scaleMaximum - scaleMinimum) * step / scaleSteps(), 2);
         dc.DrawText(text, bar.stepX(step) - dc.GetTextExtent(text).x / 2, bar.scale.GetBottom() + 2);
     }
 }
@@ -105,7 +106,7 @@ void drawDeviationBand(wxDC& dc, const eBar& upper, const eBar& lower)
     const wxRect band{std::min(*upper.markerX(), *lower.markerX()), top, std::abs(*upper.markerX() - *lower.markerX()),
                       lower.scale.y - 1 - top};
     if (!band.IsEmpty())
-        fillRectangle(dc, band, deviationColour);
+        fillRectangle(dc, band, drawnColour(eDrawnColour::lambdaDeviation));
 }
 }
 

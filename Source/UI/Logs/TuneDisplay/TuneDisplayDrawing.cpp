@@ -47,19 +47,20 @@ void drawCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, 
     const wxDCClipper clipper{dc, area};
     const bool framePhase = paintCounter % (2 * blinkHalfPeriod) < blinkHalfPeriod;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxColour{50, 50, 50});
+    dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
     dc.DrawRectangle(area);
     if (reading.inAlarm && framePhase)
     {
-        dc.SetPen({*wxRED, alarmFrameWidth});
+        dc.SetPen({drawnColour(eDrawnColour::tuneAlarm), alarmFrameWidth});
         dc.DrawRectangle(area.x + 5, area.y + 5, area.width - 8, area.height - 8);
     }
 
     const int iconRoom = icon.IsOk() ? static_cast<int>(icon.GetLogicalWidth()) + iconGap : 0;
     const eCellLayout layout = layOutCell(dc, area, reading, fontSizes, iconRoom);
-    dc.SetTextForeground(reading.inAlarm && !framePhase ? *wxRED : tuneDisplayTextColour());
+    dc.SetTextForeground(reading.inAlarm && !framePhase ? wxColour{drawnColour(eDrawnColour::tuneAlarm)}
+                                                        : tuneDisplayTextColour());
     drawText(dc, layout.value);
-    dc.SetTextForeground(isDarkTheme ? themeColour(eThemeColour::dimText) : wxColour{80, 80, 80});
+    dc.SetTextForeground(drawnColour(eDrawnColour::tuneUnit));
     drawText(dc, layout.unit);
     drawCellLabel(dc, layout, reading, icon);
 }
@@ -77,7 +78,7 @@ wxSize eTuneDisplayCore::cellSize(wxSize size) const
 
 void eTuneDisplayCore::draw(wxDC& dc, wxSize size, unsigned& paintCounter)
 {
-    dc.SetBackground(isDarkTheme ? wxColour{30, 30, 30} : wxColour{255, 254, 244});
+    dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
     dc.Clear();
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 

@@ -113,7 +113,7 @@ void eTuneDisplayFrame::OnPaint(wxPaintEvent&)
     theTuneDisplay->draw(dc, size, m_paintCounter);
     ++m_paintCounter;
 
-    dc.SetPen(wxColour{50, 50, 50});
+    dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle({}, size);
     drawCaption(dc, size.x);

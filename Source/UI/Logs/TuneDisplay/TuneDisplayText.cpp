@@ -6,7 +6,7 @@
 
 wxColour tuneDisplayTextColour()
 {
-    return isDarkTheme ? wxColour{220, 220, 220} : *wxBLACK;
+    return drawnColour(eDrawnColour::tuneText);
 }
 
 wxFont tuneDisplayFont(int pointSize, bool bold)
