@@ -1,6 +1,8 @@
 // The shortcuts wizard against a sweep of what the menus, the tool bar and the panes' keys offer.
 
 #include "Application/MainMenus.h"
+#include "Common/Files.h"
+#include "Common/Paths.h"
 #include "Platform/NativeMenu.h"
 #include "Shell/Frame.h"
 #include "UI/Panes/Commands.h"
@@ -158,7 +160,7 @@ TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThat
         const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
         if (binding.context == eKeyContext::global)
             continue;
-        SCOPED_TRACE(eKeyBindings::actionName(binding.action).utf8_string());
+        SCOPED_TRACE(theKeyBindings->actionName(binding.action).utf8_string());
         const std::vector<const eListed*> rows = rowsNamed(listed, pages.at(binding.context), binding.name);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows.front()->shortcut, binding.shortcutText());
@@ -210,10 +212,62 @@ TEST_F(CommandSweep, WithoutDeveloperModeItsCommandsAreNeitherListedNorRun)
                                             {command::setMeters, eKEY_GLOBAL_SET_METERS}};
     for (const auto& [commandId, action] : missing)
     {
-        SCOPED_TRACE(eKeyBindings::actionName(action).utf8_string());
+        SCOPED_TRACE(theKeyBindings->actionName(action).utf8_string());
         EXPECT_THAT(rowsNamed(listed, commandPlace::menu, theKeyBindings->binding(action).name), IsEmpty());
         EXPECT_FALSE(theMainFrame->menus().findItem(commandId));
     }
     EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_HELP), "F1");
+}
+} // namespace
+
+namespace
+{
+// A command that a feature adds with a key of its own, which KeyActions.def does not name.
+class AddedCommand : public eOfflineApplicationTest
+{
+protected:
+    static constexpr int checkSensors = 30000;
+
+    void addTestFeatures() override
+    {
+        theCommands->add({.id = checkSensors,
+                          .label = "Check &sensors...",
+                          .keyId = "eKEY_GLOBAL_CHECK_SENSORS",
+                          .defaultKey = {'E', true, false, true}},
+                         [this] { ++runs; });
+    }
+
+    int runs = 0;
+};
+
+TEST_F(AddedCommand, IsOneRowWhoseKeyRunsItIsListedCanBeChangedAndIsStored)
+{
+    pressKey("ctrl+shift+e");
+    EXPECT_EQ(runs, 1);
+
+    withModalDialog([this] { runCommand(command::customizeKeys); },
+                    [](wxDialog& wizard) {
+                        const auto* list =
+                            static_cast<wxTreeListCtrl2*>(findWindows<wxNotebook>(&wizard).at(0)->GetPage(0));
+                        const std::vector<wxTreeItemId> items = list->GetItemChildren(list->GetRootItem());
+                        const auto row = std::ranges::find(items, wxString{"Check sensors"}, [list](wxTreeItemId item) {
+                            return list->GetItemText(item, 0);
+                        });
+                        ASSERT_NE(row, items.end());
+                        EXPECT_EQ(list->GetItemText(*row, 1), "Ctrl+Shift+E");
+                    });
+
+    const eKey action = theCommands->find(checkSensors)->action;
+    theKeyBindings->binding(action).assign({'J', true});
+    exitApplication();
+    EXPECT_THAT(readFile(userPath("config.xml")), testing::HasSubstr("eKEY_GLOBAL_CHECK_SENSORS"));
+
+    startApplication();
+    pressKey("ctrl+shift+e");
+    pressKey("ctrl+j");
+    EXPECT_EQ(runs, 2);
+    // The keys of KeyActions.def keep their place.
+    EXPECT_EQ(theKeyBindings->actionName(eKEY_GLOBAL_EXIT), "eKEY_GLOBAL_EXIT");
+    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_SAVE_PROJECT), "Ctrl+S");
 }
 } // namespace

@@ -8,9 +8,12 @@
 
 #include <wx/notebook.h>
 
+#include <limits>
+
 namespace
 {
 constexpr int shortcutColumn = 1;
+constexpr int tabPadding = 32; // What GTK adds to a tab's text, besides the notebook's own borders.
 
 // The places with changeable keys first, in a fixed order; the others as their commands were added.
 std::vector<std::pair<wxString, std::vector<const eCommand*>>> commandsByPlace()
@@ -28,8 +31,9 @@ std::vector<std::pair<wxString, std::vector<const eCommand*>>> commandsByPlace()
     std::erase_if(places, [](const auto& each) { return each.second.empty(); });
     // Those that have a key action in the order of the actions, the fixed ones after them.
     for (auto& [place, commands] : places)
-        std::ranges::stable_sort(commands, {},
-                                 [](const eCommand* command) { return static_cast<int>(command->action); });
+        std::ranges::stable_sort(commands, {}, [](const eCommand* command) {
+            return command->action == eKEY_NONE ? std::numeric_limits<int>::max() : static_cast<int>(command->action);
+        });
     return places;
 }
 
@@ -63,11 +67,19 @@ eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pages, wxSizerFlags(1).Expand().DoubleBorder());
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Double-click a row or press Enter, then press its new shortcut."),
+    sizer->Add(new wxStaticText(
+                   this, wxID_ANY,
+                   "Double-click a row or press Enter, then press its new shortcut. A fixed one cannot be changed."),
                wxSizerFlags().DoubleBorder(wxLEFT | wxRIGHT | wxBOTTOM));
     sizer->Add(buttons, wxSizerFlags().Expand().DoubleBorder(wxLEFT | wxBOTTOM));
     SetSizer(sizer);
     scaleDialogLayout(this);
+    // Every page's tab in sight, as far as the screen allows.
+    int tabsWidth = 2 * tabPadding;
+    for (size_t page = 0; page < m_pages->GetPageCount(); ++page)
+        tabsWidth += GetTextExtent(m_pages->GetPageText(page)).x + tabPadding;
+    if (tabsWidth > m_pages->GetSize().x)
+        setClampedSizeCentred(this, GetClientSize().x + tabsWidth - m_pages->GetSize().x, GetClientSize().y);
 
     Bind(wxEVT_CHAR_HOOK, &eKeysWizardDialog::OnCharHook, this);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxEvent&) { startCapture(); });
@@ -87,7 +99,7 @@ int eKeysWizardDialog::ShowModal()
 
 void eKeysWizardDialog::assignShortcut(eKey action, const eShortcut& shortcut)
 {
-    if (action >= eKEY_NONE)
+    if (!theKeyBindings->isAction(action))
         return;
     eKeyBinding& binding = theKeyBindings->binding(action);
     const int conflict = theKeyBindings->findConflict(shortcut, binding.context);
@@ -144,9 +156,14 @@ eKey eKeysWizardDialog::currentAction() const
 void eKeysWizardDialog::clearCurrent()
 {
     if (currentRow() && currentAction() == eKEY_NONE)
-        showMessageBox("The shortcut of this command cannot be changed.");
+        sayFixed();
     else
         assignShortcut(currentAction(), {});
+}
+
+void eKeysWizardDialog::sayFixed()
+{
+    showMessageBox("The shortcut of this command cannot be changed.", wxOK | wxICON_INFORMATION);
 }
 
 void eKeysWizardDialog::startCapture()
@@ -155,10 +172,7 @@ void eKeysWizardDialog::startCapture()
     if (!row)
         return;
     if (row->command->action == eKEY_NONE)
-    {
-        showMessageBox("The shortcut of this command cannot be changed.");
-        return;
-    }
+        return sayFixed();
     m_capturing = row->command->action;
     row->list->SetItemText(row->item, shortcutColumn, "Press the keys, or Esc...");
     row->list->SetFocus();

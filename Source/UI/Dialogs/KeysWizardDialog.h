@@ -36,6 +36,7 @@ private:
     const Row* currentRow() const;
     eKey currentAction() const;
     void clearCurrent();
+    void sayFixed();
     void startCapture();
     void showShortcuts();
     void restoreDefaults();

@@ -10,6 +10,8 @@
 
 void eCommandTable::add(eCommand row, eHandler run)
 {
+    if (row.action == eKEY_NONE && !row.keyId.empty())
+        row.action = theKeyBindings->addAction(row.keyId, contextOf(row.place), titleOf(row), row.defaultKey);
     if (row.id != command::none)
         std::erase_if(m_entries, [&row](const eEntry& entry) { return entry.row.id == row.id; });
     else if (const auto same = std::ranges::find_if(m_entries,
@@ -24,6 +26,15 @@ void eCommandTable::add(eCommand row, eHandler run)
         return;
     }
     m_entries.push_back({std::move(row), std::move(run)});
+}
+
+eKeyContext eCommandTable::contextOf(const wxString& place)
+{
+    if (place == commandPlace::table)
+        return eKeyContext::table;
+    if (place == commandPlace::graphLog)
+        return eKeyContext::graphLog;
+    return place == commandPlace::scope ? eKeyContext::scope : eKeyContext::global;
 }
 
 bool eCommandTable::isAvailable(const eCommand& row)
@@ -79,7 +90,7 @@ bool eCommandTable::run(int commandId) const
 
 int eCommandTable::commandForAction(int action) const
 {
-    if (action < 0 || action >= eKEY_NONE)
+    if (!theKeyBindings->isAction(action))
         return -1;
     const auto found = std::ranges::find_if(m_entries, [action](const eEntry& entry) {
         return entry.row.action == action && entry.run && !entry.row.label.empty() && isAvailable(entry.row);

@@ -111,6 +111,8 @@ struct eCommand
     wxString label;             // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
     const char* icon = "";      // A name of the icon library.
     eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
+    wxString keyId = {};        // Or, for a command that KeyActions.def does not name, the id of a new action
+    eShortcut defaultKey = {};  // and that action's default key.
     eShortcut fixedKey = {};    // Or a key that cannot be changed,
     wxString fixedKeyText = {}; // or keys that no one shortcut spells: "Tab+Shift+Up".
     wxString place = commandPlace::menu;
@@ -160,6 +162,7 @@ private:
 
     const eEntry* findEntry(int commandId) const;
     static bool isAvailable(const eCommand& row);
+    static eKeyContext contextOf(const wxString& place);
 
     std::vector<eEntry> m_entries;
 };

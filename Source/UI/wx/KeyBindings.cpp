@@ -107,6 +107,48 @@ void eKeyBindings::loadDefaults()
 {
     for (size_t i = 0; i < m_bindings.size(); ++i)
         m_bindings[i] = {actionDefs[i].shortcut, static_cast<eKey>(i), actionDefs[i].context, actionDefs[i].name};
+    for (size_t i = 0; i < m_added.size(); ++i)
+        m_added[i].assign(m_addedDefs[i].defaultKey);
+}
+
+eKey eKeyBindings::addAction(const wxString& idText, eKeyContext context, const wxString& name,
+                             const eShortcut& defaultKey)
+{
+    for (const eKey action : actions())
+    {
+        if (actionName(action) == idText)
+            return action;
+    }
+    const auto action = static_cast<eKey>(eKEY_NONE + 1 + m_added.size());
+    m_added.push_back({defaultKey, action, context, name});
+    m_addedDefs.push_back({idText, defaultKey});
+    return action;
+}
+
+bool eKeyBindings::isAction(int action) const
+{
+    return (action >= 0 && action < eKEY_NONE) ||
+           (action > eKEY_NONE && action - eKEY_NONE - 1 < static_cast<int>(m_added.size()));
+}
+
+eKeyBinding& eKeyBindings::binding(eKey action)
+{
+    return action < eKEY_NONE ? m_bindings.at(action) : m_added.at(action - eKEY_NONE - 1);
+}
+
+const eKeyBinding& eKeyBindings::binding(eKey action) const
+{
+    return action < eKEY_NONE ? m_bindings.at(action) : m_added.at(action - eKEY_NONE - 1);
+}
+
+std::vector<eKey> eKeyBindings::actions() const
+{
+    std::vector<eKey> all;
+    for (const eKeyBinding& each : m_bindings)
+        all.push_back(each.action);
+    for (const eKeyBinding& each : m_added)
+        all.push_back(each.action);
+    return all;
 }
 
 void eKeyBindings::loadFromSettings()
@@ -118,35 +160,40 @@ void eKeyBindings::loadFromSettings()
 void eKeyBindings::storeInSettings() const
 {
     theSettings->storedBindings.clear();
-    for (const eKeyBinding& each : m_bindings)
-        theSettings->storedBindings.push_back({actionName(each.action), each.key, each.ctrl, each.alt, each.shift});
+    for (const eKey action : actions())
+    {
+        const eKeyBinding& each = binding(action);
+        theSettings->storedBindings.push_back({actionName(action), each.key, each.ctrl, each.alt, each.shift});
+    }
 }
 
 void eKeyBindings::applyStoredBinding(const wxString& idText, const eShortcut& shortcut)
 {
-    for (eKeyBinding& each : m_bindings)
+    for (const eKey action : actions())
     {
-        if (idText == actionDefs[each.action].id)
-            each.assign(shortcut);
+        if (!idText.empty() && idText == actionName(action))
+            binding(action).assign(shortcut);
     }
 }
 
-wxString eKeyBindings::actionName(eKey action)
+wxString eKeyBindings::actionName(eKey action) const
 {
-    return action < eKEY_NONE ? actionDefs[action].id : "";
+    if (action < eKEY_NONE)
+        return actionDefs[action].id;
+    return isAction(action) ? m_addedDefs[action - eKEY_NONE - 1].id : wxString{};
 }
 
 wxString eKeyBindings::shortcutText(eKey action) const
 {
-    return action < eKEY_NONE ? binding(action).shortcutText() : wxString{};
+    return isAction(action) ? binding(action).shortcutText() : wxString{};
 }
 
 int eKeyBindings::findAction(const wxKeyEvent& event, bool globalOnly) const
 {
-    for (const eKeyBinding& each : m_bindings)
+    for (const eKey action : actions())
     {
-        if ((!globalOnly || each.context == eKeyContext::global) && matches(each.action, event))
-            return each.action;
+        if ((!globalOnly || binding(action).context == eKeyContext::global) && matches(action, event))
+            return action;
     }
     return noAction;
 }
@@ -154,7 +201,7 @@ int eKeyBindings::findAction(const wxKeyEvent& event, bool globalOnly) const
 bool eKeyBindings::matches(eKey action, const wxKeyEvent& event, bool ignoreCtrl, bool ignoreAlt,
                            bool ignoreShift) const
 {
-    if (action >= eKEY_NONE)
+    if (!isAction(action))
         return false;
     const eShortcut& bound = binding(action);
     const eShortcut pressed = eShortcut::fromEvent(event);
@@ -167,8 +214,9 @@ int eKeyBindings::findConflict(const eShortcut& shortcut, eKeyContext context) c
     // Plain digits start typing a value.
     if (shortcut.key >= '0' && shortcut.key <= '9' && shortcut == eShortcut{shortcut.key})
         return reservedKey;
-    for (const eKeyBinding& each : m_bindings)
+    for (const eKey action : actions())
     {
+        const eKeyBinding& each = binding(action);
         if ((each.context == context || each.context == eKeyContext::global) && shortcut.key != 0 && shortcut == each)
             return each.action;
     }

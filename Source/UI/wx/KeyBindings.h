@@ -4,6 +4,7 @@
 #include "Common/Single.h"
 
 #include <array>
+#include <vector>
 #include <wx/string.h>
 
 class wxKeyEvent;
@@ -13,7 +14,7 @@ enum eKey
 #define KEY_ACTION(id, ...) id,
 #include "UI/wx/KeyActions.def"
 #undef KEY_ACTION
-    eKEY_NONE // Also their number.
+    eKEY_NONE // Also their number. The actions that commands add follow it.
 };
 
 // Where an action's key is handled.
@@ -65,12 +66,20 @@ public:
     void loadFromSettings();
     void storeInSettings() const;
 
+    // An action of a command that has no line in KeyActions.def. Its id is what "config.xml" stores, and must be new;
+    // an id that is known already gives its action. Before loadFromSettings, or the user's key is not applied.
+    eKey addAction(const wxString& idText, eKeyContext context, const wxString& name, const eShortcut& defaultKey);
+
     // An unknown id changes nothing.
     void applyStoredBinding(const wxString& idText, const eShortcut& shortcut);
 
-    static wxString actionName(eKey action);
-    eKeyBinding& binding(eKey action) { return m_bindings.at(action); }
-    const eKeyBinding& binding(eKey action) const { return m_bindings.at(action); }
+    // Empty for eKEY_NONE and for no action.
+    wxString actionName(eKey action) const;
+    bool isAction(int action) const;
+    eKeyBinding& binding(eKey action);
+    const eKeyBinding& binding(eKey action) const;
+    // The actions of KeyActions.def, then those that were added.
+    std::vector<eKey> actions() const;
 
     // Empty for eKEY_NONE.
     wxString shortcutText(eKey action) const;
@@ -88,7 +97,15 @@ public:
     static bool isAllowedShortcut(bool isMenu, const eShortcut& shortcut);
 
 private:
+    struct eAddedAction
+    {
+        wxString id;
+        eShortcut defaultKey;
+    };
+
     std::array<eKeyBinding, eKEY_NONE> m_bindings;
+    std::vector<eKeyBinding> m_added; // Action eKEY_NONE + 1 + i.
+    std::vector<eAddedAction> m_addedDefs;
 };
 
 inline eSingle<eKeyBindings> theKeyBindings;
