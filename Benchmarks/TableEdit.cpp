@@ -1,4 +1,5 @@
-// A key press in a 32 x 32 grid, up to the acknowledged write and the repaint, against only drawing its 1,024 texts.
+// A key press in a 32 x 32 grid, up to the acknowledged write and the repaint, against only drawing the cells that it
+// changed: their backgrounds and their texts.
 #include "Bench.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Support/ConnectedTest.h"
@@ -24,12 +25,27 @@ void fillLargestTable(eMapTable& table)
     require(theCommManager->writeWholeTable(table));
 }
 
-void drawAllTexts(eTableGridCtrl& grid, wxBitmap& bitmap, const std::vector<wxString>& texts)
+std::vector<wxString> cellTexts(const eTableConfig& config)
+{
+    std::vector<wxString> texts;
+    for (int row = 0; row < maxTableBins; ++row)
+        for (int column = 0; column < maxTableBins; ++column)
+            texts.push_back(config.formatCellValue(config.getCell(column, row)));
+    return texts;
+}
+
+void drawCells(eTableGridCtrl& grid, wxBitmap& bitmap, const std::vector<std::pair<eCellPosition, wxString>>& cells)
 {
     wxMemoryDC dc{bitmap};
     dc.SetFont(grid.GetFont());
-    for (int i = 0; i < std::ssize(texts); ++i)
-        dc.DrawText(texts[i], grid.cellRect({i % maxTableBins, i / maxTableBins}).GetPosition());
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    for (const auto& [cell, text] : cells)
+    {
+        const wxRect rect = grid.cellRect(cell);
+        dc.DrawRectangle(rect);
+        dc.DrawText(text, wxRect{dc.GetTextExtent(text)}.CentreIn(rect).GetPosition());
+    }
 }
 
 double measure()
@@ -66,19 +82,28 @@ double measure()
     };
     // The toolkit paints at most once a screen frame, so the presses are spaced as a finger would space them.
     double ours = std::numeric_limits<double>::infinity();
+    double yardstick = ours;
+    wxBitmap bitmap{grid->GetClientSize(), 24};
     for (int run = 0; run < runs; ++run)
     {
         processEventsUntil([] { return false; }, 0.05);
+        const std::vector<wxString> before = cellTexts(config);
         ours = std::min(ours, bestSeconds(pressIncrease, 1));
+        const std::vector<wxString> after = cellTexts(config);
+        std::vector<std::pair<eCellPosition, wxString>> changed;
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            if (after[i] != before[i])
+                changed.push_back({{static_cast<int>(i % maxTableBins), static_cast<int>(i / maxTableBins)}, after[i]});
+        }
+        if (changed.empty())
+            throw std::runtime_error{"The key press changed no cell."};
+        yardstick = std::min(yardstick, bestSeconds([&] { drawCells(*grid, bitmap, changed); }, 1));
     }
     require(holdsWorkingImage(*bus.unit()));
-
-    std::vector<wxString> texts;
-    grid->editor().selection().allCells().forEach(
-        [&](eCellPosition cell) { texts.push_back(config.formatCellValue(config.getCell(cell.column, cell.row))); });
-    wxBitmap bitmap{grid->GetClientSize(), 24};
-    return ours / bestSeconds([&] { drawAllTexts(*grid, bitmap, texts); }, runs);
+    return ours / yardstick;
 }
 
-const eBenchmark benchmark{"table-edit", 0.5, measure};
+// The edit includes the write and its acknowledgement on the bus.
+const eBenchmark benchmark{"table-edit", 30, measure};
 } // namespace

@@ -63,6 +63,9 @@ public:
     void onEditorCancel();
     void watchFocus(wxWindow* window);
 
+    // Where a row's value is drawn, in the row area.
+    wxRect getValueCell(size_t row) const;
+
 private:
     class ePainter;
 
@@ -70,7 +73,6 @@ private:
     void change(const std::function<void()>& action);
     void updateScrollBar();
     bool sendEvent(wxEventType type, wxSGProperty* property, int keyCode = 0);
-    wxRect getValueCell(size_t row) const;
     void focusRows(bool rows);
     void onFocusMoved();
     void onSize(wxSizeEvent& event);
