@@ -4,6 +4,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
 #include "UI/Graphs/GraphCanvas.h"
+#include "UI/wx/Theme.h"
 
 #include <numeric>
 #include <ranges>
@@ -12,7 +13,7 @@ namespace
 {
 constexpr int longestFilter = 1000;
 constexpr int farthestPixel = 1 << 24; // Keeps the arithmetic of points outside the plot within an int.
-constexpr eRgb laneBackground{53, 53, 53};
+constexpr eNamedColour laneBackground{eDrawnColour::graphLane};
 
 // Lanes and strips keep clear of the plot's edges.
 constexpr int bandTopMargin = 12;

@@ -8,10 +8,10 @@
 
 namespace
 {
-constexpr eRgb activeBracket{180, 180, 180};
-constexpr eRgb otherBracket{120, 120, 120};
-constexpr eRgb autoscaleOutline{0, 255, 0};
-constexpr eRgb unboundName{255, 0, 0};
+constexpr eNamedColour activeBracket{eDrawnColour::legendActiveBracket};
+constexpr eNamedColour otherBracket{eDrawnColour::legendOtherBracket};
+constexpr eNamedColour autoscaleOutline{eDrawnColour::legendAutoscale};
+constexpr eNamedColour unboundName{eDrawnColour::legendUnbound};
 constexpr uint8_t backdropAlpha = 200;
 
 constexpr int legendX = 60;

@@ -3,6 +3,7 @@
 
 #include "Common/Rgb.h"
 #include "UI/Graphs/GraphFont.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -17,10 +18,10 @@ namespace graphStyle
 constexpr int plotLeft = 45; // The value labels stand left of it.
 constexpr int timeStripHeight = 20;
 
-constexpr eRgb background{30, 30, 30};
-constexpr eRgb text{220, 220, 220};
-constexpr eRgb line{63, 63, 70};
-constexpr eRgb shade{48, 48, 48};
+constexpr eNamedColour background{eDrawnColour::graphBackground};
+constexpr eNamedColour text{eDrawnColour::graphText};
+constexpr eNamedColour line{eDrawnColour::graphLine};
+constexpr eNamedColour shade{eDrawnColour::graphShade};
 } // namespace graphStyle
 
 // An icon, and its pixels with their alpha for drawing it into the canvas, which are made once.

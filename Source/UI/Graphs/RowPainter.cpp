@@ -8,10 +8,10 @@
 
 namespace
 {
-constexpr eRgb gridColour{47, 47, 51};
-constexpr eRgb valueMarkColour{255, 255, 255};
-constexpr eRgb lapAColour{255, 0, 0};
-constexpr eRgb lapBColour{64, 160, 255};
+constexpr eNamedColour gridColour{eDrawnColour::graphGrid};
+constexpr eNamedColour valueMarkColour{eDrawnColour::graphValueMark};
+constexpr eNamedColour lapAColour{eDrawnColour::graphLapA};
+constexpr eNamedColour lapBColour{eDrawnColour::graphLapB};
 
 constexpr int enumerationInset = 24; // Keeps the highest value's name from under the legend.
 constexpr int leftLabelsEnd = 41;

@@ -9,10 +9,10 @@
 
 namespace
 {
-constexpr eRgb stripBackground{17, 17, 17};
-constexpr eRgb rangeFill{38, 78, 120};
-constexpr eRgb bookmarkFill{51, 68, 51};
-constexpr eRgb bookmarkLine{0, 255, 0};
+constexpr eNamedColour stripBackground{eDrawnColour::timeStripBackground};
+constexpr eNamedColour rangeFill{eDrawnColour::timeStripRange};
+constexpr eNamedColour bookmarkFill{eDrawnColour::bookmarkFill};
+constexpr eNamedColour bookmarkLine{eDrawnColour::bookmarkLine};
 
 constexpr int ticksPerLabel = 5;
 constexpr int majorTickLength = 5;

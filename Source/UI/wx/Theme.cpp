@@ -117,8 +117,56 @@ constexpr eColourPair drawnPalette[] = {
     {0x303030, 0xEEEEEE}, // diagnosticsBox
     {0x3F3F46, 0x999999}, // diagnosticsLine
     {0xFF0000, 0xFF0000}, // deletedChannel
+
+    {0x1E1E1E, 0x1E1E1E}, // graphBackground
+    {0xDCDCDC, 0xDCDCDC}, // graphText
+    {0x3F3F46, 0x3F3F46}, // graphLine
+    {0x303030, 0x303030}, // graphShade
+    {0x2F2F33, 0x2F2F33}, // graphGrid
+    {0xFFFFFF, 0xFFFFFF}, // graphValueMark
+    {0xFF0000, 0xFF0000}, // graphLapA
+    {0x40A0FF, 0x40A0FF}, // graphLapB
+    {0x353535, 0x353535}, // graphLane
+    {0xB4B4B4, 0xB4B4B4}, // legendActiveBracket
+    {0x787878, 0x787878}, // legendOtherBracket
+    {0x00FF00, 0x00FF00}, // legendAutoscale
+    {0xFF0000, 0xFF0000}, // legendUnbound
+    {0x111111, 0x111111}, // timeStripBackground
+    {0x264E78, 0x264E78}, // timeStripRange
+    {0x334433, 0x334433}, // bookmarkFill
+    {0x00FF00, 0x00FF00}, // bookmarkLine
+    {0x404040, 0x404040}, // scatterBackground
+    {0xFFFFFF, 0xFFFFFF}, // scatterHighlight
+    {0xFF0010, 0xFF0010}, // scatterCursor
+    {0xE0E0E0, 0xE0E0E0}, // scatterMajorGrid
+    {0x707070, 0x707070}, // scatterMinorGrid
+    {0xFFFFFF, 0xFFFFFF}, // scatterZeroLine
+    {0xFFFFFF, 0xFFFFFF}, // scatterText
+    {0xFF0000, 0xFF0000}, // scatterUnbound
+    {0x20A000, 0xF00000}, // scopePrimary
+    {0xFFFF0F, 0x0000F0}, // scopeCamshaft
+    {0xFFFFFF, 0xFFFFFF}, // scopeEventPulse
+    {0xDCDCDC, 0x000000}, // scopeText
+    {0xFFD700, 0xFF0000}, // scopeRangeText
+    {0x1E1E1E, 0xF4FEFF}, // scopeRow
+    {0x252525, 0xFFFEF4}, // scopeOtherRow
+    {0x264E78, 0xE0F0F0}, // scopeSelection
+    {0x2F2F33, 0xD8D8D8}, // scopeMinorGrid
+    {0x3F3F46, 0xB0B0B0}, // scopeMajorGrid
+    {0x3F3F46, 0x999999}, // scopeSeparator
+    {0x111111, 0xB0B0C0}, // scopeAxis
+    {0x3F3F46, 0x6060A0}, // scopeAxisLine
+    {0xDCDCDC, 0x202080}, // scopeMouseLine
+    {0xFF0000, 0xFF0000}, // scopeMissing
+    {0x00FF00, 0x00FF00}, // scopeMarker
+    {0x808080, 0x808080}, // scopeWait
+    {0xF00000, 0xF00000}, // scopeLane1
+    {0x1E90FF, 0x1E90FF}, // scopeLane2
+    {0xFF8000, 0xFF8000}, // scopeLane3
+    {0x20A000, 0x20A000}, // scopeLane4
+    {0xFFD700, 0xFFD700}, // scopeLane5
 };
-static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::deletedChannel) + 1);
+static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::scopeLane5) + 1);
 
 constexpr eRgb lambdaScale[] = {{135, 238, 197}, {121, 218, 184}, {108, 198, 172}, {95, 179, 160},
                                 {82, 159, 148},  {69, 139, 135},  {56, 119, 123},  {42, 99, 110}};

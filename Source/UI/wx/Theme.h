@@ -131,9 +131,67 @@ enum class eDrawnColour
     diagnosticsBox, // Over a log's graph.
     diagnosticsLine,
     deletedChannel,
+
+    graphBackground, // The graph log, which is dark whatever the theme.
+    graphText,
+    graphLine,
+    graphShade,
+    graphGrid,
+    graphValueMark,
+    graphLapA,
+    graphLapB,
+    graphLane, // Behind a channel's lane of bits.
+    legendActiveBracket,
+    legendOtherBracket,
+    legendAutoscale,
+    legendUnbound, // A channel that the log lacks.
+    timeStripBackground,
+    timeStripRange,
+    bookmarkFill,
+    bookmarkLine,
+    scatterBackground, // The scatter plot, which is dark whatever the theme.
+    scatterHighlight,
+    scatterCursor,
+    scatterMajorGrid,
+    scatterMinorGrid,
+    scatterZeroLine,
+    scatterText,
+    scatterUnbound,
+    scopePrimary, // The scope.
+    scopeCamshaft,
+    scopeEventPulse,
+    scopeText,
+    scopeRangeText,
+    scopeRow,
+    scopeOtherRow,
+    scopeSelection,
+    scopeMinorGrid,
+    scopeMajorGrid,
+    scopeSeparator,
+    scopeAxis,
+    scopeAxisLine,
+    scopeMouseLine,
+    scopeMissing, // A missing tooth, a gap, an event out of order.
+    scopeMarker,
+    scopeWait,
+    scopeLane1,
+    scopeLane2,
+    scopeLane3,
+    scopeLane4,
+    scopeLane5,
 };
 
 eRgb drawnColour(eDrawnColour colour);
+
+// One of them by name, for a table of colours that is made before the theme is chosen: it is looked up where it is
+// used.
+struct eNamedColour
+{
+    eDrawnColour name;
+
+    operator eRgb() const { return drawnColour(name); }
+    operator wxColour() const { return drawnColour(name); }
+};
 
 // How strongly table cells are coloured by value, from 0 (grey) to 1.
 double cellColourSaturation();

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr eRgb highlightColour{255, 255, 255};
+constexpr eNamedColour highlightColour{eDrawnColour::scatterHighlight};
 constexpr int32_t leastTopEngineSpeed = 1000;
 
 // '#' takes the dot's colour and '.' the background's, which sets a dot off from those under it.
@@ -197,6 +197,7 @@ void eScatterPlot::drawDot(wxPoint centre, eRgb colour)
     unsigned char* colours = m_picture.GetData();
     unsigned char* opacities = m_picture.GetAlpha();
     const size_t width = m_picture.GetWidth();
+    const eRgb around = background;
     size_t rowStart = centre.y * width + centre.x;
     for (const std::string_view row : dotShape)
     {
@@ -204,7 +205,7 @@ void eScatterPlot::drawDot(wxPoint centre, eRgb colour)
         {
             if (row[i] == ' ')
                 continue;
-            std::memcpy(colours + (rowStart + i) * sizeof(eRgb), row[i] == '#' ? &colour : &background, sizeof(eRgb));
+            std::memcpy(colours + (rowStart + i) * sizeof(eRgb), row[i] == '#' ? &colour : &around, sizeof(eRgb));
             opacities[rowStart + i] = wxIMAGE_ALPHA_OPAQUE;
         }
         rowStart += width;

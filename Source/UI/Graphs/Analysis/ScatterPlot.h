@@ -3,6 +3,7 @@
 #include "Common/Rgb.h"
 #include "Model/Log/LogBuffer.h"
 #include "UI/Graphs/Analysis/LogProgress.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
@@ -50,7 +51,7 @@ class eScatterPlot
 public:
     static constexpr int rampSize = 240;
     static constexpr int dotRadius = 4;
-    static constexpr eRgb background{64, 64, 64};
+    static constexpr eNamedColour background{eDrawnColour::scatterBackground};
 
     // From blue to red.
     static eRgb rampColour(int index);

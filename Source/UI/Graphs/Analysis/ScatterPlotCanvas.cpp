@@ -3,6 +3,7 @@
 #include "Common/Numbers.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfig.h"
 #include "UI/Graphs/GraphLogWindow.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/dcbuffer.h>
 
@@ -23,9 +24,9 @@ constexpr int cursorRadius = 8;
 constexpr int titlePoints = 14;
 constexpr int titleGap = 2;
 
-constexpr eRgb cursorColour{255, 0, 16};
-constexpr eRgb majorGridColour{224, 224, 224};
-constexpr eRgb minorGridColour{112, 112, 112};
+constexpr eNamedColour cursorColour{eDrawnColour::scatterCursor};
+constexpr eNamedColour majorGridColour{eDrawnColour::scatterMajorGrid};
+constexpr eNamedColour minorGridColour{eDrawnColour::scatterMinorGrid};
 
 // The graph log, while it is the active pane.
 const eGraphViewport* activeViewport()
@@ -64,7 +65,8 @@ void drawAxis(wxDC& dc, const eScatterAxis& axis, const wxRect& plot, wxOrientat
     for (const eScatterAxis::eTick& tick : axis.ticks(horizontal ? plot.width : plot.height, tickSpacing))
     {
         const wxColour dotted = tick.isMajor ? majorGridColour : minorGridColour;
-        dc.SetPen(tick.isZero ? *wxWHITE_PEN : wxPen{dotted, 1, wxPENSTYLE_DOT});
+        dc.SetPen(wxPen{tick.isZero ? wxColour{drawnColour(eDrawnColour::scatterZeroLine)} : dotted, 1,
+                        tick.isZero ? wxPENSTYLE_SOLID : wxPENSTYLE_DOT});
         const wxPoint foot = horizontal ? wxPoint{tickX(plot, tick), plot.y + plot.height} //
                                         : wxPoint{plot.x, tickY(plot, tick)};
         dc.DrawLine(foot, foot + (horizontal ? wxPoint{0, -plot.height} : wxPoint{plot.width, 0}));
@@ -81,7 +83,7 @@ void drawAxis(wxDC& dc, const eScatterAxis& axis, const wxRect& plot, wxOrientat
 // Also sets the text colour: red for a name that is no channel.
 wxString beginTitle(wxDC& dc, const eChannelSelection& selection)
 {
-    dc.SetTextForeground(selection.isBound() ? *wxWHITE : *wxRED);
+    dc.SetTextForeground(drawnColour(selection.isBound() ? eDrawnColour::scatterText : eDrawnColour::scatterUnbound));
     wxString title = selection.getNameWithUnit();
     title.Replace("\n", "");
     return title;
@@ -115,7 +117,7 @@ void eScatterPlotCanvas::onPaint(wxPaintEvent&)
         m_dots = wxBitmap{m_plot.picture()};
 
     dc.SetFont(GetFont());
-    dc.SetTextForeground(*wxWHITE);
+    dc.SetTextForeground(drawnColour(eDrawnColour::scatterText));
     drawAxis(dc, m_plot.yAxis(), plot, wxVERTICAL);
     drawAxis(dc, m_plot.xAxis(), plot, wxHORIZONTAL);
     drawColourScale(dc, plot);

@@ -10,32 +10,34 @@ namespace
 {
 struct eThemed
 {
-    eRgb dark;
-    eRgb light = dark;
+    eDrawnColour name;
 
-    wxColour get() const { return isDarkTheme ? dark : light; }
+    wxColour get() const { return drawnColour(name); }
 };
 
 namespace colour
 {
-constexpr eThemed primary{{32, 160, 0}, {240, 0, 0}};
-constexpr eThemed camshaft{{255, 255, 15}, {0, 0, 240}};
-constexpr eThemed eventRowPulse{{255, 255, 255}};
-constexpr eThemed text{{220, 220, 220}, {0, 0, 0}};
-constexpr eThemed rangeText{{255, 215, 0}, {255, 0, 0}};
-constexpr eThemed rows[] = {{{30, 30, 30}, {244, 254, 255}}, {{37, 37, 37}, {255, 254, 244}}};
-constexpr eThemed selection{{38, 78, 120}, {224, 240, 240}};
-constexpr eThemed minorGrid{{47, 47, 51}, {216, 216, 216}};
-constexpr eThemed majorGrid{{63, 63, 70}, {176, 176, 176}};
-constexpr eThemed separator{{63, 63, 70}, {153, 153, 153}};
-constexpr eThemed axis{{17, 17, 17}, {176, 176, 192}};
-constexpr eThemed axisLine{{63, 63, 70}, {96, 96, 160}};
-constexpr eThemed mouseLine{{220, 220, 220}, {32, 32, 128}};
-constexpr eThemed red{{255, 0, 0}};
-constexpr eThemed green{{0, 255, 0}};
-constexpr eThemed wait{{128, 128, 128}};
-constexpr eThemed lanes[eScopeEventPairing::lanes] = {
-    {{240, 0, 0}}, {{30, 144, 255}}, {{255, 128, 0}}, {{32, 160, 0}}, {{255, 215, 0}}};
+constexpr eThemed primary{eDrawnColour::scopePrimary};
+constexpr eThemed camshaft{eDrawnColour::scopeCamshaft};
+constexpr eThemed eventRowPulse{eDrawnColour::scopeEventPulse};
+constexpr eThemed text{eDrawnColour::scopeText};
+constexpr eThemed rangeText{eDrawnColour::scopeRangeText};
+constexpr eThemed rows[] = {{eDrawnColour::scopeRow}, {eDrawnColour::scopeOtherRow}};
+constexpr eThemed selection{eDrawnColour::scopeSelection};
+constexpr eThemed minorGrid{eDrawnColour::scopeMinorGrid};
+constexpr eThemed majorGrid{eDrawnColour::scopeMajorGrid};
+constexpr eThemed separator{eDrawnColour::scopeSeparator};
+constexpr eThemed axis{eDrawnColour::scopeAxis};
+constexpr eThemed axisLine{eDrawnColour::scopeAxisLine};
+constexpr eThemed mouseLine{eDrawnColour::scopeMouseLine};
+constexpr eThemed red{eDrawnColour::scopeMissing};
+constexpr eThemed green{eDrawnColour::scopeMarker};
+constexpr eThemed wait{eDrawnColour::scopeWait};
+constexpr eThemed lanes[eScopeEventPairing::lanes] = {{eDrawnColour::scopeLane1},
+                                                      {eDrawnColour::scopeLane2},
+                                                      {eDrawnColour::scopeLane3},
+                                                      {eDrawnColour::scopeLane4},
+                                                      {eDrawnColour::scopeLane5}};
 }
 
 constexpr const char* rowLabels[eScopeTrace::rowCount] = {"PRIMARY TRIGGER",
