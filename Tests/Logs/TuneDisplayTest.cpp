@@ -248,6 +248,17 @@ TEST_F(TuneDisplay, TheFloatingFrameAndItsChangesSurviveARestart)
     EXPECT_TRUE(theTuneDisplay->twoLambdaChannels);
 }
 
+TEST_F(TuneDisplay, TheFloatingFrameClosesOnTheKeyThatOpensIt)
+{
+    theKeyBindings->binding(eKEY_GLOBAL_TUNE_DISPLAY).assign({'T', true, false, true});
+    pressKey("ctrl+shift+t");
+    floatingCanvas();
+    pressKey("F7");
+    EXPECT_NE(theTuneDisplay->floatingFrame(), nullptr) << "F7 is no longer its key";
+    pressKey("ctrl+shift+t");
+    EXPECT_EQ(theTuneDisplay->floatingFrame(), nullptr);
+}
+
 TEST_F(TuneDisplay, TheFloatingFrameComesBackWhereItWasHoweverItWasClosed)
 {
     pressKey("F7");
