@@ -1,10 +1,24 @@
 #include "UI/Dialogs/ChooseChannelDialog.h"
 
+#include "Common/Text.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Image/ChannelReference.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
+
+#include <wx/settings.h>
+
+namespace
+{
+// The toolkit's name for the window of the headings.
+constexpr const char* headingsWindowName = "wxlistctrlcolumntitles";
+
+wxString tipOf(const eChannelChoice& choice)
+{
+    return choice.name.empty() ? choice.label : choice.label + "\n" + choice.name;
+}
+}
 
 class eChooseChannelDialog::List : public wxListView
 {
@@ -14,9 +28,34 @@ public:
                      wxLC_REPORT | wxLC_VIRTUAL | (multiple ? 0 : wxLC_SINGLE_SEL))
     {
         applyThemeColours(this);
-        AppendColumn("Channel", wxLIST_FORMAT_LEFT, dpiScaleX(340));
-        AppendColumn("Unit", wxLIST_FORMAT_LEFT, dpiScaleX(60));
-        AppendColumn("Name", wxLIST_FORMAT_LEFT, dpiScaleX(290));
+        AppendColumn("Channel", wxLIST_FORMAT_LEFT, dpiScaleX(leastLabelWidth));
+        AppendColumn("Unit", wxLIST_FORMAT_LEFT, dpiScaleX(unitWidth));
+        AppendColumn("Name", wxLIST_FORMAT_LEFT, dpiScaleX(leastNameWidth));
+        // The rows are a child window of their own, beside that of the headings.
+        for (wxWindow* child : GetChildren())
+            child->Bind(wxEVT_MOTION, &List::OnMotion, this);
+    }
+
+    // Wide enough for the longest label and name of all that may be listed, as far as the screen allows. Returns the
+    // width that the list needs.
+    int fitColumns(const std::vector<eChannelChoice>& all, int mostWidth)
+    {
+        int label = dpiScaleX(leastLabelWidth), name = dpiScaleX(leastNameWidth);
+        for (const eChannelChoice& choice : all)
+        {
+            label = std::max(label, GetTextExtent(choice.label).x);
+            name = std::max(name, GetTextExtent(choice.name).x);
+        }
+        const int padding = dpiScaleX(columnPadding);
+        const int room = mostWidth - dpiScaleX(unitWidth) - 4 * padding;
+        label += padding;
+        name += padding;
+        // A label tells channels apart better than a name: the name gives way first.
+        name = std::clamp(room - label, dpiScaleX(leastNameWidth), name);
+        label = std::clamp(room - name, dpiScaleX(leastLabelWidth), label);
+        SetColumnWidth(0, label);
+        SetColumnWidth(2, name);
+        return label + dpiScaleX(unitWidth) + name + 2 * padding;
     }
 
     wxString OnGetItemText(long row, long column) const override
@@ -25,6 +64,26 @@ public:
     }
 
     std::vector<eChannelChoice> choices;
+
+private:
+    static constexpr int leastLabelWidth = 340;
+    static constexpr int unitWidth = 60;
+    static constexpr int leastNameWidth = 290;
+    static constexpr int columnPadding = 16;
+
+    // A label or name that its column cuts short is read in full from the tool tip.
+    void OnMotion(wxMouseEvent& event)
+    {
+        event.Skip();
+        auto* window = static_cast<wxWindow*>(event.GetEventObject());
+        if (window->GetName() == headingsWindowName)
+            return;
+        int flags = 0;
+        const long row = HitTest(event.GetPosition(), flags);
+        const wxString tip = row >= 0 && row < std::ssize(choices) ? tipOf(choices[row]) : wxString{};
+        if (window->GetToolTipText() != tip)
+            window->SetToolTip(tip);
+    }
 };
 
 uint32_t eChooseChannelDialog::chooseChannel(wxWindow* parent, uint32_t current, const wxString& currentText,
@@ -40,7 +99,10 @@ uint32_t eChooseChannelDialog::chooseChannel(wxWindow* parent, uint32_t current,
     else if (found != choices.end())
     {
         // The list can scroll only once it has its size.
-        dialog.CallAfter([&dialog, row = found - choices.begin()] { selectListItem(dialog.m_list, row, true); });
+        dialog.CallAfter([&dialog, row = found - choices.begin()] {
+            selectListItem(dialog.m_list, row, true);
+            dialog.updateOkButton();
+        });
     }
     dialog.m_text->SelectAll();
     return showModalPaused(dialog) == wxID_OK ? dialog.selection().front() : channelRef::none;
@@ -58,7 +120,7 @@ bool eChooseChannelDialog::chooseChannels(wxWindow* parent, std::vector<uint32_t
 
 eChooseChannelDialog::eChooseChannelDialog(wxWindow* parent, eChannelFilter filter, bool multiple)
     : wxDialog(parent ? parent : defaultDialogParent(), wxID_ANY, multiple ? "Select channels" : "Select channel",
-               wxDefaultPosition, {730, 600}, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_filter(std::move(filter)), m_text(new wxTextCtrl(this, wxID_ANY)), m_list(new List(this, multiple))
 {
     auto* filterRow = new wxBoxSizer(wxHORIZONTAL);
@@ -71,10 +133,17 @@ eChooseChannelDialog::eChooseChannelDialog(wxWindow* parent, eChannelFilter filt
     sizer->Add(m_list, wxSizerFlags(1).Expand().DoubleBorder(wxLEFT | wxRIGHT));
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().DoubleBorder(wxTOP | wxBOTTOM));
     SetSizer(sizer);
+
+    // Several channels share long beginnings, so the columns take the longest label that can be listed.
+    const int margins = 2 * wxSizerFlags::GetDefaultBorder() * 2 + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+    const int listWidth = m_list->fitColumns(m_filter.apply({}), getWorkAreaLimit().x - margins);
+    SetClientSize(dpiUnscaleX(listWidth + margins), designedHeight);
     scaleDialogLayout(this);
 
     m_text->Bind(wxEVT_TEXT, [this](wxEvent&) { applyFilter(); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxEvent&) { accept(); });
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxEvent&) { updateOkButton(); });
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxEvent&) { updateOkButton(); });
     Bind(
         wxEVT_BUTTON, [this](wxEvent&) { accept(); }, wxID_OK);
     Bind(wxEVT_CHAR_HOOK, &eChooseChannelDialog::OnCharHook, this);
@@ -86,14 +155,27 @@ void eChooseChannelDialog::applyFilter()
 {
     selectListItem(m_list, -1, false);
     m_list->choices = m_filter.apply(m_text->GetValue());
+    // Clearing a channel is for a field that holds one; a list of channels gains nothing by an empty entry.
+    if (!m_list->HasFlag(wxLC_SINGLE_SEL))
+        std::erase_if(m_list->choices, [](const auto& each) { return each.reference == channelRef::undefined; });
     m_list->SetItemCount(std::ssize(m_list->choices));
     m_list->Refresh();
 
-    // A name typed in full is the one meant, wherever it sorts.
-    const auto exact = std::ranges::find_if(
-        m_list->choices, [typed = m_text->GetValue()](const auto& each) { return each.name.IsSameAs(typed, false); });
-    selectListItem(m_list, exact == m_list->choices.end() ? 0 : exact - m_list->choices.begin(), true);
-    FindWindow(wxID_OK)->Enable(!m_list->choices.empty());
+    // Nothing is chosen before something is typed. Then a name typed in full is the one meant, wherever it sorts;
+    // otherwise the first that matches.
+    const wxString typed = trimmed(m_text->GetValue());
+    if (!typed.empty())
+    {
+        const auto exact = std::ranges::find_if(
+            m_list->choices, [&typed](const auto& each) { return each.name.IsSameAs(typed, false); });
+        selectListItem(m_list, exact == m_list->choices.end() ? 0 : exact - m_list->choices.begin(), true);
+    }
+    updateOkButton();
+}
+
+void eChooseChannelDialog::updateOkButton()
+{
+    FindWindow(wxID_OK)->Enable(m_list->GetSelectedItemCount() > 0);
 }
 
 std::vector<uint32_t> eChooseChannelDialog::selection() const
@@ -133,5 +215,6 @@ void eChooseChannelDialog::OnCharHook(wxKeyEvent& event)
             selectListItem(m_list, -1, false);
         m_list->Select(row);
         m_list->Focus(row);
+        updateOkButton();
     }
 }

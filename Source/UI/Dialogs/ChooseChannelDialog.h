@@ -23,7 +23,10 @@ private:
 
     eChooseChannelDialog(wxWindow* parent, eChannelFilter filter, bool multiple);
 
+    static constexpr int designedHeight = 600;
+
     void applyFilter();
+    void updateOkButton();
     std::vector<uint32_t> selection() const;
     void accept();
     void OnCharHook(wxKeyEvent& event);
