@@ -1,10 +1,14 @@
 #include "Common/Paths.h"
 #include "Support/ChildProcess.h"
 #include "Support/Windows/WindowTest.h"
+#include "UI/wx/MessageBox.h"
 #include "UI/wx/WindowPrompter.h"
 
+#include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/modalhook.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -28,6 +32,60 @@ private:
 };
 }
 
+TEST_F(Prompts, AMessageShowsTheIconOfItsKindAndEscapeAnswersCancelOrNo)
+{
+    struct eCase
+    {
+        eMessage message;
+        const char* icon;
+        std::vector<wxString> buttons; // In their order on the screen.
+        int escape;
+        int enter;
+    };
+    const eCase cases[] = {
+        {{"Lost.", wxOK | wxICON_ERROR}, "Error", {"OK"}, wxOK, wxOK},
+        {{"Sure?", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING}, "Warning", {"No", "Yes"}, wxNO, wxNO},
+        {{"Save?", wxYES_NO | wxCANCEL, {}, {"Save", "Discard"}},
+         "Question",
+         {"Discard", "Cancel", "Save"},
+         wxCANCEL,
+         wxYES},
+        {{"Done.", wxOK | wxCANCEL}, "Information", {"Cancel", "OK"}, wxCANCEL, wxOK},
+    };
+    for (const eCase& each : cases)
+    {
+        for (const char* key : {"Escape", "Return"})
+        {
+            int answer = 0;
+            withModalDialog([&] { answer = dialogs.showMessage(each.message); },
+                            [&](wxDialog& dialog) {
+                                const std::vector<wxStaticBitmap*> icons = findWindows<wxStaticBitmap>(&dialog);
+                                ASSERT_EQ(icons.size(), 1u) << each.message.text;
+                                EXPECT_EQ(icons[0]->GetName(), each.icon);
+                                EXPECT_TRUE(icons[0]->GetBitmap().IsOk());
+                                const wxRect text = findWindows<wxStaticText>(&dialog).at(0)->GetRect();
+                                EXPECT_GE(icons[0]->GetPosition().x, 10);
+                                EXPECT_GE(text.x, icons[0]->GetRect().GetRight() + 10);
+                                EXPECT_GE(text.y, 10);
+
+                                std::vector<wxButton*> buttons = findWindows<wxButton>(&dialog);
+                                std::ranges::sort(buttons, {}, [](wxButton* b) { return b->GetPosition().x; });
+                                std::vector<wxString> labels;
+                                for (const wxButton* button : buttons)
+                                {
+                                    labels.push_back(button->GetLabelText());
+                                    EXPECT_LE(button->GetSize().x, button->GetBestSize().x) << labels.back();
+                                    EXPECT_LE(button->GetRect().GetRight(), dialog.GetClientSize().x - 10);
+                                }
+                                EXPECT_EQ(labels, each.buttons);
+                                pressKey(key);
+                            });
+            EXPECT_EQ(answer, std::string{key} == "Escape" ? each.escape : each.enter)
+                << each.message.text << " " << key;
+        }
+    }
+}
+
 TEST_F(Prompts, AChoiceStartsOnAnEnabledOptionAndHoldsTheLinkOff)
 {
     int depth = 0;
@@ -49,8 +107,8 @@ TEST_F(Prompts, ATextOfTooManyBytesIsOfferedAgainForMending)
 {
     std::vector<wxString> seen;
     const eNativeDialogUser user{[&](wxDialog& dialog) {
-        if (const auto* box = dynamic_cast<wxMessageDialog*>(&dialog))
-            seen.push_back(box->GetMessage());
+        if (const auto* box = dynamic_cast<eMessageBox*>(&dialog))
+            seen.push_back(box->text());
         else if (auto* entry = dynamic_cast<wxTextEntryDialog*>(&dialog); !seen.empty())
             entry->SetValue(entry->GetValue().Left(2));
         return wxID_OK;
@@ -64,9 +122,9 @@ TEST_F(Prompts, AnAddedExtensionNeverOverwritesUnasked)
     const wxString existing = writeFile("engine.v2.vellix", "the old tune");
     std::vector<std::string> questions;
     const eNativeDialogUser user{[&](wxDialog& dialog) {
-        const auto* box = dynamic_cast<wxMessageDialog*>(&dialog);
+        const auto* box = dynamic_cast<eMessageBox*>(&dialog);
         if (box)
-            questions.push_back(box->GetMessage().utf8_string());
+            questions.push_back(box->text().utf8_string());
         return box ? wxID_YES : wxID_NONE;
     }};
     const eChildProcess hand{{"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Save$", "windowactivate",

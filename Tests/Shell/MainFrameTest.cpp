@@ -15,6 +15,7 @@
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
 #include "UI/wx/DarkModeMenuBar.h"
+#include "UI/wx/SplashScreen.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +236,20 @@ TEST_F(MainFrame, TheMenusAreReachedByALoneAltAndByMnemonics)
     pressKey("o");
     ASSERT_TRUE(processEventsUntil([this] { return !prompter.fileRequests.empty(); }));
     EXPECT_EQ(prompter.fileRequests.at(0).title, "Open Project");
+}
+
+TEST_F(MainFrame, TheAboutWindowClosesWithEscape)
+{
+    const auto aboutWindows = [] {
+        return std::ranges::count_if(wxTopLevelWindows, [](wxWindow* window) {
+            return dynamic_cast<TextSplashScreen*>(window) && !window->IsBeingDeleted();
+        });
+    };
+    pressKey("alt+h");
+    pressKey("a");
+    ASSERT_TRUE(processEventsUntil([&] { return aboutWindows() == 1; }));
+    pressKey("Escape");
+    EXPECT_TRUE(processEventsUntil([&] { return aboutWindows() == 0; }, 5));
 }
 
 TEST_F(MainFrame, UndoAndRedoFollowTheHistory)

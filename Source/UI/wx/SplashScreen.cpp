@@ -18,30 +18,38 @@ TextSplashScreen::TextSplashScreen(int timeoutMs, wxWindow* parent)
 {
     // Dialogs must not take it for their parent.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &TextSplashScreen::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, [this](wxEvent&) { Close(); });
+    // The frame's only child fills it. Being able to take the focus, it receives the keys that close the window.
+    m_canvas = new wxWindow(this, wxID_ANY, wxDefaultPosition, pictureSize, wxWANTS_CHARS);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, &TextSplashScreen::OnPaint, this);
+    m_canvas->Bind(wxEVT_LEFT_DOWN, [this](wxEvent&) { Close(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxEvent&) { Close(); });
     Bind(wxEVT_TIMER, [this](wxEvent&) { Close(); });
     if (timeoutMs > 0)
         m_timer.StartOnce(timeoutMs);
     CentreOnScreen();
     Show();
+    // Opened over the main frame, as the About window, it takes the keyboard, so that Escape closes it.
+    if (parent)
+    {
+        Raise();
+        m_canvas->SetFocus();
+    }
 }
 
 void TextSplashScreen::setText(std::vector<wxString> lines)
 {
     m_lines = std::move(lines);
-    Refresh();
+    m_canvas->Refresh();
 }
 
 void TextSplashScreen::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc{this};
+    wxAutoBufferedPaintDC dc{m_canvas};
     dc.SetBackground(pictureBackground);
     dc.Clear();
     if (m_picture.IsOk())
-        dc.DrawBitmap(m_picture.GetBitmapFor(this), 0, 0);
+        dc.DrawBitmap(m_picture.GetBitmapFor(m_canvas), 0, 0);
     dc.SetFont(wxFontInfo(10));
     dc.SetTextForeground(textColour);
     for (wxPoint at = textOrigin; const wxString& line : m_lines)

@@ -18,6 +18,7 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
 
+    wxWindow* m_canvas;
     wxBitmapBundle m_picture;
     std::vector<wxString> m_lines;
     wxTimer m_timer{this};

@@ -5,6 +5,7 @@
 #include "Common/Text.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/DialogWithChoices.h"
+#include "UI/wx/MessageBox.h"
 
 #include <wx/progdlg.h>
 
@@ -13,19 +14,6 @@ namespace
 wxString captionOrTitle(const wxString& caption)
 {
     return caption.empty() ? wxString{theAppTitle} : caption;
-}
-
-void setButtonLabels(wxMessageDialog& dialog, const eMessage& message)
-{
-    const auto label = [&](size_t index, int standard) -> wxMessageDialog::ButtonLabel {
-        if (index < message.labels.size())
-            return message.labels[index];
-        return standard;
-    };
-    if (message.style & wxYES)
-        dialog.SetYesNoCancelLabels(label(0, wxID_YES), label(1, wxID_NO), label(2, wxID_CANCEL));
-    else
-        dialog.SetOKCancelLabels(label(0, wxID_OK), label(1, wxID_CANCEL));
 }
 
 // "vellix" for the filter at that index of "Projects|*.vellix|All|*"; empty when it names no one extension.
@@ -82,19 +70,8 @@ int showModalPaused(wxDialog& dialog)
 
 int eWindowPrompter::showMessage(const eMessage& message)
 {
-    const long style = message.style & wxYES ? message.style : message.style | wxOK;
-    wxWindow* parent = defaultDialogParent();
-    wxMessageDialog dialog(parent, message.text, captionOrTitle(message.caption),
-                           parent ? style : style | wxSTAY_ON_TOP);
-    if (!message.labels.empty())
-        setButtonLabels(dialog, message);
-    switch (showModalPaused(dialog))
-    {
-    case wxID_OK: return wxOK;
-    case wxID_YES: return wxYES;
-    case wxID_NO: return wxNO;
-    default: return style & wxCANCEL ? wxCANCEL : style & wxNO ? wxNO : wxOK;
-    }
+    eMessageBox box(defaultDialogParent(), message);
+    return eMessageBox::answerOf(showModalPaused(box), message.style);
 }
 
 std::optional<int> eWindowPrompter::choose(const eChoiceRequest& request)

@@ -1,0 +1,111 @@
+#include "UI/wx/MessageBox.h"
+
+#include "Common/Product.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace
+{
+constexpr int iconSize = 32;
+constexpr int widestText = 520;
+
+struct eKindLook
+{
+    const char* icon;
+    const char* accessibleName;
+};
+
+// In the order of eMessageBox::eKind.
+constexpr eKindLook looks[] = {
+    {"error", "Error"},
+    {"warning", "Warning"},
+    {"help", "Question"},
+    {"information", "Information"},
+};
+
+// The label of the button at that index of eMessage::labels, else the toolkit's own.
+wxString labelOf(const eMessage& message, size_t index, int standardId)
+{
+    return index < message.labels.size() ? message.labels[index] : wxGetStockLabel(standardId);
+}
+
+wxString captionOf(const eMessage& message)
+{
+    return message.caption.empty() ? wxString{theAppTitle} : message.caption;
+}
+}
+
+eMessageBox::eKind eMessageBox::kindOf(long style)
+{
+    if (style & wxICON_ERROR)
+        return eKind::error;
+    if (style & wxICON_WARNING)
+        return eKind::warning;
+    if (style & wxICON_QUESTION)
+        return eKind::question;
+    if (style & wxICON_INFORMATION)
+        return eKind::information;
+    return style & wxYES ? eKind::question : eKind::information;
+}
+
+int eMessageBox::answerOf(int buttonId, long style)
+{
+    switch (buttonId)
+    {
+    case wxID_OK: return wxOK;
+    case wxID_YES: return wxYES;
+    case wxID_NO: return wxNO;
+    default: return style & wxCANCEL ? wxCANCEL : style & wxNO ? wxNO : wxOK;
+    }
+}
+
+eMessageBox::eMessageBox(wxWindow* parent, const eMessage& message)
+    : wxDialog(parent, wxID_ANY, captionOf(message), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | (parent ? 0 : wxSTAY_ON_TOP)),
+      m_text(message.text), m_kind(kindOf(message.style))
+{
+    const eKindLook& look = looks[static_cast<int>(m_kind)];
+    auto* icon = new wxStaticBitmap(this, wxID_ANY, theIconLibrary->getBundle(look.icon, dpiScaleX(iconSize)));
+    icon->SetName(look.accessibleName);
+    auto* text = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(message.text));
+    text->Wrap(dpiScaleX(widestText));
+
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(icon, wxSizerFlags().Top().TripleBorder(wxRIGHT));
+    body->Add(text, wxSizerFlags(1).CentreVertical());
+
+    // The order of the buttons is the desktop's, as in its own dialogs.
+    const long style = message.style & wxYES ? message.style : message.style | wxOK;
+    auto* buttons = new wxStdDialogButtonSizer;
+    const auto add = [&](int id, size_t labelIndex) {
+        auto* button = new wxButton(this, id, labelOf(message, labelIndex, id));
+        buttons->AddButton(button);
+        return button;
+    };
+    wxButton* affirmative = style & wxYES ? add(wxID_YES, 0) : add(wxID_OK, 0);
+    wxButton* negative = style & wxYES && style & wxNO ? add(wxID_NO, 1) : nullptr;
+    wxButton* cancel = style & wxCANCEL ? add(wxID_CANCEL, style & wxYES ? 2 : 1) : nullptr;
+    buttons->Realize();
+
+    wxButton* chosen = affirmative;
+    if (style & wxNO_DEFAULT && negative)
+        chosen = negative;
+    else if (style & wxCANCEL_DEFAULT && cancel)
+        chosen = cancel;
+    chosen->SetDefault();
+    chosen->SetFocus();
+    SetAffirmativeId(affirmative->GetId());
+    SetEscapeId(cancel ? wxID_CANCEL : negative ? wxID_NO : affirmative->GetId());
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(body, wxSizerFlags(1).Expand().TripleBorder(wxLEFT | wxRIGHT | wxTOP));
+    sizer->Add(buttons, wxSizerFlags().Expand().DoubleBorder(wxALL));
+    SetSizerAndFit(sizer);
+    setClampedSizeCentred(this, GetClientSize().x, GetClientSize().y);
+}
