@@ -102,11 +102,12 @@ TEST_F(ProjectTreeWindow, GroupDragMoveAndDeleteAreUndoneOnTheDeviceToo)
 TEST_F(ProjectTreeWindow, ANewElementIsShownSelectedAndSent)
 {
     open();
-    for (const char* label : {"Edit", "Delete", "Move up", "Move down", "Group", "Ungroup"})
+    for (const char* label : {"Duplicate", "Edit", "Delete", "Move up", "Move down", "Group", "Ungroup"})
         EXPECT_FALSE(buttonOf(*pane, label)->IsEnabled()) << label;
 
     const int newLogical = eProjectTreeWindow::firstNewElementId + theAdapterRegistry->kindCount() + blockType::logical;
     withModalDialog([&] { sendCommand(newLogical); }, clickOk);
+    EXPECT_TRUE(buttonOf(*pane, "Duplicate")->IsEnabled());
     focusWindow(tree);
     withModalDialog([&] { pressKey("ctrl+d"); }, clickOk);
 

@@ -138,7 +138,7 @@ wxSizer* eProjectTreeWindow::buildButtons()
         return addColumnButton(panel, column, label, [this, command] { (this->*command)(); });
     };
     addColumnButton(panel, column, "Add", [this] { showAddMenu(wxDefaultPosition); });
-    add("Duplicate", &eProjectTreeWindow::onDuplicateElement);
+    m_duplicate = add("Duplicate", &eProjectTreeWindow::onDuplicateElement);
     m_delete = add("Delete", &eProjectTreeWindow::onDeleteElements);
     m_edit = add("&Edit", &eProjectTreeWindow::onEditElement);
     m_moveUp = add("Move up", &eProjectTreeWindow::onMoveUp);
@@ -208,6 +208,7 @@ void eProjectTreeWindow::updateButtons()
 {
     const eElementRef current = currentElement();
     const eElementSelection selected = selection();
+    m_duplicate->Enable(current.exists() && current.adapter().canAdd());
     m_edit->Enable(current.exists() && current.adapter().canEdit(current.index));
     m_moveUp->Enable(current.exists() && current.index > 0);
     m_moveDown->Enable(current.exists() && current.index + 1 < current.adapter().count());

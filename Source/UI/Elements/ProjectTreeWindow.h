@@ -80,6 +80,7 @@ private:
     bool m_rebuilding = false;
     wxToolBar* m_toolBar = nullptr;
     wxTreeListCtrl2* m_tree = nullptr;
+    wxButton* m_duplicate = nullptr;
     wxButton* m_delete = nullptr;
     wxButton* m_edit = nullptr;
     wxButton* m_moveUp = nullptr;
