@@ -65,6 +65,9 @@ TEST_F(AnalysisPanes, APausedReportFollowsOnlyAChangeOfLog)
         return list.GetItemText(0, 2);
     };
     EXPECT_EQ(logAndReadMaximum(2000), "2000");
+    EXPECT_EQ(list.GetItemText(0, 0), "Engine RPM");
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_LT(list.GetTextExtent(list.GetItemText(row, 0)).x, list.GetColumnWidth(0)) << row;
     theCommManager->liveLogging = false;
     EXPECT_EQ(logAndReadMaximum(3000), "2000");
     theLogStore->clear();

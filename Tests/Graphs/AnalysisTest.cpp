@@ -113,7 +113,11 @@ TEST_F(ChannelReport, CountsTheOtherChannelsOnlyWhileTheEngineRunsAndGrowsWithTh
 {
     EXPECT_THAT(row("ecu.rpm"), ElementsAre("-", "-", "-"));
     for (const eChannelReportEntry& entry : report.entries())
+    {
         EXPECT_NE(entry.channel.channelId(), noChannel) << entry.name;
+        EXPECT_NE(entry.label(), entry.name);
+    }
+    EXPECT_EQ(report.entries().front().label(), "Engine RPM");
 
     logSteps({{rpm, {0, 499, 500}}, {coolant, {70, 70, 70}}});
     EXPECT_THAT(row("ecu.rpm"), ElementsAre("0", "500", "333"));
@@ -214,6 +218,7 @@ TEST_F(ScatterPlot, TicksFallOnRoundValues)
         return text;
     };
     EXPECT_EQ(labels(rpm, {0, 2500}), "0 | 1000 | 2000 | ");
+    EXPECT_EQ(labels(rpm, {0, 1400}), "0 500 1000 ");
     EXPECT_EQ(labels(rpm, {0, 2}), "0 1 2 ");
     EXPECT_EQ(labels(angle, {-3, 7}), "-0.2 0.0 0.2 0.4 0.6 ");
 }

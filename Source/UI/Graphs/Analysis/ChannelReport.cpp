@@ -1,6 +1,7 @@
 #include "UI/Graphs/Analysis/ChannelReport.h"
 
 #include "Model/Channels/ChannelDef.h"
+#include "Model/Elements/ChannelRefText.h"
 #include "UI/Graphs/Analysis/EngineChannels.h"
 
 namespace
@@ -29,6 +30,12 @@ std::array<wxString, 3> eChannelReportEntry::texts() const
         return {"-", "-", "-"};
     const eChannelDef& def = channel.getChannelDef();
     return {def.formatRaw(range.min), def.formatRaw(range.max), def.formatRaw(static_cast<int32_t>(sum / count))};
+}
+
+wxString eChannelReportEntry::label() const
+{
+    const uint16_t id = findEngineChannel(name);
+    return id == noChannel ? name : channelRefToLabel(id);
 }
 
 eChannelReport::eChannelReport()

@@ -17,6 +17,8 @@ struct eChannelReportEntry
 
     // Minimum, maximum and average; "-" for each when nothing was measured.
     std::array<wxString, 3> texts() const;
+    // What the user knows the channel by; its name when the description has no such channel.
+    wxString label() const;
 };
 
 // The extremes and averages of ten engine channels over the whole log. The first is the engine speed; the others

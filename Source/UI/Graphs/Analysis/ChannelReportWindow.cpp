@@ -10,6 +10,7 @@ namespace
 {
 constexpr int nameWidth = 120;
 constexpr int valueWidth = 70;
+constexpr int labelPadding = 12;
 }
 
 eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{parent}
@@ -22,8 +23,8 @@ eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{pa
     m_list->AppendColumn("Channel", wxLIST_FORMAT_LEFT, dpiScaleX(nameWidth));
     for (const char* heading : {"Min", "Max", "Avg"})
         m_list->AppendColumn(heading, wxLIST_FORMAT_RIGHT, dpiScaleX(valueWidth));
-    for (const eChannelReportEntry& entry : m_report.entries())
-        m_list->InsertItem(m_list->GetItemCount(), entry.name);
+    for (int row = 0; row < std::ssize(m_report.entries()); ++row)
+        m_list->InsertItem(row, {});
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);
@@ -33,7 +34,27 @@ eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{pa
 
     // The report has no help page.
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) { event.Skip(event.GetKeyCode() != WXK_F1); });
+    showLabels();
     recalculate();
+}
+
+void eChannelReportWindow::rebuild()
+{
+    showLabels();
+    recalculate();
+}
+
+// Another description may name the channels otherwise.
+void eChannelReportWindow::showLabels()
+{
+    int widest = dpiScaleX(nameWidth);
+    for (int row = 0; const eChannelReportEntry& entry : m_report.entries())
+    {
+        const wxString label = entry.label();
+        m_list->SetItemText(row++, label);
+        widest = std::max(widest, m_list->GetTextExtent(label).x + dpiScaleX(labelPadding));
+    }
+    m_list->SetColumnWidth(0, widest);
 }
 
 void eChannelReportWindow::refreshLiveValues()

@@ -12,10 +12,11 @@ public:
     explicit eChannelReportWindow(wxWindow* parent);
 
     void refreshValues() override { recalculate(); }
-    void rebuild() override { recalculate(); }
+    void rebuild() override;
     void refreshLiveValues() override;
 
 private:
+    void showLabels();
     void recalculate();
 
     wxListCtrl* m_list;

@@ -93,6 +93,7 @@ std::vector<eScatterAxis::eTick> eScatterAxis::ticks(int length, int spacing) co
     constexpr int mostDecimals = 3;
     constexpr int spacingTolerance = 4;
     constexpr double roundingTolerance = 1e-6;
+    constexpr int leastLabels = 3;
 
     const double lowest = channel().rawToValue(range.min);
     const double highest = channel().rawToValue(range.max);
@@ -117,6 +118,12 @@ std::vector<eScatterAxis::eTick> eScatterAxis::ticks(int length, int spacing) co
         const int64_t digit = std::abs(factor * k % 10);
         result.push_back({(value - lowest) / valueSpan, formatDecimals(value, std::max(-exponent, 0)), k == 0,
                           digit == 0, digit == 5 && factor == 5});
+    }
+    // A scale needs a few numbers to be read: when the whole steps alone give fewer, the half steps are labelled too.
+    if (std::ranges::count(result, false, &eTick::isHalfStep) < leastLabels)
+    {
+        for (eTick& tick : result)
+            tick.isHalfStep = false;
     }
     return result;
 }

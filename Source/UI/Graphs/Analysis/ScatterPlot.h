@@ -20,7 +20,7 @@ struct eScatterAxis
         wxString label;
         bool isZero;
         bool isMajor;    // At a multiple of ten units of the last digit that changes.
-        bool isHalfStep; // Halfway between two of those.
+        bool isHalfStep; // Halfway between two of those, and unlabelled while the others are labels enough.
     };
 
     uint32_t reference = 0;
@@ -29,7 +29,8 @@ struct eScatterAxis
     const eChannelDef& channel() const;
     int64_t span() const { return int64_t{range.max} - range.min; }
 
-    // At round values, roughly `spacing` pixels apart on an axis of that length.
+    // At round values, roughly `spacing` pixels apart on an axis of that length; at least three are labelled where
+    // there are as many.
     std::vector<eTick> ticks(int length, int spacing) const;
 
     bool operator==(const eScatterAxis&) const = default;
