@@ -63,9 +63,11 @@ void OnMakePermanent()
 {
     const bool wasConnected = theCommManager->isConnected();
     const bool madePermanent = theCommManager->makeMapsPermanent();
-    theMainFrame->statusBar().restoreConnectionFieldSoon();
+    // "PERMANENT" is shown while the files are written, and for its full time after that.
+    theMainFrame->statusBar().Update();
     theMainFrame->saveCurrentDesktops();
     saveProject(theDeviceManager->makeQuickSavePath(), eSaveMode::copy);
+    theMainFrame->statusBar().restoreConnectionFieldSoon();
 
     if (madePermanent)
         wxLogStatus("Tables made permanent!");

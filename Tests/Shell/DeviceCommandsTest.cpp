@@ -7,6 +7,8 @@
 #include "Shell/ProbePane.h"
 #include "UI/Panes/DeviceToolBar.h"
 
+#include <chrono>
+#include <filesystem>
 #include <wx/dir.h>
 #include <wx/listctrl.h>
 
@@ -73,8 +75,13 @@ TEST_F(DeviceCommands, WhatF2MadePermanentSurvivesARebootAndIsQuickSaved)
 {
     editCylinders(6);
     std::vector<wxString> shown;
-    const eSubscription watching = theCommManager->statusChanged.subscribe(
-        [&](eStatusField, const eStatusText&) { shown.push_back(statusText(eStatusField::Connection)); });
+    std::optional<std::chrono::system_clock::time_point> restored;
+    const eSubscription watching =
+        theCommManager->statusChanged.subscribe([&](eStatusField field, const eStatusText& status) {
+            shown.push_back(statusText(eStatusField::Connection));
+            if (field == eStatusField::Connection && status.text == "CONNECTED" && !restored)
+                restored = std::chrono::system_clock::now();
+        });
     pressKey("F2");
     EXPECT_THAT(shown, Contains("PERMANENT"));
     EXPECT_TRUE(processEventsUntil([] { return statusText(eStatusField::Connection) == "CONNECTED"; }));
@@ -88,6 +95,10 @@ TEST_F(DeviceCommands, WhatF2MadePermanentSurvivesARebootAndIsQuickSaved)
 
     const wxString quickSave = wxDir::FindFirst(userPath("Car/QuickSave"), "*");
     EXPECT_THAT(quickSave.utf8_string(), testing::ContainsRegex(R"(/20[0-9]{6}_[0-9]{4}_[0-9]{2}\.vellix$)"));
+    // "PERMANENT" stays for half a second once the files are written, however long that took.
+    const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(quickSave.utf8_string()));
+    ASSERT_TRUE(restored);
+    EXPECT_GE(*restored - written, std::chrono::milliseconds{490});
     editCylinders(3);
     ASSERT_TRUE(loadProject(quickSave));
     EXPECT_EQ(cylinders(), 6);
