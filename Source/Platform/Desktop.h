@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+// Each is false when the desktop has no program to show the target, or that program fails within two seconds, for
+// which time they wait.
 bool openInBrowser(const wxString& url);
 
 // Opens the file manager on the folder that holds the file.

@@ -6,6 +6,7 @@
 #include "Application/UserFolders.h"
 #include "Common/Files.h"
 #include "Common/Paths.h"
+#include "Common/ScopeExit.h"
 #include "Common/Xml.h"
 #include "Model/Project/ProjectFile.h"
 #include "Model/Undo/UndoHistory.h"
@@ -250,6 +251,24 @@ TEST_F(MainFrame, TheAboutWindowClosesWithEscape)
     ASSERT_TRUE(processEventsUntil([&] { return aboutWindows() == 1; }));
     pressKey("Escape");
     EXPECT_TRUE(processEventsUntil([&] { return aboutWindows() == 0; }, 5));
+}
+
+TEST_F(MainFrame, TheChangeLogSaysSoWhenNoBrowserStarts)
+{
+    // The desktop's opener is replaced by one that fails at once, as it does where no browser is installed, and by one
+    // that keeps running, as a browser does.
+    const wxString folder = wxFileName{tempPath("opener/xdg-open")}.GetPath();
+    const wxString path = wxGetenv("PATH");
+    const eScopeExit restore{[&] { wxSetEnv("PATH", path); }};
+    wxSetEnv("PATH", folder + ":" + path);
+    for (const auto& [opener, complaint] : {std::pair{"exit 3", true}, std::pair{"sleep 5", false}})
+    {
+        ::chmod(writeFile("opener/xdg-open", std::string{"#!/bin/sh\n"} + opener + "\n").utf8_str(), 0700);
+        runCommand(command::onlineChangeLog);
+        const std::vector<std::string> messages = prompter.takeMessages();
+        EXPECT_EQ(messages.size(), complaint ? 1u : 0u) << opener;
+        EXPECT_THAT(messages, testing::Each(HasSubstr("in a browser")));
+    }
 }
 
 TEST_F(MainFrame, UndoAndRedoFollowTheHistory)

@@ -7,13 +7,29 @@
 
 namespace
 {
-// A shell starts the desktop's opener in the background and ends at once: the opener is then nobody's child, so it
-// leaves no zombie and no thread has to wait for it. The target is the shell's argument, never part of its script.
+// How long the opener may take to fail. One that runs longer has started its program, which may stay for hours.
+constexpr const char* failureWaitSeconds = "2";
+
+// A shell starts the desktop's opener and waits a little for it, so that an opener that finds no program to start is
+// reported. One that is still running then, such as a browser started in its place, is left behind: it is then
+// nobody's child, so it leaves no zombie and no thread has to wait for it. The target is the shell's argument, never
+// part of its script.
 bool openWithDesktop(const wxString& target)
 {
     std::string shell = "/bin/sh", option = "-c", name = "sh", argument = target.utf8_string();
-    std::string script = "command -v xdg-open >/dev/null || exit 127; xdg-open \"$1\" &";
-    char* arguments[] = {shell.data(), option.data(), script.data(), name.data(), argument.data(), nullptr};
+    std::string seconds = failureWaitSeconds;
+    std::string script = "command -v xdg-open >/dev/null || exit 127\n"
+                         "xdg-open \"$1\" </dev/null >/dev/null 2>&1 &\n"
+                         "opener=$!\n"
+                         "trap 'exit 0' USR1\n"
+                         "(sleep \"$2\"; kill -USR1 $$) >/dev/null 2>&1 &\n"
+                         "timer=$!\n"
+                         "wait $opener\n"
+                         "status=$?\n"
+                         "kill $timer 2>/dev/null\n"
+                         "exit $status\n";
+    char* arguments[] = {shell.data(),    option.data(),  script.data(), name.data(),
+                         argument.data(), seconds.data(), nullptr};
     pid_t child = 0;
     if (argument.starts_with('-') || posix_spawn(&child, shell.c_str(), nullptr, nullptr, arguments, environ) != 0)
         return false;
