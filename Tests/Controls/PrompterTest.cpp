@@ -2,6 +2,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/wx/MessageBox.h"
+#include "UI/wx/SplashScreen.h"
 #include "UI/wx/WindowPrompter.h"
 
 #include <wx/button.h>
@@ -9,6 +10,7 @@
 #include <wx/modalhook.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -84,6 +86,20 @@ TEST_F(Prompts, AMessageShowsTheIconOfItsKindAndEscapeAnswersCancelOrNo)
                 << each.message.text << " " << key;
         }
     }
+}
+
+TEST_F(Prompts, AMessageOverTheSplashScreenOutlivesIt)
+{
+    wxWeakRef<wxWindow> splash = new TextSplashScreen{0};
+    int answer = 0;
+    withModalDialog([&] { answer = dialogs.showMessage({"The settings could not be read."}); },
+                    [&](wxDialog& dialog) {
+                        EXPECT_EQ(dialog.GetParent(), nullptr);
+                        splash->Destroy();
+                        processEventsUntil([&] { return !splash; });
+                        pressKey("Return");
+                    });
+    EXPECT_EQ(answer, wxOK);
 }
 
 TEST_F(Prompts, AChoiceStartsOnAnEnabledOptionAndHoldsTheLinkOff)

@@ -56,7 +56,8 @@ wxWindow* defaultDialogParent()
         if (const auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->IsShown())
             parent = window;
     }
-    return parent && parent->IsShown() ? parent : nullptr;
+    // The splash screen is no parent: it goes while a question is open, and would take the dialog with it.
+    return parent && parent->IsShown() && !parent->HasExtraStyle(wxWS_EX_TRANSIENT) ? parent : nullptr;
 }
 
 wxSize getWorkAreaLimit()

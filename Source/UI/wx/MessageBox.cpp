@@ -35,6 +35,14 @@ wxString labelOf(const eMessage& message, size_t index, int standardId)
     return index < message.labels.size() ? message.labels[index] : wxGetStockLabel(standardId);
 }
 
+wxBitmapBundle iconOf(const char* name, int size)
+{
+    if (theIconLibrary)
+        return theIconLibrary->getBundle(name, size);
+    // Start-up may have something to say before it has built the library, such as that a settings file is damaged.
+    return eIconLibrary{}.getBundle(name, size);
+}
+
 wxString captionOf(const eMessage& message)
 {
     return message.caption.empty() ? wxString{theAppTitle} : message.caption;
@@ -70,8 +78,16 @@ eMessageBox::eMessageBox(wxWindow* parent, const eMessage& message)
                wxDEFAULT_DIALOG_STYLE | (parent ? 0 : wxSTAY_ON_TOP)),
       m_text(message.text), m_kind(kindOf(message.style))
 {
+    // Without a parent it has no program's icon to take over.
+    if (!parent)
+    {
+        wxIconBundle icons;
+        for (const int size : {16, 32, 64})
+            icons.AddIcon(iconOf("vellix", size).GetIcon({size, size}));
+        SetIcons(icons);
+    }
     const eKindLook& look = looks[static_cast<int>(m_kind)];
-    auto* icon = new wxStaticBitmap(this, wxID_ANY, theIconLibrary->getBundle(look.icon, dpiScaleX(iconSize)));
+    auto* icon = new wxStaticBitmap(this, wxID_ANY, iconOf(look.icon, dpiScaleX(iconSize)));
     icon->SetName(look.accessibleName);
     auto* text = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(message.text));
     text->Wrap(dpiScaleX(widestText));
