@@ -1,6 +1,7 @@
 #include "Application/AlarmBar.h"
 
 #include "Core/Communication.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/dcclient.h>
 
@@ -28,8 +29,8 @@ void eAlarmBar::onPaint(wxPaintEvent&)
     dc.SetBackground(GetBackgroundColour());
     dc.Clear();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(m_alarms.whiteOnRed ? *wxRED : *wxYELLOW);
-    dc.SetTextForeground(m_alarms.whiteOnRed ? *wxWHITE : *wxBLACK);
+    dc.SetBrush(wxColour{drawnColour(m_alarms.whiteOnRed ? eDrawnColour::alarm : eDrawnColour::warningAlarm)});
+    dc.SetTextForeground(drawnColour(m_alarms.whiteOnRed ? eDrawnColour::alarmText : eDrawnColour::warningAlarmText));
 
     int x = labelGap;
     for (const wxString& label : m_alarms.labels)

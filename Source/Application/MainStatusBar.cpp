@@ -68,7 +68,7 @@ void eMainStatusBar::showStatus(eStatusField field, const eStatusText& status)
 {
     const wxColour colour = colourOf(status.level);
     if (field == eStatusField::Connection && colour.IsOk())
-        setFieldTextColours(static_cast<int>(field), status.text, *wxBLACK, colour);
+        setFieldTextColours(static_cast<int>(field), status.text, drawnColour(eDrawnColour::statusFieldText), colour);
     else
         setFieldTextColours(static_cast<int>(field), status.text, colour, {});
 }
@@ -91,7 +91,8 @@ void eMainStatusBar::restoreConnectionFieldSoon()
 
 eMainStatusBar::eLoadNotice::eLoadNotice(eMainStatusBar& bar) : m_bar{bar}
 {
-    m_bar.setFieldTextColours(static_cast<int>(eStatusField::Connection), "LOAD", *wxBLACK, *wxWHITE);
+    m_bar.setFieldTextColours(static_cast<int>(eStatusField::Connection), "LOAD",
+                              drawnColour(eDrawnColour::statusFieldText), drawnColour(eDrawnColour::statusLoading));
     m_bar.Update();
 }
 

@@ -3,6 +3,7 @@
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/ContainerPaneCaption.h"
 #include "UI/Panes/GridSplitterWindow.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/panel.h>
 
@@ -137,7 +138,7 @@ void eGridSplitterWindow::showDropIndicator(const wxPoint& position)
             return;
         // Made anew for each move, because only the youngest child is painted over all panes.
         m_dropIndicator = new wxPanel{this};
-        m_dropIndicator->SetBackgroundColour({255, 244, 103});
+        m_dropIndicator->SetBackgroundColour(drawnColour(eDrawnColour::dropIndicator));
     }
     m_dropIndicator->SetSize(dropHitTest(m_current->root, *m_drag->tile, position).rect);
 }

@@ -2,13 +2,12 @@
 
 #include "Common/Paths.h"
 #include "Common/Product.h"
+#include "UI/wx/Theme.h"
 
 namespace
 {
 const wxSize pictureSize{600, 340};
 const wxPoint textOrigin{44, 176};
-const wxColour pictureBackground{18, 21, 27};
-const wxColour textColour{200, 207, 216};
 }
 
 TextSplashScreen::TextSplashScreen(int timeoutMs, wxWindow* parent)
@@ -46,12 +45,12 @@ void TextSplashScreen::setText(std::vector<wxString> lines)
 void TextSplashScreen::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc{m_canvas};
-    dc.SetBackground(pictureBackground);
+    dc.SetBackground(wxColour{drawnColour(eDrawnColour::splashBackground)});
     dc.Clear();
     if (m_picture.IsOk())
         dc.DrawBitmap(m_picture.GetBitmapFor(m_canvas), 0, 0);
     dc.SetFont(wxFontInfo(10));
-    dc.SetTextForeground(textColour);
+    dc.SetTextForeground(drawnColour(eDrawnColour::splashText));
     for (wxPoint at = textOrigin; const wxString& line : m_lines)
     {
         dc.DrawText(line, at);

@@ -165,8 +165,18 @@ constexpr eColourPair drawnPalette[] = {
     {0xFF8000, 0xFF8000}, // scopeLane3
     {0x20A000, 0x20A000}, // scopeLane4
     {0xFFD700, 0xFFD700}, // scopeLane5
+
+    {0xFF0000, 0xFF0000}, // alarm
+    {0xFFFFFF, 0xFFFFFF}, // alarmText
+    {0xFFFF00, 0xFFFF00}, // warningAlarm
+    {0x000000, 0x000000}, // warningAlarmText
+    {0x000000, 0x000000}, // statusFieldText
+    {0xFFFFFF, 0xFFFFFF}, // statusLoading
+    {0xFFF467, 0xFFF467}, // dropIndicator
+    {0x12151B, 0x12151B}, // splashBackground
+    {0xC8CFD8, 0xC8CFD8}, // splashText
 };
-static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::scopeLane5) + 1);
+static_assert(std::size(drawnPalette) == static_cast<size_t>(eDrawnColour::splashText) + 1);
 
 constexpr eRgb lambdaScale[] = {{135, 238, 197}, {121, 218, 184}, {108, 198, 172}, {95, 179, 160},
                                 {82, 159, 148},  {69, 139, 135},  {56, 119, 123},  {42, 99, 110}};

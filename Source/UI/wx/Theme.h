@@ -179,6 +179,16 @@ enum class eDrawnColour
     scopeLane3,
     scopeLane4,
     scopeLane5,
+
+    alarm, // The alarm bar: an alarm,
+    alarmText,
+    warningAlarm, // and a warning.
+    warningAlarmText,
+    statusFieldText, // On a status field that its state colours.
+    statusLoading,
+    dropIndicator,    // Where a dragged pane would go.
+    splashBackground, // Around the splash screen's picture,
+    splashText,       // and its text.
 };
 
 eRgb drawnColour(eDrawnColour colour);
