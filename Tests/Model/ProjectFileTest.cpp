@@ -252,6 +252,13 @@ TEST_F(ProjectFile, ARefusedFileGivesItsMessageAndChangesNothing)
     for (const size_t at : {good.rfind("PK\7\10") + 4, good.rfind("PK\1\2") + 16})
         badChecksum[at] ^= 1;
 
+    std::string deepScope = "<scope id='engine'>";
+    for (int level = 0; level < 600; ++level)
+        deepScope += "<a><!--</b>-->";
+    for (int level = 0; level < 600; ++level)
+        deepScope += "</a>";
+    deepScope += "</scope>";
+
     const char* corrupted = "Opened file has corrupted structure and cannot be loaded!";
     const char* invalid = "Opened file has invalid structure and cannot be loaded!";
     const std::pair<std::string, const char*> cases[] = {
@@ -264,6 +271,7 @@ TEST_F(ProjectFile, ARefusedFileGivesItsMessageAndChangesNothing)
         {badChecksum, corrupted},
         {"<project><scopes>", corrupted},
         {"<project><scopes/></project>", invalid},
+        {projectXml(deepScope), corrupted},
         {projectXml("", "version='7.000'"), invalid},
         {projectXml("", "minimumClientVersion='0.091'"),
          "Newer Client software is required\n\nTo open this file you need Client version 91.0 or later.\n"},
