@@ -96,8 +96,10 @@ public:
     void loadUserEnumerationCount();
     int userEnumerationCount() const { return m_userEnumerationCount; }
 
-private:
+    // What checkChannelName would say; empty when the name may be taken.
     wxString findNameProblem(const eAdapter* adapter, int index, const wxString& name, int subIndex) const;
+
+private:
     wxString findOtherUser(const eAdapter* adapter, int index, const wxString& name) const;
 
     std::vector<std::unique_ptr<eAdapter>> m_kinds;
