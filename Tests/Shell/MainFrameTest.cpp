@@ -80,6 +80,7 @@ TEST_F(FirstStart, FilesNestedPastAnyUseAreSetAsideOnceAndWhatKilledSavesLeftIsR
     {
         EXPECT_EQ(readFile(userPath(wxString{name} + ".damaged")), nested) << name;
     }
+    ASSERT_TRUE(theMainFrame->grid().currentDesktop());
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
     EXPECT_FALSE(wxFileExists(userPath(".saving-4242-0")));
     EXPECT_FALSE(wxFileExists(userPath("DEFAULT/.saving-4242-1")));
@@ -119,6 +120,7 @@ TEST_F(UnwritableHome, IsNamedOnceAndTheFactoryDesktopsShow)
     EXPECT_THAT(prompter.messages, ElementsAre("The folder '" + home.path().utf8_string() +
                                                "' is not writable. Settings, desktops and the list of devices will "
                                                "not be kept."));
+    ASSERT_TRUE(theMainFrame->grid().currentDesktop());
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
 }
 
@@ -128,6 +130,7 @@ TEST_F(UnwritableHome, WithItsOwnFolderReadOnlyThatFolderIsNamed)
     startAsAnotherUser(userPath());
     EXPECT_THAT(prompter.messages,
                 ElementsAre(HasSubstr("The folder '" + userPath().utf8_string() + "' is not writable.")));
+    ASSERT_TRUE(theMainFrame->grid().currentDesktop());
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
 }
 
