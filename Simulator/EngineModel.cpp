@@ -123,7 +123,10 @@ void eEngineModel::measureCombustion(eChannelValues& values)
     set(values, "fuel/rail1/injPulseWidthAvg", 0.9 + 0.0006 * fuelled * m_car.manifoldPressure / target);
     set(values, "sensors/lambda1", m_lambda + noise(0.004));
     set(values, "sensors/lambda2", m_lambda + noise(0.004));
-    set(values, "ignition/angle", lookUp(m_ignition, values));
+    // The unit corrects nothing here: the angle is the base angle of its table.
+    const double ignition = lookUp(m_ignition, values);
+    set(values, "ignition/angle/base", ignition);
+    set(values, "ignition/angle", ignition);
     set(values, "boost/target", lookUp(m_boostTarget, values));
 }
 

@@ -136,6 +136,15 @@ TEST_F(LiveLog, LambdaFollowsTheVolumetricEfficiencyTable)
     EXPECT_NEAR(meanError(), 0.8, 0.04);
 }
 
+TEST_F(LiveLog, TheBaseIgnitionAngleIsLoggedAsTheTableGivesIt)
+{
+    receiveFrames(25);
+    const std::optional<double> base = theLogStore->getLatestValue(channel("ignition/angle/base"));
+    ASSERT_TRUE(base);
+    EXPECT_GT(*base, 5);
+    EXPECT_LT(*base, 60);
+}
+
 TEST_F(LiveLog, ARecordedSessionLoadsWithItsSamplesLapsAndBookmarks)
 {
     receiveFrames(25 * 110);
