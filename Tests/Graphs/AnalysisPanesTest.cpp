@@ -66,8 +66,10 @@ TEST_F(AnalysisPanes, APausedReportFollowsOnlyAChangeOfLog)
     };
     EXPECT_EQ(logAndReadMaximum(2000), "2000");
     EXPECT_EQ(list.GetItemText(0, 0), "Engine RPM");
+    // The list cuts a text short that comes nearer than its margins to the column's end.
+    constexpr int listMargins = 16;
     for (int row = 0; row < list.GetItemCount(); ++row)
-        EXPECT_LT(list.GetTextExtent(list.GetItemText(row, 0)).x, list.GetColumnWidth(0)) << row;
+        EXPECT_LE(list.GetTextExtent(list.GetItemText(row, 0)).x + listMargins, list.GetColumnWidth(0)) << row;
     theCommManager->liveLogging = false;
     EXPECT_EQ(logAndReadMaximum(3000), "2000");
     theLogStore->clear();

@@ -10,7 +10,7 @@ namespace
 {
 constexpr int nameWidth = 120;
 constexpr int valueWidth = 70;
-constexpr int labelPadding = 12;
+constexpr int labelPadding = 24; // The list's own margins, and a gap.
 }
 
 eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{parent}
