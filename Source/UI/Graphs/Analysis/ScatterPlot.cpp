@@ -101,25 +101,43 @@ std::vector<eScatterAxis::eTick> eScatterAxis::ticks(int length, int spacing) co
     if (!std::isfinite(valueSpan) || valueSpan <= 0 || length <= 0)
         return {};
 
-    const int exponent = std::max(static_cast<int>(std::floor(std::log10(valueSpan / std::max(length / spacing, 1)))),
-                                  channel().divider == 1 ? 0 : -mostDecimals);
-    const double base = std::pow(10, exponent);
+    const int leastExponent = channel().divider == 1 ? 0 : -mostDecimals;
+    int exponent =
+        std::max(static_cast<int>(std::floor(std::log10(valueSpan / std::max(length / spacing, 1)))), leastExponent);
     const auto isWideEnough = [&](int factor) {
-        return factor * base * length / valueSpan > spacing - spacingTolerance;
+        return factor * std::pow(10, exponent) * length / valueSpan > spacing - spacingTolerance;
     };
-    const int factor = isWideEnough(1) ? 1 : isWideEnough(2) ? 2 : 5;
-    const double step = factor * base;
+    int factor = isWideEnough(1) ? 1 : isWideEnough(2) ? 2 : 5;
+    const auto stepOf = [](int factor, int exponent) { return factor * std::pow(10, exponent); };
+    const auto firstAndLast = [&](double step) {
+        return std::pair{saturate<int64_t>(std::ceil(lowest / step - roundingTolerance)),
+                         saturate<int64_t>(std::floor(highest / step + roundingTolerance))};
+    };
 
+    // A short axis takes finer steps, down to half the spacing, until it has a few numbers to be read.
+    for (;;)
+    {
+        const auto [first, last] = firstAndLast(stepOf(factor, exponent));
+        const int finerFactor = factor == 1 ? 5 : factor == 5 ? 2 : 1;
+        const int finerExponent = factor == 1 ? exponent - 1 : exponent;
+        const double finerPixels = stepOf(finerFactor, finerExponent) * length / valueSpan;
+        if (last - first + 1 >= leastLabels || finerExponent < leastExponent || finerPixels < spacing / 2.0)
+            break;
+        factor = finerFactor;
+        exponent = finerExponent;
+    }
+
+    const double step = stepOf(factor, exponent);
     std::vector<eTick> result;
-    const auto last = saturate<int64_t>(std::floor(highest / step + roundingTolerance));
-    for (auto k = saturate<int64_t>(std::ceil(lowest / step - roundingTolerance)); k <= last; ++k)
+    const auto [first, last] = firstAndLast(step);
+    for (int64_t k = first; k <= last; ++k)
     {
         const double value = static_cast<double>(k) * step;
         const int64_t digit = std::abs(factor * k % 10);
         result.push_back({(value - lowest) / valueSpan, formatDecimals(value, std::max(-exponent, 0)), k == 0,
                           digit == 0, digit == 5 && factor == 5});
     }
-    // A scale needs a few numbers to be read: when the whole steps alone give fewer, the half steps are labelled too.
+    // When the whole steps alone give fewer numbers than that, the half steps are labelled too.
     if (std::ranges::count(result, false, &eTick::isHalfStep) < leastLabels)
     {
         for (eTick& tick : result)
