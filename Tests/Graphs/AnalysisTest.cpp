@@ -211,15 +211,17 @@ TEST_F(ScatterPlot, ConstantAndUnknownChannelsStillHaveScales)
 
 TEST_F(ScatterPlot, TicksFallOnRoundValues)
 {
-    const auto labels = [](const char* name, eSampleRange range, int length = 300) {
+    const auto labels = [](const char* name, eSampleRange range, int length = 300, int leastSpacing = 0) {
         std::string text;
-        for (const eScatterAxis::eTick& tick : eScatterAxis{channelNamed(name), range}.ticks(length, 50))
+        for (const eScatterAxis::eTick& tick : eScatterAxis{channelNamed(name), range}.ticks(length, 50, leastSpacing))
             text += tick.isHalfStep ? "| " : tick.label.ToStdString() + " ";
         return text;
     };
     EXPECT_EQ(labels(rpm, {0, 2500}), "0 | 1000 | 2000 | ");
     EXPECT_EQ(labels(rpm, {0, 1400}), "0 500 1000 ");
     EXPECT_EQ(labels(rpm, {200, 1900}, 85), "500 1000 1500 ");
+    EXPECT_EQ(labels(rpm, {200, 1900}, 70), "1000 ");
+    EXPECT_EQ(labels(rpm, {200, 1900}, 70, 18), "500 1000 1500 ");
     EXPECT_EQ(labels(rpm, {0, 2}), "0 1 2 ");
     EXPECT_EQ(labels(angle, {-3, 7}), "-0.2 0.0 0.2 0.4 0.6 ");
 }

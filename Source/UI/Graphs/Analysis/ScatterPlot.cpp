@@ -88,7 +88,7 @@ const eChannelDef& eScatterAxis::channel() const
     return theLogMap->getChannelDef(isChannel ? channelRef::id(reference) : channelRef::one);
 }
 
-std::vector<eScatterAxis::eTick> eScatterAxis::ticks(int length, int spacing) const
+std::vector<eScatterAxis::eTick> eScatterAxis::ticks(int length, int spacing, int leastSpacing) const
 {
     constexpr int mostDecimals = 3;
     constexpr int spacingTolerance = 4;
@@ -114,14 +114,15 @@ std::vector<eScatterAxis::eTick> eScatterAxis::ticks(int length, int spacing) co
                          saturate<int64_t>(std::floor(highest / step + roundingTolerance))};
     };
 
-    // A short axis takes finer steps, down to half the spacing, until it has a few numbers to be read.
+    // A short axis takes finer steps, as far as its labels leave room, until it has a few numbers to be read.
+    const double leastPixels = leastSpacing > 0 ? leastSpacing : spacing / 2.0;
     for (;;)
     {
         const auto [first, last] = firstAndLast(stepOf(factor, exponent));
         const int finerFactor = factor == 1 ? 5 : factor == 5 ? 2 : 1;
         const int finerExponent = factor == 1 ? exponent - 1 : exponent;
         const double finerPixels = stepOf(finerFactor, finerExponent) * length / valueSpan;
-        if (last - first + 1 >= leastLabels || finerExponent < leastExponent || finerPixels < spacing / 2.0)
+        if (last - first + 1 >= leastLabels || finerExponent < leastExponent || finerPixels < leastPixels)
             break;
         factor = finerFactor;
         exponent = finerExponent;

@@ -30,8 +30,8 @@ struct eScatterAxis
     int64_t span() const { return int64_t{range.max} - range.min; }
 
     // At round values, roughly `spacing` pixels apart on an axis of that length; at least three are labelled where
-    // there are as many.
-    std::vector<eTick> ticks(int length, int spacing) const;
+    // there is room for them `leastSpacing` pixels apart (0: half the spacing).
+    std::vector<eTick> ticks(int length, int spacing, int leastSpacing = 0) const;
 
     bool operator==(const eScatterAxis&) const = default;
 };

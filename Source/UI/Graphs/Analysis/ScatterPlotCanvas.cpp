@@ -62,7 +62,9 @@ void drawLabelLeftOf(wxDC& dc, const wxString& label, wxPoint point)
 void drawAxis(wxDC& dc, const eScatterAxis& axis, const wxRect& plot, wxOrientation direction)
 {
     const bool horizontal = direction == wxHORIZONTAL;
-    for (const eScatterAxis::eTick& tick : axis.ticks(horizontal ? plot.width : plot.height, tickSpacing))
+    // Numbers above each other need only their height.
+    const int leastSpacing = horizontal ? 0 : dc.GetCharHeight() + 2;
+    for (const eScatterAxis::eTick& tick : axis.ticks(horizontal ? plot.width : plot.height, tickSpacing, leastSpacing))
     {
         const wxColour dotted = tick.isMajor ? majorGridColour : minorGridColour;
         dc.SetPen(wxPen{tick.isZero ? wxColour{drawnColour(eDrawnColour::scatterZeroLine)} : dotted, 1,
