@@ -75,10 +75,10 @@ struct eDeepFile
     std::vector<std::string> names;
 };
 
-std::string zipOf(const std::vector<std::pair<wxString, std::string>>& entries)
+std::string zipOf(const std::vector<std::pair<wxString, std::string>>& entries, wxMBConv& nameEncoding = wxConvUTF8)
 {
     wxMemoryOutputStream memory;
-    wxZipOutputStream archive{memory};
+    wxZipOutputStream archive{memory, -1, nameEncoding};
     for (const auto& [name, content] : entries)
     {
         archive.PutNextEntry(name);
@@ -308,6 +308,18 @@ TEST_F(ProjectFile, ImagesMayLieOnEitherSideOfTheProjectEntry)
     EXPECT_TRUE(readProjectDocument(document, writeFile("in.vellix", archive)));
     EXPECT_THAT(document.images, ElementsAre(testing::Key("a.PNG"), testing::Key("z.png")));
     EXPECT_THAT(prompter.messages, ElementsAre("Failed to load embedded PNG file (cut.png)!"));
+}
+
+TEST_F(ProjectFile, EntriesNamedInAnotherEncodingGiveOneMessage)
+{
+    const std::string archive = zipOf({{"project.vellix", projectXml("")},
+                                       {L"caf\u00E9 1.png", "x"},
+                                       {L"caf\u00E9 2.png", "x"},
+                                       {L"caf\u00E9 3.txt", "x"}},
+                                      wxConvISO8859_1);
+    eProjectDocument document;
+    EXPECT_TRUE(readProjectDocument(document, writeFile("in.vellix", archive)));
+    EXPECT_THAT(prompter.messages, ElementsAre("Embedded project element has incorrect encoding. Use UTF8."));
 }
 
 TEST_F(ProjectFile, ManyBrokenImagesGiveOneMessage)
