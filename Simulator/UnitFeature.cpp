@@ -4,6 +4,7 @@
 #include "Simulator/EngineModel.h"
 #include "Simulator/StoredCommands.h"
 #include "Simulator/TriggerScope.h"
+#include "Simulator/UnitCanBus.h"
 #include "Simulator/UnitLogMemory.h"
 
 std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description,
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     features.push_back(std::make_unique<eTriggerScope>(description, std::move(identity)));
     features.push_back(std::move(diagnostics));
     features.push_back(std::make_unique<eUnitLogMemory>());
+    features.push_back(std::make_unique<eUnitCanBus>());
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
     return features;
 }

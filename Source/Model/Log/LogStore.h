@@ -141,6 +141,7 @@ public:
     // There is one listener at a time; null for none. Blobs wait in a queue until deliverBlobs(), which is called
     // with no lock held, so a listener may do anything. It is never called while it is still running.
     void setBlobListener(eILogBlobListener* listener);
+    eILogBlobListener* blobListener() const { return m_blobListener; }
     void deliverBlobs();
 
     // The run that samples of a channel at the end of the log go to. The caller appends at least one.

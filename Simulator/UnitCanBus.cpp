@@ -1,0 +1,114 @@
+#include "Simulator/UnitCanBus.h"
+
+#include "Simulator/LogEncoder.h"
+
+namespace
+{
+constexpr int tickMs = logFrameMs / ticksPerLogFrame;
+constexpr uint8_t frameCaptureKind = 1;
+constexpr uint32_t can2Flag = 1u << 31;
+constexpr uint32_t captureIdMask = 0x3FFFFFFF; // The id with bit 29 for an extended one.
+constexpr uint8_t blobItemId = 1;              // A custom data item of the log frame that carries a blob.
+constexpr uint8_t captureBlobId = 1;
+constexpr uint8_t noFrameLength = 0xF;
+
+eCanFrame frameOf(uint32_t id, std::initializer_list<uint8_t> bytes)
+{
+    return eCanFrame::withData(id, std::span<const uint8_t>{bytes.begin(), bytes.size()});
+}
+}
+
+eUnitCanBus::eUnitCanBus()
+{
+    script = {
+        {rampId, 0, 40,
+         [](uint32_t n) {
+             const uint16_t value = rampValue(n);
+             return frameOf(rampId, {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value),
+                                     static_cast<uint8_t>(n), 0x11, 0x22, 0x33, 0x44, 0x55});
+         }},
+        {extendedId, 0, 100,
+         [](uint32_t n) {
+             return frameOf(extendedId, {0xA0, static_cast<uint8_t>(n), 0x00, 0x7F});
+         }},
+        {multiplexedId, 1, 20,
+         [](uint32_t n) {
+             const auto mux = static_cast<uint8_t>(n % 2);
+             return frameOf(multiplexedId,
+                            {mux, static_cast<uint8_t>(mux == 0 ? 0x40 : 0x80), static_cast<uint8_t>(n / 2), 0x00});
+         }},
+    };
+}
+
+std::optional<bool> eUnitCanBus::applyItem(eItem item, eByteReader& payload)
+{
+    if (item == eItem::startBlobStream)
+    {
+        const uint8_t kind = payload.u8();
+        const uint32_t parameter = payload.u32();
+        // A new request replaces the one before, and counts from 0 again.
+        m_capture.reset();
+        if (kind == frameCaptureKind)
+            m_capture = eCapture{parameter & captureIdMask, (parameter & can2Flag) != 0 ? 1 : 0};
+        return !payload.overran();
+    }
+    if (item == eItem::stopBlobStream)
+    {
+        m_capture.reset();
+        return true;
+    }
+    return std::nullopt;
+}
+
+void eUnitCanBus::tick(eChannelValues& /*values*/)
+{
+    m_timeMs += tickMs;
+    for (const eScriptedFrame& frame : script)
+    {
+        if (frame.periodMs > 0 && m_timeMs % static_cast<uint64_t>(frame.periodMs) == 0)
+            receive(frame.bus, frame.make(static_cast<uint32_t>(m_timeMs / static_cast<uint64_t>(frame.periodMs))));
+    }
+}
+
+void eUnitCanBus::receive(int bus, const eCanFrame& frame)
+{
+    if (m_capture && m_capture->id == frame.id && m_capture->bus == bus)
+    {
+        m_capture->latest = frame;
+        ++m_capture->counter;
+    }
+}
+
+void eUnitCanBus::appendCustomData(eByteWriter& out)
+{
+    if (!m_capture)
+        return;
+    const uint8_t length = m_capture->latest ? m_capture->latest->dlc : noFrameLength;
+    const std::array<uint8_t, 8> data = m_capture->latest ? m_capture->latest->data : std::array<uint8_t, 8>{};
+    constexpr uint8_t itemLength = 15; // The blob's id and its 14 bytes.
+    out.u8(blobItemId << 5 | itemLength).u8(captureBlobId);
+    out.u8(0).u8(static_cast<uint8_t>(length << 4)).bytes(data).u32(m_capture->counter);
+}
+
+void eUnitCanBus::boot()
+{
+    m_capture.reset();
+    m_timeMs = 0;
+    for (auto& sent : m_sent)
+        sent.clear();
+}
+
+std::vector<eCanFrame> eUnitCanBus::takeSent(int bus)
+{
+    auto& sent = m_sent.at(static_cast<size_t>(bus));
+    std::vector<eCanFrame> frames(sent.begin(), sent.end());
+    sent.clear();
+    return frames;
+}
+
+std::optional<std::pair<uint32_t, int>> eUnitCanBus::capturing() const
+{
+    if (!m_capture)
+        return std::nullopt;
+    return std::pair{m_capture->id, m_capture->bus};
+}
