@@ -5,6 +5,7 @@
 #include "Model/Tables/TableBlocks.h"
 #include "Protocol/PacketBuilder.h"
 #include "Simulator/StoredCommands.h"
+#include "Simulator/UnitCanBus.h"
 #include "Support/ConnectedTest.h"
 
 using testing::ElementsAre;
@@ -146,8 +147,9 @@ TEST_F(Transport, CommandsArriveWithTheirFieldsInOrder)
     eCommunication& comm = *theCommManager;
     const auto received = [&](eItem item) { return device()->feature<eStoredCommands>().lastPayloads.at(item); };
     EXPECT_TRUE(comm.requestBlobStream(1, 0x80000123));
-    EXPECT_EQ(received(eItem::startBlobStream), hexBytes("01 80 00 01 23"));
+    EXPECT_EQ(device()->feature<eUnitCanBus>().capturing(), (std::pair<uint32_t, int>{0x123, 1}));
     EXPECT_TRUE(comm.stopBlobStream());
+    EXPECT_FALSE(device()->feature<eUnitCanBus>().capturing());
     EXPECT_TRUE(comm.setDbwOverride(1, 2, 0x0304, 0x0506));
     EXPECT_EQ(received(eItem::dbwOverride), hexBytes("01 02 03 04 05 06"));
     EXPECT_TRUE(comm.clearDbwOverride());
