@@ -4,6 +4,7 @@
 #include "Common/Crc16.h"
 #include "Protocol/PacketBuilder.h"
 #include "Protocol/PasswordKey.h"
+#include "Simulator/UnitCanBus.h"
 #include "Simulator/UnitLogMemory.h"
 
 namespace
@@ -94,6 +95,9 @@ std::vector<eCanFrame> eSimulatedUnit::receive(const eCanFrame& frame)
 
     if (m_restartPending)
         boot();
+    // What the unit sends on its own on CAN1, the bus of the link, goes out with the answer.
+    for (const eCanFrame& sent : feature<eUnitCanBus>().takeSent(0))
+        m_answer.push_back(sent);
     return std::exchange(m_answer, {});
 }
 

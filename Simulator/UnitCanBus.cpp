@@ -11,6 +11,8 @@ constexpr uint32_t captureIdMask = 0x3FFFFFFF; // The id with bit 29 for an exte
 constexpr uint8_t blobItemId = 1;              // A custom data item of the log frame that carries a blob.
 constexpr uint8_t captureBlobId = 1;
 constexpr uint8_t noFrameLength = 0xF;
+constexpr int millisecondsPerSecond = 1000;
+constexpr size_t maxKeptFrames = 1000; // That nobody has taken: those of CAN2, or while the link is silent.
 
 eCanFrame frameOf(uint32_t id, std::initializer_list<uint8_t> bytes)
 {
@@ -60,22 +62,38 @@ std::optional<bool> eUnitCanBus::applyItem(eItem item, eByteReader& payload)
     return std::nullopt;
 }
 
-void eUnitCanBus::tick(eChannelValues& /*values*/)
+void eUnitCanBus::tick(eChannelValues& values)
 {
     m_timeMs += tickMs;
+    const auto isDue = [&](int periodMs) { return periodMs > 0 && m_timeMs % static_cast<uint64_t>(periodMs) == 0; };
     for (const eScriptedFrame& frame : script)
     {
-        if (frame.periodMs > 0 && m_timeMs % static_cast<uint64_t>(frame.periodMs) == 0)
-            receive(frame.bus, frame.make(static_cast<uint32_t>(m_timeMs / static_cast<uint64_t>(frame.periodMs))));
+        if (isDue(frame.periodMs))
+            receive(frame.bus, frame.make(static_cast<uint32_t>(m_timeMs / static_cast<uint64_t>(frame.periodMs))),
+                    values);
+    }
+    for (const eUnitTransmitFrame& frame : transmitFrames)
+    {
+        if (frame.frequency <= 0 || !isDue(std::max(millisecondsPerSecond / frame.frequency, tickMs)))
+            continue;
+        auto& sent = m_sent.at(frame.bus == 0 ? 0 : 1);
+        sent.push_back(encodeTransmitFrame(frame, values));
+        if (sent.size() > maxKeptFrames)
+            sent.pop_front();
     }
 }
 
-void eUnitCanBus::receive(int bus, const eCanFrame& frame)
+void eUnitCanBus::receive(int bus, const eCanFrame& frame, eChannelValues& values)
 {
     if (m_capture && m_capture->id == frame.id && m_capture->bus == bus)
     {
         m_capture->latest = frame;
         ++m_capture->counter;
+    }
+    for (const eUnitReceiveFrame& element : receiveFrames)
+    {
+        if (element.id == frame.id && element.bus == bus)
+            decodeReceivedFrame(element, frame, values);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/CanFrame.h"
+#include "Simulator/UnitCanFrames.h"
 #include "Simulator/UnitFeature.h"
 
 #include <deque>
@@ -36,8 +37,9 @@ public:
     void appendCustomData(eByteWriter& out) override;
     void boot() override;
 
-    // A frame that another unit sends on a bus now.
-    void receive(int bus, const eCanFrame& frame);
+    // A frame that another unit sends on a bus now: captured when it is the one asked for, and decoded into the
+    // channels of the received frame elements that name it.
+    void receive(int bus, const eCanFrame& frame, eChannelValues& values);
 
     // What the unit sent since the last call: on CAN1 to go on the virtual bus, on CAN2 to be looked at.
     std::vector<eCanFrame> takeSent(int bus);
@@ -46,6 +48,9 @@ public:
     std::optional<std::pair<uint32_t, int>> capturing() const;
 
     std::vector<eScriptedFrame> script;
+    // The user's frames, as the unit read them from its configuration.
+    std::vector<eUnitReceiveFrame> receiveFrames;
+    std::vector<eUnitTransmitFrame> transmitFrames;
 
 private:
     struct eCapture

@@ -77,3 +77,61 @@ TEST_F(LiveCapture, TheUnitStreamsTheEditedFrameUntilTheEditorCloses)
     EXPECT_FALSE(captured()) << "Closing stops the stream.";
     EXPECT_EQ(theLogStore->blobListener(), nullptr);
 }
+
+TEST(UnitCanFrames, TheUnitDecodesWhatItReceivesAndLaysOutWhatItSends)
+{
+    eChannelValues values{};
+    eUnitReceiveFrame frame{.id = 0x200, .bus = 1, .compound = true};
+    frame.subFrames = {{0, {{.startBit = 56, .bitCount = 8, .channel = 10}}},
+                       {1, {{.startBit = 40, .bitCount = 8, .isSigned = true, .channel = 11}}},
+                       {2, {{.startBit = 32, .bitCount = 16, .littleEndian = true, .channel = 12}}}};
+    decodeReceivedFrame(frame, eCanFrame::withData(0x200, std::array<uint8_t, 4>{1, 0, 0xFE, 0}), values);
+    EXPECT_EQ(values[10], 1);
+    EXPECT_EQ(values[11], -2) << "Index 1 is selected by the multiplexer.";
+    EXPECT_EQ(values[12], 0);
+    decodeReceivedFrame(frame, eCanFrame::withData(0x200, std::array<uint8_t, 6>{2, 0, 0, 0, 0x34, 0x12}), values);
+    EXPECT_EQ(values[11], -2) << "Index 1 is not in this frame.";
+    EXPECT_EQ(values[12], 0x1234);
+
+    const eUnitCanChannel floating{.startBit = 0, .bitCount = 32, .littleEndian = true, .isFloat = true};
+    EXPECT_EQ(decodeUnitChannel(floating, {0x00, 0x00, 0x80, 0x3F}), 1000);
+
+    // Little-endian, slots "8-bit unsigned", "16-bit signed", "32-bit unsigned": bytes 0, 1..2 and 3..6.
+    eUnitTransmitFrame sent{.id = 0x321, .dlc = 7, .bigEndian = false};
+    const auto constant = [](int32_t value) { return [value](const eChannelValues&) { return value; }; };
+    sent.slots[0] = {constant(0xAB), 0x07};
+    sent.slots[1] = {constant(-2), 0x2F};
+    sent.slots[2] = {constant(0x01020304), 0x1F};
+    const eCanFrame little = encodeTransmitFrame(sent, values);
+    EXPECT_EQ(little.dlc, 7);
+    EXPECT_EQ(eBytes(little.data.begin(), little.data.end()), hexBytes("AB FE FF 04 03 02 01 00"));
+    sent.bigEndian = true;
+    const eCanFrame big = encodeTransmitFrame(sent, values);
+    EXPECT_EQ(eBytes(big.data.begin(), big.data.end()), hexBytes("AB FF FE 01 02 03 04 00"));
+    sent.dlc = 2;
+    const eCanFrame cut = encodeTransmitFrame(sent, values);
+    EXPECT_EQ(eBytes(cut.data.begin(), cut.data.end()), hexBytes("AB 00 00 00 00 00 00 00"))
+        << "A slot that does not fit is not sent.";
+}
+
+TEST_F(LiveCapture, TheUnitSendsItsFramesOnTheLinkBusAtTheirRate)
+{
+    std::vector<eCanFrame> seen;
+    bus()->monitor = [&](const eCanFrame& frame) {
+        if (frame.id == 0x321)
+            seen.push_back(frame);
+    };
+    {
+        auto unit = device();
+        eUnitTransmitFrame frame{.id = 0x321, .dlc = 2, .frequency = 25, .bigEndian = true};
+        frame.slots[0] = {[](const eChannelValues&) { return 0x1234; }, 0x0F};
+        unit->feature<eUnitCanBus>().transmitFrames = {frame};
+    }
+    run(25);
+    bus()->monitor = nullptr;
+    EXPECT_NEAR(static_cast<double>(seen.size()), 25, 2);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().dlc, 2);
+    EXPECT_EQ(seen.back().data[0], 0x12);
+    EXPECT_EQ(seen.back().data[1], 0x34);
+}
