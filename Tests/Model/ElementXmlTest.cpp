@@ -101,7 +101,7 @@ TEST_F(ElementXml, AnElementThatCannotBeTakenIsSkippedWholeAndTheNextIsRead)
         {"", item("bad", uvariable("type", "Logical")), "LogicalHandler does not have 'operations' sub uarray."},
         {"", item("bad", uvariable("type", "Table")), "TableHandler does not have 'utable' sub node."},
         {"", item("bad", uvariable("type", "Table") + "<utable><x size='33'/><v/></utable>"), "invalid size"},
-        {frameWith(repeated(channel, 51)), "", "Too many 32-bit channels. Max: 50."},
+        {frameWith(repeated(channel, 121)), "", "Too many 32-bit channels. Max: 120."},
         {frameWith(repeated(channel, 256)), "", "Too many items in 'channels'. Max: 255."},
     };
     for (const auto& [frames, block, error] : cases)

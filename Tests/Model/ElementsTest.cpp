@@ -151,7 +151,7 @@ TEST_F(Elements, AReceiveFrameIsMovedCopiedAndDeletedWithItsOwnNestedItems)
 
 TEST_F(Elements, AnElementThatDoesNotFitIsRefusedWholeAndNothingIsSent)
 {
-    for (int number = 0; number < 50; ++number)
+    for (int number = 0; number < 120; ++number)
         ASSERT_TRUE(addNumber(wxString::Format("n%i", number), {}, 2));
     const auto expectRefusal = [&](uint8_t format, const char* reason) {
         const eRecordingLink link;
@@ -164,7 +164,7 @@ TEST_F(Elements, AnElementThatDoesNotFitIsRefusedWholeAndNothingIsSent)
         EXPECT_THAT(link.packets, IsEmpty());
         EXPECT_EQ(parseChannelRef("more"), channelRef::none);
     };
-    expectRefusal(2, "Too many 32-bit channels. Max: 50.");
+    expectRefusal(2, "Too many 32-bit channels. Max: 120.");
 
     fillUberBuffer();
     prompter.takeMessages();

@@ -198,7 +198,9 @@ TEST_F(TableBlocks, ADamagedRegionIsReportedAndItsTablesAreLeftAlone)
         EXPECT_FALSE(packed->isIntact() || last->isIntact() || setTableShape(*last, 2, 2, {})) << report;
     }
 
-    EXPECT_EQ(takeDamaged(4, 0x08), " - test/packed: signed/unsigned mismatch for xBins \n");
+    // The axis channel's reference without its sign flag.
+    const auto unsignedReference = static_cast<uint8_t>(theMemoryMap->referenceImage.bytes[block + 4] & 0x7F);
+    EXPECT_EQ(takeDamaged(4, unsignedReference), " - test/packed: signed/unsigned mismatch for xBins \n");
     EXPECT_THAT(takeDamaged(packed->blockLength + 1, 1), HasSubstr("does not match table usage"));
     EXPECT_FALSE(checkUnpackTables());
     EXPECT_THAT(prompter.messages,

@@ -56,7 +56,7 @@ TEST_F(UberBuffer, CanBeFilledToItsLastByteAndNoFurther)
     EXPECT_TRUE(theUberBuffer->uberInsert(theUberBuffer->programRegion(), 0, room));
     EXPECT_EQ(
         theUberBuffer->formatUsage(),
-        L"  Usage: 100\u2009% (20480/20480\u2009B)    x8: 0/150\u2009ch   x16: 0/200\u2009ch   x32: 0/50\u2009ch");
+        L"  Usage: 100\u2009% (20480/20480\u2009B)    x8: 0/255\u2009ch   x16: 0/255\u2009ch   x32: 0/120\u2009ch");
 }
 
 TEST_F(UberBuffer, TheNameBufferHasTheBytesThatTheDeviceReads)
@@ -126,7 +126,7 @@ TEST_F(UberBuffer, WritesItsRegionsAsAHeaderForTheFirmware)
     ASSERT_TRUE(theUberBuffer->writeUberRegionHeader(tempPath("UberRegion.h")));
     EXPECT_THAT(readFile(tempPath("UberRegion.h")),
                 testing::AllOf(HasSubstr("\teUberRegion_L_START8 = 8,\n\teUberRegion_L_RequestHeader = 8,\n"),
-                               HasSubstr("eMAX_UNIFIED_X16_CHANNELS = 200;"), HasSubstr(" // #6: Program ")));
+                               HasSubstr("eMAX_UNIFIED_X16_CHANNELS = 255;"), HasSubstr(" // #6: Program ")));
 }
 
 TEST_F(UberBuffer, ItsPartsWorkOnAWindowOfTheirOwnAndLeaveTheWorkingImageAlone)
