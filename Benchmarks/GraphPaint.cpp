@@ -42,8 +42,9 @@ std::vector<uint32_t> logNoise()
     return channels;
 }
 
-// From asking for the repaint until the X server has the picture, which the toolkit sends after the paint handler.
-double bestRepaintSeconds(wxWindow& window, const eScreenFloor& server, const std::function<void(wxDC&)>& paint)
+// Our repaint, from asking for it until the X server has the picture, which the toolkit sends after the paint handler;
+// and the yardstick. They take turns, so that both meet the same load on the machine.
+double bestShare(wxWindow& window, eScreenFloor& server, uint32_t background, const std::function<void(wxDC&)>& paint)
 {
     int paints = 0;
     const auto onPaint = [&](wxPaintEvent&) {
@@ -52,12 +53,13 @@ double bestRepaintSeconds(wxWindow& window, const eScreenFloor& server, const st
         ++paints;
     };
     window.Bind(wxEVT_PAINT, onPaint);
-    double best = HUGE_VAL;
+    double ours = HUGE_VAL;
+    double yardstick = HUGE_VAL;
     for (size_t run = 0; run < runs; ++run)
     {
         server.sync();
         const int before = paints;
-        best = std::min(best, bestSeconds(
+        ours = std::min(ours, bestSeconds(
                                   [&] {
                                       window.Refresh();
                                       window.Update();
@@ -66,9 +68,10 @@ double bestRepaintSeconds(wxWindow& window, const eScreenFloor& server, const st
                                   1));
         if (paints != before + 1)
             throw std::runtime_error{"The window was not painted once."};
+        yardstick = std::min(yardstick, bestSeconds([&] { server.fillAndPut(background); }, 1));
     }
     window.Unbind(wxEVT_PAINT, onPaint);
-    return best;
+    return ours / yardstick;
 }
 
 double measure()
@@ -113,9 +116,7 @@ double measure()
         for (double zoom = eGraphViewport::minZoom; zoom <= eGraphViewport::maxZoom; zoom *= 2)
         {
             viewport.setZoom(zoom);
-            const double ours = bestRepaintSeconds(*window, server, paint);
-            const double yardstick = bestSeconds([&] { server.fillAndPut(background); }, runs);
-            worst = std::max(worst, ours / yardstick);
+            worst = std::max(worst, bestShare(*window, server, background, paint));
         }
     }
     return worst;

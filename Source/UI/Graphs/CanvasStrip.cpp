@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -88,7 +91,19 @@ void fillPixels(uint32_t* pixels, int count, uint32_t colour)
     storeFour(std::min(done, last), std::min(done + quadSize, last), std::min(done + 2 * quadSize, last), last);
 }
 
+// Writes past the processor's cache, which then need not first read what it overwrites: the picture is read next by
+// the display server, not by us. The address is a multiple of 16 bytes.
+void streamQuad(uint32_t* pixels, eQuad quad)
+{
+#ifdef __SSE2__
+    _mm_stream_si128(reinterpret_cast<__m128i*>(pixels), reinterpret_cast<__m128i>(quad));
+#else
+    storeQuad(pixels, quad);
+#endif
+}
+
 // Turns four columns of four pixels into four rows.
+template <void storeQuad(uint32_t*, eQuad)>
 void transposeQuads(const uint32_t* columns, size_t height, uint32_t* rows, size_t width)
 {
     const eQuad a = loadQuad(columns);
@@ -128,12 +143,17 @@ void eCanvasStrip::store(uint32_t* rows, size_t stride)
     drawHeldSpans();
     const size_t height = m_height;
     const int quadsEnd = m_width / quadSize * quadSize;
+    const bool aligned = reinterpret_cast<uintptr_t>(rows) % sizeof(eQuad) == 0 && stride % quadSize == 0;
+    const auto transpose = aligned ? transposeQuads<streamQuad> : transposeQuads<storeQuad>;
     for (size_t top = 0; top < height; top += quadSize)
     {
         const size_t y = std::min(top, height - quadSize);
         for (int x = 0; x < quadsEnd; x += quadSize)
-            transposeQuads(storedColumn(m_left + x) + y, height, rows + y * stride + x, stride);
+            transpose(storedColumn(m_left + x) + y, height, rows + y * stride + x, stride);
     }
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
     for (int x = quadsEnd; x < m_width; ++x)
     {
         for (size_t y = 0; y < height; ++y)
