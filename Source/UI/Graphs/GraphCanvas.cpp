@@ -3,13 +3,101 @@
 #include "Platform/NativePixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <ranges>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
 constexpr int leastSide = 4; // A strip copies its pixels in squares of four.
+constexpr unsigned mostHelpers = 3;
+
+// Threads that draw strips beside the one that shows the picture. That one draws strips too, and waits only for those
+// that a helper has begun: a helper that is slow to wake takes no part.
+class eStripHelpers
+{
+public:
+    using eJob = std::function<void(int index, eCanvasStrip& strip)>;
+
+    explicit eStripHelpers(unsigned count) : m_strips(count)
+    {
+        for (unsigned helper = 0; helper < count; ++helper)
+            m_threads.emplace_back([this, helper](std::stop_token stop) { serve(stop, m_strips[helper]); });
+    }
+
+    ~eStripHelpers()
+    {
+        for (std::jthread& thread : m_threads)
+            thread.request_stop();
+        m_wake.notify_all();
+    }
+
+    // Calls job(index, strip) for each index below `count`, and returns when all have returned.
+    void run(int count, eCanvasStrip& own, const eJob& job)
+    {
+        {
+            const std::scoped_lock lock{m_mutex};
+            m_job = &job;
+            m_count = count;
+            m_next = 0;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        for (int index; (index = m_next++) < count;)
+            job(index, own);
+
+        std::unique_lock lock{m_mutex};
+        m_job = nullptr; // No helper joins in from now on.
+        m_done.wait(lock, [&] { return m_busy == 0; });
+    }
+
+private:
+    void serve(std::stop_token stop, eCanvasStrip& strip)
+    {
+        unsigned seen = 0;
+        std::unique_lock lock{m_mutex};
+        while (true)
+        {
+            m_wake.wait(lock, stop, [&] { return m_round != seen; });
+            if (stop.stop_requested())
+                return;
+            seen = m_round;
+            if (!m_job)
+                continue;
+            const eJob& job = *m_job;
+            const int count = m_count;
+            ++m_busy;
+            lock.unlock();
+            for (int index; (index = m_next++) < count;)
+                job(index, strip);
+            lock.lock();
+            if (--m_busy == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::vector<eCanvasStrip> m_strips;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable_any m_done;
+    const eJob* m_job = nullptr;
+    int m_count = 0;
+    std::atomic<int> m_next = 0;
+    unsigned m_round = 0;
+    int m_busy = 0;
+    std::vector<std::jthread> m_threads; // Last: they stop before what they use goes.
+};
+
+eStripHelpers& theStripHelpers()
+{
+    static eStripHelpers helpers{std::clamp(std::thread::hardware_concurrency(), 1U, mostHelpers + 1) - 1};
+    return helpers;
+}
 }
 
 void eGraphCanvas::reset(wxSize size, eRgb background)
@@ -158,37 +246,36 @@ void eGraphCanvas::drawImage(wxImage image, wxPoint at)
         m_images.push_back(std::move(image));
 }
 
-void eGraphCanvas::run(const eCommand& command) const
+void eGraphCanvas::run(const eCommand& command, eCanvasStrip& strip) const
 {
     const std::array<int, 6>& v = command.values;
     const wxRect rect{v[0], v[1], v[2], v[3]};
     switch (command.operation)
     {
-    case eOperation::span: return m_strip.drawSpan(v[0], v[1], v[2], command.colour);
-    case eOperation::lineToSpan: return m_strip.drawLineToSpan({v[0], v[1]}, {v[2], v[3]}, v[4], v[5], command.colour);
-    case eOperation::fill: return m_strip.fillRect(rect, command.colour);
-    case eOperation::shade: return m_strip.shadeRect(rect, command.colour, command.alpha);
-    case eOperation::pattern: return m_strip.drawPatternedRect(rect, command.pattern, command.colour);
+    case eOperation::span: return strip.drawSpan(v[0], v[1], v[2], command.colour);
+    case eOperation::lineToSpan: return strip.drawLineToSpan({v[0], v[1]}, {v[2], v[3]}, v[4], v[5], command.colour);
+    case eOperation::fill: return strip.fillRect(rect, command.colour);
+    case eOperation::shade: return strip.shadeRect(rect, command.colour, command.alpha);
+    case eOperation::pattern: return strip.drawPatternedRect(rect, command.pattern, command.colour);
     case eOperation::ink:
-        return m_strip.drawInk(std::span{m_ink}.subspan(v[0], v[1]), {v[2], v[3]}, command.colour, command.pattern);
+        return strip.drawInk(std::span{m_ink}.subspan(v[0], v[1]), {v[2], v[3]}, command.colour, command.pattern);
     case eOperation::columns:
-        return m_strip.drawColumns(std::span{m_columns}.subspan(v[0], v[1]), v[2], v[3], command.colour,
-                                   command.pattern);
-    case eOperation::image: return m_strip.drawImage(m_images[v[0]], {v[2], v[3]});
+        return strip.drawColumns(std::span{m_columns}.subspan(v[0], v[1]), v[2], v[3], command.colour, command.pattern);
+    case eOperation::image: return strip.drawImage(m_images[v[0]], {v[2], v[3]});
     }
 }
 
-void eGraphCanvas::drawStrip(int index) const
+void eGraphCanvas::drawStrip(int index, eCanvasStrip& strip) const
 {
     const int left = index << m_stripShift;
-    m_strip.begin(left, std::min(stripWidth(), m_size.x - left), m_size.y);
-    m_strip.fill(m_background);
+    strip.begin(left, std::min(stripWidth(), m_size.x - left), m_size.y);
+    strip.fill(m_background);
     int clip = -1;
     for (const eCommand& command : m_commandsByStrip[index])
     {
         if (command.clip != clip)
-            m_strip.setClip(m_clips[clip = command.clip]);
-        run(command);
+            strip.setClip(m_clips[clip = command.clip]);
+        run(command, strip);
     }
 }
 
@@ -199,11 +286,11 @@ const uint32_t* eGraphCanvas::rows() const
     if (m_picture.width() != m_size.x || m_picture.height() != m_size.y)
         m_picture.resize(m_size.x, m_size.y);
     uint32_t* rows = m_picture.pixels();
-    for (int index = 0; index < std::ssize(m_commandsByStrip); ++index)
-    {
-        drawStrip(index);
-        m_strip.store(rows + (index << m_stripShift), m_size.x);
-    }
+    // A strip only reads the commands, and writes only its own columns of the picture.
+    theStripHelpers().run(static_cast<int>(m_commandsByStrip.size()), m_strip, [&](int index, eCanvasStrip& strip) {
+        drawStrip(index, strip);
+        strip.store(rows + (index << m_stripShift), m_size.x);
+    });
     m_rowsCurrent = true;
     return rows;
 }

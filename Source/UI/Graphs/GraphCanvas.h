@@ -90,9 +90,8 @@ private:
     bool record(const eCommand& command, int left, int right);
     int clipIndex();
     void recordRect(eOperation operation, const wxRect& rect, eRgb colour, uint8_t alpha = 0, uint16_t pattern = 0);
-    void run(const eCommand& command) const;
-    // Into m_strip.
-    void drawStrip(int index) const;
+    void run(const eCommand& command, eCanvasStrip& strip) const;
+    void drawStrip(int index, eCanvasStrip& strip) const;
     int stripWidth() const { return 1 << m_stripShift; }
     const uint32_t* rows() const;
 
@@ -110,7 +109,7 @@ private:
     std::vector<std::pair<int, int>> m_columnsOfStrip; // Scratch: the first and the end of those that a strip draws.
     std::vector<wxImage> m_images;
 
-    // Reading a pixel draws what is still to be drawn.
+    // Reading a pixel draws what is still to be drawn. The strips are drawn on several threads, this one among them.
     mutable eCanvasStrip m_strip;
     // The whole picture, which the strips are copied into and the screen takes as it is.
     mutable eNativePixels m_picture;
