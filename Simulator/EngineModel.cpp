@@ -2,6 +2,8 @@
 
 #include "Common/Numbers.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr double tickSeconds = 0.002;
@@ -11,6 +13,12 @@ constexpr double atmosphere = 100;
 constexpr int engineRunning = 2;
 constexpr int engineOverrun = 4;
 constexpr int triggerSynced = 3;
+
+// The default engine: four cylinders, a crank wheel of 60 teeth with 2 missing, one camshaft pulse a cycle.
+constexpr int cylinders = 4;
+constexpr int wheelTeeth = 60;
+constexpr int missingTeeth = 2;
+constexpr int referenceTooth = 9;
 
 constexpr const char* efficiencyTable = "engine/volumetricEff/base";
 constexpr const char* meterChannels[] = {"ecu/metersOdometer", "ecu/metersDistanceMeter", "ecu/metersEngWorkingHours",
@@ -79,6 +87,7 @@ void eEngineModel::tick(eChannelValues& values)
     measureDriving(values);
     measureCombustion(values);
     measureHealth(values);
+    turnTrigger(values);
     runMeters(values);
 }
 
@@ -149,6 +158,28 @@ void eEngineModel::measureHealth(eChannelValues& values)
     set(values, "ecu/batteryVoltage", 13.9 + noise(0.03));
     set(values, "ecu/boardTemperature", m_coolant / 2);
     set(values, "ecu/maxStackSize8", 936);
+}
+
+// The trigger's counters move with the crankshaft; a healthy wheel gives no unexpected gaps or spikes.
+void eEngineModel::turnTrigger(eChannelValues& values)
+{
+    m_revolutions += m_car.rpm / 60 * tickSeconds;
+    const double revolution = std::floor(m_revolutions);
+    const double cycle = std::fmod(m_revolutions, 2); // Of two revolutions.
+    constexpr double counterRange = 65536;
+    set(values, "trigger/primary/samples",
+        std::fmod(std::floor(m_revolutions * (wheelTeeth - missingTeeth)), counterRange));
+    set(values, "trigger/primary/fullCycleTooth", std::floor(cycle * wheelTeeth));
+    set(values, "trigger/primary/rotationToggle", std::fmod(revolution, 2));
+    set(values, "trigger/primary/missingToothPosition", wheelTeeth - missingTeeth);
+    set(values, "trigger/secondary/samples", std::fmod(std::floor(m_revolutions / 2), counterRange));
+    set(values, "trigger/secondary/syncs", 1);
+    set(values, "trigger/secondary/syncFullCycleTooth", referenceTooth);
+    set(values, "trigger/ignitionEvent", std::floor(cycle * cylinders / 2));
+    // A spark and an injection for each of the next cylinders wait in the queue.
+    const double queued = 4 + std::floor(std::fmod(cycle * cylinders, 1) * 2);
+    set(values, "trigger/queueSize", queued);
+    set(values, "trigger/queueSizeMax", 6);
 }
 
 void eEngineModel::runMeters(eChannelValues& values)

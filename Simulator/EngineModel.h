@@ -34,6 +34,7 @@ private:
     void measureDriving(eChannelValues& values);
     void measureCombustion(eChannelValues& values);
     void measureHealth(eChannelValues& values);
+    void turnTrigger(eChannelValues& values);
     void runMeters(eChannelValues& values);
 
     const eUnitDescription& m_description;
@@ -53,5 +54,6 @@ private:
     double m_oil = 82;
     double m_intakeAir = 30;
     double m_exhaust = 550;
+    double m_revolutions = 0;         // Of the crankshaft since the unit started.
     std::array<double, 4> m_meters{}; // Kilometres twice, then hours twice.
 };

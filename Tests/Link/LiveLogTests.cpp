@@ -145,6 +145,20 @@ TEST_F(LiveLog, TheBaseIgnitionAngleIsLoggedAsTheTableGivesIt)
     EXPECT_LT(*base, 60);
 }
 
+TEST_F(LiveLog, TheTriggerCountsTheTeethThatTheRunningEngineTurns)
+{
+    const auto latest = [](const char* name) { return theLogStore->getLatestValue(channel(name)).value_or(-1); };
+    receiveFrames(25);
+    const double pulses = latest("trigger/primary/samples");
+    const double camPulses = latest("trigger/secondary/samples");
+    receiveFrames(25);
+    EXPECT_NE(latest("trigger/primary/samples"), pulses);
+    EXPECT_GT(latest("trigger/secondary/samples"), camPulses);
+    EXPECT_THAT(latest("trigger/primary/fullCycleTooth"), testing::AllOf(testing::Ge(0), testing::Lt(120)));
+    EXPECT_THAT(latest("trigger/ignitionEvent"), testing::AllOf(testing::Ge(0), testing::Lt(4)));
+    EXPECT_GT(latest("trigger/queueSize"), 0);
+}
+
 TEST_F(LiveLog, ARecordedSessionLoadsWithItsSamplesLapsAndBookmarks)
 {
     receiveFrames(25 * 110);
