@@ -78,6 +78,7 @@ void eEngineModel::beginFrame(const eUnitMemory& memory)
     m_lambdaTarget = calibration(memory, "fuel/lambdaTarget/base1");
     m_ignition = calibration(memory, "ignition/angle/base1");
     m_boostTarget = calibration(memory, "boost/target/base1");
+    m_speedLimit = calibration(memory, "engine/rpmLimiter/targetBase");
     m_fuelTrims.readSettings(memory);
 }
 
@@ -88,6 +89,7 @@ void eEngineModel::tick(eChannelValues& values)
     measureCombustion(values);
     measureHealth(values);
     turnTrigger(values);
+    limitSpeed(values);
     runMeters(values);
 }
 
@@ -180,6 +182,14 @@ void eEngineModel::turnTrigger(eChannelValues& values)
     const double queued = 4 + std::floor(std::fmod(cycle * cylinders, 1) * 2);
     set(values, "trigger/queueSize", queued);
     set(values, "trigger/queueSizeMax", 6);
+}
+
+// The car shifts before the soft limit, which the coolant temperature sets, so the limiter never cuts.
+void eEngineModel::limitSpeed(eChannelValues& values)
+{
+    const double limit = lookUp(m_speedLimit, values);
+    set(values, "engine/rpmLimiter/targetBase", limit);
+    set(values, "engine/rpmLimiter/targetError", m_car.rpm - limit);
 }
 
 void eEngineModel::runMeters(eChannelValues& values)

@@ -35,6 +35,7 @@ private:
     void measureCombustion(eChannelValues& values);
     void measureHealth(eChannelValues& values);
     void turnTrigger(eChannelValues& values);
+    void limitSpeed(eChannelValues& values);
     void runMeters(eChannelValues& values);
 
     const eUnitDescription& m_description;
@@ -45,6 +46,7 @@ private:
     eCalibration m_lambdaTarget;
     eCalibration m_ignition;
     eCalibration m_boostTarget;
+    eCalibration m_speedLimit;
     eFuelTrimLearner m_fuelTrims;
 
     eCar m_car;

@@ -159,6 +159,17 @@ TEST_F(LiveLog, TheTriggerCountsTheTeethThatTheRunningEngineTurns)
     EXPECT_GT(latest("trigger/queueSize"), 0);
 }
 
+TEST_F(LiveLog, TheRpmLimiterShowsItsSoftLimitAndHowFarTheEngineIsBelowIt)
+{
+    receiveFrames(25);
+    // The default table allows 7200 rpm from 60 °C, and the simulated engine starts warm.
+    EXPECT_EQ(theLogStore->getLatestValue(channel("engine/rpmLimiter/targetBase")), 7200);
+    const std::optional<double> error = theLogStore->getLatestValue(channel("engine/rpmLimiter/targetError"));
+    ASSERT_TRUE(error);
+    EXPECT_LT(*error, -100);
+    EXPECT_GT(*error, -7200);
+}
+
 TEST_F(LiveLog, ARecordedSessionLoadsWithItsSamplesLapsAndBookmarks)
 {
     receiveFrames(25 * 110);
