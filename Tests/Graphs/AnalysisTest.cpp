@@ -5,6 +5,7 @@
 #include "UI/Graphs/Analysis/ChannelReport.h"
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/Analysis/ScatterPlot.h"
+#include "UI/Graphs/Analysis/ScatterPlotCanvas.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfig.h"
 
 #include <cstring>
@@ -224,6 +225,22 @@ TEST_F(ScatterPlot, TicksFallOnRoundValues)
     EXPECT_EQ(labels(rpm, {200, 1900}, 70, 18), "500 1000 1500 ");
     EXPECT_EQ(labels(rpm, {0, 2}), "0 1 2 ");
     EXPECT_EQ(labels(angle, {-3, 7}), "-0.2 0.0 0.2 0.4 0.6 ");
+}
+
+TEST(ScatterPlotTitles, AnUpwardTitleIsCentredOnThePlotButStaysWithinTheCanvas)
+{
+    // Plot from 40 to 196 in a canvas 250 high; the foot is where the text begins, its top `length` above.
+    const wxRect plot{72, 40, 300, 156};
+    const struct
+    {
+        int length, foot;
+    } cases[] = {{100, 168}, {240, 242}, {246, 248}};
+    for (const auto& [length, foot] : cases)
+    {
+        EXPECT_EQ(verticalTitleFoot(length, plot, 250), foot) << length;
+        EXPECT_GE(foot - length, 0) << length;
+        EXPECT_LE(foot, 250) << length;
+    }
 }
 
 TEST_F(ScatterPlot, OldPathsAreSplitAtSlashes)

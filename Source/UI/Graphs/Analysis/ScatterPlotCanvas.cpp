@@ -5,6 +5,7 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/wx/Theme.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 
 namespace
@@ -92,6 +93,12 @@ wxString beginTitle(wxDC& dc, const eChannelSelection& selection)
 }
 } // namespace
 
+int verticalTitleFoot(int length, const wxRect& plot, int height)
+{
+    const int centred = plot.y + (plot.height + length) / 2;
+    return std::max(std::min(centred, height - titleGap), std::min(length + titleGap, height));
+}
+
 eScatterPlotCanvas::eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config) : m_config{config}
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -162,8 +169,10 @@ void eScatterPlotCanvas::drawTitles(wxDC& dc, const wxRect& plot) const
     const wxSize xExtent = dc.GetTextExtent(xTitle);
     dc.DrawText(xTitle, plot.x + (plot.width - xExtent.x) / 2, size.y - xExtent.y - titleGap);
 
-    const wxString yTitle = beginTitle(dc, m_config.y);
-    dc.DrawRotatedText(yTitle, titleGap, plot.y + (plot.height + dc.GetTextExtent(yTitle).x) / 2, 90);
+    // Reading upwards, centred on the plot, and cut short where the canvas is shorter than the title.
+    const wxString yTitle =
+        wxControl::Ellipsize(beginTitle(dc, m_config.y), dc, wxELLIPSIZE_END, std::max(size.y - 2 * titleGap, 0));
+    dc.DrawRotatedText(yTitle, titleGap, verticalTitleFoot(dc.GetTextExtent(yTitle).x, plot, size.y), 90);
 
     const wxString colourTitle = beginTitle(dc, m_config.colour);
     dc.DrawText(colourTitle, size.x - colourBarInset + colourBarRadius - dc.GetTextExtent(colourTitle).x, labelGap);

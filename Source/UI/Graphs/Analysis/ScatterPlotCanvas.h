@@ -7,6 +7,10 @@
 
 class eChannelSelection;
 
+// Where a title `length` long that reads upwards beside the plot begins: the foot of its text, centred on the plot but
+// within the canvas's `height`.
+int verticalTitleFoot(int length, const wxRect& plot, int height);
+
 // Paints a scatter plot with its grid, scales and titles, and the graph log's range and cursor.
 class eScatterPlotCanvas : public wxWindow
 {
