@@ -134,10 +134,13 @@ void eEngineModel::measureCombustion(eChannelValues& values)
     set(values, "fuel/rail1/injPulseWidthAvg", 0.9 + 0.0006 * fuelled * m_car.manifoldPressure / target);
     set(values, "sensors/lambda1", m_lambda + noise(0.004));
     set(values, "sensors/lambda2", m_lambda + noise(0.004));
-    // The unit corrects nothing here: the angle is the base angle of its table.
+    // The unit corrects nothing here: the angle is the base angle of its table, for each cylinder alike.
     const double ignition = lookUp(m_ignition, values);
     set(values, "ignition/angle/base", ignition);
     set(values, "ignition/angle", ignition);
+    for (const char* cylinder : {"ignition/angle/cylinder1", "ignition/angle/cylinder2", "ignition/angle/cylinder3",
+                                 "ignition/angle/cylinder4"})
+        set(values, cylinder, ignition);
     set(values, "boost/target", lookUp(m_boostTarget, values));
 }
 

@@ -143,6 +143,7 @@ TEST_F(LiveLog, TheBaseIgnitionAngleIsLoggedAsTheTableGivesIt)
     ASSERT_TRUE(base);
     EXPECT_GT(*base, 5);
     EXPECT_LT(*base, 60);
+    EXPECT_EQ(theLogStore->getLatestValue(channel("ignition/angle/cylinder4")), base);
 }
 
 TEST_F(LiveLog, TheTriggerCountsTheTeethThatTheRunningEngineTurns)
