@@ -14,6 +14,7 @@
 #include "UI/Tables/GLContext.h"
 #include "UI/Tables/Gauge.h"
 #include "UI/Tables/TableDialog.h"
+#include "UI/Tables/TableGraph2D.h"
 #include "UI/Tables/TableGraph3D.h"
 #include "UI/wx/Theme.h"
 
@@ -429,4 +430,13 @@ TEST_F(TableElement, IsCreatedFilledAndOpensAgainWithTheSameCells)
     eTableDialog damaged{nullptr, edit};
     EXPECT_TRUE(cellsIn(damaged).empty());
     EXPECT_THAT(prompter.messages, ElementsAre(testing::HasSubstr("damaged")));
+}
+
+TEST(TableCurveLabels, KeepADigitsWidthApartAndEndWithinThePane)
+{
+    // Bins 40 apart with labels 36 wide: two apart is too close, so every other label goes.
+    const std::vector<eAxisLabel> crowded{{50, 36}, {90, 36}, {130, 36}, {170, 36}, {210, 36}};
+    EXPECT_THAT(placeAxisLabels(crowded, 400, 8), ElementsAre(32, std::nullopt, 112, std::nullopt, 192));
+    // The last label ends at the right edge, and one that would begin before the pane is left out.
+    EXPECT_THAT(placeAxisLabels({{10, 30}, {60, 30}, {200, 30}}, 210, 8), ElementsAre(std::nullopt, 45, 180));
 }

@@ -68,18 +68,20 @@ public:
             freeAbove = top;
         }
 
-        int freeFrom = 0;
         const int decimals = m_config.getAxisFormat(eAxis::x).decimals;
+        std::vector<wxString> texts;
+        std::vector<eAxisLabel> labels;
         for (int i = 0; i < std::ssize(m_points); ++i)
         {
-            const wxString text = formatDecimals(m_config.getXBin(i), decimals);
-            const int width = m_dc.GetTextExtent(text).x;
-            const int left = std::min(m_points[i].x - width / 2, m_plot.GetRight() + rightMargin - width);
-            if (left <= freeFrom)
-                continue;
-            m_dc.DrawText(text, left, baseline() + tickLength);
-            freeFrom = left + width + 2;
+            texts.push_back(formatDecimals(m_config.getXBin(i), decimals));
+            labels.push_back({m_points[i].x, m_dc.GetTextExtent(texts.back()).x});
         }
+        // Numbers closer than a digit's width read as one.
+        const std::vector<std::optional<int>> lefts =
+            placeAxisLabels(labels, m_plot.GetRight() + rightMargin, m_dc.GetTextExtent("0").x);
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (lefts[i])
+                m_dc.DrawText(texts[i], *lefts[i], baseline() + tickLength);
     }
 
     void drawTitles() const
@@ -144,6 +146,21 @@ private:
     std::vector<wxPoint> m_points;
 };
 } // namespace
+
+std::vector<std::optional<int>> placeAxisLabels(const std::vector<eAxisLabel>& labels, int right, int gap)
+{
+    std::vector<std::optional<int>> lefts;
+    int freeFrom = 1;
+    for (const auto& [centre, width] : labels)
+    {
+        const int left = std::min(centre - width / 2, right - width);
+        const bool fits = left >= freeFrom;
+        lefts.push_back(fits ? std::optional{left} : std::nullopt);
+        if (fits)
+            freeFrom = left + width + gap;
+    }
+    return lefts;
+}
 
 eTableGraph2D::eTableGraph2D(wxWindow* parent, eTableGridCtrl& grid) : m_grid{grid}
 {

@@ -3,6 +3,19 @@
 
 #include <wx/window.h>
 
+#include <optional>
+#include <vector>
+
+struct eAxisLabel
+{
+    int centre; // Of the bin's tick.
+    int width;
+};
+
+// Where the labels of the X bins begin: each centred on its tick but ending by `right`, and left out (none) where it
+// would come closer than `gap` to the label before it.
+std::vector<std::optional<int>> placeAxisLabels(const std::vector<eAxisLabel>& labels, int right, int gap);
+
 class eTableGridCtrl;
 
 class eTableGraph2D : public wxWindow
