@@ -105,3 +105,19 @@ TEST_F(SmallTableGrid, KeysBringTheCursorIntoViewAndActOnlyWhereItCanBeSeen)
     EXPECT_GT(config.getCell(0, 15), before);
     EXPECT_TRUE(inView({0, 15})) << "the changed cell";
 }
+
+TEST_F(SmallTableGrid, ABarOfAShortTableSitsJustBelowItsBinsAndTitle)
+{
+    grid->GetParent()->SetClientSize(320, 900);
+    grid->SetSize(grid->GetParent()->GetClientSize());
+    wxYield();
+    const std::vector<wxScrollBar*> bars = shownBars();
+    ASSERT_EQ(bars.size(), 1U);
+    ASSERT_FALSE(bars.front()->IsVertical());
+    const int cellsEnd = grid->cellRect({0, 0}).GetBottom();
+    // Below the bottom row come the X bins and the axis' title, then the bar; the table stands in the middle.
+    EXPECT_GT(bars.front()->GetPosition().y, cellsEnd);
+    EXPECT_LT(bars.front()->GetPosition().y, cellsEnd + 3 * fullSize.y);
+    EXPECT_GT(grid->cellRect({0, 15}).GetTop(), fullSize.y);
+    expectOnlyWholeCells();
+}

@@ -166,13 +166,13 @@ void eTableGridCtrl::updateScrollBars()
     m_yBar->Show(hasCells && rows.scrolls() && room.y >= m_yBar->GetBestSize().y);
     if (m_xBar->IsShown())
     {
-        m_xBar->SetSize(0, room.y, room.x, m_layout.scrollBars.y);
+        m_xBar->SetSize(0, m_layout.barsAt().y, room.x, m_layout.scrollBars.y);
         m_xBar->SetScrollbar(columns.firstFull, columns.fullCount, columns.count, std::max(columns.fullCount - 1, 1));
     }
     // The rows count from the bottom, and the bar from the top.
     if (m_yBar->IsShown())
     {
-        m_yBar->SetSize(room.x, 0, m_layout.scrollBars.x, room.y);
+        m_yBar->SetSize(m_layout.barsAt().x, 0, m_layout.scrollBars.x, room.y);
         m_yBar->SetScrollbar(rows.count - rows.fullCount - rows.firstFull, rows.fullCount, rows.count,
                              std::max(rows.fullCount - 1, 1));
     }

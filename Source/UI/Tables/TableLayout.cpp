@@ -148,6 +148,12 @@ wxSize eTableLayout::room() const
     return request.available - scrollBars;
 }
 
+wxPoint eTableLayout::barsAt() const
+{
+    const wxSize free = room();
+    return {std::min(origin.x - margin() + required.x, free.x), std::min(origin.y + required.y, free.y)};
+}
+
 void eTableLayout::scrollTo(eCellPosition cursor)
 {
     columns.scrollTo(cursor.column);
