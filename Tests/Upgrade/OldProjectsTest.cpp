@@ -210,6 +210,31 @@ TEST_F(OldProject, Version85GetsARevLimiterAndTorqueLosses)
     EXPECT_EQ(reports.details(), "");
 }
 
+TEST_F(OldProject, ACellThatAStepPushesPastItsLimitIsReported)
+{
+    addTable("drivetrain/torqueEstimation/torqueBase", "engine/rpm", "0 3000 6000", "-1000 0 1917");
+    open(85);
+
+    EXPECT_EQ(tableData("drivetrain/torqueEstimation/engineTorqueBase"), "0 1000 2000");
+    EXPECT_EQ(reports.details(), "Note: Table 'Base torque' has 1 cell out of range [-1000..2000]. Clamping.\n");
+}
+
+TEST_F(OldProject, WhatAnUpgradeDropsIsSaidOnceAnItem)
+{
+    addSetting("turbo/spool", "1");
+    addSetting("turbo/wastegate", "2");
+    addTable("ecu/testTable1", "engine/rpm", "0 1", "1 2");
+    addSetting("boost/pid/enable", "1");
+    addSetting("boost/pid/oldGain", "3");
+    addChannel("boost/pid/oldTerm");
+    open(80);
+
+    EXPECT_EQ(value("boost/actuator/control/pidEnable"), "1");
+    EXPECT_EQ(reports.details(), "Note: Setting 'boost/pid/oldGain' no longer exists. Dropped.\n"
+                                 "Note: Table 'ecu/testTable1' no longer exists. Dropped.\n"
+                                 "Note: Scope 'turbo' not found. Skipped.\n");
+}
+
 TEST_F(OldProject, UserObjectsBecomeElements)
 {
     addOldArray(

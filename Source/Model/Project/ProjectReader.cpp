@@ -13,6 +13,7 @@
 #include "Model/Project/ProjectDocument.h"
 #include "Model/Project/ProjectFile.h"
 #include "Model/Project/ProjectFormat.h"
+#include "Model/Project/ProjectXml.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Model/Upgrade/ProjectUpgrader.h"
 
@@ -28,6 +29,15 @@ void noteUnknownName(eProjectConversion& conversion, const wxString& format, con
 {
     if (!conversion.isUpgrade())
         conversion.addNote(wxString::Format(format, id));
+}
+
+// The settings of a scope that the firmware lacks are lost, also in an upgrade; its channels' log rates are expected
+// to go.
+bool holdsStoredValues(const wxXmlNode& scope)
+{
+    bool holds = false;
+    forEachStoredValue(scope, {}, [&](const wxXmlNode&, const wxString&) { holds = true; });
+    return holds;
 }
 
 // Reads the children of one scope element.
@@ -109,9 +119,11 @@ void readFirmwareScopes(const wxXmlNode& scopes, eProjectConversion& conversion)
     {
         const wxString name = getXmlAttr(node, "id", "undefined scope");
         const eMapScope* scope = theMemoryMap->findScope(name);
+        if (!scope && (!conversion.isUpgrade() || holdsStoredValues(*node)))
+            conversion.addNote(wxString::Format("Scope '%s' not found. Skipped.", name));
         if (!scope)
-            noteUnknownName(conversion, "Scope '%s' not found. Skipped.", name);
-        else if (name != elementsScopeName)
+            continue;
+        if (name != elementsScopeName)
             eScopeReader{*scope, conversion}.readScopeValues(*node);
     }
 }

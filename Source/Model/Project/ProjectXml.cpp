@@ -169,6 +169,18 @@ void reparentXmlNode(wxXmlNode* node, wxXmlNode* parent)
     parent->AddChild(node);
 }
 
+void forEachStoredValue(const wxXmlNode& node, const wxString& path,
+                        const std::function<void(const wxXmlNode& value, const wxString& path)>& visit)
+{
+    const wxString& kind = node.GetName();
+    if (kind == "table" || kind == "arrayVariable" || (kind == "variable" && node.HasAttribute("value")))
+        return visit(node, path);
+    if (kind != "variable" && kind != "scope")
+        return;
+    for (const wxXmlNode* child : xmlChildren(&node))
+        forEachStoredValue(*child, path + "/" + getXmlAttr(child, "id"), visit);
+}
+
 bool readProjectIntAttr(wxXmlNode* root, const wxString& path, const wxString& attribute, int& out)
 {
     return tryGetXmlAttrInt(findProjectNode(path, root), attribute, &out);

@@ -48,6 +48,11 @@ bool deleteXmlNode(wxXmlNode* element);
 // Makes the node the last child of `parent`, wherever it was.
 void reparentXmlNode(wxXmlNode* node, wxXmlNode* parent);
 
+// Calls `visit` for each value that the node holds, with its path: a setting, an array or a table. A channel holds only
+// its log rates, and a structure only what is in it.
+void forEachStoredValue(const wxXmlNode& node, const wxString& path,
+                        const std::function<void(const wxXmlNode& value, const wxString& path)>& visit);
+
 bool readProjectIntAttr(wxXmlNode* root, const wxString& path, const wxString& attribute, int& out);
 bool convertProjectIntAttr(wxXmlNode* root, const wxString& path, const wxString& attribute,
                            const eValueConverter& converter);

@@ -164,12 +164,18 @@ int32_t eMapTable::getRawCell(int x, int y) const
     return isSignedStorage(storage) && raw >> (bits - 1) ? raw - (1 << bits) : raw;
 }
 
-void eMapTable::setRawCell(int x, int y, int32_t raw)
+int32_t eMapTable::clampedCell(int32_t raw) const
 {
     raw = raw < min ? min : std::min(raw, max);
-    const int bits = cellBits(storage);
-    if (bits < 16)
+    if (cellBits(storage) < 16)
         raw = std::clamp(raw, storageTypeInfo(storage).min, storageTypeInfo(storage).max);
+    return raw;
+}
+
+void eMapTable::setRawCell(int x, int y, int32_t raw)
+{
+    raw = clampedCell(raw);
+    const int bits = cellBits(storage);
 
     uint8_t* cell = cellPointer(x, y);
     if (bits == 8)
@@ -253,8 +259,17 @@ bool eMapTable::parseCellsText(const wxString& text, eProjectConversion& report,
     const int columns = width();
     eNumberList cells = parseNumberList(text);
     cells.fitTo(columns * rows());
+    int clamped = 0;
     for (int i = 0; i < std::ssize(cells.values); ++i)
+    {
+        clamped += clampedCell(cells.values[i]) != cells.values[i];
         setRawCell(i % columns, i / columns, cells.values[i]);
+    }
+    // Such cells come from an upgrade step or from a description with narrower limits; either way the sum is off.
+    if (clamped > 0)
+        report.addNote(wxString::Format("Table '%s' has %i cell%s out of range [%i..%i]. Clamping.", tableName,
+                                        clamped, clamped > 1 ? "s" : "", clampedCell(INT32_MIN),
+                                        clampedCell(INT32_MAX)));
 
     if (cells.faulty)
         report.addError(

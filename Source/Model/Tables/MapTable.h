@@ -150,6 +150,7 @@ public:
     int32_t getRawCell(int x, int y) const;
     // Clamps to the table's limits and to the cell type.
     void setRawCell(int x, int y, int32_t raw);
+    int32_t clampedCell(int32_t raw) const;
     double getCellValue(int x, int y) const;
     void setCellValue(int x, int y, double value);
 

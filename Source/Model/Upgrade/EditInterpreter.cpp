@@ -89,7 +89,7 @@ public:
         case eEditKind::rename: renameProjectNode(m_conversion, m_scopes, path, argument, row.channels); break;
         case eEditKind::setId: setId(edit); break;
         case eEditKind::redirect: m_conversion.addPathRename(path, argument); break;
-        case eEditKind::remove: deleteProjectNode(path, m_scopes, row.channels); break;
+        case eEditKind::remove: remove(path, row.channels); break;
 
         case eEditKind::setValue: setValue(path, argument); break;
         case eEditKind::scaleValue: convertProjectIntAttr(m_scopes, path, "value", row.converter); break;
@@ -141,6 +141,20 @@ private:
             if (getXmlAttr(node, "id") == lastProjectPathId(edit.path))
                 setXmlAttr(node, "id", edit.argument);
         }
+    }
+
+    // What a step removes is lost to the user, unless an earlier row has moved it out.
+    void remove(const wxString& path, eChannelNodes channels)
+    {
+        wxXmlNode* node = findProjectNode(path, m_scopes, channels);
+        if (!node)
+            return;
+        forEachStoredValue(*node, path, [this](const wxXmlNode& value, const wxString& valuePath) {
+            const char* format = value.GetName() == "table" ? "Table '%s' no longer exists. Dropped."
+                                                            : "Setting '%s' no longer exists. Dropped.";
+            m_conversion.addNote(wxString::Format(format, valuePath));
+        });
+        deleteXmlNode(node);
     }
 
     void setValue(const wxString& path, const wxString& value)
