@@ -43,6 +43,8 @@ std::optional<eBytes> eSimulatedUnit::makeLogFrame()
             feature->tick(m_values);
         for (const auto& [id, value] : m_drivenChannels)
             m_values[id] = value(static_cast<int64_t>(m_framesSent) * ticksPerLogFrame + tick);
+        for (const auto& feature : m_features)
+            feature->compute(m_values);
         encoder->addTick(m_values);
     }
     ++m_framesSent;

@@ -29,6 +29,27 @@ void addVariable(eUnitDescription& unit, const wxString& holderName, const eMapI
         for (const eMapItem& field : structure->fields)
             addVariable(unit, name, field, holderOffset + item.offset);
 }
+
+void addElementArrays(eUnitDescription& unit)
+{
+    for (const eUberArray& array : theUberBuffer->arrays())
+        unit.elementArrays.push_back({array.name.utf8_string(), array.settingsRegion, array.runtimeRegion,
+                                      array.elementSize, array.stateSize, array.isVariableSize, array.hasNames});
+    for (uint8_t unifiedClass = nameKind::x8; unifiedClass <= nameKind::x32; ++unifiedClass)
+    {
+        const eUnifiedPool& pool = theUberBuffer->pool(unifiedClass);
+        unit.unifiedPools[unifiedClass - 1] = {pool.firstId, pool.maximum, pool.step};
+    }
+
+    const auto sizeOf = [](const char* structure) {
+        const eStructDef* definition = theMemoryMap->findStruct(structure);
+        return definition ? size_t(definition->size) : 0;
+    };
+    // A block's header is at least the length, state size, type and group that every block starts with.
+    unit.program = {std::max(sizeOf("eNumber"), uber::recordHeaderSize),
+                    std::max(sizeOf("eLogical"), uber::recordHeaderSize), sizeOf("eNumberOperation"),
+                    sizeOf("eLogicalOperation")};
+}
 }
 
 eUnitDescription eUnitDescription::fromModel()
@@ -44,6 +65,8 @@ eUnitDescription eUnitDescription::fromModel()
         .defaultUberBuffer = {defaults.uberBuffer().begin(), defaults.uberBuffer().end()},
     };
     addChannels(unit);
+    unit.firstWideChannelId = theLogMap->firstU8x16Id;
+    addElementArrays(unit);
     for (size_t index = 0; index < theMemoryMap->tables.size(); ++index)
     {
         const eMapTable& table = theMemoryMap->tables[index];

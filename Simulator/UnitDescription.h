@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The raw value of every channel at one moment, by channel id.
 using eChannelValues = std::array<int32_t, maxChannels>;
@@ -54,4 +55,38 @@ struct eUnitDescription
 
     // The channel that a reference in the configuration names.
     std::map<uint16_t, uint16_t> channelsByReference;
+    // A reference to one bit of a channel counts the wide channels (16 bits and more) from this id.
+    uint16_t firstWideChannelId = 0;
+
+    // The arrays of the user's elements, in the order in which their items take their names.
+    struct eElementArray
+    {
+        std::string name;
+        uint8_t settingsRegion;
+        uint8_t runtimeRegion;
+        size_t recordSize;
+        size_t stateSize;
+        bool isVariableSize; // Then each record begins with its length less 6 and the size of its state (u16 each).
+        bool hasNames;
+    };
+    std::vector<eElementArray> elementArrays;
+
+    // The channel ids that the elements' channels of 8, 16 and 32 bits take, a slot each.
+    struct eUnifiedPool
+    {
+        uint16_t firstId = 0;
+        uint16_t count = 0;
+        uint16_t step = 1;
+    };
+    std::array<eUnifiedPool, 3> unifiedPools{};
+
+    // The sizes of the parts of a program block, from its structures.
+    struct eProgramLayout
+    {
+        size_t numberHeader = 0;
+        size_t logicalHeader = 0;
+        size_t numberOperation = 0;
+        size_t logicalOperation = 0;
+    };
+    eProgramLayout program;
 };

@@ -5,6 +5,7 @@
 #include "Simulator/StoredCommands.h"
 #include "Simulator/TriggerScope.h"
 #include "Simulator/UnitCanBus.h"
+#include "Simulator/UnitElements.h"
 #include "Simulator/UnitLogMemory.h"
 
 std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description,
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     features.push_back(std::make_unique<eEngineModel>(description, diagnostics->bytes));
     features.push_back(std::make_unique<eTriggerScope>(description, std::move(identity)));
     features.push_back(std::move(diagnostics));
+    features.push_back(std::make_unique<eUnitElements>(description));
     features.push_back(std::make_unique<eUnitLogMemory>());
     features.push_back(std::make_unique<eUnitCanBus>());
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.

@@ -25,6 +25,8 @@ public:
     // change in between.
     virtual void beginFrame(const eUnitMemory& /*memory*/) {}
     virtual void tick(eChannelValues& /*values*/) {}
+    // Then, in the same tick, what the firmware computes from the channels that were measured (or driven by a test).
+    virtual void compute(eChannelValues& /*values*/) {}
     virtual void appendCustomData(eByteWriter& /*out*/) {}
 
     // The unit has restarted.

@@ -14,8 +14,9 @@ protected:
     {
         const wxString program = writeFile("program.sh", "#!/bin/sh\npwd > \"$0.out\"\necho \"$@\" >> \"$0.out\"\n");
         chmod(program.utf8_string().c_str(), 0700);
-        const std::string command = "cd '" + workingFolder.utf8_string() + "' && " VELLIX_SOURCE_DIR
-                                    "/scripts/start-client '" + program.utf8_string() + "' " + arguments;
+        const std::string command = "cd '" + workingFolder.utf8_string() +
+                                    "' && " VELLIX_SOURCE_DIR "/scripts/start-client '" + program.utf8_string() + "' " +
+                                    arguments;
         eChildProcess script{{"bash", "-c", command}};
         EXPECT_EQ(script.wait(), 0);
         return readFile(program + ".out");

@@ -45,13 +45,14 @@ eProgramOperation startingGroup(eProgramOperation operation)
     return operation;
 }
 
-bool addNumber(const wxString& name, const eProgramOperations& operations, uint8_t format)
+bool addNumber(const wxString& name, const eProgramOperations& operations, uint8_t format, uint8_t method)
 {
     const eProgramAdapter& program = theAdapterRegistry->program();
     return addElement(program, [&](eUberItems& items) {
         program.numbers.initNew(items[0], name);
         program.numbers.saveOperations(items[0], operations);
         items[0].data()[blockRecord::format] = format;
+        items[0].data()[blockRecord::method] = method;
         items[0].setNumberName(unifiedChannelClass(format), name, true, 0, 0);
     });
 }

@@ -10,7 +10,8 @@ eProgramOperation makeOperation(uint8_t opcode, const wxString& a = {}, const wx
 eProgramOperation startingGroup(eProgramOperation operation);
 
 // These are false when the element was refused.
-bool addNumber(const wxString& name, const eProgramOperations& operations = {}, uint8_t format = 1);
+// `method` 0 computes in integers, 1 in real numbers.
+bool addNumber(const wxString& name, const eProgramOperations& operations = {}, uint8_t format = 1, uint8_t method = 1);
 bool addLogical(const wxString& name, const eProgramOperations& operations = {});
 bool addTableBlock(const wxString& name, const wxString& xChannel, const wxString& yChannel);
 bool addTransmitFrame(const wxString& name, uint32_t canId, const wxString& firstChannel = {});

@@ -267,9 +267,8 @@ bool eMapTable::parseCellsText(const wxString& text, eProjectConversion& report,
     }
     // Such cells come from an upgrade step or from a description with narrower limits; either way the sum is off.
     if (clamped > 0)
-        report.addNote(wxString::Format("Table '%s' has %i cell%s out of range [%i..%i]. Clamping.", tableName,
-                                        clamped, clamped > 1 ? "s" : "", clampedCell(INT32_MIN),
-                                        clampedCell(INT32_MAX)));
+        report.addNote(wxString::Format("Table '%s' has %i cell%s out of range [%i..%i]. Clamping.", tableName, clamped,
+                                        clamped > 1 ? "s" : "", clampedCell(INT32_MIN), clampedCell(INT32_MAX)));
 
     if (cells.faulty)
         report.addError(
