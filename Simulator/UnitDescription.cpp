@@ -46,9 +46,9 @@ void addElementArrays(eUnitDescription& unit)
         return definition ? size_t(definition->size) : 0;
     };
     // A block's header is at least the length, state size, type and group that every block starts with.
-    unit.program = {std::max(sizeOf("eNumber"), uber::recordHeaderSize),
-                    std::max(sizeOf("eLogical"), uber::recordHeaderSize), sizeOf("eNumberOperation"),
-                    sizeOf("eLogicalOperation")};
+    unit.program = {
+        std::max(sizeOf("eTable"), uber::recordHeaderSize), std::max(sizeOf("eNumber"), uber::recordHeaderSize),
+        std::max(sizeOf("eLogical"), uber::recordHeaderSize), sizeOf("eNumberOperation"), sizeOf("eLogicalOperation")};
 }
 }
 

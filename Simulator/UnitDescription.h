@@ -83,6 +83,7 @@ struct eUnitDescription
     // The sizes of the parts of a program block, from its structures.
     struct eProgramLayout
     {
+        size_t tableHeader = 0;
         size_t numberHeader = 0;
         size_t logicalHeader = 0;
         size_t numberOperation = 0;

@@ -1,5 +1,7 @@
 #include "Simulator/UnitProgram.h"
 
+#include "Simulator/UnitTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,14 +14,16 @@ namespace block
 constexpr size_t type = 4;
 constexpr size_t format = 7; // Numbers: 0 s8, 1 s16, 2 s32.
 constexpr size_t method = 8; // Numbers: 0 integers, 1 real numbers.
+constexpr uint8_t table = 0;
 constexpr uint8_t number = 1;
 constexpr uint8_t logical = 2;
+constexpr uint8_t widestFormat = 2;
+constexpr uint8_t tableFormat = 1; // A table's channel has 16 bits.
 }
 
 // Both kinds of operation begin with three operands (u16 each) and a constant (u32).
 namespace operation
 {
-constexpr size_t constant = 6;
 constexpr size_t numberOpcode = 10;
 constexpr size_t numberGroupStart = 11;
 constexpr size_t numberScales = 12;
@@ -29,23 +33,6 @@ constexpr size_t logicalOpcode = 14;
 constexpr size_t logicalFlags = 15;
 constexpr uint8_t groupStartFlag = 0x01;
 constexpr uint8_t polarityFlag = 0x02;
-}
-
-// The device form of a channel reference, from configuration 73 on. Bit 12, which marks an unsigned channel, does not
-// change where the value is.
-namespace reference
-{
-constexpr int firstTaggedVersion = 73;
-constexpr uint16_t constantTag = 0x8000;
-constexpr uint16_t wideBitTag = 0x4000;
-constexpr uint16_t narrowBitTag = 0x2000;
-constexpr int bitShift = 10;
-constexpr uint16_t x32Tag = 0x0C00;
-constexpr uint16_t x16Tag = 0x0800;
-constexpr uint16_t numberMask = 0x3FF;
-constexpr uint16_t x32NumberMask = 0x1FF;
-constexpr uint16_t idMask = 0x7FF; // Before the tags: the channel id itself.
-constexpr uint16_t undefined = 2;  // The channel that stands for no operand.
 }
 
 // Logical functions by code. Times count hundredths of a second.
@@ -128,8 +115,8 @@ eUnitProgram::eBlock eUnitProgram::decodeBlock(const eUnitElementItem& item) con
         const eByteSpan record = item.settings.subspan(offset, stride);
         eOperation op;
         eByteReader in{record};
-        for (eOperand& operand : op.operands)
-            operand = decodeOperand(in.u16());
+        for (eUnitReference& operand : op.operands)
+            operand = eUnitReference::decode(m_description, in.u16());
         op.constant = in.s32();
         if (isNumber && record.size() >= operation::numberScales + op.scales.size())
         {
@@ -151,43 +138,29 @@ eUnitProgram::eBlock eUnitProgram::decodeBlock(const eUnitElementItem& item) con
     return result;
 }
 
-eUnitProgram::eOperand eUnitProgram::decodeOperand(uint16_t form) const
-{
-    using enum eOperand::eKind;
-    const auto ofChannel = [](uint32_t id, eOperand::eKind kind = channel, int bitIndex = 0) {
-        const bool exists = id < maxChannels && (kind == bit || id != reference::undefined);
-        return exists ? eOperand{kind, static_cast<int32_t>(id), bitIndex} : eOperand{};
-    };
-    if (m_description.configurationVersion < reference::firstTaggedVersion)
-        return ofChannel(form & reference::idMask);
-    if (form & reference::constantTag)
-        return {constant, static_cast<int16_t>(form << 1) >> 1};
-
-    const int bitIndex = form >> reference::bitShift;
-    if (form & reference::wideBitTag)
-        return ofChannel(m_description.firstWideChannelId + (form & reference::numberMask), bit, bitIndex & 0xF);
-    if (form & reference::narrowBitTag)
-        return ofChannel(form & reference::numberMask, bit, bitIndex & 0x7);
-    // A wide channel is counted from the first wide id, one of 32 bits in steps of two.
-    const uint32_t firstWide = m_description.firstWideChannelId;
-    if ((form & reference::x32Tag) == reference::x32Tag)
-        return ofChannel(firstWide + 2 * (form & reference::x32NumberMask));
-    if (form & reference::x16Tag)
-        return ofChannel(firstWide + (form & reference::numberMask));
-    return ofChannel(form & reference::numberMask);
-}
-
 void eUnitProgram::run(eChannelValues& values)
 {
     for (eBlock& block : m_blocks)
     {
         if (!block.channel)
             continue;
-        if (block.type == block::number && block.format < std::size(scaleFactors))
+        if (block.type == block::table)
+            values[*block.channel] = table(block, values);
+        else if (block.type == block::number && block.format <= block::widestFormat)
             values[*block.channel] = number(block, values);
         else if (block.type == block::logical)
             values[*block.channel] = logical(block, values) ? 1 : 0;
     }
+}
+
+// The cell at the axes' channels, interpolated.
+int32_t eUnitProgram::table(const eBlock& block, const eChannelValues& values) const
+{
+    const size_t header = m_description.program.tableHeader;
+    if (block.bytes.size() <= header)
+        return 0;
+    const eUnitTable lookUp{eByteSpan{block.bytes}.subspan(header)};
+    return saturate(lookUp.lookUp(values, m_description), block::tableFormat);
 }
 
 // The sum of the terms, each the product of its operations. Integer arithmetic truncates at every step, as the
@@ -245,28 +218,16 @@ std::optional<double> eUnitProgram::operationValue(const eOperation& op, bool is
     }
 }
 
-double eUnitProgram::operandValue(const eOperand& operand, uint8_t scale, bool isFloating,
+double eUnitProgram::operandValue(const eUnitReference& operand, uint8_t scale, bool isFloating,
                                   const eChannelValues& values) const
 {
-    double value = raw(operand, values);
+    double value = operand.read(values);
     if (scale == 0)
         return value;
-    if (operand.kind == eOperand::eKind::channel)
+    if (operand.kind == eUnitReference::eKind::channel)
         value = m_scales[operand.number].offset + m_scales[operand.number].multiplier * value;
     value *= scaleFactors[std::min<size_t>(scale, std::size(scaleFactors) - 1)];
     return isFloating ? value : std::trunc(value);
-}
-
-int32_t eUnitProgram::raw(const eOperand& operand, const eChannelValues& values) const
-{
-    switch (operand.kind)
-    {
-    case eOperand::eKind::none: return 0;
-    case eOperand::eKind::constant: return operand.number;
-    case eOperand::eKind::channel: return values[operand.number];
-    case eOperand::eKind::bit: return values[operand.number] >> operand.bit & 1;
-    }
-    return 0;
 }
 
 // The operations of a group are joined by "and", the groups by "or". Every operation runs in every tick, so that its
@@ -293,7 +254,7 @@ bool eUnitProgram::logicalOperation(const eOperation& op, eOperationState& state
 {
     using namespace logic;
     const auto& [a, b, c] = op.operands;
-    const int32_t input = raw(a, values);
+    const int32_t input = a.read(values);
     const bool isOn = input != 0;
     const bool hasTimes = m_description.configurationVersion >= firstDelayVersion;
     if (!state.started)
@@ -327,9 +288,9 @@ bool eUnitProgram::logicalOperation(const eOperation& op, eOperationState& state
     case lessOrEqual: return delayed(input <= op.constant);
     case greater: return delayed(input > op.constant);
     case greaterOrEqual: return delayed(input >= op.constant);
-    case bothTrue: return delayed(isOn && raw(b, values) != 0);
-    case eitherTrue: return delayed(isOn || raw(b, values) != 0);
-    case oneTrue: return delayed(isOn != (raw(b, values) != 0));
+    case bothTrue: return delayed(isOn && b.read(values) != 0);
+    case eitherTrue: return delayed(isOn || b.read(values) != 0);
+    case oneTrue: return delayed(isOn != (b.read(values) != 0));
 
     case flash:
     {
@@ -341,9 +302,9 @@ bool eUnitProgram::logicalOperation(const eOperation& op, eOperationState& state
     }
     case toggle:
         state.output = edge != state.output;
-        if (b.kind != eOperand::eKind::none && raw(b, values) != 0)
+        if (!b.isNone() && b.read(values) != 0)
             state.output = true;
-        if (c.kind != eOperand::eKind::none && raw(c, values) != 0)
+        if (!c.isNone() && c.read(values) != 0)
             state.output = false;
         return state.output;
     case pulse:
@@ -369,9 +330,9 @@ bool eUnitProgram::logicalOperation(const eOperation& op, eOperationState& state
     }
     case latch:
         // The reset wins over the set.
-        if (a.kind != eOperand::eKind::none && isOn)
+        if (!a.isNone() && isOn)
             state.output = false;
-        else if (b.kind != eOperand::eKind::none && raw(b, values) != 0)
+        else if (!b.isNone() && b.read(values) != 0)
             state.output = true;
         return state.output;
     case hysteresis:

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Simulator/UnitElementImage.h"
+#include "Simulator/UnitReference.h"
 
-// The user's program of numbers and logical functions, as the firmware runs it: every block once a tick, in the order
-// of the program, each into its own channel. A later block sees what an earlier one computed in the same tick.
+// The user's program of tables, numbers and logical functions, as the firmware runs it: every block once a tick, in the
+// order of the program, each into its own channel. A later block sees what an earlier one computed in the same tick.
 class eUnitProgram
 {
 public:
@@ -21,23 +22,9 @@ public:
     void reset() { m_blocks.clear(); }
 
 private:
-    struct eOperand
-    {
-        enum class eKind : uint8_t
-        {
-            none,
-            constant,
-            channel,
-            bit
-        };
-        eKind kind = eKind::none;
-        int32_t number = 0; // The constant, or the channel id.
-        int bit = 0;
-    };
-
     struct eOperation
     {
-        std::array<eOperand, 3> operands;
+        std::array<eUnitReference, 3> operands;
         std::array<uint8_t, 3> scales{};
         int32_t constant = 0;
         uint16_t time1 = 0;
@@ -72,16 +59,16 @@ private:
     };
 
     eBlock decodeBlock(const eUnitElementItem& item) const;
-    eOperand decodeOperand(uint16_t deviceForm) const;
 
+    int32_t table(const eBlock& block, const eChannelValues& values) const;
     int32_t number(const eBlock& block, const eChannelValues& values) const;
     std::optional<double> operationValue(const eOperation& operation, bool isFloating,
                                          const eChannelValues& values) const;
-    double operandValue(const eOperand& operand, uint8_t scale, bool isFloating, const eChannelValues& values) const;
+    double operandValue(const eUnitReference& operand, uint8_t scale, bool isFloating,
+                        const eChannelValues& values) const;
 
     bool logical(eBlock& block, const eChannelValues& values) const;
     bool logicalOperation(const eOperation& operation, eOperationState& state, const eChannelValues& values) const;
-    int32_t raw(const eOperand& operand, const eChannelValues& values) const;
 
     const eUnitDescription& m_description;
     std::vector<eUnitChannelScale> m_scales; // Of every channel, by id: the firmware's, then the elements'.

@@ -1,5 +1,7 @@
 #include "Simulator/UnitTable.h"
 
+#include "Simulator/UnitReference.h"
+
 #include <cmath>
 
 namespace
@@ -22,8 +24,7 @@ eAxisPosition locate(eByteSpan axis, const eChannelValues& values, const eUnitDe
     if (axis.empty())
         return {};
     const uint16_t header = loadU16(axis.data());
-    const auto channel = description.channelsByReference.find(header & ~signedAxis);
-    const int32_t value = channel != description.channelsByReference.end() ? values[channel->second] : 0;
+    const int32_t value = eUnitReference::decode(description, header & ~signedAxis).read(values);
     const auto bin = [&](size_t index) -> int32_t {
         const uint16_t raw = loadU16(&axis[2 + 2 * index]);
         return header & signedAxis ? static_cast<int16_t>(raw) : raw;

@@ -99,6 +99,19 @@ TEST_F(UnitProgram, NumbersComputeWhatTheirFormulaSays)
     EXPECT_EQ(valueAt("n_later", changeTick), 80);
 }
 
+TEST_F(UnitProgram, ATableInterpolatesBetweenItsBins)
+{
+    // Bins 10 and 20 on both axes; cells 1 and -2, then 3 and 4.
+    ASSERT_TRUE(addTableBlock("t_table", "engine/rpm", "engine/rpm"));
+    driveRpm([](int64_t tick) { return tick < changeTick ? 10 : tick < changeTick + 100 ? 15 : 25; });
+    logEveryTick({"t_table"});
+    receiveFrames(framesLogged);
+
+    EXPECT_EQ(valueAt("t_table", changeTick - 1), 1);
+    EXPECT_EQ(valueAt("t_table", changeTick), 2); // (1 - 2 + 3 + 4) / 4, rounded
+    EXPECT_EQ(valueAt("t_table", changeTick + 100), 4);
+}
+
 TEST_F(UnitProgram, LogicalFunctionsFollowTheirInputsEdgesAndDelays)
 {
     const eProgramOperation fast = makeOperation(logic::greater, "engine/rpm", {}, 3000);
