@@ -28,15 +28,99 @@ wxXmlNode* findChild(const wxXmlNode* node, Predicate isWanted)
 }
 
 // The toolkit and our readers walk, copy and free a tree by recursion, so a file could nest its way past the stack's
-// end. The same parser that the toolkit uses counts the elements that it opens and closes before anything is built,
-// so nothing in the text (comments, sections, quotes, entities) can hide an element from the count. A document that
-// this pass refuses would not be read by the toolkit either.
+// end. Before anything is built, the depth is read from the bytes where that is sure, and otherwise the same parser
+// that the toolkit uses counts the elements that it opens and closes, so nothing in the text (comments, sections,
+// quotes, entities) can hide an element from the count.
 class eXmlDepthCheck
 {
 public:
     // Far below what walking or freeing a tree takes of the stack, also in a thread's and under the sanitizers.
     static constexpr int deepest = 500;
 
+    static bool isShallow(eByteSpan bytes) { return isCertainlyShallow(bytes) || isWellFormedAndShallow(bytes); }
+
+private:
+    // Reads the markup as the parser does, at the speed of a search for '<', and is sure of the depth where the
+    // parser could not see more: in a well-formed document, and in the part of any other that the parser reads
+    // before it fails, every '<' opens markup, and comments, sections, processing instructions and quoted values end
+    // where the parser ends them. It is unsure, and leaves the count to the parser, where that need not hold: text in
+    // units of two or four bytes, a document type that declares entities (which can expand into elements), anything
+    // else that starts with "<!", an end tag without its start, and depths past the limit. Every encoding that the
+    // parser reads in single bytes or in UTF-8 keeps the markup at its ASCII bytes.
+    static bool isCertainlyShallow(eByteSpan bytes)
+    {
+        const std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+        if (text.find('\0') != text.npos || text.starts_with("\xFE\xFF") || text.starts_with("\xFF\xFE"))
+            return false;
+        size_t at = 0;
+        const auto skipPast = [&](std::string_view end) {
+            at = text.find(end, at);
+            if (at == text.npos)
+                return false;
+            at += end.size();
+            return true;
+        };
+        // To the '>' that closes a tag or declaration, past quoted values. False for a '[' outside them.
+        const auto skipTag = [&] {
+            for (char quote = 0; at < text.size(); ++at)
+            {
+                const char each = text[at];
+                if (quote)
+                    quote = each == quote ? 0 : quote;
+                else if (each == '"' || each == '\'')
+                    quote = each;
+                else if (each == '>')
+                    return true;
+                else if (each == '[')
+                    return false;
+            }
+            return false;
+        };
+        int depth = 0;
+        while ((at = text.find('<', at)) != text.npos)
+        {
+            const std::string_view markup = text.substr(++at);
+            if (markup.starts_with("!--"))
+            {
+                at += 3;
+                if (!skipPast("-->"))
+                    return false;
+            }
+            else if (markup.starts_with("![CDATA["))
+            {
+                if (!skipPast("]]>"))
+                    return false;
+            }
+            else if (markup.starts_with('?'))
+            {
+                at += 1;
+                if (!skipPast("?>"))
+                    return false;
+            }
+            else if (markup.starts_with('!'))
+            {
+                if (!markup.starts_with("!DOCTYPE") || !skipTag())
+                    return false;
+            }
+            else if (markup.starts_with('/'))
+            {
+                if (--depth < 0 || !skipPast(">"))
+                    return false;
+            }
+            else
+            {
+                // The parser opens an empty element too, and closes it at once.
+                if (depth + 1 > deepest || !skipTag())
+                    return false;
+                if (text[at - 1] != '/')
+                    ++depth;
+                ++at;
+            }
+        }
+        return true;
+    }
+
+    // A document that this pass refuses would not be read by the toolkit either.
     static bool isWellFormedAndShallow(eByteSpan bytes)
     {
         const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser{
@@ -60,7 +144,6 @@ public:
         return true;
     }
 
-private:
     explicit eXmlDepthCheck(XML_Parser parser) : m_parser{parser} {}
 
     static void XMLCALL opened(void* data, const XML_Char*, const XML_Char**)
@@ -193,7 +276,7 @@ wxXmlNode* addXmlChild(wxXmlNode* parent, const wxString& name, eXmlAttributes a
 
 std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes)
 {
-    if (bytes.empty() || !eXmlDepthCheck::isWellFormedAndShallow(bytes))
+    if (bytes.empty() || !eXmlDepthCheck::isShallow(bytes))
         return nullptr;
     const wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());

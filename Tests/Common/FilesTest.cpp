@@ -111,6 +111,58 @@ TEST_F(Files, NothingInTheTextHidesHowDeeplyElementsNest)
     EXPECT_TRUE(parseXml(asBytes("<?xml version='1.0' encoding='windows-1250'?><a b='\xB9'/>")));
 }
 
+TEST_F(Files, NoQuoteInstructionOrEncodingHidesHowDeeplyElementsNest)
+{
+    const auto nested = [](int depth, const std::string& between = "") {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>" + between;
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    // Around a whole nest, which a reader that took the first for the start of a quote, comment or the like and the
+    // second for its end would not see.
+    for (const auto& [before, after] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"<b c=\"'\"/>", "<b c=\"'\"/>"},
+             {"<b c='\"'/>", "<b c='\"'/>"},
+             {"it's", "it's"},
+             {"<?p '?>", "<?p '?>"},
+             {"<?p \">\"?>", "<?p \">\"?>"},
+             {"<!-- ' -->", "<!-- ' -->"},
+             {"<!-- <![CDATA[ -->", "<![CDATA[]]>"},
+             {"<![CDATA[ \" ]]>", "<![CDATA[ \" ]]>"},
+             {"<![CDATA[><!--]]>", "<!---->"},
+         })
+    {
+        SCOPED_TRACE(before + after);
+        EXPECT_FALSE(parseXml(asBytes("<r>" + before + nested(500) + after + "</r>")));
+        EXPECT_TRUE(parseXml(asBytes("<r>" + before + nested(499) + after + "</r>")));
+    }
+    // The parser opens an empty element before it closes it.
+    EXPECT_TRUE(parseXml(asBytes(nested(499, "<b/>"))));
+    EXPECT_FALSE(parseXml(asBytes(nested(500, "<b/>"))));
+
+    const auto inUtf16 = [](const std::string& text) {
+        std::string wide = "\xFF\xFE";
+        for (const char each : text)
+            wide += std::string{each} + '\0';
+        return wide;
+    };
+    const std::string declaration = "<?xml version='1.0' encoding='UTF-16'?>";
+    EXPECT_FALSE(parseXml(asBytes(inUtf16(declaration + nested(501, "<!--</b>-->")))));
+    const std::unique_ptr<wxXmlDocument> wide = parseXml(asBytes(inUtf16(declaration + nested(500, "<!--</b>-->"))));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->GetRoot()->GetName(), "a");
+
+    // Quotes in a document type may hold brackets. Entities that it declares in place are counted as they expand.
+    const std::string external = "<!DOCTYPE a SYSTEM \"x[>]\">";
+    EXPECT_FALSE(parseXml(asBytes(external + nested(501))));
+    EXPECT_TRUE(parseXml(asBytes(external + nested(500))));
+    const std::string closing = "<!DOCTYPE a [<!ENTITY e '&lt;/a>'>]>";
+    EXPECT_FALSE(parseXml(asBytes(closing + nested(501, "&e;"))));
+}
+
 TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
 {
     openTraceFile(tempPath("trace.txt"));
