@@ -10,6 +10,7 @@
 #include "Core/Communication.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Log/LogStore.h"
+#include "UI/CanFrames/ReceiveFrameDialog.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
 #include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Elements/ElementEditors.h"
@@ -88,6 +89,7 @@ void addElementEditors(eAdapterRegistry& elements)
     elements.registerEditor("eNumber", showElementDialog<eNumberEditorDialog>);
     elements.registerEditor("eLogical", showElementDialog<eFunctionEditorDialog>);
     elements.registerEditor("eTable", editTableElement);
+    elements.registerEditor("eCanbusReceiveFrame", editReceiveFrame);
 }
 
 void browseDeviceLogs()
@@ -146,6 +148,7 @@ eFeatures::eFeatures() : m_owners{std::make_unique<eOwners>()}
     addPaneTypes(*thePaneFactory, *theCommands);
     addElementEditors(*theAdapterRegistry);
     addElementDialogCommands(*theCommands);
+    eCanbusReceiveFrameDialog::addCommands(*theCommands);
     addCommands(*theCommands);
 }
 

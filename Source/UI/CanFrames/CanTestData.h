@@ -1,0 +1,77 @@
+// The "Test data" group of the channel and index editors: a length, eight data bytes typed in hexadecimal, and the
+// live capture that fills them from the frame on the bus. The dialog owns the controls; this keeps the bytes.
+#pragma once
+
+#include "Model/CanFrames/CaptureBlob.h"
+
+#include <wx/event.h>
+
+#include <array>
+#include <functional>
+
+class wxCheckBox;
+class wxDialog;
+class wxSpinCtrl;
+class wxStaticBoxSizer;
+class wxStaticText;
+class wxTextCtrl;
+
+class eCanTestData : public wxEvtHandler
+{
+public:
+    static constexpr int byteCount = 8;
+
+    // Creates the group's controls in the dialog. `focusAfterLast` gets the focus once the last byte is complete.
+    eCanTestData(wxDialog* dialog, wxWindow* focusAfterLast);
+    ~eCanTestData() override;
+
+    wxStaticBoxSizer* box() const { return m_box; }
+
+    // After the user or a capture changed the bytes or the length.
+    std::function<void()> onChanged;
+
+    void show(const eCanData& bytes, int length);
+    const eCanData& bytes() const { return m_bytes; }
+    int length() const { return m_length; }
+
+    // While capturing, the fields show "??" until a blob brings a frame.
+    void startCapture();
+    void stopCapture();
+    bool isCapturing() const { return m_capturing; }
+
+    // A capture blob as the frame editor hands it on, after the log store's delivery. A blob without a frame changes
+    // only the counter.
+    void takeBlob(const eCaptureBlob& blob);
+
+    // Whenever the focus moves inside the dialog: shows the kept bytes, so that "a" typed becomes "0A".
+    void onFocusMoved(wxWindow* focused);
+
+    wxCheckBox* liveCapture() const { return m_liveCapture; }
+    wxSpinCtrl* lengthField() const { return m_lengthField; }
+    wxTextCtrl* byteField(int index) const { return m_byteFields[static_cast<size_t>(index)]; }
+    wxStaticText* counterLabel() const { return m_counter; }
+
+private:
+    void writeBytes();
+    void setText(wxTextCtrl* field, const wxString& text);
+    int fieldIndex(const wxObject* field) const;
+    void onChar(wxKeyEvent& event);
+    void onByteText(wxCommandEvent& event);
+    void onLength(wxSpinEvent& event);
+
+    wxDialog* m_dialog;
+    wxWindow* m_focusAfterLast;
+    wxStaticBoxSizer* m_box;
+    wxSpinCtrl* m_lengthField;
+    wxCheckBox* m_liveCapture;
+    wxStaticText* m_counter;
+    wxStaticText* m_tail;
+    std::array<wxTextCtrl*, byteCount> m_byteFields{};
+
+    eCanData m_bytes{};
+    int m_length = byteCount;
+    bool m_capturing = false;
+};
+
+// "AB" as a byte, as strtol reads it in base 16: digits up to the first other character, 0 when none.
+uint8_t parseHexByte(const wxString& text);

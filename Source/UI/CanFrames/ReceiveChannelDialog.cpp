@@ -1,0 +1,504 @@
+#include "UI/CanFrames/ReceiveChannelDialog.h"
+
+#include "Common/Prompter.h"
+#include "Common/SettingsStore.h"
+#include "Common/Trace.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr int border = 5;
+constexpr int labelWidth = 100;
+constexpr int nameLimit = 30;
+constexpr double scaleLimit = 1000000;
+constexpr double valueMinimum = -2147483648.0;
+constexpr double valueMaximum = 4294967295.0;
+constexpr int valueDigits = 6;
+
+namespace key
+{
+constexpr const char* testFrameData = "canbusTestFrameDATA";
+constexpr const char* testFrameLength = "canbusTestFrameDLC";
+constexpr const char* liveCapture = "canbusTestLiveCanpture";
+}
+
+constexpr eCanData initialTestFrame{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+
+const wxColour usedByteColour{224, 224, 224};
+const wxColour resultInRange{0, 0, 0};
+const wxColour resultOutOfRange{255, 0, 0};
+
+int standardBits(int format)
+{
+    return format == 0 ? 8 : format == 1 ? 16 : 32;
+}
+
+wxString hexBytes(const eCanData& bytes)
+{
+    wxString text;
+    for (const uint8_t byte : bytes)
+        text += wxString::Format("%02X", byte);
+    return text;
+}
+}
+
+int typedValue(const wxSpinCtrl* spin)
+{
+    long typed = 0;
+    if (!spin->GetTextValue().Strip(wxString::both).ToLong(&typed))
+        return spin->GetValue();
+    return static_cast<int>(std::clamp<long>(typed, spin->GetMin(), spin->GetMax()));
+}
+
+double typedValue(const wxSpinCtrlDouble* spin)
+{
+    double typed = 0;
+    const wxString text = spin->GetTextValue().Strip(wxString::both);
+    if (!text.ToCDouble(&typed) && !text.ToDouble(&typed))
+        return spin->GetValue();
+    return std::clamp(typed, spin->GetMin(), spin->GetMax());
+}
+
+eCanbusReceiveChannelDialog::eCanbusReceiveChannelDialog(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, {394, 720}, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL}
+{
+    SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
+    buildLayout();
+    SetDefaultItem(FindWindow(wxID_OK));
+    m_units.setListener(this);
+    m_testData->onChanged = [this] {
+        if (m_testData->isCapturing())
+            m_resultReady = true;
+        updateResult();
+    };
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) { m_testData->onFocusMoved(event.GetWindow()); });
+    Bind(wxEVT_BUTTON, &eCanbusReceiveChannelDialog::onButton, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &eCanbusReceiveChannelDialog::onButton, this, wxID_CANCEL);
+}
+
+void eCanbusReceiveChannelDialog::buildLayout()
+{
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    const auto row = [&](wxSizer* into, const wxString& label) {
+        auto* line = new wxBoxSizer{wxHORIZONTAL};
+        line->Add(new wxStaticText{this, wxID_ANY, label, wxDefaultPosition, {labelWidth, -1}},
+                  wxSizerFlags().CenterVertical());
+        into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        return line;
+    };
+    const auto choice = [&](wxSizer* line, std::initializer_list<const char*> items) {
+        auto* control = new wxChoice{this, wxID_ANY};
+        for (const char* item : items)
+            control->Append(item);
+        control->SetSelection(0);
+        control->SetMinSize({120, -1});
+        line->Add(control, wxSizerFlags().CenterVertical());
+        return control;
+    };
+    const auto spin = [&](wxSizer* line, int minimum, int maximum, int initial) {
+        auto* control =
+            new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, initial};
+        control->SetMinSize({110, -1});
+        line->Add(control, wxSizerFlags().CenterVertical());
+        return control;
+    };
+    const auto number = [&](wxSizer* line, double minimum, double maximum) {
+        auto* control = new wxSpinCtrlDouble{this,    wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                             minimum, maximum,  0,  1};
+        control->SetDigits(valueDigits);
+        control->SetMinSize({180, -1});
+        line->Add(control, wxSizerFlags(1).CenterVertical());
+        return control;
+    };
+    const auto separator = [&] {
+        sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    };
+
+    wxSizer* line = row(sizer, "Name:");
+    m_name = new wxTextCtrl{this, wxID_ANY};
+    m_name->SetMinSize({180, -1});
+    line->Add(m_name, wxSizerFlags(1).CenterVertical());
+    separator();
+    m_type = choice(row(sizer, "Type:"), {"unsigned", "signed ", "float"});
+    m_format = choice(row(sizer, "Data format:"), {"8bit", "16bit", "32bit", "custom"});
+    m_endian = choice(row(sizer, "Endian:"), {"little", "BIG"});
+
+    m_standardGroup = new wxBoxSizer{wxVERTICAL};
+    m_byteOffset = spin(row(m_standardGroup, "Byte offset:"), 0, 7, 0);
+    m_extractBitfield = new wxCheckBox{this, wxID_ANY, "Extract bitfield:"};
+    m_standardGroup->Add(m_extractBitfield, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    line = row(m_standardGroup, "Bit count:");
+    m_bitCount = spin(line, 1, 16, 1);
+    line->Add(new wxStaticText{this, wxID_ANY, " Bit position:"},
+              wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
+    m_bitPosition = spin(line, 0, 15, 0);
+    sizer->Add(m_standardGroup);
+
+    m_customGroup = new wxBoxSizer{wxVERTICAL};
+    line = row(m_customGroup, "Bit count:");
+    m_customBitCount = spin(line, 1, 32, 16);
+    line->Add(new wxStaticText{this, wxID_ANY, " Start bit:"},
+              wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
+    m_startBit = spin(line, 0, 63, 0);
+    sizer->Add(m_customGroup);
+    separator();
+
+    m_factor = number(row(sizer, "Factor:"), -scaleLimit, scaleLimit);
+    m_offset = number(row(sizer, "Offset:"), -scaleLimit, scaleLimit);
+    line = row(sizer, "Quantity/Unit:");
+    m_quantity = new wxChoice{this, wxID_ANY};
+    m_quantity->SetMinSize({120, -1});
+    line->Add(m_quantity, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    m_unit = new wxChoice{this, wxID_ANY};
+    m_unit->SetMinSize({100, -1});
+    line->Add(m_unit, wxSizerFlags().CenterVertical());
+    separator();
+    m_defaultValue = number(row(sizer, "Default value:"), valueMinimum, valueMaximum);
+    separator();
+    sizer->Add(new wxStaticText{this, wxID_ANY, "If message times out:"},
+               wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    m_usePrevious = new wxRadioButton{this, wxID_ANY, "use the previous value", wxDefaultPosition, wxDefaultSize,
+                                      wxRB_GROUP};
+    sizer->Add(m_usePrevious, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    line = new wxBoxSizer{wxHORIZONTAL};
+    m_setValue = new wxRadioButton{this, wxID_ANY, "set value:"};
+    m_setValue->SetMinSize({std::max(labelWidth, m_setValue->GetBestSize().x), -1});
+    line->Add(m_setValue, wxSizerFlags().CenterVertical());
+    m_timeoutValue = number(line, valueMinimum, valueMaximum);
+    sizer->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    separator();
+
+    auto* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    m_testData = std::make_unique<eCanTestData>(this, FindWindow(wxID_OK));
+    auto* resultRow = new wxBoxSizer{wxHORIZONTAL};
+    wxWindow* box = m_testData->box()->GetStaticBox();
+    resultRow->Add(new wxStaticText{box, wxID_ANY, "Result:"}, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    m_result = new wxStaticText{box, wxID_ANY, "127"};
+    m_result->SetFont(wxFontInfo(12));
+    resultRow->Add(m_result, wxSizerFlags().CenterVertical());
+    m_testData->box()->Add(resultRow, wxSizerFlags().Border(wxALL, border));
+    sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
+    sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(sizer);
+
+    m_name->SetMaxLength(nameLimit);
+    m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        // The shown factor means another stored one for a float, and the values another raw form.
+        m_scaleEdited = m_valuesEdited = true;
+        updateResult();
+    });
+    m_format->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onFormatChanged(); });
+    m_endian->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { updateByteColours(); });
+    m_extractBitfield->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { onExtractBitfield(); });
+    for (wxSpinCtrl* control : {m_byteOffset, m_customBitCount, m_startBit})
+    {
+        control->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { updateByteColours(); });
+        control->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateByteColours(); });
+    }
+    m_bitCount->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { clampBitPosition(); });
+    m_bitCount->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { clampBitPosition(); });
+    m_bitPosition->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { clampBitCount(); });
+    m_bitPosition->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { clampBitCount(); });
+    for (wxSpinCtrlDouble* control : {m_factor, m_offset, m_defaultValue, m_timeoutValue})
+    {
+        const bool isScale = control == m_factor || control == m_offset;
+        const auto changed = [this, isScale] {
+            if (m_loading)
+                return;
+            (isScale ? m_scaleEdited : m_valuesEdited) = true;
+            updateResult();
+        };
+        control->Bind(wxEVT_SPINCTRLDOUBLE, [changed](wxSpinDoubleEvent&) { changed(); });
+        control->Bind(wxEVT_TEXT, [changed](wxCommandEvent&) { changed(); });
+    }
+    m_testData->liveCapture()->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        if (event.IsChecked())
+        {
+            startCapture();
+            return;
+        }
+        stopCapture();
+        updateResult();
+    });
+}
+
+int eCanbusReceiveChannelDialog::formatBits() const
+{
+    return standardBits(m_format->GetSelection());
+}
+
+void eCanbusReceiveChannelDialog::loadTestData()
+{
+    eCanData bytes = initialTestFrame;
+    int length = eCanTestData::byteCount;
+    const wxString text = theSettingsStore->read(key::testFrameData, hexBytes(initialTestFrame));
+    long storedLength = 0;
+    if (text.length() == 2 * bytes.size() && theSettingsStore->read(key::testFrameLength, "8").ToLong(&storedLength) &&
+        storedLength >= 0 && storedLength <= eCanTestData::byteCount)
+    {
+        length = static_cast<int>(storedLength);
+        for (size_t index = 0; index < bytes.size(); ++index)
+            bytes[index] = parseHexByte(text.Mid(2 * index, 2));
+    }
+    m_testData->show(bytes, length);
+    m_testData->liveCapture()->SetValue(theSettingsStore->read(key::liveCapture, "1") != "0");
+}
+
+void eCanbusReceiveChannelDialog::saveTestData() const
+{
+    theSettingsStore->write(key::testFrameData, hexBytes(m_testData->bytes()));
+    theSettingsStore->write(key::testFrameLength, wxString::Format("%i", m_testData->length()));
+    theSettingsStore->write(key::liveCapture, m_testData->liveCapture()->GetValue() ? "1" : "0");
+}
+
+void eCanbusReceiveChannelDialog::prepare(const eReceiveChannel& channel, bool)
+{
+    m_loading = true;
+    m_resultReady = false;
+    m_original = channel;
+    loadTestData();
+    m_loaded = loadChannel(channel);
+    const eReceiveChannelSettings& s = m_loaded;
+
+    m_name->ChangeValue(s.name);
+    m_type->SetSelection(static_cast<int>(s.type));
+    m_format->SetSelection(static_cast<int>(s.format));
+    m_endian->SetSelection(s.littleEndian ? 0 : 1);
+    // The ranges of the loaded format come first, so that no value is clamped by the layout's.
+    if (s.format == eDataFormat::custom)
+    {
+        m_bitCount->SetRange(1, 32);
+        m_bitPosition->SetRange(0, 63);
+        m_byteOffset->SetRange(0, 7);
+    }
+    else
+    {
+        const int bits = standardBits(static_cast<int>(s.format));
+        m_bitCount->SetRange(1, bits);
+        m_bitPosition->SetRange(0, bits - 1);
+        m_byteOffset->SetRange(0, 8 - bits / 8);
+    }
+    m_byteOffset->SetValue(s.byteOffset);
+    m_bitCount->SetValue(s.bitCount);
+    m_bitPosition->SetValue(s.bitPosition);
+    m_extractBitfield->SetValue(s.extractBitfield);
+    m_customBitCount->SetValue(s.customBitCount);
+    m_startBit->SetValue(s.startBit);
+    m_factor->SetValue(s.factor);
+    m_offset->SetValue(s.offset);
+    m_defaultValue->SetValue(s.defaultValue);
+    m_timeoutValue->SetValue(s.timeoutValue);
+    (s.keepPrevious ? m_usePrevious : m_setValue)->SetValue(true);
+    m_units.setupForUnit(true, s.unitId, m_quantity, m_unit);
+    onExtractBitfield();
+
+    if (m_testData->liveCapture()->GetValue())
+        startCapture();
+    else
+        m_resultReady = true;
+    scaleDialogLayout(this);
+    m_loading = false;
+    m_scaleEdited = m_valuesEdited = false;
+    updateResult();
+    m_name->SetFocus();
+}
+
+eReceiveChannelSettings eCanbusReceiveChannelDialog::settings() const
+{
+    eReceiveChannelSettings s;
+    s.name = m_name->GetValue();
+    s.type = static_cast<eChannelType>(std::max(m_type->GetSelection(), 0));
+    s.format = static_cast<eDataFormat>(std::max(m_format->GetSelection(), 0));
+    s.littleEndian = m_endian->GetSelection() == 0;
+    s.byteOffset = typedValue(m_byteOffset);
+    s.extractBitfield = m_extractBitfield->GetValue();
+    s.bitCount = typedValue(m_bitCount);
+    s.bitPosition = typedValue(m_bitPosition);
+    s.customBitCount = typedValue(m_customBitCount);
+    s.startBit = typedValue(m_startBit);
+    s.factor = typedValue(m_factor);
+    s.offset = typedValue(m_offset);
+    s.defaultValue = typedValue(m_defaultValue);
+    s.timeoutValue = typedValue(m_timeoutValue);
+    s.keepPrevious = m_usePrevious->GetValue();
+    s.unitId = m_units.getUnitIndex();
+    s.scaleEdited = m_scaleEdited;
+    s.valuesEdited = m_valuesEdited;
+    if (!m_scaleEdited)
+    {
+        s.factor = m_loaded.factor;
+        s.offset = m_loaded.offset;
+    }
+    if (!m_valuesEdited)
+    {
+        s.defaultValue = m_loaded.defaultValue;
+        s.timeoutValue = m_loaded.timeoutValue;
+    }
+    return s;
+}
+
+void eCanbusReceiveChannelDialog::storeChannel(eReceiveChannel& channel) const
+{
+    ::storeChannel(settings(), channel);
+}
+
+void eCanbusReceiveChannelDialog::onExtractBitfield()
+{
+    const bool extract = m_extractBitfield->GetValue();
+    m_bitCount->Enable(extract);
+    m_bitPosition->Enable(extract);
+    onFormatChanged();
+}
+
+void eCanbusReceiveChannelDialog::onFormatChanged()
+{
+    const int format = m_format->GetSelection();
+    const bool custom = format == static_cast<int>(eDataFormat::custom);
+    GetSizer()->Show(m_standardGroup, !custom, true);
+    GetSizer()->Show(m_customGroup, custom, true);
+    if (!custom)
+    {
+        const int bits = standardBits(format);
+        debugTrace("onChoiceDataFormat: dataFormat=%i, maxCount=%i\n", format, bits);
+        const int count = typedValue(m_bitCount);
+        const int position = typedValue(m_bitPosition);
+        const int offset = typedValue(m_byteOffset);
+        m_bitCount->SetRange(1, bits);
+        m_bitPosition->SetRange(0, bits - 1);
+        m_byteOffset->SetRange(0, 8 - bits / 8);
+        m_byteOffset->SetValue(std::min(offset, 8 - bits / 8));
+        if (m_extractBitfield->GetValue())
+        {
+            m_bitCount->SetValue(std::min(count, bits));
+            m_bitPosition->SetValue(std::min(position, bits - m_bitCount->GetValue()));
+        }
+        else
+        {
+            m_bitCount->SetValue(bits);
+            m_bitPosition->SetValue(0);
+        }
+    }
+    Layout();
+    updateByteColours();
+}
+
+void eCanbusReceiveChannelDialog::clampBitPosition()
+{
+    const int bits = formatBits();
+    const int limit = bits - std::min(bits, typedValue(m_bitCount));
+    if (typedValue(m_bitPosition) > limit)
+        m_bitPosition->SetValue(limit);
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::clampBitCount()
+{
+    const int limit = formatBits() - typedValue(m_bitPosition);
+    if (typedValue(m_bitCount) > limit)
+        m_bitCount->SetValue(std::max(limit, 1));
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::updateByteColours()
+{
+    const std::array<bool, 8> used = highlightedBytes(settings());
+    for (int index = 0; index < eCanTestData::byteCount; ++index)
+    {
+        wxTextCtrl* field = m_testData->byteField(index);
+        const wxColour colour = used[static_cast<size_t>(index)] ? usedByteColour : *wxWHITE;
+        if (field->GetBackgroundColour() != colour)
+        {
+            field->SetBackgroundColour(colour);
+            field->SetForegroundColour(*wxBLACK);
+            field->Refresh();
+        }
+    }
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::updateResult()
+{
+    if (!m_resultReady)
+        return;
+    const eChannelPreview preview =
+        previewChannel(settings(), m_testData->bytes(), m_testData->length(), m_units.getUnitName());
+    const wxColour colour = preview.inFrame ? resultInRange : resultOutOfRange;
+    if (m_result->GetForegroundColour() != colour)
+        m_result->SetForegroundColour(colour);
+    if (m_result->GetLabel() != preview.text)
+    {
+        m_result->SetLabel(preview.text);
+        m_result->GetContainingSizer()->Layout();
+    }
+    m_result->Refresh();
+}
+
+wxString eCanbusReceiveChannelDialog::resultText() const
+{
+    return m_result->GetLabel();
+}
+
+bool eCanbusReceiveChannelDialog::resultInFrame() const
+{
+    return m_result->GetForegroundColour() == resultInRange;
+}
+
+void eCanbusReceiveChannelDialog::startCapture()
+{
+    if (m_testData->isCapturing())
+        return;
+    m_testData->startCapture();
+    m_resultReady = false;
+    m_result->SetForegroundColour(resultInRange);
+    m_result->SetLabel("??");
+}
+
+void eCanbusReceiveChannelDialog::stopCapture()
+{
+    if (!m_testData->isCapturing())
+        return;
+    m_testData->stopCapture();
+    m_resultReady = true;
+}
+
+void eCanbusReceiveChannelDialog::onLogBlob(uint8_t, eByteSpan data)
+{
+    const std::optional<eCaptureBlob> blob = parseCaptureBlob(data);
+    if (!blob)
+    {
+        debugTrace("[eCanbusReceiveChannelDialog] Live Capture data: expected %i bytes (got %i)\n",
+                   static_cast<int>(captureBlob::size), static_cast<int>(data.size()));
+        return;
+    }
+    m_testData->takeBlob(*blob);
+}
+
+void eCanbusReceiveChannelDialog::onButton(wxCommandEvent& event)
+{
+    if (event.GetId() == wxID_OK)
+    {
+        if (!m_units.validate())
+            return;
+        if (const wxString problem = nameProblem ? nameProblem(m_name->GetValue()) : wxString{}; !problem.empty())
+        {
+            showMessageBox(problem, wxOK | wxICON_ERROR);
+            m_name->SetFocus();
+            return;
+        }
+    }
+    stopCapture();
+    saveTestData();
+    EndModal(event.GetId());
+}
