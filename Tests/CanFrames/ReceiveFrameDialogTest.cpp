@@ -1,0 +1,182 @@
+#include "Elements/DialogUser.h"
+#include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Support/ConnectedTest.h"
+#include "Support/TestElements.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/CanFrames/ReceiveChannelDialog.h"
+#include "UI/CanFrames/ReceiveFrameDialog.h"
+#include "UI/CanFrames/ReceiveIndexDialog.h"
+
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+using eUse = std::function<void(wxDialog&)>;
+
+class ReceiveFrameDialog : public eWindowed<eConnectedTest>
+{
+protected:
+    ReceiveFrameDialog() { theAdapterRegistry->registerEditor("eCanbusReceiveFrame", editReceiveFrame); }
+
+    eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
+
+    static eCanbusReceiveFrameDialog& frameDialog(wxDialog& dialog)
+    {
+        return dynamic_cast<eCanbusReceiveFrameDialog&>(dialog);
+    }
+
+    // Presses the editor's button and works in the channel or index editor that it opens.
+    static void inChildDialog(wxDialog& editor, const wxString& button, const eUse& use)
+    {
+        withModalDialog([&] { click(buttonOf(editor, button)); }, use);
+    }
+
+    static std::vector<wxString> listNames(wxDialog& editor)
+    {
+        std::vector<wxString> names;
+        const wxListCtrl* list = frameDialog(editor).list();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            names.push_back(list->GetItemText(row));
+        return names;
+    }
+
+    static void selectRow(wxDialog& editor, int row)
+    {
+        selectListItem(frameDialog(editor).list(), row, true);
+    }
+
+    // The channel editor with live capture off, as the test data stands.
+    static eCanbusReceiveChannelDialog& withoutCapture(wxDialog& dialog)
+    {
+        auto& channel = dynamic_cast<eCanbusReceiveChannelDialog&>(dialog);
+        if (channel.testData().liveCapture()->GetValue())
+            click(channel.testData().liveCapture());
+        return channel;
+    }
+};
+
+void typeBytes(eCanbusReceiveChannelDialog& dialog, int first, const std::string& digits)
+{
+    focusWindow(dialog.testData().byteField(first));
+    typeText(digits);
+}
+}
+
+TEST_F(ReceiveFrameDialog, TheTestFrameDecodesAsTheChannelSaysAndOkSendsTheFrame)
+{
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& editor) {
+                        inChildDialog(editor, "Add channel", [&](wxDialog& dialog) {
+                            eCanbusReceiveChannelDialog& channel = withoutCapture(dialog);
+                            typeBytes(channel, 0, "123456789ABCDEF0");
+                            EXPECT_TRUE(channel.resultText().StartsWith("18 ")) << channel.resultText();
+                            EXPECT_TRUE(channel.resultInFrame());
+
+                            typeBytes(channel, 0, "FF");
+                            fillIn(dialog, "Factor:", "0.1");
+                            EXPECT_TRUE(channel.resultText().StartsWith("25.5 ")) << channel.resultText();
+                            // A new type is a new reading of the same bits.
+                            choose(dialog, "Type:", "signed ");
+                            EXPECT_TRUE(channel.resultText().StartsWith("-0.1 ")) << channel.resultText();
+                            clickOk(dialog);
+                        });
+                        EXPECT_THAT(listNames(editor), ElementsAre(HasSubstr("c_channel")));
+                        clickOk(editor);
+                    });
+    ASSERT_EQ(frames.count(), 1);
+    EXPECT_TRUE(tickUntil([&] { return deviceHoldsImage(); }));
+    EXPECT_TRUE(deviceHoldsImage());
+
+    theUndoHistory->undo();
+    EXPECT_EQ(frames.count(), 0);
+    EXPECT_TRUE(tickUntil([&] { return deviceHoldsImage(); }));
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(ReceiveFrameDialog, CancelChangesNothingAnywhere)
+{
+    ASSERT_TRUE(addReceiveFrame("rx_engine", {{"rpm", "speed"}}));
+    const auto before = theMemoryMap->workingImage.bytes;
+    const int steps = theUndoHistory->count();
+    withModalDialog([&] { frames.onEdit(0); },
+                    [&](wxDialog& editor) {
+                        selectRow(editor, 0);
+                        click(buttonOf(editor, "Delete"));
+                        inChildDialog(editor, "Add channel", [](wxDialog& dialog) { clickOk(dialog); });
+                        EXPECT_EQ(listNames(editor).size(), 2u);
+                        click(editor.FindWindow(wxID_CANCEL));
+                    });
+    EXPECT_TRUE(theMemoryMap->workingImage.bytes == before);
+    EXPECT_EQ(theUndoHistory->count(), steps);
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
+TEST_F(ReceiveFrameDialog, ACompoundFrameListsItsIndexesAndKeepsAnIndexThatHasChannels)
+{
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& editor) {
+                        choose(editor, "Type:", "Compound");
+                        EXPECT_THAT(listNames(editor), ElementsAre(" === Normal:"));
+                        inChildDialog(editor, "Add channel", [](wxDialog& dialog) { clickOk(dialog); });
+                        inChildDialog(editor, "Add index", [](wxDialog& dialog) {
+                            auto& index = dynamic_cast<eCanbusReceiveIndexDialog&>(dialog);
+                            focusWindow(findWindows<wxSpinCtrl>(&dialog).at(0));
+                            pressKey("ctrl+a");
+                            typeText("2");
+                            EXPECT_EQ(index.getIndex(), 2);
+                            clickOk(dialog);
+                        });
+                        // The new channel goes to the selected index's block.
+                        inChildDialog(editor, "Add channel", [](wxDialog& dialog) { clickOk(dialog); });
+                        const std::vector<wxString> rows = listNames(editor);
+                        ASSERT_EQ(rows.size(), 4u);
+                        EXPECT_EQ(rows[0], " === Normal:");
+                        EXPECT_TRUE(rows[1].EndsWith(" (MUX)")) << rows[1];
+                        EXPECT_EQ(rows[2], " === Index 0x0002:");
+                        EXPECT_FALSE(rows[3].EndsWith(" (MUX)"));
+
+                        selectRow(editor, 2);
+                        click(buttonOf(editor, "Delete"));
+                        EXPECT_EQ(listNames(editor).size(), 4u);
+                        selectRow(editor, 3);
+                        focusWindow(frameDialog(editor).list());
+                        pressKey("Delete");
+                        selectRow(editor, 2);
+                        click(buttonOf(editor, "Delete"));
+                        EXPECT_THAT(listNames(editor), ElementsAre(" === Normal:", HasSubstr(" (MUX)")));
+                        clickOk(editor);
+                    });
+    EXPECT_TRUE(tickUntil([&] { return deviceHoldsImage(); }));
+}
+
+TEST_F(ReceiveFrameDialog, ANameThatAnotherChannelHasIsRefusedOnOk)
+{
+    ASSERT_TRUE(addReceiveFrame("rx_engine", {{"rpm"}}));
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& editor) {
+                        inChildDialog(editor, "Add channel", [](wxDialog& dialog) {
+                            fillIn(dialog, "Name:", "rpm");
+                            clickOk(dialog);
+                            EXPECT_TRUE(dialog.IsModal());
+                            fillIn(dialog, "Name:", "boost");
+                            clickOk(dialog);
+                        });
+                        EXPECT_THAT(listNames(editor), ElementsAre("boost"));
+                        dynamic_cast<wxTextCtrl&>(*controlAfter(editor, "Name:")).SetValue({});
+                        clickOk(editor);
+                        EXPECT_TRUE(editor.IsModal());
+                        fillIn(editor, "Name:", "rx_intake");
+                        clickOk(editor);
+                    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(HasSubstr("already used"), HasSubstr("Please specify channel name.")));
+    EXPECT_EQ(frames.count(), 2);
+}
