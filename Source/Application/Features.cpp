@@ -11,6 +11,7 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Log/LogStore.h"
 #include "UI/CanFrames/ReceiveFrameDialog.h"
+#include "UI/CanFrames/TransmitDialog.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
 #include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Elements/ElementEditors.h"
@@ -90,6 +91,7 @@ void addElementEditors(eAdapterRegistry& elements)
     elements.registerEditor("eLogical", showElementDialog<eFunctionEditorDialog>);
     elements.registerEditor("eTable", editTableElement);
     elements.registerEditor("eCanbusReceiveFrame", editReceiveFrame);
+    elements.registerEditor("eCanbusTransmitFrame", editTransmitFrame);
 }
 
 void browseDeviceLogs()

@@ -84,12 +84,13 @@ bool addTableBlock(const wxString& name, const wxString& xChannel, const wxStrin
     });
 }
 
-bool addTransmitFrame(const wxString& name, uint32_t canId, const wxString& firstChannel)
+bool addTransmitFrame(const wxString& name, uint32_t canId, const wxString& firstChannel, uint8_t frequency)
 {
     return addElement(theAdapterRegistry->transmitFrames(), [&](eUberItems& items) {
         items[0].initNew(nameKind::plain, 0, name);
         storeU32(&items[0].data()[transmitFrameRecord::canId], canId);
         storeU16(&items[0].data()[transmitFrameRecord::channels], encodeChannelRef(parseChannelRef(firstChannel)));
+        items[0].data()[transmitFrameRecord::frequency] = frequency;
     });
 }
 

@@ -14,7 +14,8 @@ eProgramOperation startingGroup(eProgramOperation operation);
 bool addNumber(const wxString& name, const eProgramOperations& operations = {}, uint8_t format = 1, uint8_t method = 1);
 bool addLogical(const wxString& name, const eProgramOperations& operations = {});
 bool addTableBlock(const wxString& name, const wxString& xChannel, const wxString& yChannel);
-bool addTransmitFrame(const wxString& name, uint32_t canId, const wxString& firstChannel = {});
+// Periodic, on CAN1.
+bool addTransmitFrame(const wxString& name, uint32_t canId, const wxString& firstChannel = {}, uint8_t frequency = 10);
 bool addGroup(const wxString& name);
 
 // One list of 16-bit channels for each sub-frame.

@@ -55,7 +55,7 @@ eCanTestData::eCanTestData(wxDialog* dialog, wxWindow* focusAfterLast)
     auto* lengthColumn = new wxBoxSizer{wxVERTICAL};
     lengthColumn->Add(new wxStaticText{parent, wxID_ANY, "Length:"});
     m_lengthField = new wxSpinCtrl{parent, wxID_ANY, "8", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 8, 8};
-    m_lengthField->SetMinSize({60, -1});
+    m_lengthField->SetMinSize({std::max(60, m_lengthField->GetBestSize().x), -1});
     lengthColumn->Add(m_lengthField, wxSizerFlags().Border(wxTOP, border));
     top->Add(lengthColumn, wxSizerFlags().Border(wxRIGHT, 2 * border));
 

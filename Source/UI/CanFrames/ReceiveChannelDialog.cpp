@@ -110,7 +110,7 @@ void eCanbusReceiveChannelDialog::buildLayout()
     const auto spin = [&](wxSizer* line, int minimum, int maximum, int initial) {
         auto* control =
             new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, initial};
-        control->SetMinSize({110, -1});
+        control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags().CenterVertical());
         return control;
     };
@@ -118,7 +118,7 @@ void eCanbusReceiveChannelDialog::buildLayout()
         auto* control = new wxSpinCtrlDouble{this,    wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                              minimum, maximum,  0,  1};
         control->SetDigits(valueDigits);
-        control->SetMinSize({180, -1});
+        control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags(1).CenterVertical());
         return control;
     };

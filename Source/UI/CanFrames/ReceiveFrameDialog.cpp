@@ -165,7 +165,7 @@ void eCanbusReceiveFrameDialog::buildLayout()
     fields->Add(label("Frame &ID (hex):"), wxSizerFlags().CenterVertical());
     auto* idRow = new wxBoxSizer{wxHORIZONTAL};
     m_id = new wxSpinCtrl{this, buttonId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
-    m_id->SetMinSize({150, -1});
+    m_id->SetMinSize({std::max(150, m_id->GetBestSize().x), -1});
     m_id->SetBase(16);
     idRow->Add(m_id, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     m_idType = new wxChoice{this, wxID_ANY};
@@ -181,7 +181,7 @@ void eCanbusReceiveFrameDialog::buildLayout()
     fields->Add(label("Timeout [&s]:"), wxSizerFlags().CenterVertical());
     m_timeout = new wxSpinCtrlDouble{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 30, 1, 0.1};
     m_timeout->SetDigits(1);
-    m_timeout->SetMinSize({120, -1});
+    m_timeout->SetMinSize({std::max(120, m_timeout->GetBestSize().x), -1});
     fields->Add(m_timeout);
     sizer->Add(fields, wxSizerFlags().Border(wxALL, border));
 

@@ -37,7 +37,7 @@ eCanbusReceiveIndexDialog::eCanbusReceiveIndexDialog(wxWindow* parent, const wxS
     row->Add(new wxStaticText{this, wxID_ANY, "Index (hex):", wxDefaultPosition, {100, -1}, wxALIGN_RIGHT},
              wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     m_index = new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 0xFFFF, 0};
-    m_index->SetMinSize({120, -1});
+    m_index->SetMinSize({std::max(120, m_index->GetBestSize().x), -1});
     m_index->SetBase(16);
     row->Add(m_index, wxSizerFlags().CenterVertical());
     sizer->Add(row, wxSizerFlags().Border(wxALL, border));

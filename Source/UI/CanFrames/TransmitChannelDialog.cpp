@@ -24,6 +24,7 @@ eCanbusTransmitChannelDialog::eCanbusTransmitChannelDialog(wxWindow* parent, uin
               wxSizerFlags().CenterVertical());
     m_bitCount = new wxSpinCtrl{this,           wxID_ANY, {}, wxDefaultPosition, {60, -1}, wxSP_ARROW_KEYS,
                                 1,              32,       8};
+    m_bitCount->SetMinSize({std::max(60, m_bitCount->GetBestSize().x), -1});
     grid->Add(m_bitCount, wxSizerFlags().Expand());
     grid->Add(new wxStaticText{this, wxID_ANY, "Signess:", wxDefaultPosition, {100, -1}, wxALIGN_RIGHT},
               wxSizerFlags().CenterVertical());

@@ -1,0 +1,423 @@
+#include "UI/CanFrames/TransmitDialog.h"
+
+#include "Common/Paths.h"
+#include "Common/Prompter.h"
+#include "Common/Trace.h"
+#include "Model/CanFiles/CanxDocument.h"
+#include "Model/Elements/Adapter.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/ChannelReference.h"
+#include "UI/CanFrames/ReceiveChannelDialog.h"
+#include "UI/CanFrames/TransmitChannelDialog.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/WindowPrompter.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr int border = 5;
+constexpr int labelWidth = 100;
+constexpr int nameLimit = 30;
+constexpr int customChoice = 6;     // "(custom)" opens the format dialog.
+constexpr int ownCustomChoice = 7;  // The slot's own custom format, once it has one.
+constexpr int customMultiplier = 4; // "*custom"
+constexpr int rawMultiplier = 5;    // "raw"
+constexpr uint16_t fixedMultipliers[] = {1, 10, 100, 1000};
+constexpr int saveCanxId = 1010;
+const wxColour overflowColour{255, 0, 0};
+
+int multiplierChoice(uint16_t multiplier)
+{
+    for (size_t index = 0; index < std::size(fixedMultipliers); ++index)
+    {
+        if (fixedMultipliers[index] == multiplier)
+            return static_cast<int>(index);
+    }
+    return multiplier == 0 ? rawMultiplier : customMultiplier;
+}
+
+void writeU16(eMutableByteSpan record, size_t offset, uint16_t value)
+{
+    if (offset + 2 <= record.size())
+    {
+        record[offset] = static_cast<uint8_t>(value >> 8);
+        record[offset + 1] = static_cast<uint8_t>(value);
+    }
+}
+}
+
+eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& title, eCanbusTransmitAdapter& adapter,
+                                             int index, eUberItem& item, bool isNew, const wxString& name)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, {585, 512},
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL},
+      m_adapter{adapter}, m_index{index}, m_item{item}
+{
+    if (m_item.data().empty())
+        m_item.initNew(nameKind::plain, 0, "object");
+    if (isNew)
+    {
+        m_item.setName(nameKind::plain, 0, name);
+        if (record().size() > transmitFrameField::groupId)
+            record()[transmitFrameField::groupId] = 0;
+    }
+    SetIcon(theIconLibrary->getIcon("strell_outputCAN"));
+    buildLayout();
+    m_toolBar.createForElementDialog(this, this, adapter, name);
+    bindOkShortcut(this);
+    SetDefaultItem(FindWindow(wxID_OK));
+    m_labelColour = m_slots[0].label->GetForegroundColour();
+    load();
+    scaleDialogLayout(this);
+    m_name->SetFocus();
+}
+
+eMutableByteSpan eCanbusTransmitDialog::record()
+{
+    return {m_item.data().data(), m_item.data().size()};
+}
+
+void eCanbusTransmitDialog::buildLayout()
+{
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    const auto label = [this](wxSizer* row, const wxString& text, int width = labelWidth) {
+        auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, {width, -1}, wxALIGN_RIGHT};
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto choice = [this](wxSizer* row, std::initializer_list<const char*> items, int width) {
+        auto* control = new wxChoice{this, wxID_ANY};
+        for (const char* item : items)
+            control->Append(item);
+        control->SetSelection(0);
+        control->SetMinSize({width, -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        control->Bind(wxEVT_CHOICE, &eCanbusTransmitDialog::onChoice, this);
+        return control;
+    };
+    const auto spin = [this](wxSizer* row, int minimum, int maximum, int initial, int width) {
+        auto* control =
+            new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, initial};
+        // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto chooser = [this](wxSizer* row) {
+        auto* button = new wxButton{this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
+        row->Add(button, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return button;
+    };
+    const auto text = [this](wxSizer* row) {
+        auto* control = new wxTextCtrl{this, wxID_ANY};
+        control->SetMinSize({150, -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto newRow = [&] {
+        auto* row = new wxBoxSizer{wxHORIZONTAL};
+        sizer->Add(row, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        return row;
+    };
+    const auto separator = [&] {
+        sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    };
+
+    wxSizer* row = newRow();
+    label(row, "Name:");
+    m_name = text(row);
+    m_name->SetMaxLength(nameLimit);
+    separator();
+    row = newRow();
+    label(row, "CANbus:");
+    m_bus = choice(row, {"CAN1", "CAN2"}, 60);
+    label(row, "ID (hex):", -1);
+    m_id = spin(row, 0, 2047, 0, 120);
+    m_id->SetBase(16);
+    m_idType = choice(row, {"Standard", "Extended"}, 75);
+    label(row, " DLC:", -1);
+    m_dlc = spin(row, 0, 8, 8, 70);
+    m_dlc->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { updateChannelRows(); });
+    m_dlc->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateChannelRows(); });
+    separator();
+    row = newRow();
+    label(row, "Transmit mode:");
+    m_mode = choice(row, {"Cycle", "Triggered"}, 90);
+    m_frequencyLabel = label(row, "Frequency [Hz]:", -1);
+    m_frequency = spin(row, 1, 100, 10, 90);
+    m_edgeLabel = label(row, "Edge:", -1);
+    m_edge = choice(row, {"Rising", "Falling"}, 80);
+    m_triggerLabel = label(row, "Channel:", -1);
+    m_trigger = text(row);
+    m_triggerChooser = chooser(row);
+    separator();
+    row = newRow();
+    label(row, "Endian:");
+    m_endian = choice(row, {"little", "BIG"}, 70);
+    for (size_t k = 0; k < m_slots.size(); ++k)
+    {
+        eSlotRow& slot = m_slots[k];
+        row = newRow();
+        slot.label = label(row, wxString::Format("Channel #%zu:", k));
+        slot.format = choice(row, {}, 130);
+        slot.channel = text(row);
+        slot.chooser = chooser(row);
+        slot.multiplier = choice(row, {"*1", "*10", "*100", "*1000", "*custom", "raw"}, 80);
+        slot.customMultiplier = spin(row, 1, 1000, 1, 90);
+        // Its label shows at once whether a named channel still fits.
+        slot.channel->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateChannelRows(); });
+        fillFormats(slot);
+    }
+    row = newRow();
+    auto* save = new wxButton{this, saveCanxId, "Save .CANX File"};
+    row->Add(save);
+    save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveCanxFileAs(); });
+    separator();
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(sizer);
+    Bind(wxEVT_BUTTON, &eCanbusTransmitDialog::onOk, this, wxID_OK);
+}
+
+void eCanbusTransmitDialog::fillFormats(eSlotRow& slot)
+{
+    slot.format->Clear();
+    for (const eTransmitFormatChoice& each : transmitFormatChoices())
+        slot.format->Append(each.text);
+    slot.format->Append("(custom)");
+    const std::optional<int> fixed = fixedFormatIndex(slot.code);
+    if (!fixedFormatIndex(slot.customCode))
+        slot.format->Append(customFormatText(slot.customCode));
+    slot.format->SetSelection(fixed ? *fixed : ownCustomChoice);
+}
+
+void eCanbusTransmitDialog::load()
+{
+    const eTransmitFrameSettings loaded = loadTransmitFrame(record(), m_item.names.empty() ? wxString{} : m_item.names[0].name);
+    const eByteSpan bytes = record();
+    const auto reference = [&](size_t offset) {
+        return offset + 2 <= bytes.size() ? decodeChannelRef(static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]))
+                                          : uint32_t{2};
+    };
+    for (size_t k = 0; k < m_slots.size(); ++k)
+    {
+        eSlotRow& slot = m_slots[k];
+        slot.controller.attach(this, slot.channel, slot.chooser, reference(transmitFrameField::channels + 2 * k), this,
+                               static_cast<int>(k) + 1);
+        slot.code = slot.customCode = loaded.slots[k].format;
+        fillFormats(slot);
+        slot.multiplier->SetSelection(multiplierChoice(loaded.slots[k].multiplier));
+        const bool custom = slot.multiplier->GetSelection() == customMultiplier;
+        slot.customMultiplier->SetValue(custom ? loaded.slots[k].multiplier : 1);
+        slot.customMultiplier->Show(custom);
+    }
+    m_triggerController.attach(this, m_trigger, m_triggerChooser, reference(transmitFrameField::trigger), this, 0);
+    m_name->ChangeValue(loaded.name);
+    m_dlc->SetValue(loaded.dlc);
+    m_endian->SetSelection(loaded.bigEndian ? 1 : 0);
+    m_bus->SetSelection(loaded.bus);
+    m_frequency->SetValue(loaded.frequency);
+    m_idInput.attach(loaded.canId, m_id, m_idType);
+    m_edge->SetSelection(loaded.risingEdge ? 0 : 1);
+    m_mode->SetSelection(loaded.triggered ? 1 : 0);
+    updateChannelRows();
+    updateModeRows();
+}
+
+eTransmitFrameSettings eCanbusTransmitDialog::settings() const
+{
+    eTransmitFrameSettings s;
+    s.name = m_name->GetValue();
+    s.bus = m_bus->GetSelection();
+    s.canId = m_idInput.getId();
+    s.dlc = typedValue(m_dlc);
+    s.triggered = m_mode->GetSelection() == 1;
+    s.trigger = m_trigger->GetValue();
+    s.risingEdge = m_edge->GetSelection() == 0;
+    s.frequency = typedValue(m_frequency);
+    s.bigEndian = m_endian->GetSelection() == 1;
+    for (size_t k = 0; k < m_slots.size(); ++k)
+    {
+        const eSlotRow& slot = m_slots[k];
+        s.slots[k].channel = slot.channel->GetValue();
+        s.slots[k].format = slot.code;
+        const int multiplier = slot.multiplier->GetSelection();
+        s.slots[k].multiplier = multiplier == rawMultiplier      ? 0
+                                : multiplier == customMultiplier ? static_cast<uint16_t>(typedValue(slot.customMultiplier))
+                                                                 : fixedMultipliers[std::clamp(multiplier, 0, 3)];
+    }
+    return s;
+}
+
+void eCanbusTransmitDialog::updateChannelRows()
+{
+    const eTransmitFrameSettings s = settings();
+    for (int k = 0; k < transmitFrameField::slotCount; ++k)
+    {
+        eSlotRow& slot = m_slots[static_cast<size_t>(k)];
+        const bool enabled = isSlotEnabled(s, k);
+        for (wxWindow* control : std::initializer_list<wxWindow*>{slot.label, slot.format, slot.channel, slot.chooser,
+                                                                  slot.multiplier})
+            control->Enable(enabled);
+        slot.customMultiplier->Enable(enabled && slot.customMultiplier->IsShown());
+        const wxColour colour = isSlotOverflowing(s, k) ? overflowColour : m_labelColour;
+        if (slot.label->GetForegroundColour() != colour)
+        {
+            slot.label->SetForegroundColour(colour);
+            slot.label->Refresh();
+        }
+    }
+}
+
+void eCanbusTransmitDialog::updateModeRows()
+{
+    const bool triggered = m_mode->GetSelection() == 1;
+    m_frequencyLabel->Show(!triggered);
+    m_frequency->Show(!triggered);
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{m_edgeLabel, m_edge, m_triggerLabel, m_trigger, m_triggerChooser})
+        control->Show(triggered);
+    Layout();
+}
+
+void eCanbusTransmitDialog::onChoice(wxCommandEvent& event)
+{
+    const wxObject* source = event.GetEventObject();
+    if (source == m_idType)
+        return m_idInput.onTypeChanged();
+    if (source == m_mode)
+        return updateModeRows();
+    for (eSlotRow& slot : m_slots)
+    {
+        if (source == slot.multiplier)
+        {
+            const bool custom = slot.multiplier->GetSelection() == customMultiplier;
+            slot.customMultiplier->Show(custom);
+            slot.customMultiplier->Enable(custom && slot.multiplier->IsEnabled());
+            Layout();
+            return;
+        }
+        if (source == slot.format)
+            return onFormatChosen(slot);
+    }
+}
+
+void eCanbusTransmitDialog::onFormatChosen(eSlotRow& slot)
+{
+    const int selection = slot.format->GetSelection();
+    const auto fixed = transmitFormatChoices();
+    if (selection >= 0 && selection < static_cast<int>(fixed.size()))
+        slot.code = fixed[static_cast<size_t>(selection)].code;
+    else if (selection == ownCustomChoice)
+        slot.code = slot.customCode;
+    else if (selection == customChoice)
+    {
+        eCanbusTransmitChannelDialog dialog{this, transmitFormat::u8};
+        if (showModalPaused(dialog) == wxID_OK)
+            slot.code = slot.customCode = dialog.getFormat();
+        else
+            slot.code = transmitFormat::u8;
+        fillFormats(slot);
+    }
+    else
+        slot.code = transmitFormat::u8;
+    updateChannelRows();
+}
+
+void eCanbusTransmitDialog::onChannelSelected(uint32_t reference, int cookie)
+{
+    const size_t offset = cookie == 0 ? transmitFrameField::trigger
+                                      : transmitFrameField::channels + 2 * static_cast<size_t>(cookie - 1);
+    writeU16(record(), offset, encodeChannelRef(reference));
+}
+
+void eCanbusTransmitDialog::focusProblem(const eTransmitProblem& problem)
+{
+    switch (problem.field)
+    {
+    case eTransmitField::name:
+        return m_name->SetFocus();
+    case eTransmitField::trigger:
+        return m_trigger->SetFocus();
+    case eTransmitField::slot:
+        return m_slots[static_cast<size_t>(std::clamp(problem.slot, 0, transmitFrameField::slotCount - 1))]
+            .channel->SetFocus();
+    case eTransmitField::frequency:
+        return m_frequency->SetFocus();
+    case eTransmitField::canId:
+        return m_id->SetFocus();
+    }
+}
+
+bool eCanbusTransmitDialog::validate()
+{
+    m_name->SetFocus();
+    const auto confirmZeroId = [this] {
+        eMessage question{"Please verify if CANbus ID=0x000 is intended.", wxOK | wxCANCEL | wxICON_QUESTION};
+        question.labels = {"Continue", "Edit"};
+        return thePrompter->showMessage(question) == wxOK;
+    };
+    const auto otherFrames = [this](int bus) { return m_adapter.countFramesOnBus(static_cast<uint8_t>(bus), m_index); };
+    const std::optional<eTransmitProblem> problem =
+        checkTransmitFrame(settings(), m_index, confirmZeroId, otherFrames, m_checked);
+    if (!problem)
+        return true;
+    if (!problem->message.empty())
+    {
+        const long icon = problem->field == eTransmitField::canId ? wxICON_WARNING
+                          : problem->field == eTransmitField::name ? wxICON_ERROR
+                                                                    : wxICON_INFORMATION;
+        showMessageBox(problem->message, wxOK | icon);
+    }
+    focusProblem(*problem);
+    return false;
+}
+
+void eCanbusTransmitDialog::storeToElement()
+{
+    const eTransmitFrameSettings s = settings();
+    m_item.setName(nameKind::plain, 0, s.name);
+    storeTransmitFrame(s, m_checked, record());
+}
+
+void eCanbusTransmitDialog::onOk(wxCommandEvent&)
+{
+    if (!validate())
+        return;
+    storeToElement();
+    EndModal(wxID_OK);
+}
+
+void eCanbusTransmitDialog::saveCanxFileAs()
+{
+    if (!validate())
+        return;
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {"Save CANX file", "CAN Export file (*.canx)|*.canx", userPath("CANX/USER"), m_name->GetValue()});
+    if (path)
+        saveCANXFile(*path);
+}
+
+bool eCanbusTransmitDialog::saveCANXFile(const wxString& path)
+{
+    debugTrace("saveCANXFile begin\n");
+    const bool saved = saveCanxFile(canxFromTransmitFrame(settings(), m_checked), path);
+    if (!saved)
+        showMessageBox(wxString::Format("Unable to save CANX file '%s'.", path), wxOK | wxICON_ERROR);
+    debugTrace("saveCANXFile end\n");
+    return saved;
+}
+
+bool editTransmitFrame(eElementEdit& edit)
+{
+    eCanbusTransmitDialog dialog{nullptr,          edit.title, dynamic_cast<eCanbusTransmitAdapter&>(edit.adapter),
+                                 edit.index,       edit.items.at(0), edit.isNew,
+                                 edit.name};
+    return showModalPaused(dialog) == wxID_OK;
+}
