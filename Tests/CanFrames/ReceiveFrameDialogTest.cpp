@@ -2,6 +2,7 @@
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Simulator/UnitCanBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 #include "UI/wx/DialogHelpers.h"
@@ -179,4 +180,79 @@ TEST_F(ReceiveFrameDialog, ANameThatAnotherChannelHasIsRefusedOnOk)
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre(HasSubstr("already used"), HasSubstr("Please specify channel name.")));
     EXPECT_EQ(frames.count(), 2);
+}
+
+namespace
+{
+class ReceiveFrameCapture : public ReceiveFrameDialog
+{
+protected:
+    double seconds = 0; // The units' time, which moves only with receiveFrames.
+
+    // The rate is taken as the blobs arrive: the clock stands at the end of the frames.
+    void run(int frames)
+    {
+        seconds += frames * 0.040;
+        receiveFrames(frames);
+    }
+
+    std::optional<std::pair<uint32_t, int>> captured() { return device()->feature<eUnitCanBus>().capturing(); }
+
+    static wxString textAfter(wxWindow& window, const wxString& label, int step = 0)
+    {
+        wxWindow* control = controlAfter(window, label);
+        for (; step > 0; --step)
+            control = control->GetNextSibling();
+        return dynamic_cast<wxTextCtrl&>(*control).GetValue();
+    }
+};
+}
+
+TEST_F(ReceiveFrameCapture, TheEditorShowsTheFramesOfItsIdentifierAndItsRate)
+{
+    eUberItems items = frames.loadItems(frames.count(), 0);
+    {
+        eCanbusReceiveFrameDialog dialog{"New", items, -1, true, "rx_frame1", [&] { return seconds; }};
+        showAndActivate(&dialog);
+        EXPECT_EQ(captured(), (std::pair<uint32_t, int>{0, 0}));
+
+        // Keys typed into the identifier make one request, once the typing pauses.
+        focusWindow(controlAfter(dialog, "Frame ID (hex):"));
+        pressKey("ctrl+a");
+        typeText("100");
+        EXPECT_TRUE(dialog.capture().hasWaitingRequest());
+        EXPECT_EQ(captured(), (std::pair<uint32_t, int>{0, 0}));
+        dialog.flushCapture();
+        EXPECT_EQ(captured(), (std::pair<uint32_t, int>{eUnitCanBus::rampId, 0}));
+        run(50);
+        const wxStaticText* idLabel = nullptr;
+        for (const wxStaticText* text : findWindows<wxStaticText>(&dialog))
+            if (text->GetLabel() == "0x100:")
+                idLabel = text;
+        ASSERT_TRUE(idLabel);
+        wxWindow* length = idLabel->GetNextSibling();
+        EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*length).GetValue(), "8");
+        const uint16_t value = dialog.capture().latest()->data[0] << 8 | dialog.capture().latest()->data[1];
+        EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*length->GetNextSibling()).GetValue(), wxString::Format("%02X", value >> 8));
+        wxWindow* frequency = length;
+        for (int step = 0; step < 9; ++step)
+            frequency = frequency->GetNextSibling();
+        double hertz = 0;
+        ASSERT_TRUE(dynamic_cast<wxTextCtrl&>(*frequency).GetValue().ToCDouble(&hertz));
+        EXPECT_NEAR(hertz, 25.0, 1.0);
+
+        focusWindow(controlAfter(dialog, "Frame ID (hex):"));
+        pressKey("ctrl+a");
+        typeText("300");
+        dialog.flushCapture();
+        run(10);
+        EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*length).GetValue(), "-");
+        EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*frequency).GetValue(), "");
+
+        choose(dialog, "CANbus:", "CAN2");
+        dialog.flushCapture();
+        EXPECT_EQ(captured(), (std::pair<uint32_t, int>{eUnitCanBus::silentId, 1}));
+    }
+    EXPECT_FALSE(captured()) << "Closing stops the capture.";
+    EXPECT_EQ(theLogStore->blobListener(), nullptr);
 }

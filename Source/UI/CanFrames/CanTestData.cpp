@@ -94,16 +94,6 @@ eCanTestData::eCanTestData(wxDialog* dialog, wxWindow* focusAfterLast)
     m_lengthField->Bind(wxEVT_SPINCTRL, &eCanTestData::onLength, this);
 }
 
-eCanTestData::~eCanTestData()
-{
-    for (wxTextCtrl* field : m_byteFields)
-    {
-        field->Unbind(wxEVT_CHAR, &eCanTestData::onChar, this);
-        field->Unbind(wxEVT_TEXT, &eCanTestData::onByteText, this);
-    }
-    m_lengthField->Unbind(wxEVT_SPINCTRL, &eCanTestData::onLength, this);
-}
-
 void eCanTestData::setText(wxTextCtrl* field, const wxString& text)
 {
     // Only what changed is drawn again, and the program's writes raise no text events.

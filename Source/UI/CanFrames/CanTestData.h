@@ -21,9 +21,9 @@ class eCanTestData : public wxEvtHandler
 public:
     static constexpr int byteCount = 8;
 
-    // Creates the group's controls in the dialog. `focusAfterLast` gets the focus once the last byte is complete.
+    // Creates the group's controls in the dialog. `focusAfterLast` gets the focus once the last byte is complete. The
+    // controls are bound to this: the dialog destroys them before it destroys this.
     eCanTestData(wxDialog* dialog, wxWindow* focusAfterLast);
-    ~eCanTestData() override;
 
     wxStaticBoxSizer* box() const { return m_box; }
 

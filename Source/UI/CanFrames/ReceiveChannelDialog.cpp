@@ -88,6 +88,13 @@ eCanbusReceiveChannelDialog::eCanbusReceiveChannelDialog(wxWindow* parent, const
     Bind(wxEVT_BUTTON, &eCanbusReceiveChannelDialog::onButton, this, wxID_CANCEL);
 }
 
+eCanbusReceiveChannelDialog::~eCanbusReceiveChannelDialog()
+{
+    // GTK reports changes while the controls go; they must find the members still there, and do nothing.
+    m_closing = true;
+    DestroyChildren();
+}
+
 void eCanbusReceiveChannelDialog::buildLayout()
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
@@ -396,6 +403,8 @@ void eCanbusReceiveChannelDialog::onFormatChanged()
 
 void eCanbusReceiveChannelDialog::clampBitPosition()
 {
+    if (m_closing)
+        return;
     const int bits = formatBits();
     const int limit = bits - std::min(bits, typedValue(m_bitCount));
     if (typedValue(m_bitPosition) > limit)
@@ -405,6 +414,8 @@ void eCanbusReceiveChannelDialog::clampBitPosition()
 
 void eCanbusReceiveChannelDialog::clampBitCount()
 {
+    if (m_closing)
+        return;
     const int limit = formatBits() - typedValue(m_bitPosition);
     if (typedValue(m_bitCount) > limit)
         m_bitCount->SetValue(std::max(limit, 1));
@@ -413,6 +424,8 @@ void eCanbusReceiveChannelDialog::clampBitCount()
 
 void eCanbusReceiveChannelDialog::updateByteColours()
 {
+    if (m_closing)
+        return;
     const std::array<bool, 8> used = highlightedBytes(settings());
     for (int index = 0; index < eCanTestData::byteCount; ++index)
     {
@@ -430,7 +443,7 @@ void eCanbusReceiveChannelDialog::updateByteColours()
 
 void eCanbusReceiveChannelDialog::updateResult()
 {
-    if (!m_resultReady)
+    if (!m_resultReady || m_closing)
         return;
     const eChannelPreview preview =
         previewChannel(settings(), m_testData->bytes(), m_testData->length(), m_units.getUnitName());

@@ -25,6 +25,7 @@ class eCanbusReceiveChannelDialog : public wxDialog, public eILogBlobListener, p
 {
 public:
     eCanbusReceiveChannelDialog(wxWindow* parent, const wxString& title);
+    ~eCanbusReceiveChannelDialog() override;
 
     // What is wrong with a name, or nothing; asked on OK. Without it any name passes.
     std::function<wxString(const wxString&)> nameProblem;
@@ -65,6 +66,7 @@ private:
     bool m_loading = true;
     bool m_scaleEdited = false;
     bool m_valuesEdited = false;
+    bool m_closing = false;
 
     wxTextCtrl* m_name = nullptr;
     wxChoice* m_type = nullptr;

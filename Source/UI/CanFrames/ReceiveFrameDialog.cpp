@@ -98,10 +98,10 @@ void eCanbusReceiveFrameDialog::addCommands(eCommandTable& commands)
 }
 
 eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUberItems& items, int elementIndex,
-                                                     bool isNew, const wxString& name)
+                                                     bool isNew, const wxString& name, eCanCapture::eClock clock)
     : wxDialog{nullptr, wxID_ANY, title, wxDefaultPosition, {designedWidth, designedHeight},
                wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL},
-      m_model{items, elementIndex, isNew, name}, m_capture{*theCommManager, *theLogStore}, m_captureTimer{this}
+      m_model{items, elementIndex, isNew, name}, m_capture{*theCommManager, *theLogStore, std::move(clock)}, m_captureTimer{this}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     buildLayout();
@@ -129,6 +129,9 @@ eCanbusReceiveFrameDialog::~eCanbusReceiveFrameDialog()
 {
     m_captureTimer.Stop();
     m_capture.onCapture = nullptr;
+    // GTK reports text changes while the controls go; they must find the members still there, and do nothing.
+    m_closing = true;
+    DestroyChildren();
 }
 
 wxButton* eCanbusReceiveFrameDialog::addButton(wxWindow* parent, wxSizer* column, int id, const wxString& label,
@@ -444,6 +447,8 @@ void eCanbusReceiveFrameDialog::onListKeyDown(wxKeyEvent& event)
 
 void eCanbusReceiveFrameDialog::applyIdentifier()
 {
+    if (m_closing)
+        return;
     const uint32_t id = m_idInput.getId();
     m_model.setCanId(id);
     const wxString label = formatCanId(id) + ":";
@@ -454,6 +459,8 @@ void eCanbusReceiveFrameDialog::applyIdentifier()
 
 void eCanbusReceiveFrameDialog::restartCapture()
 {
+    if (m_closing)
+        return;
     // Keys typed into the identifier come faster than a silent unit declines a request: one request for them all.
     m_capture.request(m_model.captureParameter());
     m_captureTimer.StartOnce(captureDelayMs);

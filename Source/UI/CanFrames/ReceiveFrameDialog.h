@@ -30,8 +30,9 @@ struct eShortcut;
 class eCanbusReceiveFrameDialog : public wxDialog
 {
 public:
+    // The clock measures the capture's rate; by default the steady clock.
     eCanbusReceiveFrameDialog(const wxString& title, eUberItems& items, int elementIndex, bool isNew,
-                              const wxString& name);
+                              const wxString& name, eCanCapture::eClock clock = {});
     ~eCanbusReceiveFrameDialog() override;
 
     eReceiveFrameModel& model() { return m_model; }
@@ -93,6 +94,7 @@ private:
     std::array<wxTextCtrl*, 8> m_bytes{};
     wxTextCtrl* m_frequency = nullptr;
     wxFont m_headerFont;
+    bool m_closing = false;
 };
 
 // The receive-frame kind's edit dialog.

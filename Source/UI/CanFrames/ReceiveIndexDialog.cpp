@@ -61,6 +61,12 @@ eCanbusReceiveIndexDialog::eCanbusReceiveIndexDialog(wxWindow* parent, const wxS
     Bind(wxEVT_BUTTON, &eCanbusReceiveIndexDialog::onButton, this, wxID_CANCEL);
 }
 
+eCanbusReceiveIndexDialog::~eCanbusReceiveIndexDialog()
+{
+    // The test data's controls are bound to it.
+    DestroyChildren();
+}
+
 void eCanbusReceiveIndexDialog::prepare(uint16_t index)
 {
     m_testData->show(m_testData->bytes(), m_testData->length());

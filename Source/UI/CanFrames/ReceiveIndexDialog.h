@@ -15,6 +15,7 @@ class eCanbusReceiveIndexDialog : public wxDialog, public eILogBlobListener
 {
 public:
     eCanbusReceiveIndexDialog(wxWindow* parent, const wxString& title);
+    ~eCanbusReceiveIndexDialog() override;
 
     void prepare(uint16_t index);
     uint16_t getIndex() const;

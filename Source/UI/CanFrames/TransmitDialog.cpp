@@ -79,6 +79,13 @@ eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& t
     m_name->SetFocus();
 }
 
+eCanbusTransmitDialog::~eCanbusTransmitDialog()
+{
+    // GTK reports changes while the controls go; they must find the members still there, and do nothing.
+    m_closing = true;
+    DestroyChildren();
+}
+
 eMutableByteSpan eCanbusTransmitDialog::record()
 {
     return {m_item.data().data(), m_item.data().size()};
@@ -257,6 +264,8 @@ eTransmitFrameSettings eCanbusTransmitDialog::settings() const
 
 void eCanbusTransmitDialog::updateChannelRows()
 {
+    if (m_closing)
+        return;
     const eTransmitFrameSettings s = settings();
     for (int k = 0; k < transmitFrameField::slotCount; ++k)
     {

@@ -26,6 +26,7 @@ class eCanbusTransmitDialog : public wxDialog, public eIElementDialog, private e
 public:
     eCanbusTransmitDialog(wxWindow* parent, const wxString& title, eCanbusTransmitAdapter& adapter, int index,
                           eUberItem& item, bool isNew, const wxString& name);
+    ~eCanbusTransmitDialog() override;
 
     bool validate() override;
     void storeToElement() override;
@@ -90,6 +91,7 @@ private:
     wxChoice* m_endian = nullptr;
     std::array<eSlotRow, transmitFrameField::slotCount> m_slots;
     wxColour m_labelColour;
+    bool m_closing = false;
 };
 
 // The transmit-frame kind's edit dialog.
