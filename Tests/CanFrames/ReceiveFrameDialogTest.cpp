@@ -2,6 +2,7 @@
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/Clock.h"
 #include "Simulator/UnitCanBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
@@ -222,7 +223,12 @@ TEST_F(ReceiveFrameCapture, TheEditorShowsTheFramesOfItsIdentifierAndItsRate)
         typeText("100");
         EXPECT_TRUE(dialog.capture().hasWaitingRequest());
         EXPECT_EQ(captured(), (std::pair<uint32_t, int>{0, 0}));
-        dialog.flushCapture();
+        const uint64_t start = getPerfCounter();
+        while (dialog.capture().hasWaitingRequest() && getElapsedSeconds(start) < 5)
+        {
+            wxYield();
+            wxMilliSleep(10);
+        }
         EXPECT_EQ(captured(), (std::pair<uint32_t, int>{eUnitCanBus::rampId, 0}));
         run(50);
         const wxStaticText* idLabel = nullptr;

@@ -100,8 +100,9 @@ void eCanbusReceiveChannelDialog::buildLayout()
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     const auto row = [&](wxSizer* into, const wxString& label) {
         auto* line = new wxBoxSizer{wxHORIZONTAL};
-        line->Add(new wxStaticText{this, wxID_ANY, label, wxDefaultPosition, {labelWidth, -1}},
-                  wxSizerFlags().CenterVertical());
+        auto* text = new wxStaticText{this, wxID_ANY, label};
+        text->SetMinSize({std::max(labelWidth, text->GetBestSize().x), -1});
+        line->Add(text, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
         return line;
     };

@@ -14,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/gbsizer.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -119,7 +120,8 @@ eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUbe
     scaleDialogLayout(this);
 
     m_capture.onCapture = [this](const eCaptureBlob& blob) { showCapture(blob); };
-    m_captureTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { flushCapture(); });
+    // The timer's owner, this dialog, gets its events.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { flushCapture(); }, m_captureTimer.GetId());
     applyIdentifier();
     flushCapture();
     m_name->SetFocus();
@@ -149,7 +151,9 @@ void eCanbusReceiveFrameDialog::buildLayout()
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     const auto label = [this](const wxString& text) {
-        return new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, {100, -1}};
+        auto* control = new wxStaticText{this, wxID_ANY, text};
+        control->SetMinSize({std::max(100, control->GetBestSize().x), -1});
+        return control;
     };
     auto* grid = new wxFlexGridSizer{2, border, border};
     grid->Add(label("&Name:"), wxSizerFlags().CenterVertical());
@@ -193,7 +197,11 @@ void eCanbusReceiveFrameDialog::buildLayout()
     m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxBORDER_SUNKEN};
     for (size_t index = 0; index < std::size(columns); ++index)
         m_list->AppendColumn(columns[index].header, columns[index].alignment, columnWidth(m_list, columns[index]));
-    m_list->SetMinSize({FromDIP(500), FromDIP(200)});
+    int columnsWidth = 0;
+    for (int index = 0; index < m_list->GetColumnCount(); ++index)
+        columnsWidth += m_list->GetColumnWidth(index);
+    // Every column in sight: the designed size is a minimum.
+    m_list->SetMinSize({columnsWidth + FromDIP(4), FromDIP(200)});
     listRow->Add(m_list, wxSizerFlags(1).Expand().Border(wxRIGHT, border));
     auto* buttons = new wxBoxSizer{wxVERTICAL};
     addButton(this, buttons, buttonId::addChannel, "&Add channel", &eCanbusReceiveFrameDialog::onAddChannel);
@@ -208,33 +216,31 @@ void eCanbusReceiveFrameDialog::buildLayout()
 
     auto* box = new wxStaticBoxSizer{wxVERTICAL, this, "Test data:"};
     wxWindow* boxWindow = box->GetStaticBox();
-    auto* values = new wxFlexGridSizer{12, 2, border};
-    const auto caption = [&](const wxString& text) {
-        values->Add(new wxStaticText{boxWindow, wxID_ANY, text}, wxSizerFlags().Bottom());
+    // Captions above the values: "Data: (hex)" over the eight bytes.
+    auto* values = new wxGridBagSizer{2, border};
+    const auto caption = [&](const wxString& text, int column, int span = 1) {
+        values->Add(new wxStaticText{boxWindow, wxID_ANY, text}, {0, column}, {1, span}, wxALIGN_BOTTOM);
     };
-    values->AddSpacer(0);
-    caption("Length:");
-    caption("Data: (hex)");
-    for (int spare = 0; spare < 7; ++spare)
-        values->AddSpacer(0);
+    caption("Length:", 1);
+    caption("Data: (hex)", 2, 4);
     m_liveCapture = new wxCheckBox{boxWindow, buttonId::liveCapture, "Live Capture"};
     m_liveCapture->SetValue(true);
-    values->Add(m_liveCapture, wxSizerFlags().Bottom());
-    caption("Freq. [Hz]:");
+    values->Add(m_liveCapture, {0, 6}, {1, 4}, wxALIGN_BOTTOM);
+    caption("Freq. [Hz]:", 10);
 
     m_idLabel = new wxStaticText{boxWindow, wxID_ANY, "0x12345678:"};
-    values->Add(m_idLabel, wxSizerFlags().CenterVertical());
+    values->Add(m_idLabel, {1, 0}, {1, 1}, wxALIGN_CENTER_VERTICAL);
+    int column = 1;
     const auto readOnly = [&](const wxString& text, const wxString& widest) {
         auto* field =
             new wxTextCtrl{boxWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxTE_CENTRE};
         field->SetMinSize({field->GetTextExtent(widest).x + 24, -1});
-        values->Add(field);
+        values->Add(field, {1, column++});
         return field;
     };
     m_length = readOnly("AA", "WW");
     for (wxTextCtrl*& field : m_bytes)
         field = readOnly("AA", "WW");
-    values->AddSpacer(0);
     m_frequency = readOnly("88888", "88888.8");
     box->Add(values, wxSizerFlags().Border(wxALL, border));
     sizer->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));

@@ -95,7 +95,8 @@ void eCanbusTransmitDialog::buildLayout()
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     const auto label = [this](wxSizer* row, const wxString& text, int width = labelWidth) {
-        auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, {width, -1}, wxALIGN_RIGHT};
+        auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return control;
     };
