@@ -5,6 +5,7 @@
 #include "Common/Trace.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -37,7 +38,11 @@ constexpr const char* liveCapture = "canbusTestLiveCanpture";
 constexpr eCanData initialTestFrame{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
 
 const wxColour usedByteColour{224, 224, 224};
-const wxColour resultInRange{0, 0, 0};
+// The program's text colour, so that the result stays readable on a dark theme.
+wxColour resultInRange()
+{
+    return themeColour(eThemeColour::text);
+}
 const wxColour resultOutOfRange{255, 0, 0};
 
 int standardBits(int format)
@@ -111,7 +116,7 @@ void eCanbusReceiveChannelDialog::buildLayout()
         for (const char* item : items)
             control->Append(item);
         control->SetSelection(0);
-        control->SetMinSize({120, -1});
+        control->SetMinSize({std::max(120, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags().CenterVertical());
         return control;
     };
@@ -167,10 +172,8 @@ void eCanbusReceiveChannelDialog::buildLayout()
     m_offset = number(row(sizer, "Offset:"), -scaleLimit, scaleLimit);
     line = row(sizer, "Quantity/Unit:");
     m_quantity = new wxChoice{this, wxID_ANY};
-    m_quantity->SetMinSize({120, -1});
     line->Add(m_quantity, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     m_unit = new wxChoice{this, wxID_ANY};
-    m_unit->SetMinSize({100, -1});
     line->Add(m_unit, wxSizerFlags().CenterVertical());
     separator();
     m_defaultValue = number(row(sizer, "Default value:"), valueMinimum, valueMaximum);
@@ -448,13 +451,13 @@ void eCanbusReceiveChannelDialog::updateResult()
         return;
     const eChannelPreview preview =
         previewChannel(settings(), m_testData->bytes(), m_testData->length(), m_units.getUnitName());
-    const wxColour colour = preview.inFrame ? resultInRange : resultOutOfRange;
+    const wxColour colour = preview.inFrame ? resultInRange() : resultOutOfRange;
     if (m_result->GetForegroundColour() != colour)
         m_result->SetForegroundColour(colour);
     if (m_result->GetLabel() != preview.text)
     {
         m_result->SetLabel(preview.text);
-        m_result->GetContainingSizer()->Layout();
+        Layout();
     }
     m_result->Refresh();
 }
@@ -466,7 +469,7 @@ wxString eCanbusReceiveChannelDialog::resultText() const
 
 bool eCanbusReceiveChannelDialog::resultInFrame() const
 {
-    return m_result->GetForegroundColour() == resultInRange;
+    return m_result->GetForegroundColour() != resultOutOfRange;
 }
 
 void eCanbusReceiveChannelDialog::startCapture()
@@ -475,8 +478,9 @@ void eCanbusReceiveChannelDialog::startCapture()
         return;
     m_testData->startCapture();
     m_resultReady = false;
-    m_result->SetForegroundColour(resultInRange);
+    m_result->SetForegroundColour(resultInRange());
     m_result->SetLabel("??");
+    Layout();
 }
 
 void eCanbusReceiveChannelDialog::stopCapture()

@@ -172,7 +172,7 @@ void eCanbusReceiveFrameDialog::buildLayout()
     fields->Add(label("Frame &ID (hex):"), wxSizerFlags().CenterVertical());
     auto* idRow = new wxBoxSizer{wxHORIZONTAL};
     m_id = new wxSpinCtrl{this, buttonId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
-    m_id->SetMinSize({std::max(150, m_id->GetBestSize().x), -1});
+    m_id->SetMinSize({std::max(150, m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x), -1});
     m_id->SetBase(16);
     idRow->Add(m_id, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     m_idType = new wxChoice{this, wxID_ANY};

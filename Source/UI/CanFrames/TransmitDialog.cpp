@@ -94,10 +94,13 @@ eMutableByteSpan eCanbusTransmitDialog::record()
 void eCanbusTransmitDialog::buildLayout()
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
-    const auto label = [this](wxSizer* row, const wxString& text, int width = labelWidth) {
+    std::vector<wxStaticText*> firstColumn;
+    const auto label = [this, &firstColumn](wxSizer* row, const wxString& text, int width = labelWidth) {
         auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
         control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        if (width == labelWidth)
+            firstColumn.push_back(control);
         return control;
     };
     const auto choice = [this](wxSizer* row, std::initializer_list<const char*> items, int width) {
@@ -105,7 +108,7 @@ void eCanbusTransmitDialog::buildLayout()
         for (const char* item : items)
             control->Append(item);
         control->SetSelection(0);
-        control->SetMinSize({width, -1});
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         control->Bind(wxEVT_CHOICE, &eCanbusTransmitDialog::onChoice, this);
         return control;
@@ -149,6 +152,8 @@ void eCanbusTransmitDialog::buildLayout()
     label(row, "ID (hex):", -1);
     m_id = spin(row, 0, 2047, 0, 120);
     m_id->SetBase(16);
+    // Room for an extended identifier's eight digits.
+    m_id->SetMinSize({m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x, -1});
     m_idType = choice(row, {"Standard", "Extended"}, 75);
     label(row, " DLC:", -1);
     m_dlc = spin(row, 0, 8, 8, 70);
@@ -183,6 +188,12 @@ void eCanbusTransmitDialog::buildLayout()
         slot.channel->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateChannelRows(); });
         fillFormats(slot);
     }
+    // The first column as wide as its widest label.
+    int columnWidth = 0;
+    for (const wxStaticText* each : firstColumn)
+        columnWidth = std::max(columnWidth, each->GetMinSize().x);
+    for (wxStaticText* each : firstColumn)
+        each->SetMinSize({columnWidth, -1});
     row = newRow();
     auto* save = new wxButton{this, saveCanxId, "Save .CANX File"};
     row->Add(save);
@@ -203,6 +214,7 @@ void eCanbusTransmitDialog::fillFormats(eSlotRow& slot)
     if (!fixedFormatIndex(slot.customCode))
         slot.format->Append(customFormatText(slot.customCode));
     slot.format->SetSelection(fixed ? *fixed : ownCustomChoice);
+    slot.format->SetMinSize({std::max(slot.format->GetMinSize().x, slot.format->GetBestSize().x), -1});
 }
 
 void eCanbusTransmitDialog::load()
