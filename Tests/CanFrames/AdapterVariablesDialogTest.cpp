@@ -1,8 +1,8 @@
+#include "UI/CanFrames/AdapterVariablesDialog.h"
 #include "Elements/DialogUser.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Support/ModelTest.h"
 #include "Support/TestElements.h"
-#include "UI/CanFrames/AdapterVariablesDialog.h"
 
 #include <wx/propgrid/propgrid.h>
 
@@ -40,8 +40,7 @@ TEST_F(AdapterVariablesDialog, TheNameRowIsCheckedAndStoredOnOkAndTheFieldsAreWr
                         clickOk(dialog);
                         EXPECT_FALSE(dialog.IsModal());
                     });
-    EXPECT_THAT(prompter.takeMessages(),
-                ElementsAre("Please specify channel name.", HasSubstr("already used by")));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Please specify channel name.", HasSubstr("already used by")));
     ASSERT_EQ(items[0].names.size(), 1u);
     EXPECT_EQ(items[0].names[0].name, "tx_renamed");
     EXPECT_EQ(items[0].names[0].kind, kindBefore);

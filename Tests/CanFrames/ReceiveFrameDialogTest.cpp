@@ -1,3 +1,4 @@
+#include "UI/CanFrames/ReceiveFrameDialog.h"
 #include "Elements/DialogUser.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Elements/CanbusAdapters.h"
@@ -6,10 +7,9 @@
 #include "Simulator/UnitCanBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
-#include "UI/wx/DialogHelpers.h"
 #include "UI/CanFrames/ReceiveChannelDialog.h"
-#include "UI/CanFrames/ReceiveFrameDialog.h"
 #include "UI/CanFrames/ReceiveIndexDialog.h"
+#include "UI/wx/DialogHelpers.h"
 
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
@@ -50,10 +50,7 @@ protected:
         return names;
     }
 
-    static void selectRow(wxDialog& editor, int row)
-    {
-        selectListItem(frameDialog(editor).list(), row, true);
-    }
+    static void selectRow(wxDialog& editor, int row) { selectListItem(frameDialog(editor).list(), row, true); }
 
     // The channel editor with live capture off, as the test data stands.
     static eCanbusReceiveChannelDialog& withoutCapture(wxDialog& dialog)
@@ -239,7 +236,8 @@ TEST_F(ReceiveFrameCapture, TheEditorShowsTheFramesOfItsIdentifierAndItsRate)
         wxWindow* length = idLabel->GetNextSibling();
         EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*length).GetValue(), "8");
         const uint16_t value = dialog.capture().latest()->data[0] << 8 | dialog.capture().latest()->data[1];
-        EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*length->GetNextSibling()).GetValue(), wxString::Format("%02X", value >> 8));
+        EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*length->GetNextSibling()).GetValue(),
+                  wxString::Format("%02X", value >> 8));
         wxWindow* frequency = length;
         for (int step = 0; step < 9; ++step)
             frequency = frequency->GetNextSibling();

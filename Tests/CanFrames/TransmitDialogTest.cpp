@@ -1,10 +1,10 @@
+#include "UI/CanFrames/TransmitDialog.h"
 #include "Elements/DialogUser.h"
 #include "Model/CanFrames/TransmitFrame.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 #include "UI/CanFrames/TransmitChannelDialog.h"
-#include "UI/CanFrames/TransmitDialog.h"
 
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -91,9 +91,8 @@ TEST_F(TransmitDialog, TheChecksNameWhatIsWrongAndKeepTheDialogOpen)
                         clickOk(dialog);
                         EXPECT_FALSE(dialog.IsModal());
                     });
-    EXPECT_THAT(prompter.takeMessages(),
-                ElementsAre("No space in CAN frame for channel 'sensors/lambda1'.",
-                            "Too many frames exported to CAN1: 501 (500 frames maximum)."));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("No space in CAN frame for channel 'sensors/lambda1'.",
+                                                     "Too many frames exported to CAN1: 501 (500 frames maximum)."));
     EXPECT_EQ(frames.count(), 7);
 }
 
@@ -163,7 +162,8 @@ TEST_F(TransmitDialog, SaveCanxWritesTheFrameAsOneToReceive)
         for (const wxXmlNode* channel = frame->GetChildren(); channel; channel = channel->GetNext())
         {
             if (channel->GetType() == wxXML_ELEMENT_NODE)
-                channels.push_back((attribute(channel, "type") + " at " + attribute(channel, "byteOffset")).utf8_string());
+                channels.push_back(
+                    (attribute(channel, "type") + " at " + attribute(channel, "byteOffset")).utf8_string());
         }
     }
     EXPECT_THAT(channels, ElementsAre("u8 at 0", "s16-le at 1", "u32-le at 3"));

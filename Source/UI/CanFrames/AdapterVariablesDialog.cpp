@@ -81,8 +81,8 @@ bool eAdapterVariablesDialog::onOk()
 
 bool editElementVariables(eElementEdit& edit)
 {
-    eAdapterVariablesDialog dialog{defaultDialogParent(), edit.adapter, edit.index, edit.items.at(0), edit.title,
-                                   edit.name};
+    eAdapterVariablesDialog dialog{defaultDialogParent(), edit.adapter, edit.index,
+                                   edit.items.at(0),      edit.title,   edit.name};
     dialog.SetIcon(theIconLibrary->getIcon(edit.adapter.iconName()));
     return showModalPaused(dialog) == wxID_OK;
 }

@@ -33,10 +33,8 @@ bool passesHexFilter(const wxKeyEvent& event)
     case WXK_TAB:
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-    case WXK_ESCAPE:
-        return true;
-    default:
-        return false;
+    case WXK_ESCAPE: return true;
+    default: return false;
     }
 }
 }

@@ -121,15 +121,15 @@ void eCanbusReceiveChannelDialog::buildLayout()
         return control;
     };
     const auto spin = [&](wxSizer* line, int minimum, int maximum, int initial) {
-        auto* control =
-            new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, initial};
+        auto* control = new wxSpinCtrl{this,    wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                       minimum, maximum,  initial};
         control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags().CenterVertical());
         return control;
     };
     const auto number = [&](wxSizer* line, double minimum, double maximum) {
-        auto* control = new wxSpinCtrlDouble{this,    wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                             minimum, maximum,  0,  1};
+        auto* control = new wxSpinCtrlDouble{
+            this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, 0, 1};
         control->SetDigits(valueDigits);
         control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags(1).CenterVertical());
@@ -180,8 +180,8 @@ void eCanbusReceiveChannelDialog::buildLayout()
     separator();
     sizer->Add(new wxStaticText{this, wxID_ANY, "If message times out:"},
                wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    m_usePrevious = new wxRadioButton{this, wxID_ANY, "use the previous value", wxDefaultPosition, wxDefaultSize,
-                                      wxRB_GROUP};
+    m_usePrevious =
+        new wxRadioButton{this, wxID_ANY, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
     sizer->Add(m_usePrevious, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     line = new wxBoxSizer{wxHORIZONTAL};
     m_setValue = new wxRadioButton{this, wxID_ANY, "set value:"};

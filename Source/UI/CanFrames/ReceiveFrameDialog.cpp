@@ -14,8 +14,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/gbsizer.h>
 #include <wx/choice.h>
+#include <wx/gbsizer.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -32,7 +32,7 @@ constexpr int border = 6;
 constexpr int designedWidth = 895;
 constexpr int designedHeight = 770;
 constexpr int nameLengthLimit = 16; // Longer names, from files, are kept as they are.
-constexpr int captureDelayMs = 300;  // Identifier keys typed within this time make one capture request.
+constexpr int captureDelayMs = 300; // Identifier keys typed within this time make one capture request.
 constexpr const char* listPlace = "Received Frame";
 
 namespace buttonId
@@ -100,9 +100,14 @@ void eCanbusReceiveFrameDialog::addCommands(eCommandTable& commands)
 
 eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUberItems& items, int elementIndex,
                                                      bool isNew, const wxString& name, eCanCapture::eClock clock)
-    : wxDialog{nullptr, wxID_ANY, title, wxDefaultPosition, {designedWidth, designedHeight},
+    : wxDialog{nullptr,
+               wxID_ANY,
+               title,
+               wxDefaultPosition,
+               {designedWidth, designedHeight},
                wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL},
-      m_model{items, elementIndex, isNew, name}, m_capture{*theCommManager, *theLogStore, std::move(clock)}, m_captureTimer{this}
+      m_model{items, elementIndex, isNew, name}, m_capture{*theCommManager, *theLogStore, std::move(clock)},
+      m_captureTimer{this}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     buildLayout();
@@ -121,7 +126,8 @@ eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUbe
 
     m_capture.onCapture = [this](const eCaptureBlob& blob) { showCapture(blob); };
     // The timer's owner, this dialog, gets its events.
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { flushCapture(); }, m_captureTimer.GetId());
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { flushCapture(); }, m_captureTimer.GetId());
     applyIdentifier();
     flushCapture();
     m_name->SetFocus();
@@ -171,7 +177,8 @@ void eCanbusReceiveFrameDialog::buildLayout()
     fields->Add(m_bus);
     fields->Add(label("Frame &ID (hex):"), wxSizerFlags().CenterVertical());
     auto* idRow = new wxBoxSizer{wxHORIZONTAL};
-    m_id = new wxSpinCtrl{this, buttonId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
+    m_id =
+        new wxSpinCtrl{this, buttonId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
     m_id->SetMinSize({std::max(150, m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x), -1});
     m_id->SetBase(16);
     idRow->Add(m_id, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
@@ -186,7 +193,8 @@ void eCanbusReceiveFrameDialog::buildLayout()
     m_type->Append("Compound");
     fields->Add(m_type);
     fields->Add(label("Timeout [&s]:"), wxSizerFlags().CenterVertical());
-    m_timeout = new wxSpinCtrlDouble{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 30, 1, 0.1};
+    m_timeout =
+        new wxSpinCtrlDouble{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 30, 1, 0.1};
     m_timeout->SetDigits(1);
     m_timeout->SetMinSize({std::max(120, m_timeout->GetBestSize().x), -1});
     fields->Add(m_timeout);

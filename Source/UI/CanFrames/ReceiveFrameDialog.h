@@ -50,7 +50,8 @@ private:
     static std::span<const eListKey> listKeys();
 
     void buildLayout();
-    wxButton* addButton(wxWindow* parent, wxSizer* column, int id, const wxString& label, void (eCanbusReceiveFrameDialog::*handler)());
+    wxButton* addButton(wxWindow* parent, wxSizer* column, int id, const wxString& label,
+                        void (eCanbusReceiveFrameDialog::*handler)());
     void fillList(uint32_t selectValue);
     std::optional<uint32_t> selectedValue() const;
     void restartCapture();

@@ -28,8 +28,9 @@ int typedHexValue(const wxSpinCtrl* spin)
 }
 
 eCanbusReceiveIndexDialog::eCanbusReceiveIndexDialog(wxWindow* parent, const wxString& title)
-    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, {394, 266},
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
+    : wxDialog{parent,     wxID_ANY,
+               title,      wxDefaultPosition,
+               {394, 266}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     auto* sizer = new wxBoxSizer{wxVERTICAL};

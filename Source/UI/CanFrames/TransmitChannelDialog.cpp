@@ -16,14 +16,17 @@ constexpr uint8_t bitCountMask = 0x1F;
 }
 
 eCanbusTransmitChannelDialog::eCanbusTransmitChannelDialog(wxWindow* parent, uint8_t format)
-    : wxDialog{parent, wxID_ANY, "Enter custom bit count", wxDefaultPosition, {333, 190},
+    : wxDialog{parent,
+               wxID_ANY,
+               "Enter custom bit count",
+               wxDefaultPosition,
+               {333, 190},
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* grid = new wxFlexGridSizer{2, border, border};
     grid->Add(new wxStaticText{this, wxID_ANY, "Bit count:", wxDefaultPosition, {100, -1}, wxALIGN_RIGHT},
               wxSizerFlags().CenterVertical());
-    m_bitCount = new wxSpinCtrl{this,           wxID_ANY, {}, wxDefaultPosition, {60, -1}, wxSP_ARROW_KEYS,
-                                1,              32,       8};
+    m_bitCount = new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, {60, -1}, wxSP_ARROW_KEYS, 1, 32, 8};
     m_bitCount->SetMinSize({std::max(60, m_bitCount->GetBestSize().x), -1});
     grid->Add(m_bitCount, wxSizerFlags().Expand());
     grid->Add(new wxStaticText{this, wxID_ANY, "Signess:", wxDefaultPosition, {100, -1}, wxALIGN_RIGHT},

@@ -56,8 +56,9 @@ void writeU16(eMutableByteSpan record, size_t offset, uint16_t value)
 
 eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& title, eCanbusTransmitAdapter& adapter,
                                              int index, eUberItem& item, bool isNew, const wxString& name)
-    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, {585, 512},
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL},
+    : wxDialog{parent,     wxID_ANY,
+               title,      wxDefaultPosition,
+               {585, 512}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL},
       m_adapter{adapter}, m_index{index}, m_item{item}
 {
     if (m_item.data().empty())
@@ -114,8 +115,8 @@ void eCanbusTransmitDialog::buildLayout()
         return control;
     };
     const auto spin = [this](wxSizer* row, int minimum, int maximum, int initial, int width) {
-        auto* control =
-            new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, initial};
+        auto* control = new wxSpinCtrl{this,    wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                       minimum, maximum,  initial};
         // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
         control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
@@ -219,11 +220,13 @@ void eCanbusTransmitDialog::fillFormats(eSlotRow& slot)
 
 void eCanbusTransmitDialog::load()
 {
-    const eTransmitFrameSettings loaded = loadTransmitFrame(record(), m_item.names.empty() ? wxString{} : m_item.names[0].name);
+    const eTransmitFrameSettings loaded =
+        loadTransmitFrame(record(), m_item.names.empty() ? wxString{} : m_item.names[0].name);
     const eByteSpan bytes = record();
     const auto reference = [&](size_t offset) {
-        return offset + 2 <= bytes.size() ? decodeChannelRef(static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]))
-                                          : uint32_t{2};
+        return offset + 2 <= bytes.size()
+                   ? decodeChannelRef(static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]))
+                   : uint32_t{2};
     };
     for (size_t k = 0; k < m_slots.size(); ++k)
     {
@@ -268,9 +271,10 @@ eTransmitFrameSettings eCanbusTransmitDialog::settings() const
         s.slots[k].channel = slot.channel->GetValue();
         s.slots[k].format = slot.code;
         const int multiplier = slot.multiplier->GetSelection();
-        s.slots[k].multiplier = multiplier == rawMultiplier      ? 0
-                                : multiplier == customMultiplier ? static_cast<uint16_t>(typedValue(slot.customMultiplier))
-                                                                 : fixedMultipliers[std::clamp(multiplier, 0, 3)];
+        s.slots[k].multiplier = multiplier == rawMultiplier ? 0
+                                : multiplier == customMultiplier
+                                    ? static_cast<uint16_t>(typedValue(slot.customMultiplier))
+                                    : fixedMultipliers[std::clamp(multiplier, 0, 3)];
     }
     return s;
 }
@@ -284,8 +288,8 @@ void eCanbusTransmitDialog::updateChannelRows()
     {
         eSlotRow& slot = m_slots[static_cast<size_t>(k)];
         const bool enabled = isSlotEnabled(s, k);
-        for (wxWindow* control : std::initializer_list<wxWindow*>{slot.label, slot.format, slot.channel, slot.chooser,
-                                                                  slot.multiplier})
+        for (wxWindow* control :
+             std::initializer_list<wxWindow*>{slot.label, slot.format, slot.channel, slot.chooser, slot.multiplier})
             control->Enable(enabled);
         slot.customMultiplier->Enable(enabled && slot.customMultiplier->IsShown());
         const wxColour colour = isSlotOverflowing(s, k) ? overflowColour : m_labelColour;
@@ -354,8 +358,8 @@ void eCanbusTransmitDialog::onFormatChosen(eSlotRow& slot)
 
 void eCanbusTransmitDialog::onChannelSelected(uint32_t reference, int cookie)
 {
-    const size_t offset = cookie == 0 ? transmitFrameField::trigger
-                                      : transmitFrameField::channels + 2 * static_cast<size_t>(cookie - 1);
+    const size_t offset =
+        cookie == 0 ? transmitFrameField::trigger : transmitFrameField::channels + 2 * static_cast<size_t>(cookie - 1);
     writeU16(record(), offset, encodeChannelRef(reference));
 }
 
@@ -363,17 +367,13 @@ void eCanbusTransmitDialog::focusProblem(const eTransmitProblem& problem)
 {
     switch (problem.field)
     {
-    case eTransmitField::name:
-        return m_name->SetFocus();
-    case eTransmitField::trigger:
-        return m_trigger->SetFocus();
+    case eTransmitField::name: return m_name->SetFocus();
+    case eTransmitField::trigger: return m_trigger->SetFocus();
     case eTransmitField::slot:
         return m_slots[static_cast<size_t>(std::clamp(problem.slot, 0, transmitFrameField::slotCount - 1))]
             .channel->SetFocus();
-    case eTransmitField::frequency:
-        return m_frequency->SetFocus();
-    case eTransmitField::canId:
-        return m_id->SetFocus();
+    case eTransmitField::frequency: return m_frequency->SetFocus();
+    case eTransmitField::canId: return m_id->SetFocus();
     }
 }
 
@@ -392,9 +392,9 @@ bool eCanbusTransmitDialog::validate()
         return true;
     if (!problem->message.empty())
     {
-        const long icon = problem->field == eTransmitField::canId ? wxICON_WARNING
+        const long icon = problem->field == eTransmitField::canId  ? wxICON_WARNING
                           : problem->field == eTransmitField::name ? wxICON_ERROR
-                                                                    : wxICON_INFORMATION;
+                                                                   : wxICON_INFORMATION;
         showMessageBox(problem->message, wxOK | icon);
     }
     focusProblem(*problem);
@@ -438,8 +438,8 @@ bool eCanbusTransmitDialog::saveCANXFile(const wxString& path)
 
 bool editTransmitFrame(eElementEdit& edit)
 {
-    eCanbusTransmitDialog dialog{nullptr,          edit.title, dynamic_cast<eCanbusTransmitAdapter&>(edit.adapter),
-                                 edit.index,       edit.items.at(0), edit.isNew,
+    eCanbusTransmitDialog dialog{nullptr,    edit.title,       dynamic_cast<eCanbusTransmitAdapter&>(edit.adapter),
+                                 edit.index, edit.items.at(0), edit.isNew,
                                  edit.name};
     return showModalPaused(dialog) == wxID_OK;
 }
