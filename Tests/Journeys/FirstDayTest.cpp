@@ -34,7 +34,7 @@ const wxPoint settingsTab{6, 84};
 const wxPoint fuelTab{116, 84};
 const wxPoint logsTab{326, 84};
 const wxPoint elementsTab{400, 84};
-const wxPoint newFunctionTool{77, 132};
+const wxPoint newFunctionTool{115, 132}; // After the tools of the CAN frames, table and number.
 const wxPoint exportCsvTool{72, 132};
 const wxRect fuelGraphTopRow{822, 709, 615, 172}; // Of the graph log on the fuel desktop.
 
