@@ -106,18 +106,29 @@ TEST_F(SmallTableGrid, KeysBringTheCursorIntoViewAndActOnlyWhereItCanBeSeen)
     EXPECT_TRUE(inView({0, 15})) << "the changed cell";
 }
 
-TEST_F(SmallTableGrid, ABarOfAShortTableSitsJustBelowItsBinsAndTitle)
+TEST_F(SmallTableGrid, TheBarOfATableThatScrollsOneWayRunsAlongItsCells)
 {
-    grid->GetParent()->SetClientSize(320, 900);
-    grid->SetSize(grid->GetParent()->GetClientSize());
-    wxYield();
-    const std::vector<wxScrollBar*> bars = shownBars();
-    ASSERT_EQ(bars.size(), 1U);
-    ASSERT_FALSE(bars.front()->IsVertical());
-    const int cellsEnd = grid->cellRect({0, 0}).GetBottom();
+    const auto onlyBar = [&](wxSize size) -> const wxScrollBar* {
+        grid->GetParent()->SetClientSize(size);
+        grid->SetSize(grid->GetParent()->GetClientSize());
+        wxYield();
+        const std::vector<wxScrollBar*> bars = shownBars();
+        return bars.size() == 1 ? bars.front() : nullptr;
+    };
+
     // Below the bottom row come the X bins and the axis' title, then the bar; the table stands in the middle.
-    EXPECT_GT(bars.front()->GetPosition().y, cellsEnd);
-    EXPECT_LT(bars.front()->GetPosition().y, cellsEnd + 3 * fullSize.y);
+    const wxScrollBar* bar = onlyBar({320, 900});
+    ASSERT_TRUE(bar && !bar->IsVertical());
+    const int cellsEnd = grid->cellRect({0, 0}).GetBottom();
+    EXPECT_GT(bar->GetPosition().y, cellsEnd);
+    EXPECT_LT(bar->GetPosition().y, cellsEnd + 3 * fullSize.y);
     EXPECT_GT(grid->cellRect({0, 15}).GetTop(), fullSize.y);
+    expectOnlyWholeCells();
+
+    bar = onlyBar({1200, 220});
+    ASSERT_TRUE(bar && bar->IsVertical());
+    const int lastColumnEnd = grid->cellRect({15, 0}).GetRight();
+    EXPECT_GT(bar->GetPosition().x, lastColumnEnd);
+    EXPECT_LE(bar->GetPosition().x, lastColumnEnd + 2);
     expectOnlyWholeCells();
 }

@@ -151,7 +151,7 @@ wxSize eTableLayout::room() const
 wxPoint eTableLayout::barsAt() const
 {
     const wxSize free = room();
-    return {std::min(origin.x - margin() + required.x, free.x), std::min(origin.y + required.y, free.y)};
+    return {std::min(cellArea().GetRight() + 1, free.x), std::min(yTitleStrip().GetBottom() + 1, free.y)};
 }
 
 void eTableLayout::scrollTo(eCellPosition cursor)

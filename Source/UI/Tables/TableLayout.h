@@ -71,7 +71,8 @@ public:
     }
     // What is left of the window beside the scroll bars.
     wxSize room() const;
-    // Where the bars begin: the one at the right just beside the table, the one at the bottom just below it.
+    // Where the bars begin: the one at the right just beside the cells, the one at the bottom just below the X axis'
+    // title.
     wxPoint barsAt() const;
     // Room at the left for the Y axis' title.
     int margin() const { return hasYAxis() ? 20 : 3; }
