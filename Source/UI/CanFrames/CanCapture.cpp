@@ -20,7 +20,7 @@ eCanCapture::eCanCapture(eCommunication& comm, eLogStore& store, eClock clock)
 
 eCanCapture::~eCanCapture()
 {
-    if (m_streaming)
+    if (m_streaming && m_comm.isConnected())
         m_comm.stopBlobStream();
     m_store.setBlobListener(nullptr);
 }
@@ -34,7 +34,8 @@ void eCanCapture::request(uint32_t parameter)
 
 bool eCanCapture::flush()
 {
-    if (!m_waiting)
+    // Offline the request waits for the connection, and the editor shows what it had.
+    if (!m_waiting || !m_comm.isConnected())
         return true;
     const uint32_t parameter = *std::exchange(m_waiting, std::nullopt);
     // The frame counter restarts with the request, so the rate is measured from its sending.

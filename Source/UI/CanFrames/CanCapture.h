@@ -23,8 +23,8 @@ public:
     // Restarts the capture for the frame (captureParameter). Requests that come faster than the unit answers, such as
     // one for each key typed into the identifier, are sent as one at the next flush().
     void request(uint32_t parameter);
-    // Sends the waiting request, if any; to be called from a timer, never from inside a blob delivery. False when it
-    // was not acknowledged; it is not tried again until the next request.
+    // Sends the waiting request, if any, once a unit is connected; to be called from a timer, never from inside a blob
+    // delivery. False when it was not acknowledged, which ends the connection; it is not tried again.
     bool flush();
     bool hasWaitingRequest() const { return m_waiting.has_value(); }
 
