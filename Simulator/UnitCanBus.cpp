@@ -20,7 +20,7 @@ eCanFrame frameOf(uint32_t id, std::initializer_list<uint8_t> bytes)
 }
 }
 
-eUnitCanBus::eUnitCanBus()
+eUnitCanBus::eUnitCanBus(const eUnitDescription& description) : m_description{description}
 {
     script = {
         {rampId, 0, 40,
@@ -40,6 +40,14 @@ eUnitCanBus::eUnitCanBus()
                             {mux, static_cast<uint8_t>(mux == 0 ? 0x40 : 0x80), static_cast<uint8_t>(n / 2), 0x00});
          }},
     };
+}
+
+void eUnitCanBus::beginFrame(const eUnitMemory& memory)
+{
+    // A buffer whose regions do not agree runs no frames, as a firmware that checks its configuration would.
+    const eUnitElementImage image = eUnitElementImage::read(m_description, memory).value_or(eUnitElementImage{});
+    receiveFrames = readReceiveFrames(image);
+    transmitFrames = readTransmitFrames(m_description, image);
 }
 
 std::optional<bool> eUnitCanBus::applyItem(eItem item, eByteReader& payload)

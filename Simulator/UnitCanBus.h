@@ -30,9 +30,11 @@ public:
     // The value that the frame 0x100 carries big-endian in bytes 0 and 1 at its n-th sending: a ramp of 0 to 990.
     static uint16_t rampValue(uint32_t n) { return static_cast<uint16_t>(n * 10 % 1000); }
 
-    eUnitCanBus();
+    explicit eUnitCanBus(const eUnitDescription& description);
 
     std::optional<bool> applyItem(eItem item, eByteReader& payload) override;
+    // Takes the received and transmitted frames from the unit's own uberBuffer, as the client wrote it.
+    void beginFrame(const eUnitMemory& memory) override;
     void tick(eChannelValues& values) override;
     void appendCustomData(eByteWriter& out) override;
     void boot() override;
@@ -53,6 +55,8 @@ public:
     std::vector<eUnitTransmitFrame> transmitFrames;
 
 private:
+    const eUnitDescription& m_description;
+
     struct eCapture
     {
         uint32_t id;

@@ -2,6 +2,7 @@
 
 #include "Common/CanFrame.h"
 #include "Simulator/UnitDescription.h"
+#include "Simulator/UnitElementImage.h"
 
 #include <array>
 #include <functional>
@@ -69,3 +70,9 @@ struct eUnitTransmitFrame
 // The slots one after another from bit 0 of the frame; little-endian from the low bit of byte 0, big-endian from the
 // high bit of byte 0. Bits beyond the data length are not sent.
 eCanFrame encodeTransmitFrame(const eUnitTransmitFrame& frame, const eChannelValues& values);
+
+// The user's frames as the unit finds them in its configuration. Counts that run past the records end the walk there.
+std::vector<eUnitReceiveFrame> readReceiveFrames(const eUnitElementImage& image);
+// A slot sends its channel's raw value for the multiplier 0 and its value times the multiplier otherwise, the value by
+// the channel's scale, the firmware's or its element's.
+std::vector<eUnitTransmitFrame> readTransmitFrames(const eUnitDescription& description, const eUnitElementImage& image);

@@ -13,6 +13,7 @@ constexpr int nameKindShift = 5;
 constexpr uint8_t nameLengthMask = 0x1F;
 constexpr uint8_t nameKindWithExtraByte = 7;
 constexpr size_t channelRecordSize = 12;
+constexpr uint8_t channelRecordSignedFlag = 0x80;
 constexpr size_t channelRecordMultiplier = 4;
 constexpr size_t channelRecordOffset = 8;
 constexpr size_t recordHeaderSize = 6;
@@ -96,7 +97,9 @@ private:
         const uint8_t region = unifiedRegion(entry->kind);
         if (unread(region).size() < channelRecordSize)
             return false;
-        item.scale = readScale(take(region, channelRecordSize));
+        const eByteSpan record = take(region, channelRecordSize);
+        item.scale = readScale(record);
+        item.isSigned = (record[0] & channelRecordSignedFlag) != 0;
         const eUnitDescription::eUnifiedPool& pool = m_description.unifiedPools[entry->kind - 1];
         const size_t slot = m_slots[entry->kind - 1]++;
         if (slot < pool.count)

@@ -19,6 +19,7 @@ struct eUnitElementItem
     eByteSpan settings;
     std::optional<uint16_t> channel; // The channel that its name entry defines, when that has a slot in its pool.
     eUnitChannelScale scale;
+    bool isSigned = false; // Of the channel's raw value, as its record says.
 };
 
 // The user's elements in the unit's own bytes: the items of each array, with the channels that their names define.

@@ -18,7 +18,7 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     features.push_back(std::move(diagnostics));
     features.push_back(std::make_unique<eUnitElements>(description));
     features.push_back(std::make_unique<eUnitLogMemory>());
-    features.push_back(std::make_unique<eUnitCanBus>());
+    features.push_back(std::make_unique<eUnitCanBus>(description));
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
     return features;
 }

@@ -1,6 +1,16 @@
+#include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/CanFrames/TransmitFrame.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Elements/ChannelRefText.h"
+#include "Model/Image/ChannelReference.h"
+#include "Model/Log/LogStore.h"
 #include "Simulator/UnitCanBus.h"
 #include "Support/ConnectedTest.h"
+#include "Support/TestElements.h"
 #include "UI/CanFrames/CanCapture.h"
+
+#include <set>
 
 namespace
 {
@@ -23,6 +33,26 @@ protected:
     }
 
     std::optional<std::pair<uint32_t, int>> captured() { return device()->feature<eUnitCanBus>().capturing(); }
+
+    // A received frame on 0x100 of CAN1 whose channel "ramp" is its bytes 0 and 1 big-endian, times 0.1.
+    void addRampFrame()
+    {
+        theAdapterRegistry->registerEditor("eCanbusReceiveFrame", [](eElementEdit& edit) {
+            eReceiveFrameModel model{edit.items, edit.index, edit.isNew, "rx_ramp"};
+            model.setCanId(eUnitCanBus::rampId);
+            eReceiveChannel ramp = newReceiveChannel("ramp");
+            eReceiveChannelSettings settings = loadChannel(ramp);
+            settings.format = eDataFormat::bits16;
+            settings.bitCount = 16;
+            settings.factor = 0.1;
+            settings.scaleEdited = true;
+            storeChannel(settings, ramp);
+            EXPECT_FALSE(model.addChannel(0, ramp));
+            model.storeName("rx_ramp");
+            return true;
+        });
+        ASSERT_GE(theAdapterRegistry->receiveFrames().onNew(0), 0);
+    }
 };
 }
 
@@ -114,24 +144,61 @@ TEST(UnitCanFrames, TheUnitDecodesWhatItReceivesAndLaysOutWhatItSends)
         << "A slot that does not fit is not sent.";
 }
 
-TEST_F(LiveCapture, TheUnitSendsItsFramesOnTheLinkBusAtTheirRate)
+TEST_F(LiveCapture, AChannelDefinedOnAReceivedFrameFollowsItInTheLog)
 {
+    addRampFrame();
+    EXPECT_TRUE(deviceHoldsImage());
+    const uint32_t id = parseChannelRef("ramp");
+    ASSERT_NE(id, channelRef::none);
+
+    run(30);
+    const eLogChannel* samples = theLogStore->channel(channelRef::id(id));
+    ASSERT_TRUE(samples);
+    std::set<int> values;
+    for (const auto& buffer : samples->buffers())
+        for (int sample = 0; sample < buffer.sampleCount(); ++sample)
+            values.insert(static_cast<int>(buffer.getSample(sample)));
+    EXPECT_GE(values.size(), 10u) << "The value moves.";
+    for (const int value : values)
+        EXPECT_EQ(value % 10, 0) << value;
+}
+
+TEST_F(LiveCapture, ATransmittedFrameIsOnTheBusWithTheBytesOfItsLayout)
+{
+    addRampFrame();
+    theAdapterRegistry->registerEditor("eCanbusTransmitFrame", [](eElementEdit& edit) {
+        prepareTransmitItem(edit.items[0], edit.isNew, "tx_level");
+        eTransmitFrameSettings settings = loadTransmitFrame(edit.items[0].data(), "tx_level");
+        settings.canId = 0x321;
+        settings.dlc = 5;
+        settings.frequency = 25;
+        settings.bigEndian = false;
+        settings.slots[0] = {"5", transmitFormat::u8, 0};
+        settings.slots[1] = {"-2", transmitFormat::s16, 0};
+        settings.slots[2] = {"ramp", transmitFormat::u16, 10};
+        eValidatedFrame checked;
+        EXPECT_FALSE(checkTransmitFrame(
+            settings, edit.index, {}, [](int) { return 0; }, checked));
+        storeTransmitFrame(settings, checked, edit.items[0].data());
+        return true;
+    });
+    ASSERT_GE(theAdapterRegistry->transmitFrames().onNew(0), 0);
     std::vector<eCanFrame> seen;
     bus()->monitor = [&](const eCanFrame& frame) {
         if (frame.id == 0x321)
             seen.push_back(frame);
     };
-    {
-        auto unit = device();
-        eUnitTransmitFrame frame{.id = 0x321, .dlc = 2, .frequency = 25, .bigEndian = true};
-        frame.slots[0] = {[](const eChannelValues&) { return 0x1234; }, 0x0F};
-        unit->feature<eUnitCanBus>().transmitFrames = {frame};
-    }
     run(25);
     bus()->monitor = nullptr;
     EXPECT_NEAR(static_cast<double>(seen.size()), 25, 2);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().dlc, 2);
-    EXPECT_EQ(seen.back().data[0], 0x12);
-    EXPECT_EQ(seen.back().data[1], 0x34);
+    EXPECT_EQ(seen.back().dlc, 5);
+    EXPECT_EQ(eBytes(seen.back().data.begin(), seen.back().data.begin() + 3), hexBytes("05 FE FF"));
+    // The received ramp, 0.1 a step, goes out again times 10: the raw value of the frame 0x100.
+    std::set<int> ramp;
+    for (const eCanFrame& frame : seen)
+        ramp.insert(frame.data[3] | frame.data[4] << 8);
+    EXPECT_GE(ramp.size(), 10u);
+    for (const int value : ramp)
+        EXPECT_TRUE(value % 10 == 0 && value < 1000) << value;
 }

@@ -75,6 +75,17 @@ bool isSlotOverflowing(const eTransmitFrameSettings& settings, int slot)
     return slotStartBit(settings, slot) + transmitFormat::bits(s.format) > settings.dlc * 8 && !s.channel.empty();
 }
 
+void prepareTransmitItem(eUberItem& item, bool isNew, const wxString& name)
+{
+    if (item.data().empty())
+        item.initNew(nameKind::plain, 0, "object");
+    if (!isNew)
+        return;
+    item.setName(nameKind::plain, 0, name);
+    if (item.data().size() > groupId)
+        item.data()[groupId] = 0;
+}
+
 eTransmitFrameSettings loadTransmitFrame(eByteSpan record, const wxString& name)
 {
     eTransmitFrameSettings settings;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Model/CanFrames/ChannelDecoding.h"
+#include "Model/Image/UberItem.h"
 
 #include <functional>
 #include <optional>
@@ -119,6 +120,10 @@ int slotStartBit(const eTransmitFrameSettings& settings, int slot);
 bool isSlotEnabled(const eTransmitFrameSettings& settings, int slot);
 // A slot whose text names something but whose bits end beyond the data length: its label turns red.
 bool isSlotOverflowing(const eTransmitFrameSettings& settings, int slot);
+
+// Readies the editor's working copy: a copy without a record becomes one new element named "object"; a new element
+// takes its name and a zero group.
+void prepareTransmitItem(eUberItem& item, bool isNew, const wxString& name);
 
 eTransmitFrameSettings loadTransmitFrame(eByteSpan record, const wxString& name);
 
