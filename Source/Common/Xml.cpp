@@ -241,9 +241,15 @@ wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString&
 wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback)
 {
     const std::string_view wanted{name};
+    const auto isWanted = [&](const wxString& stored) {
+        return stored.length() == wanted.size() &&
+               std::equal(wanted.begin(), wanted.end(), stored.wx_str(), [](char ascii, wxStringCharType each) {
+                   return each == static_cast<wxStringCharType>(ascii);
+               });
+    };
     for (const wxXmlAttribute* each = node ? node->GetAttributes() : nullptr; each; each = each->GetNext())
     {
-        if (std::ranges::equal(each->GetName().ToStdWstring(), wanted))
+        if (isWanted(each->GetName()))
             return each->GetValue();
     }
     return fallback;

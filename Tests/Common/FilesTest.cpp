@@ -163,6 +163,15 @@ TEST_F(Files, NoQuoteInstructionOrEncodingHidesHowDeeplyElementsNest)
     EXPECT_FALSE(parseXml(asBytes(closing + nested(501, "&e;"))));
 }
 
+TEST_F(Files, AnAttributeIsFoundByItsWholeName)
+{
+    const std::unique_ptr<wxXmlDocument> document = parseXml(asBytes("<a ab='1' abc='2' b='3' \xC3\xA9t='4' at='5'/>"));
+    ASSERT_TRUE(document);
+    for (const auto& [name, value] :
+         {std::pair{"a", "-"}, {"ab", "1"}, {"abc", "2"}, {"abcd", "-"}, {"b", "3"}, {"at", "5"}})
+        EXPECT_EQ(getXmlAttr(document->GetRoot(), name, "-"), value) << name;
+}
+
 TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
 {
     openTraceFile(tempPath("trace.txt"));
