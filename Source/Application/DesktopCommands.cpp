@@ -61,6 +61,7 @@ void OnRestoreDesktopsToDefault()
 
 void addDesktopCommands(eCommandTable& commands)
 {
+    eContainerWindow::addCommands(commands);
     commands.add(
         {.id = command::revertDesktops, .label = "&Revert desktops", .action = eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS},
         OnRevertDesktops);

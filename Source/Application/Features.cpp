@@ -67,7 +67,6 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     eProjectTreeWindow::addCommands(commands);
     panes.addWithPath(paneType::table, createTablePane);
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
-    addKeyActionCommands(commands, eKeyContext::table, commandPlace::table);
     eTableWindow::addCommands(commands);
     panes.add<eScopeWindow>(paneType::scope);
     addKeyActionCommands(commands, eKeyContext::scope, commandPlace::scope);
@@ -77,10 +76,11 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     panes.add(paneType::channelsInspector, createVariablesInspectorPane);
     eLogGroupWindow::addCommands(commands);
     panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
-    addLogFrequencyCommands(commands, "Logged Channels");
+    addLogFrequencyCommands(commands, eLoggedChannelsWindow::place);
     panes.addWithPath(paneType::scatterPlot, createScatterPlotPane);
     panes.add<eChannelReportWindow>(paneType::channelReport);
     panes.add<eGraphLogWindow>(paneType::graphLog);
+    eGraphLogWindow::addCommands(commands);
     addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
 }
@@ -147,8 +147,9 @@ void openFile(const wxString& path)
 
 eFeatures::eFeatures() : m_owners{std::make_unique<eOwners>()}
 {
-    addPaneTypes(*thePaneFactory, *theCommands);
+    // The project tree's add menu offers the elements that have editors.
     addElementEditors(*theAdapterRegistry);
+    addPaneTypes(*thePaneFactory, *theCommands);
     addElementDialogCommands(*theCommands);
     eCanbusReceiveFrameDialog::addCommands(*theCommands);
     addCommands(*theCommands);

@@ -5,7 +5,12 @@
 #include "Common/Paths.h"
 #include "Platform/NativeMenu.h"
 #include "Shell/Frame.h"
+#include "Support/Windows/MenuSpots.h"
+#include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/PaneCatalogue.h"
+#include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/TabWindow.h"
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/menu.h>
@@ -26,6 +31,39 @@ struct eListed
     wxString shortcut;
 };
 
+// An entry of a pane's pop-up menu, and the command that it shows, if it shows one.
+struct eContextEntry
+{
+    wxString where;
+    wxString label; // With its mnemonic.
+    wxString shortcut;
+    bool hasIcon;
+    std::optional<eCommand> row;
+};
+
+void sweepPopupMenu(const wxMenu& menu, const wxString& path, std::vector<eContextEntry>& found)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        const wxString where = path + ">" + item->GetItemLabelText();
+        if (const wxMenu* submenu = item->GetSubMenu())
+            sweepPopupMenu(*submenu, where, found);
+        else if (!item->IsSeparator())
+        {
+            const eCommand* row = commandOfMenuItem(*item);
+            found.push_back({where, item->GetItemLabel(), getMenuShortcutText(*item), item->GetBitmap().IsOk(),
+                             row ? std::optional{*row} : std::nullopt});
+        }
+    }
+}
+
+wxString firstPathOf(const wxString& type)
+{
+    const ePaneCatalogue catalogue;
+    const auto node = std::ranges::find(catalogue.nodes(), type, [](const auto& entry) { return entry.pane.type; });
+    return node == catalogue.nodes().end() ? wxString{} : node->pane.path;
+}
+
 class CommandSweep : public eOfflineApplicationTest
 {
 protected:
@@ -33,6 +71,8 @@ protected:
 
     // Every row of every page, as the wizard shows it.
     std::vector<eListed> listedInWizard();
+    // Every entry of every pop-up menu of every kind of pane, and of the desktops' tab strip.
+    std::vector<eContextEntry> sweepPopupMenus();
 };
 
 std::vector<eListed> CommandSweep::listedInWizard()
@@ -165,6 +205,69 @@ TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThat
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows.front()->shortcut, binding.shortcutText());
     }
+}
+
+std::vector<eContextEntry> CommandSweep::sweepPopupMenus()
+{
+    std::vector<eContextEntry> found;
+    const auto sweep = [&found](const std::string& where, const std::function<void()>& open) {
+        withPopupMenu(open, [&](wxMenu& menu) {
+            sweepPopupMenu(menu, where, found);
+            return std::vector<std::string>{"Escape"};
+        });
+    };
+    eTabWindow& desktops = theMainFrame->desktopTabs();
+    sweep("desktop tab", [&desktops] { clickAt(&desktops, desktops.tabRect(0).GetPosition() + wxPoint{9, 9}, 3); });
+    for (const wxString& type : thePaneFactory->types())
+    {
+        const wxWeakRef<eContainerPane> pane = theMainFrame->showPane(type, firstPathOf(type));
+        waitForTicks();
+        if (!pane)
+        {
+            ADD_FAILURE() << "no pane " << type;
+            continue;
+        }
+        for (const eMenuSpot& spot : menuSpotsOf(*pane, [] {}))
+        {
+            // Without a log it asks for a file rather than showing a menu.
+            if (spot.name != "the open tool, with a log loaded" && pane)
+                sweep(type.utf8_string() + " " + spot.name, spot.open);
+        }
+        if (pane)
+            pane->Close();
+        processEventsUntil([&pane] { return !pane; });
+    }
+    return found;
+}
+
+TEST_F(CommandSweep, EachCommandOfThePanesMenusIsListedOnceWithTheLabelAndKeyThatTheMenuShows)
+{
+    storeEmptyLayout();
+    startApplication({"-dev"});
+    const std::vector<eContextEntry> swept = sweepPopupMenus();
+    const std::vector<eListed> listed = listedInWizard();
+
+    std::set<wxString> places;
+    for (const eContextEntry& entry : swept)
+    {
+        SCOPED_TRACE(entry.where.utf8_string());
+        if (!entry.row)
+        {
+            EXPECT_THAT(entry.shortcut, IsEmpty()) << "a key that the command table does not know";
+            continue;
+        }
+        const eCommand& row = *entry.row;
+        places.insert(row.place);
+        // A menu may say after the label which part it acts on: "1 Hz row".
+        EXPECT_TRUE(entry.label == row.label || entry.label.StartsWith(row.label + " ")) << entry.label;
+        EXPECT_EQ(entry.hasIcon, !row.icon.empty());
+        const std::vector<const eListed*> rows = rowsNamed(listed, row.place, eCommandTable::titleOf(row));
+        ASSERT_EQ(rows.size(), 1u) << eCommandTable::titleOf(row);
+        EXPECT_EQ(withoutFixed(rows.front()->shortcut), entry.shortcut);
+    }
+    EXPECT_THAT(places, testing::IsSupersetOf<wxString>({commandPlace::table, commandPlace::graphLog,
+                                                         commandPlace::scope, "Project Tree", "Log Groups",
+                                                         "Logged Channels", "Desktop tabs"}));
 }
 
 TEST_F(CommandSweep, TheFixedKeysOfPanesDialogsAndTheMainWindowAreListed)

@@ -48,6 +48,12 @@ namespace
 {
 constexpr const char* projectTreePlace = "Project Tree";
 constexpr eShortcut addKey{'A', false, true};
+
+namespace viewLabel
+{
+constexpr const char* showAll = "Show &all";
+constexpr const char* canbusMode = "&CANbus mode";
+} // namespace viewLabel
 }
 
 struct eProjectTreeWindow::eTreeKey
@@ -76,6 +82,14 @@ void eProjectTreeWindow::addCommands(eCommandTable& commands)
     for (const eTreeKey& each : treeKeys())
         commands.add({.label = each.label, .fixedKey = each.key, .place = projectTreePlace});
     commands.add({.label = "Add...", .fixedKey = addKey, .place = projectTreePlace});
+    // The add menu's entries, for the kinds whose editors are known by now.
+    for (const eNewEntry& entry : listNewEntries())
+    {
+        if (entry.id != wxID_SEPARATOR)
+            commands.add({.label = entry.menuLabel, .icon = entry.iconName, .place = projectTreePlace});
+    }
+    for (const char* label : {viewLabel::showAll, viewLabel::canbusMode})
+        commands.add({.label = label, .place = projectTreePlace});
 }
 
 void eProjectTreeWindow::onTreeKeyDown(wxTreeEvent& event)
@@ -105,6 +119,9 @@ void eProjectTreeWindow::showAddMenu(wxPoint position)
     {
         if (entry.id == wxID_SEPARATOR)
             menu.AppendSeparator();
+        // An element kind whose editor came after the command table, a test's importer say, is offered as it is.
+        else if (const eCommand* row = theCommands->find(projectTreePlace, entry.menuLabel))
+            appendCommandItem(menu, entry.id, row);
         else
             appendMenuItem(menu, entry.id, entry.menuLabel, entry.iconName);
     }
@@ -121,8 +138,8 @@ void eProjectTreeWindow::showViewMenu()
     constexpr int showAllId = 25135;
     constexpr int canbusModeId = 25137;
     wxMenu menu;
-    menu.Append(showAllId, "Show &all");
-    menu.Append(canbusModeId, "&CANbus mode");
+    appendCommandItem(menu, showAllId, theCommands->find(projectTreePlace, viewLabel::showAll));
+    appendCommandItem(menu, canbusModeId, theCommands->find(projectTreePlace, viewLabel::canbusMode));
     const int id = GetPopupMenuSelectionFromUser(menu);
     if (id == wxID_NONE)
         return;

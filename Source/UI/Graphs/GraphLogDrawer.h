@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class eCommandTable;
 class eGraphViewport;
 class wxDC;
 class wxMouseEvent;
@@ -35,6 +36,8 @@ public:
     // Drags the boundaries between rows. True when the event was for that.
     bool onMouse(wxWindow& window, const wxMouseEvent& event);
     void showContextMenu(wxWindow& window, int y, int legendLineHeight);
+    // The commands of that menu, for the graph log's page of the command table.
+    static void addMenuCommands(eCommandTable& commands);
 
 private:
     bool focusItemAt(int y, int legendLineHeight);

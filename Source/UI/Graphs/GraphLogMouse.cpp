@@ -3,6 +3,7 @@
 #include "Core/Communication.h"
 #include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Logs/LogFrequencyMenu.h"
+#include "UI/Panes/Commands.h"
 #include "UI/wx/MenuItems.h"
 
 #include <wx/menu.h>
@@ -24,32 +25,71 @@ enum eMenuCommand
     moveDownId,
 };
 
+struct eMenuEntry
+{
+    int id;
+    const char* label;
+    eKey action;
+};
+
+// In the order of the menu; a null label is a separator, and the log frequencies follow the third.
+constexpr eMenuEntry menuEntries[] = {
+    {changeChannelId, "Change channel", eKEY_GRAPH_LOG_CHANGE_CHANNEL},
+    {createGraphId, "Create new graph", eKEY_GRAPH_LOG_CREATE_GRAPH},
+    {insertChannelsId, "Insert channels", eKEY_GRAPH_LOG_INSERT_GRAPH},
+    {},
+    {removeGraphId, "Remove graph", eKEY_GRAPH_LOG_DELETE_GRAPH},
+    {removeChannelId, "Remove channel", eKEY_GRAPH_LOG_DELETE_PLOT},
+    {},
+    {moveUpId, "Move up", eKEY_GRAPH_LOG_MOVE_SELECTION_UP},
+    {moveDownId, "Move down", eKEY_GRAPH_LOG_MOVE_SELECTION_DOWN},
+    {},
+    {},
+    {toggleAutoscaleId, "Toggle autoscale", eKEY_GRAPH_LOG_TOGGLE_AUTOSCALE},
+    {},
+    {channelPropertiesId, "Channel properties", eKEY_GRAPH_LOG_PROPERTIES},
+    {axisPropertiesId, "Axis properties", eKEY_GRAPH_LOG_AXIS_PROPERTIES},
+};
+
+constexpr int frequenciesAfter = 9; // The separator that the frequencies follow.
+
+bool isEnabled(int id, const eGraphTab& tab)
+{
+    switch (id)
+    {
+    case createGraphId: return true;
+    case moveUpId: return tab.focus().row > 0;
+    case moveDownId: return tab.focus().row + 1 < tab.rowCount();
+    default: return !tab.rows.empty();
+    }
+}
+
 void fillMenu(wxMenu& menu, const eGraphTab& tab)
 {
-    const bool hasRows = !tab.rows.empty();
-    const auto append = [&](int id, const char* label, eKey action, bool enabled) {
-        appendMenuItem(menu, id, label, {}, action)->Enable(enabled);
-    };
-    append(changeChannelId, "Change channel", eKEY_GRAPH_LOG_CHANGE_CHANNEL, hasRows);
-    append(createGraphId, "Create new graph", eKEY_GRAPH_LOG_CREATE_GRAPH, true);
-    append(insertChannelsId, "Insert channels", eKEY_GRAPH_LOG_INSERT_GRAPH, hasRows);
-    menu.AppendSeparator();
-    append(removeGraphId, "Remove graph", eKEY_GRAPH_LOG_DELETE_GRAPH, hasRows);
-    append(removeChannelId, "Remove channel", eKEY_GRAPH_LOG_DELETE_PLOT, hasRows);
-    menu.AppendSeparator();
-    append(moveUpId, "Move up", eKEY_GRAPH_LOG_MOVE_SELECTION_UP, tab.focus().row > 0);
-    append(moveDownId, "Move down", eKEY_GRAPH_LOG_MOVE_SELECTION_DOWN, tab.focus().row + 1 < tab.rowCount());
-    menu.AppendSeparator();
-    appendLogFrequencyMenu(menu, hasRows, [](eLogFrequency frequency) {
-        return theKeyBindings->shortcutText(
-            static_cast<eKey>(eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_0 + logFrequencyCode(frequency)));
-    });
-    menu.AppendSeparator();
-    append(toggleAutoscaleId, "Toggle autoscale", eKEY_GRAPH_LOG_TOGGLE_AUTOSCALE, hasRows);
-    menu.AppendSeparator();
-    append(channelPropertiesId, "Channel properties", eKEY_GRAPH_LOG_PROPERTIES, hasRows);
-    append(axisPropertiesId, "Axis properties", eKEY_GRAPH_LOG_AXIS_PROPERTIES, hasRows);
+    for (int index = 0; const eMenuEntry& entry : menuEntries)
+    {
+        if (!entry.label)
+            menu.AppendSeparator();
+        else
+            appendCommandItem(menu, entry.id, theCommands->find(commandPlace::graphLog, entry.action),
+                              isEnabled(entry.id, tab));
+        if (index++ == frequenciesAfter)
+            appendLogFrequencyMenu(menu, !tab.rows.empty(), commandPlace::graphLog);
+    }
 }
+}
+
+void eGraphLogDrawer::addMenuCommands(eCommandTable& commands)
+{
+    for (const eMenuEntry& entry : menuEntries)
+    {
+        if (entry.label)
+            commands.add({.label = entry.label, .action = entry.action, .place = commandPlace::graphLog});
+    }
+    for (int code = 0; code <= logFrequencyCode(eLogFrequency::off); ++code)
+        commands.add({.label = logFrequencyLabel(logFrequencyFromCode(code)),
+                      .action = static_cast<eKey>(eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_0 + code),
+                      .place = commandPlace::graphLog});
 }
 
 bool eGraphLogDrawer::onMouse(wxWindow& window, const wxMouseEvent& event)

@@ -9,7 +9,9 @@
 #include "Model/ModelEvents.h"
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphContainer.h"
+#include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Logs/LogObjects.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -57,6 +59,17 @@ void showText(wxControl* label, const wxString& text)
 }
 }
 
+namespace
+{
+constexpr const char* tabTitle = "Tab";
+}
+
+void eGraphLogWindow::addCommands(eCommandTable& commands)
+{
+    eGraphLogDrawer::addMenuCommands(commands);
+    eTabWindow::addCommands(commands, commandPlace::graphLog, tabTitle);
+}
+
 eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent}
 {
     theGraphLogWindow.exchange(this);
@@ -64,7 +77,7 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent}
 
     createToolBar();
     m_container = new eGraphContainer{*this};
-    m_tabWindow = new eTabWindow{this, *m_container, "Tab"};
+    m_tabWindow = new eTabWindow{this, *m_container, tabTitle, commandPlace::graphLog};
     m_container->setTabWindow(m_tabWindow);
     m_scrollBar = new wxScrollBar{this, wxID_ANY};
     m_scrollBar->SetScrollbar(eGraphViewport::scrollEnd, scrollThumb, eGraphViewport::scrollEnd + scrollThumb,

@@ -16,9 +16,14 @@ class wxScrollBar;
 class wxToolBar;
 
 // The graph log pane: the tool bar, the tabs, the plot and its scroll bar. It also pauses and resumes the live view.
+class eCommandTable;
+
 class eGraphLogWindow : public eLogUserWindow
 {
 public:
+    // Those of its menus: the rows', the legend's and the tab strip's.
+    static void addCommands(eCommandTable& commands);
+
     explicit eGraphLogWindow(wxWindow* parent);
     ~eGraphLogWindow() override;
 

@@ -18,26 +18,29 @@ wxString fixedShortcut(eLogFrequency frequency)
 }
 }
 
-void appendLogFrequencyItems(wxMenu& menu, const wxString& suffix, const eFrequencyShortcuts& shortcuts)
+wxString logFrequencyLabel(eLogFrequency frequency)
 {
-    const auto append = [&](int commandId, const wxString& label, eLogFrequency frequency) {
-        setMenuShortcutText(*appendMenuItem(menu, commandId, label + suffix),
-                            shortcuts ? shortcuts(frequency) : fixedShortcut(frequency));
-    };
-    for (int code = slowestCode; code >= 0; --code)
-    {
-        const eLogFrequency frequency = logFrequencyFromCode(code);
-        append(firstFrequencyCommand + code, getLogFrequencyText(frequency) + " Hz", frequency);
-    }
-    menu.AppendSeparator();
-    append(wxID_DELETE, "&Clear", eLogFrequency::off);
+    return frequency == eLogFrequency::off ? wxString{"&Clear"} : getLogFrequencyText(frequency) + " Hz";
 }
 
-void appendLogFrequencyMenu(wxMenu& menu, bool enabled, const eFrequencyShortcuts& shortcuts)
+void appendLogFrequencyItems(wxMenu& menu, const wxString& place, const wxString& suffix)
+{
+    const auto append = [&](int commandId, eLogFrequency frequency) {
+        const eCommand* row = theCommands->find(place, logFrequencyLabel(frequency));
+        if (wxMenuItem* item = appendCommandItem(menu, commandId, row); item && !suffix.empty())
+            item->SetItemLabel(row->label + suffix);
+    };
+    for (int code = slowestCode; code >= 0; --code)
+        append(firstFrequencyCommand + code, logFrequencyFromCode(code));
+    menu.AppendSeparator();
+    append(wxID_DELETE, eLogFrequency::off);
+}
+
+void appendLogFrequencyMenu(wxMenu& menu, bool enabled, const wxString& place)
 {
     auto* submenu = new wxMenu;
     wxMenuItem* item = menu.AppendSubMenu(submenu, "Set log frequency");
-    appendLogFrequencyItems(*submenu, {}, shortcuts);
+    appendLogFrequencyItems(*submenu, place);
     item->Enable(enabled);
 }
 
@@ -71,12 +74,14 @@ void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, boo
     for (int code = slowestCode; code >= 0; --code)
     {
         const eLogFrequency frequency = logFrequencyFromCode(code);
-        commands.add({.label = "Log at " + getLogFrequencyText(frequency) + " Hz",
+        commands.add({.label = logFrequencyLabel(frequency),
                       .fixedKeyText = fixedShortcut(frequency),
-                      .place = place});
+                      .place = place,
+                      .title = "Log at " + getLogFrequencyText(frequency) + " Hz"});
     }
-    commands.add({.label = "Stop logging",
+    commands.add({.label = logFrequencyLabel(eLogFrequency::off),
                   .fixedKeyText = deleteStops ? fixedShortcut(eLogFrequency::off) + ", Alt+`" : wxString{"Alt+`"},
-                  .place = place});
+                  .place = place,
+                  .title = "Stop logging"});
     commands.add({.label = "Log and show in the graph log", .fixedKey = {WXK_INSERT}, .place = place});
 }

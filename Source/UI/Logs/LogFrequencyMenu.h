@@ -13,14 +13,14 @@ class eCommandTable;
 class wxKeyEvent;
 class wxMenu;
 
-// For a window whose keys the user can change. Without it the menu shows those of logFrequencyOfKey().
-using eFrequencyShortcuts = std::function<wxString(eLogFrequency)>;
+// "1 Hz" to "500 Hz", and "Clear": the labels of the commands that choose a log frequency, in every place.
+wxString logFrequencyLabel(eLogFrequency frequency);
 
-// "1 Hz" to "500 Hz", a separator and "Clear", each followed by the suffix.
-void appendLogFrequencyItems(wxMenu& menu, const wxString& suffix = {}, const eFrequencyShortcuts& shortcuts = {});
+// Those commands of the place, from the slowest to the fastest, a separator and "Clear", each followed by the suffix.
+void appendLogFrequencyItems(wxMenu& menu, const wxString& place, const wxString& suffix = {});
 
 // The same as the submenu "Set log frequency".
-void appendLogFrequencyMenu(wxMenu& menu, bool enabled, const eFrequencyShortcuts& shortcuts = {});
+void appendLogFrequencyMenu(wxMenu& menu, bool enabled, const wxString& place);
 
 // Nothing for a command that is none of those entries.
 std::optional<eLogFrequency> logFrequencyOfCommand(int commandId);

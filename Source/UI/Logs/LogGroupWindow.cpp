@@ -20,6 +20,9 @@ namespace
 {
 constexpr int addToFirstCustomCommand = 25208; // The other two follow.
 constexpr int removeCommand = 25211;
+constexpr const char* removeLabel = "Remove from Custom";
+constexpr const char* moveUpLabel = "Move up";
+constexpr const char* moveDownLabel = "Move down";
 constexpr int moveUpCommand = 25212;
 constexpr int moveDownCommand = 25213;
 
@@ -138,18 +141,14 @@ void eLogGroupWindow::showContextMenu(int row, wxPoint position)
 
     if (m_customGroup)
     {
-        const auto appendMove = [&](int commandId, const wxString& label, const wxString& key, bool enabled) {
-            wxMenuItem* item = appendMenuItem(menu, commandId, label);
-            setMenuShortcutText(*item, key);
-            item->Enable(enabled);
-        };
         menu.AppendSeparator();
-        appendMenuItem(menu, removeCommand, "Remove from Custom");
-        appendMove(moveUpCommand, "Move up", "Alt+Up", row > 0);
-        appendMove(moveDownCommand, "Move down", "Alt+Down", row + 1 < m_list->GetItemCount());
+        appendCommandItem(menu, removeCommand, theCommands->find(place, removeLabel));
+        appendCommandItem(menu, moveUpCommand, theCommands->find(place, moveUpLabel), row > 0);
+        appendCommandItem(menu, moveDownCommand, theCommands->find(place, moveDownLabel),
+                          row + 1 < m_list->GetItemCount());
     }
     menu.AppendSeparator();
-    appendLogFrequencyMenu(menu, exists);
+    appendLogFrequencyMenu(menu, exists, place);
 
     // Timers run under the menu, and a connection may replace the rows or close the pane.
     const wxWeakRef<wxWindow> alive{this};
@@ -178,8 +177,13 @@ void eLogGroupWindow::runMenuCommand(int commandId, int row)
 void eLogGroupWindow::addCommands(eCommandTable& commands)
 {
     addLogFrequencyCommands(commands, place);
-    commands.add({.label = "Move up (own groups)", .fixedKey = {WXK_UP, false, true}, .place = place});
-    commands.add({.label = "Move down (own groups)", .fixedKey = {WXK_DOWN, false, true}, .place = place});
+    commands.add({.label = removeLabel, .place = place});
+    commands.add(
+        {.label = moveUpLabel, .fixedKey = {WXK_UP, false, true}, .place = place, .title = "Move up (own groups)"});
+    commands.add({.label = moveDownLabel,
+                  .fixedKey = {WXK_DOWN, false, true},
+                  .place = place,
+                  .title = "Move down (own groups)"});
     commands.add({.label = "The row's menu", .fixedKey = {WXK_MENU}, .place = place});
 }
 

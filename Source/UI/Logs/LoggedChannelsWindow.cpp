@@ -271,7 +271,7 @@ void eLoggedChannelsWindow::OnItemMenu(wxTreeEvent& event)
 
     const int column = m_tree->GetCurrentColumn();
     wxMenu menu;
-    appendLogFrequencyItems(menu, column > 0 ? " one" : " row");
+    appendLogFrequencyItems(menu, place, column > 0 ? " one" : " row");
 
     // Timers run under the menu, and a connection may close the pane.
     const wxWeakRef<wxWindow> alive{this};

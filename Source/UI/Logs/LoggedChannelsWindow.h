@@ -16,6 +16,9 @@ class wxTreeListCtrl2;
 class eLoggedChannelsWindow : public eContainerPane
 {
 public:
+    // Its page of the command table.
+    static constexpr const char* place = "Logged Channels";
+
     explicit eLoggedChannelsWindow(wxWindow* parent);
 
     void refreshValues() override;

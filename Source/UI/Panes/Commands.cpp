@@ -4,6 +4,7 @@
 #include "UI/wx/MenuItems.h"
 
 #include <wx/event.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -54,6 +55,24 @@ const eCommand* eCommandTable::find(int commandId) const
 {
     const eEntry* entry = findEntry(commandId);
     return entry ? &entry->row : nullptr;
+}
+
+const eCommand* eCommandTable::find(const wxString& place, const wxString& label) const
+{
+    const auto found = std::ranges::find_if(m_entries, [&](const eEntry& entry) {
+        return entry.row.id == command::none && entry.row.place == place && entry.row.label == label &&
+               isAvailable(entry.row);
+    });
+    return found == m_entries.end() ? nullptr : &found->row;
+}
+
+const eCommand* eCommandTable::find(const wxString& place, eKey action) const
+{
+    const auto found = std::ranges::find_if(m_entries, [&](const eEntry& entry) {
+        return entry.row.id == command::none && entry.row.place == place && entry.row.action == action &&
+               action != eKEY_NONE && isAvailable(entry.row);
+    });
+    return found == m_entries.end() ? nullptr : &found->row;
 }
 
 bool eCommandTable::knows(int commandId) const
@@ -143,16 +162,50 @@ void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wx
     for (int action = 0; action < eKEY_NONE; ++action)
     {
         const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
-        if (binding.context == context)
+        if (binding.context == context && !commands.find(place, binding.action))
             commands.add({.label = binding.name, .action = binding.action, .place = place});
     }
 }
 
+namespace
+{
+// An item that remembers the row that it shows.
+class eCommandMenuItem : public wxMenuItem
+{
+public:
+    eCommandMenuItem(wxMenu& menu, int itemId, const eCommand& row)
+        : wxMenuItem{&menu, itemId, row.label}, m_row{row}
+    {
+    }
+
+    const eCommand& row() const { return m_row; }
+
+private:
+    const eCommand m_row; // A copy: the table may grow while the menu bar lives.
+};
+}
+
 wxMenuItem* appendCommandItem(wxMenu& menu, const eCommand& row)
 {
-    wxMenuItem* item = appendMenuItem(menu, row.id, row.label, row.icon, row.action);
-    if (row.action == eKEY_NONE)
-        setMenuShortcutText(*item, eCommandTable::shortcutTextOf(row));
-    item->Enable(!row.isEnabled || row.isEnabled());
+    return appendCommandItem(menu, row.id, &row);
+}
+
+wxMenuItem* appendCommandItem(wxMenu& menu, int itemId, const eCommand* row, bool enabledHere)
+{
+    if (!row)
+    {
+        wxLogError("A menu entry has no command.");
+        return nullptr;
+    }
+    auto* item = new eCommandMenuItem{menu, itemId, *row};
+    appendMenuItem(menu, item, row->icon);
+    setMenuShortcutText(*item, eCommandTable::shortcutTextOf(*row));
+    item->Enable(enabledHere && (!row->isEnabled || row->isEnabled()));
     return item;
+}
+
+const eCommand* commandOfMenuItem(const wxMenuItem& item)
+{
+    const auto* shown = dynamic_cast<const eCommandMenuItem*>(&item);
+    return shown ? &shown->row() : nullptr;
 }

@@ -109,7 +109,7 @@ struct eCommand
 {
     int id = command::none;
     wxString label;             // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
-    const char* icon = "";      // A name of the icon library.
+    wxString icon = {};         // A name of the icon library.
     eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
     wxString keyId = {};        // Or, for a command that KeyActions.def does not name, the id of a new action
     eShortcut defaultKey = {};  // and that action's default key.
@@ -137,6 +137,9 @@ public:
 
     // Null when the command is not in this run, developer commands without "-dev" say.
     const eCommand* find(int commandId) const;
+    // A pane's or dialog's command, which has no id: by its place and its label, or by its key action.
+    const eCommand* find(const wxString& place, const wxString& label) const;
+    const eCommand* find(const wxString& place, eKey action) const;
     bool knows(int commandId) const;
     bool isEnabled(int commandId) const;
     std::vector<int> ids() const;
@@ -169,8 +172,13 @@ private:
 
 inline eSingle<eCommandTable> theCommands;
 
-// Lists the key actions of a kind of pane, which that pane matches itself.
+// Lists the key actions of a kind of pane, which that pane matches itself, but for those that its menu has listed.
 void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place);
 
 // A menu item with the command's label, icon and current key, enabled as the command is now.
 wxMenuItem* appendCommandItem(wxMenu& menu, const eCommand& row);
+// The same for a pane's command, which its menu answers under its own item id, and which is enabled only where the
+// pane can run it too. Without a row, a fault of the pane's commands, it appends nothing and says so in the log.
+wxMenuItem* appendCommandItem(wxMenu& menu, int itemId, const eCommand* row, bool enabledHere = true);
+// The row that a menu item shows, or null for an item that is no command, a channel to choose from, say.
+const eCommand* commandOfMenuItem(const wxMenuItem& item);

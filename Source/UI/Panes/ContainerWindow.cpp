@@ -16,10 +16,21 @@ eContainerWindow::eContainerWindow(const wxString& title, const wxSize& size)
     Bind(wxEVT_CHILD_FOCUS, &eContainerWindow::onChildFocus, this);
 }
 
+namespace
+{
+constexpr const char* desktopTabTitle = "Desktop";
+constexpr const char* desktopTabsPlace = "Desktop tabs";
+}
+
+void eContainerWindow::addCommands(eCommandTable& commands)
+{
+    eTabWindow::addCommands(commands, desktopTabsPlace, desktopTabTitle);
+}
+
 void eContainerWindow::createGridSplitter()
 {
     m_grid = new eGridSplitterWindow{this};
-    m_desktopTabs = new eTabWindow{this, *m_grid, "Desktop"};
+    m_desktopTabs = new eTabWindow{this, *m_grid, desktopTabTitle, desktopTabsPlace};
 }
 
 void eContainerWindow::showDesktops(eDesktopList list)

@@ -12,9 +12,14 @@ struct eDesktopList;
 
 // The frame that holds the desktop grid and its tabs, with the operations that open, replace and close
 // panes. Asking for a pane that the current desktop already shows only activates it.
+class eCommandTable;
+
 class eContainerWindow : public wxFrame
 {
 public:
+    // The menu of the desktops' tab strip.
+    static void addCommands(eCommandTable& commands);
+
     eGridSplitterWindow& grid() const { return *m_grid; }
     eTabWindow& desktopTabs() const { return *m_desktopTabs; }
 

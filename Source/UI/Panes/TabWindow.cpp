@@ -1,5 +1,6 @@
 #include "UI/Panes/TabWindow.h"
 
+#include "UI/Panes/Commands.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dcclient.h>
@@ -81,7 +82,8 @@ private:
     std::function<void(const wxString&)> m_onEnd;
 };
 
-eTabWindow::eTabWindow(wxWindow* parent, eTabsController& controller, const wxString& title) : m_tabs{controller, title}
+eTabWindow::eTabWindow(wxWindow* parent, eTabsController& controller, const wxString& title, const wxString& place)
+    : m_tabs{controller, title}, m_place{place}
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, {0, tabHeight()}, wxFULL_REPAINT_ON_RESIZE);
@@ -281,21 +283,50 @@ void eTabWindow::setHoveredTab(int index)
         Refresh();
 }
 
+namespace tabMenuLabel
+{
+constexpr const char* newPrefix = "New ";
+constexpr const char* duplicate = "Duplicate";
+constexpr const char* remove = "Delete";
+constexpr const char* rename = "Rename";
+constexpr const char* moveLeft = "Move Left";
+constexpr const char* moveRight = "Move Right";
+} // namespace tabMenuLabel
+
+void eTabWindow::addCommands(eCommandTable& commands, const wxString& place, const wxString& title)
+{
+    // The wizard says which tab each acts on.
+    const wxString tab = title.Lower();
+    const std::pair<wxString, wxString> rows[] = {
+        {tabMenuLabel::newPrefix + title, {}},
+        {tabMenuLabel::duplicate, "Duplicate the " + tab},
+        {tabMenuLabel::remove, "Delete the " + tab},
+        {tabMenuLabel::rename, "Rename the " + tab},
+        {tabMenuLabel::moveLeft, "Move the " + tab + " left"},
+        {tabMenuLabel::moveRight, "Move the " + tab + " right"},
+    };
+    for (const auto& [label, name] : rows)
+        commands.add({.label = label, .place = place, .title = name});
+}
+
 // An index of -1 is the free part of the strip, which offers New alone.
 void eTabWindow::showMenu(int index, const wxPoint& position)
 {
     const bool hasRoom = m_tabs.count() < eTabList::maximumTabCount;
     wxMenu menu;
-    menu.Append(newTabId, "New " + m_tabs.title())->Enable(hasRoom);
+    const auto append = [&](int id, const wxString& label, bool enabled) {
+        appendCommandItem(menu, id, theCommands->find(m_place, label), enabled);
+    };
+    append(newTabId, tabMenuLabel::newPrefix + m_tabs.title(), hasRoom);
     if (index >= 0)
     {
-        menu.Append(duplicateTabId, "Duplicate")->Enable(hasRoom);
+        append(duplicateTabId, tabMenuLabel::duplicate, hasRoom);
         menu.AppendSeparator();
-        menu.Append(deleteTabId, "Delete")->Enable(m_tabs.count() > 1);
-        menu.Append(renameTabId, "Rename");
+        append(deleteTabId, tabMenuLabel::remove, m_tabs.count() > 1);
+        append(renameTabId, tabMenuLabel::rename, true);
         menu.AppendSeparator();
-        menu.Append(moveLeftId, "Move Left")->Enable(index > 0);
-        menu.Append(moveRightId, "Move Right")->Enable(index < m_tabs.count() - 1);
+        append(moveLeftId, tabMenuLabel::moveLeft, index > 0);
+        append(moveRightId, tabMenuLabel::moveRight, index < m_tabs.count() - 1);
     }
 
     switch (GetPopupMenuSelectionFromUser(menu, position))

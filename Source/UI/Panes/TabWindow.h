@@ -4,6 +4,7 @@
 
 #include <wx/window.h>
 
+class eCommandTable;
 class eNameEditor;
 
 // A strip of tabs that the user can select, add, duplicate, rename, move and delete. Its minimum height
@@ -11,7 +12,9 @@ class eNameEditor;
 class eTabWindow : public wxWindow
 {
 public:
-    eTabWindow(wxWindow* parent, eTabsController& controller, const wxString& title);
+    // The tab menu shows the commands of that place, which addCommands() has added.
+    eTabWindow(wxWindow* parent, eTabsController& controller, const wxString& title, const wxString& place);
+    static void addCommands(eCommandTable& commands, const wxString& place, const wxString& title);
 
     static int tabHeight();
 
@@ -51,6 +54,7 @@ private:
     void endRename(const wxString& text);
 
     eTabList m_tabs;
+    wxString m_place;
     eNameEditor* m_editor = nullptr;
     int m_hoveredIndex = -1;
     int m_renamedIndex = -1;

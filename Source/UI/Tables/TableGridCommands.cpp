@@ -4,6 +4,7 @@
 #include "UI/Tables/SensorWizards.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/Tables/TableMemory.h"
+#include "UI/Panes/Commands.h"
 #include "UI/wx/MenuItems.h"
 
 #include <wx/clipbrd.h>
@@ -27,6 +28,30 @@ void takeClipboardBlock()
         return;
     if (const auto block = ePasteBlock::decode({static_cast<const uint8_t*>(data.GetData()), data.GetSize()}))
         *thePasteBuffer = *block;
+}
+
+namespace label
+{
+constexpr const char* swapAxes = "Swap axes";
+constexpr const char* insertRowAbove = "Insert row above";
+constexpr const char* insertRowBelow = "Insert row below";
+constexpr const char* insertColumnBefore = "Insert column before";
+constexpr const char* insertColumnAfter = "Insert column after";
+constexpr const char* insertCellBefore = "Insert cell before";
+constexpr const char* insertCellAfter = "Insert cell after";
+constexpr const char* deleteCell = "Delete cell";
+constexpr const char* xAxisWizard = "X Axis wizard...";
+constexpr const char* yAxisWizard = "Y Axis wizard...";
+} // namespace label
+
+const eCommand* tableCommand(eKey action)
+{
+    return theCommands->find(commandPlace::table, action);
+}
+
+const eCommand* tableCommand(const wxString& label)
+{
+    return theCommands->find(commandPlace::table, label);
 }
 
 // Builds the menu for where the cursor is, and remembers what each item does.
@@ -59,11 +84,10 @@ private:
     // Apart from the main frame's commands, whose enabled state would otherwise be applied to these.
     static constexpr int firstId = 30000;
 
-    void add(wxMenu& menu, const wxString& label, const wxString& icon, eKey key, bool enabled,
-             std::function<void()> action)
+    void add(wxMenu& menu, const eCommand* row, bool enabled, std::function<void()> action)
     {
-        appendMenuItem(menu, firstId + static_cast<int>(m_actions.size()), label, icon, key)->Enable(enabled);
-        m_actions.push_back(std::move(action));
+        if (appendCommandItem(menu, firstId + static_cast<int>(m_actions.size()), row, enabled))
+            m_actions.push_back(std::move(action));
     }
 
     void separate()
@@ -79,67 +103,66 @@ private:
         separate();
         if (m_editor.canReshape())
         {
+            // Named after the sensor, it is one command for each kind of sensor.
             if (theSensorWizards->findFor(m_editor.config()))
-                add(m_menu, "Run &" + m_editor.config().getSensorWizard()->wizardType + " sensor wizard", "wizard",
-                    eKEY_NONE, true, [this] { m_grid.runSensorWizard(); });
+            {
+                appendMenuItem(m_menu, firstId + static_cast<int>(m_actions.size()),
+                               "Run &" + m_editor.config().getSensorWizard()->wizardType + " sensor wizard", "wizard");
+                m_actions.emplace_back([this] { m_grid.runSensorWizard(); });
+            }
             separate();
             m_menu.AppendSubMenu(createAxesMenu(), "&Modify axes");
         }
         separate();
-        add(m_menu, "Copy cells", "copyIcon", eKEY_TABLE_COPY, true, [this] { m_grid.copyCells(); });
+        add(m_menu, tableCommand(eKEY_TABLE_COPY), true, [this] { m_grid.copyCells(); });
         if (m_editor.readOnly)
             return;
         takeClipboardBlock();
-        add(m_menu, "Paste cells", "pasteIcon", eKEY_TABLE_PASTE, !thePasteBuffer->empty(),
-            [this] { m_grid.pasteCells(); });
+        add(m_menu, tableCommand(eKEY_TABLE_PASTE), true, [this] { m_grid.pasteCells(); });
     }
 
     void addValueItems()
     {
         const bool wide = m_editor.canInterpolate(eAxis::x);
         const bool high = m_editor.canInterpolate(eAxis::y);
-        add(m_menu, "Interpolate &horizontally", "horizontal", eKEY_TABLE_INTERPOLATE_HORIZONATALLY, wide,
+        add(m_menu, tableCommand(eKEY_TABLE_INTERPOLATE_HORIZONATALLY), wide,
             [this] { m_editor.interpolate(eAxis::x); });
         if (!m_editor.config().hasYAxis())
             return;
 
-        add(m_menu, "Interpolate &vertically", "vertical", eKEY_TABLE_INTERPOLATE_VERTICALLY, high,
-            [this] { m_editor.interpolate(eAxis::y); });
-        add(m_menu, "Interpolate &diagonally", "diagonal", eKEY_TABLE_INTERPOLATE_DIAGONALLY, wide && high,
+        add(m_menu, tableCommand(eKEY_TABLE_INTERPOLATE_VERTICALLY), high, [this] { m_editor.interpolate(eAxis::y); });
+        add(m_menu, tableCommand(eKEY_TABLE_INTERPOLATE_DIAGONALLY), wide && high,
             [this] { m_editor.interpolateDiagonally(); });
-        add(m_menu, "&Equalize selection", "equalize", eKEY_TABLE_EQUALIZE_SELECTION, true,
-            [this] { m_editor.equalizeSelection(); });
+        add(m_menu, tableCommand(eKEY_TABLE_EQUALIZE_SELECTION), true, [this] { m_editor.equalizeSelection(); });
         if (!m_editor.canReshape())
             return;
         separate();
-        add(m_menu, "Swap axes", {}, eKEY_NONE, true, [this] { m_editor.swapAxes(); });
+        add(m_menu, tableCommand(label::swapAxes), true, [this] { m_editor.swapAxes(); });
     }
 
     wxMenu* createAxesMenu()
     {
         auto* menu = new wxMenu;
-        const auto iconOf = [](eAxis axis) { return axis == eAxis::x ? "vertical" : "horizontal"; };
-        const auto addInsert = [&](const wxString& label, eAxis axis, eSide side) {
-            add(*menu, label, iconOf(axis), eKEY_NONE, m_editor.canInsertLine(axis, side),
+        const auto addInsert = [&](const char* label, eAxis axis, eSide side) {
+            add(*menu, tableCommand(label), m_editor.canInsertLine(axis, side),
                 [=, this] { m_editor.insertLine(axis, side); });
         };
-        const auto addDelete = [&](const wxString& label, eAxis axis, eKey key) {
-            add(*menu, label, iconOf(axis), key, m_editor.canDeleteLine(axis),
-                [=, this] { m_editor.deleteLine(axis); });
+        const auto addDelete = [&](const eCommand* row, eAxis axis) {
+            add(*menu, row, m_editor.canDeleteLine(axis), [=, this] { m_editor.deleteLine(axis); });
         };
 
         const bool hasRows = m_editor.config().hasYAxis();
         if (hasRows)
         {
-            addInsert("Insert row above", eAxis::y, eSide::after);
-            addInsert("Insert row below", eAxis::y, eSide::before);
+            addInsert(label::insertRowAbove, eAxis::y, eSide::after);
+            addInsert(label::insertRowBelow, eAxis::y, eSide::before);
         }
-        addInsert(hasRows ? "Insert column before" : "Insert cell before", eAxis::x, eSide::before);
-        addInsert(hasRows ? "Insert column after" : "Insert cell after", eAxis::x, eSide::after);
+        addInsert(hasRows ? label::insertColumnBefore : label::insertCellBefore, eAxis::x, eSide::before);
+        addInsert(hasRows ? label::insertColumnAfter : label::insertCellAfter, eAxis::x, eSide::after);
         menu->AppendSeparator();
         if (hasRows)
-            addDelete("Delete row", eAxis::y, eKEY_TABLE_DELETE_ROW);
-        addDelete(hasRows ? "Delete column" : "Delete cell", eAxis::x, eKEY_TABLE_DELETE_COL);
+            addDelete(tableCommand(eKEY_TABLE_DELETE_ROW), eAxis::y);
+        addDelete(hasRows ? tableCommand(eKEY_TABLE_DELETE_COL) : tableCommand(label::deleteCell), eAxis::x);
         menu->AppendSeparator();
         addBinsWizard(*menu, eAxis::x);
         addBinsWizard(*menu, eAxis::y);
@@ -148,7 +171,7 @@ private:
 
     void addBinsWizard(wxMenu& menu, eAxis axis)
     {
-        add(menu, axis == eAxis::x ? "X Axis wizard..." : "Y Axis wizard...", "wizard", eKEY_NONE, true,
+        add(menu, tableCommand(axis == eAxis::x ? label::xAxisWizard : label::yAxisWizard), true,
             [=, this] { m_grid.runBinsWizard(axis); });
     }
 
@@ -158,6 +181,36 @@ private:
     std::vector<std::function<void()>> m_actions;
 };
 } // namespace
+
+void eTableGridCtrl::addMenuCommands(eCommandTable& commands)
+{
+    const auto add = [&commands](eCommand row) {
+        row.place = commandPlace::table;
+        commands.add(std::move(row));
+    };
+    add({.label = "Interpolate &horizontally", .icon = "horizontal", .action = eKEY_TABLE_INTERPOLATE_HORIZONATALLY});
+    add({.label = "Interpolate &vertically", .icon = "vertical", .action = eKEY_TABLE_INTERPOLATE_VERTICALLY});
+    add({.label = "Interpolate &diagonally", .icon = "diagonal", .action = eKEY_TABLE_INTERPOLATE_DIAGONALLY});
+    add({.label = "&Equalize selection", .icon = "equalize", .action = eKEY_TABLE_EQUALIZE_SELECTION});
+    add({.label = label::swapAxes});
+    add({.label = "Copy cells", .icon = "copyIcon", .action = eKEY_TABLE_COPY});
+    add({.label = "Paste cells",
+         .icon = "pasteIcon",
+         .action = eKEY_TABLE_PASTE,
+         .isEnabled = [] { return !thePasteBuffer->empty(); }});
+    // Rows lie along the vertical axis, and their icon says that they are horizontal; columns the other way round.
+    for (const char* each : {label::insertRowAbove, label::insertRowBelow})
+        add({.label = each, .icon = "horizontal"});
+    for (const char* each : {label::insertColumnBefore, label::insertColumnAfter})
+        add({.label = each, .icon = "vertical"});
+    for (const char* each : {label::insertCellBefore, label::insertCellAfter})
+        add({.label = each, .icon = "vertical", .title = wxString{each} + " (1D tables)"});
+    add({.label = "Delete row", .icon = "horizontal", .action = eKEY_TABLE_DELETE_ROW});
+    add({.label = "Delete column", .icon = "vertical", .action = eKEY_TABLE_DELETE_COL});
+    add({.label = label::deleteCell, .icon = "vertical", .action = eKEY_TABLE_DELETE_COL, .title = "Delete cell (1D tables)"});
+    add({.label = label::xAxisWizard, .icon = "wizard"});
+    add({.label = label::yAxisWizard, .icon = "wizard"});
+}
 
 void eTableGridCtrl::showMenu(const wxPoint& position)
 {

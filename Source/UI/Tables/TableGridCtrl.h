@@ -16,6 +16,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+class eCommandTable;
 class eTableTextCtrl;
 class wxScrollBar;
 
@@ -51,6 +52,8 @@ public:
     // The cells, the bins or the selection look different: for the graphs beside the grid.
     eSignal<> contentChanged;
 
+    // The commands of the cell's menu, for the table panes' page of the command table.
+    static void addMenuCommands(eCommandTable& commands);
     void runSensorWizard();
     void runBinsWizard(eAxis axis);
     void copyCells();

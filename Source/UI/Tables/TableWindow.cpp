@@ -53,6 +53,8 @@ constexpr eSplitCommand splitCommands[] = {
 
 void eTableWindow::addCommands(eCommandTable& commands)
 {
+    eTableGridCtrl::addMenuCommands(commands);
+    addKeyActionCommands(commands, eKeyContext::table, commandPlace::table);
     for (const eSplitCommand& split : splitCommands)
         commands.add(
             {.label = wxString{split.label} + " (3D tables)", .fixedKey = {split.key}, .place = commandPlace::table});

@@ -8,14 +8,19 @@ wxMenuItem* appendMenuItem(wxMenu& menu, int commandId, const wxString& label, c
                            bool checkItem)
 {
     auto* item = new wxMenuItem{&menu, commandId, label, {}, checkItem ? wxITEM_CHECK : wxITEM_NORMAL};
-    const bool hasIcon = !checkItem && !iconName.empty();
+    appendMenuItem(menu, item, checkItem ? wxString{} : iconName);
+    setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
+    return item;
+}
+
+void appendMenuItem(wxMenu& menu, wxMenuItem* item, const wxString& iconName)
+{
+    const bool hasIcon = !iconName.empty();
     if (hasIcon)
         item->SetBitmap(theIconLibrary->getBundle(iconName));
     menu.Append(item);
     if (hasIcon)
         alwaysShowMenuItemBitmap(*item);
-    setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
-    return item;
 }
 
 int chooseFromPopupMenu(wxWindow& window, wxMenu& menu)

@@ -21,6 +21,7 @@
 
 namespace
 {
+constexpr const char* configureVvtAngles = "Configure VVT angles";
 wxString fileWildcard()
 {
     return wxString{"Scope data files (*"} + scopeFileExtension + ")|*" + scopeFileExtension;
@@ -192,8 +193,8 @@ void eScopeWindow::OnSaveScope()
 void eScopeWindow::OnMoreCommands()
 {
     wxMenu menu;
-    const int configure = appendMenuItem(menu, wxID_ANY, "Configure VVT angles")->GetId();
-    if (GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition())) == configure)
+    const wxMenuItem* item = appendCommandItem(menu, wxID_ANY, theCommands->find(commandPlace::scope, configureVvtAngles));
+    if (item && GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition())) == item->GetId())
         OnConfigureVvtAngles();
 }
 
@@ -235,6 +236,7 @@ void eScopeWindow::addCommands(eCommandTable& commands)
 {
     commands.add({.label = "Open capture", .fixedKey = openKey, .place = commandPlace::scope});
     commands.add({.label = "Save capture", .fixedKey = saveKey, .place = commandPlace::scope});
+    commands.add({.label = configureVvtAngles, .place = commandPlace::scope});
 }
 
 // Space is also the customisable key of getting data, which the graph matches: this takes it wherever the focus is.
