@@ -78,6 +78,7 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     panes.add<eLoggedChannelsWindow>(paneType::loggedChannels);
     addLogFrequencyCommands(commands, eLoggedChannelsWindow::place);
     panes.addWithPath(paneType::scatterPlot, createScatterPlotPane);
+    eLogUserWindow::addOpenCommands(commands, eScatterPlotWindow::place);
     panes.add<eChannelReportWindow>(paneType::channelReport);
     panes.add<eGraphLogWindow>(paneType::graphLog);
     eGraphLogWindow::addCommands(commands);

@@ -4,12 +4,18 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Platform/NativeMenu.h"
+#include "Core/Communication.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Log/LogStore.h"
 #include "Shell/Frame.h"
+#include "Support/TestLog.h"
 #include "Support/Windows/MenuSpots.h"
+#include "UI/Logs/CustomLogGroups.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneCatalogue.h"
 #include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/PaneTypes.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/TreeListCtrl.h"
 
@@ -209,6 +215,17 @@ TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThat
 
 std::vector<eContextEntry> CommandSweep::sweepPopupMenus()
 {
+    // The open tool of the log panes asks what to do with a log that is loaded.
+    appendLogSamples(theLogMap->findChannel("engine/rpm"), eLogFrequency::hz25, {1000, 2000});
+    const wxString log = tempPath("sweep.vellixlog");
+    EXPECT_TRUE(theCommManager->saveLog(log));
+    const auto loadLog = [&log] {
+        wxString error;
+        if (theLogStore->files().empty())
+        {
+            EXPECT_TRUE(theCommManager->loadLog(log, error, false)) << error;
+        }
+    };
     std::vector<eContextEntry> found;
     const auto sweep = [&found](const std::string& where, const std::function<void()>& open) {
         withPopupMenu(open, [&](wxMenu& menu) {
@@ -218,19 +235,30 @@ std::vector<eContextEntry> CommandSweep::sweepPopupMenus()
     };
     eTabWindow& desktops = theMainFrame->desktopTabs();
     sweep("desktop tab", [&desktops] { clickAt(&desktops, desktops.tabRect(0).GetPosition() + wxPoint{9, 9}, 3); });
+    // Every type, and of the text logs one of a log group besides the user's own, which has a row to move.
+    std::vector<ePaneId> panes;
     for (const wxString& type : thePaneFactory->types())
+        panes.push_back({type, firstPathOf(type)});
+    const ePaneCatalogue catalogue;
+    const auto group = std::ranges::find_if(catalogue.nodes(), [](const eMainTreeNode& node) {
+        return node.pane.type == paneType::textLog && !node.pane.path.StartsWith("Custom");
+    });
+    if (group != catalogue.nodes().end())
+        panes.push_back(group->pane);
+    theCustomLogGroups->add(1, theLogMap->findChannel("engine/rpm"));
+    theCustomLogGroups->add(1, theLogMap->findChannel("sensors/tps1"));
+    for (const auto& [type, path] : panes)
     {
-        const wxWeakRef<eContainerPane> pane = theMainFrame->showPane(type, firstPathOf(type));
+        const wxWeakRef<eContainerPane> pane = theMainFrame->showPane(type, path);
         waitForTicks();
         if (!pane)
         {
             ADD_FAILURE() << "no pane " << type;
             continue;
         }
-        for (const eMenuSpot& spot : menuSpotsOf(*pane, [] {}))
+        for (const eMenuSpot& spot : menuSpotsOf(*pane, loadLog))
         {
-            // Without a log it asks for a file rather than showing a menu.
-            if (spot.name != "the open tool, with a log loaded" && pane)
+            if (pane)
                 sweep(type.utf8_string() + " " + spot.name, spot.open);
         }
         if (pane)
@@ -267,7 +295,7 @@ TEST_F(CommandSweep, EachCommandOfThePanesMenusIsListedOnceWithTheLabelAndKeyTha
     }
     EXPECT_THAT(places, testing::IsSupersetOf<wxString>({commandPlace::table, commandPlace::graphLog,
                                                          commandPlace::scope, "Project Tree", "Log Groups",
-                                                         "Logged Channels", "Desktop tabs"}));
+                                                         "Logged Channels", "Desktop tabs", "Scatter Plot"}));
 }
 
 TEST_F(CommandSweep, TheFixedKeysOfPanesDialogsAndTheMainWindowAreListed)

@@ -68,9 +68,10 @@ void eGraphLogWindow::addCommands(eCommandTable& commands)
 {
     eGraphLogDrawer::addMenuCommands(commands);
     eTabWindow::addCommands(commands, commandPlace::graphLog, tabTitle);
+    addOpenCommands(commands, commandPlace::graphLog, eKEY_GRAPH_LOG_OPEN_LOG_REPLACE, eKEY_GRAPH_LOG_OPEN_LOG_APPEND);
 }
 
-eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent}
+eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, commandPlace::graphLog}
 {
     theGraphLogWindow.exchange(this);
     setIcon("graph");

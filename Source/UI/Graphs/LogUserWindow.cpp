@@ -5,6 +5,7 @@
 #include "Core/Communication.h"
 #include "Core/LogFiles/LogFile.h"
 #include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Panes/Commands.h"
 
 #include <wx/menu.h>
 
@@ -12,6 +13,8 @@ namespace
 {
 constexpr int replaceCommand = 8231;
 constexpr int appendCommand = 8232;
+constexpr const char* replaceLabel = "Replace data";
+constexpr const char* appendLabel = "Append data";
 
 wxString logFileFilter()
 {
@@ -19,7 +22,13 @@ wxString logFileFilter()
 }
 }
 
-eLogUserWindow::eLogUserWindow(wxWindow* parent) : eContainerPane{parent}
+void eLogUserWindow::addOpenCommands(eCommandTable& commands, const wxString& place, eKey replaceKey, eKey appendKey)
+{
+    commands.add({.label = replaceLabel, .action = replaceKey, .place = place});
+    commands.add({.label = appendLabel, .action = appendKey, .place = place});
+}
+
+eLogUserWindow::eLogUserWindow(wxWindow* parent, const wxString& place) : eContainerPane{parent}, m_place{place}
 {
     const auto bindCommand = [this](int id, auto action) {
         Bind(
@@ -38,8 +47,8 @@ void eLogUserWindow::onOpenLog()
         return openLog(loaded);
 
     wxMenu menu;
-    menu.Append(replaceCommand, "Replace data");
-    menu.Append(appendCommand, "Append data");
+    appendCommandItem(menu, replaceCommand, theCommands->find(m_place, replaceLabel));
+    appendCommandItem(menu, appendCommand, theCommands->find(m_place, appendLabel));
     const eAutoConnectPause pause;
     PopupMenu(&menu);
 }

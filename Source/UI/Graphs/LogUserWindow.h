@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Panes/ContainerPane.h"
+#include "UI/wx/KeyBindings.h"
 
 namespace logTool
 {
@@ -10,10 +11,15 @@ constexpr int openLog = 8230;
 
 // The base of the panes that view the log store. It handles the tools of logTool, which a derived pane adds to its
 // tool bar.
+class eCommandTable;
+
 class eLogUserWindow : public eContainerPane
 {
 public:
-    explicit eLogUserWindow(wxWindow* parent);
+    // The menu of the open tool shows the commands of that place, which addOpenCommands() has added.
+    eLogUserWindow(wxWindow* parent, const wxString& place);
+    static void addOpenCommands(eCommandTable& commands, const wxString& place, eKey replaceKey = eKEY_NONE,
+                                eKey appendKey = eKEY_NONE);
 
     virtual void updateTitle() {}
 
@@ -22,4 +28,7 @@ protected:
     void onOpenLog();
     void openLog(bool append);
     void onSaveLog();
+
+private:
+    wxString m_place;
 };

@@ -8,7 +8,7 @@
 #include <wx/toolbar.h>
 
 eScatterPlotWindow::eScatterPlotWindow(wxWindow* parent, const wxString& path)
-    : eLogUserWindow{parent}, m_config{eScatterPlotConfig::fromPath(path)}
+    : eLogUserWindow{parent, place}, m_config{eScatterPlotConfig::fromPath(path)}
 {
     setIcon("scatterPlot");
     setCaption("Scatter Plot");

@@ -10,6 +10,8 @@ class eScatterPlotWindow : public eLogUserWindow
 {
 public:
     static constexpr int defineChannelsTool = 5030;
+    // Its page of the command table.
+    static constexpr const char* place = "Scatter Plot";
 
     eScatterPlotWindow(wxWindow* parent, const wxString& path);
 
