@@ -173,8 +173,7 @@ namespace
 class eCommandMenuItem : public wxMenuItem
 {
 public:
-    eCommandMenuItem(wxMenu& menu, int itemId, const eCommand& row)
-        : wxMenuItem{&menu, itemId, row.label}, m_row{row}
+    eCommandMenuItem(wxMenu& menu, int itemId, const eCommand& row) : wxMenuItem{&menu, itemId, row.label}, m_row{row}
     {
     }
 

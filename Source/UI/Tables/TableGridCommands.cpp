@@ -1,10 +1,10 @@
 // The table grid's menu, and those of its commands that need the window system: the clipboard and the wizards.
+#include "UI/Panes/Commands.h"
 #include "UI/Tables/AxisChannelWindow.h"
 #include "UI/Tables/PasteBlock.h"
 #include "UI/Tables/SensorWizards.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/Tables/TableMemory.h"
-#include "UI/Panes/Commands.h"
 #include "UI/wx/MenuItems.h"
 
 #include <wx/clipbrd.h>
@@ -194,10 +194,9 @@ void eTableGridCtrl::addMenuCommands(eCommandTable& commands)
     add({.label = "&Equalize selection", .icon = "equalize", .action = eKEY_TABLE_EQUALIZE_SELECTION});
     add({.label = label::swapAxes});
     add({.label = "Copy cells", .icon = "copyIcon", .action = eKEY_TABLE_COPY});
-    add({.label = "Paste cells",
-         .icon = "pasteIcon",
-         .action = eKEY_TABLE_PASTE,
-         .isEnabled = [] { return !thePasteBuffer->empty(); }});
+    add({.label = "Paste cells", .icon = "pasteIcon", .action = eKEY_TABLE_PASTE, .isEnabled = [] {
+             return !thePasteBuffer->empty();
+         }});
     // Rows lie along the vertical axis, and their icon says that they are horizontal; columns the other way round.
     for (const char* each : {label::insertRowAbove, label::insertRowBelow})
         add({.label = each, .icon = "horizontal"});
@@ -207,7 +206,10 @@ void eTableGridCtrl::addMenuCommands(eCommandTable& commands)
         add({.label = each, .icon = "vertical", .title = wxString{each} + " (1D tables)"});
     add({.label = "Delete row", .icon = "horizontal", .action = eKEY_TABLE_DELETE_ROW});
     add({.label = "Delete column", .icon = "vertical", .action = eKEY_TABLE_DELETE_COL});
-    add({.label = label::deleteCell, .icon = "vertical", .action = eKEY_TABLE_DELETE_COL, .title = "Delete cell (1D tables)"});
+    add({.label = label::deleteCell,
+         .icon = "vertical",
+         .action = eKEY_TABLE_DELETE_COL,
+         .title = "Delete cell (1D tables)"});
     add({.label = label::xAxisWizard, .icon = "wizard"});
     add({.label = label::yAxisWizard, .icon = "wizard"});
 }

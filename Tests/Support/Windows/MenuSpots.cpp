@@ -122,4 +122,3 @@ std::vector<eMenuSpot> menuSpotsOf(eContainerPane& pane, const std::function<voi
     std::ranges::copy(toolMenuSpotsOf(pane, loadLog), std::back_inserter(spots));
     return spots;
 }
-

@@ -193,7 +193,8 @@ void eScopeWindow::OnSaveScope()
 void eScopeWindow::OnMoreCommands()
 {
     wxMenu menu;
-    const wxMenuItem* item = appendCommandItem(menu, wxID_ANY, theCommands->find(commandPlace::scope, configureVvtAngles));
+    const wxMenuItem* item =
+        appendCommandItem(menu, wxID_ANY, theCommands->find(commandPlace::scope, configureVvtAngles));
     if (item && GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition())) == item->GetId())
         OnConfigureVvtAngles();
 }
