@@ -1,0 +1,81 @@
+// The messages and signals of a DBC file: the text description of a CAN bus that other tools write. Only message
+// (BO_) and signal (SG_) lines are read; the rest of the file is skipped.
+#pragma once
+
+#include "Common/Bytes.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+#include <wx/string.h>
+
+enum eDbcMuxRole : int
+{
+    dbcPlainSignal = 0,
+    dbcMultiplexor = 1,  // "M"
+    dbcMultiplexed = 2,  // "m" and the multiplexor's value
+};
+
+struct eDbcSignal
+{
+    int muxRole = dbcPlainSignal;
+    wxString name;
+    wxString unit;
+    bool isSigned = false;
+    bool isMotorola = false;
+    // The least significant bit: for Intel the DBC start bit (bit k in byte k / 8); for Motorola its position when
+    // the eight data bytes are read as one big-endian number (bit 0 is bit 0 of byte 7).
+    uint8_t startBit = 0;
+    uint8_t bitCount = 0; // 1 to 64; the signal lies inside bits 0 to 63.
+    double factor = 0;
+    double offset = 0;
+    double minimum = 0;
+    double maximum = 0;
+    int muxValue = 0;
+};
+
+// Bit 29 of the identifier marks an extended frame, whose 29-bit identifier is in bits 0 to 28.
+constexpr uint32_t dbcExtendedFlag = 0x20000000;
+
+struct eDbcMessage
+{
+    uint32_t id = 0;
+    uint8_t dlc = 0;
+    wxString name;
+    std::vector<eDbcSignal> signals;
+};
+
+class eDbcConverter
+{
+public:
+    // Appends the file's messages and signals and sorts them. False when the file cannot be read; `failure` then
+    // holds the text for the user and the list is unchanged.
+    bool loadDbcFile(const wxString& path);
+    void loadDbcText(eByteSpan text);
+
+    // Messages by identifier (standard before extended), each one's signals by name in natural order; the pseudo
+    // message that holds signals of no message is dropped.
+    void finishLoad();
+
+    std::vector<eDbcMessage> messages;
+
+    // Messages and signals that were left out because the device could not receive them as written, one sentence
+    // each, for the user. Grows with every read.
+    std::vector<wxString> leftOut;
+    wxString failure;
+
+private:
+    void readMessageLine(std::string_view line);
+    void readSignalLine(std::string_view line);
+
+    // Signals follow their message; after a message that was left out they are dropped with it.
+    bool m_inLeftOutMessage = false;
+};
+
+// Reads one number at the cursor, sign, decimals and exponent included, and moves the cursor past it; 0 when there
+// is none.
+double parseDbcNumber(std::string_view& cursor);
+
+// DBC files keep names in Windows-1252 and units in ISO 8859-1. A byte that has no character becomes U+FFFD.
+wxString fromWindows1252(std::string_view bytes);
+wxString fromLatin1(std::string_view bytes);

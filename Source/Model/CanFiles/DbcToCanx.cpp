@@ -1,0 +1,132 @@
+#include "Model/CanFiles/DbcToCanx.h"
+
+#include "Common/Files.h"
+#include "Common/Numbers.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+#include "Common/Xml.h"
+#include "Model/CanFiles/CanxLayout.h"
+#include "Model/Elements/CanbusAdapters.h"
+
+#include <wx/filename.h>
+
+namespace
+{
+// Messages whose identifiers agree but for these bits share a message object.
+constexpr int groupShift = 3;
+
+int groupWidth(uint32_t first, uint32_t last)
+{
+    const uint32_t differ = first ^ last;
+    return differ == 0 ? 1 : differ <= 1 ? 2 : differ <= 3 ? 4 : 8;
+}
+} // namespace
+
+void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message,
+                      eUnitMap& unitMap, std::set<wxString>& usedIds, eDbcToCanx& counts)
+{
+    wxXmlNode* frame = addXmlChild(mob, "frame", {{"offset", wxString::Format("%i", offset)}, {"id", id}});
+    for (const eDbcSignal& signal : message.signals)
+    {
+        debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50s: ", signal.bitCount, signal.startBit,
+                   signal.factor, signal.offset, signal.name);
+        if (signal.muxRole != dbcPlainSignal)
+        {
+            debugTrace("WARNING: multiplexed/multiplexor\n");
+            continue;
+        }
+        const std::optional<eCanxPlacement> placement =
+            placeCanxField(signal.startBit, signal.bitCount, !signal.isMotorola, signal.isSigned);
+        if (!placement)
+        {
+            debugTrace("WARNING: bitCount > %i\n", maxCanxBitCount);
+            counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it has %i bits, "
+                                                      "a channel at most %i.",
+                                                      signal.name, message.name, signal.bitCount, maxCanxBitCount));
+            continue;
+        }
+        eUnitMapResult unit;
+        unitMap.convertUnit(signal.unit, unit);
+        const eCanxScaling scaling =
+            canxScaling(signal.factor * unit.scale, signal.offset * unit.scale + unit.offset);
+
+        wxXmlNode* channel = addXmlChild(frame, "channel",
+                                         {{"id", canxChannelId(signal.name, usedIds)},
+                                          {"multiplier", intToString(scaling.multiplier)},
+                                          {"divider", intToString(scaling.divider)}});
+        if (scaling.decimalPlaces != 0)
+            setXmlAttr(channel, "decimalPlaces", intToString(scaling.decimalPlaces));
+        if (scaling.offset != 0)
+            setXmlAttr(channel, "offset", intToString(scaling.offset));
+        setXmlAttr(channel, "unit", unit.unitText);
+        setXmlAttr(channel, "type", placement->type);
+        setXmlAttr(channel, "byteOffset", intToString(placement->byteOffset));
+        if (!placement->whole)
+        {
+            setXmlAttr(channel, "bitCount", intToString(placement->bitCount));
+            setXmlAttr(channel, "bitPosition", intToString(placement->bitPosition));
+        }
+        debugTrace("byteOffset=%i, type=%s\n", placement->byteOffset, placement->type);
+        ++counts.signals;
+    }
+}
+
+std::unique_ptr<wxXmlDocument> buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDbcToCanx& counts)
+{
+    unitMap.clearUnconvertedUnits();
+    auto document = std::make_unique<wxXmlDocument>();
+    wxXmlNode* root = addXmlChild(nullptr, "CANbuseXport");
+    document->SetRoot(root);
+    std::set<wxString> usedIds;
+    const std::vector<eDbcMessage>& messages = dbc.messages;
+    for (size_t first = 0; first < messages.size();)
+    {
+        size_t end = first + 1;
+        while (end < messages.size() && messages[end].id >> groupShift == messages[first].id >> groupShift)
+            ++end;
+        const uint32_t firstId = messages[first].id;
+        const int width = groupWidth(firstId, messages[end - 1].id);
+        const uint32_t base = firstId & ~static_cast<uint32_t>(width - 1);
+        wxXmlNode* mob = addXmlChild(root, "mob",
+                                     {{"id", messages[first].name},
+                                      {"canbusID", formatCanId(base)},
+                                      {"width", intToString(width)},
+                                      {"ext", firstId & dbcExtendedFlag ? "1" : "0"}});
+        ++counts.mobs;
+        for (size_t i = first; i < end; ++i)
+        {
+            const eDbcMessage& message = messages[i];
+            debugTrace("0x%03X, dlc:%i - '%s'\n", message.id, message.dlc, message.name);
+            ++counts.frames;
+            addFrameChannels(mob, static_cast<uint8_t>((message.id & 0xFF) - (base & 0xFF)), message.name, message,
+                             unitMap, usedIds, counts);
+        }
+        first = end;
+    }
+    debugTrace("%i frames, %i optimizedMobs, %i signals\n", counts.frames, counts.mobs, counts.signals);
+    return document;
+}
+
+std::vector<wxString> convertDbcFile(const wxString& dbcPath)
+{
+    std::vector<wxString> texts;
+    eDbcConverter dbc;
+    if (!dbc.loadDbcFile(dbcPath))
+        return {dbc.failure};
+    const wxString canxPath = replaceFileExtension(dbcPath, "canx");
+    const wxString unitMapPath = replaceFileExtension(dbcPath, "unitmap");
+    eUnitMap unitMap;
+    if (!unitMap.load(unitMapPath))
+        texts.push_back(unitMap.failure);
+    eDbcToCanx counts;
+    const std::unique_ptr<wxXmlDocument> document = buildCanxDocument(dbc, unitMap, counts);
+    std::vector<wxString> leftOut = dbc.leftOut;
+    leftOut.insert(leftOut.end(), counts.leftOut.begin(), counts.leftOut.end());
+    if (!leftOut.empty())
+        texts.push_back(joinStrings(leftOut, "\n"));
+    if (!saveXmlFile(*document, canxPath))
+        texts.push_back(wxString::Format("Failed to create file '%s'.", canxPath));
+    else
+        texts.push_back(unitMap.unconvertedUnitsReport());
+    return texts;
+}

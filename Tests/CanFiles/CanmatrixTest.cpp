@@ -1,0 +1,141 @@
+// DBC files written by another tool, and the values that it decodes from frames, against ours.
+#include "CanxDecoding.h"
+#include "Model/CanFiles/DbcReader.h"
+#include "Support/ChildProcess.h"
+#include "Support/Test.h"
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace
+{
+// The peer runs on the system's Python, which has the Debian package.
+constexpr const char* python = "/usr/bin/python3";
+
+class Canmatrix : public eTest
+{
+protected:
+    void SetUp() override
+    {
+        dbcPath = tempPath("written.dbc").utf8_string();
+        ASSERT_EQ(eChildProcess({python, peer(), "write", dbcPath, "20"}, tempPath("write.log").utf8_string()).wait(),
+                  0)
+            << readFile(tempPath("write.log"));
+        ASSERT_TRUE(dbc.loadDbcFile(wxString::FromUTF8(dbcPath)));
+    }
+
+    static std::string peer() { return builtProgram("../Tests/canmatrix_peer.py"); }
+
+    // What the peer decodes from each frame: "FRAME SIGNAL" (the frame's index) to the value.
+    std::map<std::string, double> decodeWithPeer(const std::vector<std::pair<uint32_t, eFrameBytes>>& frames)
+    {
+        const wxString framesPath = tempPath("frames.txt");
+        {
+            std::ofstream out{framesPath.utf8_string()};
+            for (const auto& [id, data] : frames)
+            {
+                out << std::hex << std::uppercase << id << ' ';
+                for (const uint8_t byte : data)
+                    out << (byte < 16 ? "0" : "") << int{byte};
+                out << '\n';
+            }
+        }
+        const wxString outputPath = tempPath("decoded.txt");
+        EXPECT_EQ(eChildProcess({python, peer(), "decode", dbcPath, framesPath.utf8_string()}, outputPath.utf8_string())
+                      .wait(),
+                  0);
+        std::map<std::string, double> values;
+        std::istringstream in{readFile(outputPath)};
+        std::string id, name;
+        double value = 0;
+        while (in >> id >> name >> value)
+            values[id + " " + name] = value;
+        return values;
+    }
+
+    static std::string key(size_t frame, const wxString& name)
+    {
+        return std::to_string(frame) + " " + name.utf8_string();
+    }
+
+    std::string dbcPath;
+    eDbcConverter dbc;
+};
+
+TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
+{
+    EXPECT_TRUE(dbc.leftOut.empty()) << dbc.leftOut.front();
+    std::vector<uint32_t> ids;
+    size_t signals = 0;
+    for (const eDbcMessage& message : dbc.messages)
+    {
+        ids.push_back(message.id);
+        signals += message.signals.size();
+        EXPECT_EQ(message.dlc, 8);
+    }
+    EXPECT_THAT(ids, testing::ElementsAre(0x64, 0x100, 0x101, 0x102, 0x103, 0x245, 0x300, 0x7FF,
+                                          0x18FEF100 | dbcExtendedFlag));
+    EXPECT_GT(signals, 40u);
+    const eDbcMessage& mux = dbc.messages[6];
+    ASSERT_EQ(mux.signals.size(), 4u);
+    EXPECT_EQ(mux.signals[0].name, "Page0");
+    EXPECT_EQ(mux.signals[0].muxRole, dbcMultiplexed);
+    EXPECT_EQ(mux.signals[2].muxValue, 2);
+    EXPECT_EQ(mux.signals[3].muxRole, dbcMultiplexor);
+}
+
+// Each signal decoded from its fields, and each plain one of up to 32 bits also through its CANX channel, gives
+// what the peer decodes from the same random bytes.
+TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
+{
+    std::mt19937 random{7};
+    std::vector<std::pair<uint32_t, eFrameBytes>> frames;
+    for (const eDbcMessage& message : dbc.messages)
+        for (int i = 0; i < 12; ++i)
+        {
+            eFrameBytes data;
+            for (uint8_t& byte : data)
+                byte = static_cast<uint8_t>(random());
+            if (message.name == "MuxMsg")
+                data[0] = static_cast<uint8_t>(i % 3); // Each page in turn.
+            frames.push_back({message.id, data});
+        }
+    const std::map<std::string, double> expected = decodeWithPeer(frames);
+    ASSERT_FALSE(expected.empty());
+
+    size_t compared = 0, throughCanx = 0;
+    for (size_t frame = 0; frame < frames.size(); ++frame)
+    {
+        const auto& [id, data] = frames[frame];
+        const eDbcMessage& message =
+            *std::find_if(dbc.messages.begin(), dbc.messages.end(), [&](const eDbcMessage& m) { return m.id == id; });
+        for (const eDbcSignal& signal : message.signals)
+        {
+            const bool carried = signal.muxRole != dbcMultiplexed || signal.muxValue == data[0];
+            const auto peerValue = expected.find(key(frame, signal.name));
+            ASSERT_EQ(peerValue != expected.end(), carried) << key(frame, signal.name);
+            if (!carried)
+                continue;
+            const auto raw = static_cast<double>(
+                fieldValue(data, signal.startBit, signal.bitCount, !signal.isMotorola, signal.isSigned));
+            const double tolerance = 1e-9 * std::max(1.0, std::fabs(peerValue->second));
+            EXPECT_NEAR(raw * signal.factor + signal.offset, peerValue->second, tolerance) << peerValue->first;
+            ++compared;
+
+            const std::optional<eCanxPlacement> placement =
+                placeCanxField(signal.startBit, signal.bitCount, !signal.isMotorola, signal.isSigned);
+            if (placement)
+            {
+                EXPECT_NEAR(canxChannelValue(data, *placement, canxScaling(signal.factor, signal.offset)),
+                            peerValue->second, tolerance)
+                    << peerValue->first << " as " << placement->type;
+                ++throughCanx;
+            }
+        }
+    }
+    EXPECT_EQ(compared, expected.size());
+    EXPECT_GT(throughCanx, compared / 2);
+}
+} // namespace

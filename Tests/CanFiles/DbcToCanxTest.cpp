@@ -1,0 +1,97 @@
+#include "Common/Xml.h"
+#include "Model/CanFiles/DbcToCanx.h"
+#include "Support/ModelTest.h"
+
+namespace
+{
+class DbcToCanx : public eModelTest
+{
+protected:
+    // "id canbusID width ext | offset:frame ..." for each mob.
+    static std::vector<std::string> mobs(const wxXmlDocument& document)
+    {
+        std::vector<std::string> result;
+        for (const wxXmlNode* mob : xmlChildren(document.GetRoot(), "mob"))
+        {
+            wxString text = getXmlAttr(mob, "id") + " " + getXmlAttr(mob, "canbusID") + " " +
+                            getXmlAttr(mob, "width") + " " + getXmlAttr(mob, "ext") + " |";
+            for (const wxXmlNode* frame : xmlChildren(mob, "frame"))
+                text += " " + getXmlAttr(frame, "offset") + ":" + getXmlAttr(frame, "id");
+            result.push_back(text.utf8_string());
+        }
+        return result;
+    }
+
+    static std::string attributes(const wxXmlNode* node)
+    {
+        std::string text;
+        for (const wxXmlAttribute* attribute = node->GetAttributes(); attribute; attribute = attribute->GetNext())
+            text += (text.empty() ? "" : " ") + attribute->GetName().utf8_string() + "=" +
+                    attribute->GetValue().utf8_string();
+        return text;
+    }
+};
+
+TEST_F(DbcToCanx, GroupsMessagesWhoseIdentifiersDifferInTheLowThreeBits)
+{
+    eDbcConverter dbc;
+    const std::string_view text = "BO_ 1024 A0: 8 X\nBO_ 1025 A1: 8 X\nBO_ 1026 A2: 8 X\nBO_ 1027 A3: 8 X\n"
+                                  "BO_ 515 B3: 8 X\nBO_ 516 B4: 8 X\nBO_ 263 C7: 8 X\nBO_ 264 D8: 8 X\n"
+                                  "BO_ 512 E0: 8 X\nBO_ 513 E1: 8 X\nBO_ 2047 F: 8 X\nBO_ 100 G: 8 X\n"
+                                  "BO_ 2147483748 H: 8 X\nBO_ 1536 I: 8 X\nBO_ 1536 J: 8 X\n";
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    eUnitMap unitMap;
+    eDbcToCanx counts;
+    const std::unique_ptr<wxXmlDocument> document = buildCanxDocument(dbc, unitMap, counts);
+    EXPECT_THAT(mobs(*document), testing::ElementsAre("G 0x064 1 0 | 0:G", "C7 0x107 1 0 | 0:C7", "D8 0x108 1 0 | 0:D8",
+                                                      "E0 0x200 8 0 | 0:E0 1:E1 3:B3 4:B4",
+                                                      "A0 0x400 4 0 | 0:A0 1:A1 2:A2 3:A3", "I 0x600 1 0 | 0:I 0:J",
+                                                      "F 0x7FF 1 0 | 0:F", "H 0x00000064 1 1 | 0:H"));
+    EXPECT_EQ(counts.frames, 15);
+    EXPECT_EQ(counts.mobs, 8);
+    EXPECT_EQ(counts.signals, 0);
+}
+
+TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
+{
+    const wxString dbcPath = writeFile("car.dbc", "BO_ 256 Engine: 8 ECU\n"
+                                                  " SG_ Coolant : 0|8@1+ (1,-40) [0|0] \"degC\" X\n"
+                                                  " SG_ Battery : 8|12@1- (1,0) [0|0] \"mV\" X\n"
+                                                  " SG_ Odometer : 20|24@1+ (0.1,0) [0|0] \"km\" X\n"
+                                                  " SG_ Boost : 55|16@0+ (0.01,0) [0|0] \"furlong\" X\n"
+                                                  " SG_ Mode M : 44|4@1+ (1,0) [0|0] \"\" X\n"
+                                                  " SG_ Huge : 0|64@1+ (1,0) [0|0] \"\" X\n");
+    writeFile("car.unitmap", "<UnitMap><unit from=\"degC\" to=\"&#xB0;C\" caseSensitive=\"1\" scale=\"1\" "
+                             "offset=\"0\"/><unit from=\"mV\" to=\"V\" scale=\"0.001\"/></UnitMap>");
+    const std::vector<wxString> texts = convertDbcFile(dbcPath);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Signal 'Huge' of message 'Engine' was left out: it has 64 bits, a channel at most 32.");
+    EXPECT_EQ(texts[1], "Following units were not converted (using 'user'):\nfurlong");
+
+    const std::unique_ptr<wxXmlDocument> document = loadXmlFile(tempPath("car.canx"));
+    ASSERT_TRUE(document);
+    const std::vector<wxXmlNode*> channels = xmlChildren(findXmlChild(findXmlChild(document->GetRoot(), "mob"), "frame"));
+    std::vector<std::string> written;
+    for (const wxXmlNode* channel : channels)
+        written.push_back(attributes(channel));
+    EXPECT_THAT(written,
+                testing::ElementsAre(
+                    "id=Battery multiplier=1 divider=1 decimalPlaces=3 unit=V type=s16-le byteOffset=1 bitCount=12 "
+                    "bitPosition=0",
+                    "id=Boost multiplier=1 divider=1 decimalPlaces=2 unit= type=u16-be byteOffset=6",
+                    "id=Coolant multiplier=1 divider=1 offset=-40 unit=\xC2\xB0" "C type=u8 byteOffset=0",
+                    "id=Odometer multiplier=1 divider=1 decimalPlaces=1 unit=km type=u32-le byteOffset=2 bitCount=24 "
+                    "bitPosition=4"));
+}
+
+TEST_F(DbcToCanx, ReportsWhatItCannotReadOrWrite)
+{
+    EXPECT_THAT(convertDbcFile(tempPath("none.dbc")),
+                testing::ElementsAre("Failed to open file '" + tempPath("none.dbc") + "'"));
+    // No unit map beside the file: its loader's message, then the conversion goes on without rules.
+    const wxString dbcPath = writeFile("plain.dbc", "BO_ 1 A: 8 X\n");
+    EXPECT_THAT(convertDbcFile(dbcPath),
+                testing::ElementsAre("Could not load unit mapping file '" + tempPath("plain.unitmap") + "'.", "OK"));
+    EXPECT_FALSE(readFile(tempPath("plain.canx")).empty());
+}
+} // namespace
