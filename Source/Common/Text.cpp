@@ -1,5 +1,6 @@
 #include "Common/Text.h"
 
+#include <algorithm>
 #include <bit>
 #include <clocale>
 #include <cstring>
@@ -43,6 +44,14 @@ std::wstring_view takeNumber(std::wstring_view& text)
     text.remove_prefix(digits.size());
     digits.remove_prefix(std::min(digits.find_first_not_of(L'0'), digits.size()));
     return digits;
+}
+
+// Sorting long lists of names asks this often: ASCII letters need no trip to the locale.
+wint_t lowerCase(wchar_t character)
+{
+    if (character < 0x80)
+        return character >= 'A' && character <= 'Z' ? character + ('a' - 'A') : character;
+    return std::towlower(character);
 }
 
 template <class T>
@@ -144,6 +153,14 @@ int naturalCompareNoCase(const wxString& a, const wxString& b)
 {
     std::wstring_view left{a.wc_str(), a.length()};
     std::wstring_view right{b.wc_str(), b.length()};
+    // Names in long lists share long beginnings. The same characters compare equal, so the comparison starts where
+    // they part, or at the start of the digit run that they part in.
+    size_t same = std::mismatch(left.begin(), left.begin() + std::min(left.size(), right.size()), right.begin()).first -
+                  left.begin();
+    while (same > 0 && isDigit(left[same - 1]))
+        --same;
+    left.remove_prefix(same);
+    right.remove_prefix(same);
     while (!left.empty() && !right.empty())
     {
         int result = 0;
@@ -154,7 +171,7 @@ int naturalCompareNoCase(const wxString& a, const wxString& b)
         }
         else
         {
-            result = order(std::towlower(left[0]), std::towlower(right[0]));
+            result = order(lowerCase(left[0]), lowerCase(right[0]));
             left.remove_prefix(1);
             right.remove_prefix(1);
         }

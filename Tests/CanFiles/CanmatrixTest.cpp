@@ -75,8 +75,8 @@ TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
         signals += message.signals.size();
         EXPECT_EQ(message.dlc, 8);
     }
-    EXPECT_THAT(ids, testing::ElementsAre(0x64, 0x100, 0x101, 0x102, 0x103, 0x245, 0x300, 0x7FF,
-                                          0x18FEF100 | dbcExtendedFlag));
+    EXPECT_THAT(
+        ids, testing::ElementsAre(0x64, 0x100, 0x101, 0x102, 0x103, 0x245, 0x300, 0x7FF, 0x18FEF100 | dbcExtendedFlag));
     EXPECT_GT(signals, 40u);
     const eDbcMessage& mux = dbc.messages[6];
     ASSERT_EQ(mux.signals.size(), 4u);

@@ -15,9 +15,9 @@ TEST(CanxLayout, PlacesFieldsInTheSmallestTypeThatHoldsThem)
         int byteOffset, bitPosition;
         bool whole;
     } cases[] = {
-        {16, 16, true, true, "s16-le", 2, 0, true},   // Intel whole value
-        {12, 4, true, false, "u8", 1, 4, false},      // Intel field inside one byte
-        {4, 8, true, false, "u16-le", 0, 4, false},   // across a byte boundary
+        {16, 16, true, true, "s16-le", 2, 0, true}, // Intel whole value
+        {12, 4, true, false, "u8", 1, 4, false},    // Intel field inside one byte
+        {4, 8, true, false, "u16-le", 0, 4, false}, // across a byte boundary
         {8, 8, true, false, "u8", 1, 0, true},
         {0, 1, true, false, "u8", 0, 0, false},
         {48, 16, false, false, "u16-be", 0, 0, true}, // Motorola 7|16
@@ -31,7 +31,8 @@ TEST(CanxLayout, PlacesFieldsInTheSmallestTypeThatHoldsThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.startBit << "|" << c.bitCount << (c.littleEndian ? " le" : " be"));
-        const std::optional<eCanxPlacement> placement = placeCanxField(c.startBit, c.bitCount, c.littleEndian, c.isSigned);
+        const std::optional<eCanxPlacement> placement =
+            placeCanxField(c.startBit, c.bitCount, c.littleEndian, c.isSigned);
         ASSERT_TRUE(placement);
         EXPECT_EQ(placement->type, c.type);
         EXPECT_EQ(placement->byteOffset, c.byteOffset);
@@ -69,11 +70,10 @@ TEST(CanxLayout, ScalingReproducesFactorAndOffset)
         double factor, offset;
         int multiplier, divider, decimalPlaces, canxOffset;
     } cases[] = {
-        {1, 0, 1, 1, 0, 0},          {0.1, 0, 1, 1, 1, 0},      {0.001, 0, 1, 1, 3, 0},
-        {0.002, 0, 2, 1, 3, 0},      {0.3, 0, 3, 1, 1, 0},      {1.5, 0, 3, 2, 0, 0},
-        {0.1, -40, 1, 1, 1, -400},   {-0.5, 0, -5, 1, 1, 0},    {0, 0, 0, 1, 0, 0},
-        {0.0001, 0, 1, 10, 3, 0},    {1, 12.5, 10, 1, 1, 125},  {0.0625, 0, 25, 4, 2, 0},
-        {1.0 / 3, 0, 10, 3, 1, 0},   {3, 100, 3, 1, 0, 100},
+        {1, 0, 1, 1, 0, 0},        {0.1, 0, 1, 1, 1, 0},     {0.001, 0, 1, 1, 3, 0},    {0.002, 0, 2, 1, 3, 0},
+        {0.3, 0, 3, 1, 1, 0},      {1.5, 0, 3, 2, 0, 0},     {0.1, -40, 1, 1, 1, -400}, {-0.5, 0, -5, 1, 1, 0},
+        {0, 0, 0, 1, 0, 0},        {0.0001, 0, 1, 10, 3, 0}, {1, 12.5, 10, 1, 1, 125},  {0.0625, 0, 25, 4, 2, 0},
+        {1.0 / 3, 0, 10, 3, 1, 0}, {3, 100, 3, 1, 0, 100},
     };
     for (const auto& c : cases)
     {

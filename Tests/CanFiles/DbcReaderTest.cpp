@@ -25,7 +25,8 @@ TEST_F(DbcReader, ReadsTheFieldsOfMessageAndSignalLines)
 {
     const eDbcConverter dbc = read("VERSION \"\"\n"
                                    "bo_ 2147483748 Engine: 8 ECU\n"
-                                   " SG_ Temp : 7|16@0+ (0.1,-40) [-40|6513.5] \"\xB0" "C\" Vector__XXX\n"
+                                   " SG_ Temp : 7|16@0+ (0.1,-40) [-40|6513.5] \"\xB0"
+                                   "C\" Vector__XXX\n"
                                    " SG_ Mode M : 0|8@1- (1,0) [0|0] \"\" X\n"
                                    " SG_ Page m12 : 8|4@1+ (2,0) [0|0] \"\" X\n"
                                    "BO_TX_BU_ 100 : A,B;\n"
@@ -54,7 +55,8 @@ TEST_F(DbcReader, ReadsTheFieldsOfMessageAndSignalLines)
     EXPECT_DOUBLE_EQ(temp.offset, -40);
     EXPECT_DOUBLE_EQ(temp.minimum, -40);
     EXPECT_DOUBLE_EQ(temp.maximum, 6513.5);
-    EXPECT_EQ(temp.unit, wxString::FromUTF8("\xC2\xB0" "C"));
+    EXPECT_EQ(temp.unit, wxString::FromUTF8("\xC2\xB0"
+                                            "C"));
     EXPECT_TRUE(dbc.leftOut.empty());
 }
 
@@ -192,8 +194,10 @@ TEST_F(DbcReader, ParsesNumbersAtTheCursor)
         double value;
         std::string_view rest;
     } cases[] = {
-        {"1E-3,", 0.001, ","}, {"-40)", -40, ")"}, {"+7", 7, ""}, {"2.5.1", 2.5, ".1"},
-        {"1e", 1, "e"},        {"x", 0, "x"},      {"-", 0, ""},  {"1e999", 0, ""},
+        {"1E-3,", 0.001, ","}, {"-40)", -40, ")"},
+        {"+7", 7, ""},         {"2.5.1", 2.5, ".1"},
+        {"1e", 1, "e"},        {"x", 0, "x"},
+        {"-", 0, ""},          {"1e999", 0, ""},
         {"0E-055]", 0, "]"},   {"0.1000000000000000055511151231257827021181583404541015625,", 0.1, ","},
     };
     for (const auto& [text, value, rest] : cases)

@@ -1,5 +1,5 @@
-#include "Common/Xml.h"
 #include "Model/CanFiles/DbcToCanx.h"
+#include "Common/Xml.h"
 #include "Support/ModelTest.h"
 
 namespace
@@ -13,8 +13,8 @@ protected:
         std::vector<std::string> result;
         for (const wxXmlNode* mob : xmlChildren(document.GetRoot(), "mob"))
         {
-            wxString text = getXmlAttr(mob, "id") + " " + getXmlAttr(mob, "canbusID") + " " +
-                            getXmlAttr(mob, "width") + " " + getXmlAttr(mob, "ext") + " |";
+            wxString text = getXmlAttr(mob, "id") + " " + getXmlAttr(mob, "canbusID") + " " + getXmlAttr(mob, "width") +
+                            " " + getXmlAttr(mob, "ext") + " |";
             for (const wxXmlNode* frame : xmlChildren(mob, "frame"))
                 text += " " + getXmlAttr(frame, "offset") + ":" + getXmlAttr(frame, "id");
             result.push_back(text.utf8_string());
@@ -43,10 +43,10 @@ TEST_F(DbcToCanx, GroupsMessagesWhoseIdentifiersDifferInTheLowThreeBits)
     eUnitMap unitMap;
     eDbcToCanx counts;
     const std::unique_ptr<wxXmlDocument> document = buildCanxDocument(dbc, unitMap, counts);
-    EXPECT_THAT(mobs(*document), testing::ElementsAre("G 0x064 1 0 | 0:G", "C7 0x107 1 0 | 0:C7", "D8 0x108 1 0 | 0:D8",
-                                                      "E0 0x200 8 0 | 0:E0 1:E1 3:B3 4:B4",
-                                                      "A0 0x400 4 0 | 0:A0 1:A1 2:A2 3:A3", "I 0x600 1 0 | 0:I 0:J",
-                                                      "F 0x7FF 1 0 | 0:F", "H 0x00000064 1 1 | 0:H"));
+    EXPECT_THAT(mobs(*document),
+                testing::ElementsAre("G 0x064 1 0 | 0:G", "C7 0x107 1 0 | 0:C7", "D8 0x108 1 0 | 0:D8",
+                                     "E0 0x200 8 0 | 0:E0 1:E1 3:B3 4:B4", "A0 0x400 4 0 | 0:A0 1:A1 2:A2 3:A3",
+                                     "I 0x600 1 0 | 0:I 0:J", "F 0x7FF 1 0 | 0:F", "H 0x00000064 1 1 | 0:H"));
     EXPECT_EQ(counts.frames, 15);
     EXPECT_EQ(counts.mobs, 8);
     EXPECT_EQ(counts.signals, 0);
@@ -70,7 +70,8 @@ TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
 
     const std::unique_ptr<wxXmlDocument> document = loadXmlFile(tempPath("car.canx"));
     ASSERT_TRUE(document);
-    const std::vector<wxXmlNode*> channels = xmlChildren(findXmlChild(findXmlChild(document->GetRoot(), "mob"), "frame"));
+    const std::vector<wxXmlNode*> channels =
+        xmlChildren(findXmlChild(findXmlChild(document->GetRoot(), "mob"), "frame"));
     std::vector<std::string> written;
     for (const wxXmlNode* channel : channels)
         written.push_back(attributes(channel));
@@ -79,7 +80,8 @@ TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
                     "id=Battery multiplier=1 divider=1 decimalPlaces=3 unit=V type=s16-le byteOffset=1 bitCount=12 "
                     "bitPosition=0",
                     "id=Boost multiplier=1 divider=1 decimalPlaces=2 unit= type=u16-be byteOffset=6",
-                    "id=Coolant multiplier=1 divider=1 offset=-40 unit=\xC2\xB0" "C type=u8 byteOffset=0",
+                    "id=Coolant multiplier=1 divider=1 offset=-40 unit=\xC2\xB0"
+                    "C type=u8 byteOffset=0",
                     "id=Odometer multiplier=1 divider=1 decimalPlaces=1 unit=km type=u32-le byteOffset=2 bitCount=24 "
                     "bitPosition=4"));
 }

@@ -12,7 +12,10 @@ protected:
 TEST_F(UnitMap, MatchesRulesByCaseAndResolvesRegistryUnits)
 {
     map.addRule({"RPM", "", false, 1, 0});
-    map.addRule({"degC", wxString::FromUTF8("\xC2\xB0" "C"), true, 1, 0});
+    map.addRule({"degC",
+                 wxString::FromUTF8("\xC2\xB0"
+                                    "C"),
+                 true, 1, 0});
     map.addRule({"mV", "V", true, 0.001, 0});
     map.addRule({"furlong", "nonsense", true, 2, 3});
     eUnitMapResult result;
@@ -25,7 +28,8 @@ TEST_F(UnitMap, MatchesRulesByCaseAndResolvesRegistryUnits)
     EXPECT_FALSE(map.convertUnit("rpms", result));
     EXPECT_FALSE(map.convertUnit("DEGC", result)); // The rule counts case, and the registry has no such unit.
     ASSERT_TRUE(map.convertUnit("degC", result));
-    EXPECT_EQ(result.unitText, wxString::FromUTF8("\xC2\xB0" "C"));
+    EXPECT_EQ(result.unitText, wxString::FromUTF8("\xC2\xB0"
+                                                  "C"));
     EXPECT_NE(result.unit, noUnit);
     ASSERT_TRUE(map.convertUnit("mV", result));
     EXPECT_EQ(result.unitText, "V");

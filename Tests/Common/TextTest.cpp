@@ -72,6 +72,12 @@ TEST(Text, SplitsAndSortsNaturally)
     EXPECT_EQ(naturalCompareNoCase("out2", "Out10"), -1);
     EXPECT_EQ(naturalCompareNoCase("OUT02", "out2"), 0);
     EXPECT_EQ(naturalCompareNoCase("a99999999999999999999999", "a9"), 1);
+    // Texts that begin alike part inside a run of digits, or where one ends.
+    EXPECT_EQ(naturalCompareNoCase("Signal_12_3", "Signal_12_10"), -1);
+    EXPECT_EQ(naturalCompareNoCase("ab123", "ab12c"), 1);
+    EXPECT_EQ(naturalCompareNoCase("x19", "x2"), 1);
+    EXPECT_EQ(naturalCompareNoCase("x007", "x7"), 0);
+    EXPECT_EQ(naturalCompareNoCase("Temp", "Temp2"), -1);
 }
 
 TEST(Array, GrowsByItsRuleAndKeepsItsTexts)

@@ -87,7 +87,8 @@ eCanxScaling canxScaling(double factor, double offset)
     int places = 0;
     while (places < maxDecimalPlaces && factor != 0 && std::fabs(factor) * decimalScale(places) < 1 - closeEnough)
         ++places;
-    while (places < maxDecimalPlaces && !closeTo(offset * decimalScale(places), std::round(offset * decimalScale(places))))
+    while (places < maxDecimalPlaces &&
+           !closeTo(offset * decimalScale(places), std::round(offset * decimalScale(places))))
         ++places;
     scaling.decimalPlaces = places;
     const auto [multiplier, divider] = nearestFraction(factor * decimalScale(places));

@@ -14,11 +14,11 @@ constexpr size_t maxCanxIdLength = 30;
 
 struct eCanxPlacement
 {
-    std::string type;    // "u8" to "s64-be".
+    std::string type; // "u8" to "s64-be".
     int byteOffset = 0;
     int bitPosition = 0;
     int bitCount = 0;
-    bool whole = false;  // The value fills its type: only the type and byte offset are written.
+    bool whole = false; // The value fills its type: only the type and byte offset are written.
 };
 
 // The field of `bitCount` bits whose least significant bit is `startBit` when the data bytes are read as one

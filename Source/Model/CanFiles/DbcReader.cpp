@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace
 {
@@ -15,6 +16,7 @@ constexpr uint32_t maxStandardId = 0x7FF;
 constexpr uint32_t maxExtendedId = 0x1FFFFFFF;
 constexpr uint64_t dbcExtendedMarker = 0x80000000; // Bit 31 of a DBC identifier: an extended frame.
 constexpr int dataBits = 64;
+constexpr size_t signalsReserved = 16; // Most messages have fewer.
 
 bool isSpace(char c)
 {
@@ -102,6 +104,73 @@ int motorolaLsb(uint64_t dbcStartBit, uint64_t bitCount)
 }
 } // namespace
 
+namespace
+{
+// Most numbers in a DBC file are short decimals. With up to 15 digits and no exponent the digits and the power of ten
+// are exact doubles, so one division gives the correctly rounded value without the general conversion.
+bool exactDecimal(std::string_view text, double& value)
+{
+    static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int maxDigits = 15;
+    const bool negative = !text.empty() && text[0] == '-';
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (size_t i = negative ? 1 : 0; i < text.size(); ++i)
+    {
+        if (text[i] == '.')
+            point = true;
+        else if (isDigit(text[i]) && ++count <= maxDigits)
+        {
+            digits = digits * 10 + (text[i] - '0');
+            decimals += point ? 1 : 0;
+        }
+        else
+            return false;
+    }
+    value = static_cast<double>(digits) / powers[decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
+
+// One character a byte, through a buffer that is kept: a DBC file has thousands of names.
+template <class Character>
+wxString decodeBytes(std::string_view bytes, Character character)
+{
+    static thread_local std::wstring buffer;
+    buffer.resize(bytes.size());
+    std::transform(bytes.begin(), bytes.end(), buffer.begin(),
+                   [&](char c) { return character(static_cast<unsigned char>(c)); });
+    return wxString{buffer.data(), buffer.size()};
+}
+} // namespace
+
+void eDbcSignal::swap(eDbcSignal& other) noexcept
+{
+    std::swap(muxRole, other.muxRole);
+    name.swap(other.name);
+    unit.swap(other.unit);
+    std::swap(isSigned, other.isSigned);
+    std::swap(isMotorola, other.isMotorola);
+    std::swap(startBit, other.startBit);
+    std::swap(bitCount, other.bitCount);
+    std::swap(factor, other.factor);
+    std::swap(offset, other.offset);
+    std::swap(minimum, other.minimum);
+    std::swap(maximum, other.maximum);
+    std::swap(muxValue, other.muxValue);
+}
+
+void eDbcMessage::swap(eDbcMessage& other) noexcept
+{
+    std::swap(id, other.id);
+    std::swap(dlc, other.dlc);
+    name.swap(other.name);
+    signals.swap(other.signals);
+}
+
 double parseDbcNumber(std::string_view& cursor)
 {
     size_t i = 0;
@@ -134,15 +203,15 @@ double parseDbcNumber(std::string_view& cursor)
     if (text[0] == '+')
         text.remove_prefix(1);
     double value = 0;
+    if (exactDecimal(text, value))
+        return value;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} && std::isfinite(value) ? value : 0;
 }
 
 wxString fromLatin1(std::string_view bytes)
 {
-    std::wstring text(bytes.size(), L'\0');
-    std::transform(bytes.begin(), bytes.end(), text.begin(), [](char c) { return static_cast<unsigned char>(c); });
-    return wxString{text};
+    return decodeBytes(bytes, [](unsigned char byte) { return static_cast<wchar_t>(byte); });
 }
 
 wxString fromWindows1252(std::string_view bytes)
@@ -153,12 +222,9 @@ wxString fromWindows1252(std::string_view bytes)
         0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
     };
-    std::wstring text(bytes.size(), L'\0');
-    std::transform(bytes.begin(), bytes.end(), text.begin(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
+    return decodeBytes(bytes, [](unsigned char byte) {
         return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : static_cast<wchar_t>(byte);
     });
-    return wxString{text};
 }
 
 bool eDbcConverter::loadDbcFile(const wxString& path)
@@ -277,9 +343,11 @@ void eDbcConverter::readSignalLine(std::string_view line)
     if (messages.empty())
         return;
     eDbcMessage& message = messages.back();
-    const int lsb = signal.isMotorola ? motorolaLsb(startBit, bitCount)
+    if (message.signals.empty())
+        message.signals.reserve(signalsReserved);
+    const int lsb = signal.isMotorola                                        ? motorolaLsb(startBit, bitCount)
                     : startBit < dataBits && bitCount <= dataBits - startBit ? static_cast<int>(startBit)
-                                                      : -1;
+                                                                             : -1;
     if (bitCount == 0 || bitCount > dataBits || lsb < 0 || lsb + bitCount > dataBits)
     {
         leftOut.push_back(wxString::Format(
@@ -297,11 +365,25 @@ void eDbcConverter::finishLoad()
 {
     std::stable_sort(messages.begin(), messages.end(),
                      [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; });
+    const auto byName = [](const eDbcSignal& a, const eDbcSignal& b) {
+        return naturalCompareNoCase(a.name, b.name) < 0;
+    };
+    // Sorting positions and then moving each signal once costs far less than moving signals about.
+    std::vector<size_t> order;
     for (eDbcMessage& message : messages)
-        std::stable_sort(message.signals.begin(), message.signals.end(),
-                         [](const eDbcSignal& a, const eDbcSignal& b) {
-                             return naturalCompareNoCase(a.name, b.name) < 0;
-                         });
+    {
+        std::vector<eDbcSignal>& signals = message.signals;
+        if (std::is_sorted(signals.begin(), signals.end(), byName))
+            continue;
+        order.resize(signals.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return byName(signals[a], signals[b]); });
+        std::vector<eDbcSignal> sorted;
+        sorted.reserve(signals.size());
+        for (const size_t i : order)
+            sorted.push_back(std::move(signals[i]));
+        signals.swap(sorted);
+    }
     const auto pseudo = std::find_if(messages.begin(), messages.end(), [](const eDbcMessage& message) {
         return message.id == dbcExtendedFlag && message.name == pseudoMessageName;
     });

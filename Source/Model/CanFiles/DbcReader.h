@@ -12,12 +12,24 @@
 enum eDbcMuxRole : int
 {
     dbcPlainSignal = 0,
-    dbcMultiplexor = 1,  // "M"
-    dbcMultiplexed = 2,  // "m" and the multiplexor's value
+    dbcMultiplexor = 1, // "M"
+    dbcMultiplexed = 2, // "m" and the multiplexor's value
 };
 
+// The text members have no move of their own: the moves swap, so that sorting and growing the lists copy no text.
 struct eDbcSignal
 {
+    eDbcSignal() = default;
+    eDbcSignal(const eDbcSignal&) = default;
+    eDbcSignal& operator=(const eDbcSignal&) = default;
+    eDbcSignal(eDbcSignal&& other) noexcept { swap(other); }
+    eDbcSignal& operator=(eDbcSignal&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    void swap(eDbcSignal& other) noexcept;
+
     int muxRole = dbcPlainSignal;
     wxString name;
     wxString unit;
@@ -39,6 +51,17 @@ constexpr uint32_t dbcExtendedFlag = 0x20000000;
 
 struct eDbcMessage
 {
+    eDbcMessage() = default;
+    eDbcMessage(const eDbcMessage&) = default;
+    eDbcMessage& operator=(const eDbcMessage&) = default;
+    eDbcMessage(eDbcMessage&& other) noexcept { swap(other); }
+    eDbcMessage& operator=(eDbcMessage&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    void swap(eDbcMessage& other) noexcept;
+
     uint32_t id = 0;
     uint8_t dlc = 0;
     wxString name;

@@ -22,8 +22,8 @@ int groupWidth(uint32_t first, uint32_t last)
 }
 } // namespace
 
-void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message,
-                      eUnitMap& unitMap, std::set<wxString>& usedIds, eDbcToCanx& counts)
+void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message, eUnitMap& unitMap,
+                      std::set<wxString>& usedIds, eDbcToCanx& counts)
 {
     wxXmlNode* frame = addXmlChild(mob, "frame", {{"offset", wxString::Format("%i", offset)}, {"id", id}});
     for (const eDbcSignal& signal : message.signals)
@@ -47,8 +47,7 @@ void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const 
         }
         eUnitMapResult unit;
         unitMap.convertUnit(signal.unit, unit);
-        const eCanxScaling scaling =
-            canxScaling(signal.factor * unit.scale, signal.offset * unit.scale + unit.offset);
+        const eCanxScaling scaling = canxScaling(signal.factor * unit.scale, signal.offset * unit.scale + unit.offset);
 
         wxXmlNode* channel = addXmlChild(frame, "channel",
                                          {{"id", canxChannelId(signal.name, usedIds)},

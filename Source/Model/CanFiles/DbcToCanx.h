@@ -23,8 +23,8 @@ std::unique_ptr<wxXmlDocument> buildCanxDocument(const eDbcConverter& dbc, eUnit
 
 // Appends the frame element of one message, at `offset` from the message object's base identifier, and a channel for
 // each plain signal. Channel ids are made distinct from those in `usedIds`.
-void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message,
-                      eUnitMap& unitMap, std::set<wxString>& usedIds, eDbcToCanx& counts);
+void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message, eUnitMap& unitMap,
+                      std::set<wxString>& usedIds, eDbcToCanx& counts);
 
 // Reads the DBC file, loads the ".unitmap" beside it if there is one, and writes the ".canx" beside it. The texts
 // for the user, in order: a failure, the unit map's load failure, what was left out, and the unit report.

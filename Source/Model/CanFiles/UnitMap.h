@@ -9,10 +9,10 @@
 
 struct eUnitMapRule
 {
-    wxString from;              // The DBC unit.
-    wxString to;                // The registry's xmlName; empty: no unit.
+    wxString from; // The DBC unit.
+    wxString to;   // The registry's xmlName; empty: no unit.
     bool caseSensitive = true;
-    double scale = 1;           // A value in the DBC unit is value x scale + offset in the target unit.
+    double scale = 1; // A value in the DBC unit is value x scale + offset in the target unit.
     double offset = 0;
 
     bool operator==(const eUnitMapRule&) const = default;
