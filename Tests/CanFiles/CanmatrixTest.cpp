@@ -1,8 +1,8 @@
 // DBC files written by another tool, and the values that it decodes from frames, against ours.
 #include "CanxDecoding.h"
-#include "Model/CanFiles/DbcReader.h"
+#include "Model/CanFiles/DbcToCanx.h"
 #include "Support/ChildProcess.h"
-#include "Support/Test.h"
+#include "Support/ModelTest.h"
 
 #include <fstream>
 #include <map>
@@ -14,7 +14,7 @@ namespace
 // The peer runs on the system's Python, which has the Debian package.
 constexpr const char* python = "/usr/bin/python3";
 
-class Canmatrix : public eTest
+class Canmatrix : public eModelTest
 {
 protected:
     void SetUp() override
@@ -86,10 +86,32 @@ TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
     EXPECT_EQ(mux.signals[3].muxRole, dbcMultiplexor);
 }
 
-// Each signal decoded from its fields, and each plain one of up to 32 bits also through its CANX channel, gives
-// what the peer decodes from the same random bytes.
+// Each signal decoded from the reader's fields, and each plain one of up to 32 bits also through the channel that the
+// converter writes for it, gives what the peer decodes from the same random bytes.
 TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
 {
+    eUnitMap noRules;
+    eDbcToCanx counts;
+    const eCanxDocument canx = buildCanxDocument(dbc, noRules, counts);
+    // The channels by message and signal name: each frame has one for every plain signal of up to 32 bits, in the
+    // signals' order, with an id made from the signal's name.
+    std::map<std::string, const eCanxChannel*> channels;
+    for (const eCanxMessage& mob : canx.messages)
+        for (const eCanxFrame& frame : mob.frames)
+        {
+            const eDbcMessage& message = *std::find_if(dbc.messages.begin(), dbc.messages.end(),
+                                                       [&](const eDbcMessage& m) { return m.name == frame.id; });
+            auto channel = frame.channels.begin();
+            for (const eDbcSignal& signal : message.signals)
+                if (signal.muxRole == dbcPlainSignal && signal.bitCount <= 32)
+                {
+                    ASSERT_NE(channel, frame.channels.end());
+                    EXPECT_TRUE(channel->id.StartsWith(signal.name)) << channel->id;
+                    channels[(frame.id + " " + signal.name).utf8_string()] = &*channel++;
+                }
+            EXPECT_EQ(channel, frame.channels.end());
+        }
+
     std::mt19937 random{7};
     std::vector<std::pair<uint32_t, eFrameBytes>> frames;
     for (const eDbcMessage& message : dbc.messages)
@@ -124,13 +146,13 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
             EXPECT_NEAR(raw * signal.factor + signal.offset, peerValue->second, tolerance) << peerValue->first;
             ++compared;
 
-            const std::optional<eCanxPlacement> placement =
-                placeCanxField(signal.startBit, signal.bitCount, !signal.isMotorola, signal.isSigned);
-            if (placement)
+            const auto channel = channels.find((message.name + " " + signal.name).utf8_string());
+            EXPECT_EQ(channel != channels.end(), signal.muxRole == dbcPlainSignal && signal.bitCount <= 32)
+                << signal.name;
+            if (channel != channels.end())
             {
-                EXPECT_NEAR(canxChannelValue(data, *placement, canxScaling(signal.factor, signal.offset)),
-                            peerValue->second, tolerance)
-                    << peerValue->first << " as " << placement->type;
+                EXPECT_NEAR(canxChannelValue(data, *channel->second), peerValue->second, tolerance)
+                    << peerValue->first << " as " << channel->second->type;
                 ++throughCanx;
             }
         }

@@ -14,15 +14,20 @@ int64_t fieldValue(const eFrameBytes& data, int startBit, int bitCount, bool lit
     return static_cast<int64_t>(raw);
 }
 
-double canxChannelValue(const eFrameBytes& data, const eCanxPlacement& placement, const eCanxScaling& scaling)
+double canxChannelValue(const eFrameBytes& data, const eCanxChannel& channel)
 {
     // The type's name gives sign, width and byte order; the start bit follows from where the type begins.
-    const bool isSigned = placement.type[0] == 's';
-    const int width = std::stoi(placement.type.substr(1));
-    const bool littleEndian = placement.type.find("-le") != std::string::npos;
+    const std::string type = channel.type.utf8_string();
+    const bool isSigned = type[0] == 's';
+    const int width = std::stoi(type.substr(1));
+    const bool littleEndian = type.find("-le") != std::string::npos;
     const int bytes = width / 8;
-    const int startBit = littleEndian ? placement.byteOffset * 8 + placement.bitPosition
-                                      : (8 - bytes - placement.byteOffset) * 8 + placement.bitPosition;
-    const auto raw = static_cast<double>(fieldValue(data, startBit, placement.bitCount, littleEndian, isSigned));
-    return (raw * scaling.multiplier / scaling.divider + scaling.offset) / std::pow(10.0, scaling.decimalPlaces);
+    const int byteOffset = channel.byteOffset.value_or(0);
+    const int bitPosition = channel.bitPosition.value_or(0);
+    const int startBit = littleEndian ? byteOffset * 8 + bitPosition : (8 - bytes - byteOffset) * 8 + bitPosition;
+    const int bitCount = std::min(channel.bitCount.value_or(width), 32);
+    const auto raw = static_cast<double>(fieldValue(data, startBit, bitCount, littleEndian, isSigned));
+    const int divider = channel.divider.value_or(1);
+    return (raw * channel.multiplier.value_or(1) / (divider == 0 ? 1 : divider) + channel.offset.value_or(0)) /
+           std::pow(10.0, channel.decimalPlaces.value_or(0));
 }

@@ -2,7 +2,7 @@
 // says with what another tool decodes.
 #pragma once
 
-#include "Model/CanFiles/CanxLayout.h"
+#include "Model/CanFiles/CanxDocument.h"
 
 #include <array>
 #include <cstdint>
@@ -12,5 +12,5 @@ using eFrameBytes = std::array<uint8_t, 8>;
 // The bits from `startBit`, the eight bytes read as one number in that byte order, sign-extended when asked.
 int64_t fieldValue(const eFrameBytes& data, int startBit, int bitCount, bool littleEndian, bool isSigned);
 
-// The value of a channel with these attributes.
-double canxChannelValue(const eFrameBytes& data, const eCanxPlacement& placement, const eCanxScaling& scaling);
+// The value of a channel with these attributes, their defaults where they are absent.
+double canxChannelValue(const eFrameBytes& data, const eCanxChannel& channel);

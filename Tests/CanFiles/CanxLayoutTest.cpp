@@ -1,3 +1,4 @@
+#include "Model/CanFiles/CanxLayout.h"
 #include "CanxDecoding.h"
 #include "Support/Test.h"
 
@@ -5,46 +6,9 @@
 
 namespace
 {
-TEST(CanxLayout, PlacesFieldsInTheSmallestTypeThatHoldsThem)
-{
-    const struct
-    {
-        int startBit, bitCount;
-        bool littleEndian, isSigned;
-        std::string type;
-        int byteOffset, bitPosition;
-        bool whole;
-    } cases[] = {
-        {16, 16, true, true, "s16-le", 2, 0, true}, // Intel whole value
-        {12, 4, true, false, "u8", 1, 4, false},    // Intel field inside one byte
-        {4, 8, true, false, "u16-le", 0, 4, false}, // across a byte boundary
-        {8, 8, true, false, "u8", 1, 0, true},
-        {0, 1, true, false, "u8", 0, 0, false},
-        {48, 16, false, false, "u16-be", 0, 0, true}, // Motorola 7|16
-        {60, 4, false, false, "u8", 0, 4, false},     // upper half of byte 0
-        {4, 24, true, false, "u32-le", 0, 4, false},  // over three bytes
-        {7, 32, true, true, "s64-le", 0, 7, false},
-        {40, 20, true, false, "u32-le", 4, 8, false}, // a type that would leave the data moves down
-        {0, 17, false, false, "u32-be", 4, 0, false},
-        {32, 32, false, false, "u32-be", 0, 0, true},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.startBit << "|" << c.bitCount << (c.littleEndian ? " le" : " be"));
-        const std::optional<eCanxPlacement> placement =
-            placeCanxField(c.startBit, c.bitCount, c.littleEndian, c.isSigned);
-        ASSERT_TRUE(placement);
-        EXPECT_EQ(placement->type, c.type);
-        EXPECT_EQ(placement->byteOffset, c.byteOffset);
-        EXPECT_EQ(placement->bitPosition, c.bitPosition);
-        EXPECT_EQ(placement->bitCount, c.bitCount);
-        EXPECT_EQ(placement->whole, c.whole);
-    }
-    for (const auto& [startBit, bitCount] : {std::pair{0, 0}, {0, 33}, {60, 8}, {-1, 4}})
-        EXPECT_FALSE(placeCanxField(startBit, bitCount, true, false)) << startBit << "|" << bitCount;
-}
-
-TEST(CanxLayout, EveryPlacementReadsBackTheSameBits)
+// Every field of up to 32 bits, in either byte order: the layout's attributes, read as a CANX import reads them,
+// give the field's bits. A big-endian field is given to the layout by its first bit counted from the top of byte 0.
+TEST(CanxLayout, EveryFieldReadsBackTheSameBits)
 {
     std::mt19937 random{20};
     eFrameBytes data;
@@ -52,14 +16,13 @@ TEST(CanxLayout, EveryPlacementReadsBackTheSameBits)
         for (int startBit = 0; startBit + bitCount <= 64; ++startBit)
             for (const bool littleEndian : {true, false})
             {
-                const std::optional<eCanxPlacement> placement =
-                    placeCanxField(startBit, bitCount, littleEndian, bitCount > 1);
-                ASSERT_TRUE(placement) << startBit << "|" << bitCount;
+                const int firstBit = littleEndian ? startBit : 64 - startBit - bitCount;
+                const eCanxChannel channel = canxChannelLayout(firstBit, bitCount, bitCount > 1, !littleEndian);
                 for (uint8_t& byte : data)
                     byte = static_cast<uint8_t>(random());
-                ASSERT_EQ(canxChannelValue(data, *placement, {}),
+                ASSERT_EQ(canxChannelValue(data, channel),
                           static_cast<double>(fieldValue(data, startBit, bitCount, littleEndian, bitCount > 1)))
-                    << startBit << "|" << bitCount << (littleEndian ? " le " : " be ") << placement->type;
+                    << startBit << "|" << bitCount << (littleEndian ? " le " : " be ") << channel.type;
             }
 }
 
@@ -86,16 +49,16 @@ TEST(CanxLayout, ScalingReproducesFactorAndOffset)
     }
 }
 
-TEST(CanxLayout, ChannelIdsAreCutTo30AndKeptDistinct)
+TEST(CanxLayout, IdsAreCutTo30AndKeptDistinct)
 {
     std::set<wxString> used;
     const wxString longName = "EngineCoolantTemperatureSensor_Bank1";
-    EXPECT_EQ(canxChannelId(longName, used), longName.Left(30));
-    EXPECT_EQ(canxChannelId(longName + "_Raw", used), longName.Left(28) + "_2");
-    EXPECT_EQ(canxChannelId("temp", used), "temp");
-    EXPECT_EQ(canxChannelId("Temp", used), "Temp_2");
+    EXPECT_EQ(distinctCanxId(longName, used), longName.Left(30));
+    EXPECT_EQ(distinctCanxId(longName + "_Raw", used), longName.Left(28) + "_2");
+    EXPECT_EQ(distinctCanxId("temp", used), "temp");
+    EXPECT_EQ(distinctCanxId("Temp", used), "Temp_2");
     // Characters beyond the basic plane count as two.
     const wxString wide = wxString::FromUTF8("\xF0\x9F\x94\xA5") + wxString(29, 'x');
-    EXPECT_EQ(canxChannelId(wide, used), wxString::FromUTF8("\xF0\x9F\x94\xA5") + wxString(28, 'x'));
+    EXPECT_EQ(distinctCanxId(wide, used), wxString::FromUTF8("\xF0\x9F\x94\xA5") + wxString(28, 'x'));
 }
 } // namespace

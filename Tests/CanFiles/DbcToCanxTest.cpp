@@ -42,7 +42,7 @@ TEST_F(DbcToCanx, GroupsMessagesWhoseIdentifiersDifferInTheLowThreeBits)
     dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     eUnitMap unitMap;
     eDbcToCanx counts;
-    const std::unique_ptr<wxXmlDocument> document = buildCanxDocument(dbc, unitMap, counts);
+    const std::unique_ptr<wxXmlDocument> document = canxToXml(buildCanxDocument(dbc, unitMap, counts));
     EXPECT_THAT(mobs(*document),
                 testing::ElementsAre("G 0x064 1 0 | 0:G", "C7 0x107 1 0 | 0:C7", "D8 0x108 1 0 | 0:D8",
                                      "E0 0x200 8 0 | 0:E0 1:E1 3:B3 4:B4", "A0 0x400 4 0 | 0:A0 1:A1 2:A2 3:A3",
@@ -70,20 +70,21 @@ TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
 
     const std::unique_ptr<wxXmlDocument> document = loadXmlFile(tempPath("car.canx"));
     ASSERT_TRUE(document);
-    const std::vector<wxXmlNode*> channels =
-        xmlChildren(findXmlChild(findXmlChild(document->GetRoot(), "mob"), "frame"));
+    const wxXmlNode* mob = findXmlChild(document->GetRoot(), "mob");
+    EXPECT_EQ(attributes(mob), "id=Engine canbusID=0x100 width=1 ext=0");
+    EXPECT_EQ(attributes(findXmlChild(mob, "frame")), "offset=0 id=Engine");
     std::vector<std::string> written;
-    for (const wxXmlNode* channel : channels)
+    for (const wxXmlNode* channel : xmlChildren(findXmlChild(mob, "frame")))
         written.push_back(attributes(channel));
     EXPECT_THAT(written,
-                testing::ElementsAre(
-                    "id=Battery multiplier=1 divider=1 decimalPlaces=3 unit=V type=s16-le byteOffset=1 bitCount=12 "
-                    "bitPosition=0",
-                    "id=Boost multiplier=1 divider=1 decimalPlaces=2 unit= type=u16-be byteOffset=6",
-                    "id=Coolant multiplier=1 divider=1 offset=-40 unit=\xC2\xB0"
-                    "C type=u8 byteOffset=0",
-                    "id=Odometer multiplier=1 divider=1 decimalPlaces=1 unit=km type=u32-le byteOffset=2 bitCount=24 "
-                    "bitPosition=4"));
+                testing::ElementsAre("id=Battery type=s16-le byteOffset=1 bitCount=12 bitPosition=0 "
+                                     "decimalPlaces=3 multiplier=1 divider=1 unit=V",
+                                     "id=Boost type=u16-be byteOffset=6 decimalPlaces=2 multiplier=1 divider=1",
+                                     "id=Coolant type=u8 byteOffset=0 multiplier=1 divider=1 offset=-40 "
+                                     "unit=\xC2\xB0"
+                                     "C",
+                                     "id=Odometer type=u64-le bitCount=24 bitPosition=20 decimalPlaces=1 "
+                                     "multiplier=1 divider=1 unit=km"));
 }
 
 TEST_F(DbcToCanx, ReportsWhatItCannotReadOrWrite)

@@ -35,16 +35,20 @@ std::unique_ptr<wxXmlDocument> canxToXml(const eCanxDocument& document)
     xml->SetRoot(root);
     for (const eCanxMessage& message : document.messages)
     {
-        wxXmlNode* mob = addXmlChild(root, "mob",
-                                     {{"id", message.id},
-                                      {"canbusID", wxString::Format("%X", message.canId)},
-                                      {"canbusIF", wxString::Format("%i", message.canbusIF)},
-                                      {"ext", message.extended ? "1" : "0"}});
+        const wxString canId = !message.prefixedCanId ? wxString::Format("%X", message.canId)
+                               : message.extended     ? wxString::Format("0x%08X", message.canId)
+                                                      : wxString::Format("0x%03X", message.canId);
+        wxXmlNode* mob = addXmlChild(root, "mob", {{"id", message.id}, {"canbusID", canId}});
+        setOptional(mob, "canbusIF", message.canbusIF);
+        setOptional(mob, "width", message.width);
+        setXmlAttr(mob, "ext", message.extended ? "1" : "0");
         for (const eCanxFrame& frame : message.frames)
         {
             wxXmlNode* frameNode = addXmlChild(mob, "frame");
             setOptional(frameNode, "frequency", frame.frequency);
             setOptional(frameNode, "offset", frame.offset);
+            if (!frame.id.empty())
+                setXmlAttr(frameNode, "id", frame.id);
             for (const eCanxChannel& channel : frame.channels)
             {
                 wxXmlNode* node = addXmlChild(frameNode, "channel", {{"id", channel.id}, {"type", channel.type}});

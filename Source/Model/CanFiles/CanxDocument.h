@@ -30,6 +30,7 @@ struct eCanxFrame
 {
     std::optional<int> frequency;
     std::optional<int> offset;
+    wxString id; // Written when not empty.
     std::vector<eCanxChannel> channels;
 };
 
@@ -37,8 +38,10 @@ struct eCanxMessage
 {
     wxString id;
     uint32_t canId = 0; // Without bit 29; `extended` says which.
-    int canbusIF = 1;
+    std::optional<int> canbusIF = 1;
     bool extended = false;
+    bool prefixedCanId = false; // "0x" and 3 digits, or 8 for an extended id; otherwise as few as it needs.
+    std::optional<int> width;   // The number of frame offsets that the message covers.
     std::vector<eCanxFrame> frames;
 };
 

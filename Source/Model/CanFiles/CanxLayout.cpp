@@ -1,24 +1,16 @@
 #include "Model/CanFiles/CanxLayout.h"
 
 #include "Common/Numbers.h"
+#include "Model/CanFiles/CanxDocument.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace
 {
-constexpr int dataBits = 64;
 constexpr int maxDecimalPlaces = 3;
 constexpr double closeEnough = 1e-9;
 constexpr int64_t maxDivider = 1'000'000;
-
-std::string typeName(int width, bool littleEndian, bool isSigned)
-{
-    std::string name = (isSigned ? "s" : "u") + std::to_string(width);
-    if (width > 8)
-        name += littleEndian ? "-le" : "-be";
-    return name;
-}
 
 bool closeTo(double value, double target)
 {
@@ -52,34 +44,6 @@ std::pair<int, int> nearestFraction(double value)
 }
 } // namespace
 
-std::optional<eCanxPlacement> placeCanxField(int startBit, int bitCount, bool littleEndian, bool isSigned)
-{
-    if (bitCount < 1 || bitCount > maxCanxBitCount || startBit < 0 || startBit + bitCount > dataBits)
-        return std::nullopt;
-    eCanxPlacement placement;
-    placement.bitCount = bitCount;
-    const int msb = startBit + bitCount - 1;
-    // The byte that holds the least (little-endian) or most (big-endian) significant bit is where the type begins,
-    // unless a type that long would leave the data bytes.
-    for (int bytes = 1; bytes <= 8; bytes *= 2)
-    {
-        const int width = bytes * 8;
-        int byteOffset = littleEndian ? startBit / 8 : 7 - msb / 8;
-        byteOffset = std::min(byteOffset, 8 - bytes);
-        const int base = littleEndian ? byteOffset * 8 : (8 - bytes - byteOffset) * 8;
-        const int position = startBit - base;
-        if (position < 0 || position + bitCount > width)
-            continue;
-        // One byte counts bits as big-endian types do, which for a field inside it gives the same bits.
-        placement.type = typeName(width, littleEndian, isSigned);
-        placement.byteOffset = byteOffset;
-        placement.bitPosition = position;
-        placement.whole = position == 0 && bitCount == width;
-        return placement;
-    }
-    return std::nullopt;
-}
-
 eCanxScaling canxScaling(double factor, double offset)
 {
     eCanxScaling scaling;
@@ -98,7 +62,7 @@ eCanxScaling canxScaling(double factor, double offset)
     return scaling;
 }
 
-wxString canxChannelId(const wxString& name, std::set<wxString>& used)
+wxString distinctCanxId(const wxString& name, std::set<wxString>& used)
 {
     // UTF-16 code units: characters beyond the basic plane count twice.
     const auto cut = [](const wxString& text, size_t units) {

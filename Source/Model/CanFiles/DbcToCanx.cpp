@@ -4,16 +4,13 @@
 #include "Common/Numbers.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
-#include "Common/Xml.h"
 #include "Model/CanFiles/CanxLayout.h"
-#include "Model/Elements/CanbusAdapters.h"
-
-#include <wx/filename.h>
 
 namespace
 {
 // Messages whose identifiers agree but for these bits share a message object.
 constexpr int groupShift = 3;
+constexpr int dataBits = 64;
 
 int groupWidth(uint32_t first, uint32_t last)
 {
@@ -22,10 +19,12 @@ int groupWidth(uint32_t first, uint32_t last)
 }
 } // namespace
 
-void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message, eUnitMap& unitMap,
-                      std::set<wxString>& usedIds, eDbcToCanx& counts)
+void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, const eDbcMessage& message,
+                      eUnitMap& unitMap, std::set<wxString>& usedIds, eDbcToCanx& counts)
 {
-    wxXmlNode* frame = addXmlChild(mob, "frame", {{"offset", wxString::Format("%i", offset)}, {"id", id}});
+    eCanxFrame& frame = mob.frames.emplace_back();
+    frame.offset = offset;
+    frame.id = id;
     for (const eDbcSignal& signal : message.signals)
     {
         debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50s: ", signal.bitCount, signal.startBit,
@@ -35,9 +34,7 @@ void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const 
             debugTrace("WARNING: multiplexed/multiplexor\n");
             continue;
         }
-        const std::optional<eCanxPlacement> placement =
-            placeCanxField(signal.startBit, signal.bitCount, !signal.isMotorola, signal.isSigned);
-        if (!placement)
+        if (signal.bitCount > maxCanxBitCount)
         {
             debugTrace("WARNING: bitCount > %i\n", maxCanxBitCount);
             counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it has %i bits, "
@@ -49,33 +46,28 @@ void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const 
         unitMap.convertUnit(signal.unit, unit);
         const eCanxScaling scaling = canxScaling(signal.factor * unit.scale, signal.offset * unit.scale + unit.offset);
 
-        wxXmlNode* channel = addXmlChild(frame, "channel",
-                                         {{"id", canxChannelId(signal.name, usedIds)},
-                                          {"multiplier", intToString(scaling.multiplier)},
-                                          {"divider", intToString(scaling.divider)}});
+        // The layout counts a big-endian field's bits from the top of byte 0, where the signal's start bit counts
+        // from the bottom of byte 7.
+        const int firstBit = signal.isMotorola ? dataBits - signal.startBit - signal.bitCount : signal.startBit;
+        eCanxChannel channel = canxChannelLayout(firstBit, signal.bitCount, signal.isSigned, signal.isMotorola);
+        channel.id = distinctCanxId(signal.name, usedIds);
+        channel.multiplier = scaling.multiplier;
+        channel.divider = scaling.divider;
         if (scaling.decimalPlaces != 0)
-            setXmlAttr(channel, "decimalPlaces", intToString(scaling.decimalPlaces));
+            channel.decimalPlaces = scaling.decimalPlaces;
         if (scaling.offset != 0)
-            setXmlAttr(channel, "offset", intToString(scaling.offset));
-        setXmlAttr(channel, "unit", unit.unitText);
-        setXmlAttr(channel, "type", placement->type);
-        setXmlAttr(channel, "byteOffset", intToString(placement->byteOffset));
-        if (!placement->whole)
-        {
-            setXmlAttr(channel, "bitCount", intToString(placement->bitCount));
-            setXmlAttr(channel, "bitPosition", intToString(placement->bitPosition));
-        }
-        debugTrace("byteOffset=%i, type=%s\n", placement->byteOffset, placement->type);
+            channel.offset = scaling.offset;
+        channel.unit = unit.unitText;
+        debugTrace("byteOffset=%i, type=%s\n", channel.byteOffset.value_or(0), channel.type);
+        frame.channels.push_back(channel);
         ++counts.signals;
     }
 }
 
-std::unique_ptr<wxXmlDocument> buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDbcToCanx& counts)
+eCanxDocument buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDbcToCanx& counts)
 {
     unitMap.clearUnconvertedUnits();
-    auto document = std::make_unique<wxXmlDocument>();
-    wxXmlNode* root = addXmlChild(nullptr, "CANbuseXport");
-    document->SetRoot(root);
+    eCanxDocument document;
     std::set<wxString> usedIds;
     const std::vector<eDbcMessage>& messages = dbc.messages;
     for (size_t first = 0; first < messages.size();)
@@ -86,11 +78,13 @@ std::unique_ptr<wxXmlDocument> buildCanxDocument(const eDbcConverter& dbc, eUnit
         const uint32_t firstId = messages[first].id;
         const int width = groupWidth(firstId, messages[end - 1].id);
         const uint32_t base = firstId & ~static_cast<uint32_t>(width - 1);
-        wxXmlNode* mob = addXmlChild(root, "mob",
-                                     {{"id", messages[first].name},
-                                      {"canbusID", formatCanId(base)},
-                                      {"width", intToString(width)},
-                                      {"ext", firstId & dbcExtendedFlag ? "1" : "0"}});
+        eCanxMessage& mob = document.messages.emplace_back();
+        mob.id = messages[first].name;
+        mob.extended = (firstId & dbcExtendedFlag) != 0;
+        mob.canId = base & ~dbcExtendedFlag;
+        mob.prefixedCanId = true;
+        mob.canbusIF.reset(); // The user picks the bus on import.
+        mob.width = width;
         ++counts.mobs;
         for (size_t i = first; i < end; ++i)
         {
@@ -118,12 +112,12 @@ std::vector<wxString> convertDbcFile(const wxString& dbcPath)
     if (!unitMap.load(unitMapPath))
         texts.push_back(unitMap.failure);
     eDbcToCanx counts;
-    const std::unique_ptr<wxXmlDocument> document = buildCanxDocument(dbc, unitMap, counts);
+    const eCanxDocument document = buildCanxDocument(dbc, unitMap, counts);
     std::vector<wxString> leftOut = dbc.leftOut;
     leftOut.insert(leftOut.end(), counts.leftOut.begin(), counts.leftOut.end());
     if (!leftOut.empty())
         texts.push_back(joinStrings(leftOut, "\n"));
-    if (!saveXmlFile(*document, canxPath))
+    if (!saveCanxFile(document, canxPath))
         texts.push_back(wxString::Format("Failed to create file '%s'.", canxPath));
     else
         texts.push_back(unitMap.unconvertedUnitsReport());

@@ -2,11 +2,11 @@
 // their three lowest bits share one message object, each message is a frame of it, and each plain signal a channel.
 #pragma once
 
+#include "Model/CanFiles/CanxDocument.h"
 #include "Model/CanFiles/DbcReader.h"
 #include "Model/CanFiles/UnitMap.h"
 
 #include <set>
-#include <wx/xml/xml.h>
 
 struct eDbcToCanx
 {
@@ -19,12 +19,12 @@ struct eDbcToCanx
 };
 
 // The CANX document of the messages. Units go through the unit map, which collects those it could not convert.
-std::unique_ptr<wxXmlDocument> buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDbcToCanx& counts);
+eCanxDocument buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDbcToCanx& counts);
 
-// Appends the frame element of one message, at `offset` from the message object's base identifier, and a channel for
-// each plain signal. Channel ids are made distinct from those in `usedIds`.
-void addFrameChannels(wxXmlNode* mob, uint8_t offset, const wxString& id, const eDbcMessage& message, eUnitMap& unitMap,
-                      std::set<wxString>& usedIds, eDbcToCanx& counts);
+// Appends the frame of one message, at `offset` from the message object's base identifier, with a channel for each
+// plain signal. Channel ids are made distinct from those in `usedIds`.
+void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, const eDbcMessage& message,
+                      eUnitMap& unitMap, std::set<wxString>& usedIds, eDbcToCanx& counts);
 
 // Reads the DBC file, loads the ".unitmap" beside it if there is one, and writes the ".canx" beside it. The texts
 // for the user, in order: a failure, the unit map's load failure, what was left out, and the unit report.
