@@ -63,7 +63,7 @@ TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
                                                   " SG_ Huge : 0|64@1+ (1,0) [0|0] \"\" X\n");
     writeFile("car.unitmap", "<UnitMap><unit from=\"degC\" to=\"&#xB0;C\" caseSensitive=\"1\" scale=\"1\" "
                              "offset=\"0\"/><unit from=\"mV\" to=\"V\" scale=\"0.001\"/></UnitMap>");
-    const std::vector<wxString> texts = convertDbcFile(dbcPath);
+    const std::vector<wxString> texts = eDbcConverter::convertFile(dbcPath);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Signal 'Huge' of message 'Engine' was left out: it has 64 bits, a channel at most 32.");
     EXPECT_EQ(texts[1], "Following units were not converted (using 'user'):\nfurlong");
@@ -89,11 +89,11 @@ TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
 
 TEST_F(DbcToCanx, ReportsWhatItCannotReadOrWrite)
 {
-    EXPECT_THAT(convertDbcFile(tempPath("none.dbc")),
+    EXPECT_THAT(eDbcConverter::convertFile(tempPath("none.dbc")),
                 testing::ElementsAre("Failed to open file '" + tempPath("none.dbc") + "'"));
     // No unit map beside the file: its loader's message, then the conversion goes on without rules.
     const wxString dbcPath = writeFile("plain.dbc", "BO_ 1 A: 8 X\n");
-    EXPECT_THAT(convertDbcFile(dbcPath),
+    EXPECT_THAT(eDbcConverter::convertFile(dbcPath),
                 testing::ElementsAre("Could not load unit mapping file '" + tempPath("plain.unitmap") + "'.", "OK"));
     EXPECT_FALSE(readFile(tempPath("plain.canx")).empty());
 }

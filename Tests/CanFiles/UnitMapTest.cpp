@@ -57,6 +57,8 @@ TEST_F(UnitMap, ReportsTenUnitsALine)
     EXPECT_TRUE(report.StartsWith("Following units were not converted (using 'user'):\nu1, u2, "));
     EXPECT_THAT(report.utf8_string(), testing::HasSubstr("u9, u10, \nu11, "));
     EXPECT_TRUE(report.EndsWith("u20, \nu21, u22, u23, u24, u25"));
+    map.showUnconvertedUnits();
+    EXPECT_THAT(prompter.takeMessages(), testing::ElementsAre(report.utf8_string()));
     map.clearUnconvertedUnits();
     EXPECT_EQ(map.unconvertedUnitsReport(), "OK");
 }

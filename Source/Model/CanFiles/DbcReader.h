@@ -9,6 +9,8 @@
 #include <vector>
 #include <wx/string.h>
 
+class eUnitMap;
+
 enum eDbcMuxRole : int
 {
     dbcPlainSignal = 0,
@@ -79,6 +81,13 @@ public:
     // Messages by identifier (standard before extended), each one's signals by name in natural order; the pseudo
     // message that holds signals of no message is dropped.
     void finishLoad();
+
+    // The converter to a CANX file of received frames (DbcToCanx.h). Reads the DBC file, loads the ".unitmap"
+    // beside it, and writes the ".canx" beside it. The texts for the user, in order: a failure to read, the unit
+    // map's load failure, what was left out, and "Failed to create file '...'." or the unit report.
+    static std::vector<wxString> convertFile(const wxString& dbcPath);
+    // Writes the messages, their units through the map, and gives the texts for the user from what was left out on.
+    std::vector<wxString> saveCanx(const wxString& canxPath, eUnitMap& unitMap) const;
 
     std::vector<eDbcMessage> messages;
 

@@ -100,23 +100,29 @@ eCanxDocument buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDb
     return document;
 }
 
-std::vector<wxString> convertDbcFile(const wxString& dbcPath)
+std::vector<wxString> eDbcConverter::convertFile(const wxString& dbcPath)
 {
-    std::vector<wxString> texts;
     eDbcConverter dbc;
     if (!dbc.loadDbcFile(dbcPath))
         return {dbc.failure};
-    const wxString canxPath = replaceFileExtension(dbcPath, "canx");
-    const wxString unitMapPath = replaceFileExtension(dbcPath, "unitmap");
+    std::vector<wxString> texts;
     eUnitMap unitMap;
-    if (!unitMap.load(unitMapPath))
+    if (!unitMap.load(replaceFileExtension(dbcPath, "unitmap")))
         texts.push_back(unitMap.failure);
+    for (const wxString& text : dbc.saveCanx(replaceFileExtension(dbcPath, "canx"), unitMap))
+        texts.push_back(text);
+    return texts;
+}
+
+std::vector<wxString> eDbcConverter::saveCanx(const wxString& canxPath, eUnitMap& unitMap) const
+{
+    std::vector<wxString> texts;
     eDbcToCanx counts;
-    const eCanxDocument document = buildCanxDocument(dbc, unitMap, counts);
-    std::vector<wxString> leftOut = dbc.leftOut;
-    leftOut.insert(leftOut.end(), counts.leftOut.begin(), counts.leftOut.end());
-    if (!leftOut.empty())
-        texts.push_back(joinStrings(leftOut, "\n"));
+    const eCanxDocument document = buildCanxDocument(*this, unitMap, counts);
+    std::vector<wxString> notes = leftOut;
+    notes.insert(notes.end(), counts.leftOut.begin(), counts.leftOut.end());
+    if (!notes.empty())
+        texts.push_back(joinStrings(notes, "\n"));
     if (!saveCanxFile(document, canxPath))
         texts.push_back(wxString::Format("Failed to create file '%s'.", canxPath));
     else

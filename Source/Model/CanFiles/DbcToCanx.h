@@ -25,7 +25,3 @@ eCanxDocument buildCanxDocument(const eDbcConverter& dbc, eUnitMap& unitMap, eDb
 // plain signal. Channel ids are made distinct from those in `usedIds`.
 void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, const eDbcMessage& message,
                       eUnitMap& unitMap, std::set<wxString>& usedIds, eDbcToCanx& counts);
-
-// Reads the DBC file, loads the ".unitmap" beside it if there is one, and writes the ".canx" beside it. The texts
-// for the user, in order: a failure, the unit map's load failure, what was left out, and the unit report.
-std::vector<wxString> convertDbcFile(const wxString& dbcPath);

@@ -1,6 +1,7 @@
 #include "Model/CanFiles/UnitMap.h"
 
 #include "Common/Numbers.h"
+#include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Common/Xml.h"
 
@@ -102,6 +103,11 @@ wxString eUnitMap::unconvertedUnitsReport() const
         text += m_unconverted[i];
     }
     return text;
+}
+
+void eUnitMap::showUnconvertedUnits() const
+{
+    showMessageBox(unconvertedUnitsReport(), wxOK);
 }
 
 void eUnitMap::addRule(const eUnitMapRule& rule)

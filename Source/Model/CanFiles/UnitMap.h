@@ -42,8 +42,9 @@ public:
         return convertUnit(dbcUnit, result, *theUnitRegistry);
     }
 
-    // "OK", or the units that were not converted, ten to a line.
+    // "OK", or the units that were not converted, ten to a line; the second shows it in a message box.
     wxString unconvertedUnitsReport() const;
+    void showUnconvertedUnits() const;
     void clearUnconvertedUnits() { m_unconverted.clear(); }
 
     void addRule(const eUnitMapRule& rule);
