@@ -45,10 +45,10 @@ uint8_t parseHexByte(const wxString& text)
     return static_cast<uint8_t>(std::strtol(narrow.c_str(), nullptr, 16) & 0xFF);
 }
 
-eCanTestData::eCanTestData(wxDialog* dialog, wxWindow* focusAfterLast)
-    : m_dialog{dialog}, m_focusAfterLast{focusAfterLast}, m_box{new wxStaticBoxSizer{wxVERTICAL, dialog, "Test data"}}
+eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast)
+    : m_focusAfterLast{focusAfterLast}, m_box{new wxStaticBoxSizer{wxVERTICAL, parent, "Test data"}}
 {
-    wxWindow* parent = m_box->GetStaticBox();
+    parent = m_box->GetStaticBox();
     auto* top = new wxBoxSizer{wxHORIZONTAL};
     auto* lengthColumn = new wxBoxSizer{wxVERTICAL};
     lengthColumn->Add(new wxStaticText{parent, wxID_ANY, "Length:"});

@@ -23,7 +23,7 @@ public:
 
     // Creates the group's controls in the dialog. `focusAfterLast` gets the focus once the last byte is complete. The
     // controls are bound to this: the dialog destroys them before it destroys this.
-    eCanTestData(wxDialog* dialog, wxWindow* focusAfterLast);
+    eCanTestData(wxWindow* parent, wxWindow* focusAfterLast);
 
     wxStaticBoxSizer* box() const { return m_box; }
 
@@ -59,7 +59,6 @@ private:
     void onByteText(wxCommandEvent& event);
     void onLength(wxSpinEvent& event);
 
-    wxDialog* m_dialog;
     wxWindow* m_focusAfterLast;
     wxStaticBoxSizer* m_box;
     wxSpinCtrl* m_lengthField;

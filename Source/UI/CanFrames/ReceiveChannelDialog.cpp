@@ -11,6 +11,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -102,17 +104,21 @@ eCanbusReceiveChannelDialog::~eCanbusReceiveChannelDialog()
 
 void eCanbusReceiveChannelDialog::buildLayout()
 {
+    // On a small screen the fields scroll, and OK and Cancel stay in sight.
+    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_body->SetScrollRate(0, 10);
     auto* sizer = new wxBoxSizer{wxVERTICAL};
+    m_bodySizer = sizer;
     const auto row = [&](wxSizer* into, const wxString& label) {
         auto* line = new wxBoxSizer{wxHORIZONTAL};
-        auto* text = new wxStaticText{this, wxID_ANY, label};
+        auto* text = new wxStaticText{m_body, wxID_ANY, label};
         text->SetMinSize({std::max(labelWidth, text->GetBestSize().x), -1});
         line->Add(text, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
         return line;
     };
     const auto choice = [&](wxSizer* line, std::initializer_list<const char*> items) {
-        auto* control = new wxChoice{this, wxID_ANY};
+        auto* control = new wxChoice{m_body, wxID_ANY};
         for (const char* item : items)
             control->Append(item);
         control->SetSelection(0);
@@ -121,7 +127,7 @@ void eCanbusReceiveChannelDialog::buildLayout()
         return control;
     };
     const auto spin = [&](wxSizer* line, int minimum, int maximum, int initial) {
-        auto* control = new wxSpinCtrl{this,    wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+        auto* control = new wxSpinCtrl{m_body,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                        minimum, maximum,  initial};
         control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags().CenterVertical());
@@ -129,18 +135,18 @@ void eCanbusReceiveChannelDialog::buildLayout()
     };
     const auto number = [&](wxSizer* line, double minimum, double maximum) {
         auto* control = new wxSpinCtrlDouble{
-            this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, 0, 1};
+            m_body, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, 0, 1};
         control->SetDigits(valueDigits);
         control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags(1).CenterVertical());
         return control;
     };
     const auto separator = [&] {
-        sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        sizer->Add(new wxStaticLine{m_body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     };
 
     wxSizer* line = row(sizer, "Name:");
-    m_name = new wxTextCtrl{this, wxID_ANY};
+    m_name = new wxTextCtrl{m_body, wxID_ANY};
     m_name->SetMinSize({180, -1});
     line->Add(m_name, wxSizerFlags(1).CenterVertical());
     separator();
@@ -150,11 +156,11 @@ void eCanbusReceiveChannelDialog::buildLayout()
 
     m_standardGroup = new wxBoxSizer{wxVERTICAL};
     m_byteOffset = spin(row(m_standardGroup, "Byte offset:"), 0, 7, 0);
-    m_extractBitfield = new wxCheckBox{this, wxID_ANY, "Extract bitfield:"};
+    m_extractBitfield = new wxCheckBox{m_body, wxID_ANY, "Extract bitfield:"};
     m_standardGroup->Add(m_extractBitfield, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     line = row(m_standardGroup, "Bit count:");
     m_bitCount = spin(line, 1, 16, 1);
-    line->Add(new wxStaticText{this, wxID_ANY, " Bit position:"},
+    line->Add(new wxStaticText{m_body, wxID_ANY, " Bit position:"},
               wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
     m_bitPosition = spin(line, 0, 15, 0);
     sizer->Add(m_standardGroup);
@@ -162,7 +168,7 @@ void eCanbusReceiveChannelDialog::buildLayout()
     m_customGroup = new wxBoxSizer{wxVERTICAL};
     line = row(m_customGroup, "Bit count:");
     m_customBitCount = spin(line, 1, 32, 16);
-    line->Add(new wxStaticText{this, wxID_ANY, " Start bit:"},
+    line->Add(new wxStaticText{m_body, wxID_ANY, " Start bit:"},
               wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
     m_startBit = spin(line, 0, 63, 0);
     sizer->Add(m_customGroup);
@@ -171,20 +177,20 @@ void eCanbusReceiveChannelDialog::buildLayout()
     m_factor = number(row(sizer, "Factor:"), -scaleLimit, scaleLimit);
     m_offset = number(row(sizer, "Offset:"), -scaleLimit, scaleLimit);
     line = row(sizer, "Quantity/Unit:");
-    m_quantity = new wxChoice{this, wxID_ANY};
+    m_quantity = new wxChoice{m_body, wxID_ANY};
     line->Add(m_quantity, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_unit = new wxChoice{this, wxID_ANY};
+    m_unit = new wxChoice{m_body, wxID_ANY};
     line->Add(m_unit, wxSizerFlags().CenterVertical());
     separator();
     m_defaultValue = number(row(sizer, "Default value:"), valueMinimum, valueMaximum);
     separator();
-    sizer->Add(new wxStaticText{this, wxID_ANY, "If message times out:"},
+    sizer->Add(new wxStaticText{m_body, wxID_ANY, "If message times out:"},
                wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     m_usePrevious =
-        new wxRadioButton{this, wxID_ANY, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
+        new wxRadioButton{m_body, wxID_ANY, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
     sizer->Add(m_usePrevious, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     line = new wxBoxSizer{wxHORIZONTAL};
-    m_setValue = new wxRadioButton{this, wxID_ANY, "set value:"};
+    m_setValue = new wxRadioButton{m_body, wxID_ANY, "set value:"};
     m_setValue->SetMinSize({std::max(labelWidth, m_setValue->GetBestSize().x), -1});
     line->Add(m_setValue, wxSizerFlags().CenterVertical());
     m_timeoutValue = number(line, valueMinimum, valueMaximum);
@@ -192,7 +198,7 @@ void eCanbusReceiveChannelDialog::buildLayout()
     separator();
 
     auto* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_testData = std::make_unique<eCanTestData>(this, FindWindow(wxID_OK));
+    m_testData = std::make_unique<eCanTestData>(m_body, FindWindow(wxID_OK));
     auto* resultRow = new wxBoxSizer{wxHORIZONTAL};
     wxWindow* box = m_testData->box()->GetStaticBox();
     resultRow->Add(new wxStaticText{box, wxID_ANY, "Result:"}, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
@@ -201,8 +207,11 @@ void eCanbusReceiveChannelDialog::buildLayout()
     resultRow->Add(m_result, wxSizerFlags().CenterVertical());
     m_testData->box()->Add(resultRow, wxSizerFlags().Border(wxALL, border));
     sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
-    sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
+    m_body->SetSizer(sizer);
+    auto* top = new wxBoxSizer{wxVERTICAL};
+    top->Add(m_body, wxSizerFlags(1).Expand());
+    top->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(top);
 
     m_name->SetMaxLength(nameLimit);
     m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
@@ -243,6 +252,24 @@ void eCanbusReceiveChannelDialog::buildLayout()
         stopCapture();
         updateResult();
     });
+}
+
+void eCanbusReceiveChannelDialog::relayout()
+{
+    m_body->Layout();
+    m_body->FitInside();
+    Layout();
+}
+
+void eCanbusReceiveChannelDialog::fitToScreen()
+{
+    // As tall as the fields where the screen has room, and scrolling where it has not.
+    const wxSize content = m_bodySizer->GetMinSize();
+    const int buttons = GetSizer()->GetMinSize().y - m_body->GetMinSize().y;
+    const int room = getWorkAreaLimit().y - buttons - (GetSize().y - GetClientSize().y);
+    const int scrollBar = content.y > room ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
+    m_body->SetMinSize({content.x + scrollBar, std::min(content.y, std::max(room, 100))});
+    relayout();
 }
 
 int eCanbusReceiveChannelDialog::formatBits() const
@@ -320,6 +347,8 @@ void eCanbusReceiveChannelDialog::prepare(const eReceiveChannel& channel, bool)
     else
         m_resultReady = true;
     scaleDialogLayout(this);
+    fitToScreen();
+    fitDialogToContent(this, true);
     m_loading = false;
     m_scaleEdited = m_valuesEdited = false;
     updateResult();
@@ -377,8 +406,8 @@ void eCanbusReceiveChannelDialog::onFormatChanged()
 {
     const int format = m_format->GetSelection();
     const bool custom = format == static_cast<int>(eDataFormat::custom);
-    GetSizer()->Show(m_standardGroup, !custom, true);
-    GetSizer()->Show(m_customGroup, custom, true);
+    m_bodySizer->Show(m_standardGroup, !custom, true);
+    m_bodySizer->Show(m_customGroup, custom, true);
     if (!custom)
     {
         const int bits = standardBits(format);
@@ -401,7 +430,7 @@ void eCanbusReceiveChannelDialog::onFormatChanged()
             m_bitPosition->SetValue(0);
         }
     }
-    Layout();
+    relayout();
     updateByteColours();
 }
 
@@ -457,7 +486,7 @@ void eCanbusReceiveChannelDialog::updateResult()
     if (m_result->GetLabel() != preview.text)
     {
         m_result->SetLabel(preview.text);
-        Layout();
+        relayout();
     }
     m_result->Refresh();
 }
@@ -480,7 +509,7 @@ void eCanbusReceiveChannelDialog::startCapture()
     m_resultReady = false;
     m_result->SetForegroundColour(resultInRange());
     m_result->SetLabel("??");
-    Layout();
+    relayout();
 }
 
 void eCanbusReceiveChannelDialog::stopCapture()

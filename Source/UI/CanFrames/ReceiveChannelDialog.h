@@ -16,6 +16,7 @@
 class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
+class wxScrolledWindow;
 class wxSpinCtrl;
 class wxSpinCtrlDouble;
 class wxStaticText;
@@ -46,6 +47,8 @@ public:
 
 private:
     void buildLayout();
+    void relayout();
+    void fitToScreen();
     void loadTestData();
     void saveTestData() const;
     void onUnitChanged() override { updateResult(); }
@@ -68,6 +71,8 @@ private:
     bool m_valuesEdited = false;
     bool m_closing = false;
 
+    wxScrolledWindow* m_body = nullptr;
+    wxSizer* m_bodySizer = nullptr;
     wxTextCtrl* m_name = nullptr;
     wxChoice* m_type = nullptr;
     wxChoice* m_format = nullptr;

@@ -23,6 +23,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include <cmath>
 
@@ -147,7 +148,7 @@ wxButton* eCanbusReceiveFrameDialog::addButton(wxWindow* parent, wxSizer* column
 {
     auto* button = new wxButton{parent, id, label};
     button->SetMinSize({std::max(90, button->GetBestSize().x), -1});
-    column->Add(button, wxSizerFlags().Expand().Border(wxBOTTOM, border));
+    column->Add(button, wxSizerFlags().Expand().Border(wxBOTTOM | wxRIGHT, border));
     if (handler)
         button->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
     return button;
@@ -209,9 +210,10 @@ void eCanbusReceiveFrameDialog::buildLayout()
     for (int index = 0; index < m_list->GetColumnCount(); ++index)
         columnsWidth += m_list->GetColumnWidth(index);
     // Every column in sight: the designed size is a minimum.
-    m_list->SetMinSize({columnsWidth + FromDIP(4), FromDIP(200)});
+    m_list->SetMinSize({columnsWidth + FromDIP(4), FromDIP(120)});
     listRow->Add(m_list, wxSizerFlags(1).Expand().Border(wxRIGHT, border));
-    auto* buttons = new wxBoxSizer{wxVERTICAL};
+    // A second column of buttons where the screen is too low for one.
+    auto* buttons = new wxWrapSizer{wxVERTICAL};
     addButton(this, buttons, buttonId::addChannel, "&Add channel", &eCanbusReceiveFrameDialog::onAddChannel);
     m_addIndex = addButton(this, buttons, buttonId::addIndex, "Add &index", &eCanbusReceiveFrameDialog::onAddIndex);
     addButton(this, buttons, buttonId::duplicate, "Duplicate", &eCanbusReceiveFrameDialog::onDuplicate);
@@ -219,7 +221,7 @@ void eCanbusReceiveFrameDialog::buildLayout()
     addButton(this, buttons, buttonId::edit, "&Edit", &eCanbusReceiveFrameDialog::onEdit);
     addButton(this, buttons, buttonId::moveUp, "Move &up", &eCanbusReceiveFrameDialog::onMoveUp);
     addButton(this, buttons, buttonId::moveDown, "Move d&own", &eCanbusReceiveFrameDialog::onMoveDown);
-    listRow->Add(buttons);
+    listRow->Add(buttons, wxSizerFlags().Expand());
     sizer->Add(listRow, wxSizerFlags(1).Expand().Border(wxALL, border));
 
     auto* box = new wxStaticBoxSizer{wxVERTICAL, this, "Test data:"};

@@ -75,6 +75,7 @@ void eCanbusReceiveIndexDialog::prepare(uint16_t index)
     m_testData->liveCapture()->SetValue(true);
     m_testData->startCapture();
     scaleDialogLayout(this);
+    fitDialogToContent(this, true);
     m_index->SetFocus();
 }
 

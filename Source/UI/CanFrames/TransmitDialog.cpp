@@ -15,6 +15,8 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
@@ -77,6 +79,7 @@ eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& t
     m_labelColour = m_slots[0].label->GetForegroundColour();
     load();
     scaleDialogLayout(this);
+    fitToScreen();
     m_name->SetFocus();
 }
 
@@ -94,10 +97,14 @@ eMutableByteSpan eCanbusTransmitDialog::record()
 
 void eCanbusTransmitDialog::buildLayout()
 {
+    // On a small screen the rows scroll, and OK and Cancel stay in sight.
+    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_body->SetScrollRate(0, 10);
     auto* sizer = new wxBoxSizer{wxVERTICAL};
+    m_bodySizer = sizer;
     std::vector<wxStaticText*> firstColumn;
     const auto label = [this, &firstColumn](wxSizer* row, const wxString& text, int width = labelWidth) {
-        auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+        auto* control = new wxStaticText{m_body, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
         control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         if (width == labelWidth)
@@ -105,7 +112,7 @@ void eCanbusTransmitDialog::buildLayout()
         return control;
     };
     const auto choice = [this](wxSizer* row, std::initializer_list<const char*> items, int width) {
-        auto* control = new wxChoice{this, wxID_ANY};
+        auto* control = new wxChoice{m_body, wxID_ANY};
         for (const char* item : items)
             control->Append(item);
         control->SetSelection(0);
@@ -115,7 +122,7 @@ void eCanbusTransmitDialog::buildLayout()
         return control;
     };
     const auto spin = [this](wxSizer* row, int minimum, int maximum, int initial, int width) {
-        auto* control = new wxSpinCtrl{this,    wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+        auto* control = new wxSpinCtrl{m_body,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                        minimum, maximum,  initial};
         // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
         control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
@@ -123,12 +130,12 @@ void eCanbusTransmitDialog::buildLayout()
         return control;
     };
     const auto chooser = [this](wxSizer* row) {
-        auto* button = new wxButton{this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
+        auto* button = new wxButton{m_body, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
         row->Add(button, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return button;
     };
     const auto text = [this](wxSizer* row) {
-        auto* control = new wxTextCtrl{this, wxID_ANY};
+        auto* control = new wxTextCtrl{m_body, wxID_ANY};
         control->SetMinSize({150, -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return control;
@@ -139,7 +146,7 @@ void eCanbusTransmitDialog::buildLayout()
         return row;
     };
     const auto separator = [&] {
-        sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        sizer->Add(new wxStaticLine{m_body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     };
 
     wxSizer* row = newRow();
@@ -196,12 +203,15 @@ void eCanbusTransmitDialog::buildLayout()
     for (wxStaticText* each : firstColumn)
         each->SetMinSize({columnWidth, -1});
     row = newRow();
-    auto* save = new wxButton{this, saveCanxId, "Save .CANX File"};
+    auto* save = new wxButton{m_body, saveCanxId, "Save .CANX File"};
     row->Add(save);
     save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveCanxFileAs(); });
-    separator();
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
+    m_body->SetSizer(sizer);
+    auto* top = new wxBoxSizer{wxVERTICAL};
+    top->Add(m_body, wxSizerFlags(1).Expand());
+    top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(top);
     Bind(wxEVT_BUTTON, &eCanbusTransmitDialog::onOk, this, wxID_OK);
 }
 
@@ -301,6 +311,18 @@ void eCanbusTransmitDialog::updateChannelRows()
     }
 }
 
+void eCanbusTransmitDialog::fitToScreen()
+{
+    // As tall as the rows where the screen has room, and scrolling where it has not.
+    const wxSize content = m_bodySizer->GetMinSize();
+    const int others = GetSizer()->GetMinSize().y - m_body->GetMinSize().y;
+    const int room = getWorkAreaLimit().y - others - (GetSize().y - GetClientSize().y);
+    const int scrollBar = content.y > room ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
+    m_body->SetMinSize({content.x + scrollBar, std::min(content.y, std::max(room, 100))});
+    m_body->FitInside();
+    fitDialogToContent(this, true);
+}
+
 void eCanbusTransmitDialog::updateModeRows()
 {
     const bool triggered = m_mode->GetSelection() == 1;
@@ -309,6 +331,8 @@ void eCanbusTransmitDialog::updateModeRows()
     for (wxWindow* control :
          std::initializer_list<wxWindow*>{m_edgeLabel, m_edge, m_triggerLabel, m_trigger, m_triggerChooser})
         control->Show(triggered);
+    m_body->Layout();
+    m_body->FitInside();
     Layout();
 }
 
@@ -326,6 +350,7 @@ void eCanbusTransmitDialog::onChoice(wxCommandEvent& event)
             const bool custom = slot.multiplier->GetSelection() == customMultiplier;
             slot.customMultiplier->Show(custom);
             slot.customMultiplier->Enable(custom && slot.multiplier->IsEnabled());
+            m_body->Layout();
             Layout();
             return;
         }

@@ -16,6 +16,8 @@ class eCanbusTransmitAdapter;
 class eUberItem;
 class wxButton;
 class wxChoice;
+class wxScrolledWindow;
+class wxSizer;
 class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
@@ -56,6 +58,7 @@ private:
     };
 
     void buildLayout();
+    void fitToScreen();
     void load();
     void fillFormats(eSlotRow& slot);
     void updateChannelRows();
@@ -74,6 +77,8 @@ private:
     eValidatedFrame m_checked;
     eToolBarHelper m_toolBar;
 
+    wxScrolledWindow* m_body = nullptr;
+    wxSizer* m_bodySizer = nullptr;
     wxTextCtrl* m_name = nullptr;
     wxChoice* m_bus = nullptr;
     wxSpinCtrl* m_id = nullptr;
