@@ -80,6 +80,16 @@ void eUnitCanBus::tick(eChannelValues& values)
             receive(frame.bus, frame.make(static_cast<uint32_t>(m_timeMs / static_cast<uint64_t>(frame.periodMs))),
                     values);
     }
+    // Until a frame arrives its channels hold their default values, and once it stays away longer than its
+    // timeout they take their timeout values, unless they keep the last one.
+    for (const eUnitReceiveFrame& frame : receiveFrames)
+    {
+        const auto seen = m_lastSeenMs.find({frame.id, frame.bus});
+        if (seen == m_lastSeenMs.end())
+            setReceivedDefaults(frame, false, values);
+        else if (m_timeMs - seen->second > static_cast<uint64_t>(frame.timeoutMs))
+            setReceivedDefaults(frame, true, values);
+    }
     for (const eUnitTransmitFrame& frame : transmitFrames)
     {
         if (frame.frequency <= 0 || !isDue(std::max(millisecondsPerSecond / frame.frequency, tickMs)))
@@ -98,6 +108,7 @@ void eUnitCanBus::receive(int bus, const eCanFrame& frame, eChannelValues& value
         m_capture->latest = frame;
         ++m_capture->counter;
     }
+    m_lastSeenMs[{frame.id, bus}] = m_timeMs;
     for (const eUnitReceiveFrame& element : receiveFrames)
     {
         if (element.id == frame.id && element.bus == bus)
@@ -120,6 +131,7 @@ void eUnitCanBus::boot()
 {
     m_capture.reset();
     m_timeMs = 0;
+    m_lastSeenMs.clear();
     for (auto& sent : m_sent)
         sent.clear();
 }

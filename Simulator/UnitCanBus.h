@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 // The unit's two CAN buses as its firmware sees them: what other units send it (a script stands in for them), the
 // capture of one of those frames for the client, and the frames that the unit sends itself. CAN1 is the bus of the
@@ -68,4 +69,5 @@ private:
     uint64_t m_timeMs = 0;
     std::optional<eCapture> m_capture;
     std::array<std::deque<eCanFrame>, 2> m_sent;
+    std::map<std::pair<uint32_t, int>, uint64_t> m_lastSeenMs; // By id and bus.
 };

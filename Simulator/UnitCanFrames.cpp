@@ -66,6 +66,14 @@ void decodeReceivedFrame(const eUnitReceiveFrame& frame, const eCanFrame& receiv
     }
 }
 
+void setReceivedDefaults(const eUnitReceiveFrame& frame, bool timedOut, eChannelValues& values)
+{
+    for (const eUnitCanSubFrame& subFrame : frame.subFrames)
+        for (const eUnitCanChannel& channel : subFrame.channels)
+            if (channel.channel && *channel.channel < values.size() && !(timedOut && channel.keepOnTimeout))
+                values[*channel.channel] = timedOut ? channel.timeoutRaw : channel.defaultRaw;
+}
+
 eCanFrame encodeTransmitFrame(const eUnitTransmitFrame& frame, const eChannelValues& values)
 {
     const int dataBits = std::clamp(frame.dlc, 0, 8) * 8;

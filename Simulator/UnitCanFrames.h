@@ -51,6 +51,10 @@ int32_t decodeUnitChannel(const eUnitCanChannel& channel, const std::array<uint8
 // indexes whose value the multiplexer (its first channel) has.
 void decodeReceivedFrame(const eUnitReceiveFrame& frame, const eCanFrame& received, eChannelValues& values);
 
+// Writes the default values of the frame's channels, or, after a timeout, the timeout values of those that do not
+// keep their last one.
+void setReceivedDefaults(const eUnitReceiveFrame& frame, bool timedOut, eChannelValues& values);
+
 struct eUnitTransmitSlot
 {
     std::function<int32_t(const eChannelValues&)> value; // Empty for a slot without a channel.

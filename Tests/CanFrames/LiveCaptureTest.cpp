@@ -202,3 +202,41 @@ TEST_F(LiveCapture, ATransmittedFrameIsOnTheBusWithTheBytesOfItsLayout)
     for (const int value : ramp)
         EXPECT_TRUE(value % 10 == 0 && value < 1000) << value;
 }
+
+TEST_F(LiveCapture, ChannelsHoldTheirDefaultUntilTheFrameComesAndTheirTimeoutValueWhenItStaysAway)
+{
+    theAdapterRegistry->registerEditor("eCanbusReceiveFrame", [](eElementEdit& edit) {
+        const bool silent = theAdapterRegistry->receiveFrames().count() == 0;
+        eReceiveFrameModel model{edit.items, edit.index, edit.isNew, silent ? "rx_silent" : "rx_ramp"};
+        model.setCanId(silent ? eUnitCanBus::silentId : eUnitCanBus::rampId);
+        model.setTimeoutSeconds(0.2);
+        eReceiveChannel channel = newReceiveChannel(silent ? "quiet" : "ramp");
+        eReceiveChannelSettings settings = loadChannel(channel);
+        settings.format = eDataFormat::bits16;
+        settings.bitCount = 16;
+        settings.defaultValue = 7;
+        settings.timeoutValue = 3;
+        settings.keepPrevious = false;
+        settings.valuesEdited = true;
+        storeChannel(settings, channel);
+        EXPECT_FALSE(model.addChannel(0, channel));
+        model.storeName(silent ? "rx_silent" : "rx_ramp");
+        return true;
+    });
+    ASSERT_GE(theAdapterRegistry->receiveFrames().onNew(0), 0);
+    ASSERT_GE(theAdapterRegistry->receiveFrames().onNew(0), 0);
+    const auto last = [&](const char* name) {
+        const eLogChannel* samples = theLogStore->channel(channelRef::id(parseChannelRef(name)));
+        EXPECT_TRUE(samples);
+        const auto& run = samples->buffers().back();
+        return static_cast<int>(run.getSample(run.sampleCount() - 1));
+    };
+
+    run(10);
+    EXPECT_EQ(last("quiet"), 7) << "Never received: the default value.";
+    EXPECT_NE(last("ramp"), 3);
+    device()->feature<eUnitCanBus>().script.clear();
+    run(10);
+    EXPECT_EQ(last("ramp"), 3) << "Gone for longer than 0.2 s.";
+    EXPECT_EQ(last("quiet"), 7);
+}
