@@ -12,6 +12,7 @@
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -259,4 +260,40 @@ TEST_F(ReceiveFrameCapture, TheEditorShowsTheFramesOfItsIdentifierAndItsRate)
     }
     EXPECT_FALSE(captured()) << "Closing stops the capture.";
     EXPECT_EQ(theLogStore->blobListener(), nullptr);
+}
+
+// An imported channel holds what no field shows exactly: a factor of 2^-16, and a 16-bit field over three bytes that
+// no standard format holds.
+TEST_F(ReceiveFrameDialog, OpeningAChannelAndPressingOkChangesNothingInIt)
+{
+    eUberItems items = frames.loadItems(frames.count(), 0);
+    eReceiveFrameModel model{items, -1, true, "rx_engine"};
+    eReceiveChannel channel = newReceiveChannel("rpm");
+    channel.record[receiveChannelField::valueWidth] = 1;
+    channel.record[receiveChannelField::bitCountMinus1] = 15;
+    channel.record[receiveChannelField::isLittleEndian] = 1;
+    channel.record[receiveChannelField::startBit] = 43;
+    channel.record[receiveChannelField::isCustomFormat] = 1;
+    channel.entry.kind = nameKind::x16;
+    channel.entry.channel.decimalPlaces = receiveChannelFlags::markerDecimalPlaces;
+    channel.entry.channel.multiplier = 1.0f / 65536;
+    channel.entry.channel.offset = -40;
+    ASSERT_FALSE(model.addChannel(0, channel));
+    ASSERT_TRUE(changeElements("New", nullptr,
+                               [&](ePacketBuilder& builder) { return theUberBuffer->applyItems(items, builder); }));
+
+    const auto before = theMemoryMap->workingImage.bytes;
+    withModalDialog([&] { frames.onEdit(0); },
+                    [&](wxDialog& editor) {
+                        selectRow(editor, 0);
+                        inChildDialog(editor, "Edit", [](wxDialog& dialog) {
+                            EXPECT_EQ(
+                                dynamic_cast<wxChoice&>(*controlAfter(dialog, "Data format:")).GetStringSelection(),
+                                "custom");
+                            clickOk(dialog);
+                        });
+                        clickOk(editor);
+                    });
+    EXPECT_TRUE(theMemoryMap->workingImage.bytes == before);
+    EXPECT_TRUE(tickUntil([&] { return deviceHoldsImage(); }));
 }
