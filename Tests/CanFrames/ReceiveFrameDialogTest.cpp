@@ -297,3 +297,30 @@ TEST_F(ReceiveFrameDialog, OpeningAChannelAndPressingOkChangesNothingInIt)
     EXPECT_TRUE(theMemoryMap->workingImage.bytes == before);
     EXPECT_TRUE(tickUntil([&] { return deviceHoldsImage(); }));
 }
+
+TEST_F(ReceiveFrameDialog, HexBytesAreTypedTwoDigitsAFieldAndOtherKeysAreIgnored)
+{
+    eCanbusReceiveIndexDialog dialog{nullptr, "Add Index"};
+    dialog.prepare(0);
+    eCanTestData& data = dialog.testData();
+    withModalDialog([&] { dialog.ShowModal(); },
+                    [&](wxDialog&) {
+                        click(data.liveCapture());
+                        focusWindow(data.byteField(3));
+                        typeText("g 1");
+                        EXPECT_EQ(data.bytes()[3], 0x01);
+                        EXPECT_EQ(wxWindow::FindFocus(), data.byteField(3));
+                        typeText("F");
+                        EXPECT_EQ(data.bytes()[3], 0x1F);
+                        EXPECT_EQ(wxWindow::FindFocus(), data.byteField(4));
+                        focusWindow(data.byteField(7));
+                        typeText("a0");
+                        EXPECT_EQ(data.bytes()[7], 0xA0);
+                        EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(wxID_OK));
+                        // Tab still leads on from a byte field.
+                        focusWindow(data.byteField(0));
+                        pressKey("Tab");
+                        EXPECT_NE(wxWindow::FindFocus(), data.byteField(0));
+                        click(dialog.FindWindow(wxID_CANCEL));
+                    });
+}
