@@ -84,6 +84,7 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     eGraphLogWindow::addCommands(commands);
     addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
+    eTuneDisplayCore::addCommands(commands);
 }
 
 void addElementEditors(eAdapterRegistry& elements)

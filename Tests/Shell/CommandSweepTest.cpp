@@ -293,9 +293,9 @@ TEST_F(CommandSweep, EachCommandOfThePanesMenusIsListedOnceWithTheLabelAndKeyTha
         ASSERT_EQ(rows.size(), 1u) << eCommandTable::titleOf(row);
         EXPECT_EQ(withoutFixed(rows.front()->shortcut), entry.shortcut);
     }
-    EXPECT_THAT(places, testing::IsSupersetOf<wxString>({commandPlace::table, commandPlace::graphLog,
-                                                         commandPlace::scope, "Project Tree", "Log Groups",
-                                                         "Logged Channels", "Desktop tabs", "Scatter Plot"}));
+    EXPECT_THAT(places, testing::IsSupersetOf<wxString>(
+                            {commandPlace::table, commandPlace::graphLog, commandPlace::scope, "Project Tree",
+                             "Log Groups", "Logged Channels", "Desktop tabs", "Scatter Plot", "Tune Display"}));
 }
 
 TEST_F(CommandSweep, TheFixedKeysOfPanesDialogsAndTheMainWindowAreListed)

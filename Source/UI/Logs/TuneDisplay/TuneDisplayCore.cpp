@@ -6,6 +6,7 @@
 #include "UI/Dialogs/ChooseChannelDialog.h"
 #include "UI/Logs/LogChannelWindow2.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/Shell.h"
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/Theme.h"
@@ -28,9 +29,30 @@ enum eMenuCommand
     showFloatingCommand = 8378,
 };
 
+// The labels of the menu's commands, by their item ids.
+const std::map<int, const char*> menuLabels = {
+    {showFloatingCommand, "Show floating"},   {closeFloatingCommand, "Close floating"},
+    {changeChannelCommand, "Change channel"}, {channelPropertiesCommand, "Channel properties"},
+    {revertCommand, "Revert to default"},     {appendRowCommand, "Append row"},
+    {appendColumnCommand, "Append column"},   {removeRowCommand, "Remove row"},
+    {removeColumnCommand, "Remove column"},
+};
+
+wxMenuItem* appendCommand(wxMenu& menu, int commandId, bool enabled = true)
+{
+    return appendCommandItem(menu, commandId,
+                             theCommands->find(eTuneDisplayCore::commandPlace, menuLabels.at(commandId)), enabled);
+}
+
 constexpr const char* floatingFrameElement = "floatingFrame";
 constexpr int defaultStoredWidth = 640;
 constexpr int defaultStoredHeight = 480;
+}
+
+void eTuneDisplayCore::addCommands(eCommandTable& commands)
+{
+    for (const auto& [id, label] : menuLabels)
+        commands.add({.label = label, .place = commandPlace});
 }
 
 eTuneDisplayCore::eTuneDisplayCore() : eLayoutSection{"tuneDisplay"}
@@ -126,22 +148,22 @@ void eTuneDisplayCore::changeChannelAt(eTuneCellPosition position)
 
 void eTuneDisplayCore::appendGrowthItems(wxMenu& menu) const
 {
-    appendMenuItem(menu, appendRowCommand, "Append row")->Enable(grid.rows() < eTuneDisplayGrid::editLimit);
-    appendMenuItem(menu, appendColumnCommand, "Append column")->Enable(grid.columns() < eTuneDisplayGrid::editLimit);
+    appendCommand(menu, appendRowCommand, grid.rows() < eTuneDisplayGrid::editLimit);
+    appendCommand(menu, appendColumnCommand, grid.columns() < eTuneDisplayGrid::editLimit);
 }
 
 void eTuneDisplayCore::appendCellItems(wxMenu& menu, const eTuneDisplayCell& cell) const
 {
-    appendMenuItem(menu, changeChannelCommand, "Change channel");
-    appendMenuItem(menu, channelPropertiesCommand, "Channel properties")->Enable(cell.selection.isBound());
+    appendCommand(menu, changeChannelCommand);
+    appendCommand(menu, channelPropertiesCommand, cell.selection.isBound());
     menu.AppendSeparator();
 
     auto* gridMenu = new wxMenu;
-    appendMenuItem(*gridMenu, revertCommand, "Revert to default");
+    appendCommand(*gridMenu, revertCommand);
     appendGrowthItems(*gridMenu);
     gridMenu->AppendSeparator();
-    appendMenuItem(*gridMenu, removeRowCommand, "Remove row");
-    appendMenuItem(*gridMenu, removeColumnCommand, "Remove column");
+    appendCommand(*gridMenu, removeRowCommand);
+    appendCommand(*gridMenu, removeColumnCommand);
     menu.AppendSubMenu(gridMenu, "Modify grid");
 }
 
@@ -149,9 +171,9 @@ void eTuneDisplayCore::showContextMenu(wxSize size, wxPoint point, bool docked)
 {
     wxMenu menu;
     if (docked)
-        appendMenuItem(menu, showFloatingCommand, "Show floating");
+        appendCommand(menu, showFloatingCommand);
     else
-        appendMenuItem(menu, closeFloatingCommand, "Close floating");
+        appendCommand(menu, closeFloatingCommand);
     menu.AppendSeparator();
 
     const std::optional<eTuneCellPosition> position = hitTest(size, point);

@@ -10,6 +10,7 @@
 
 #include <map>
 
+class eCommandTable;
 class eTuneDisplayFrame;
 class wxDC;
 class wxMenu;
@@ -22,6 +23,9 @@ class eTuneDisplayCore : public eLayoutSection
 public:
     static constexpr const char* title = "Tune display";
     static constexpr const char* iconName = "tuneDisplay";
+    // The page of its menu's commands in the command table, for the pane and the floating window alike.
+    static constexpr const char* commandPlace = "Tune Display";
+    static void addCommands(eCommandTable& commands);
 
     eTuneDisplayCore();
     ~eTuneDisplayCore() override;
