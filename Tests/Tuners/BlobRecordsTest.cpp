@@ -101,6 +101,18 @@ TEST_F(TunerBlobs, CamshaftBlobTakesTheAmplitudeBeforeThePeriod)
     EXPECT_TRUE(record.controlActive());
 }
 
+TEST_F(TunerBlobs, ABlobLongerThanALengthByteIsNotMistakenForOneOf22)
+{
+    const eBytes long278(256 + 22, 0);
+    ePositionSensorAndThrottleBlobData sensor;
+    eVvtBlobData vvt;
+    const std::string trace = traced([&] {
+        EXPECT_FALSE(sensor.parseData(2, long278));
+        EXPECT_FALSE(vvt.parseData(3, long278));
+    });
+    EXPECT_NE(trace.find("wrong length=278 (expected: 22)"), std::string::npos) << trace;
+}
+
 TEST_F(TunerBlobs, AWrongKindOrLengthIsRefusedAndTraced)
 {
     struct eCase

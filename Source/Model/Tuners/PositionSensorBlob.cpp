@@ -26,11 +26,11 @@ int16_t signExtend12(uint16_t value)
 }
 } // namespace
 
-bool ePositionSensorAndThrottleBlobData::parseData(uint8_t blobId, const uint8_t* data, uint8_t length)
+bool ePositionSensorAndThrottleBlobData::parseData(uint8_t blobId, eByteSpan data)
 {
-    if (!isExpectedTunerBlob("ePositionSensorAndThrottleBlobData", blobId, positionSensorBlobKind, length))
+    if (!isExpectedTunerBlob("ePositionSensorAndThrottleBlobData", blobId, positionSensorBlobKind, data.size()))
         return false;
-    eByteReader in{eByteSpan{data, length}};
+    eByteReader in{data};
     ePositionSensorAndThrottleBlobData record;
     record.mainSignalRaw = in.u16();
     record.checkSignalRaw = in.u16();

@@ -2,6 +2,8 @@
 // while the throttle or pedal tuner is open (blob kind 2).
 #pragma once
 
+#include "Common/Bytes.h"
+
 #include <cstdint>
 
 struct ePositionSensorAndThrottleBlobData
@@ -24,7 +26,8 @@ struct ePositionSensorAndThrottleBlobData
     // Payload layout, big-endian: main u16, check u16, main position u12 | sensor position u12, diagnostics u8,
     // spare u16, spare u8, engine running u8, period u16, amplitude u16, duty s12 | target u12, spare u8, S65 u16.
     // False, with the record untouched, unless the blob is of kind 2 and 22 bytes long.
-    bool parseData(uint8_t blobId, const uint8_t* data, uint8_t length);
+    bool parseData(uint8_t blobId, eByteSpan data);
+    bool parseData(uint8_t blobId, const uint8_t* data, uint8_t length) { return parseData(blobId, {data, length}); }
 };
 
 // The S65 module's status bits of one throttle (0 or 1).

@@ -2,7 +2,7 @@
 
 #include "Common/Trace.h"
 
-bool isExpectedTunerBlob(const char* recordName, uint8_t blobId, uint8_t expectedKind, uint8_t length)
+bool isExpectedTunerBlob(const char* recordName, uint8_t blobId, uint8_t expectedKind, size_t length)
 {
     bool accepted = true;
     if (blobId != expectedKind)
@@ -13,7 +13,7 @@ bool isExpectedTunerBlob(const char* recordName, uint8_t blobId, uint8_t expecte
     }
     if (length != tunerBlobLength)
     {
-        debugTrace("WARNING: %s::parseData(): wrong length=%i (expected: %i) \n", recordName, int{length},
+        debugTrace("WARNING: %s::parseData(): wrong length=%i (expected: %i) \n", recordName, static_cast<int>(length),
                    int{tunerBlobLength});
         accepted = false;
     }

@@ -1,6 +1,7 @@
 // What the throttle, pedal and camshaft tuners share about the measurement blobs that the unit streams to them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Blob kinds of the measurement streams, and the one payload length that both have.
@@ -15,4 +16,4 @@ constexpr uint32_t pedalStreamParameter = 512;
 
 // True when the blob is of the expected kind and exactly the tuners' length. Otherwise traces a warning for each
 // mismatch, the kind first, naming the record that refused it.
-bool isExpectedTunerBlob(const char* recordName, uint8_t blobId, uint8_t expectedKind, uint8_t length);
+bool isExpectedTunerBlob(const char* recordName, uint8_t blobId, uint8_t expectedKind, size_t length);

@@ -3,11 +3,11 @@
 #include "Common/Bytes.h"
 #include "Model/Tuners/TunerBlob.h"
 
-bool eVvtBlobData::parseData(uint8_t blobId, const uint8_t* data, uint8_t length)
+bool eVvtBlobData::parseData(uint8_t blobId, eByteSpan data)
 {
-    if (!isExpectedTunerBlob("eVvtBlobData", blobId, vvtBlobKind, length))
+    if (!isExpectedTunerBlob("eVvtBlobData", blobId, vvtBlobKind, data.size()))
         return false;
-    eByteReader in{eByteSpan{data, length}};
+    eByteReader in{data};
     eVvtBlobData record;
     record.camshaftPosition = in.s16();
     record.relayAmplitude = in.u16();

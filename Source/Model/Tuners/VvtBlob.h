@@ -1,6 +1,8 @@
 // One measurement of a camshaft's position control, as the unit streams it while the VVT tuner is open (blob kind 3).
 #pragma once
 
+#include "Common/Bytes.h"
+
 #include <cstdint>
 
 struct eVvtBlobData
@@ -24,5 +26,6 @@ struct eVvtBlobData
     // Payload layout, big-endian u16 and s16: position, amplitude, period, RPM, status u8, spare u8, duty, dead time,
     // time constant, low position, high position, steady duty. False, with the record untouched, unless the blob is
     // of kind 3 and 22 bytes long.
-    bool parseData(uint8_t blobId, const uint8_t* data, uint8_t length);
+    bool parseData(uint8_t blobId, eByteSpan data);
+    bool parseData(uint8_t blobId, const uint8_t* data, uint8_t length) { return parseData(blobId, {data, length}); }
 };
