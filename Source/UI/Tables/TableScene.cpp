@@ -9,6 +9,9 @@
 
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
+
+#include <array>
 
 namespace
 {
@@ -37,7 +40,65 @@ void drawAxisIcon(wxDC& dc, const eAxisInfo& axis, int x, int y)
     const wxImage image = icons[axis.iconIndex].ConvertToImage();
     dc.DrawBitmap(image.Scale(titleIconSize, titleIconSize, wxIMAGE_QUALITY_HIGH), x, y, true);
 }
+
+// The sizes of numbers in a font, from the advances of their characters: measuring each text anew costs as much as
+// drawing it. Digits, point and sign neither kern nor join, so a number is as wide as its characters together.
+class eNumberExtents
+{
+public:
+    // Measures the characters again when the DC's font or scale is another than last time. False where the DC cannot
+    // tell the advances.
+    bool prepare(wxDC& dc)
+    {
+        wxGraphicsContext* context = dc.GetGraphicsContext();
+        if (!context)
+            return false;
+        // Comparing fonts as such asks the toolkit for their pixel sizes, which costs more than measuring.
+        const wxString font = dc.GetFont().GetNativeFontInfoDesc();
+        const double scale = dc.GetContentScaleFactor();
+        if (font == m_font && scale == m_scale)
+            return true;
+        m_font = font;
+        m_scale = scale;
+        context->SetFont(dc.GetFont(), dc.GetTextForeground());
+        for (size_t i = 0; i < numberCharacters.length(); ++i)
+            context->GetTextExtent(wxString{numberCharacters[i]}, &m_advances[i], nullptr);
+        m_height = dc.GetTextExtent("0").y;
+        return true;
+    }
+
+    // After a prepare() that succeeded, with the DC's font unchanged.
+    wxSize of(wxDC& dc, const wxString& text) const
+    {
+        if (text.empty())
+            return dc.GetTextExtent(text);
+        double width = 0;
+        for (const wxUniChar character : text)
+        {
+            const size_t at = numberCharacters.find(character);
+            if (at == wxString::npos)
+                return dc.GetTextExtent(text);
+            width += m_advances[at];
+        }
+        return {static_cast<int>(width + 0.5), m_height};
+    }
+
+private:
+    static inline const wxString numberCharacters = "0123456789.-";
+
+    wxString m_font;
+    double m_scale = 0;
+    std::array<double, 12> m_advances{};
+    int m_height = 0;
+};
+
+eNumberExtents numberExtents;
 } // namespace
+
+wxSize numberExtent(wxDC& dc, const wxString& text)
+{
+    return numberExtents.prepare(dc) ? numberExtents.of(dc, text) : dc.GetTextExtent(text);
+}
 
 wxColour eTableScene::backgroundColour()
 {
@@ -189,8 +250,9 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
         paintBackground(dc, position);
     paintCrossHair(dc);
     dc.SetFont(cellFont);
+    const bool measured = numberExtents.prepare(dc);
     for (const eCellPosition position : visible)
-        paintText(dc, position);
+        paintText(dc, position, measured);
     paintFrames(dc);
 }
 
@@ -203,7 +265,7 @@ void eTableScene::paintBackground(wxDC& dc, eCellPosition position) const
     dc.DrawRectangle(m_setting.layout.cellRect(position));
 }
 
-void eTableScene::paintText(wxDC& dc, eCellPosition position) const
+void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) const
 {
     const eTableLayout& layout = m_setting.layout;
     if (position.isCorner() || !layout.columns.isFull(position.column) || !layout.rows.isFull(position.row))
@@ -215,7 +277,8 @@ void eTableScene::paintText(wxDC& dc, eCellPosition position) const
                                                      : formats.yFormat;
     const wxString text = formatDecimals(m_looks[indexOf(position)].value, format.decimals);
     dc.SetTextForeground(drawnColour(position.isCell() ? eDrawnColour::tableCellText : eDrawnColour::tableHeaderText));
-    dc.DrawText(text, wxRect{dc.GetTextExtent(text)}.CentreIn(layout.cellRect(position)).GetPosition());
+    const wxSize size = measured ? numberExtents.of(dc, text) : dc.GetTextExtent(text);
+    dc.DrawText(text, wxRect{size}.CentreIn(layout.cellRect(position)).GetPosition());
 }
 
 void eTableScene::paintTitles(wxDC& dc, wxFont font) const

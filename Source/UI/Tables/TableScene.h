@@ -9,6 +9,9 @@
 class eTableEditor;
 class wxDC;
 
+// The size of a number's text in the DC's font, as wxDC::GetTextExtent gives it, in less time.
+wxSize numberExtent(wxDC& dc, const wxString& text);
+
 struct eGridMode
 {
     bool active = false; // The selection is shown.
@@ -66,7 +69,8 @@ private:
     eCellBlock everything() const;
     size_t indexOf(eCellPosition position) const;
     void paintBackground(wxDC& dc, eCellPosition position) const;
-    void paintText(wxDC& dc, eCellPosition position) const;
+    // Measured: by the numbers' advances, prepared for the DC's font.
+    void paintText(wxDC& dc, eCellPosition position, bool measured) const;
     void paintTitles(wxDC& dc, wxFont font) const;
     void paintCrossHair(wxDC& dc) const;
     void paintFrames(wxDC& dc) const;
