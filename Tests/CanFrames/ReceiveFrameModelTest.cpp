@@ -2,8 +2,10 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Elements/ChannelRefText.h"
+#include "Model/Image/Defaults.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/UberRegions.h"
+#include "Model/Project/ProjectFile.h"
 #include "Support/ModelTest.h"
 #include "Support/TestElements.h"
 
@@ -176,4 +178,23 @@ TEST_F(ReceiveFrames, EditsMovesAndDeletesKeepEveryUseOfTheChannels)
     }));
     EXPECT_EQ(sent(), "b32");
     EXPECT_NE(parseChannelRef("b33"), channelRef::none);
+
+    // The project file keeps the transmit slot on the channel, and so does an edit after reopening it.
+    const wxString path = tempPath("frames.vellix");
+    ASSERT_TRUE(saveProject(path));
+    loadDefaults();
+    ASSERT_EQ(transmit.count(), 0);
+    ASSERT_TRUE(loadProject(path));
+    ASSERT_EQ(transmit.count(), 1);
+    EXPECT_EQ(sent(), "b32");
+    ASSERT_TRUE(editFrame(0, [&](eReceiveFrameModel& model) {
+        EXPECT_EQ(model.channel(2).entry.name, "b32");
+        ASSERT_TRUE(model.moveUp(2));
+        ASSERT_TRUE(model.moveUp(1));
+    }));
+    EXPECT_EQ(sent(), "b32");
+    ASSERT_TRUE(saveProject(path));
+    loadDefaults();
+    ASSERT_TRUE(loadProject(path));
+    EXPECT_EQ(sent(), "b32");
 }
