@@ -92,7 +92,16 @@ void eUnitCanBus::tick(eChannelValues& values)
     }
     for (const eUnitTransmitFrame& frame : transmitFrames)
     {
-        if (frame.frequency <= 0 || !isDue(std::max(millisecondsPerSecond / frame.frequency, tickMs)))
+        if (frame.trigger)
+        {
+            const bool isSet = frame.trigger(values) != 0;
+            const auto [was, isFirst] = m_triggerWasSet.try_emplace({frame.id, frame.bus}, isSet);
+            const bool edge = !isFirst && was->second != isSet && isSet == frame.risingEdge;
+            was->second = isSet;
+            if (!edge)
+                continue;
+        }
+        else if (frame.frequency <= 0 || !isDue(std::max(millisecondsPerSecond / frame.frequency, tickMs)))
             continue;
         auto& sent = m_sent.at(frame.bus == 0 ? 0 : 1);
         sent.push_back(encodeTransmitFrame(frame, values));
@@ -132,6 +141,7 @@ void eUnitCanBus::boot()
     m_capture.reset();
     m_timeMs = 0;
     m_lastSeenMs.clear();
+    m_triggerWasSet.clear();
     for (auto& sent : m_sent)
         sent.clear();
 }

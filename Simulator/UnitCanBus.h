@@ -70,4 +70,6 @@ private:
     std::optional<eCapture> m_capture;
     std::array<std::deque<eCanFrame>, 2> m_sent;
     std::map<std::pair<uint32_t, int>, uint64_t> m_lastSeenMs; // By id and bus.
+    // Whether the trigger of each triggered transmit frame was non-zero at the last tick, by id and bus.
+    std::map<std::pair<uint32_t, int>, bool> m_triggerWasSet;
 };

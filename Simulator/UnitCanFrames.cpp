@@ -189,10 +189,13 @@ std::vector<eUnitTransmitFrame> readTransmitFrames(const eUnitDescription& descr
     for (const eUnitElementItem& item : image.items("CanbusTransmitFrames"))
     {
         const eByteSpan record = item.settings;
-        // A frame sent on the edge of a channel is not simulated: only the periodic ones are sent.
-        if (!eUnitReference::decode(description, at(record, transmitRecord::trigger).u16()).isNone())
-            continue;
         eUnitTransmitFrame frame;
+        const eUnitReference trigger = eUnitReference::decode(description, at(record, transmitRecord::trigger).u16());
+        if (!trigger.isNone())
+        {
+            frame.trigger = [trigger](const eChannelValues& values) { return trigger.read(values); };
+            frame.risingEdge = at(record, transmitRecord::edge).u8() == 1;
+        }
         frame.id = at(record, transmitRecord::canId).u32();
         frame.dlc = std::min<int>(at(record, transmitRecord::dlc).u8(), 8);
         frame.frequency = at(record, transmitRecord::frequency).u8();

@@ -69,6 +69,10 @@ struct eUnitTransmitFrame
     int frequency = 10;
     bool bigEndian = true;
     std::array<eUnitTransmitSlot, 8> slots;
+    // A triggered frame is sent once on each edge of its trigger, not at its frequency: a rising edge when the
+    // trigger's value turns from 0 to another, a falling one when it turns back to 0. Empty for a cyclic frame.
+    std::function<int32_t(const eChannelValues&)> trigger;
+    bool risingEdge = true;
 };
 
 // The slots one after another from bit 0 of the frame; little-endian from the low bit of byte 0, big-endian from the

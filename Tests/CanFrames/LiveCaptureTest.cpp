@@ -240,3 +240,48 @@ TEST_F(LiveCapture, ChannelsHoldTheirDefaultUntilTheFrameComesAndTheirTimeoutVal
     EXPECT_EQ(last("ramp"), 3) << "Gone for longer than 0.2 s.";
     EXPECT_EQ(last("quiet"), 7);
 }
+
+TEST_F(LiveCapture, TheUnitSendsATriggeredFrameOnceOnEachEdgeOfItsChannel)
+{
+    addRampFrame();
+    // The frame 0x100 now carries 0 and 1 in turn, two sendings each: the channel "ramp" goes 0, 0, 1, 1, 0, ...
+    device()->feature<eUnitCanBus>().script.at(0).make = [](uint32_t n) {
+        return eCanFrame::withData(eUnitCanBus::rampId, std::array<uint8_t, 2>{0, static_cast<uint8_t>(n / 2 % 2)});
+    };
+    for (const bool rising : {true, false})
+    {
+        theAdapterRegistry->registerEditor("eCanbusTransmitFrame", [rising](eElementEdit& edit) {
+            const wxString name = rising ? "tx_rising" : "tx_falling";
+            prepareTransmitItem(edit.items[0], edit.isNew, name);
+            eTransmitFrameSettings settings = loadTransmitFrame(edit.items[0].data(), name);
+            settings.canId = rising ? 0x321 : 0x322;
+            settings.dlc = 2;
+            settings.triggered = true;
+            settings.trigger = "ramp";
+            settings.risingEdge = rising;
+            settings.bigEndian = false;
+            settings.slots[0] = {"ramp", transmitFormat::u16, 0};
+            eValidatedFrame checked;
+            EXPECT_FALSE(checkTransmitFrame(
+                settings, edit.index, {}, [](int) { return 0; }, checked));
+            storeTransmitFrame(settings, checked, edit.items[0].data());
+            return true;
+        });
+        ASSERT_GE(theAdapterRegistry->transmitFrames().onNew(0), 0);
+    }
+    std::map<uint32_t, std::vector<int>> sent;
+    bus()->monitor = [&](const eCanFrame& frame) {
+        if (frame.id == 0x321 || frame.id == 0x322)
+            sent[frame.id].push_back(frame.data[0] | frame.data[1] << 8);
+    };
+    run(40);
+    bus()->monitor = nullptr;
+    // 40 sendings of 0x100 make about ten edges each way; a cyclic frame would have gone out at 10 Hz, 16 times.
+    for (const auto& [id, rising] : {std::pair{0x321u, true}, std::pair{0x322u, false}})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_NEAR(static_cast<double>(sent[id].size()), 10, 1);
+        for (const int value : sent[id])
+            EXPECT_EQ(value, rising ? 1 : 0) << "Sent at the edge, with the value after it.";
+    }
+}
