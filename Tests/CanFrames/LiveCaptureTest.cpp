@@ -5,11 +5,14 @@
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Image/ChannelReference.h"
 #include "Model/Log/LogStore.h"
+#include "Protocol/LinkFrames.h"
 #include "Simulator/UnitCanBus.h"
+#include "Simulator/VirtualBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 #include "UI/CanFrames/CanCapture.h"
 
+#include <climits>
 #include <set>
 
 namespace
@@ -284,4 +287,31 @@ TEST_F(LiveCapture, TheUnitSendsATriggeredFrameOnceOnEachEdgeOfItsChannel)
         for (const int value : sent[id])
             EXPECT_EQ(value, rising ? 1 : 0) << "Sent at the edge, with the value after it.";
     }
+}
+
+TEST_F(LiveCapture, AUnitThatStopsAnsweringIsAskedOnceAndLaterRequestsWaitForNobody)
+{
+    // The unit hears nothing more: the first request is tried as every request is, and fails the link.
+    int tries = 0;
+    bus()->addFault({eFrameFault::eKind::Drop,
+                     [&](const eCanFrame& frame) {
+                         tries += frame.id == canId::request;
+                         return frame.id == canId::request;
+                     },
+                     INT_MAX});
+    eCanCapture capture{*theCommManager, *theLogStore, [&] { return seconds; }};
+    capture.request(captureParameter(eUnitCanBus::rampId, 0));
+    EXPECT_FALSE(capture.flush());
+    const int firstTries = tries;
+    EXPECT_GE(firstTries, 1);
+    // Every identifier typed after it goes nowhere at once, before and after the link is seen to be gone.
+    for (const uint32_t id : {0x1u, 0x10u})
+    {
+        capture.request(captureParameter(id, 0));
+        capture.flush();
+        theCommManager->tick();
+    }
+    EXPECT_EQ(tries, firstTries);
+    EXPECT_FALSE(theCommManager->isConnected());
+    bus()->clearFaults();
 }
