@@ -136,10 +136,13 @@ bool eCalibrationManager::loadFile(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
         return false;
-    wxLogNull quiet;
     wxXmlDocument document;
-    if (!document.Load(path, "UTF-8") || document.GetRoot() == nullptr)
-        return false;
+    {
+        // The one warning of a file that does not load is the caller's; the parsers' status lines must still go out.
+        const wxLogNull quiet;
+        if (!document.Load(path, "UTF-8") || document.GetRoot() == nullptr)
+            return false;
+    }
     parseRoot(*document.GetRoot());
     return true;
 }
