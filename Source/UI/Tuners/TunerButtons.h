@@ -1,0 +1,41 @@
+// The three buttons that every tuner dialog has: START (which reads ABORT while a run is in progress and START AGAIN
+// after one), Apply (the OK button, which keeps the results) and Cancel. The logic says what they should be; the
+// dialog shows it with `applyTunerButtons` and asks `startButtonAction` what a press means.
+#pragma once
+
+#include <wx/string.h>
+
+class wxButton;
+
+enum class eStartLabel
+{
+    start,
+    startAgain,
+    abort,
+};
+
+struct eTunerButtons
+{
+    bool startEnabled = true;
+    eStartLabel startLabel = eStartLabel::start;
+    bool applyEnabled = false;
+    bool cancelEnabled = true;
+
+    bool operator==(const eTunerButtons&) const = default;
+};
+
+enum class eStartAction
+{
+    none,
+    start,
+    abort,
+};
+
+// "&START", "&START AGAIN", "&ABORT".
+wxString startLabelText(eStartLabel label);
+
+// Relabels the OK button "Apply" and sets all three.
+void applyTunerButtons(wxButton& start, wxButton& apply, wxButton& cancel, const eTunerButtons& buttons);
+
+// ABORT while a run is in progress, START otherwise, nothing while the button is disabled.
+eStartAction startButtonAction(const eTunerButtons& buttons);
