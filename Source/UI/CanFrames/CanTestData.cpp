@@ -45,14 +45,14 @@ uint8_t parseHexByte(const wxString& text)
     return static_cast<uint8_t>(std::strtol(narrow.c_str(), nullptr, 16) & 0xFF);
 }
 
-eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast)
+eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast, int firstId)
     : m_focusAfterLast{focusAfterLast}, m_box{new wxStaticBoxSizer{wxVERTICAL, parent, "Test data"}}
 {
     parent = m_box->GetStaticBox();
     auto* top = new wxBoxSizer{wxHORIZONTAL};
     auto* lengthColumn = new wxBoxSizer{wxVERTICAL};
     lengthColumn->Add(new wxStaticText{parent, wxID_ANY, "Length:"});
-    m_lengthField = new wxSpinCtrl{parent, wxID_ANY, "8", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 8, 8};
+    m_lengthField = new wxSpinCtrl{parent, firstId, "8", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 8, 8};
     m_lengthField->SetMinSize({std::max(60, m_lengthField->GetBestSize().x), -1});
     lengthColumn->Add(m_lengthField, wxSizerFlags().Border(wxTOP, border));
     top->Add(lengthColumn, wxSizerFlags().Border(wxRIGHT, 2 * border));
@@ -61,7 +61,7 @@ eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast)
     auto* caption = new wxBoxSizer{wxHORIZONTAL};
     caption->Add(new wxStaticText{parent, wxID_ANY, "Data: (hex)"}, wxSizerFlags().CenterVertical());
     caption->AddSpacer(40);
-    m_liveCapture = new wxCheckBox{parent, wxID_ANY, "Live Capture"};
+    m_liveCapture = new wxCheckBox{parent, firstId + 1, "Live Capture"};
     caption->Add(m_liveCapture, wxSizerFlags().CenterVertical());
     m_counter = new wxStaticText{parent, wxID_ANY, bar};
     caption->Add(m_counter, wxSizerFlags().CenterVertical().Border(wxLEFT, border));
@@ -71,12 +71,10 @@ eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast)
     for (int index = 0; index < byteCount; ++index)
     {
         auto* column = new wxBoxSizer{wxVERTICAL};
-        auto* field = new wxTextCtrl{parent, wxID_ANY, "AA", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE};
+        auto* field = new wxTextCtrl{parent, firstId + 2 + index, "AA", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE};
         // Two digits and the margins of a GTK entry.
         field->SetMinSize({field->GetTextExtent("WW").x + 24, -1});
         field->SetMaxLength(2);
-        field->Bind(wxEVT_CHAR, &eCanTestData::onChar, this);
-        field->Bind(wxEVT_TEXT, &eCanTestData::onByteText, this);
         m_byteFields[static_cast<size_t>(index)] = field;
         column->Add(field);
         column->Add(new wxStaticText{parent, wxID_ANY, wxString::Format("%i", index)},
@@ -88,8 +86,6 @@ eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast)
     dataColumn->Add(bytesRow, wxSizerFlags().Border(wxTOP, border));
     top->Add(dataColumn);
     m_box->Add(top, wxSizerFlags().Border(wxALL, border));
-
-    m_lengthField->Bind(wxEVT_SPINCTRL, &eCanTestData::onLength, this);
 }
 
 void eCanTestData::setText(wxTextCtrl* field, const wxString& text)
@@ -131,7 +127,7 @@ void eCanTestData::stopCapture()
     writeBytes();
 }
 
-void eCanTestData::takeBlob(const eCaptureBlob& blob)
+bool eCanTestData::takeBlob(const eCaptureBlob& blob)
 {
     const wxString counter = wxString::Format("(%02i)", static_cast<int>(blob.counter % 100));
     if (m_counter->GetLabel() != counter)
@@ -139,14 +135,13 @@ void eCanTestData::takeBlob(const eCaptureBlob& blob)
     if (!m_tail->GetLabel().empty())
         m_tail->SetLabel({});
     if (!m_capturing || !blob.hasFrame())
-        return;
+        return false;
     m_bytes = blob.data;
     m_length = blob.length;
     if (m_lengthField->GetValue() != m_length)
         m_lengthField->SetValue(m_length);
     writeBytes();
-    if (onChanged)
-        onChanged();
+    return true;
 }
 
 void eCanTestData::onFocusMoved(wxWindow* focused)
@@ -167,7 +162,7 @@ int eCanTestData::fieldIndex(const wxObject* field) const
     return -1;
 }
 
-void eCanTestData::onChar(wxKeyEvent& event)
+void eCanTestData::filterKey(wxKeyEvent& event) const
 {
     if (event.GetKeyCode() == selectAllKey)
     {
@@ -179,14 +174,14 @@ void eCanTestData::onChar(wxKeyEvent& event)
         event.Skip();
 }
 
-void eCanTestData::onByteText(wxCommandEvent& event)
+bool eCanTestData::takeTypedByte(const wxObject* field)
 {
-    const int index = fieldIndex(event.GetEventObject());
+    const int index = fieldIndex(field);
     if (index < 0)
-        return;
-    wxTextCtrl* field = m_byteFields[static_cast<size_t>(index)];
-    m_bytes[static_cast<size_t>(index)] = parseHexByte(field->GetValue());
-    if (field->GetValue().length() == 2)
+        return false;
+    wxTextCtrl* typed = m_byteFields[static_cast<size_t>(index)];
+    m_bytes[static_cast<size_t>(index)] = parseHexByte(typed->GetValue());
+    if (typed->GetValue().length() == 2)
     {
         if (index + 1 < byteCount)
         {
@@ -199,13 +194,10 @@ void eCanTestData::onByteText(wxCommandEvent& event)
             m_focusAfterLast->SetFocus();
         }
     }
-    if (onChanged)
-        onChanged();
+    return true;
 }
 
-void eCanTestData::onLength(wxSpinEvent& event)
+void eCanTestData::setLength(int length)
 {
-    m_length = std::clamp(event.GetPosition(), 0, byteCount);
-    if (onChanged)
-        onChanged();
+    m_length = std::clamp(length, 0, byteCount);
 }

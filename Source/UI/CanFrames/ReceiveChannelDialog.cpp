@@ -22,10 +22,7 @@
 
 namespace
 {
-constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int nameLimit = 30;
-constexpr double scaleLimit = 1000000;
 constexpr double valueMinimum = -2147483648.0;
 constexpr double valueMaximum = 4294967295.0;
 constexpr int valueDigits = 6;
@@ -79,20 +76,23 @@ double typedValue(const wxSpinCtrlDouble* spin)
 }
 
 eCanbusReceiveChannelDialog::eCanbusReceiveChannelDialog(wxWindow* parent, const wxString& title)
-    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, {394, 720}, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL}
+    : eCanbusReceiveChannelDialogBase{parent, wxID_ANY, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
-    buildLayout();
-    SetDefaultItem(FindWindow(wxID_OK));
+    SetDefaultItem(m_ok);
+    m_name->SetMaxLength(nameLimit);
+    for (wxSpinCtrlDouble* control : {m_factor, m_offset, m_defaultValue, m_timeoutValue})
+    {
+        if (control == m_defaultValue || control == m_timeoutValue)
+            control->SetRange(valueMinimum, valueMaximum);
+        control->SetDigits(valueDigits);
+        // Wide enough for the widest number of the range with its decimals.
+        control->SetMinSize(wxDefaultSize);
+        control->InvalidateBestSize();
+        control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
+    }
     m_units.setListener(this);
-    m_testData->onChanged = [this] {
-        if (m_testData->isCapturing())
-            m_resultReady = true;
-        updateResult();
-    };
-    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) { m_testData->onFocusMoved(event.GetWindow()); });
-    Bind(wxEVT_BUTTON, &eCanbusReceiveChannelDialog::onButton, this, wxID_OK);
-    Bind(wxEVT_BUTTON, &eCanbusReceiveChannelDialog::onButton, this, wxID_CANCEL);
+    Bind(wxEVT_CHILD_FOCUS, &eCanbusReceiveChannelDialog::onChildFocus, this);
 }
 
 eCanbusReceiveChannelDialog::~eCanbusReceiveChannelDialog()
@@ -102,156 +102,76 @@ eCanbusReceiveChannelDialog::~eCanbusReceiveChannelDialog()
     DestroyChildren();
 }
 
-void eCanbusReceiveChannelDialog::buildLayout()
+void eCanbusReceiveChannelDialog::onChoice(wxCommandEvent& event)
 {
-    // On a small screen the fields scroll, and OK and Cancel stay in sight.
-    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
-    m_body->SetScrollRate(0, 10);
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    m_bodySizer = sizer;
-    const auto row = [&](wxSizer* into, const wxString& label) {
-        auto* line = new wxBoxSizer{wxHORIZONTAL};
-        auto* text = new wxStaticText{m_body, wxID_ANY, label};
-        text->SetMinSize({std::max(labelWidth, text->GetBestSize().x), -1});
-        line->Add(text, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-        return line;
-    };
-    const auto choice = [&](wxSizer* line, std::initializer_list<const char*> items) {
-        auto* control = new wxChoice{m_body, wxID_ANY};
-        for (const char* item : items)
-            control->Append(item);
-        control->SetSelection(0);
-        control->SetMinSize({std::max(120, control->GetBestSize().x), -1});
-        line->Add(control, wxSizerFlags().CenterVertical());
-        return control;
-    };
-    const auto spin = [&](wxSizer* line, int minimum, int maximum, int initial) {
-        auto* control = new wxSpinCtrl{m_body,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                       minimum, maximum,  initial};
-        control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
-        line->Add(control, wxSizerFlags().CenterVertical());
-        return control;
-    };
-    const auto number = [&](wxSizer* line, double minimum, double maximum) {
-        auto* control = new wxSpinCtrlDouble{
-            m_body, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, 0, 1};
-        control->SetDigits(valueDigits);
-        control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
-        line->Add(control, wxSizerFlags(1).CenterVertical());
-        return control;
-    };
-    const auto separator = [&] {
-        sizer->Add(new wxStaticLine{m_body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    };
-
-    wxSizer* line = row(sizer, "Name:");
-    m_name = new wxTextCtrl{m_body, wxID_ANY};
-    m_name->SetMinSize({180, -1});
-    line->Add(m_name, wxSizerFlags(1).CenterVertical());
-    separator();
-    m_type = choice(row(sizer, "Type:"), {"unsigned", "signed ", "float"});
-    m_format = choice(row(sizer, "Data format:"), {"8bit", "16bit", "32bit", "custom"});
-    m_endian = choice(row(sizer, "Endian:"), {"little", "BIG"});
-
-    m_standardGroup = new wxBoxSizer{wxVERTICAL};
-    m_byteOffset = spin(row(m_standardGroup, "Byte offset:"), 0, 7, 0);
-    m_extractBitfield = new wxCheckBox{m_body, wxID_ANY, "Extract bitfield:"};
-    m_standardGroup->Add(m_extractBitfield, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    line = row(m_standardGroup, "Bit count:");
-    m_bitCount = spin(line, 1, 16, 1);
-    line->Add(new wxStaticText{m_body, wxID_ANY, " Bit position:"},
-              wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
-    m_bitPosition = spin(line, 0, 15, 0);
-    sizer->Add(m_standardGroup);
-
-    m_customGroup = new wxBoxSizer{wxVERTICAL};
-    line = row(m_customGroup, "Bit count:");
-    m_customBitCount = spin(line, 1, 32, 16);
-    line->Add(new wxStaticText{m_body, wxID_ANY, " Start bit:"},
-              wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
-    m_startBit = spin(line, 0, 63, 0);
-    sizer->Add(m_customGroup);
-    separator();
-
-    m_factor = number(row(sizer, "Factor:"), -scaleLimit, scaleLimit);
-    m_offset = number(row(sizer, "Offset:"), -scaleLimit, scaleLimit);
-    line = row(sizer, "Quantity/Unit:");
-    m_quantity = new wxChoice{m_body, wxID_ANY};
-    line->Add(m_quantity, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_unit = new wxChoice{m_body, wxID_ANY};
-    line->Add(m_unit, wxSizerFlags().CenterVertical());
-    separator();
-    m_defaultValue = number(row(sizer, "Default value:"), valueMinimum, valueMaximum);
-    separator();
-    sizer->Add(new wxStaticText{m_body, wxID_ANY, "If message times out:"},
-               wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    m_usePrevious =
-        new wxRadioButton{m_body, wxID_ANY, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
-    sizer->Add(m_usePrevious, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    line = new wxBoxSizer{wxHORIZONTAL};
-    m_setValue = new wxRadioButton{m_body, wxID_ANY, "set value:"};
-    m_setValue->SetMinSize({std::max(labelWidth, m_setValue->GetBestSize().x), -1});
-    line->Add(m_setValue, wxSizerFlags().CenterVertical());
-    m_timeoutValue = number(line, valueMinimum, valueMaximum);
-    sizer->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    separator();
-
-    auto* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_testData = std::make_unique<eCanTestData>(m_body, FindWindow(wxID_OK));
-    auto* resultRow = new wxBoxSizer{wxHORIZONTAL};
-    wxWindow* box = m_testData->box()->GetStaticBox();
-    resultRow->Add(new wxStaticText{box, wxID_ANY, "Result:"}, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_result = new wxStaticText{box, wxID_ANY, "127"};
-    m_result->SetFont(wxFontInfo(12));
-    resultRow->Add(m_result, wxSizerFlags().CenterVertical());
-    m_testData->box()->Add(resultRow, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
-    m_body->SetSizer(sizer);
-    auto* top = new wxBoxSizer{wxVERTICAL};
-    top->Add(m_body, wxSizerFlags(1).Expand());
-    top->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(top);
-
-    m_name->SetMaxLength(nameLimit);
-    m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    if (event.GetEventObject() == m_endian)
+        return onChoiceEndian();
+    if (event.GetEventObject() == m_format)
+        return onChoiceDataFormat();
+    if (event.GetEventObject() == m_type)
+    {
         // The shown factor means another stored one for a float, and the values another raw form.
         m_scaleEdited = m_valuesEdited = true;
-        updateResult();
-    });
-    m_format->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onFormatChanged(); });
-    m_endian->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { updateByteColours(); });
-    m_extractBitfield->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { onExtractBitfield(); });
-    for (wxSpinCtrl* control : {m_byteOffset, m_customBitCount, m_startBit})
-    {
-        control->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { updateByteColours(); });
-        control->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateByteColours(); });
+        return updateResult();
     }
-    m_bitCount->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { clampBitPosition(); });
-    m_bitCount->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { clampBitPosition(); });
-    m_bitPosition->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { clampBitCount(); });
-    m_bitPosition->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { clampBitCount(); });
-    for (wxSpinCtrlDouble* control : {m_factor, m_offset, m_defaultValue, m_timeoutValue})
-    {
-        const bool isScale = control == m_factor || control == m_offset;
-        const auto changed = [this, isScale] {
-            if (m_loading)
-                return;
-            (isScale ? m_scaleEdited : m_valuesEdited) = true;
-            updateResult();
-        };
-        control->Bind(wxEVT_SPINCTRLDOUBLE, [changed](wxSpinDoubleEvent&) { changed(); });
-        control->Bind(wxEVT_TEXT, [changed](wxCommandEvent&) { changed(); });
-    }
-    m_testData->liveCapture()->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
-        if (event.IsChecked())
-        {
-            startCapture();
-            return;
-        }
-        stopCapture();
+    event.Skip();
+}
+
+void eCanbusReceiveChannelDialog::scaleChanged()
+{
+    if (m_loading)
+        return;
+    m_scaleEdited = true;
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::valuesChanged()
+{
+    if (m_loading)
+        return;
+    m_valuesEdited = true;
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::onLengthSpin(wxSpinEvent& event)
+{
+    m_testData->setLength(event.GetPosition());
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::onLengthText(wxCommandEvent&)
+{
+    if (m_closing)
+        return;
+    m_testData->setLength(typedValue(m_testData->lengthField()));
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::onLiveCapture(wxCommandEvent& event)
+{
+    if (event.IsChecked())
+        return startCapture();
+    stopCapture();
+    updateResult();
+}
+
+void eCanbusReceiveChannelDialog::onByteText(wxCommandEvent& event)
+{
+    if (m_closing)
+        return;
+    if (m_testData->takeTypedByte(event.GetEventObject()))
         updateResult();
-    });
+}
+
+void eCanbusReceiveChannelDialog::onByteChar(wxKeyEvent& event)
+{
+    m_testData->filterKey(event);
+}
+
+void eCanbusReceiveChannelDialog::onChildFocus(wxChildFocusEvent& event)
+{
+    if (!m_closing)
+        m_testData->onFocusMoved(event.GetWindow());
 }
 
 void eCanbusReceiveChannelDialog::relayout()
@@ -340,7 +260,7 @@ void eCanbusReceiveChannelDialog::prepare(const eReceiveChannel& channel, bool)
     m_timeoutValue->SetValue(s.timeoutValue);
     (s.keepPrevious ? m_usePrevious : m_setValue)->SetValue(true);
     m_units.setupForUnit(true, s.unitId, m_quantity, m_unit);
-    onExtractBitfield();
+    extractBitfieldChanged();
 
     if (m_testData->liveCapture()->GetValue())
         startCapture();
@@ -394,15 +314,15 @@ void eCanbusReceiveChannelDialog::storeChannel(eReceiveChannel& channel) const
     ::storeChannel(settings(), channel);
 }
 
-void eCanbusReceiveChannelDialog::onExtractBitfield()
+void eCanbusReceiveChannelDialog::extractBitfieldChanged()
 {
     const bool extract = m_extractBitfield->GetValue();
     m_bitCount->Enable(extract);
     m_bitPosition->Enable(extract);
-    onFormatChanged();
+    onChoiceDataFormat();
 }
 
-void eCanbusReceiveChannelDialog::onFormatChanged()
+void eCanbusReceiveChannelDialog::onChoiceDataFormat()
 {
     const int format = m_format->GetSelection();
     const bool custom = format == static_cast<int>(eDataFormat::custom);
@@ -529,23 +449,34 @@ void eCanbusReceiveChannelDialog::onLogBlob(uint8_t, eByteSpan data)
                    static_cast<int>(captureBlob::size), static_cast<int>(data.size()));
         return;
     }
-    m_testData->takeBlob(*blob);
+    if (m_testData->takeBlob(*blob))
+    {
+        m_resultReady = true;
+        updateResult();
+    }
 }
 
-void eCanbusReceiveChannelDialog::onButton(wxCommandEvent& event)
+void eCanbusReceiveChannelDialog::onOK(wxCommandEvent&)
 {
-    if (event.GetId() == wxID_OK)
+    if (!m_units.validate())
+        return;
+    if (const wxString problem = nameProblem ? nameProblem(m_name->GetValue()) : wxString{}; !problem.empty())
     {
-        if (!m_units.validate())
-            return;
-        if (const wxString problem = nameProblem ? nameProblem(m_name->GetValue()) : wxString{}; !problem.empty())
-        {
-            showMessageBox(problem, wxOK | wxICON_ERROR);
-            m_name->SetFocus();
-            return;
-        }
+        showMessageBox(problem, wxOK | wxICON_ERROR);
+        m_name->SetFocus();
+        return;
     }
+    close(wxID_OK);
+}
+
+void eCanbusReceiveChannelDialog::onCancel(wxCommandEvent&)
+{
+    close(wxID_CANCEL);
+}
+
+void eCanbusReceiveChannelDialog::close(int answer)
+{
     stopCapture();
     saveTestData();
-    EndModal(event.GetId());
+    EndModal(answer);
 }

@@ -5,24 +5,16 @@
 
 #include "Model/CanFrames/ChannelDecoding.h"
 #include "Model/Log/LogStore.h"
-#include "UI/CanFrames/CanTestData.h"
+#include "UI/CanFrames/ReceiveChannelDialogBase.h"
 #include "UI/Properties/QuantityUnitHelper.h"
 
-#include <wx/dialog.h>
-
 #include <functional>
-#include <memory>
 
-class wxCheckBox;
-class wxChoice;
-class wxRadioButton;
-class wxScrolledWindow;
-class wxSpinCtrl;
-class wxSpinCtrlDouble;
-class wxStaticText;
-class wxTextCtrl;
+class wxChildFocusEvent;
 
-class eCanbusReceiveChannelDialog : public wxDialog, public eILogBlobListener, private eIUnitChangedListener
+class eCanbusReceiveChannelDialog : public eCanbusReceiveChannelDialogBase,
+                                    public eILogBlobListener,
+                                    private eIUnitChangedListener
 {
 public:
     eCanbusReceiveChannelDialog(wxWindow* parent, const wxString& title);
@@ -46,21 +38,52 @@ public:
     eReceiveChannelSettings settings() const;
 
 private:
-    void buildLayout();
+    void onChoice(wxCommandEvent& event) override;
+    void onByteOffsetSpin(wxSpinEvent&) override { updateByteColours(); }
+    void onByteOffsetText(wxCommandEvent&) override { updateByteColours(); }
+    void onExtractBitfield(wxCommandEvent&) override { extractBitfieldChanged(); }
+    void onBitCountSpin(wxSpinEvent&) override { clampBitPosition(); }
+    void onBitCountText(wxCommandEvent&) override { clampBitPosition(); }
+    void onBitPositionSpin(wxSpinEvent&) override { clampBitCount(); }
+    void onBitPositionText(wxCommandEvent&) override { clampBitCount(); }
+    void onCustomBitCountSpin(wxSpinEvent&) override { updateByteColours(); }
+    void onCustomBitCountText(wxCommandEvent&) override { updateByteColours(); }
+    void onStartBitSpin(wxSpinEvent&) override { updateByteColours(); }
+    void onStartBitText(wxCommandEvent&) override { updateByteColours(); }
+    void onFactorSpin(wxSpinDoubleEvent&) override { scaleChanged(); }
+    void onFactorText(wxCommandEvent&) override { scaleChanged(); }
+    void onOffsetSpin(wxSpinDoubleEvent&) override { scaleChanged(); }
+    void onOffsetText(wxCommandEvent&) override { scaleChanged(); }
+    void onDefaultValueSpin(wxSpinDoubleEvent&) override { valuesChanged(); }
+    void onDefaultValueText(wxCommandEvent&) override { valuesChanged(); }
+    void onTimeoutValueSpin(wxSpinDoubleEvent&) override { valuesChanged(); }
+    void onTimeoutValueText(wxCommandEvent&) override { valuesChanged(); }
+    void onLengthSpin(wxSpinEvent& event) override;
+    void onLengthText(wxCommandEvent& event) override;
+    void onLiveCapture(wxCommandEvent& event) override;
+    void onByteText(wxCommandEvent& event) override;
+    void onByteChar(wxKeyEvent& event) override;
+    void onCancel(wxCommandEvent& event) override;
+    void onOK(wxCommandEvent& event) override;
+    void onChildFocus(wxChildFocusEvent& event);
+    void onUnitChanged() override { updateResult(); }
+
+    void onChoiceEndian() { updateByteColours(); }
+    void onChoiceDataFormat();
+    void extractBitfieldChanged();
+    void scaleChanged();
+    void valuesChanged();
     void relayout();
     void fitToScreen();
     void loadTestData();
     void saveTestData() const;
-    void onUnitChanged() override { updateResult(); }
-    void onFormatChanged();
-    void onExtractBitfield();
     void clampBitPosition();
     void clampBitCount();
     void updateByteColours();
     void updateResult();
     void startCapture();
     void stopCapture();
-    void onButton(wxCommandEvent& event);
+    void close(int answer);
     int formatBits() const;
 
     eReceiveChannelSettings m_loaded;
@@ -70,31 +93,6 @@ private:
     bool m_scaleEdited = false;
     bool m_valuesEdited = false;
     bool m_closing = false;
-
-    wxScrolledWindow* m_body = nullptr;
-    wxSizer* m_bodySizer = nullptr;
-    wxTextCtrl* m_name = nullptr;
-    wxChoice* m_type = nullptr;
-    wxChoice* m_format = nullptr;
-    wxChoice* m_endian = nullptr;
-    wxSizer* m_standardGroup = nullptr;
-    wxSpinCtrl* m_byteOffset = nullptr;
-    wxCheckBox* m_extractBitfield = nullptr;
-    wxSpinCtrl* m_bitCount = nullptr;
-    wxSpinCtrl* m_bitPosition = nullptr;
-    wxSizer* m_customGroup = nullptr;
-    wxSpinCtrl* m_customBitCount = nullptr;
-    wxSpinCtrl* m_startBit = nullptr;
-    wxSpinCtrlDouble* m_factor = nullptr;
-    wxSpinCtrlDouble* m_offset = nullptr;
-    wxChoice* m_quantity = nullptr;
-    wxChoice* m_unit = nullptr;
-    wxSpinCtrlDouble* m_defaultValue = nullptr;
-    wxRadioButton* m_usePrevious = nullptr;
-    wxRadioButton* m_setValue = nullptr;
-    wxSpinCtrlDouble* m_timeoutValue = nullptr;
-    wxStaticText* m_result = nullptr;
-    std::unique_ptr<eCanTestData> m_testData;
     eQuantityUnitHelper m_units;
 };
 

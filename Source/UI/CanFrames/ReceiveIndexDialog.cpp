@@ -4,17 +4,9 @@
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/statline.h>
-#include <wx/stattext.h>
-
-namespace
-{
-constexpr int border = 8;
-}
+#include <wx/textctrl.h>
 
 int typedHexValue(const wxSpinCtrl* spin)
 {
@@ -28,50 +20,26 @@ int typedHexValue(const wxSpinCtrl* spin)
 }
 
 eCanbusReceiveIndexDialog::eCanbusReceiveIndexDialog(wxWindow* parent, const wxString& title)
-    : wxDialog{parent,     wxID_ANY,
-               title,      wxDefaultPosition,
-               {394, 266}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
+    : eCanbusReceiveIndexDialogBase{parent, wxID_ANY, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    auto* row = new wxBoxSizer{wxHORIZONTAL};
-    row->Add(new wxStaticText{this, wxID_ANY, "Index (hex):", wxDefaultPosition, {100, -1}, wxALIGN_RIGHT},
-             wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_index = new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 0xFFFF, 0};
-    m_index->SetMinSize({std::max(120, m_index->GetBestSize().x), -1});
+    SetDefaultItem(m_ok);
     m_index->SetBase(16);
-    row->Add(m_index, wxSizerFlags().CenterVertical());
-    sizer->Add(row, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-
-    auto* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_testData = std::make_unique<eCanTestData>(this, FindWindow(wxID_OK));
-    sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
-    sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    SetDefaultItem(FindWindow(wxID_OK));
-
-    m_testData->liveCapture()->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
-        if (event.IsChecked())
-            m_testData->startCapture();
-        else
-            m_testData->stopCapture();
-    });
-    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) { m_testData->onFocusMoved(event.GetWindow()); });
-    Bind(wxEVT_BUTTON, &eCanbusReceiveIndexDialog::onButton, this, wxID_OK);
-    Bind(wxEVT_BUTTON, &eCanbusReceiveIndexDialog::onButton, this, wxID_CANCEL);
+    for (int index = 0; index < eCanTestData::byteCount; ++index)
+        m_testData->byteField(index)->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) { m_testData->filterKey(event); });
+    Bind(wxEVT_CHILD_FOCUS, &eCanbusReceiveIndexDialog::OnChildFocus, this);
 }
 
 eCanbusReceiveIndexDialog::~eCanbusReceiveIndexDialog()
 {
-    // The test data's controls are bound to it.
+    // Focus and text events that GTK raises while the controls go must still find this dialog whole.
     DestroyChildren();
 }
 
 void eCanbusReceiveIndexDialog::prepare(uint16_t index)
 {
     m_testData->show(m_testData->bytes(), m_testData->length());
-    m_index->SetValue(index);
+    setIndex(index);
     m_testData->liveCapture()->SetValue(true);
     m_testData->startCapture();
     scaleDialogLayout(this);
@@ -82,6 +50,11 @@ void eCanbusReceiveIndexDialog::prepare(uint16_t index)
 uint16_t eCanbusReceiveIndexDialog::getIndex() const
 {
     return static_cast<uint16_t>(typedHexValue(m_index));
+}
+
+void eCanbusReceiveIndexDialog::setIndex(uint16_t index)
+{
+    m_index->SetValue(index);
 }
 
 void eCanbusReceiveIndexDialog::onLogBlob(uint8_t, eByteSpan data)
@@ -96,8 +69,32 @@ void eCanbusReceiveIndexDialog::onLogBlob(uint8_t, eByteSpan data)
     m_testData->takeBlob(*blob);
 }
 
-void eCanbusReceiveIndexDialog::onButton(wxCommandEvent& event)
+void eCanbusReceiveIndexDialog::OnLiveCapture(wxCommandEvent& event)
+{
+    if (event.IsChecked())
+        m_testData->startCapture();
+    else
+        m_testData->stopCapture();
+}
+
+void eCanbusReceiveIndexDialog::OnByteText(wxCommandEvent& event)
+{
+    m_testData->takeTypedByte(event.GetEventObject());
+}
+
+void eCanbusReceiveIndexDialog::OnChildFocus(wxChildFocusEvent& event)
+{
+    m_testData->onFocusMoved(event.GetWindow());
+}
+
+void eCanbusReceiveIndexDialog::OnCancel(wxCommandEvent&)
 {
     m_testData->stopCapture();
-    EndModal(event.GetId());
+    EndModal(wxID_CANCEL);
+}
+
+void eCanbusReceiveIndexDialog::OnOK(wxCommandEvent&)
+{
+    m_testData->stopCapture();
+    EndModal(wxID_OK);
 }

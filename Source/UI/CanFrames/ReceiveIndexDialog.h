@@ -3,15 +3,11 @@
 #pragma once
 
 #include "Model/Log/LogStore.h"
-#include "UI/CanFrames/CanTestData.h"
+#include "UI/CanFrames/ReceiveIndexDialogBase.h"
 
-#include <wx/dialog.h>
+class wxChildFocusEvent;
 
-#include <memory>
-
-class wxSpinCtrl;
-
-class eCanbusReceiveIndexDialog : public wxDialog, public eILogBlobListener
+class eCanbusReceiveIndexDialog : public eCanbusReceiveIndexDialogBase, public eILogBlobListener
 {
 public:
     eCanbusReceiveIndexDialog(wxWindow* parent, const wxString& title);
@@ -19,6 +15,7 @@ public:
 
     void prepare(uint16_t index);
     uint16_t getIndex() const;
+    void setIndex(uint16_t index);
 
     // A capture blob handed on by the frame editor.
     void onLogBlob(uint8_t blobId, eByteSpan data) override;
@@ -26,10 +23,14 @@ public:
     eCanTestData& testData() { return *m_testData; }
 
 private:
-    void onButton(wxCommandEvent& event);
-
-    wxSpinCtrl* m_index;
-    std::unique_ptr<eCanTestData> m_testData;
+    // The index is read when OK is pressed.
+    void OnIndexSpin(wxSpinEvent&) override {}
+    void OnIndexText(wxCommandEvent&) override {}
+    void OnLiveCapture(wxCommandEvent& event) override;
+    void OnByteText(wxCommandEvent& event) override;
+    void OnCancel(wxCommandEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
+    void OnChildFocus(wxChildFocusEvent& event);
 };
 
 // A spin control's typed text read in base 16, as the control itself reads it: an optional "0x", limited to its range.

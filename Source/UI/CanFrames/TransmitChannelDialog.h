@@ -2,19 +2,12 @@
 // answer is the channel's format byte: bit count less one in bits 0 to 4, bit 5 for signed.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/CanFrames/TransmitChannelDialogBase.h"
 
-class wxChoice;
-class wxSpinCtrl;
-
-class eCanbusTransmitChannelDialog : public wxDialog
+class eCanbusTransmitChannelDialog : public eCanbusTransmitChannelDialogBase
 {
 public:
     eCanbusTransmitChannelDialog(wxWindow* parent, uint8_t format);
 
     uint8_t getFormat() const;
-
-private:
-    wxSpinCtrl* m_bitCount;
-    wxChoice* m_signedness;
 };

@@ -1,0 +1,38 @@
+// The layout of the index editor of a compound received frame: the index in hexadecimal, the "Test data" group and
+// OK and Cancel. Its handlers let every event pass on.
+#pragma once
+
+#include "UI/CanFrames/CanTestData.h"
+
+#include <wx/dialog.h>
+
+#include <memory>
+
+class wxButton;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStdDialogButtonSizer;
+
+class eCanbusReceiveIndexDialogBase : public wxDialog
+{
+protected:
+    eCanbusReceiveIndexDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                  const wxPoint& position = wxDefaultPosition, const wxSize& size = {394, 266},
+                                  long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    ~eCanbusReceiveIndexDialogBase() override;
+
+    virtual void OnIndexSpin(wxSpinEvent& event);
+    virtual void OnIndexText(wxCommandEvent& event);
+    virtual void OnLengthSpin(wxSpinEvent& event);
+    virtual void OnLengthText(wxCommandEvent& event);
+    virtual void OnLiveCapture(wxCommandEvent& event);
+    virtual void OnByteText(wxCommandEvent& event);
+    virtual void OnCancel(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
+
+    wxSpinCtrl* m_index;
+    std::unique_ptr<eCanTestData> m_testData;
+    wxStdDialogButtonSizer* m_buttons;
+    wxButton* m_ok;
+    wxButton* m_cancel;
+};

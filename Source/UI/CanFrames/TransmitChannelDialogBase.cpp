@@ -1,0 +1,65 @@
+#include "UI/CanFrames/TransmitChannelDialogBase.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+namespace
+{
+constexpr int border = 8;
+constexpr int labelWidth = 100;
+constexpr int bitCountId = 1000;
+}
+
+eCanbusTransmitChannelDialogBase::eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id,
+                                                                   const wxString& title, const wxPoint& position,
+                                                                   const wxSize& size, long style)
+    : wxDialog{parent, id, title, position, size, style}
+{
+    auto* grid = new wxFlexGridSizer{2, border, border};
+    grid->Add(new wxStaticText{this, wxID_ANY, "Bit count:", wxDefaultPosition, {labelWidth, -1}, wxALIGN_RIGHT},
+              wxSizerFlags().CenterVertical());
+    m_bitCount = new wxSpinCtrl{this, bitCountId, {}, wxDefaultPosition, {60, -1}, wxSP_ARROW_KEYS, 1, 32, 8};
+    // GTK draws the arrows inside the field: 60 pixels leave no room for the digits.
+    m_bitCount->SetMinSize({std::max(60, m_bitCount->GetBestSize().x), -1});
+    grid->Add(m_bitCount, wxSizerFlags().Expand());
+    grid->Add(new wxStaticText{this, wxID_ANY, "Signess:", wxDefaultPosition, {labelWidth, -1}, wxALIGN_RIGHT},
+              wxSizerFlags().CenterVertical());
+    m_signedness = new wxChoice{this, wxID_ANY, wxDefaultPosition, {90, -1}};
+    m_signedness->Append("Unsigned");
+    m_signedness->Append("Signed");
+    m_signedness->SetSelection(0);
+    grid->Add(m_signedness, wxSizerFlags().Expand());
+
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    sizer->Add(grid, wxSizerFlags(1).Border(wxALL, border));
+    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    m_ok = m_buttons->GetAffirmativeButton();
+    m_cancel = m_buttons->GetCancelButton();
+    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+
+    m_bitCount->Bind(wxEVT_SPINCTRL, &eCanbusTransmitChannelDialogBase::OnBitCountSpin, this);
+    m_bitCount->Bind(wxEVT_TEXT, &eCanbusTransmitChannelDialogBase::OnBitCountText, this);
+    m_bitCount->Bind(wxEVT_TEXT_ENTER, &eCanbusTransmitChannelDialogBase::OnBitCountText, this);
+    m_ok->Bind(wxEVT_BUTTON, &eCanbusTransmitChannelDialogBase::OnOK, this);
+}
+
+void eCanbusTransmitChannelDialogBase::OnBitCountSpin(wxSpinEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitChannelDialogBase::OnBitCountText(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitChannelDialogBase::OnOK(wxCommandEvent& event)
+{
+    event.Skip();
+}

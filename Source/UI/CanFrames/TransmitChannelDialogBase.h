@@ -1,0 +1,29 @@
+// The layout of the custom format dialog of a transmitted channel: a bit count and a signedness over OK and Cancel.
+// Its handlers let every event pass on, so that OK and Cancel end the dialog.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxButton;
+class wxChoice;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStdDialogButtonSizer;
+
+class eCanbusTransmitChannelDialogBase : public wxDialog
+{
+protected:
+    eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                     const wxPoint& position = wxDefaultPosition, const wxSize& size = {333, 190},
+                                     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+
+    virtual void OnBitCountSpin(wxSpinEvent& event);
+    virtual void OnBitCountText(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
+
+    wxSpinCtrl* m_bitCount;
+    wxChoice* m_signedness;
+    wxStdDialogButtonSizer* m_buttons;
+    wxButton* m_ok;
+    wxButton* m_cancel;
+};
