@@ -15,40 +15,20 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/gbsizer.h>
 #include <wx/listctrl.h>
-#include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/statbox.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/wrapsizer.h>
 
 #include <cmath>
 
 namespace
 {
-constexpr int border = 6;
 constexpr int designedWidth = 895;
 constexpr int designedHeight = 770;
 constexpr int nameLengthLimit = 16; // Longer names, from files, are kept as they are.
 constexpr int captureDelayMs = 300; // Identifier keys typed within this time make one capture request.
 constexpr const char* listPlace = "Received Frame";
-
-namespace buttonId
-{
-constexpr int identifier = 1000;
-constexpr int addChannel = 1001;
-constexpr int addIndex = 1002;
-constexpr int duplicate = 1003;
-constexpr int remove = 1004;
-constexpr int edit = 1005;
-constexpr int moveUp = 1006;
-constexpr int moveDown = 1007;
-constexpr int deleteAll = 1008;
-constexpr int liveCapture = 1009;
-}
 
 struct eColumn
 {
@@ -79,16 +59,16 @@ struct eCanbusReceiveFrameDialog::eListKey
 {
     eShortcut key;
     const char* label;
-    void (eCanbusReceiveFrameDialog::*command)();
+    void (eCanbusReceiveFrameDialog::*command)(wxCommandEvent&);
 };
 
 std::span<const eCanbusReceiveFrameDialog::eListKey> eCanbusReceiveFrameDialog::listKeys()
 {
     static constexpr eListKey keys[] = {
-        {{'D', true}, "Duplicate", &eCanbusReceiveFrameDialog::onDuplicate},
-        {{WXK_DELETE}, "Delete", &eCanbusReceiveFrameDialog::onDelete},
-        {{WXK_UP, false, true}, "Move up", &eCanbusReceiveFrameDialog::onMoveUp},
-        {{WXK_DOWN, false, true}, "Move down", &eCanbusReceiveFrameDialog::onMoveDown},
+        {{'D', true}, "Duplicate", &eCanbusReceiveFrameDialog::OnDuplicate},
+        {{WXK_DELETE}, "Delete", &eCanbusReceiveFrameDialog::OnDelete},
+        {{WXK_UP, false, true}, "Move up", &eCanbusReceiveFrameDialog::OnMoveUp},
+        {{WXK_DOWN, false, true}, "Move down", &eCanbusReceiveFrameDialog::OnMoveDown},
     };
     return keys;
 }
@@ -101,17 +81,20 @@ void eCanbusReceiveFrameDialog::addCommands(eCommandTable& commands)
 
 eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUberItems& items, int elementIndex,
                                                      bool isNew, const wxString& name, eCanCapture::eClock clock)
-    : wxDialog{nullptr,
-               wxID_ANY,
-               title,
-               wxDefaultPosition,
-               {designedWidth, designedHeight},
-               wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL},
+    : eCanbusReceiveFrameDialogBase{nullptr,
+                                    wxID_ANY,
+                                    title,
+                                    wxDefaultPosition,
+                                    {designedWidth, designedHeight},
+                                    wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL},
       m_model{items, elementIndex, isNew, name}, m_capture{*theCommManager, *theLogStore, std::move(clock)},
       m_captureTimer{this}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
-    buildLayout();
+    m_headerFont = m_list->GetFont().Bold();
+    SetDefaultItem(m_ok);
+    m_id->SetBase(16);
+    createColumns();
 
     m_name->ChangeValue(name);
     // GTK's limit would cut a longer name that the program writes; such a name stays, and is checked on OK.
@@ -143,67 +126,8 @@ eCanbusReceiveFrameDialog::~eCanbusReceiveFrameDialog()
     DestroyChildren();
 }
 
-wxButton* eCanbusReceiveFrameDialog::addButton(wxWindow* parent, wxSizer* column, int id, const wxString& label,
-                                               void (eCanbusReceiveFrameDialog::*handler)())
+void eCanbusReceiveFrameDialog::createColumns()
 {
-    auto* button = new wxButton{parent, id, label};
-    button->SetMinSize({std::max(90, button->GetBestSize().x), -1});
-    column->Add(button, wxSizerFlags().Expand().Border(wxBOTTOM | wxRIGHT, border));
-    if (handler)
-        button->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
-    return button;
-}
-
-void eCanbusReceiveFrameDialog::buildLayout()
-{
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    const auto label = [this](const wxString& text) {
-        auto* control = new wxStaticText{this, wxID_ANY, text};
-        control->SetMinSize({std::max(100, control->GetBestSize().x), -1});
-        return control;
-    };
-    auto* grid = new wxFlexGridSizer{2, border, border};
-    grid->Add(label("&Name:"), wxSizerFlags().CenterVertical());
-    m_name = new wxTextCtrl{this, wxID_ANY, "i_importFrame1"};
-    m_name->SetMinSize({150, -1});
-    grid->Add(m_name);
-    sizer->Add(grid, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-
-    auto* fields = new wxFlexGridSizer{2, border, border};
-    fields->Add(label("CANbus:"), wxSizerFlags().CenterVertical());
-    m_bus = new wxChoice{this, wxID_ANY};
-    m_bus->Append("CAN1");
-    m_bus->Append("CAN2");
-    fields->Add(m_bus);
-    fields->Add(label("Frame &ID (hex):"), wxSizerFlags().CenterVertical());
-    auto* idRow = new wxBoxSizer{wxHORIZONTAL};
-    m_id =
-        new wxSpinCtrl{this, buttonId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
-    m_id->SetMinSize({std::max(150, m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x), -1});
-    m_id->SetBase(16);
-    idRow->Add(m_id, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_idType = new wxChoice{this, wxID_ANY};
-    m_idType->Append("Standard");
-    m_idType->Append("Extended");
-    idRow->Add(m_idType, wxSizerFlags().CenterVertical());
-    fields->Add(idRow);
-    fields->Add(label("&Type:"), wxSizerFlags().CenterVertical());
-    m_type = new wxChoice{this, wxID_ANY};
-    m_type->Append("Normal");
-    m_type->Append("Compound");
-    fields->Add(m_type);
-    fields->Add(label("Timeout [&s]:"), wxSizerFlags().CenterVertical());
-    m_timeout =
-        new wxSpinCtrlDouble{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 30, 1, 0.1};
-    m_timeout->SetDigits(1);
-    m_timeout->SetMinSize({std::max(120, m_timeout->GetBestSize().x), -1});
-    fields->Add(m_timeout);
-    sizer->Add(fields, wxSizerFlags().Border(wxALL, border));
-
-    sizer->Add(new wxStaticText{this, wxID_ANY, "&Channels:"}, wxSizerFlags().Border(wxLEFT | wxRIGHT, border));
-    auto* listRow = new wxBoxSizer{wxHORIZONTAL};
-    m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxBORDER_SUNKEN};
     for (size_t index = 0; index < std::size(columns); ++index)
         m_list->AppendColumn(columns[index].header, columns[index].alignment, columnWidth(m_list, columns[index]));
     int columnsWidth = 0;
@@ -211,63 +135,6 @@ void eCanbusReceiveFrameDialog::buildLayout()
         columnsWidth += m_list->GetColumnWidth(index);
     // Every column in sight: the designed size is a minimum.
     m_list->SetMinSize({columnsWidth + FromDIP(4), FromDIP(120)});
-    listRow->Add(m_list, wxSizerFlags(1).Expand().Border(wxRIGHT, border));
-    // A second column of buttons where the screen is too low for one.
-    auto* buttons = new wxWrapSizer{wxVERTICAL};
-    addButton(this, buttons, buttonId::addChannel, "&Add channel", &eCanbusReceiveFrameDialog::onAddChannel);
-    m_addIndex = addButton(this, buttons, buttonId::addIndex, "Add &index", &eCanbusReceiveFrameDialog::onAddIndex);
-    addButton(this, buttons, buttonId::duplicate, "Duplicate", &eCanbusReceiveFrameDialog::onDuplicate);
-    addButton(this, buttons, buttonId::remove, "Delete", &eCanbusReceiveFrameDialog::onDelete);
-    addButton(this, buttons, buttonId::edit, "&Edit", &eCanbusReceiveFrameDialog::onEdit);
-    addButton(this, buttons, buttonId::moveUp, "Move &up", &eCanbusReceiveFrameDialog::onMoveUp);
-    addButton(this, buttons, buttonId::moveDown, "Move d&own", &eCanbusReceiveFrameDialog::onMoveDown);
-    listRow->Add(buttons, wxSizerFlags().Expand());
-    sizer->Add(listRow, wxSizerFlags(1).Expand().Border(wxALL, border));
-
-    auto* box = new wxStaticBoxSizer{wxVERTICAL, this, "Test data:"};
-    wxWindow* boxWindow = box->GetStaticBox();
-    // Captions above the values: "Data: (hex)" over the eight bytes.
-    auto* values = new wxGridBagSizer{2, border};
-    const auto caption = [&](const wxString& text, int column, int span = 1) {
-        values->Add(new wxStaticText{boxWindow, wxID_ANY, text}, {0, column}, {1, span}, wxALIGN_BOTTOM);
-    };
-    caption("Length:", 1);
-    caption("Data: (hex)", 2, 4);
-    m_liveCapture = new wxCheckBox{boxWindow, buttonId::liveCapture, "Live Capture"};
-    m_liveCapture->SetValue(true);
-    values->Add(m_liveCapture, {0, 6}, {1, 4}, wxALIGN_BOTTOM);
-    caption("Freq. [Hz]:", 10);
-
-    m_idLabel = new wxStaticText{boxWindow, wxID_ANY, "0x12345678:"};
-    values->Add(m_idLabel, {1, 0}, {1, 1}, wxALIGN_CENTER_VERTICAL);
-    int column = 1;
-    const auto readOnly = [&](const wxString& text, const wxString& widest) {
-        auto* field =
-            new wxTextCtrl{boxWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxTE_CENTRE};
-        field->SetMinSize({field->GetTextExtent(widest).x + 24, -1});
-        values->Add(field, {1, column++});
-        return field;
-    };
-    m_length = readOnly("AA", "WW");
-    for (wxTextCtrl*& field : m_bytes)
-        field = readOnly("AA", "WW");
-    m_frequency = readOnly("88888", "88888.8");
-    box->Add(values, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    SetDefaultItem(FindWindow(wxID_OK));
-
-    m_headerFont = m_list->GetFont().Bold();
-    m_bus->Bind(wxEVT_CHOICE, &eCanbusReceiveFrameDialog::onChoice, this);
-    m_idType->Bind(wxEVT_CHOICE, &eCanbusReceiveFrameDialog::onChoice, this);
-    m_type->Bind(wxEVT_CHOICE, &eCanbusReceiveFrameDialog::onChoice, this);
-    m_id->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { applyIdentifier(); });
-    m_id->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { applyIdentifier(); });
-    m_liveCapture->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { restartCapture(); });
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onEdit(); });
-    m_list->Bind(wxEVT_KEY_DOWN, &eCanbusReceiveFrameDialog::onListKeyDown, this);
-    Bind(wxEVT_BUTTON, &eCanbusReceiveFrameDialog::onOk, this, wxID_OK);
 }
 
 void eCanbusReceiveFrameDialog::fillList(uint32_t selectValue)
@@ -338,7 +205,7 @@ std::optional<uint16_t> eCanbusReceiveFrameDialog::editIndex(const wxString& tit
     return dialog.getIndex();
 }
 
-void eCanbusReceiveFrameDialog::onAddChannel()
+void eCanbusReceiveFrameDialog::OnAddChannel(wxCommandEvent&)
 {
     const std::optional<uint32_t> selected = selectedValue();
     const int subFrame = selected ? static_cast<int>(*selected >> 16) : 0;
@@ -348,7 +215,7 @@ void eCanbusReceiveFrameDialog::onAddChannel()
     fillList(frameRowValue(subFrame, m_model.firstChannelOf(subFrame) + m_model.channelsIn(subFrame) - 1));
 }
 
-void eCanbusReceiveFrameDialog::onAddIndex()
+void eCanbusReceiveFrameDialog::OnAddIndex(wxCommandEvent&)
 {
     const std::optional<uint16_t> value = editIndex("Add Index", 0);
     if (!value || refuse(m_model.addIndex(*value)))
@@ -356,7 +223,7 @@ void eCanbusReceiveFrameDialog::onAddIndex()
     fillList(frameRowValue(m_model.subFrameCount() - 1, headerRowChannel));
 }
 
-void eCanbusReceiveFrameDialog::onDuplicate()
+void eCanbusReceiveFrameDialog::OnDuplicate(wxCommandEvent&)
 {
     const std::optional<uint32_t> selected = selectedValue();
     if (!selected || (*selected & 0xFFFF) == headerRowChannel)
@@ -369,7 +236,7 @@ void eCanbusReceiveFrameDialog::onDuplicate()
     fillList(frameRowValue(m_model.subFrameOf(index + 1), index + 1));
 }
 
-void eCanbusReceiveFrameDialog::onDelete()
+void eCanbusReceiveFrameDialog::OnDelete(wxCommandEvent&)
 {
     const std::optional<uint32_t> selected = selectedValue();
     if (!selected)
@@ -387,7 +254,7 @@ void eCanbusReceiveFrameDialog::onDelete()
     fillList(frameRowValue(std::min(subFrame, m_model.subFrameCount() - 1), headerRowChannel));
 }
 
-void eCanbusReceiveFrameDialog::onEdit()
+void eCanbusReceiveFrameDialog::OnEdit(wxCommandEvent&)
 {
     const std::optional<uint32_t> selected = selectedValue();
     if (!selected)
@@ -410,7 +277,7 @@ void eCanbusReceiveFrameDialog::onEdit()
     fillList(*selected);
 }
 
-void eCanbusReceiveFrameDialog::onMoveUp()
+void eCanbusReceiveFrameDialog::OnMoveUp(wxCommandEvent&)
 {
     const std::optional<uint32_t> selected = selectedValue();
     if (!selected || (*selected & 0xFFFF) == headerRowChannel)
@@ -420,7 +287,7 @@ void eCanbusReceiveFrameDialog::onMoveUp()
         fillList(frameRowValue(m_model.subFrameOf(index - 1), index - 1));
 }
 
-void eCanbusReceiveFrameDialog::onMoveDown()
+void eCanbusReceiveFrameDialog::OnMoveDown(wxCommandEvent&)
 {
     const std::optional<uint32_t> selected = selectedValue();
     if (!selected || (*selected & 0xFFFF) == headerRowChannel)
@@ -430,7 +297,7 @@ void eCanbusReceiveFrameDialog::onMoveDown()
         fillList(frameRowValue(m_model.subFrameOf(index + 1), index + 1));
 }
 
-void eCanbusReceiveFrameDialog::onChoice(wxCommandEvent& event)
+void eCanbusReceiveFrameDialog::OnChoice(wxCommandEvent& event)
 {
     if (event.GetEventObject() == m_bus)
     {
@@ -450,13 +317,22 @@ void eCanbusReceiveFrameDialog::onChoice(wxCommandEvent& event)
     }
 }
 
-void eCanbusReceiveFrameDialog::onListKeyDown(wxKeyEvent& event)
+void eCanbusReceiveFrameDialog::OnListItemActivated(wxListEvent&)
+{
+    wxCommandEvent edit{wxEVT_BUTTON, m_edit->GetId()};
+    OnEdit(edit);
+}
+
+void eCanbusReceiveFrameDialog::OnListKeyDown(wxKeyEvent& event)
 {
     const eShortcut pressed = eShortcut::fromEvent(event);
     for (const eListKey& each : listKeys())
     {
         if (each.key == pressed)
-            return (this->*each.command)();
+        {
+            wxCommandEvent command{wxEVT_MENU};
+            return (this->*each.command)(command);
+        }
     }
     event.Skip();
 }
@@ -506,7 +382,7 @@ void eCanbusReceiveFrameDialog::showCapture(const eCaptureBlob&)
     setFieldText(m_frequency, texts.frequency);
 }
 
-void eCanbusReceiveFrameDialog::onOk(wxCommandEvent&)
+void eCanbusReceiveFrameDialog::OnOK(wxCommandEvent&)
 {
     const wxString name = m_name->GetValue();
     if (const wxString problem = m_model.frameNameProblem(name); !problem.empty())

@@ -7,27 +7,17 @@
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "UI/CanFrames/CanCapture.h"
 #include "UI/CanFrames/CanbusIdInput.h"
+#include "UI/CanFrames/ReceiveFrameDialogBase.h"
 
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include <array>
 #include <span>
 
 class eCommandTable;
-class wxButton;
-class wxCheckBox;
-class wxChoice;
-class wxListCtrl;
-class wxListEvent;
-class wxSpinCtrl;
-class wxSpinCtrlDouble;
-class wxStaticText;
-class wxTextCtrl;
 struct eElementEdit;
 struct eShortcut;
 
-class eCanbusReceiveFrameDialog : public wxDialog
+class eCanbusReceiveFrameDialog : public eCanbusReceiveFrameDialogBase
 {
 public:
     // The clock measures the capture's rate; by default the steady clock.
@@ -49,9 +39,22 @@ private:
     struct eListKey;
     static std::span<const eListKey> listKeys();
 
-    void buildLayout();
-    wxButton* addButton(wxWindow* parent, wxSizer* column, int id, const wxString& label,
-                        void (eCanbusReceiveFrameDialog::*handler)());
+    void OnChoice(wxCommandEvent& event) override;
+    void OnIdSpin(wxSpinEvent&) override { applyIdentifier(); }
+    void OnIdText(wxCommandEvent&) override { applyIdentifier(); }
+    void OnListItemActivated(wxListEvent&) override;
+    void OnListKeyDown(wxKeyEvent& event) override;
+    void OnAddChannel(wxCommandEvent& event) override;
+    void OnAddIndex(wxCommandEvent& event) override;
+    void OnDuplicate(wxCommandEvent& event) override;
+    void OnDelete(wxCommandEvent& event) override;
+    void OnEdit(wxCommandEvent& event) override;
+    void OnMoveUp(wxCommandEvent& event) override;
+    void OnMoveDown(wxCommandEvent& event) override;
+    void OnLiveCapture(wxCommandEvent&) override { restartCapture(); }
+    void OnOK(wxCommandEvent& event) override;
+
+    void createColumns();
     void fillList(uint32_t selectValue);
     std::optional<uint32_t> selectedValue() const;
     void restartCapture();
@@ -65,35 +68,10 @@ private:
     std::optional<uint16_t> editIndex(const wxString& title, uint16_t value);
     bool refuse(const std::optional<wxString>& problem);
 
-    void onAddChannel();
-    void onAddIndex();
-    void onDuplicate();
-    void onDelete();
-    void onEdit();
-    void onMoveUp();
-    void onMoveDown();
-    void onChoice(wxCommandEvent& event);
-    void onListKeyDown(wxKeyEvent& event);
-    void onOk(wxCommandEvent& event);
-
     eReceiveFrameModel m_model;
     eCanCapture m_capture;
     eCanbusIdInput m_idInput;
     wxTimer m_captureTimer;
-
-    wxTextCtrl* m_name = nullptr;
-    wxChoice* m_bus = nullptr;
-    wxSpinCtrl* m_id = nullptr;
-    wxChoice* m_idType = nullptr;
-    wxChoice* m_type = nullptr;
-    wxSpinCtrlDouble* m_timeout = nullptr;
-    wxListCtrl* m_list = nullptr;
-    wxButton* m_addIndex = nullptr;
-    wxCheckBox* m_liveCapture = nullptr;
-    wxStaticText* m_idLabel = nullptr;
-    wxTextCtrl* m_length = nullptr;
-    std::array<wxTextCtrl*, 8> m_bytes{};
-    wxTextCtrl* m_frequency = nullptr;
     wxFont m_headerFont;
     bool m_closing = false;
 };
