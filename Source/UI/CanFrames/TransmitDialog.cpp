@@ -19,21 +19,18 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
 {
-constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int nameLimit = 30;
+constexpr int multiplierLimit = 1000;
 constexpr int customChoice = 6;     // "(custom)" opens the format dialog.
 constexpr int ownCustomChoice = 7;  // The slot's own custom format, once it has one.
 constexpr int customMultiplier = 4; // "*custom"
 constexpr int rawMultiplier = 5;    // "raw"
 constexpr uint16_t fixedMultipliers[] = {1, 10, 100, 1000};
-constexpr int saveCanxId = 1010;
 const wxColour overflowColour{255, 0, 0};
 
 int multiplierChoice(uint16_t multiplier)
@@ -58,10 +55,7 @@ void writeU16(eMutableByteSpan record, size_t offset, uint16_t value)
 
 eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& title, eCanbusTransmitAdapter& adapter,
                                              int index, eUberItem& item, bool isNew, const wxString& name)
-    : wxDialog{parent,     wxID_ANY,
-               title,      wxDefaultPosition,
-               {585, 512}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL},
-      m_adapter{adapter}, m_index{index}, m_item{item}
+    : eCanbusTransmitDialogBase{parent, wxID_ANY, title}, m_adapter{adapter}, m_index{index}, m_item{item}
 {
     if (m_item.data().empty())
         m_item.initNew(nameKind::plain, 0, "object");
@@ -72,11 +66,20 @@ eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& t
             record()[transmitFrameField::groupId] = 0;
     }
     SetIcon(theIconLibrary->getIcon("strell_outputCAN"));
-    buildLayout();
     m_toolBar.createForElementDialog(this, this, adapter, name);
     bindOkShortcut(this);
-    SetDefaultItem(FindWindow(wxID_OK));
-    m_labelColour = m_slots[0].label->GetForegroundColour();
+    SetDefaultItem(m_ok);
+    m_name->SetMaxLength(nameLimit);
+    m_id->SetBase(16);
+    m_id->SetValue(0);
+    for (size_t k = 0; k < m_slots.size(); ++k)
+    {
+        m_slotControls[k].customMultiplier->SetRange(1, multiplierLimit);
+        // Its label shows at once whether a named channel still fits.
+        m_slotControls[k].channel->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateChannelRows(); });
+        fillFormats(k);
+    }
+    m_labelColour = m_slotControls[0].label->GetForegroundColour();
     load();
     scaleDialogLayout(this);
     fitToScreen();
@@ -95,137 +98,20 @@ eMutableByteSpan eCanbusTransmitDialog::record()
     return {m_item.data().data(), m_item.data().size()};
 }
 
-void eCanbusTransmitDialog::buildLayout()
+void eCanbusTransmitDialog::fillFormats(size_t k)
 {
-    // On a small screen the rows scroll, and OK and Cancel stay in sight.
-    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
-    m_body->SetScrollRate(0, 10);
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    m_bodySizer = sizer;
-    std::vector<wxStaticText*> firstColumn;
-    const auto label = [this, &firstColumn](wxSizer* row, const wxString& text, int width = labelWidth) {
-        auto* control = new wxStaticText{m_body, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        if (width == labelWidth)
-            firstColumn.push_back(control);
-        return control;
-    };
-    const auto choice = [this](wxSizer* row, std::initializer_list<const char*> items, int width) {
-        auto* control = new wxChoice{m_body, wxID_ANY};
-        for (const char* item : items)
-            control->Append(item);
-        control->SetSelection(0);
-        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        control->Bind(wxEVT_CHOICE, &eCanbusTransmitDialog::onChoice, this);
-        return control;
-    };
-    const auto spin = [this](wxSizer* row, int minimum, int maximum, int initial, int width) {
-        auto* control = new wxSpinCtrl{m_body,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                       minimum, maximum,  initial};
-        // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
-        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        return control;
-    };
-    const auto chooser = [this](wxSizer* row) {
-        auto* button = new wxButton{m_body, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
-        row->Add(button, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        return button;
-    };
-    const auto text = [this](wxSizer* row) {
-        auto* control = new wxTextCtrl{m_body, wxID_ANY};
-        control->SetMinSize({150, -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        return control;
-    };
-    const auto newRow = [&] {
-        auto* row = new wxBoxSizer{wxHORIZONTAL};
-        sizer->Add(row, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-        return row;
-    };
-    const auto separator = [&] {
-        sizer->Add(new wxStaticLine{m_body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    };
-
-    wxSizer* row = newRow();
-    label(row, "Name:");
-    m_name = text(row);
-    m_name->SetMaxLength(nameLimit);
-    separator();
-    row = newRow();
-    label(row, "CANbus:");
-    m_bus = choice(row, {"CAN1", "CAN2"}, 60);
-    label(row, "ID (hex):", -1);
-    m_id = spin(row, 0, 2047, 0, 120);
-    m_id->SetBase(16);
-    // Room for an extended identifier's eight digits.
-    m_id->SetMinSize({m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x, -1});
-    m_idType = choice(row, {"Standard", "Extended"}, 75);
-    label(row, " DLC:", -1);
-    m_dlc = spin(row, 0, 8, 8, 70);
-    m_dlc->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { updateChannelRows(); });
-    m_dlc->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateChannelRows(); });
-    separator();
-    row = newRow();
-    label(row, "Transmit mode:");
-    m_mode = choice(row, {"Cycle", "Triggered"}, 90);
-    m_frequencyLabel = label(row, "Frequency [Hz]:", -1);
-    m_frequency = spin(row, 1, 100, 10, 90);
-    m_edgeLabel = label(row, "Edge:", -1);
-    m_edge = choice(row, {"Rising", "Falling"}, 80);
-    m_triggerLabel = label(row, "Channel:", -1);
-    m_trigger = text(row);
-    m_triggerChooser = chooser(row);
-    separator();
-    row = newRow();
-    label(row, "Endian:");
-    m_endian = choice(row, {"little", "BIG"}, 70);
-    for (size_t k = 0; k < m_slots.size(); ++k)
-    {
-        eSlotRow& slot = m_slots[k];
-        row = newRow();
-        slot.label = label(row, wxString::Format("Channel #%zu:", k));
-        slot.format = choice(row, {}, 130);
-        slot.channel = text(row);
-        slot.chooser = chooser(row);
-        slot.multiplier = choice(row, {"*1", "*10", "*100", "*1000", "*custom", "raw"}, 80);
-        slot.customMultiplier = spin(row, 1, 1000, 1, 90);
-        // Its label shows at once whether a named channel still fits.
-        slot.channel->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { updateChannelRows(); });
-        fillFormats(slot);
-    }
-    // The first column as wide as its widest label.
-    int columnWidth = 0;
-    for (const wxStaticText* each : firstColumn)
-        columnWidth = std::max(columnWidth, each->GetMinSize().x);
-    for (wxStaticText* each : firstColumn)
-        each->SetMinSize({columnWidth, -1});
-    row = newRow();
-    auto* save = new wxButton{m_body, saveCanxId, "Save .CANX File"};
-    row->Add(save);
-    save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { saveCanxFileAs(); });
-    m_body->SetSizer(sizer);
-    auto* top = new wxBoxSizer{wxVERTICAL};
-    top->Add(m_body, wxSizerFlags(1).Expand());
-    top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(top);
-    Bind(wxEVT_BUTTON, &eCanbusTransmitDialog::onOk, this, wxID_OK);
-}
-
-void eCanbusTransmitDialog::fillFormats(eSlotRow& slot)
-{
-    slot.format->Clear();
+    const eSlotState& slot = m_slots[k];
+    wxChoice* format = m_slotControls[k].format;
+    format->Clear();
     for (const eTransmitFormatChoice& each : transmitFormatChoices())
-        slot.format->Append(each.text);
-    slot.format->Append("(custom)");
+        format->Append(each.text);
+    format->Append("(custom)");
     const std::optional<int> fixed = fixedFormatIndex(slot.code);
     if (!fixedFormatIndex(slot.customCode))
-        slot.format->Append(customFormatText(slot.customCode));
-    slot.format->SetSelection(fixed ? *fixed : ownCustomChoice);
-    slot.format->SetMinSize({std::max(slot.format->GetMinSize().x, slot.format->GetBestSize().x), -1});
+        format->Append(customFormatText(slot.customCode));
+    format->SetSelection(fixed ? *fixed : ownCustomChoice);
+    format->InvalidateBestSize();
+    format->SetMinSize({std::max(format->GetMinSize().x, format->GetBestSize().x), -1});
 }
 
 void eCanbusTransmitDialog::load()
@@ -240,15 +126,16 @@ void eCanbusTransmitDialog::load()
     };
     for (size_t k = 0; k < m_slots.size(); ++k)
     {
-        eSlotRow& slot = m_slots[k];
-        slot.controller.attach(this, slot.channel, slot.chooser, reference(transmitFrameField::channels + 2 * k), this,
-                               static_cast<int>(k) + 1);
+        eSlotState& slot = m_slots[k];
+        const eSlotControls& controls = m_slotControls[k];
+        slot.controller.attach(this, controls.channel, controls.chooser,
+                               reference(transmitFrameField::channels + 2 * k), this, static_cast<int>(k) + 1);
         slot.code = slot.customCode = loaded.slots[k].format;
-        fillFormats(slot);
-        slot.multiplier->SetSelection(multiplierChoice(loaded.slots[k].multiplier));
-        const bool custom = slot.multiplier->GetSelection() == customMultiplier;
-        slot.customMultiplier->SetValue(custom ? loaded.slots[k].multiplier : 1);
-        slot.customMultiplier->Show(custom);
+        fillFormats(k);
+        controls.multiplier->SetSelection(multiplierChoice(loaded.slots[k].multiplier));
+        const bool custom = controls.multiplier->GetSelection() == customMultiplier;
+        controls.customMultiplier->SetValue(custom ? loaded.slots[k].multiplier : 1);
+        controls.customMultiplier->Show(custom);
     }
     m_triggerController.attach(this, m_trigger, m_triggerChooser, reference(transmitFrameField::trigger), this, 0);
     m_name->ChangeValue(loaded.name);
@@ -277,13 +164,13 @@ eTransmitFrameSettings eCanbusTransmitDialog::settings() const
     s.bigEndian = m_endian->GetSelection() == 1;
     for (size_t k = 0; k < m_slots.size(); ++k)
     {
-        const eSlotRow& slot = m_slots[k];
-        s.slots[k].channel = slot.channel->GetValue();
-        s.slots[k].format = slot.code;
-        const int multiplier = slot.multiplier->GetSelection();
+        const eSlotControls& controls = m_slotControls[k];
+        s.slots[k].channel = controls.channel->GetValue();
+        s.slots[k].format = m_slots[k].code;
+        const int multiplier = controls.multiplier->GetSelection();
         s.slots[k].multiplier = multiplier == rawMultiplier ? 0
                                 : multiplier == customMultiplier
-                                    ? static_cast<uint16_t>(typedValue(slot.customMultiplier))
+                                    ? static_cast<uint16_t>(typedValue(controls.customMultiplier))
                                     : fixedMultipliers[std::clamp(multiplier, 0, 3)];
     }
     return s;
@@ -296,7 +183,7 @@ void eCanbusTransmitDialog::updateChannelRows()
     const eTransmitFrameSettings s = settings();
     for (int k = 0; k < transmitFrameField::slotCount; ++k)
     {
-        eSlotRow& slot = m_slots[static_cast<size_t>(k)];
+        const eSlotControls& slot = m_slotControls[static_cast<size_t>(k)];
         const bool enabled = isSlotEnabled(s, k);
         for (wxWindow* control :
              std::initializer_list<wxWindow*>{slot.label, slot.format, slot.channel, slot.chooser, slot.multiplier})
@@ -336,32 +223,36 @@ void eCanbusTransmitDialog::updateModeRows()
     Layout();
 }
 
-void eCanbusTransmitDialog::onChoice(wxCommandEvent& event)
+void eCanbusTransmitDialog::OnChoice(wxCommandEvent& event)
 {
     const wxObject* source = event.GetEventObject();
     if (source == m_idType)
         return m_idInput.onTypeChanged();
     if (source == m_mode)
         return updateModeRows();
-    for (eSlotRow& slot : m_slots)
+    for (size_t k = 0; k < m_slotControls.size(); ++k)
     {
-        if (source == slot.multiplier)
-        {
-            const bool custom = slot.multiplier->GetSelection() == customMultiplier;
-            slot.customMultiplier->Show(custom);
-            slot.customMultiplier->Enable(custom && slot.multiplier->IsEnabled());
-            m_body->Layout();
-            Layout();
-            return;
-        }
-        if (source == slot.format)
-            return onFormatChosen(slot);
+        if (source == m_slotControls[k].multiplier)
+            return onMultiplierChoice(k);
+        if (source == m_slotControls[k].format)
+            return onFormatChoice(k);
     }
 }
 
-void eCanbusTransmitDialog::onFormatChosen(eSlotRow& slot)
+void eCanbusTransmitDialog::onMultiplierChoice(size_t k)
 {
-    const int selection = slot.format->GetSelection();
+    const eSlotControls& controls = m_slotControls[k];
+    const bool custom = controls.multiplier->GetSelection() == customMultiplier;
+    controls.customMultiplier->Show(custom);
+    controls.customMultiplier->Enable(custom && controls.multiplier->IsEnabled());
+    m_body->Layout();
+    Layout();
+}
+
+void eCanbusTransmitDialog::onFormatChoice(size_t k)
+{
+    eSlotState& slot = m_slots[k];
+    const int selection = m_slotControls[k].format->GetSelection();
     const auto fixed = transmitFormatChoices();
     if (selection >= 0 && selection < static_cast<int>(fixed.size()))
         slot.code = fixed[static_cast<size_t>(selection)].code;
@@ -374,7 +265,7 @@ void eCanbusTransmitDialog::onFormatChosen(eSlotRow& slot)
             slot.code = slot.customCode = dialog.getFormat();
         else
             slot.code = transmitFormat::u8;
-        fillFormats(slot);
+        fillFormats(k);
     }
     else
         slot.code = transmitFormat::u8;
@@ -395,7 +286,7 @@ void eCanbusTransmitDialog::focusProblem(const eTransmitProblem& problem)
     case eTransmitField::name: return m_name->SetFocus();
     case eTransmitField::trigger: return m_trigger->SetFocus();
     case eTransmitField::slot:
-        return m_slots[static_cast<size_t>(std::clamp(problem.slot, 0, transmitFrameField::slotCount - 1))]
+        return m_slotControls[static_cast<size_t>(std::clamp(problem.slot, 0, transmitFrameField::slotCount - 1))]
             .channel->SetFocus();
     case eTransmitField::frequency: return m_frequency->SetFocus();
     case eTransmitField::canId: return m_id->SetFocus();
@@ -433,7 +324,7 @@ void eCanbusTransmitDialog::storeToElement()
     storeTransmitFrame(s, m_checked, record());
 }
 
-void eCanbusTransmitDialog::onOk(wxCommandEvent&)
+void eCanbusTransmitDialog::OnOK(wxCommandEvent&)
 {
     if (!validate())
         return;

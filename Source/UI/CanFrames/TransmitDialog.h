@@ -5,25 +5,19 @@
 
 #include "Model/CanFrames/TransmitFrame.h"
 #include "UI/CanFrames/CanbusIdInput.h"
+#include "UI/CanFrames/TransmitDialogBase.h"
 #include "UI/Dialogs/SelectChannelController.h"
 #include "UI/Elements/ToolBarHelper.h"
-
-#include <wx/dialog.h>
 
 #include <array>
 
 class eCanbusTransmitAdapter;
 class eUberItem;
-class wxButton;
-class wxChoice;
-class wxScrolledWindow;
-class wxSizer;
-class wxSpinCtrl;
-class wxStaticText;
-class wxTextCtrl;
 struct eElementEdit;
 
-class eCanbusTransmitDialog : public wxDialog, public eIElementDialog, private eISelectChannelControllerListener
+class eCanbusTransmitDialog : public eCanbusTransmitDialogBase,
+                              public eIElementDialog,
+                              private eISelectChannelControllerListener
 {
 public:
     eCanbusTransmitDialog(wxWindow* parent, const wxString& title, eCanbusTransmitAdapter& adapter, int index,
@@ -40,32 +34,33 @@ public:
 
     // The settings as the controls hold them, typed text included.
     eTransmitFrameSettings settings() const;
-    wxStaticText* slotLabel(int slot) const { return m_slots[static_cast<size_t>(slot)].label; }
-    wxChoice* formatChoice(int slot) const { return m_slots[static_cast<size_t>(slot)].format; }
+    wxStaticText* slotLabel(int slot) const { return m_slotControls[static_cast<size_t>(slot)].label; }
+    wxChoice* formatChoice(int slot) const { return m_slotControls[static_cast<size_t>(slot)].format; }
 
 private:
-    struct eSlotRow
+    static_assert(slotCount == transmitFrameField::slotCount);
+
+    // What the editor keeps of a channel row beside its controls.
+    struct eSlotState
     {
-        wxStaticText* label = nullptr;
-        wxChoice* format = nullptr;
-        wxTextCtrl* channel = nullptr;
-        wxButton* chooser = nullptr;
-        wxChoice* multiplier = nullptr;
-        wxSpinCtrl* customMultiplier = nullptr;
         uint8_t code = transmitFormat::u8;
         uint8_t customCode = transmitFormat::u8;
         eSelectChannelController controller;
     };
 
-    void buildLayout();
+    void OnChoice(wxCommandEvent& event) override;
+    void OnDlcSpin(wxSpinEvent&) override { updateChannelRows(); }
+    void OnDlcText(wxCommandEvent&) override { updateChannelRows(); }
+    void OnSaveCanxFile(wxCommandEvent&) override { saveCanxFileAs(); }
+    void OnOK(wxCommandEvent& event) override;
+    void onFormatChoice(size_t slot);
+    void onMultiplierChoice(size_t slot);
+
     void fitToScreen();
     void load();
-    void fillFormats(eSlotRow& slot);
+    void fillFormats(size_t slot);
     void updateChannelRows();
     void updateModeRows();
-    void onChoice(wxCommandEvent& event);
-    void onFormatChosen(eSlotRow& slot);
-    void onOk(wxCommandEvent& event);
     void onChannelSelected(uint32_t reference, int cookie) override;
     void focusProblem(const eTransmitProblem& problem);
     eMutableByteSpan record();
@@ -76,25 +71,8 @@ private:
     eCanbusIdInput m_idInput;
     eValidatedFrame m_checked;
     eToolBarHelper m_toolBar;
-
-    wxScrolledWindow* m_body = nullptr;
-    wxSizer* m_bodySizer = nullptr;
-    wxTextCtrl* m_name = nullptr;
-    wxChoice* m_bus = nullptr;
-    wxSpinCtrl* m_id = nullptr;
-    wxChoice* m_idType = nullptr;
-    wxSpinCtrl* m_dlc = nullptr;
-    wxChoice* m_mode = nullptr;
-    wxStaticText* m_frequencyLabel = nullptr;
-    wxSpinCtrl* m_frequency = nullptr;
-    wxStaticText* m_edgeLabel = nullptr;
-    wxChoice* m_edge = nullptr;
-    wxStaticText* m_triggerLabel = nullptr;
-    wxTextCtrl* m_trigger = nullptr;
-    wxButton* m_triggerChooser = nullptr;
     eSelectChannelController m_triggerController;
-    wxChoice* m_endian = nullptr;
-    std::array<eSlotRow, transmitFrameField::slotCount> m_slots;
+    std::array<eSlotState, slotCount> m_slots;
     wxColour m_labelColour;
     bool m_closing = false;
 };

@@ -1,0 +1,191 @@
+#include "UI/CanFrames/TransmitDialogBase.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int border = 5;
+constexpr int labelWidth = 100;
+
+namespace controlId
+{
+constexpr int dlc = 1000;
+constexpr int triggerChooser = 1001;
+constexpr int firstSlotChooser = 1002;
+constexpr int saveCanx = 1010;
+}
+}
+
+eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                     const wxPoint& position, const wxSize& size, long style)
+    : wxDialog{parent, id, title, position, size, style}
+{
+    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_body->SetScrollRate(0, 10);
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    m_bodySizer = sizer;
+    std::vector<wxStaticText*> firstColumn;
+    const auto label = [this, &firstColumn](wxSizer* row, const wxString& text, int width = labelWidth) {
+        auto* control = new wxStaticText{m_body, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        if (width == labelWidth)
+            firstColumn.push_back(control);
+        return control;
+    };
+    const auto choice = [this](wxSizer* row, std::initializer_list<const char*> items, int width) {
+        auto* control = new wxChoice{m_body, wxID_ANY};
+        for (const char* item : items)
+            control->Append(item);
+        control->SetSelection(0);
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto spin = [this](wxSizer* row, int controlId, int minimum, int maximum, int initial, int width) {
+        auto* control = new wxSpinCtrl{m_body,  controlId, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                       minimum, maximum,   initial};
+        // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto chooser = [this](wxSizer* row, int controlId) {
+        auto* button = new wxButton{m_body, controlId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
+        row->Add(button, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return button;
+    };
+    const auto text = [this](wxSizer* row) {
+        auto* control = new wxTextCtrl{m_body, wxID_ANY};
+        control->SetMinSize({150, -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto newRow = [&] {
+        auto* row = new wxBoxSizer{wxHORIZONTAL};
+        sizer->Add(row, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        return row;
+    };
+    const auto separator = [&] {
+        sizer->Add(new wxStaticLine{m_body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    };
+
+    wxSizer* row = newRow();
+    label(row, "Name:");
+    m_name = text(row);
+    separator();
+    row = newRow();
+    label(row, "CANbus:");
+    m_bus = choice(row, {"CAN1", "CAN2"}, 60);
+    label(row, "ID (hex):", -1);
+    m_id = spin(row, wxID_ANY, 0, 2047, 781, 120);
+    // Room for an extended identifier's eight digits.
+    m_id->SetMinSize({m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x, -1});
+    m_idType = choice(row, {"Standard", "Extended"}, 75);
+    label(row, " DLC:", -1);
+    m_dlc = spin(row, controlId::dlc, 0, 8, 8, 70);
+    separator();
+    row = newRow();
+    label(row, "Transmit mode:");
+    m_mode = choice(row, {"Cycle", "Triggered"}, 90);
+    m_frequencyLabel = label(row, "Frequency [Hz]:", -1);
+    m_frequency = spin(row, wxID_ANY, 1, 100, 10, 90);
+    m_frequencyLabel->Hide();
+    m_frequency->Hide();
+    m_edgeLabel = label(row, "Edge:", -1);
+    m_edge = choice(row, {"Rising", "Falling"}, 80);
+    m_triggerLabel = label(row, "Channel:", -1);
+    m_trigger = text(row);
+    m_triggerChooser = chooser(row, controlId::triggerChooser);
+    separator();
+    row = newRow();
+    label(row, "Endian:");
+    m_endian = choice(row, {"little", "BIG"}, 70);
+    for (size_t k = 0; k < m_slotControls.size(); ++k)
+    {
+        eSlotControls& slot = m_slotControls[k];
+        row = newRow();
+        slot.label = label(row, wxString::Format("Channel #%zu:", k));
+        slot.format = choice(row, {"8bit", "16bit little endian", "16bit big endian"}, 130);
+        slot.channel = text(row);
+        slot.chooser = chooser(row, controlId::firstSlotChooser + static_cast<int>(k));
+        slot.multiplier = choice(row, {"*1", "*10", "*100", "*1000", "*custom", "raw"}, 80);
+        slot.customMultiplier = spin(row, wxID_ANY, 1, 65535, 1, 90);
+    }
+    // The first column as wide as its widest label.
+    int columnWidth = 0;
+    for (const wxStaticText* each : firstColumn)
+        columnWidth = std::max(columnWidth, each->GetMinSize().x);
+    for (wxStaticText* each : firstColumn)
+        each->SetMinSize({columnWidth, -1});
+    row = newRow();
+    m_saveCanx = new wxButton{m_body, controlId::saveCanx, "Save .CANX File"};
+    row->Add(m_saveCanx);
+    m_body->SetSizer(sizer);
+    auto* top = new wxBoxSizer{wxVERTICAL};
+    top->Add(m_body, wxSizerFlags(1).Expand());
+    top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    m_ok = m_buttons->GetAffirmativeButton();
+    m_cancel = m_buttons->GetCancelButton();
+    top->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(top);
+    Layout();
+    Centre(wxBOTH);
+
+    using eBase = eCanbusTransmitDialogBase;
+    for (wxChoice* each : {m_bus, m_idType, m_mode, m_edge, m_endian})
+        each->Bind(wxEVT_CHOICE, &eBase::OnChoice, this);
+    m_dlc->Bind(wxEVT_SPINCTRL, &eBase::OnDlcSpin, this);
+    m_dlc->Bind(wxEVT_TEXT, &eBase::OnDlcText, this);
+    m_dlc->Bind(wxEVT_TEXT_ENTER, &eBase::OnDlcText, this);
+    m_triggerChooser->Bind(wxEVT_BUTTON, &eBase::OnChannelButton, this);
+    for (const eSlotControls& slot : m_slotControls)
+    {
+        slot.format->Bind(wxEVT_CHOICE, &eBase::OnChoice, this);
+        slot.chooser->Bind(wxEVT_BUTTON, &eBase::OnChannelButton, this);
+        slot.multiplier->Bind(wxEVT_CHOICE, &eBase::OnChoice, this);
+    }
+    m_saveCanx->Bind(wxEVT_BUTTON, &eBase::OnSaveCanxFile, this);
+    m_ok->Bind(wxEVT_BUTTON, &eBase::OnOK, this);
+}
+
+// Every handler lets the event pass on.
+void eCanbusTransmitDialogBase::OnChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitDialogBase::OnDlcSpin(wxSpinEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitDialogBase::OnDlcText(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitDialogBase::OnChannelButton(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitDialogBase::OnSaveCanxFile(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusTransmitDialogBase::OnOK(wxCommandEvent& event)
+{
+    event.Skip();
+}
