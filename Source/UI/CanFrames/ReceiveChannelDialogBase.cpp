@@ -34,9 +34,9 @@ constexpr int firstTestData = 1010; // Length, Live Capture, then the eight byte
 }
 }
 
-eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id,
-                                                                 const wxString& title, const wxPoint& position,
-                                                                 const wxSize& size, long style)
+eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                                 const wxPoint& position, const wxSize& size,
+                                                                 long style)
     : wxDialog{parent, id, title, position, size, style}
 {
     m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
@@ -69,8 +69,9 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
         return control;
     };
     const auto number = [&](wxSizer* line) {
-        auto* control = new wxSpinCtrlDouble{m_body, controlId::value, {}, wxDefaultPosition, wxDefaultSize,
-                                             wxSP_ARROW_KEYS, -scaleLimit, scaleLimit, 0, 1};
+        auto* control = new wxSpinCtrlDouble{
+            m_body, controlId::value, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -scaleLimit, scaleLimit, 0,
+            1};
         control->SetDigits(3);
         control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags(1).CenterVertical());
