@@ -92,6 +92,21 @@ std::optional<bool> eSimulatedUnit::applyControlItem(eItem item, eByteReader& pa
         m_restartPending = true;
         flashChanged();
         return true;
+    case eItem::startBlobStream:
+    {
+        eBlobStreamRequest request;
+        request.kind = payload.u8();
+        request.parameter = payload.u32();
+        if (payload.overran())
+            return false;
+        for (const auto& feature : m_features)
+            feature->streamBlobs(request);
+        return true;
+    }
+    case eItem::stopBlobStream:
+        for (const auto& feature : m_features)
+            feature->streamBlobs(std::nullopt);
+        return true;
     case eItem::writeDeviceName:
         std::ranges::copy(payload.bytes(flash.name.size()), flash.name.begin());
         flashChanged();

@@ -8,7 +8,6 @@ constexpr int tickMs = logFrameMs / ticksPerLogFrame;
 constexpr uint8_t frameCaptureKind = 1;
 constexpr uint32_t can2Flag = 1u << 31;
 constexpr uint32_t captureIdMask = 0x3FFFFFFF; // The id with bit 29 for an extended one.
-constexpr uint8_t blobItemId = 1;              // A custom data item of the log frame that carries a blob.
 constexpr uint8_t captureBlobId = 1;
 constexpr uint8_t noFrameLength = 0xF;
 constexpr int millisecondsPerSecond = 1000;
@@ -50,24 +49,12 @@ void eUnitCanBus::beginFrame(const eUnitMemory& memory)
     transmitFrames = readTransmitFrames(m_description, image);
 }
 
-std::optional<bool> eUnitCanBus::applyItem(eItem item, eByteReader& payload)
+void eUnitCanBus::streamBlobs(const std::optional<eBlobStreamRequest>& request)
 {
-    if (item == eItem::startBlobStream)
-    {
-        const uint8_t kind = payload.u8();
-        const uint32_t parameter = payload.u32();
-        // A new request replaces the one before, and counts from 0 again.
-        m_capture.reset();
-        if (kind == frameCaptureKind)
-            m_capture = eCapture{parameter & captureIdMask, (parameter & can2Flag) != 0 ? 1 : 0};
-        return !payload.overran();
-    }
-    if (item == eItem::stopBlobStream)
-    {
-        m_capture.reset();
-        return true;
-    }
-    return std::nullopt;
+    // A new request replaces the one before, and counts from 0 again.
+    m_capture.reset();
+    if (request && request->kind == frameCaptureKind)
+        m_capture = eCapture{request->parameter & captureIdMask, (request->parameter & can2Flag) != 0 ? 1 : 0};
 }
 
 void eUnitCanBus::tick(eChannelValues& values)
@@ -131,9 +118,9 @@ void eUnitCanBus::appendCustomData(eByteWriter& out)
         return;
     const uint8_t length = m_capture->latest ? m_capture->latest->dlc : noFrameLength;
     const std::array<uint8_t, 8> data = m_capture->latest ? m_capture->latest->data : std::array<uint8_t, 8>{};
-    constexpr uint8_t itemLength = 15; // The blob's id and its 14 bytes.
-    out.u8(blobItemId << 5 | itemLength).u8(captureBlobId);
-    out.u8(0).u8(static_cast<uint8_t>(length << 4)).bytes(data).u32(m_capture->counter);
+    eBytes payload;
+    eByteWriter{payload}.u8(0).u8(static_cast<uint8_t>(length << 4)).bytes(data).u32(m_capture->counter);
+    appendBlob(out, captureBlobId, payload);
 }
 
 void eUnitCanBus::boot()

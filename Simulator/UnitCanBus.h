@@ -33,7 +33,7 @@ public:
 
     explicit eUnitCanBus(const eUnitDescription& description);
 
-    std::optional<bool> applyItem(eItem item, eByteReader& payload) override;
+    void streamBlobs(const std::optional<eBlobStreamRequest>& request) override;
     // Takes the received and transmitted frames from the unit's own uberBuffer, as the client wrote it.
     void beginFrame(const eUnitMemory& memory) override;
     void tick(eChannelValues& values) override;

@@ -7,6 +7,8 @@
 #include "Simulator/UnitCanBus.h"
 #include "Simulator/UnitElements.h"
 #include "Simulator/UnitLogMemory.h"
+#include "Simulator/UnitPedal.h"
+#include "Simulator/UnitVvt.h"
 
 std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description,
                                                             std::function<eIdentityBlock()> identity)
@@ -19,8 +21,19 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     features.push_back(std::make_unique<eUnitElements>(description));
     features.push_back(std::make_unique<eUnitLogMemory>());
     features.push_back(std::make_unique<eUnitCanBus>(description));
+    features.push_back(std::make_unique<eUnitPedal>());
+    features.push_back(std::make_unique<eUnitVvt>());
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
     return features;
+}
+
+void appendBlob(eByteWriter& out, uint8_t kind, eByteSpan payload)
+{
+    constexpr uint8_t blobItemId = 1;
+    constexpr size_t longestPayload = 30;
+    if (payload.size() > longestPayload)
+        throw std::logic_error("A blob holds at most 30 bytes.");
+    out.u8(static_cast<uint8_t>(blobItemId << 5 | (payload.size() + 1))).u8(kind).bytes(payload);
 }
 
 bool copyRange(eByteSpan buffer, size_t offset, eMutableByteSpan bytes)

@@ -6,6 +6,7 @@
 #include "Protocol/PacketBuilder.h"
 #include "Simulator/StoredCommands.h"
 #include "Simulator/UnitCanBus.h"
+#include "Simulator/UnitVvt.h"
 #include "Support/ConnectedTest.h"
 
 using testing::ElementsAre;
@@ -155,7 +156,12 @@ TEST_F(Transport, CommandsArriveWithTheirFieldsInOrder)
     EXPECT_TRUE(comm.clearDbwOverride());
     EXPECT_EQ(received(eItem::dbwOverride), hexBytes("FF 00 00 00 00 00"));
     EXPECT_TRUE(comm.setVvtOverride(3, 17, 0x0102, 0x0304));
-    EXPECT_EQ(received(eItem::vvtOverride), hexBytes("03 11 01 02 03 04"));
+    {
+        const eUnitVvt::eCamshaft camshaft = device()->feature<eUnitVvt>().camshaft(3);
+        EXPECT_EQ(camshaft.mode, eUnitVvt::eMode::Ramp);
+        EXPECT_EQ(camshaft.value1, 0x0102);
+        EXPECT_EQ(camshaft.value2, 0x0304);
+    }
     EXPECT_TRUE(comm.startOutputTest(1, 2, 3, 0x0405, 0x0607, 0x0809));
     EXPECT_EQ(received(eItem::testOutput), hexBytes("01 02 03 04 05 06 07 08 09"));
 
