@@ -60,6 +60,8 @@ public:
 
     // Called for each item that the unit accepts.
     std::function<void(eItem item, eByteSpan payload)> onItem;
+    // For a test: true refuses the packet that holds the item, as a unit that cannot take it would.
+    std::function<bool(eItem item, eByteSpan payload)> refuses;
 
 private:
     // The conversation: SimulatedUnit.cpp

@@ -12,7 +12,8 @@ bool eSimulatedUnit::applyItems(eByteSpan items)
         const auto item = static_cast<eItem>(in.u8());
         const eByteSpan bytes = in.bytes(hasPayload(item) ? in.u16() : 0);
         eByteReader payload{bytes};
-        if (in.overran() || !applyItem(item, payload) || payload.overran() || !payload.atEnd())
+        if (in.overran() || (refuses && refuses(item, bytes)) || !applyItem(item, payload) || payload.overran() ||
+            !payload.atEnd())
         {
             memory = before;
             return false;
