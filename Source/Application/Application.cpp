@@ -6,6 +6,8 @@
 #include "Common/ClientSettings.h"
 #include "Common/Trace.h"
 #include "Core/Communication.h"
+#include "Model/Sensors/CalibrationManager.h"
+#include "Platform/Folders.h"
 #include "UI/Panes/GridSplitterWindow.h"
 
 #include <wx/app.h>
@@ -40,6 +42,8 @@ void eApplication::load()
     theKeyBindings->loadFromSettings();
 
     wxTheApp->SetTopWindow(new QarnoFrame);
+    // The frame has loaded the description. The definitions come from the installation, wherever the program starts.
+    theCalibrationManager->initialize(getDataFolder());
     theMainFrame->loadDesktops();
     theCommManager->establishConnection();
 }

@@ -10,6 +10,7 @@
 #include "Core/Communication.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Sensors/CalibrationManager.h"
 #include "UI/CanFrames/ReceiveFrameDialog.h"
 #include "UI/CanFrames/TransmitDialog.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
@@ -35,6 +36,7 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
+#include "UI/Sensors/SensorWizardSet.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/Tables/TableDialog.h"
@@ -52,6 +54,7 @@ struct eFeatures::eOwners
     eSingleOwner<eTuneDisplayCore> tuneDisplay{theTuneDisplay};
 
     eTableObjects tables;
+    eSingleOwner<eCalibrationManager> calibrations{theCalibrationManager};
     eSubscription conversionReports = showConversionReports();
 };
 
@@ -151,6 +154,7 @@ eFeatures::eFeatures() : m_owners{std::make_unique<eOwners>()}
 {
     // The project tree's add menu offers the elements that have editors.
     addElementEditors(*theAdapterRegistry);
+    addSensorWizards(*theSensorWizards);
     addPaneTypes(*thePaneFactory, *theCommands);
     addElementDialogCommands(*theCommands);
     eCanbusReceiveFrameDialog::addCommands(*theCommands);

@@ -2,6 +2,8 @@
 // "sensors.xml" in the installation's data folder. Entries keep the file's order and are addressed by index.
 #pragma once
 
+#include "Common/Single.h"
+
 #include <wx/string.h>
 
 #include <array>
@@ -107,3 +109,6 @@ public:
     std::vector<ePressureSensorCal> pressureSensors;
     std::vector<eMafSensorCal> mafSensors;
 };
+
+// The application owns it and fills it once the description is loaded; the wizards read it.
+inline eSingle<eCalibrationManager> theCalibrationManager;

@@ -375,9 +375,12 @@ void eTableEditor::swapAxes()
     finishStructuralChange();
 }
 
-void eTableEditor::finishStructuralChange()
+void eTableEditor::finishStructuralChange(bool sendTable)
 {
-    sendWholeTable();
+    if (sendTable)
+        sendWholeTable();
+    else
+        m_config->updateValueRange();
     selection().collapse();
     resized.emit();
     if (deviceBacked)

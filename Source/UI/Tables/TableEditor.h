@@ -76,8 +76,8 @@ public:
 
     bool canReshape() const { return m_config && !readOnly && m_config->isResizable(); }
     int maxLines(eAxis axis) const { return axis == eAxis::x ? maxColumns : maxRows; }
-    // After the table was rewritten by other means, such as a sensor wizard.
-    void finishStructuralChange();
+    // After the table was rewritten by other means, such as a sensor wizard, which may have sent it already.
+    void finishStructuralChange(bool sendTable = true);
 
     bool deviceBacked = true; // Otherwise no undo steps are recorded and nothing is sent or announced.
     bool readOnly = false;

@@ -104,7 +104,7 @@ private:
         if (m_editor.canReshape())
         {
             // Named after the sensor, it is one command for each kind of sensor.
-            if (theSensorWizards->findFor(m_editor.config()))
+            if (theSensorWizards->findFor(m_editor.config(), m_editor.deviceBacked))
             {
                 appendMenuItem(m_menu, firstId + static_cast<int>(m_actions.size()),
                                "Run &" + m_editor.config().getSensorWizard()->wizardType + " sensor wizard", "wizard");
@@ -256,10 +256,10 @@ void eTableGridCtrl::runBinsWizard(eAxis axis)
 void eTableGridCtrl::runSensorWizard()
 {
     eTableConfig& config = m_editor.config();
-    const eSensorWizard* wizard = theSensorWizards->findFor(config);
+    const eSensorWizard* wizard = theSensorWizards->findFor(config, m_editor.deviceBacked);
     if (wizard && m_editor.canReshape() &&
         checkFreeTableMemory(config.table(), wizard->columns(), 0, {}, "Create table") &&
         wizard->run(surface(), config.table(), *config.getSensorWizard()))
-        m_editor.finishStructuralChange();
+        m_editor.finishStructuralChange(!wizard->sendsItself);
     refreshGrid();
 }

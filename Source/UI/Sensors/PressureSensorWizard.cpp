@@ -1,0 +1,176 @@
+#include "UI/Sensors/PressureSensorWizard.h"
+
+#include "Common/Prompter.h"
+#include "Model/DeviceLink.h"
+#include "Model/Image/Upload.h"
+#include "Model/Sensors/CalibrationManager.h"
+#include "Model/Tables/TableContent.h"
+#include "Protocol/PacketBuilder.h"
+#include "UI/Sensors/SensorWizardHelpers.h"
+#include "UI/Tables/TableMemory.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+constexpr double maxVoltage = 5;
+constexpr double voltageStep = 0.01;
+constexpr double maxPressure = 10000;
+constexpr double pressureStep = 10;
+constexpr uint8_t decimals = 2;
+constexpr int columns = 2;
+
+// Their sensors must measure against vacuum: the engine's load and the correction for the air's density rest on them.
+constexpr std::array absoluteOnlyTables{"sensors/map/sensor/calibration", "sensors/baroPress/calibration"};
+
+// The start of the wizard without predefined sensors.
+constexpr ePressureSensorType defaultType = ePressureSensorType::gauge;
+constexpr double defaultVoltage1 = 0.5;
+constexpr double defaultVoltage2 = 4.5;
+constexpr double defaultPressure1 = 0;
+constexpr double defaultPressure2 = 7.0;
+
+const std::vector<ePressureSensorCal>& definitions()
+{
+    return theCalibrationManager->pressureSensors;
+}
+
+wxString pointLabel(const char* format, int point)
+{
+    return wxString::Format(format, point);
+}
+} // namespace
+
+ePressureWizard::ePressureWizard(wxWindow* parent, const wxString& title, eMapTable& table,
+                                 const eSensorWizardInfo& sensor)
+    : ePropertyWindow{parent, title}, m_table{table}, m_sensor{sensor},
+      m_selectedSensor{definitions().empty() ? userDefinedSensor : 0}, m_type{static_cast<int>(defaultType)},
+      m_voltage1{defaultVoltage1}, m_voltage2{defaultVoltage2}, m_pressure1{defaultPressure1}, m_pressure2{
+                                                                                                   defaultPressure2}
+{
+    if (!definitions().empty())
+        applySensor(definitions().front());
+    addItems();
+    onPropertyChanged(&m_sensorItem);
+}
+
+void ePressureWizard::addItems()
+{
+    m_sensorItem.initEnum("Predefined sensors",
+                          predefinedChoices(
+                              definitions(), [](const ePressureSensorCal& sensor) { return sensor.name; }, true),
+                          &m_selectedSensor);
+    m_typeItem.initEnum("Sensor type", {{"Absolute", 0}, {"Gauge", 1}, {"Gauge sealed", 2}}, &m_type);
+    m_voltage1Item.initDouble(pointLabel("Point %d - Voltage", 1), &m_voltage1, 0, maxVoltage, voltageStep, decimals);
+    m_pressure1Item.initDouble(pointLabel("Point %d - Pressure", 1), &m_pressure1, 0, maxPressure, pressureStep,
+                               decimals);
+    m_voltage2Item.initDouble(pointLabel("Point %d - Voltage", 2), &m_voltage2, 0, maxVoltage, voltageStep, decimals);
+    m_pressure2Item.initDouble(pointLabel("Point %d - Pressure", 2), &m_pressure2, 0, maxPressure, pressureStep,
+                               decimals);
+    for (ePropertyItem* item :
+         {&m_sensorItem, &m_typeItem, &m_voltage1Item, &m_pressure1Item, &m_voltage2Item, &m_pressure2Item})
+        addItem(item);
+}
+
+void ePressureWizard::applySensor(const ePressureSensorCal& definition)
+{
+    m_voltage1 = definition.voltage1;
+    m_voltage2 = definition.voltage2;
+    m_pressure1 = definition.value1;
+    m_pressure2 = definition.value2;
+    m_type = static_cast<int>(definition.type);
+}
+
+void ePressureWizard::showUnits()
+{
+    m_voltage1Item.units = m_voltage2Item.units = "  [V]";
+    m_pressure1Item.units = m_pressure2Item.units =
+        m_type == static_cast<int>(ePressureSensorType::absolute) ? "  [kPa]" : "  [kPa g]";
+    for (ePropertyItem* item : {&m_voltage1Item, &m_pressure1Item, &m_voltage2Item, &m_pressure2Item})
+        refreshItem(item);
+}
+
+void ePressureWizard::onPropertyChanged(ePropertyItem* item)
+{
+    ePropertyWindow::onPropertyChanged(item);
+    const std::array pointRows{&m_typeItem, &m_voltage1Item, &m_pressure1Item, &m_voltage2Item, &m_pressure2Item};
+    if (item == &m_sensorItem)
+    {
+        const bool predefined = m_selectedSensor >= 0 && static_cast<size_t>(m_selectedSensor) < definitions().size();
+        if (predefined)
+        {
+            applySensor(definitions()[static_cast<size_t>(m_selectedSensor)]);
+            for (ePropertyItem* row : pointRows)
+                refreshItem(row);
+        }
+        for (ePropertyItem* row : pointRows)
+            enableItem(row, !predefined);
+    }
+    else
+    {
+        m_selectedSensor = userDefinedSensor;
+        refreshItem(&m_sensorItem);
+        if (item != &m_typeItem)
+            return;
+    }
+    showUnits();
+}
+
+wxString ePressureWizard::findRefusal() const
+{
+    if (m_voltage1 >= m_voltage2 || m_pressure1 == m_pressure2)
+        return "Wrong values entered";
+    const bool absoluteOnly = std::ranges::any_of(absoluteOnlyTables, [&](const char* id) { return m_table.id == id; });
+    if (absoluteOnly && m_type != static_cast<int>(ePressureSensorType::absolute))
+        return "The 'Absolute' sensor type is required for this measurement.";
+
+    const double low = m_table.min * static_cast<double>(m_table.multiplier) / m_table.divider;
+    const double high = m_table.max * static_cast<double>(m_table.multiplier) / m_table.divider;
+    for (const auto& [point, pressure] : {std::pair{1, m_pressure1}, std::pair{2, m_pressure2}})
+        if (pressure < low || pressure > high)
+            return wxString::Format("Pressure value at Point %d is outside of the calibration range [%.1f..%.1f].",
+                                    point, low, high);
+    return {};
+}
+
+void ePressureWizard::onOK()
+{
+    if (const wxString refusal = findRefusal(); !refusal.empty())
+    {
+        showMessageBox(refusal);
+        return;
+    }
+
+    eTableContent content;
+    content.clear();
+    content.resize(columns, 1);
+    content.setXAxisChannel(m_table.xAxis().channelId());
+    content.xAxis.setBinValue(0, static_cast<float>(m_voltage1));
+    content.xAxis.setBinValue(1, static_cast<float>(m_voltage2));
+    // Raw cells scale as every value of the table does, so a multiplier other than 1 is honoured too.
+    content.cell(0, 0) = scaleToRaw(m_pressure1, m_table.divider, m_table.multiplier);
+    content.cell(1, 0) = scaleToRaw(m_pressure2, m_table.divider, m_table.multiplier);
+    if (!checkFreeTableMemory(m_table, columns, 0, {}, "Create table"))
+        return;
+    if (!content.storeToTable(m_table))
+    {
+        showMessageBox("Not enough free table memory for Create table.", wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+
+    // One packet, so that the device never works with the new cells and the old type or the other way round.
+    ePacketBuilder builder;
+    if (m_sensor.sensorTypeField)
+        m_sensor.sensorTypeField->setRawValueAt(m_type, m_sensor.location, builder);
+    prepareWholeTable(builder, m_table);
+    deviceLink().sendPacket(builder);
+    ePropertyWindow::onOK();
+}
+
+bool runPressureWizard(wxWindow* parent, eMapTable& table, const eSensorWizardInfo& sensor)
+{
+    ePressureWizard wizard{parent, "Pressure sensor wizard", table, sensor};
+    wizard.showModal(450);
+    return wizard.accepted();
+}
