@@ -1,12 +1,15 @@
+#include "UI/Tables/SensorWizards.h"
 #include "Common/Bytes.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Sensors/TempSensorCurve.h"
+#include "Model/Tables/TableBlocks.h"
 #include "Model/Tables/TableContent.h"
 #include "Protocol/ItemCodes.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Sensors/PressureSensorWizard.h"
+#include "UI/Sensors/SensorWizardSet.h"
 #include "UI/Sensors/TempSensorWizard.h"
 #include "UI/Tables/TableConfig.h"
 
@@ -158,6 +161,30 @@ TEST_F(Wizards, PointsThatGiveNoCurveShowTheErrorAndChangeNothing)
     EXPECT_EQ(temperatureCellCount, 7);
 }
 
+TEST_F(Wizards, TableMemoryIsCheckedForTheCellCountThatOkProduces)
+{
+    // The table opens with as many columns as the wizard starts with, so the opener's check passes; a column of
+    // 16-bit bin and cell is all the room that is left.
+    temperatureCellCount = static_cast<uint8_t>(coolant.width());
+    constexpr int columnBytes = 2 + 2;
+    theMemoryMap->initialTablesSize -= getFreeTableSpace() - columnBytes;
+    const eBytes before = blockOf(coolant);
+    const uint8_t cellsBefore = temperatureCellCount;
+
+    eTemperatureWizard wizard{nullptr, "Temperature sensor wizard", coolant, 10};
+    change(wizard, "Number of X axis cells", 32L);
+    pressOk(wizard);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not enough free table memory for Create table."));
+    EXPECT_FALSE(wizard.accepted());
+    EXPECT_EQ(blockOf(coolant), before);
+    EXPECT_EQ(temperatureCellCount, cellsBefore);
+
+    change(wizard, "Number of X axis cells", long{cellsBefore + 1});
+    pressOk(wizard);
+    EXPECT_TRUE(wizard.accepted());
+    EXPECT_EQ(coolant.width(), cellsBefore + 1);
+}
+
 TEST_F(Wizards, APredefinedTemperatureSensorLocksThePointsAndIsComputedAtFullWidth)
 {
     // Above 65535 Ohm and 127 degrees, which would wrap if they were narrowed.
@@ -271,4 +298,87 @@ TEST_F(PressureWizard, TheManifoldTableNeedsAnAbsoluteSensorAndGetsCellsAndTypeI
     ASSERT_EQ(typeWrite.size(), 5u);
     EXPECT_EQ(loadU16(&typeWrite[0]), sensor->location + sensor->sensorTypeField->offset);
     EXPECT_EQ(typeWrite[4], 0);
+}
+
+TEST_F(PressureWizard, OnlyGridsOfTheDevicesImageOfferThePressureWizard)
+{
+    eSensorWizards wizards;
+    addSensorWizards(wizards);
+    sensorOf(manifold);
+    const eSensorWizard* pressure = wizards.findFor(config, true);
+    ASSERT_TRUE(pressure);
+    EXPECT_TRUE(pressure->sendsItself);
+    EXPECT_EQ(pressure->columns(), 2);
+    EXPECT_FALSE(wizards.findFor(config, false));
+
+    // The temperature wizard also serves a private copy; its opener sends the table.
+    temperatureCellCount = 9;
+    config.setTable(&coolant, theMemoryMap->indexOfTable(coolant));
+    const eSensorWizard* temperature = wizards.findFor(config, false);
+    ASSERT_TRUE(temperature);
+    EXPECT_FALSE(temperature->sendsItself);
+    EXPECT_EQ(temperature->columns(), 9);
+}
+
+TEST_F(PressureWizard, PointsAreCheckedBeforeAnythingIsWritten)
+{
+    struct eCase
+    {
+        double voltage1, pressure1, voltage2, pressure2;
+        std::string message;
+    };
+    const std::vector<eCase> cases{
+        {2.0, 0, 2.0, 100, "Wrong values entered"},
+        {3.0, 0, 2.0, 100, "Wrong values entered"},
+        {0.5, 100, 4.5, 100, "Wrong values entered"},
+        {0.5, 0, 4.5, 700.1, "Pressure value at Point 2 is outside of the calibration range [0.0..700.0]."},
+        {0.5, 0, 4.5, 700, ""},   // The table's maximum is within the range.
+        {0.5, 300, 4.5, 100, ""}, // A falling sensor.
+    };
+    for (const eCase& test : cases)
+    {
+        link.packets.clear();
+        ePressureWizard wizard{nullptr, "Pressure sensor wizard", manifold, sensorOf(manifold)};
+        change(wizard, "Sensor type", 0L);
+        change(wizard, "Point 1 - Voltage", test.voltage1);
+        change(wizard, "Point 1 - Pressure", test.pressure1);
+        change(wizard, "Point 2 - Voltage", test.voltage2);
+        change(wizard, "Point 2 - Pressure", test.pressure2);
+        pressOk(wizard);
+        const std::vector<std::string> messages = prompter.takeMessages();
+        if (test.message.empty())
+        {
+            EXPECT_THAT(messages, IsEmpty()) << test.pressure2;
+            EXPECT_EQ(manifold.getCellValue(1, 0), test.pressure2);
+            EXPECT_EQ(link.packets.size(), 1u);
+        }
+        else
+        {
+            EXPECT_THAT(messages, ElementsAre(test.message)) << test.pressure2;
+            EXPECT_THAT(link.packets, IsEmpty());
+        }
+        EXPECT_EQ(wizard.accepted(), test.message.empty());
+    }
+}
+
+TEST_F(PressureWizard, APredefinedSensorLocksItsRowsUntilAPointIsEdited)
+{
+    theCalibrationManager->pressureSensors = {{0.2, 4.8, 15, 115, "Baro", ePressureSensorType::absolute},
+                                              {0.5, 4.5, 0, 1000, "Oil", ePressureSensorType::gauge}};
+    ePressureWizard wizard{nullptr, "Pressure sensor wizard", manifold, sensorOf(manifold)};
+    EXPECT_EQ(shown(wizard, "Predefined sensors"), "Baro");
+    EXPECT_EQ(shown(wizard, "Point 2 - Pressure"), "115");
+    EXPECT_EQ(unitsOf(wizard, "Point 2 - Pressure"), "  [kPa]");
+    for (const char* row : {"Sensor type", "Point 1 - Voltage", "Point 2 - Pressure"})
+        EXPECT_FALSE(rowOf(wizard, row).IsEnabled()) << row;
+
+    change(wizard, "Predefined sensors", 1L);
+    EXPECT_EQ(shown(wizard, "Sensor type"), "Gauge");
+    EXPECT_EQ(unitsOf(wizard, "Point 2 - Pressure"), "  [kPa g]");
+    change(wizard, "Predefined sensors", 255L);
+    EXPECT_TRUE(rowOf(wizard, "Point 1 - Voltage").IsEnabled());
+    EXPECT_EQ(shown(wizard, "Point 2 - Pressure"), "1000");
+    change(wizard, "Predefined sensors", 0L);
+    change(wizard, "Point 1 - Voltage", 0.3);
+    EXPECT_EQ(shown(wizard, "Predefined sensors"), "User defined");
 }
