@@ -331,6 +331,7 @@ TEST_F(PressureWizard, PointsAreCheckedBeforeAnythingIsWritten)
         {2.0, 0, 2.0, 100, "Wrong values entered"},
         {3.0, 0, 2.0, 100, "Wrong values entered"},
         {0.5, 100, 4.5, 100, "Wrong values entered"},
+        {0.5, 800, 4.5, 900, "Pressure value at Point 1 is outside of the calibration range [0.0..700.0]."},
         {0.5, 0, 4.5, 700.1, "Pressure value at Point 2 is outside of the calibration range [0.0..700.0]."},
         {0.5, 0, 4.5, 700, ""},   // The table's maximum is within the range.
         {0.5, 300, 4.5, 100, ""}, // A falling sensor.

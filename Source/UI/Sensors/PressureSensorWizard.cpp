@@ -45,7 +45,7 @@ wxString pointLabel(const char* format, int point)
 ePressureWizard::ePressureWizard(wxWindow* parent, const wxString& title, eMapTable& table,
                                  const eSensorWizardInfo& sensor)
     : ePropertyWindow{parent, title}, m_table{table}, m_sensor{sensor},
-      m_selectedSensor{definitions().empty() ? userDefinedSensor : 0}, m_type{static_cast<int>(defaultType)},
+      selectedSensor{definitions().empty() ? userDefinedSensor : 0}, m_type{static_cast<int>(defaultType)},
       m_voltage1{defaultVoltage1}, m_voltage2{defaultVoltage2}, m_pressure1{defaultPressure1}, m_pressure2{
                                                                                                    defaultPressure2}
 {
@@ -60,7 +60,7 @@ void ePressureWizard::addItems()
     m_sensorItem.initEnum("Predefined sensors",
                           predefinedChoices(
                               definitions(), [](const ePressureSensorCal& sensor) { return sensor.name; }, true),
-                          &m_selectedSensor);
+                          &selectedSensor);
     m_typeItem.initEnum("Sensor type", {{"Absolute", 0}, {"Gauge", 1}, {"Gauge sealed", 2}}, &m_type);
     m_voltage1Item.initDouble(pointLabel("Point %d - Voltage", 1), &m_voltage1, 0, maxVoltage, voltageStep, decimals);
     m_pressure1Item.initDouble(pointLabel("Point %d - Pressure", 1), &m_pressure1, 0, maxPressure, pressureStep,
@@ -97,10 +97,10 @@ void ePressureWizard::onPropertyChanged(ePropertyItem* item)
     const std::array pointRows{&m_typeItem, &m_voltage1Item, &m_pressure1Item, &m_voltage2Item, &m_pressure2Item};
     if (item == &m_sensorItem)
     {
-        const bool predefined = m_selectedSensor >= 0 && static_cast<size_t>(m_selectedSensor) < definitions().size();
+        const bool predefined = selectedSensor >= 0 && static_cast<size_t>(selectedSensor) < definitions().size();
         if (predefined)
         {
-            applySensor(definitions()[static_cast<size_t>(m_selectedSensor)]);
+            applySensor(definitions()[static_cast<size_t>(selectedSensor)]);
             for (ePropertyItem* row : pointRows)
                 refreshItem(row);
         }
@@ -109,7 +109,7 @@ void ePressureWizard::onPropertyChanged(ePropertyItem* item)
     }
     else
     {
-        m_selectedSensor = userDefinedSensor;
+        selectedSensor = userDefinedSensor;
         refreshItem(&m_sensorItem);
         if (item != &m_typeItem)
             return;
@@ -127,10 +127,12 @@ wxString ePressureWizard::findRefusal() const
 
     const double low = m_table.min * static_cast<double>(m_table.multiplier) / m_table.divider;
     const double high = m_table.max * static_cast<double>(m_table.multiplier) / m_table.divider;
-    for (const auto& [point, pressure] : {std::pair{1, m_pressure1}, std::pair{2, m_pressure2}})
-        if (pressure < low || pressure > high)
-            return wxString::Format("Pressure value at Point %d is outside of the calibration range [%.1f..%.1f].",
-                                    point, low, high);
+    wxString outside = "Pressure value at Point 1 is outside of the calibration range [%.1f..%.1f].";
+    if (m_pressure1 < low || m_pressure1 > high)
+        return wxString::Format(outside, low, high);
+    outside.Replace("Point 1", "Point 2");
+    if (m_pressure2 < low || m_pressure2 > high)
+        return wxString::Format(outside, low, high);
     return {};
 }
 

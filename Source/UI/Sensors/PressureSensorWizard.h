@@ -28,7 +28,7 @@ private:
     eMapTable& m_table;
     eSensorWizardInfo m_sensor;
 
-    int m_selectedSensor;
+    int selectedSensor;
     int m_type;        // An ePressureSensorType.
     double m_voltage1; // V.
     double m_voltage2;

@@ -26,16 +26,16 @@ const std::vector<eTempSensorCal>& definitions()
 }
 } // namespace
 
-eTemperatureWizard::eTemperatureWizard(wxWindow* parent, const wxString& title, eMapTable& table, uint16_t cellScale)
-    : ePropertyWindow{parent, title}, m_table{table}, m_cellScale{cellScale},
-      m_selectedSensor{definitions().empty() ? userDefinedSensor : 0}, m_cellCount{temperatureCellCount}
+eTemperatureWizard::eTemperatureWizard(wxWindow* parent, const wxString& title, eMapTable& table, uint16_t scale)
+    : ePropertyWindow{parent, title}, m_table{table}, cellScale{scale},
+      selectedSensor{definitions().empty() ? userDefinedSensor : 0}, cellCount{temperatureCellCount}
 {
     // Without predefined sensors the points start where a definition without values would.
     const eTempSensorCal defaults;
     m_temperatures = {defaults.temperature1, defaults.temperature2, defaults.temperature3};
     m_resistances = {defaults.value1, defaults.value2, defaults.value3};
-    m_minUsable = defaults.temperature1;
-    m_maxUsable = defaults.temperature3;
+    minUsable = defaults.temperature1;
+    maxUsable = defaults.temperature3;
 
     addItems();
     onPropertyChanged(&m_sensorItem);
@@ -46,12 +46,12 @@ void eTemperatureWizard::addItems()
     m_sensorItem.initEnum("Predefined sensors",
                           predefinedChoices(
                               definitions(), [](const eTempSensorCal& sensor) { return sensor.name; }, true),
-                          &m_selectedSensor);
-    m_pullUpItem.initInt("Rx value (pullup) [Ohm]", &m_pullUp, minPullUp, maxPullUp);
-    m_bestFitItem.initBool("Use table best fit for a sensor", &m_bestFit);
-    m_cellCountItem.initInt("Number of X axis cells", &m_cellCount, minTempCurveCells, maxTempCurveCells);
-    m_minUsableItem.initInt("Min usable temperature [°C]", &m_minUsable, -40, 100);
-    m_maxUsableItem.initInt("Max usable temperature [°C]", &m_maxUsable, 0, 200);
+                          &selectedSensor);
+    m_pullUpItem.initInt("Rx value (pullup) [Ohm]", &pullUp, minPullUp, maxPullUp);
+    m_bestFitItem.initBool("Use table best fit for a sensor", &bestFit);
+    m_cellCountItem.initInt("Number of X axis cells", &cellCount, minTempCurveCells, maxTempCurveCells);
+    m_minUsableItem.initInt("Min usable temperature [°C]", &minUsable, -40, 100);
+    m_maxUsableItem.initInt("Max usable temperature [°C]", &maxUsable, 0, 200);
     for (ePropertyItem* item :
          {&m_sensorItem, &m_pullUpItem, &m_bestFitItem, &m_cellCountItem, &m_minUsableItem, &m_maxUsableItem})
         addItem(item);
@@ -89,8 +89,8 @@ void eTemperatureWizard::applySensor(size_t index)
     const eTempSensorCal& sensor = definitions()[index];
     m_temperatures = {sensor.temperature1, sensor.temperature2, sensor.temperature3};
     m_resistances = {sensor.value1, sensor.value2, sensor.value3};
-    m_minUsable = sensor.temperature1;
-    m_maxUsable = sensor.temperature3;
+    minUsable = sensor.temperature1;
+    maxUsable = sensor.temperature3;
     for (int i = 0; i < pointCount; ++i)
     {
         refreshItem(&m_temperatureItems[i]);
@@ -105,20 +105,20 @@ void eTemperatureWizard::onPropertyChanged(ePropertyItem* item)
     ePropertyWindow::onPropertyChanged(item);
     if (item == &m_sensorItem)
     {
-        const bool predefined = m_selectedSensor >= 0 && static_cast<size_t>(m_selectedSensor) < definitions().size();
+        const bool predefined = selectedSensor >= 0 && static_cast<size_t>(selectedSensor) < definitions().size();
         if (predefined)
-            applySensor(static_cast<size_t>(m_selectedSensor));
+            applySensor(static_cast<size_t>(selectedSensor));
         enablePointRows(!predefined);
     }
     else if (isPointRow(item))
     {
-        m_selectedSensor = userDefinedSensor;
+        selectedSensor = userDefinedSensor;
         refreshItem(&m_sensorItem);
     }
 
     // The cell count and the usable range serve only the best fit.
     for (ePropertyItem* row : {&m_cellCountItem, &m_minUsableItem, &m_maxUsableItem})
-        enableItem(row, m_bestFit);
+        enableItem(row, bestFit);
 }
 
 void eTemperatureWizard::onOK()
@@ -133,13 +133,15 @@ void eTemperatureWizard::onOK()
     }
 
     const uint8_t previousCount = temperatureCellCount;
-    const bool countFits = m_cellCount >= minTempCurveCells && m_cellCount <= maxTempCurveCells;
-    temperatureCellCount = static_cast<uint8_t>(countFits ? m_cellCount : fixedTempCurveCells);
+    const bool countFits = cellCount >= minTempCurveCells && cellCount <= maxTempCurveCells;
+    temperatureCellCount = static_cast<uint8_t>(countFits ? cellCount : fixedTempCurveCells);
 
     eTempSensorCurve curve;
+    curve.minVoltage = minVoltage;
+    curve.maxVoltage = maxVoltage;
     eTableContent content;
-    if (!curve.buildContent(points, m_table, m_bestFit, static_cast<float>(m_pullUp), m_cellScale, m_minUsable,
-                            m_maxUsable, content))
+    if (!curve.buildContent(points, m_table, bestFit, static_cast<float>(pullUp), cellScale, minUsable, maxUsable,
+                            content))
     {
         temperatureCellCount = previousCount;
         showCalibrationError(this);

@@ -12,8 +12,8 @@ class eMapTable;
 class eTemperatureWizard : public ePropertyWindow
 {
 public:
-    // cellScale turns degrees Celsius into raw cells (10: tenths of a degree).
-    eTemperatureWizard(wxWindow* parent, const wxString& title, eMapTable& table, uint16_t cellScale);
+    // The scale turns degrees Celsius into raw cells (10: tenths of a degree).
+    eTemperatureWizard(wxWindow* parent, const wxString& title, eMapTable& table, uint16_t scale);
 
     void onPropertyChanged(ePropertyItem* item) override;
 
@@ -29,16 +29,18 @@ private:
     bool isPointRow(const ePropertyItem* item) const;
 
     eMapTable& m_table;
-    uint16_t m_cellScale;
+    uint16_t cellScale;
 
-    int m_selectedSensor;
+    int selectedSensor;
     std::array<int, pointCount> m_temperatures{};
     std::array<int, pointCount> m_resistances{}; // Ohm.
-    int m_pullUp = 2200;                         // Ohm.
-    bool m_bestFit = true;
-    int m_cellCount;
-    int m_minUsable = 0; // Degrees Celsius.
-    int m_maxUsable = 0;
+    int pullUp = 2200;                           // Ohm.
+    double minVoltage = 0.01;                    // The range of the best fit's scan, V.
+    double maxVoltage = 5.0;
+    bool bestFit = true;
+    int cellCount;
+    int minUsable = 0; // Degrees Celsius.
+    int maxUsable = 0;
 
     ePropertyItem m_sensorItem;
     ePropertyItem m_pullUpItem;
