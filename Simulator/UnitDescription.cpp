@@ -3,6 +3,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Image/ParamList.h"
 #include "Model/Image/UberBuffer.h"
 
 namespace
@@ -25,6 +26,8 @@ void addVariable(eUnitDescription& unit, const wxString& holderName, const eMapI
 {
     const wxString name = holderName + "/" + item.id;
     unit.variables[name.utf8_string()] = {holderOffset + item.offset, size_t(item.getStorageSize())};
+    if (const eParamList* list = item.getParamList(); list && list->resourceType == eResourceType::output)
+        unit.outputSelectors.push_back({holderOffset + item.offset, size_t(item.getStorageSize())});
     if (const eStructDef* structure = item.getStruct())
         for (const eMapItem& field : structure->fields)
             addVariable(unit, name, field, holderOffset + item.offset);

@@ -52,6 +52,8 @@ struct eUnitDescription
     std::map<std::string, eChannel> channels;
     std::map<std::string, eTable> tables;
     std::map<std::string, eVariable> variables;
+    // The settings that choose an output: their values are output numbers, with bit 7 for a conflict.
+    std::vector<eVariable> outputSelectors;
 
     // The channel that a reference in the configuration names.
     std::map<uint16_t, uint16_t> channelsByReference;

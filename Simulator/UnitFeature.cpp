@@ -7,6 +7,8 @@
 #include "Simulator/UnitCanBus.h"
 #include "Simulator/UnitElements.h"
 #include "Simulator/UnitLogMemory.h"
+#include "Simulator/UnitObd2.h"
+#include "Simulator/UnitOutputTest.h"
 #include "Simulator/UnitPedal.h"
 #include "Simulator/UnitVvt.h"
 
@@ -16,6 +18,9 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     std::vector<std::unique_ptr<eUnitFeature>> features;
     auto diagnostics = std::make_unique<eDiagnosticsMemory>();
     features.push_back(std::make_unique<eEngineModel>(description, diagnostics->bytes));
+    features.push_back(std::make_unique<eUnitObd2>(
+        description, eMutableByteSpan{diagnostics->bytes}.subspan(eDiagnosticsMemory::fuelTrimSize)));
+    features.push_back(std::make_unique<eUnitOutputTest>(description));
     features.push_back(std::make_unique<eTriggerScope>(description, std::move(identity)));
     features.push_back(std::move(diagnostics));
     features.push_back(std::make_unique<eUnitElements>(description));

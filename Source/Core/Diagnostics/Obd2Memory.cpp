@@ -1,0 +1,41 @@
+#include "Core/Diagnostics/Obd2Memory.h"
+
+#include "Core/CommThread.h"
+#include "Core/Transport.h"
+#include "Model/DeviceLink.h"
+#include "Protocol/ItemCodes.h"
+#include "Protocol/PacketBuilder.h"
+
+eObd2Memory::eResult eObd2Memory::download()
+{
+    if (!deviceLink().isConnected())
+        return eResult::notConnected;
+    if (theCommThread->holdsAdapterLock())
+        return eResult::busy;
+    eObd2Area received{};
+    {
+        const eAdapterLock lock;
+        if (!theTransport->requestBuffer(obd2::buffer, received, obd2::offset))
+            return eResult::failed;
+    }
+    m_area = received;
+    return eResult::done;
+}
+
+eObd2Memory::eResult eObd2Memory::clear()
+{
+    if (!deviceLink().isConnected())
+        return eResult::notConnected;
+    if (theCommThread->holdsAdapterLock())
+        return eResult::busy;
+    const eObd2Area zeroes{};
+    ePacketBuilder builder;
+    builder.beginItem(eItem::writeBuffer);
+    builder.appendU16(obd2::offset);
+    builder.appendBytes(zeroes);
+    builder.endItem();
+    if (!deviceLink().sendPacket(builder))
+        return eResult::failed;
+    m_area = zeroes;
+    return eResult::done;
+}

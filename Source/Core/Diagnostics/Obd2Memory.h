@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Model/Sensors/Obd2Errors.h"
+
+// The client's image of the unit's OBD2 error records. It starts zeroed, and takes over a download only when the
+// whole area arrived, so that a failed read never shows half-read or stale bytes as records.
+class eObd2Memory
+{
+public:
+    enum class eResult
+    {
+        done,
+        notConnected,
+        failed,
+        busy // Another exchange holds the adapter: nothing was asked.
+    };
+
+    const eObd2Area& area() const { return m_area; }
+    eByteSpan record(size_t index) const
+    {
+        return eByteSpan{m_area}.subspan(index * obd2::recordSize, obd2::recordSize);
+    }
+
+    // Reads the 512 bytes under the adapter lock. Refused while this thread is inside another exchange (a buffer
+    // download behind a progress dialog pumps the timers that call this), which it would break into.
+    eResult download();
+    // Zeroes the unit's records and the image. On failure the image keeps what it had.
+    eResult clear();
+
+private:
+    eObd2Area m_area{};
+};

@@ -1,0 +1,67 @@
+#include "Core/Diagnostics/OutputTestSession.h"
+
+#include "Core/Communication.h"
+
+eOutputTestSession::eOutputTestSession(eCommunication& comm, eLogStore& store, eOutputTestValues& values,
+                                       const eOutputTester::eConfiguration& configuration)
+    : m_comm{comm}, m_store{store}, m_values{values}, m_tester{configuration}
+{
+    m_tester.adjust(m_values);
+    m_store.setBlobListener(this);
+    m_comm.requestBlobStream(outputTest::blobKind, outputTest::streamParameter);
+}
+
+eOutputTestSession::~eOutputTestSession()
+{
+    m_store.setBlobListener(nullptr);
+    if (m_comm.isConnected())
+        m_comm.stopBlobStream();
+}
+
+void eOutputTestSession::startTest()
+{
+    const eOutputTestRequest request = m_tester.request(m_values);
+    m_comm.startOutputTest(request.mode, request.output, request.count, request.onTime, request.offTime, request.delay);
+}
+
+void eOutputTestSession::stopTest()
+{
+    const eOutputTestRequest& stop = outputTestStopRequest;
+    m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
+    m_skipBlobs = blobsAfterStop;
+    setProgress({});
+}
+
+void eOutputTestSession::valueChanged(bool isInputRow)
+{
+    if (!m_running)
+        return;
+    if (isInputRow)
+        startTest();
+    else
+        stopTest();
+}
+
+void eOutputTestSession::onLogBlob(uint8_t blobId, eByteSpan data)
+{
+    if (m_skipBlobs != 0)
+    {
+        --m_skipBlobs;
+        return;
+    }
+    m_running = false;
+    eOutputTesterBlobData blob;
+    if (!blob.parseData(blobId, data))
+        return;
+    m_running = blob.isRunning();
+    setProgress(outputTestProgressText(blob));
+}
+
+void eOutputTestSession::setProgress(const wxString& text)
+{
+    if (text == m_progressText)
+        return;
+    m_progressText = text;
+    if (onProgress)
+        onProgress();
+}
