@@ -36,6 +36,7 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
+#include "UI/Sensors/SensorCommands.h"
 #include "UI/Sensors/SensorWizardSet.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
@@ -88,6 +89,7 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
     eTuneDisplayCore::addCommands(commands);
+    addSensorFeatures(panes, commands);
 }
 
 void addElementEditors(eAdapterRegistry& elements)

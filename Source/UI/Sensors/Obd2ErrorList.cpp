@@ -1,0 +1,213 @@
+#include "UI/Sensors/Obd2ErrorList.h"
+
+#include "Common/Prompter.h"
+#include "Model/DeviceLink.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/Shell.h"
+#include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+#include <wx/wupdlock.h>
+
+namespace
+{
+enum eColumn
+{
+    indexColumn,
+    nameColumn,
+    codeColumn,
+    sinceErrorColumn,
+    sinceClearColumn,
+    spareColumn, // Never filled.
+    rpmColumn,
+    loadColumn,
+    mapColumn,
+    coolantColumn,
+    intakeAirColumn,
+};
+
+struct eColumnHeader
+{
+    const char* title;
+    int width;
+    wxListColumnFormat alignment;
+};
+
+constexpr eColumnHeader columns[] = {
+    {"Index", 40, wxLIST_FORMAT_LEFT},
+    {"Name", 260, wxLIST_FORMAT_LEFT},
+    {"PCODE", 60, wxLIST_FORMAT_LEFT},
+    {"Since error counter", 80, wxLIST_FORMAT_CENTRE},
+    {"Since clear counter", 80, wxLIST_FORMAT_CENTRE},
+    {"", 50, wxLIST_FORMAT_CENTRE},
+    {"RPM", 60, wxLIST_FORMAT_CENTRE},
+    {"LOAD", 45, wxLIST_FORMAT_CENTRE},
+    {"MAP", 45, wxLIST_FORMAT_CENTRE},
+    {"CLT", 45, wxLIST_FORMAT_CENTRE},
+    {"IAT", 45, wxLIST_FORMAT_CENTRE},
+};
+
+const wxString notConnected = "Not connected to device.";
+
+wxColour listBackground()
+{
+    return isDarkTheme ? wxColour{37, 37, 37} : wxColour{255, 254, 244};
+}
+
+wxColour rowBackground()
+{
+    return isDarkTheme ? wxColour{30, 30, 30} : wxColour{244, 254, 255};
+}
+
+wxColour textColour(eObd2Tint tint)
+{
+    switch (tint)
+    {
+    case eObd2Tint::sinceClear: return {144, 144, 144};
+    case eObd2Tint::sinceError: return {176, 176, 176};
+    case eObd2Tint::both: return isDarkTheme ? wxColour{220, 220, 220} : wxColour{0, 0, 0};
+    case eObd2Tint::none: break;
+    }
+    return {96, 96, 96};
+}
+} // namespace
+
+eOBD2ErrorListWindow::eOBD2ErrorListWindow(wxWindow* parent)
+    : eContainerPane{parent}, m_toolBar{new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                      wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar"}},
+      m_list{new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE, wxDefaultValidator, "listCtrl"}}
+{
+    setCaption("OBD2 Error List");
+    setIcon("table");
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    addCaptionBar(sizer);
+
+    m_toolBar->AddTool(downloadTool, "Download data", theIconLibrary->getBundle("blueArrowDown"), "Download data");
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(clearTool, "Clear data", theIconLibrary->getBundle("clearLog"), "Clear data");
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(helpTool, "Help", theIconLibrary->getBundle("help"), "Help");
+    m_toolBar->Realize();
+    sizer->Add(m_toolBar, 0, wxEXPAND);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+    setFocusWindow(m_list);
+
+    m_list->SetBackgroundColour(listBackground());
+    m_list->SetForegroundColour(textColour(eObd2Tint::both));
+    for (const eColumnHeader& column : columns)
+        m_list->AppendColumn(column.title, column.alignment, dpiScaleX(column.width));
+
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { onDownload(); }, downloadTool);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { onClear(); }, clearTool);
+    // The pane's help is the program's.
+    Bind(
+        wxEVT_TOOL, [](wxCommandEvent&) { theShell->runCommand(command::viewHelp); }, helpTool);
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1)
+            theShell->runCommand(command::viewHelp);
+        else
+            event.Skip();
+    });
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN})
+        m_list->Bind(type, [this](wxMouseEvent& event) {
+            takeFocus();
+            event.Skip();
+        });
+
+    rebuildList();
+    SetBackgroundColour(listBackground());
+}
+
+void eOBD2ErrorListWindow::rebuildList()
+{
+    {
+        const wxWindowUpdateLocker freeze{m_list};
+        m_list->DeleteAllItems();
+        for (size_t index = 0; index < obd2::records; ++index)
+        {
+            const long row = m_list->InsertItem(static_cast<long>(index), wxString::Format("#%i", int(index)));
+            m_list->SetItem(row, nameColumn, obd2ErrorName(index));
+            for (const int column : {codeColumn, sinceErrorColumn, sinceClearColumn, rpmColumn, loadColumn, mapColumn,
+                                     coolantColumn, intakeAirColumn})
+                m_list->SetItem(row, column, "-");
+            m_list->SetItemData(row, static_cast<long>(index));
+            m_list->SetItemTextColour(row, textColour(eObd2Tint::none));
+            m_list->SetItemBackgroundColour(row, rowBackground());
+        }
+        decodeRecords();
+    }
+    Refresh();
+}
+
+void eOBD2ErrorListWindow::refreshLiveValues()
+{
+    if (++m_ticks < ticksPerDownload)
+        return;
+    m_ticks = 0;
+    if (deviceLink().isConnected())
+        download(true);
+}
+
+void eOBD2ErrorListWindow::onDownload()
+{
+    download(false);
+}
+
+void eOBD2ErrorListWindow::download(bool quiet)
+{
+    const eObd2Memory::eResult result = m_memory.download();
+    if (result == eObd2Memory::eResult::done)
+        decodeRecords();
+    else if (quiet)
+        return;
+    else if (result == eObd2Memory::eResult::notConnected)
+        showMessageBox(notConnected, wxOK);
+    else
+        showMessageBox("The OBD2 errors could not be read from the device.", wxOK | wxICON_WARNING);
+}
+
+void eOBD2ErrorListWindow::onClear()
+{
+    switch (m_memory.clear())
+    {
+    case eObd2Memory::eResult::done: break;
+    case eObd2Memory::eResult::notConnected: showMessageBox(notConnected, wxOK); return;
+    default: showMessageBox("The OBD2 errors could not be cleared on the device.", wxOK | wxICON_WARNING); return;
+    }
+    // The rows show the cleared memory after the next download.
+    Refresh();
+}
+
+void eOBD2ErrorListWindow::setCell(long row, int column, const wxString& text)
+{
+    if (m_list->GetItemText(row, column) != text)
+        m_list->SetItem(row, column, text);
+}
+
+void eOBD2ErrorListWindow::decodeRecords()
+{
+    const wxWindowUpdateLocker freeze{m_list};
+    for (size_t index = 0; index < obd2::records && static_cast<int>(index) < m_list->GetItemCount(); ++index)
+    {
+        const long row = static_cast<long>(index);
+        const eObd2RowTexts texts = decodeObd2Record(index, m_memory.record(index));
+        setCell(row, codeColumn, texts.troubleCode);
+        setCell(row, sinceErrorColumn, texts.sinceError);
+        setCell(row, sinceClearColumn, texts.sinceClear);
+        setCell(row, rpmColumn, texts.rpm);
+        setCell(row, loadColumn, texts.load);
+        setCell(row, mapColumn, texts.map);
+        setCell(row, coolantColumn, texts.coolant);
+        setCell(row, intakeAirColumn, texts.intakeAir);
+        if (const wxColour colour = textColour(texts.tint); m_list->GetItemTextColour(row) != colour)
+            m_list->SetItemTextColour(row, colour);
+    }
+}

@@ -1,0 +1,19 @@
+#include "UI/Sensors/SensorCommands.h"
+
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/Shell.h"
+#include "UI/Sensors/AssignmentsDialog.h"
+#include "UI/Sensors/Obd2ErrorList.h"
+#include "UI/Sensors/OutputTesterDialog.h"
+
+void addSensorFeatures(ePaneFactory& panes, eCommandTable& commands)
+{
+    // Only layouts open it: no menu names it.
+    panes.add<eOBD2ErrorListWindow>(paneType::obd2ErrorList);
+    commands.add({.id = command::testOutputs, .label = "Test outputs..."}, [] { runOutputTester(theShell->frame()); });
+    commands.add({.id = command::assignedOutputs, .label = "Assigned outputs..."},
+                 [] { showAssignedOutputs(theShell->frame()); });
+    commands.add({.id = command::assignedInputs, .label = "Assigned inputs..."},
+                 [] { showAssignedInputs(theShell->frame()); });
+}
