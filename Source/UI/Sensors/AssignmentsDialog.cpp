@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int designedWidth = 1000;
@@ -48,6 +50,13 @@ eAssignedResourcesDialog::eAssignedResourcesDialog(wxWindow* parent, const wxStr
     m_list->AppendColumn("Function", wxLIST_FORMAT_LEFT, dpiScaleX(textColumnWidth));
     m_list->AppendColumn("Details", wxLIST_FORMAT_LEFT, dpiScaleX(textColumnWidth));
     fillList(type, enumeration);
+    // The designed widths are the least: a longer name widens its column.
+    for (int column = 0; column < m_list->GetColumnCount(); ++column)
+    {
+        const int designed = m_list->GetColumnWidth(column);
+        m_list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        m_list->SetColumnWidth(column, std::max(designed, m_list->GetColumnWidth(column)));
+    }
 
     setClampedSizeCentred(this, dpiScaleX(designedWidth), dpiScaleX(designedHeight));
     m_list->SetFocus();

@@ -12,6 +12,8 @@
 #include <wx/toolbar.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+
 namespace
 {
 enum eColumn
@@ -99,8 +101,11 @@ eOBD2ErrorListWindow::eOBD2ErrorListWindow(wxWindow* parent)
 
     m_list->SetBackgroundColour(listBackground());
     m_list->SetForegroundColour(textColour(eObd2Tint::both));
+    // A header is never cut: its column is at least as wide as its title.
+    constexpr int headerPadding = 16;
     for (const eColumnHeader& column : columns)
-        m_list->AppendColumn(column.title, column.alignment, dpiScaleX(column.width));
+        m_list->AppendColumn(column.title, column.alignment,
+                             std::max(dpiScaleX(column.width), m_list->GetTextExtent(column.title).x + headerPadding));
 
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(
