@@ -20,6 +20,7 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     features.push_back(std::make_unique<eEngineModel>(description, diagnostics->bytes));
     features.push_back(std::make_unique<eUnitObd2>(
         description, eMutableByteSpan{diagnostics->bytes}.subspan(eDiagnosticsMemory::fuelTrimSize)));
+    // Before the stored commands, which take the test requests that it only looks at.
     features.push_back(std::make_unique<eUnitOutputTest>(description));
     features.push_back(std::make_unique<eTriggerScope>(description, std::move(identity)));
     features.push_back(std::move(diagnostics));

@@ -24,20 +24,22 @@ eUnitOutputTest::eUnitOutputTest(const eUnitDescription& description) : m_descri
 
 std::optional<bool> eUnitOutputTest::applyItem(eItem item, eByteReader& payload)
 {
+    // The stored commands check and acknowledge the request; this only runs the test.
     if (item != eItem::testOutput)
         return std::nullopt;
-
+    constexpr size_t requestSize = 9;
+    eByteReader request = payload;
+    if (request.remaining() != requestSize)
+        return std::nullopt;
     eTest test;
-    test.mode = payload.u8();
-    test.output = payload.u8();
-    test.count = payload.u8();
-    test.onMs = payload.u16();
-    test.offMs = payload.u16();
-    test.delayMs = payload.u16();
-    if (payload.overran())
-        return false;
+    test.mode = request.u8();
+    test.output = request.u8();
+    test.count = request.u8();
+    test.onMs = request.u16();
+    test.offMs = request.u16();
+    test.delayMs = request.u16();
     start(test);
-    return true;
+    return std::nullopt;
 }
 
 void eUnitOutputTest::streamBlobs(const std::optional<eBlobStreamRequest>& request)

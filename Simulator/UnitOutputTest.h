@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// The unit's output test: item 0xB9 drives one output, or a group, for a number of pulses or sequences, or holds a
-// switched output at a level until it is stopped. While the client asks for blobs of kind 4, each log frame carries
-// the test's progress.
+// The unit's output test: item 0xB9 (which the stored commands acknowledge) drives one output, or a group, for a number
+// of pulses or sequences, or holds a switched output at a level until it is stopped. While the client asks for blobs of
+// kind 4, each log frame carries the test's progress.
 class eUnitOutputTest : public eUnitFeature
 {
 public:

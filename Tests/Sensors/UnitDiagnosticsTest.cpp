@@ -132,3 +132,18 @@ TEST_F(UnitDiagnostics, theErrorMemoryIsNotAskedForWhileOfflineOrInsideAnotherEx
     EXPECT_EQ(memory.download(), eObd2Memory::eResult::notConnected);
     EXPECT_EQ(memory.clear(), eObd2Memory::eResult::notConnected);
 }
+
+TEST_F(UnitDiagnostics, aFailedReadOrClearLeavesTheRecordsThatWereRead)
+{
+    eObd2Memory memory;
+    receiveFrames(80);
+    ASSERT_EQ(memory.download(), eObd2Memory::eResult::done);
+    const eObd2Area read = memory.area();
+    ASSERT_NE(read, eObd2Area{});
+
+    device()->setPluggedIn(false);
+    EXPECT_EQ(memory.download(), eObd2Memory::eResult::failed);
+    EXPECT_EQ(memory.area(), read);
+    EXPECT_EQ(memory.clear(), eObd2Memory::eResult::failed);
+    EXPECT_EQ(memory.area(), read);
+}

@@ -11,9 +11,11 @@ void addSensorFeatures(ePaneFactory& panes, eCommandTable& commands)
 {
     // Only layouts open it: no menu names it.
     panes.add<eOBD2ErrorListWindow>(paneType::obd2ErrorList);
-    commands.add({.id = command::testOutputs, .label = "Test outputs..."}, [] { runOutputTester(theShell->frame()); });
-    commands.add({.id = command::assignedOutputs, .label = "Assigned outputs..."},
-                 [] { showAssignedOutputs(theShell->frame()); });
-    commands.add({.id = command::assignedInputs, .label = "Assigned inputs..."},
+    commands.add({.id = command::testOutputs, .label = "Test outputs...", .action = eKEY_GLOBAL_TEST_OUTPUTS},
+                 [] { runOutputTester(theShell->frame()); });
+    commands.add(
+        {.id = command::assignedOutputs, .label = "Assigned outputs...", .action = eKEY_GLOBAL_ASSIGNED_OUTPUTS},
+        [] { showAssignedOutputs(theShell->frame()); });
+    commands.add({.id = command::assignedInputs, .label = "Assigned inputs...", .action = eKEY_GLOBAL_ASSIGNED_INPUTS},
                  [] { showAssignedInputs(theShell->frame()); });
 }

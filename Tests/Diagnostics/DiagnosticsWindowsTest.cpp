@@ -1,0 +1,208 @@
+#include "Elements/DialogUser.h"
+#include "Model/Description/ProjectStructure.h"
+#include "Simulator/UnitOutputTest.h"
+#include "Support/ConnectedTest.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Sensors/AssignmentsDialog.h"
+#include "UI/Sensors/Obd2ErrorList.h"
+#include "UI/Sensors/OutputTesterDialog.h"
+
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+void set(const wxString& path, int32_t raw)
+{
+    auto& setting = dynamic_cast<ePProperty&>(*theProjectStructure->findItemByPath(path, true));
+    setting.item->setRawValue(getValuePointer(setting.base), raw);
+    setting.onValueChanged();
+}
+
+bool isShown(wxWindow& dialog, const wxString& label)
+{
+    return std::ranges::count(shownLabels(dialog), label) > 0;
+}
+
+void check(wxWindow& dialog, const wxString& label, bool on)
+{
+    auto& box = dynamic_cast<wxCheckBox&>(*controlAfter(dialog, label));
+    if (box.GetValue() != on)
+        click(&box);
+    ASSERT_EQ(box.GetValue(), on);
+}
+
+class TestOutputs : public eWindowed<eConnectedTest>
+{
+protected:
+    eSingleOwner<eChildrenManager> childrenManager{theChildrenManager};
+
+    eUnitOutputTest::eProgress unitProgress() { return device()->feature<eUnitOutputTest>().progress(); }
+
+    // Runs the command, and `use` on its dialog.
+    void withTester(const std::function<void(eTestOutputsDialog&)>& use)
+    {
+        withModalDialog([] { runOutputTester(nullptr); },
+                        [&](wxDialog& dialog) { use(dynamic_cast<eTestOutputsDialog&>(dialog)); });
+    }
+};
+
+// The link, and no unit on it.
+using Diagnostics = eWindowed<eLinkTest>;
+} // namespace
+
+TEST_F(TestOutputs, aWholeBridgeWithInputAAloneIsDrivenInModeFourteen)
+{
+    withTester([&](eTestOutputsDialog& dialog) {
+        choose(dialog, "Category:", "H-bridge outputs");
+        choose(dialog, "Output:", "H-bridge 3");
+        EXPECT_FALSE(isShown(dialog, "Input"));
+        check(dialog, "Input A", true);
+        check(dialog, "Input B", false);
+        click(buttonOf(dialog, "Test"));
+        receiveFrames(2);
+        EXPECT_TRUE(dialog.progressText().IsShown());
+        EXPECT_EQ(dialog.progressText().GetLabel(), "Test in progress");
+        click(buttonOf(dialog, "Close"));
+    });
+    EXPECT_EQ(unitProgress(), eUnitOutputTest::eProgress{}) << "Close stops the test";
+    EXPECT_FALSE(device()->feature<eUnitOutputTest>().isStreaming());
+}
+
+TEST_F(TestOutputs, aPulseTestShowsItsProgressAndAChangedOutputStopsIt)
+{
+    withTester([&](eTestOutputsDialog& dialog) {
+        choose(dialog, "Category:", "Ignition outputs");
+        choose(dialog, "Output:", "Ignition 1");
+        EXPECT_TRUE(isShown(dialog, "Pulses count:"));
+        EXPECT_FALSE(isShown(dialog, "Delay after sequence:"));
+        click(buttonOf(dialog, "Test"));
+        receiveFrames(1);
+        EXPECT_EQ(dialog.progressText().GetLabel(), "Test in progress: Pulse: 1/20");
+        EXPECT_EQ(device()->feature<eUnitOutputTest>().drivenOutput()->first, 1);
+
+        choose(dialog, "Output:", "Ignition 2");
+        EXPECT_FALSE(dialog.progressText().IsShown());
+        EXPECT_EQ(unitProgress()[3], 0) << "stopped";
+        receiveFrames(2);
+        EXPECT_FALSE(dialog.progressText().IsShown()) << "the blobs just after a stop are ignored";
+    });
+}
+
+TEST_F(TestOutputs, aBridgeWhoseHalfIsInUseCannotBeStarted)
+{
+    set("outputs/tacho/output", 43);
+    withTester([&](eTestOutputsDialog& dialog) {
+        choose(dialog, "Category:", "H-bridge outputs");
+        choose(dialog, "Output:", "H-bridge 1 (N/A)");
+        EXPECT_FALSE(buttonOf(dialog, "Test")->IsEnabled());
+        EXPECT_TRUE(dialog.noteText().IsShown());
+        EXPECT_THAT(dialog.noteText().GetLabel().utf8_string(), HasSubstr("'H-bridge 1' is used in separate outputs"));
+        EXPECT_FALSE(isShown(dialog, "Input A"));
+        EXPECT_FALSE(isShown(dialog, "Active state:"));
+
+        choose(dialog, "Output:", "H-bridge 1A");
+        EXPECT_TRUE(buttonOf(dialog, "Test")->IsEnabled());
+        EXPECT_FALSE(dialog.noteText().IsShown());
+    });
+}
+
+TEST_F(Diagnostics, theOutputTesterNeedsAUnit)
+{
+    runOutputTester(nullptr);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected"));
+}
+
+TEST_F(Diagnostics, theInputListShowsTerminalConflictsInRedAndUnusedInputs)
+{
+    set("switches/brakeActive/source", 1);
+    set("switches/brakeActive/input", 9);
+    set("sensors/clt/input", 29);
+    eAssignedInputsDialog dialog{nullptr};
+    wxListCtrl& list = dialog.list();
+    const auto rowOf = [&](const wxString& input) {
+        const long row = list.FindItem(-1, input);
+        EXPECT_NE(row, -1) << input;
+        return row;
+    };
+    const long digital9 = rowOf("Digital 9");
+    EXPECT_EQ(list.GetItemText(digital9, 2), "Conflict, because 'Analog 19' uses the same terminal on a connector");
+    EXPECT_EQ(list.GetItemBackgroundColour(digital9), wxColour(255, 80, 80));
+    EXPECT_EQ(list.GetItemTextColour(digital9), *wxBLACK) << "dark text on the pale colours in either theme";
+    EXPECT_EQ(list.GetItemText(rowOf("Digital 1"), 1), "-");
+    EXPECT_EQ(list.GetItemText(rowOf("Digital 1"), 2), "Unassigned");
+    EXPECT_GE(list.GetColumnWidth(0), list.GetTextExtent("Precision analog 1").x) << "no name is cut";
+}
+
+TEST_F(Diagnostics, theOutputListNamesEachOutput)
+{
+    eAssignedOutputsDialog dialog{nullptr};
+    EXPECT_EQ(dialog.GetTitle(), "Outputs assignment");
+    EXPECT_EQ(dialog.list().GetItemText(0, 0), "Ignition 1");
+}
+
+namespace
+{
+class Obd2ErrorList : public eWindowed<eConnectedTest>
+{
+protected:
+    Obd2ErrorList() : frame{new wxFrame{nullptr, wxID_ANY, "OBD2"}}, pane{new eOBD2ErrorListWindow{frame}} {}
+
+    // As the desktop manager calls a shown pane.
+    void refreshTimes(int count)
+    {
+        for (int tick = 0; tick < count; ++tick)
+            pane->refreshLiveValues();
+    }
+
+    wxString cell(long row, int column) const { return pane->list().GetItemText(row, column); }
+
+    wxFrame* frame;
+    eOBD2ErrorListWindow* pane;
+};
+} // namespace
+
+TEST_F(Obd2ErrorList, readsTheErrorMemoryEveryFifthRefreshAndClearsIt)
+{
+    EXPECT_EQ(pane->list().GetItemCount(), 64);
+    EXPECT_EQ(cell(0, 1), "CLT_LOW");
+    EXPECT_EQ(cell(32, 1), "-");
+    EXPECT_EQ(cell(0, 2), "-");
+    receiveFrames(80);
+    refreshTimes(4);
+    EXPECT_EQ(cell(0, 2), "-") << "not yet";
+    refreshTimes(1);
+    EXPECT_EQ(cell(0, 2), "P0117");
+    EXPECT_EQ(cell(0, 3), "1");
+    EXPECT_NE(cell(0, 6), "-");
+
+    pane->onClear();
+    EXPECT_EQ(cell(0, 2), "P0117") << "until the next read";
+    refreshTimes(5);
+    EXPECT_EQ(cell(0, 2), "-");
+    EXPECT_EQ(cell(0, 3), "0");
+    EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
+}
+
+TEST_F(Obd2ErrorList, aFailedManualReadOrClearSaysSoAndTheAutomaticReadStaysSilent)
+{
+    receiveFrames(80);
+    pane->onDownload();
+    ASSERT_EQ(cell(0, 2), "P0117");
+    device()->setPluggedIn(false);
+    refreshTimes(5);
+    EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
+    pane->onDownload();
+    pane->onClear();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("The OBD2 errors could not be read from the device.",
+                                                     "The OBD2 errors could not be cleared on the device."));
+    EXPECT_EQ(cell(0, 2), "P0117") << "what was read stays";
+
+    theCommManager->setConnected(false);
+    pane->onDownload();
+    pane->onClear();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected to device.", "Not connected to device."));
+}
