@@ -5,6 +5,7 @@
 #include "Model/Sensors/TempSensorCurve.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Model/Tables/TableContent.h"
+#include "Platform/Folders.h"
 #include "Protocol/ItemCodes.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/WindowTest.h"
@@ -382,4 +383,46 @@ TEST_F(PressureWizard, APredefinedSensorLocksItsRowsUntilAPointIsEdited)
     change(wizard, "Predefined sensors", 0L);
     change(wizard, "Point 1 - Voltage", 0.3);
     EXPECT_EQ(shown(wizard, "Predefined sensors"), "User defined");
+}
+
+TEST_F(Wizards, EveryShippedDefinitionGivesACalibration)
+{
+    theCalibrationManager->initialize(getDataFolder());
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
+    const eCalibrationManager& shipped = *theCalibrationManager;
+    ASSERT_FALSE(shipped.tempSensors.empty() || shipped.pressureSensors.empty() || shipped.mafSensors.empty() ||
+                 shipped.injectors.empty() || shipped.coils.empty());
+
+    for (const eTempSensorCal& sensor : shipped.tempSensors)
+    {
+        const eTempSensorPoints points{{sensor.temperature1, sensor.temperature2, sensor.temperature3},
+                                       {static_cast<uint32_t>(sensor.value1), static_cast<uint32_t>(sensor.value2),
+                                        static_cast<uint32_t>(sensor.value3)}};
+        EXPECT_TRUE(sensor.temperature1 < sensor.temperature2 && sensor.temperature2 < sensor.temperature3 &&
+                    sensor.value1 > sensor.value2 && sensor.value2 > sensor.value3)
+            << sensor.name;
+        eTempSensorCurve curve;
+        eTempCurveTable table;
+        EXPECT_TRUE(curve.compute(points, tempCurveRange(coolant), true, 2200, 10, 20, sensor.temperature1,
+                                  sensor.temperature3, table))
+            << sensor.name;
+        EXPECT_EQ(table.cells.size(), 20u) << sensor.name;
+    }
+
+    const eMapTable& manifold = tableAt("sensors/map/sensor/calibration");
+    const double manifoldHigh = manifold.max * static_cast<double>(manifold.multiplier) / manifold.divider;
+    for (const ePressureSensorCal& sensor : shipped.pressureSensors)
+    {
+        EXPECT_TRUE(sensor.voltage1 < sensor.voltage2 && sensor.value1 < sensor.value2) << sensor.name;
+        EXPECT_TRUE(sensor.type != ePressureSensorType::absolute || sensor.value2 <= manifoldHigh) << sensor.name;
+    }
+
+    // Dead and dwell times fall as the battery voltage rises; air flow grows with the sensor's voltage.
+    const auto falls = [](const auto& values) { return std::ranges::is_sorted(values, std::greater<>{}); };
+    for (const eInjectorsCal& injector : shipped.injectors)
+        EXPECT_TRUE(injector.values.back() > 0 && falls(injector.values)) << injector.name();
+    for (const eCoilsCal& coil : shipped.coils)
+        EXPECT_TRUE(coil.values.back() > 0 && falls(coil.values)) << coil.name();
+    for (const eMafSensorCal& sensor : shipped.mafSensors)
+        EXPECT_TRUE(sensor.values.back() > 0 && std::ranges::is_sorted(sensor.values)) << sensor.name();
 }
