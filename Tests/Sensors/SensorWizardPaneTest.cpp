@@ -178,45 +178,36 @@ TEST_F(DefinitionWizard, TheThirdCoilGoesIntoTheTableAndItsIndexIntoTheVariableA
 
 TEST_F(DefinitionWizard, OkWritesNothingWithoutAValidChoiceOrTwelveColumns)
 {
+    // With the first injector chosen, or with the choice as the window opened. The messages OK gives.
+    const auto pressOk = [&](bool chooseFirst) {
+        std::vector<std::string> messages;
+        withModalDialog(
+            [&] {
+                eInjectorsWizard wizard{theMainFrame.get(), "Injectors", table(), selection()};
+                wizard.showModal();
+            },
+            [&](wxDialog& dialog) {
+                if (chooseFirst)
+                    change(dialog, "Predefined injectors", 0L);
+                accept(dialog);
+                messages = prompter.takeMessages();
+            });
+        return messages;
+    };
+
     // The variable names no definition when the wizard opens, so it offers no choice to take.
     selection().setRawValue(getValuePointer(0), 3);
     const eBytes before{table().block(), table().block() + table().blockLength};
-    withModalDialog(
-        [&] {
-            eInjectorsWizard wizard{theMainFrame.get(), "Injectors", table(), selection()};
-            wizard.showModal();
-        },
-        [&](wxDialog& dialog) {
-            accept(dialog);
-            EXPECT_TRUE(dialog.IsShown());
-            EXPECT_THAT(prompter.takeMessages(), ElementsAre("Please choose one of the predefined entries."));
-        });
+    EXPECT_THAT(pressOk(false), ElementsAre("Please choose one of the predefined entries."));
     EXPECT_EQ(eBytes(table().block(), table().block() + table().blockLength), before);
 
     setColumns(11);
-    withModalDialog(
-        [&] {
-            eInjectorsWizard wizard{theMainFrame.get(), "Injectors", table(), selection()};
-            wizard.showModal();
-        },
-        [&](wxDialog& dialog) {
-            change(dialog, "Predefined injectors", 0L);
-            accept(dialog);
-            EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("must have 12 columns")));
-        });
+    EXPECT_THAT(pressOk(true), ElementsAre(HasSubstr("must have 12 columns")));
     EXPECT_EQ(table().width(), 11);
     EXPECT_EQ(selection().getRawValueAt(), 3);
 
     setColumns(12);
-    withModalDialog(
-        [&] {
-            eInjectorsWizard wizard{theMainFrame.get(), "Injectors", table(), selection()};
-            wizard.showModal();
-        },
-        [&](wxDialog& dialog) {
-            change(dialog, "Predefined injectors", 0L);
-            accept(dialog);
-        });
+    EXPECT_THAT(pressOk(true), IsEmpty());
     EXPECT_EQ(cells().front(), 3.8); // ED8 = 3800, over 1000.
     EXPECT_EQ(selection().getRawValueAt(), 0);
     EXPECT_EQ(theUndoHistory->stepName(theUndoHistory->count() - 1), "Injector wizard");

@@ -173,6 +173,6 @@ void ePressureWizard::onOK()
 bool runPressureWizard(wxWindow* parent, eMapTable& table, const eSensorWizardInfo& sensor)
 {
     ePressureWizard wizard{parent, "Pressure sensor wizard", table, sensor};
-    wizard.showModal(450);
+    wizard.showModal(wizardWidth);
     return wizard.accepted();
 }

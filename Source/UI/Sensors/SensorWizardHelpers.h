@@ -9,6 +9,8 @@ class wxWindow;
 
 // The value of the last entry of a wizard's predefined list, which stands for the user's own points.
 inline constexpr int userDefinedSensor = 255;
+// Before scaling; the label column takes the window's default.
+inline constexpr int wizardWidth = 450;
 
 // One entry a definition, its index as value, then "User defined".
 template <class Definitions, class NameOf>

@@ -18,6 +18,11 @@ constexpr int maxPointTemperature = 120;
 constexpr int minResistance = 50;
 constexpr int maxResistance = 131070;
 constexpr int resistanceStep = 2;
+// The usable range of the best fit, degrees Celsius.
+constexpr int lowestMinUsable = -40;
+constexpr int highestMinUsable = 100;
+constexpr int lowestMaxUsable = 0;
+constexpr int highestMaxUsable = 200;
 constexpr uint16_t wizardCellScale = 10; // Tenths of a degree.
 
 const std::vector<eTempSensorCal>& definitions()
@@ -50,8 +55,8 @@ void eTemperatureWizard::addItems()
     m_pullUpItem.initInt("Rx value (pullup) [Ohm]", &pullUp, minPullUp, maxPullUp);
     m_bestFitItem.initBool("Use table best fit for a sensor", &bestFit);
     m_cellCountItem.initInt("Number of X axis cells", &cellCount, minTempCurveCells, maxTempCurveCells);
-    m_minUsableItem.initInt("Min usable temperature [°C]", &minUsable, -40, 100);
-    m_maxUsableItem.initInt("Max usable temperature [°C]", &maxUsable, 0, 200);
+    m_minUsableItem.initInt("Min usable temperature [°C]", &minUsable, lowestMinUsable, highestMinUsable);
+    m_maxUsableItem.initInt("Max usable temperature [°C]", &maxUsable, lowestMaxUsable, highestMaxUsable);
     for (ePropertyItem* item :
          {&m_sensorItem, &m_pullUpItem, &m_bestFitItem, &m_cellCountItem, &m_minUsableItem, &m_maxUsableItem})
         addItem(item);
@@ -165,6 +170,6 @@ void eTemperatureWizard::onOK()
 bool runTemperatureWizard(wxWindow* parent, eMapTable& table)
 {
     eTemperatureWizard wizard{parent, "Temperature sensor wizard", table, wizardCellScale};
-    wizard.showModal(450);
+    wizard.showModal(wizardWidth);
     return wizard.accepted();
 }
