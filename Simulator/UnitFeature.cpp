@@ -10,6 +10,7 @@
 #include "Simulator/UnitObd2.h"
 #include "Simulator/UnitOutputTest.h"
 #include "Simulator/UnitPedal.h"
+#include "Simulator/UnitThrottle.h"
 #include "Simulator/UnitVvt.h"
 
 std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescription& description,
@@ -28,6 +29,7 @@ std::vector<std::unique_ptr<eUnitFeature>> makeUnitFeatures(const eUnitDescripti
     features.push_back(std::make_unique<eUnitLogMemory>());
     features.push_back(std::make_unique<eUnitCanBus>(description));
     features.push_back(std::make_unique<eUnitPedal>());
+    features.push_back(std::make_unique<eUnitThrottle>());
     features.push_back(std::make_unique<eUnitVvt>());
     features.push_back(std::make_unique<eStoredCommands>()); // Last: it takes what no other feature acts on.
     return features;

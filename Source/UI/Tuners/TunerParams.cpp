@@ -171,12 +171,16 @@ void eTunerCheckSignalParams::queueValidWindow(ePacketBuilder& builder, double v
 
 bool eTunerCheckSignalParams::setExpectedVoltageCurve(const eCheckPoints& curve, double validMin, double validMax)
 {
+    m_lackedRoom = false;
     if (!m_table || curve.empty())
         return false;
     const int columns = static_cast<int>(curve.size());
     // Room first: a refusal must leave the user's table as it is.
     if (!checkFreeTableMemory(*m_table, columns, 0, m_table->getUserName(), checkCurveLabel))
+    {
+        m_lackedRoom = true;
         return false;
+    }
     if (!m_table->resetToDefaults() || !setTableShape(*m_table, columns, 0, m_table->getUserName()))
         return false;
     int column = 0;

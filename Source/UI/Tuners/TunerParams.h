@@ -48,13 +48,16 @@ public:
     bool setCheckErrorTolerance(double value);
     // The table as position % -> volts; of two equal positions the first column's.
     eCheckPoints expectedVoltageCurve() const;
-    // Rebuilds the table from the curve, when there is room for it; a refusal leaves the table as it was.
+    // Rebuilds the table from the curve, when there is room for it; a refusal leaves the table as it was, and
+    // `lackedRoom` then tells it from a packet that the unit did not acknowledge.
     bool setExpectedVoltageCurve(const eCheckPoints& curve, double validMin, double validMax);
+    bool lackedRoom() const { return m_lackedRoom; }
     // The default table with its two cells at column 0 and 1.
     bool setTwoPointCurve(double voltsAt0, double voltsAt100, double validMin, double validMax);
     bool restoreDefaults();
 
     const eMapTable* expectedVoltageTable() const { return m_table; }
+    const eMapItem* checkErrorToleranceField() const { return m_checkErrorTolerance; }
 
 private:
     friend class eTunerSensorParams;
@@ -67,6 +70,7 @@ private:
     const eMapItem* m_checkValidVoltageMax = nullptr;
     const eMapItem* m_checkErrorTolerance = nullptr;
     eMapTable* m_table = nullptr;
+    bool m_lackedRoom = false;
 };
 
 class eTunerSensorParams : public eTunerBinding
