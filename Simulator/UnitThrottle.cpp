@@ -181,7 +181,8 @@ void eUnitThrottle::appendCustomData(eByteWriter& out)
     const eMechanics& flap = mechanics[throttle];
     const eState& state = m_state[throttle];
     eUnitSensorBlob blob;
-    blob.mainRaw = isS65(throttle) ? 0 : converterCounts(volts(flap.mainClosedVolts, flap.mainOpenVolts, state.position));
+    blob.mainRaw =
+        isS65(throttle) ? 0 : converterCounts(volts(flap.mainClosedVolts, flap.mainOpenVolts, state.position));
     blob.checkRaw = converterCounts(volts(flap.checkClosedVolts, flap.checkOpenVolts, state.position));
     blob.mainPosition = reportedPosition(throttle, blob.mainRaw);
     blob.sensorPosition = blob.mainPosition;

@@ -22,11 +22,11 @@ public:
     struct eMechanics
     {
         double limp = 0.2;
-        double springAtLimp = 15;    // The duty that holds the flap just off limp, either way.
-        double springOpen = 40;      // ... fully open.
-        double springClosed = 35;    // ... fully closed (pushing it shut).
-        double friction = 5;         // Half the band of duty in which the flap does not move.
-        double travelPerFrame = 0.1; // The fastest the flap moves in one log frame of 40 ms.
+        double springAtLimp = 15;        // The duty that holds the flap just off limp, either way.
+        double springOpen = 40;          // ... fully open.
+        double springClosed = 35;        // ... fully closed (pushing it shut).
+        double friction = 5;             // Half the band of duty in which the flap does not move.
+        double travelPerFrame = 0.1;     // The fastest the flap moves in one log frame of 40 ms.
         bool motorWiredReversed = false; // Positive duty closes it unless invertMotor is set.
         double mainClosedVolts = 0.5;
         double mainOpenVolts = 4.5;

@@ -26,5 +26,6 @@ int eDbwRunTest::run(eDbwTunerController& tuner, const std::function<bool()>& do
 
 int eDbwRunTest::runToEnd(eDbwTunerController& tuner, int frames)
 {
-    return run(tuner, [&] { return !tuner.isCalibrating(); }, frames);
+    return run(
+        tuner, [&] { return !tuner.isCalibrating(); }, frames);
 }

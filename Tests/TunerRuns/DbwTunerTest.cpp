@@ -1,7 +1,10 @@
 #include "Model/Image/Upload.h"
+#include "Model/Tables/TableBlocks.h"
+
 #include "Model/Tables/MapTable.h"
 #include "Model/Undo/UndoHistory.h"
 #include "TunerRuns/DbwRun.h"
+#include <wx/filefn.h>
 
 #include <gmock/gmock.h>
 
@@ -45,4 +48,160 @@ TEST_F(DbwTuner, CalibratesTheSimulatedThrottle)
     EXPECT_TRUE(deviceHoldsImage());
     ASSERT_EQ(theUndoHistory->count(), steps + 1);
     EXPECT_EQ(theUndoHistory->stepName(steps), "DBW tuner - DBW1");
+}
+
+namespace
+{
+// The user's own tables and settings, which a run that does not end well must leave as they were.
+class DbwTunerRollback : public DbwTuner
+{
+protected:
+    DbwTunerRollback()
+    {
+        EXPECT_TRUE(setTableShape(tableAt("sensors/tps1/checkExpectedVoltage"), 3, 0, "hand"));
+        tableAt("sensors/tps1/checkExpectedVoltage").xAxis().setRawBin(1, 400);
+        tableAt("sensors/tps1/checkExpectedVoltage").xAxis().setRawBin(2, 1000);
+        for (int column = 0; column < 3; ++column)
+            tableAt("sensors/tps1/checkExpectedVoltage").setRawCell(column, 0, 3000 - 900 * column);
+        for (int column = 0; column < tableAt("dbw/throttles1/springBaseDc").width(); ++column)
+        {
+            tableAt("dbw/throttles1/springBaseDc").setRawCell(column, 0, -333 + 111 * column);
+            tableAt("dbw/throttles1/frictionCorrection").setRawCell(column, 0, 50 * column);
+        }
+        field("dbw/throttles0", "kPAboveLimp").setScaledValue(base("dbw/throttles0"), 3.0);
+        field("sensors/tps0", "main0PercVoltage").setScaledValue(base("sensors/tps0"), 0.61);
+        EXPECT_TRUE(sendAllDataToQARNO());
+        theMemoryMap->setProjectPath(tempPath("mine.vellix"));
+        before = theMemoryMap->workingImage;
+    }
+
+    void expectAsBefore(const eDbwTunerController& tuner)
+    {
+        EXPECT_TRUE(theMemoryMap->workingImage.bytes == before.bytes) << "the image is as before the run";
+        EXPECT_EQ(tableAt("sensors/tps1/checkExpectedVoltage").width(), 3);
+        EXPECT_EQ(tableAt("sensors/tps1/checkExpectedVoltage").getRawCell(2, 0), 1200);
+        EXPECT_TRUE(deviceHoldsImage());
+        EXPECT_EQ(throttle().override(0).mode, 0) << "the override is cleared";
+        EXPECT_FALSE(wxFileExists(eDbwTunerController::backupPath(0))) << "no temporary project is left";
+        EXPECT_EQ(theMemoryMap->getProjectPath(), tempPath("mine.vellix"));
+        EXPECT_EQ(tuner.keptRuns(), 0u);
+    }
+
+    eConfigImage before;
+};
+} // namespace
+
+TEST_F(DbwTunerRollback, EachWayARunEndsBadlyPutsTheUsersSettingsBack)
+{
+    const int steps = theUndoHistory->count();
+    // The offset of the gains above limp, which a test may have the unit refuse to take.
+    const size_t gainsOffset = variableAt("dbw/throttles0").offset + field("dbw/throttles0", "kPAboveLimp").offset;
+    // Once: the acknowledgement of that one packet is lost.
+    bool refused = false;
+    const auto writesGains = [gainsOffset, &refused](eItem item, eByteSpan payload) {
+        for (eByteReader in{payload}; !refused && item == eItem::writeImage && !in.atEnd();)
+        {
+            const size_t offset = in.u16();
+            const size_t count = in.u16();
+            in.skip(count);
+            if (!in.overran() && offset <= gainsOffset && gainsOffset < offset + count)
+                return refused = true;
+        }
+        return false;
+    };
+
+    struct eCase
+    {
+        const char* name;
+        std::function<void(eUnitThrottle&)> unit; // How the unit's throttle differs.
+        int atState;                              // When `during` happens; 0 for never.
+        std::function<void(eDbwTunerController&)> during;
+        int endState;
+        const char* says;
+    };
+    const eCase cases[] = {
+        {"the engine starts",
+         {},
+         32,
+         [this](eDbwTunerController&) { throttle().engineRunning = true; },
+         6,
+         "Stop the engine during the calibration!"},
+        {"ABORT", {}, 34, [](eDbwTunerController& tuner) { tuner.onStartButton(); }, 2, "ABORTED"},
+        {"Escape", {}, 43, [](eDbwTunerController& tuner) { tuner.onEscapeKey(); }, 2, "ABORTED"},
+        {"a stuck throttle",
+         [](eUnitThrottle& unit) { unit.mechanics[0].stuck = true; },
+         0,
+         {},
+         2,
+         "Both Main signal and Check signal voltages do not change enough"},
+        {"a main signal near ground",
+         [](eUnitThrottle& unit) { unit.mechanics[0].mainClosedVolts = 0.08; },
+         0,
+         {},
+         2,
+         "Min voltage (0.081V) of main sensor is less than 0.100V"},
+        {"no oscillation",
+         [](eUnitThrottle& unit) { unit.mechanics[0].oscillationAmplitude = 0; },
+         0,
+         {},
+         2,
+         "The throttle did not oscillate"},
+        {"the gains are not acknowledged",
+         {},
+         44,
+         [&](eDbwTunerController&) { device()->refuseItem = writesGains; },
+         2,
+         "The unit did not acknowledge the controller gains"},
+    };
+    for (const eCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        view = {};
+        throttle() = eUnitThrottle{};
+        if (row.unit)
+            row.unit(throttle());
+        {
+            eDbwTunerController tuner{view};
+            tuner.onStartButton();
+            if (row.atState != 0)
+            {
+                run(tuner, [&] { return tuner.state() == row.atState || !tuner.isCalibrating(); });
+                ASSERT_EQ(tuner.state(), row.atState) << view.log;
+                row.during(tuner);
+            }
+            runToEnd(tuner);
+            device()->refuseItem = {};
+            EXPECT_EQ(tuner.state(), row.endState) << view.log;
+            EXPECT_THAT(view.log, HasSubstr(row.says));
+            EXPECT_THAT(view.log, testing::Not(HasSubstr("SUCCESSFUL")));
+            expectAsBefore(tuner);
+            EXPECT_EQ(theUndoHistory->count(), steps) << "the run took back its own step";
+        }
+        throttle().engineRunning = false;
+        EXPECT_TRUE(deviceHoldsImage()) << "and closing changed nothing";
+    }
+}
+
+TEST_F(DbwTunerRollback, CancelAfterSuccessTakesTheRunBack)
+{
+    eDbwTunerController tuner{view};
+    tuner.onStartButton();
+    runToEnd(tuner);
+    ASSERT_EQ(tuner.state(), 1) << view.log;
+    ASSERT_TRUE(wxFileExists(eDbwTunerController::backupPath(0)));
+    tuner.onCancel();
+    EXPECT_TRUE(view.closed);
+    expectAsBefore(tuner);
+}
+
+TEST_F(DbwTuner, FindsAReversedMotor)
+{
+    throttle().mechanics[0].motorWiredReversed = true;
+    eDbwTunerController tuner{view};
+    tuner.onStartButton();
+    runToEnd(tuner);
+    ASSERT_EQ(tuner.state(), 1) << view.log;
+    EXPECT_THAT(view.log, HasSubstr("Invert motor: Yes"));
+    EXPECT_TRUE(field("dbw/throttles0", "invertMotor").getBool(base("dbw/throttles0")));
+    EXPECT_TRUE(deviceHoldsImage());
 }

@@ -31,7 +31,7 @@ constexpr int targetBlobs = 25;
 constexpr int settleBlobs = 25;
 constexpr int measureBlobs = 50;
 constexpr int targetSettleBlobs = 5;
-constexpr double limpTolerance = 2.0;  // %
+constexpr double limpTolerance = 2.0;   // %
 constexpr double targetTolerance = 0.5; // %
 constexpr double raisedTolerance = 5000.0;
 constexpr double finalTolerance = 10.0;
@@ -580,9 +580,9 @@ void eDbwTunerController::evaluateMainSignal()
     }
     else
         m_motorInverted = false;
-    m_view.appendLog(format("Main signal voltage    at 0%%:  %.3f V      at 100%%:  %.3f V\r\n", m_voltageAt0,
-                            m_voltageAt100),
-                     eTunerLogStyle::indented);
+    m_view.appendLog(
+        format("Main signal voltage    at 0%%:  %.3f V      at 100%%:  %.3f V\r\n", m_voltageAt0, m_voltageAt100),
+        eTunerLogStyle::indented);
     m_view.appendLog(format("Invert motor: %s\r\n", m_motorInverted ? "Yes" : "No"), eTunerLogStyle::indented);
 
     const double dMain = std::abs(m_voltageAt100 - m_voltageAt0);
@@ -736,8 +736,7 @@ void eDbwTunerController::finishCheckSignal()
                          eTunerLogStyle::indented);
     if (!fit.curve)
         return calibrationFailed(fit.error);
-    if (!m_current->checkSignal.setExpectedVoltageCurve(fit.curve->points, fit.curve->valid.min,
-                                                        fit.curve->valid.max))
+    if (!m_current->checkSignal.setExpectedVoltageCurve(fit.curve->points, fit.curve->valid.min, fit.curve->valid.max))
     {
         const bool noRoom = m_current->checkSignal.lackedRoom();
         return calibrationFailed(noRoom ? "Not enough free table memory for Check signal Expected voltage."
@@ -863,8 +862,7 @@ void eDbwTunerController::setTargetOverride(double target, bool useNegativeForce
     debugTrace("setTargetOverride(state=%i): target=%.1f, useNegativeForce=%i\n", int{m_state}, target,
                int{useNegativeForce});
     m_session.noteDbwOverride();
-    checked(m_current->sendTargetOverride(overrideTenths(clamped), useNegativeForce, measure),
-            "the target override");
+    checked(m_current->sendTargetOverride(overrideTenths(clamped), useNegativeForce, measure), "the target override");
 }
 
 bool eDbwTunerController::checked(bool acknowledged, const wxString& what)
@@ -899,8 +897,8 @@ void eDbwTunerController::checkConfiguration()
                        wxOK | wxICON_ERROR, theAppTitle);
         m_state = firmwareTooOld;
     }
-    for (const eTunerBinding* binding : {static_cast<const eTunerBinding*>(m_current),
-                                         static_cast<const eTunerBinding*>(&m_pedal)})
+    for (const eTunerBinding* binding :
+         {static_cast<const eTunerBinding*>(m_current), static_cast<const eTunerBinding*>(&m_pedal)})
         if (!binding->isBound())
             appendLogError(binding->bindingError() + "\r\n");
     if (m_current->isBound() && m_pedal.isBound())
@@ -909,7 +907,8 @@ void eDbwTunerController::checkConfiguration()
             appendLogError(
                 "Select 'DBW throttles' in 'Sensors / Accelerator position / Throttles type' to use DBW tuner.");
         if ((m_current->mainInput() & noCanInputs) == 0)
-            appendLogError(format("'Sensors / Throttle position %i sensor / Main signal / Input' - not defined.\r\n", n));
+            appendLogError(
+                format("'Sensors / Throttle position %i sensor / Main signal / Input' - not defined.\r\n", n));
         if ((m_current->checkSignal.checkInput() & noCanInputs) == 0)
             appendLogError(format("'Sensors / Throttle position %i sensor / Check signal / Input' - not defined. If "
                                   "Check signal is not required, select same Input as for Main signal.\r\n",
@@ -921,9 +920,8 @@ void eDbwTunerController::checkConfiguration()
         if (m_current->isS65Output())
         {
             if (!m_current->isMainInputS65Can())
-                appendLogError(
-                    format("'Sensors / Throttle position %i sensor / Main signal / Input' - must be 'BMW S65 CAN'.\r\n",
-                           n));
+                appendLogError(format(
+                    "'Sensors / Throttle position %i sensor / Main signal / Input' - must be 'BMW S65 CAN'.\r\n", n));
             const uint8_t* s65 = theMemoryMap->workingImage.data() + m_s65Location;
             if (m_clutchOutput && m_clutchOutput->getRawValue(s65) == 0)
                 appendLogError("'DBW / BMW S65 / Clutch output' - must not be 'None'.\r\n");
@@ -1163,7 +1161,9 @@ void eDbwTunerController::calibrationSucceeded()
     restoreDeviceState();
     if (m_current == &m_throttle1 && m_throttle2.isBound() && m_throttle2.outputValue() != 0)
     {
-        eMessage question{"Do you want to calibrate Throttle 2 now?", wxYES_NO | wxICON_QUESTION, theAppTitle,
+        eMessage question{"Do you want to calibrate Throttle 2 now?",
+                          wxYES_NO | wxICON_QUESTION,
+                          theAppTitle,
                           {"YES, start calibration", "NO"}};
         if (thePrompter && thePrompter->showMessage(question) == wxYES)
         {

@@ -76,8 +76,7 @@ private:
     // The dialog's part
     void checkConfiguration();
     void showSensorSetup();
-    eDbwLiveValues liveValues(const ePositionSensorAndThrottleBlobData& blob, bool showPosition,
-                              bool showTarget) const;
+    eDbwLiveValues liveValues(const ePositionSensorAndThrottleBlobData& blob, bool showPosition, bool showTarget) const;
     void setButtons(const eTunerButtons& buttons);
     void appendLogError(const wxString& text);
     void saveUndoBuffer();
