@@ -44,6 +44,7 @@
 #include "UI/Tables/TableObjects.h"
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tables/UndoListView.h"
+#include "UI/Tuners/DbwTunerDialog.h"
 
 // Layout sections are loaded and stored in this order.
 struct eFeatures::eOwners
@@ -122,6 +123,8 @@ void addCommands(eCommandTable& commands)
                  browseDeviceLogs);
     commands.add({.id = command::tuneDisplay, .label = "Tune Display", .action = eKEY_GLOBAL_TUNE_DISPLAY},
                  [] { theTuneDisplay->toggleFloatingFrame(); });
+    commands.add({.id = command::dbwTuner, .label = "DBW tuner...", .action = eKEY_GLOBAL_DBW_TUNER},
+                 [] { runDbwTuner(theShell->frame()); });
     // Nothing offers it: no menu, and its key action raises nothing.
     commands.add(command::setMeters, [] { showSetMetersDialog(theShell->frame()); });
 }
