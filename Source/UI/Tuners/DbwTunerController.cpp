@@ -882,7 +882,7 @@ void eDbwTunerController::setButtons(const eTunerButtons& buttons)
 
 void eDbwTunerController::appendLogError(const wxString& text)
 {
-    m_view.appendLog(text, eTunerLogStyle::errorBold);
+    m_view.appendLog(text.EndsWith("\n") ? text : text + "\r\n", eTunerLogStyle::errorBold);
     m_state = missingConfiguration;
 }
 

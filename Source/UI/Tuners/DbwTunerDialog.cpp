@@ -28,6 +28,7 @@ constexpr int border = 5;
 constexpr int startId = 1000;
 constexpr int chartHeight = 170;
 constexpr int logHeight = 100;
+constexpr int designedWidth = 880;
 constexpr int logMostHeight = 450;
 constexpr int progressRange = 56;
 constexpr int logIndent = 50;
@@ -245,6 +246,10 @@ void eDbwTunerDialog::fitToScreen()
     const int buttons = GetSizer()->GetMinSize().y - m_body->GetMinSize().y;
     const int room = getWorkAreaLimit().y - buttons - frame;
     wxSize content = m_bodySizer->GetMinSize();
+    // Wide enough for the log's lines where the screen allows.
+    const int width = std::min(static_cast<int>(designedWidth * uiScale), getWorkAreaLimit().x - 40);
+    m_bodySizer->SetMinSize({std::max(content.x, width), -1});
+    content = m_bodySizer->GetMinSize();
     if (room > content.y + 10)
     {
         m_log->SetMinSize({-1, std::min(room - content.y + logHeight, logMostHeight)});
