@@ -38,7 +38,7 @@ TEST_F(DbwTuner, CalibratesTheSimulatedThrottle)
     EXPECT_NEAR(field("dbw/throttles0", "kIBelowLimp").getScaledValue(base("dbw/throttles0")), 20.372, 1 / 256.0);
     EXPECT_NEAR(field("dbw/throttles0", "kDBelowLimp").getScaledValue(base("dbw/throttles0")), 0.849, 1 / 256.0);
     EXPECT_DOUBLE_EQ(calibrated.checkSignal.checkErrorTolerance(), 10.0);
-    EXPECT_EQ(calibrated.checkSignal.expectedVoltageTable()->width(), 2) << "a linear check signal is two points";
+    EXPECT_EQ(calibrated.checkSignal.table().width(), 2) << "a linear check signal is two points";
     EXPECT_NEAR(calibrated.main0PercVoltage(), 0.5, 0.01);
     EXPECT_NEAR(calibrated.main100PercVoltage(), 4.5, 0.01);
     EXPECT_NEAR(calibrated.limpVoltage(), 0.5 + 4.0 * 0.2, 0.01);
@@ -149,7 +149,7 @@ TEST_F(DbwTunerRollback, EachWayARunEndsBadlyPutsTheUsersSettingsBack)
         {"the gains are not acknowledged",
          {},
          44,
-         [&](eDbwTunerController&) { device()->refuseItem = writesGains; },
+         [&](eDbwTunerController&) { device()->refuses = writesGains; },
          2,
          "The unit did not acknowledge the controller gains"},
     };
@@ -170,7 +170,7 @@ TEST_F(DbwTunerRollback, EachWayARunEndsBadlyPutsTheUsersSettingsBack)
                 row.during(tuner);
             }
             runToEnd(tuner);
-            device()->refuseItem = {};
+            device()->refuses = {};
             EXPECT_EQ(tuner.state(), row.endState) << view.log;
             EXPECT_THAT(view.log, HasSubstr(row.says));
             EXPECT_THAT(view.log, testing::Not(HasSubstr("SUCCESSFUL")));

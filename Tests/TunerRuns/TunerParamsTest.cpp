@@ -35,32 +35,27 @@ protected:
 };
 } // namespace
 
-TEST_F(TunerParams, BindThrottleSensorAndPedalToTheirOwnVariablesAndTables)
+TEST_F(TunerParams, BindEachThrottleToItsOwnVariablesAndTables)
 {
     const eTunerThrottleParams second{1, "throttles1", "tps1", "tps2"};
-    ASSERT_TRUE(second.isBound()) << second.bindingError();
-    EXPECT_EQ(second.checkSignal.expectedVoltageTable(), &tableAt("sensors/tps2/checkExpectedVoltage"));
+    EXPECT_EQ(&second.checkSignal.table(), &tableAt("sensors/tps2/checkExpectedVoltage"));
     EXPECT_EQ(second.springBaseDc(), &tableAt("dbw/throttles2/springBaseDc"));
+    EXPECT_EQ(second.frictionCorrection(), &tableAt("dbw/throttles2/frictionCorrection"));
     EXPECT_EQ(second.sensorVariable(), &variableAt("sensors/tps1"));
-
-    const eTunerSensorParams pedal{"aps", "aps"};
-    ASSERT_TRUE(pedal.isBound()) << pedal.bindingError();
-    EXPECT_EQ(pedal.diagnosticsText(-100), "Invalid");
-    EXPECT_NE(pedal.diagnosticsText(0), "<WRONG-FIRMWARE>");
+    EXPECT_EQ(second.dbwVariable(), &variableAt("dbw/throttles1"));
 }
 
-TEST_F(TunerParams, RefuseWhatTheFirmwareLacks)
+TEST_F(TunerParams, RefuseAFirmwareThatLacksTheThrottle)
 {
-    const eTunerThrottleParams missing{0, "throttles9", "tps0", "tps1"};
-    EXPECT_FALSE(missing.isBound());
-    EXPECT_EQ(missing.bindingError(), "Symbol 'dbw/throttles9' is not part of your firmware.");
-    eTunerThrottleParams unbound{0, "throttles9", "tps0", "tps1"};
-    EXPECT_FALSE(unbound.setLimpVoltage(1.0)) << "an unbound throttle writes nothing";
-    EXPECT_FALSE(unbound.resetDbwSettings());
-
-    const eTunerSensorParams wrongSensor{"map", "map"};
-    EXPECT_THAT(wrongSensor.bindingError().utf8_string(),
-                testing::MatchesRegex("Symbol '.*' is not part of your firmware\\."));
+    try
+    {
+        const eTunerThrottleParams missing{0, "throttles9", "tps0", "tps1"};
+        FAIL() << "bound to a throttle that is not there";
+    }
+    catch (const eMissingSymbol& refused)
+    {
+        EXPECT_EQ(refused.message(), "Symbol 'dbw/throttles9' is not part of your firmware.");
+    }
 }
 
 TEST_F(TunerParams, StoreACurveAsVoltsTimes819AndReadItBack)
@@ -76,7 +71,7 @@ TEST_F(TunerParams, StoreACurveAsVoltsTimes819AndReadItBack)
 
     // Two columns at one position read back as one point, the first column's.
     checkCurve().xAxis().setRawBin(1, 0);
-    const eCheckPoints read = throttle.checkSignal.expectedVoltageCurve();
+    const eTunerCurve read = throttle.checkSignal.expectedVoltageCurve();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_NEAR(read.at(0.0), 409 / 819.0, 1e-9);
 }
@@ -86,7 +81,7 @@ TEST_F(TunerParams, ACurveThatFindsNoRoomLeavesTheTableAsItWas)
     eTunerThrottleParams throttle{0, "throttles0", "tps0", "tps1"};
     ASSERT_TRUE(throttle.checkSignal.setExpectedVoltageCurve({{0, 1.0}, {50, 2.0}, {100, 3.0}}, 0.8, 3.2));
     const eBytes before(checkCurve().block(), checkCurve().block() + checkCurve().blockLength);
-    eCheckPoints huge;
+    eTunerCurve huge;
     for (int i = 0; i < 32; ++i)
         huge.emplace(i * 3.0, 1.0);
     // Other tables take the room that the curve would need.
@@ -97,6 +92,7 @@ TEST_F(TunerParams, ACurveThatFindsNoRoomLeavesTheTableAsItWas)
     ASSERT_FALSE(throttle.checkSignal.setExpectedVoltageCurve(huge, 0.8, 3.2));
     EXPECT_THAT(prompter.takeMessages(),
                 testing::ElementsAre("Not enough free table memory for Check signal Expected voltage."));
+    EXPECT_TRUE(throttle.checkSignal.lackedRoom());
     EXPECT_EQ(eBytes(checkCurve().block(), checkCurve().block() + checkCurve().blockLength), before);
 }
 

@@ -98,6 +98,7 @@ wxString eDbwTunerController::backupPath(size_t number)
 eDbwTunerController::eDbwTunerController(eIDbwTunerView& view)
     : m_view{view}, m_session{*this, *theCommManager, *theLogStore}
 {
+    bind();
     m_savedCursorTick = theLogStore->cursorTick();
     m_view.setProgress(0);
     setButtons({true, eStartLabel::start, false, true});
@@ -128,6 +129,24 @@ eDbwTunerController::eDbwTunerController(eIDbwTunerView& view)
     }
 }
 
+void eDbwTunerController::bind()
+{
+    try
+    {
+        m_throttles[0] = std::make_unique<eTunerThrottleParams>(0, "throttles0", "tps0", "tps1");
+        m_throttles[1] = std::make_unique<eTunerThrottleParams>(1, "throttles1", "tps1", "tps2");
+        m_pedal = std::make_unique<eTunerSensorParams>("aps", "aps");
+        m_current = m_throttles[0].get();
+    }
+    catch (const eMissingSymbol& missing)
+    {
+        m_bindingError = missing.message();
+        m_throttles[0].reset();
+        m_throttles[1].reset();
+        m_pedal.reset();
+    }
+}
+
 eDbwTunerController::~eDbwTunerController()
 {
     theLogStore->setCursorTick(m_savedCursorTick);
@@ -146,7 +165,7 @@ bool eDbwTunerController::isCalibrating() const
 void eDbwTunerController::onTunerBlob(uint8_t kind, eByteSpan data)
 {
     ePositionSensorAndThrottleBlobData blob;
-    if (m_closing || !blob.parseData(kind, data))
+    if (m_closing || !m_current || !blob.parseData(kind, data))
         return;
     const bool idle = !isCalibrating();
     m_view.showLiveValues(liveValues(blob, idle, idle || inRange(m_state, checkStart, checkLast)));
@@ -163,7 +182,7 @@ void eDbwTunerController::onTunerTick(bool connected)
     if (connected)
     {
         m_session.listen(true);
-        m_session.startStream(positionSensorBlobKind, m_current == &m_throttle2 ? throttle2Parameter : 0);
+        m_session.startStream(positionSensorBlobKind, throttleNumber() == 2 ? throttle2Parameter : 0);
         return;
     }
     if (++m_timeoutTicks >= timerTicksForPowerCycle)
@@ -771,10 +790,10 @@ void eDbwTunerController::stepS65(const ePositionSensorAndThrottleBlobData& blob
                      "the pedal translation tables"))
             return;
         eTunerThrottleParams& other = otherThrottle();
-        if (other.isS65Output() && other.checkSignal.checkErrorToleranceField())
+        if (other.isS65Output())
         {
             // Remembered once, before it is raised; it goes back on every way out.
-            m_runs.back()->keepAcrossRun(*other.checkSignal.checkErrorToleranceField(), other.sensorLocation());
+            m_runs.back()->keepAcrossRun(other.checkSignal.checkErrorToleranceItem(), other.instance().address);
             if (!checked(other.checkSignal.setCheckErrorTolerance(raisedTolerance),
                          "the other throttle's check signal tolerance"))
                 return;
@@ -897,13 +916,11 @@ void eDbwTunerController::checkConfiguration()
                        wxOK | wxICON_ERROR, theAppTitle);
         m_state = firmwareTooOld;
     }
-    for (const eTunerBinding* binding :
-         {static_cast<const eTunerBinding*>(m_current), static_cast<const eTunerBinding*>(&m_pedal)})
-        if (!binding->isBound())
-            appendLogError(binding->bindingError() + "\r\n");
-    if (m_current->isBound() && m_pedal.isBound())
+    if (!m_current)
+        appendLogError(m_bindingError);
+    else
     {
-        if (m_pedal.isThrottlesTypeZero())
+        if (m_pedal->isThrottlesTypeZero())
             appendLogError(
                 "Select 'DBW throttles' in 'Sensors / Accelerator position / Throttles type' to use DBW tuner.");
         if ((m_current->mainInput() & noCanInputs) == 0)
@@ -931,7 +948,7 @@ void eDbwTunerController::checkConfiguration()
                                "clutch outputs' - must be disabled.\r\n");
         }
     }
-    m_view.setDutyCycleEnabled(!m_current->isS65Output());
+    m_view.setDutyCycleEnabled(!m_current || !m_current->isS65Output());
     if (m_state != initial)
         m_view.setInfoText("Missing configuration", eTunerTextStyle::error);
     else
@@ -995,7 +1012,7 @@ eDbwLiveValues eDbwTunerController::liveValues(const ePositionSensorAndThrottleB
     if (showPosition)
     {
         values.positionText = format("%.1f [%%]", blob.sensorPosition * 0.1);
-        values.statusText = m_current->diagnosticsText(static_cast<int8_t>(blob.diagnosticsCode));
+        values.statusText = m_current->diagnosticsText(blob.diagnosticsCode);
     }
     if (showTarget)
     {
@@ -1030,7 +1047,9 @@ void eDbwTunerController::onStartButton()
 
 void eDbwTunerController::onThrottleChoice(int selection)
 {
-    m_current = selection == 0 ? &m_throttle1 : &m_throttle2;
+    if (!m_current)
+        return checkConfiguration();
+    m_current = m_throttles[selection == 0 ? 0 : 1].get();
     m_session.startStream(positionSensorBlobKind, selection == 0 ? 0 : throttle2Parameter);
     showSensorSetup();
     checkConfiguration();
@@ -1088,8 +1107,7 @@ void eDbwTunerController::saveUndoBuffer()
     for (const eTunerThrottleParams* throttle : {m_current})
     {
         scope.variables = {throttle->dbwVariable(), throttle->sensorVariable()};
-        scope.tables = {throttle->checkSignal.expectedVoltageTable(), throttle->springBaseDc(),
-                        throttle->frictionCorrection()};
+        scope.tables = {&throttle->checkSignal.table(), throttle->springBaseDc(), throttle->frictionCorrection()};
     }
     if (m_current->isS65Output())
     {
@@ -1159,7 +1177,7 @@ void eDbwTunerController::calibrationSucceeded()
     setButtons({true, eStartLabel::startAgain, true, true});
     m_view.setThrottleChoiceEnabled(true);
     restoreDeviceState();
-    if (m_current == &m_throttle1 && m_throttle2.isBound() && m_throttle2.outputValue() != 0)
+    if (throttleNumber() == 1 && m_throttles[1]->outputValue() != 0)
     {
         eMessage question{"Do you want to calibrate Throttle 2 now?",
                           wxYES_NO | wxICON_QUESTION,
@@ -1193,11 +1211,11 @@ void eDbwTunerController::restoreLastProject()
 void eDbwTunerController::restoreDeviceState()
 {
     if (theCommManager->isConnected())
-        m_current->clearOverride();
+        theCommManager->clearDbwOverride();
     m_view.showProgressRows(false);
     theModelEvents->dataChanged.emit();
     bool sent = sendAllDataToQARNO();
-    if (m_current->isS65Output() || !m_savedBase1.empty() || !m_savedBase2.empty())
+    if (!m_savedBase1.empty() || !m_savedBase2.empty())
     {
         sent = restoreTranslationTable(m_translationBase1, m_savedBase1) && sent;
         sent = restoreTranslationTable(m_translationBase2, m_savedBase2) && sent;

@@ -90,15 +90,17 @@ private:
     bool restoreTranslationTable(eMapTable* table, std::vector<int32_t>& saved);
     void deleteTemporaryProjects();
     void closeTuner();
-    eTunerThrottleParams& otherThrottle() { return m_current == &m_throttle1 ? m_throttle2 : m_throttle1; }
-    int throttleNumber() const { return m_current == &m_throttle1 ? 1 : 2; }
+    eTunerThrottleParams& otherThrottle() { return *m_throttles[m_current == m_throttles[0].get() ? 1 : 0]; }
+    int throttleNumber() const { return m_current == m_throttles[0].get() ? 1 : 2; }
+    void bind();
 
     eIDbwTunerView& m_view;
     eTunerSession m_session;
-    eTunerThrottleParams m_throttle1{0, "throttles0", "tps0", "tps1"};
-    eTunerThrottleParams m_throttle2{1, "throttles1", "tps1", "tps2"};
-    eTunerSensorParams m_pedal{"aps", "aps"};
-    eTunerThrottleParams* m_current = &m_throttle1;
+    // Null, with the reason in m_bindingError, for a firmware that lacks what the tuner needs.
+    std::unique_ptr<eTunerThrottleParams> m_throttles[2];
+    std::unique_ptr<eTunerSensorParams> m_pedal;
+    wxString m_bindingError;
+    eTunerThrottleParams* m_current = nullptr;
     const eMapItem* m_useTwoClutchOutputs = nullptr;
     const eMapItem* m_clutchOutput = nullptr;
     const eMapItem* m_clutchOutput2 = nullptr;
@@ -137,6 +139,6 @@ private:
     double m_dcReverseStartA = 0, m_dcMinB = 0, m_dcMinReturnC = 0;
     double m_oscillationCenter = 0;
     double m_checkTarget = 0;
-    eCheckPoints m_checkPoints;
+    eTunerCurve m_checkPoints;
     bool m_powerCycled = false;
 };

@@ -110,7 +110,8 @@ bool eTunerCheckSignalParams::setExpectedVoltageCurve(const eTunerCurve& curve, 
     eMapTable& table = *m_checkExpectedVoltage;
     const int columns = static_cast<int>(curve.size());
     // Asked first, so that a table area without room keeps the table the user had.
-    if (!checkFreeTableMemory(table, columns, 0, table.getUserName(), "Check signal Expected voltage"))
+    m_lackedRoom = !checkFreeTableMemory(table, columns, 0, table.getUserName(), "Check signal Expected voltage");
+    if (m_lackedRoom)
         return false;
     eTableContent content;
     if (!table.resetToDefaults() || !content.loadFromTable(table))

@@ -63,12 +63,15 @@ public:
     double checkValidVoltageMax() const { return m_checkValidVoltageMax.value(); }
     bool setCheckErrorTolerance(double value) const;
     eMapTable& table() const { return *m_checkExpectedVoltage; }
+    const eMapItem& checkErrorToleranceItem() const { return m_checkErrorTolerance.item(); }
 
     // The expected-voltage table: X bins are tenths of a percent; the first column of a position stays.
     eTunerCurve expectedVoltageCurve() const;
     // Rebuilds the table from the curve (cells are volts x 819, truncated). When the table area has no room for it
     // the user is told and the table stays as it was. False also when the packet was not acknowledged.
     bool setExpectedVoltageCurve(const eTunerCurve& curve, double validMin, double validMax) const;
+    // The last curve was refused for want of room, rather than not acknowledged.
+    bool lackedRoom() const { return m_lackedRoom; }
     // The default table with the voltages at 0 % and at 100 % in its two columns, and the valid window.
     bool setTwoPointCurve(double at0, double at100, double validMin, double validMax) const;
     bool restoreDefaults() const;
@@ -79,6 +82,7 @@ private:
     eTunerField m_checkValidVoltageMax;
     eTunerField m_checkErrorTolerance;
     eMapTable* m_checkExpectedVoltage = nullptr;
+    mutable bool m_lackedRoom = false;
 };
 
 class eTunerSensorParams
@@ -104,6 +108,8 @@ public:
     wxString diagnosticsText(uint8_t code) const;
 
     static constexpr int s65CanInput = 103;
+    // The sensor variable's place in the image and its first table.
+    const eInstance& instance() const { return m_instance; }
 
     eTunerCheckSignalParams checkSignal;
 
