@@ -12,8 +12,10 @@ struct eCommand
 };
 
 constexpr eCommand commands[] = {
-    {eItem::setClock, 8, 8},    {eItem::writeUrl, 0, 512}, {eItem::apply, 4, 4},
-    {eItem::dbwOverride, 6, 6}, {eItem::testOutput, 9, 9},
+    {eItem::setClock, 8, 8},
+    {eItem::writeUrl, 0, 512},
+    {eItem::apply, 4, 4},
+    {eItem::testOutput, 9, 9},
 };
 }
 

@@ -6,6 +6,7 @@
 #include "Protocol/PacketBuilder.h"
 #include "Simulator/StoredCommands.h"
 #include "Simulator/UnitCanBus.h"
+#include "Simulator/UnitThrottle.h"
 #include "Simulator/UnitVvt.h"
 #include "Support/ConnectedTest.h"
 
@@ -152,9 +153,14 @@ TEST_F(Transport, CommandsArriveWithTheirFieldsInOrder)
     EXPECT_TRUE(comm.stopBlobStream());
     EXPECT_FALSE(device()->feature<eUnitCanBus>().capturing());
     EXPECT_TRUE(comm.setDbwOverride(1, 2, 0x0304, 0x0506));
-    EXPECT_EQ(received(eItem::dbwOverride), hexBytes("01 02 03 04 05 06"));
+    {
+        const eUnitThrottle::eOverride held = device()->feature<eUnitThrottle>().override(1);
+        EXPECT_EQ(held.mode, 2);
+        EXPECT_EQ(held.a, 0x0304);
+        EXPECT_EQ(held.b, 0x0506);
+    }
     EXPECT_TRUE(comm.clearDbwOverride());
-    EXPECT_EQ(received(eItem::dbwOverride), hexBytes("FF 00 00 00 00 00"));
+    EXPECT_EQ(device()->feature<eUnitThrottle>().override(1).mode, 0);
     EXPECT_TRUE(comm.setVvtOverride(3, 17, 0x0102, 0x0304));
     {
         const eUnitVvt::eCamshaft camshaft = device()->feature<eUnitVvt>().camshaft(3);
