@@ -48,6 +48,7 @@ public:
     eAdapter& operator=(const eAdapter&) = delete;
 
     bool isEnabled() const { return m_maximumCount > 0; }
+    int maximumCount() const { return m_maximumCount; }
     const wxString& label() const { return m_label; } // With the menu's mnemonic.
     const wxString& namePrefix() const { return m_namePrefix; }
     wxString kindCode() const { return m_namePrefix.BeforeFirst('_'); }

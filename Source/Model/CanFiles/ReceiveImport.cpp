@@ -1,0 +1,313 @@
+#include "Model/CanFiles/ReceiveImport.h"
+
+#include "Common/Bytes.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+#include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/Elements/Adapter.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/DeviceLink.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Image/UberRegions.h"
+#include "Protocol/PacketBuilder.h"
+
+#include <set>
+
+namespace
+{
+using namespace receiveChannelField;
+
+constexpr int framesLevel = 0;
+constexpr int subFramesLevel = 1;
+constexpr int channelsLevel = 2;
+
+// Where the frames, sub-frames and channels of one frame lie in the three working copies.
+class eMergeTarget
+{
+public:
+    explicit eMergeTarget(eUberItems& items)
+        : m_frames{items[framesLevel]}, m_subFrames{items[subFramesLevel]}, m_channels{items[channelsLevel]}
+    {
+    }
+
+    int frameCount() const { return m_frames.count(); }
+    eMutableByteSpan frame(int k) { return m_frames.record(k); }
+    eMutableByteSpan subFrame(int s) { return m_subFrames.record(s); }
+
+    int findFrame(uint32_t canId, uint8_t bus) const
+    {
+        for (int k = 0; k < m_frames.count(); ++k)
+        {
+            const eByteSpan record = m_frames.record(k);
+            if (loadU32(&record[receiveFrameField::canId]) == canId && record[receiveFrameField::bus] == bus)
+                return k;
+        }
+        return -1;
+    }
+
+    int subFrameCount(int k) { return frame(k)[receiveFrameField::numSubFrames]; }
+    int channelsIn(int s) { return subFrame(s)[receiveSubFrameField::numChannels]; }
+
+    int firstSubFrame(int k)
+    {
+        int first = 0;
+        for (int i = 0; i < k; ++i)
+            first += subFrameCount(i);
+        return std::min(first, m_subFrames.count());
+    }
+
+    int firstChannel(int s)
+    {
+        int first = 0;
+        for (int i = 0; i < s; ++i)
+            first += channelsIn(i);
+        return std::min(first, m_channels.count());
+    }
+
+    bool appendFrame(eByteSpan record, const eUberNameEntry& entry) { return m_frames.appendChannel(record, entry) >= 0; }
+    void insertSubFrame(int s, uint16_t indexValue)
+    {
+        eBytes record(m_subFrames.recordSize(), 0);
+        storeU16(&record[receiveSubFrameField::index], indexValue);
+        m_subFrames.insertChannel(s, record, {});
+    }
+    bool insertChannel(int c, const eReceiveChannel& channel)
+    {
+        return m_channels.insertChannel(c, channel.record, channel.entry);
+    }
+    eByteSpan channelRecord(int c) const { return m_channels.record(c); }
+    const eUberNameEntry& channelEntry(int c) const { return m_channels.entry(c); }
+
+private:
+    eCanbusReceiveChannelList m_frames;
+    eCanbusReceiveChannelList m_subFrames;
+    eCanbusReceiveChannelList m_channels;
+};
+
+// Same bit layout and scaling; names and units are not compared.
+bool isEqualChannel(eByteSpan record, const eUberNameEntry& entry, const eReceiveChannel& channel)
+{
+    return record[bitCountMinus1] == channel.record[bitCountMinus1] && record[startBit] == channel.record[startBit] &&
+           (record[isLittleEndian] != 0) == (channel.record[isLittleEndian] != 0) &&
+           entry.channel.multiplier == channel.entry.channel.multiplier &&
+           entry.channel.offset == channel.entry.channel.offset &&
+           entry.channel.isSigned == channel.entry.channel.isSigned;
+}
+
+// Names that an import gives must be free in the project and among the names that the import gave before.
+class eImportNames
+{
+public:
+    wxString unique(const wxString& name)
+    {
+        wxString result = name;
+        if (!isFree(result))
+        {
+            auto [base, number] = splitNameSuffix(name, 1);
+            if (base.empty() || base.StartsWith("-"))
+                base.Prepend("_");
+            do
+            {
+                const wxString suffix = wxString::Format("-%u", ++number);
+                result = truncateToUtf8Length(base, maxElementNameBytes - suffix.length()) + suffix;
+            } while (!isFree(result));
+        }
+        m_taken.insert(result.Lower());
+        return result;
+    }
+
+private:
+    bool isFree(const wxString& name) const
+    {
+        return !m_taken.contains(name.Lower()) &&
+               theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
+    }
+
+    std::set<wxString> m_taken;
+};
+
+// Merges one frame; the text of the limit it passes, or nothing.
+wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportNames& names, int& lowest,
+                    const eUberItem& prototype)
+{
+    int k = target.findFrame(frame.canId, frame.bus);
+    if (k < 0)
+    {
+        eUberItem item = prototype;
+        item.initNew(nameKind::plain, 0, names.unique(frame.name));
+        eBytes& record = item.data();
+        storeU32(&record[receiveFrameField::canId], frame.canId);
+        record[receiveFrameField::numSubFrames] = 0;
+        record[receiveFrameField::bus] = frame.bus;
+        if (!target.appendFrame(record, item.names.front()))
+            return wxString::Format("The name '%s' cannot be stored.", frame.name);
+        k = target.frameCount() - 1;
+    }
+    lowest = lowest < 0 ? k : std::min(lowest, k);
+
+    const int firstSub = target.firstSubFrame(k);
+    int subCount = target.subFrameCount(k);
+    if (subCount == 0)
+    {
+        target.insertSubFrame(firstSub, 0);
+        subCount = 1;
+    }
+    for (size_t j = 0; j < frame.subFrames.size(); ++j)
+    {
+        const eImportSubFrame& sub = frame.subFrames[j];
+        int s = firstSub;
+        if (j > 0)
+        {
+            s = -1;
+            for (int i = firstSub + 1; i < firstSub + subCount && s < 0; ++i)
+                if (loadU16(&target.subFrame(i)[receiveSubFrameField::index]) == sub.indexValue)
+                    s = i;
+            if (s < 0)
+            {
+                if (sub.channels.empty())
+                    continue;
+                if (subCount >= maxNestedCount)
+                    return wxString::Format("Frame '%s' would have more than %i indexes.", frame.name,
+                                            maxNestedCount - 1);
+                s = firstSub + subCount++;
+                target.insertSubFrame(s, sub.indexValue);
+            }
+        }
+        const int first = target.firstChannel(s);
+        int count = target.channelsIn(s);
+        int compared = count;
+        for (const eReceiveChannel& channel : sub.channels)
+        {
+            bool exists = false;
+            for (int c = first; c < first + compared && !exists; ++c)
+                exists = isEqualChannel(target.channelRecord(c), target.channelEntry(c), channel);
+            if (exists)
+                continue;
+            if (count >= maxNestedCount)
+                return wxString::Format("Frame '%s' would have more than %i channels in one index.",
+                                        frame.name, maxNestedCount);
+            eReceiveChannel named = channel;
+            named.entry.name = names.unique(channel.entry.name);
+            if (!target.insertChannel(first + count, named))
+                return wxString::Format("The name '%s' cannot be stored.", channel.entry.name);
+            ++count;
+            if (frame.compareWithAdded)
+                compared = count;
+        }
+        target.subFrame(s)[receiveSubFrameField::numChannels] = static_cast<uint8_t>(count);
+    }
+    target.frame(k)[receiveFrameField::numSubFrames] = static_cast<uint8_t>(subCount);
+    if (subCount > 1)
+        target.frame(k)[receiveFrameField::type] = 1;
+    return {};
+}
+
+// The pools and the free bytes of the image, before anything is changed.
+wxString findRoomProblem(const eUberItems& loaded, const eUberItems& merged)
+{
+    for (uint8_t unifiedClass = nameKind::x8; unifiedClass <= nameKind::x32; ++unifiedClass)
+    {
+        const uint8_t region = unifiedRegion(unifiedClass);
+        size_t count = theUberBuffer->regionSize(region) / eUnifiedChannel::encodedSize;
+        for (size_t level = 0; level < merged.size(); ++level)
+            count = count + merged[level].regions[region].size() / eUnifiedChannel::encodedSize -
+                    loaded[level].regions[region].size() / eUnifiedChannel::encodedSize;
+        if (count > theUberBuffer->pool(unifiedClass).maximum)
+            return theUberBuffer->tooManyChannelsText(unifiedClass);
+    }
+    ptrdiff_t growth = 0;
+    for (size_t level = 0; level < merged.size(); ++level)
+        for (size_t region = 0; region < merged[level].regions.size(); ++region)
+            growth += std::ssize(merged[level].regions[region]) - std::ssize(loaded[level].regions[region]);
+    if (growth > std::ssize(theUberBuffer->window()) - std::ssize(theUberBuffer->image()))
+        return uberBufferFullText;
+    return {};
+}
+}
+
+bool isValidCanId(uint32_t canId)
+{
+    return canId & canExtendedFlag ? (canId & ~canExtendedFlag) <= maxExtendedCanId : canId <= maxStandardCanId;
+}
+
+bool isImportableField(int startBit, int bitCount)
+{
+    return bitCount >= 1 && bitCount <= 32 && startBit >= 0 && startBit + bitCount <= 64;
+}
+
+eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBitValue, bool littleEndian,
+                                bool isSigned, uint16_t unitId, double factor, double offset)
+{
+    eReceiveChannel channel;
+    const int width = bitCount <= 8 ? 0 : bitCount <= 16 ? 1 : 2;
+    channel.record.fill(0);
+    channel.record[valueWidth] = static_cast<uint8_t>(width);
+    channel.record[bitCountMinus1] = static_cast<uint8_t>(bitCount - 1);
+    channel.record[isLittleEndian] = littleEndian;
+    channel.record[keepOnTimeout] = 0;
+    channel.record[startBit] = static_cast<uint8_t>(startBitValue);
+    channel.entry.name = name;
+    channel.entry.kind = static_cast<uint8_t>(nameKind::x8 + width);
+    channel.entry.counts = {};
+    channel.entry.counts[static_cast<size_t>(width)] = 1;
+    channel.entry.channel = {.isSigned = isSigned,
+                             .decimalPlaces = receiveChannelFlags::markerDecimalPlaces,
+                             .unitId = unitId,
+                             .multiplier = static_cast<float>(factor),
+                             .offset = static_cast<float>(offset)};
+    return channel;
+}
+
+eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames)
+{
+    eMergedFrames merged;
+    eCanbusReceiveFrameAdapter& adapter = theAdapterRegistry->receiveFrames();
+    merged.items = adapter.loadItems(0, adapter.count());
+    markUberItemsLoaded(merged.items);
+    const eUberItems loaded = merged.items;
+    const eUberItem prototype = adapter.loadItems(adapter.count(), 0).front();
+
+    eMergeTarget target{merged.items};
+    eImportNames names;
+    for (const eImportFrame& frame : frames)
+    {
+        merged.problem = mergeFrame(target, frame, names, merged.lowest, prototype);
+        if (!merged.problem.empty())
+            return merged;
+    }
+    if (target.frameCount() > adapter.maximumCount())
+        merged.problem = wxString::Format("Too many elements of type %s. Max: %i.",
+                                          adapter.elementLabel(eAdapter::noElement), adapter.maximumCount());
+    else
+        merged.problem = findRoomProblem(loaded, merged.items);
+    return merged;
+}
+
+eImportOutcome importReceiveFrames(const std::vector<eImportFrame>& frames, const wxString& stepName,
+                                   std::unique_ptr<eCustomUndo> payload)
+{
+    eImportOutcome outcome;
+    eMergedFrames merged = mergeReceiveFrames(frames);
+    if (!merged.problem.empty())
+    {
+        outcome.messages.push_back(merged.problem + "\n\nNothing has been imported.");
+        return outcome;
+    }
+    if (merged.lowest < 0)
+        return outcome;
+
+    ePacketBuilder builder;
+    const bool applied = theUndoHistory->record(stepName, std::move(payload), [&] {
+        return theUberBuffer->applyItems(merged.items, builder);
+    });
+    if (!applied)
+        return outcome; // applyItems has said why.
+    outcome.applied = true;
+    outcome.lowest = merged.lowest;
+    debugTrace("import: %i packets\n", static_cast<int>(builder.packetCount()));
+    if (!theUberBuffer->commitEdits(builder) && deviceLink().isConnected())
+        outcome.messages.push_back("The device did not take the imported frames. The project holds them: send the "
+                                   "configuration again when the device answers.");
+    return outcome;
+}

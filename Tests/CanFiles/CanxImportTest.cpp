@@ -1,0 +1,298 @@
+// Importing CANX files into the received frames: what the user picks, where it lands, and what a refused import
+// leaves alone.
+#include "Common/Bytes.h"
+#include "Common/Text.h"
+#include "Model/Channels/UnitRegistry.h"
+#include "Model/CanFiles/CanxImport.h"
+#include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Support/ConnectedTest.h"
+#include "Support/TestElements.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+// "<channel id=... />" lines for a frame.
+std::string channels(int count, const std::string& prefix, const std::string& attributes = "type=\"u8\"")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<channel id=\"" + prefix + std::to_string(i) + "\" " + attributes + " byteOffset=\"" +
+                std::to_string(i % 8) + "\"/>";
+    return text;
+}
+
+std::string canx(const std::string& mobs)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANbuseXport>" + mobs + "</CANbuseXport>\n";
+}
+
+// The message "engine" at 600: frames at offsets 0 to 3, each with rpm, map and a signed temperature.
+const std::string engineCanx = canx(R"(<mob id="engine" canbusID="600" ext="0" width="4">
+  <frame id="f0" offset="0"><channel id="rpm0" type="u16-be" byteOffset="0" multiplier="1" divider="4"/>
+    <channel id="temp0" type="s8" byteOffset="2" offset="-400" decimalPlaces="1" unit="C"/></frame>
+  <frame id="f1" offset="1"><channel id="rpm1" type="u16-le" byteOffset="0"/></frame>
+  <frame id="f2" offset="2"><channel id="rpm2" type="u32-be" byteOffset="4"/></frame>
+  <frame id="f3" offset="3"><channel id="flag3" type="u8" byteOffset="3" bitPosition="4" bitCount="1"/></frame>
+</mob>)");
+
+class CanxImport : public eModelTest
+{
+protected:
+    eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
+
+    // Ticks every input, or those for which `pick` says so, and moves the base when asked.
+    eImportOutcome import(const std::string& text, std::optional<uint32_t> base = {},
+                          std::function<bool(const eCanxReadChannel&)> pick = {})
+    {
+        const wxString path = writeFile("import.canx", text);
+        return loadCanxFile(
+            path,
+            [&](eCanxChoice& choice) {
+                for (size_t i = 0; i < choice.import.inputs().size(); ++i)
+                    choice.import.setChecked(i, !pick || pick(choice.import.channel(choice.import.inputs()[i])));
+                if (base)
+                    choice.baseId = *base;
+                return true;
+            },
+            nullptr);
+    }
+
+    uint32_t canIdOf(int frame) const
+    {
+        return loadU32(&theUberBuffer->itemBytes(*frames.bindings()[0].array, frame)[receiveFrameField::canId]);
+    }
+
+    std::vector<uint32_t> canIds() const
+    {
+        std::vector<uint32_t> ids;
+        for (int k = 0; k < frames.count(); ++k)
+            ids.push_back(canIdOf(k));
+        return ids;
+    }
+
+    // The frame's channels, sub-frame by sub-frame: "name@startBit".
+    std::vector<std::vector<std::string>> layout(int frame)
+    {
+        eUberItems items = frames.loadItems(frame, 1);
+        eReceiveFrameModel model{items, frame, false, frames.name(frame)};
+        std::vector<std::vector<std::string>> result;
+        for (int j = 0; j < model.subFrameCount(); ++j)
+        {
+            auto& sub = result.emplace_back();
+            for (int k = model.firstChannelOf(j); k < model.firstChannelOf(j) + model.channelsIn(j); ++k)
+                sub.push_back(model.channel(k).entry.name.utf8_string() + "@" +
+                              std::to_string(model.channel(k).record[receiveChannelField::startBit]));
+        }
+        return result;
+    }
+
+    static eBytes image() { return eBytes(theUberBuffer->image().begin(), theUberBuffer->image().end()); }
+};
+}
+
+TEST_F(CanxImport, AllFramesOfAMessageLandAtTheirIdentifiersAsOneStep)
+{
+    const eImportOutcome outcome = import(engineCanx);
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_EQ(outcome.lowest, 0);
+    EXPECT_THAT(canIds(), ElementsAre(0x600, 0x601, 0x602, 0x603));
+    EXPECT_EQ(frames.name(0), "engine+0");
+    EXPECT_EQ(frames.name(3), "engine+3");
+    ASSERT_EQ(theUndoHistory->count(), 1);
+    EXPECT_EQ(theUndoHistory->stepName(0), "Load CANX File");
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("rpm0@48", "temp0@40")));
+    EXPECT_THAT(layout(1), ElementsAre(ElementsAre("rpm1@0")));
+    EXPECT_THAT(layout(2), ElementsAre(ElementsAre("rpm2@0")));
+    EXPECT_THAT(layout(3), ElementsAre(ElementsAre("flag3@36")));
+
+    // Scaling and unit of the channel: (raw - 400) / 10 in degrees.
+    eUberItems items = frames.loadItems(0, 1);
+    eReceiveFrameModel model{items, 0, false, frames.name(0)};
+    const eUnifiedChannel temp = model.channel(1).entry.channel;
+    EXPECT_FLOAT_EQ(temp.multiplier, 0.1f);
+    EXPECT_FLOAT_EQ(temp.offset, -40.0f);
+    EXPECT_TRUE(temp.isSigned);
+    EXPECT_EQ(theUnitRegistry->getUnitXmlName(theUnitRegistry->getUnitRefById(temp.unitId).quantity,
+                                              theUnitRegistry->getUnitRefById(temp.unitId).unit),
+              wxString::FromUTF8("°C"));
+    EXPECT_FLOAT_EQ(model.channel(0).entry.channel.multiplier, 0.25f);
+
+    // The same file again finds every frame and every channel.
+    const eBytes before = image();
+    EXPECT_TRUE(import(engineCanx).applied);
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(theUndoHistory->count(), 2);
+
+    // Another base moves all four.
+    EXPECT_TRUE(import(engineCanx, 0x610).applied);
+    EXPECT_THAT(canIds(), ElementsAre(0x600, 0x601, 0x602, 0x603, 0x610, 0x611, 0x612, 0x613));
+    // Extended adds bit 29 to every identifier.
+    EXPECT_TRUE(import(engineCanx, 0x600 | canExtendedFlag).applied);
+    EXPECT_EQ(canIdOf(8), 0x600 | canExtendedFlag);
+
+    theUndoHistory->undo();
+    theUndoHistory->undo();
+    EXPECT_EQ(image(), before);
+}
+
+TEST_F(CanxImport, ABrokenFileSaysWhyAndChangesNothing)
+{
+    ASSERT_TRUE(addReceiveFrame("existing", {{"a"}}));
+    const eBytes before = image();
+    const int steps = theUndoHistory->count();
+    const std::string longName(31, 'n');
+    const std::pair<std::string, std::string> cases[] = {
+        {"<CANbuseXport><mob>", "load failure.\nCheck XML syntax."},
+        {"<?xml version=\"1.0\"?><other/>", "is not valid CANX File."},
+        {canx("<mob id=\"m\" canbusID=\"100\"><frame><channel id=\"" + longName + "\"/></frame></mob>"),
+         "Name '" + longName + "' too long. Max 30 characters."},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        SCOPED_TRACE(message);
+        bool asked = false;
+        const eImportOutcome outcome = loadCanxFile(
+            writeFile("broken.canx", text),
+            [&](eCanxChoice&) {
+                asked = true;
+                return true;
+            },
+            nullptr);
+        EXPECT_FALSE(asked);
+        EXPECT_FALSE(outcome.applied);
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_THAT(outcome.messages[0].utf8_string(), HasSubstr(message));
+        EXPECT_EQ(image(), before);
+        EXPECT_EQ(theUndoHistory->count(), steps);
+    }
+}
+
+TEST_F(CanxImport, AttributesReadAsTheFormatSays)
+{
+    const eCanxFile file = readCanxText(
+        toUtf8(wxString::FromUTF8(canx(R"(<mob id="a" canbusID="0x600" ext="true"><frame/></mob>
+        <mob id="b" canbusID="600h"/><mob id="c" canbusID="800" ext="0"/><mob id="d" canbusID="18FEF100" ext="1"/>
+        <mob id="e" canbusID="0x0x0x7FF"/>
+        <mob id="f"><frame><channel id="x" divider="0" decimalPlaces="5" bitCount="012"/><other id="y" decimalPlaces="-1"/>
+        </frame></mob>)"))),
+        "t.canx");
+    ASSERT_EQ(file.messages.size(), 6u);
+    EXPECT_EQ(file.messages[0].canId, 0x600u) << "\"true\" is no flag.";
+    EXPECT_EQ(file.messages[1].canId, 0u);
+    EXPECT_EQ(file.messages[2].canId, 0u) << "Only the low 11 bits.";
+    EXPECT_EQ(file.messages[3].canId, 0x18FEF100u | canExtendedFlag);
+    EXPECT_EQ(file.messages[4].canId, 0u) << "One prefix is taken, not two.";
+    const eCanxReadFrame& frame = file.messages[5].frames.at(0);
+    ASSERT_EQ(frame.channels.size(), 2u) << "Any child of a frame is a channel.";
+    EXPECT_EQ(frame.channels[0].divider, 1);
+    EXPECT_EQ(frame.channels[0].decimalPlaces, 3);
+    EXPECT_EQ(frame.channels[0].bitCount, 12);
+    EXPECT_EQ(frame.channels[1].decimalPlaces, 3);
+    EXPECT_EQ(parseCanxInt(" -12", 0), -12);
+    EXPECT_EQ(parseCanxInt("12 ", 7), 7);
+    EXPECT_EQ(parseCanxInt("99999999999", 7), 7);
+
+    // A 64-bit type without a bit count reads its low 32 bits.
+    const auto wide = canxReceiveChannel({.id = "w", .type = "u64-be"});
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->record[receiveChannelField::startBit], 0);
+    EXPECT_EQ(wide->record[receiveChannelField::bitCountMinus1], 31);
+    EXPECT_EQ(wide->record[receiveChannelField::valueWidth], 2);
+}
+
+TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)
+{
+    const eImportOutcome outcome = import(canx(R"(<mob id="m" canbusID="7FE" width="2">
+        <frame offset="0"><channel id="ok" type="u8"/><channel id="none" bitCount="0"/>
+          <channel id="beyond" type="u16-be" byteOffset="7"/><channel id="wrapped" byteOffset="256"/></frame>
+        <frame offset="2"><channel id="late" type="u8"/></frame></mob>)"));
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_THAT(canIds(), ElementsAre(0x7FE));
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("ok@56")));
+    ASSERT_EQ(outcome.messages.size(), 4u);
+    EXPECT_THAT(outcome.messages[0].utf8_string(), HasSubstr("'none'"));
+    EXPECT_THAT(outcome.messages[1].utf8_string(), HasSubstr("'beyond'"));
+    EXPECT_THAT(outcome.messages[2].utf8_string(), HasSubstr("'wrapped'"));
+    EXPECT_THAT(outcome.messages[3].utf8_string(), HasSubstr("0x800 is out of range"));
+}
+
+TEST_F(CanxImport, EachInputKeepsItsOwnTick)
+{
+    // The same name in two frames: only the ticked one comes in.
+    const std::string text = canx(R"(<mob id="m" canbusID="100" width="2">
+        <frame offset="0"><channel id="same" type="u8"/></frame>
+        <frame offset="1"><channel id="same" type="u8"/></frame></mob>)");
+    const wxString path = writeFile("twice.canx", text);
+    const eImportOutcome outcome = loadCanxFile(
+        path,
+        [&](eCanxChoice& choice) {
+            EXPECT_THAT(choice.import.file().warnings, ElementsAre("WARNING: Input 'same' defined multiple times."));
+            choice.import.setChecked(0, true);
+            return true;
+        },
+        nullptr);
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_THAT(canIds(), ElementsAre(0x100));
+}
+
+TEST_F(CanxImport, NamesThatTheProjectUsesAreMadeUnique)
+{
+    ASSERT_TRUE(addReceiveFrame("m", {{"rpm"}}));
+    EXPECT_TRUE(import(canx(R"(<mob id="m" canbusID="300"><frame><channel id="rpm" type="u8"/>
+        <channel type="u8" byteOffset="1"/><channel type="u8" byteOffset="2"/></frame></mob>)"))
+                    .applied);
+    EXPECT_EQ(frames.name(1), "m-2");
+    EXPECT_THAT(layout(1), ElementsAre(ElementsAre("rpm-2@56", "_-2@48", "_-3@40")));
+}
+
+TEST_F(CanxImport, ChannelsMergedIntoACompoundFrameStayInSubFrameZero)
+{
+    ASSERT_TRUE(addReceiveFrame("mux", {{"sel"}, {"pageA"}, {"pageB"}}));
+    ASSERT_TRUE(addReceiveFrame("after", {{"other"}}));
+    // The helper makes frames of id 0; the file's frame is the compound one.
+    EXPECT_TRUE(import(canx(R"(<mob id="x" canbusID="0"><frame><channel id="added" type="u8" byteOffset="5"/>
+        </frame></mob>)"))
+                    .applied);
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("sel@0", "added@16"), ElementsAre("pageA@0"),
+                                       ElementsAre("pageB@0")));
+    EXPECT_THAT(layout(1), ElementsAre(ElementsAre("other@0")));
+}
+
+TEST_F(CanxImport, AnImportThatDoesNotFitSaysWhichLimitAndChangesNothing)
+{
+    ASSERT_TRUE(addReceiveFrame("existing", {{"a"}}));
+    const eBytes before = image();
+    const int steps = theUndoHistory->count();
+
+    std::string manyFrames = "<mob id=\"many\" canbusID=\"100\" shift=\"0\">";
+    for (int f = 0; f < 250; ++f)
+        manyFrames += "<frame offset=\"" + std::to_string(f) + "\">" + channels(1, "c" + std::to_string(f) + "_") +
+                      "</frame>";
+    manyFrames += "</mob>";
+    const std::pair<std::string, std::string> cases[] = {
+        {canx(manyFrames), "Too many elements of type"},
+        {canx("<mob id=\"wide\" canbusID=\"200\"><frame>" + channels(256, "w") + "</frame></mob>"),
+         "more than 255 channels"},
+        {canx("<mob id=\"big\" canbusID=\"200\"><frame>" + channels(200, "bbbbbbbbbbbbbbbbbbbbbbbb") +
+              "</frame></mob><mob id=\"big2\" canbusID=\"201\"><frame>" + channels(200, "cccccccccccccccccccccccc") +
+              "</frame></mob><mob id=\"big3\" canbusID=\"202\"><frame>" + channels(200, "dddddddddddddddddddddddd") +
+              "</frame></mob>"),
+         "Too many 8-bit channels"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        SCOPED_TRACE(message);
+        const eImportOutcome outcome = import(text);
+        EXPECT_FALSE(outcome.applied);
+        ASSERT_FALSE(outcome.messages.empty());
+        EXPECT_THAT(outcome.messages.back().utf8_string(), HasSubstr(message));
+        EXPECT_EQ(image(), before);
+        EXPECT_EQ(theUndoHistory->count(), steps);
+    }
+}
