@@ -8,6 +8,7 @@
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Protocol/PacketBuilder.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 
@@ -295,4 +296,51 @@ TEST_F(CanxImport, AnImportThatDoesNotFitSaysWhichLimitAndChangesNothing)
         EXPECT_EQ(image(), before);
         EXPECT_EQ(theUndoHistory->count(), steps);
     }
+}
+
+namespace
+{
+class CanxImportOnTheUnit : public eConnectedTest
+{
+protected:
+    eImportOutcome importAll(const std::string& text)
+    {
+        return loadCanxFile(
+            writeFile("unit.canx", text),
+            [](eCanxChoice& choice) {
+                for (size_t i = 0; i < choice.import.inputs().size(); ++i)
+                    choice.import.setChecked(i, true);
+                return true;
+            },
+            nullptr);
+    }
+};
+}
+
+// A large import goes out in several packets; a refused one sends nothing.
+TEST_F(CanxImportOnTheUnit, TheUnitHoldsWhatWasImportedAndNothingOfARefusedImport)
+{
+    std::string mobs;
+    for (int m = 0; m < 20; ++m)
+    {
+        mobs += "<mob id=\"m" + std::to_string(m) + "\" canbusID=\"" + std::to_string(100 + m * 8) + "\">";
+        for (int f = 0; f < 4; ++f)
+            mobs += "<frame offset=\"" + std::to_string(f) + "\">" +
+                    channels(1, "a" + std::to_string(m) + "_" + std::to_string(f) + "_", "type=\"u8\"") +
+                    channels(1, "b" + std::to_string(m) + "_" + std::to_string(f) + "_", "type=\"u16-le\"") + "</frame>";
+        mobs += "</mob>";
+    }
+    const size_t imageBefore = theUberBuffer->image().size();
+    const eImportOutcome outcome = importAll(canx(mobs));
+    ASSERT_TRUE(outcome.applied) << (outcome.messages.empty() ? prompter.messages.back() : outcome.messages[0]);
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_EQ(theAdapterRegistry->receiveFrames().count(), 80);
+    EXPECT_GT(theUberBuffer->image().size() - imageBefore, ePacketBuilder::dataCapacity) << "More than one packet.";
+    EXPECT_TRUE(deviceHoldsImage());
+
+    const eBytes before(theUberBuffer->image().begin(), theUberBuffer->image().end());
+    EXPECT_FALSE(importAll(canx("<mob id=\"wide\" canbusID=\"7F0\"><frame>" + channels(256, "w") + "</frame></mob>"))
+                     .applied);
+    EXPECT_EQ(eBytes(theUberBuffer->image().begin(), theUberBuffer->image().end()), before);
+    EXPECT_TRUE(deviceHoldsImage());
 }

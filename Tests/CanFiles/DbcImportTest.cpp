@@ -1,0 +1,267 @@
+// The signals of a DBC file as rows with proposed names and units, and the received frames that they become.
+#include "Model/CanFiles/DbcImport.h"
+#include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Elements/ChannelRefText.h"
+#include "Model/Image/ChannelReference.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Log/LogStore.h"
+#include "Simulator/UnitCanBus.h"
+#include "Support/ChildProcess.h"
+#include "Support/ConnectedTest.h"
+#include "Support/TestElements.h"
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+using testing::ElementsAre;
+
+namespace
+{
+const std::string twoTemps = "BO_ 256 Engine: 8 ECU\n"
+                             " SG_ Temp : 0|8@1+ (1,-40) [0|0] \"degC\" X\n"
+                             " SG_ Rpm : 7|16@0+ (0.25,0) [0|0] \"rpm\" X\n"
+                             "BO_ 257 Gearbox: 8 ECU\n"
+                             " SG_ Temp : 8|8@1- (0.5,0) [0|0] \"V\" X\n"
+                             "BO_ 768 Pages: 8 ECU\n"
+                             " SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                             " SG_ PageA m0 : 8|16@1+ (0.5,-10) [0|0] \"\" X\n"
+                             " SG_ PageB m1 : 8|16@1+ (1,0) [0|0] \"\" X\n"
+                             " SG_ Always : 56|8@1+ (1,0) [0|0] \"\" X\n";
+
+eDbcConverter readDbc(const std::string& text)
+{
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    return dbc;
+}
+
+class DbcImport : public eModelTest
+{
+protected:
+    eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
+
+    // "name@startBit" by sub-frame, and the index values.
+    std::vector<std::vector<std::string>> layout(int frame, std::vector<int>* indexes = nullptr, bool* compound = nullptr)
+    {
+        eUberItems items = frames.loadItems(frame, 1);
+        eReceiveFrameModel model{items, frame, false, frames.name(frame)};
+        std::vector<std::vector<std::string>> result;
+        for (int j = 0; j < model.subFrameCount(); ++j)
+        {
+            if (indexes && j > 0)
+                indexes->push_back(model.indexValue(j));
+            auto& sub = result.emplace_back();
+            for (int k = model.firstChannelOf(j); k < model.firstChannelOf(j) + model.channelsIn(j); ++k)
+                sub.push_back(model.channel(k).entry.name.utf8_string() + "@" +
+                              std::to_string(model.channel(k).record[receiveChannelField::startBit]));
+        }
+        if (compound)
+            *compound = model.isCompound();
+        return result;
+    }
+};
+}
+
+TEST_F(DbcImport, RowsGetNamesThatAreFreeInTheProjectAndTheFile)
+{
+    ASSERT_TRUE(addReceiveFrame("old", {{"Rpm"}}));
+    const std::string text = twoTemps + "BO_ 258 Other: 8 ECU\n"
+                                        " SG_ Speed : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                        " SG_ SPEED : 8|8@1+ (1,0) [0|0] \"\" X\n"
+                                        " SG_ ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 : 16|8@1+ (1,0) [0|0] \"\" X\n"
+                                        " SG_ \xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6"
+                                        "\xDC\xC4\xD6\xDC\xC4\xD6\xDC : 24|8@1+ (1,0) [0|0] \"\" X\n"
+                                        " SG_ \xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6\xDC\xC4\xD6"
+                                        "\xDC\xC4\xD6\xDC\xC4\xD6\xDC : 32|8@1+ (1,0) [0|0] \"\" X\n";
+    const eDbcImport import{readDbc(text)};
+    std::map<std::string, std::vector<std::string>> names;
+    for (const eDbcRow& row : import.rows())
+        names[row.signalName.utf8_string()].push_back(row.channelName.utf8_string());
+    EXPECT_THAT(names["Temp"], ElementsAre("Temp-1", "Temp-2"));
+    EXPECT_THAT(names["Rpm"], ElementsAre("Rpm-2")) << "The project has Rpm.";
+    EXPECT_THAT(names["Speed"], ElementsAre("Speed-1"));
+    EXPECT_THAT(names["SPEED"], ElementsAre("SPEED-2"));
+    EXPECT_THAT(names["ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"], ElementsAre("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"));
+    // Two long names of letters that take two bytes each: cut at a character, by bytes, and numbered.
+    const std::vector<std::string> umlauts = names[wxString::FromUTF8("ÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜ").utf8_string()];
+    ASSERT_EQ(umlauts.size(), 2u);
+    EXPECT_EQ(umlauts[0], wxString::FromUTF8("ÄÖÜÄÖÜÄÖÜÄÖÜÄÖ-1").utf8_string());
+    EXPECT_EQ(umlauts[1], wxString::FromUTF8("ÄÖÜÄÖÜÄÖÜÄÖÜÄÖ-2").utf8_string());
+    for (const eDbcRow& row : import.rows())
+        EXPECT_LE(row.channelName.utf8_string().size(), 30u);
+}
+
+TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
+{
+    eDbcImport import{readDbc(twoTemps)};
+    eUnitMap units;
+    units.addRule({.from = "degC", .to = wxString::FromUTF8("°C"), .caseSensitive = false, .scale = 1, .offset = 0});
+    units.addRule({.from = "rpm", .to = "", .caseSensitive = false, .scale = 2, .offset = 3});
+    import.translateUnits(units);
+    for (eDbcRow& row : import.rows())
+        row.checked = row.signalName != "PageB" && row.signalName != "Sel";
+    const eImportOutcome outcome = importDbcRows(import, 1, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_EQ(theUndoHistory->count(), 1);
+    EXPECT_EQ(theUndoHistory->stepName(0), "Load DBC File");
+    ASSERT_EQ(frames.count(), 3);
+    EXPECT_EQ(frames.name(0), "Engine");
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Rpm@48", "Temp-1@0"))) << "Motorola 7|16 starts at bit 48.";
+    EXPECT_THAT(layout(1), ElementsAre(ElementsAre("Temp-2@8")));
+
+    // The multiplexor comes along, first, when one of its pages is checked.
+    std::vector<int> indexes;
+    bool compound = false;
+    EXPECT_THAT(layout(2, &indexes, &compound), ElementsAre(ElementsAre("Sel@0", "Always@56"), ElementsAre("PageA@8")));
+    EXPECT_THAT(indexes, ElementsAre(0));
+    EXPECT_TRUE(compound);
+    EXPECT_EQ(theUberBuffer->itemBytes(*frames.bindings()[0].array, 2)[receiveFrameField::bus], 1);
+
+    // Names, units and scaling as the rows show them.
+    eUberItems items = frames.loadItems(0, 1);
+    eReceiveFrameModel model{items, 0, false, "Engine"};
+    const eUnifiedChannel rpm = model.channel(0).entry.channel;
+    EXPECT_FLOAT_EQ(rpm.multiplier, 0.5f) << "0.25 x 2";
+    EXPECT_FLOAT_EQ(rpm.offset, 3.0f) << "0 x 2 + 3";
+    const eUnifiedChannel temp = model.channel(1).entry.channel;
+    EXPECT_FLOAT_EQ(temp.offset, -40.0f);
+    EXPECT_EQ(temp.unitId, theUnitRegistry->getUnitId(import.rows()[1].unit.unit.quantity,
+                                                      import.rows()[1].unit.unit.unit));
+    EXPECT_NE(temp.unitId, 0);
+
+    // Checking the second page later adds its index to the same frame; the rest is found again.
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 1, nullptr).applied);
+    indexes.clear();
+    EXPECT_THAT(layout(2, &indexes), ElementsAre(ElementsAre("Sel@0", "Always@56"), ElementsAre("PageA@8"),
+                                                 ElementsAre("PageB@8")));
+    EXPECT_THAT(indexes, ElementsAre(0, 1));
+    EXPECT_EQ(frames.count(), 3);
+
+    // On the other bus the same messages are new frames.
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    EXPECT_EQ(frames.count(), 6);
+    EXPECT_EQ(frames.name(3), "Engine-2");
+}
+
+namespace
+{
+constexpr const char* python = "/usr/bin/python3";
+
+// A DBC file of several messages written by the other tool, imported whole into a connected unit.
+class DbcImportOnTheUnit : public eConnectedTest
+{
+protected:
+    std::string peer() const { return builtProgram("../Tests/canmatrix_peer.py"); }
+
+    std::map<std::string, double> decodeWithPeer(const std::string& dbcPath,
+                                                 const std::vector<std::pair<uint32_t, eCanData>>& sent)
+    {
+        const wxString framesPath = tempPath("frames.txt");
+        {
+            std::ofstream out{framesPath.utf8_string()};
+            for (const auto& [id, data] : sent)
+            {
+                out << std::hex << std::uppercase << id << ' ';
+                for (const uint8_t byte : data)
+                    out << (byte < 16 ? "0" : "") << int{byte};
+                out << '\n';
+            }
+        }
+        const wxString output = tempPath("decoded.txt");
+        EXPECT_EQ(eChildProcess({python, peer(), "decode", dbcPath, framesPath.utf8_string()}, output.utf8_string())
+                      .wait(),
+                  0);
+        std::map<std::string, double> values;
+        std::istringstream in{readFile(output)};
+        std::string line, name;
+        double value = 0;
+        while (in >> line >> name >> value)
+            values[line + " " + name] = value;
+        return values;
+    }
+};
+}
+
+// The unit, sent random frames of the file, shows in its log the values that the other tool decodes from them.
+TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
+{
+    const std::string dbcPath = tempPath("peer.dbc").utf8_string();
+    ASSERT_EQ(eChildProcess({python, peer(), "write", dbcPath, "11"}, tempPath("write.log").utf8_string()).wait(), 0)
+        << readFile(tempPath("write.log"));
+    eDbcConverter dbc;
+    ASSERT_TRUE(dbc.loadDbcFile(wxString::FromUTF8(dbcPath)));
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front();
+    EXPECT_TRUE(deviceHoldsImage());
+
+    std::mt19937 random{3};
+    std::vector<std::pair<uint32_t, eCanData>> sent;
+    std::vector<std::map<std::string, double>> shown; // By round: channel name to value.
+    for (int round = 0; round < 6; ++round)
+    {
+        std::vector<eUnitCanBus::eScriptedFrame> script;
+        for (const eDbcMessage& message : import.dbc().messages)
+        {
+            eCanData data;
+            for (uint8_t& byte : data)
+                byte = static_cast<uint8_t>(random());
+            if (message.name == "MuxMsg")
+                data[0] = static_cast<uint8_t>(round % 3);
+            sent.emplace_back(message.id, data);
+            const uint32_t id = message.id;
+            script.push_back({id, 0, 20, [id, data](uint32_t) { return eCanFrame::withData(id, data); }});
+        }
+        device()->feature<eUnitCanBus>().script = script;
+        receiveFrames(4);
+        auto& values = shown.emplace_back();
+        for (const eDbcRow& row : import.rows())
+        {
+            const uint32_t id = channelRef::id(parseChannelRef(row.channelName));
+            const eLogChannel* samples = theLogStore->channel(id);
+            if (!samples || samples->buffers().empty() || samples->buffers().back().sampleCount() == 0)
+                continue;
+            const auto& run = samples->buffers().back();
+            values[row.channelName.utf8_string()] =
+                theLogMap->getChannelDef(id).rawToValue(run.getSample(run.sampleCount() - 1));
+        }
+    }
+
+    const std::map<std::string, double> expected = decodeWithPeer(dbcPath, sent);
+    int compared = 0;
+    for (size_t line = 0; line < sent.size(); ++line)
+    {
+        const size_t round = line / import.dbc().messages.size();
+        for (const eDbcRow& row : import.rows())
+        {
+            const eDbcMessage& message = import.dbc().messages[static_cast<size_t>(row.message)];
+            if (message.id != sent[line].first)
+                continue;
+            const auto peerValue = expected.find(std::to_string(line) + " " + row.signalName.utf8_string());
+            if (peerValue == expected.end())
+                continue; // A page that the frame did not select.
+            // The log keeps signed 32-bit samples: an unsigned 32-bit raw value from 2^31 on cannot be shown.
+            const eDbcSignal& signal = import.signal(row);
+            const double raw = (peerValue->second - signal.offset) / signal.factor;
+            if (signal.bitCount == 32 && !signal.isSigned && raw >= 2147483648.0)
+                continue;
+            const auto value = shown[round].find(row.channelName.utf8_string());
+            ASSERT_NE(value, shown[round].end()) << row.channelName << " is not in the log.";
+            EXPECT_NEAR(value->second, peerValue->second, 1e-4 * std::max(1.0, std::abs(peerValue->second)))
+                << row.channelName << " in round " << round;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 200);
+}
