@@ -11,6 +11,7 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Log/LogStore.h"
 #include "Model/Sensors/CalibrationManager.h"
+#include "UI/CanFiles/CanFileCommands.h"
 #include "UI/CanFrames/ReceiveFrameDialog.h"
 #include "UI/CanFrames/TransmitDialog.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
@@ -100,6 +101,7 @@ void addElementEditors(eAdapterRegistry& elements)
     elements.registerEditor("eTable", editTableElement);
     elements.registerEditor("eCanbusReceiveFrame", editReceiveFrame);
     elements.registerEditor("eCanbusTransmitFrame", editTransmitFrame);
+    registerCanImporters(elements);
 }
 
 void browseDeviceLogs()
@@ -117,6 +119,7 @@ void addCommands(eCommandTable& commands)
     addFirmwareCommands(commands);
     addDesktopCommands(commands);
     addToolCommands(commands);
+    addCanFileCommands(commands);
     commands.add({.id = command::browseFlashDrive,
                   .label = "Browse PC connected flash drive...",
                   .action = eKEY_GLOBAL_BROWSE_FLASH_DRIVE},

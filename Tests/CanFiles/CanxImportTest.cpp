@@ -1,10 +1,10 @@
 // Importing CANX files into the received frames: what the user picks, where it lands, and what a refused import
 // leaves alone.
+#include "Model/CanFiles/CanxImport.h"
 #include "Common/Bytes.h"
 #include "Common/Text.h"
-#include "Model/Channels/UnitRegistry.h"
-#include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/Channels/UnitRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Undo/UndoHistory.h"
@@ -176,13 +176,13 @@ TEST_F(CanxImport, ABrokenFileSaysWhyAndChangesNothing)
 
 TEST_F(CanxImport, AttributesReadAsTheFormatSays)
 {
-    const eCanxFile file = readCanxText(
-        toUtf8(wxString::FromUTF8(canx(R"(<mob id="a" canbusID="0x600" ext="true"><frame/></mob>
+    const eCanxFile file =
+        readCanxText(toUtf8(wxString::FromUTF8(canx(R"(<mob id="a" canbusID="0x600" ext="true"><frame/></mob>
         <mob id="b" canbusID="600h"/><mob id="c" canbusID="800" ext="0"/><mob id="d" canbusID="18FEF100" ext="1"/>
         <mob id="e" canbusID="0x0x0x7FF"/>
         <mob id="f"><frame><channel id="x" divider="0" decimalPlaces="5" bitCount="012"/><other id="y" decimalPlaces="-1"/>
         </frame></mob>)"))),
-        "t.canx");
+                     "t.canx");
     ASSERT_EQ(file.messages.size(), 6u);
     EXPECT_EQ(file.messages[0].canId, 0x600u) << "\"true\" is no flag.";
     EXPECT_EQ(file.messages[1].canId, 0u);
@@ -260,8 +260,8 @@ TEST_F(CanxImport, ChannelsMergedIntoACompoundFrameStayInSubFrameZero)
     EXPECT_TRUE(import(canx(R"(<mob id="x" canbusID="0"><frame><channel id="added" type="u8" byteOffset="5"/>
         </frame></mob>)"))
                     .applied);
-    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("sel@0", "added@16"), ElementsAre("pageA@0"),
-                                       ElementsAre("pageB@0")));
+    EXPECT_THAT(layout(0),
+                ElementsAre(ElementsAre("sel@0", "added@16"), ElementsAre("pageA@0"), ElementsAre("pageB@0")));
     EXPECT_THAT(layout(1), ElementsAre(ElementsAre("other@0")));
 }
 
@@ -273,8 +273,8 @@ TEST_F(CanxImport, AnImportThatDoesNotFitSaysWhichLimitAndChangesNothing)
 
     std::string manyFrames = "<mob id=\"many\" canbusID=\"100\" shift=\"0\">";
     for (int f = 0; f < 250; ++f)
-        manyFrames += "<frame offset=\"" + std::to_string(f) + "\">" + channels(1, "c" + std::to_string(f) + "_") +
-                      "</frame>";
+        manyFrames +=
+            "<frame offset=\"" + std::to_string(f) + "\">" + channels(1, "c" + std::to_string(f) + "_") + "</frame>";
     manyFrames += "</mob>";
     const std::pair<std::string, std::string> cases[] = {
         {canx(manyFrames), "Too many elements of type"},
@@ -327,7 +327,8 @@ TEST_F(CanxImportOnTheUnit, TheUnitHoldsWhatWasImportedAndNothingOfARefusedImpor
         for (int f = 0; f < 4; ++f)
             mobs += "<frame offset=\"" + std::to_string(f) + "\">" +
                     channels(1, "a" + std::to_string(m) + "_" + std::to_string(f) + "_", "type=\"u8\"") +
-                    channels(1, "b" + std::to_string(m) + "_" + std::to_string(f) + "_", "type=\"u16-le\"") + "</frame>";
+                    channels(1, "b" + std::to_string(m) + "_" + std::to_string(f) + "_", "type=\"u16-le\"") +
+                    "</frame>";
         mobs += "</mob>";
     }
     const size_t imageBefore = theUberBuffer->image().size();
@@ -339,8 +340,8 @@ TEST_F(CanxImportOnTheUnit, TheUnitHoldsWhatWasImportedAndNothingOfARefusedImpor
     EXPECT_TRUE(deviceHoldsImage());
 
     const eBytes before(theUberBuffer->image().begin(), theUberBuffer->image().end());
-    EXPECT_FALSE(importAll(canx("<mob id=\"wide\" canbusID=\"7F0\"><frame>" + channels(256, "w") + "</frame></mob>"))
-                     .applied);
+    EXPECT_FALSE(
+        importAll(canx("<mob id=\"wide\" canbusID=\"7F0\"><frame>" + channels(256, "w") + "</frame></mob>")).applied);
     EXPECT_EQ(eBytes(theUberBuffer->image().begin(), theUberBuffer->image().end()), before);
     EXPECT_TRUE(deviceHoldsImage());
 }

@@ -46,7 +46,8 @@ protected:
     eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
 
     // "name@startBit" by sub-frame, and the index values.
-    std::vector<std::vector<std::string>> layout(int frame, std::vector<int>* indexes = nullptr, bool* compound = nullptr)
+    std::vector<std::vector<std::string>> layout(int frame, std::vector<int>* indexes = nullptr,
+                                                 bool* compound = nullptr)
     {
         eUberItems items = frames.loadItems(frame, 1);
         eReceiveFrameModel model{items, frame, false, frames.name(frame)};
@@ -131,8 +132,8 @@ TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
     EXPECT_FLOAT_EQ(rpm.offset, 3.0f) << "0 x 2 + 3";
     const eUnifiedChannel temp = model.channel(1).entry.channel;
     EXPECT_FLOAT_EQ(temp.offset, -40.0f);
-    EXPECT_EQ(temp.unitId, theUnitRegistry->getUnitId(import.rows()[1].unit.unit.quantity,
-                                                      import.rows()[1].unit.unit.unit));
+    EXPECT_EQ(temp.unitId,
+              theUnitRegistry->getUnitId(import.rows()[1].unit.unit.quantity, import.rows()[1].unit.unit.unit));
     EXPECT_NE(temp.unitId, 0);
 
     // Checking the second page later adds its index to the same frame; the rest is found again.
@@ -140,8 +141,8 @@ TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
         row.checked = true;
     ASSERT_TRUE(importDbcRows(import, 1, nullptr).applied);
     indexes.clear();
-    EXPECT_THAT(layout(2, &indexes), ElementsAre(ElementsAre("Sel@0", "Always@56"), ElementsAre("PageA@8"),
-                                                 ElementsAre("PageB@8")));
+    EXPECT_THAT(layout(2, &indexes),
+                ElementsAre(ElementsAre("Sel@0", "Always@56"), ElementsAre("PageA@8"), ElementsAre("PageB@8")));
     EXPECT_THAT(indexes, ElementsAre(0, 1));
     EXPECT_EQ(frames.count(), 3);
 
@@ -176,9 +177,9 @@ protected:
             }
         }
         const wxString output = tempPath("decoded.txt");
-        EXPECT_EQ(eChildProcess({python, peer(), "decode", dbcPath, framesPath.utf8_string()}, output.utf8_string())
-                      .wait(),
-                  0);
+        EXPECT_EQ(
+            eChildProcess({python, peer(), "decode", dbcPath, framesPath.utf8_string()}, output.utf8_string()).wait(),
+            0);
         std::map<std::string, double> values;
         std::istringstream in{readFile(output)};
         std::string line, name;

@@ -124,7 +124,8 @@ eCanxReadChannel readChannel(const wxXmlNode* node, eCanxFile& file)
         channel.decimalPlaces = 3;
     channel.unit = attribute(node, "unit");
     if (channel.unit == "C")
-        channel.unit = wxString::FromUTF8("\xC2\xB0" "C");
+        channel.unit = wxString::FromUTF8("\xC2\xB0"
+                                          "C");
     return channel;
 }
 
@@ -133,7 +134,8 @@ eCanxReadMessage readMessage(const wxXmlNode* mob, eCanxFile& file)
     eCanxReadMessage message;
     message.id = attribute(mob, "id");
     const uint32_t id = hexAttribute(mob, "canbusID");
-    message.canId = flagAttribute(mob, "ext", false) ? (id & maxExtendedCanId) | canExtendedFlag : id & maxStandardCanId;
+    message.canId =
+        flagAttribute(mob, "ext", false) ? (id & maxExtendedCanId) | canExtendedFlag : id & maxStandardCanId;
     message.shift = intAttribute(mob, "shift", 0);
     message.width = intAttribute(mob, "width", 1);
     for (const wxXmlNode* child = mob->GetChildren(); child; child = child->GetNext())
@@ -176,7 +178,8 @@ eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
         for (const eCanxReadFrame& frame : message.frames)
             for (const eCanxReadChannel& channel : frame.channels)
                 if (!names.insert(channel.id).second)
-                    file.warnings.push_back(wxString::Format("WARNING: Input '%s' defined multiple times.", channel.id));
+                    file.warnings.push_back(
+                        wxString::Format("WARNING: Input '%s' defined multiple times.", channel.id));
     return file;
 }
 }

@@ -126,8 +126,8 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
         const eDbcMessage& message = m_dbc.messages.at(static_cast<size_t>(m));
         if (!isValidCanId(message.id))
         {
-            skipped.push_back(wxString::Format("Message '%s' was left out: its identifier is out of range.",
-                                               message.name));
+            skipped.push_back(
+                wxString::Format("Message '%s' was left out: its identifier is out of range.", message.name));
             continue;
         }
         eImportFrame frame;
@@ -153,9 +153,8 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
                                    row.unitResolved ? unitIdOf(unit) : 0, s.factor * scale, offset);
         };
 
-        const bool hasMultiplexed = std::ranges::any_of(rows, [&](const eDbcRow& row) {
-            return row.checked && signal(row).muxRole == dbcMultiplexed;
-        });
+        const bool hasMultiplexed = std::ranges::any_of(
+            rows, [&](const eDbcRow& row) { return row.checked && signal(row).muxRole == dbcMultiplexed; });
         std::map<uint16_t, size_t> indexes; // Index value to its place in frame.subFrames.
         // The multiplexor first: the unit selects the index by channel 0 of sub-frame 0.
         for (const eDbcRow& row : rows)

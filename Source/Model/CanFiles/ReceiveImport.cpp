@@ -4,9 +4,9 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/DeviceLink.h"
 #include "Model/Elements/Adapter.h"
 #include "Model/Elements/AdapterRegistry.h"
-#include "Model/DeviceLink.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/UberRegions.h"
@@ -65,7 +65,10 @@ public:
         return std::min(first, m_channels.count());
     }
 
-    bool appendFrame(eByteSpan record, const eUberNameEntry& entry) { return m_frames.appendChannel(record, entry) >= 0; }
+    bool appendFrame(eByteSpan record, const eUberNameEntry& entry)
+    {
+        return m_frames.appendChannel(record, entry) >= 0;
+    }
     void insertSubFrame(int s, uint16_t indexValue)
     {
         eBytes record(m_subFrames.recordSize(), 0);
@@ -185,8 +188,8 @@ wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportName
             if (exists)
                 continue;
             if (count >= maxNestedCount)
-                return wxString::Format("Frame '%s' would have more than %i channels in one index.",
-                                        frame.name, maxNestedCount);
+                return wxString::Format("Frame '%s' would have more than %i channels in one index.", frame.name,
+                                        maxNestedCount);
             eReceiveChannel named = channel;
             named.entry.name = names.unique(channel.entry.name);
             if (!target.insertChannel(first + count, named))
@@ -236,8 +239,8 @@ bool isImportableField(int startBit, int bitCount)
     return bitCount >= 1 && bitCount <= 32 && startBit >= 0 && startBit + bitCount <= 64;
 }
 
-eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBitValue, bool littleEndian,
-                                bool isSigned, uint16_t unitId, double factor, double offset)
+eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBitValue, bool littleEndian, bool isSigned,
+                                uint16_t unitId, double factor, double offset)
 {
     eReceiveChannel channel;
     const int width = bitCount <= 8 ? 0 : bitCount <= 16 ? 1 : 2;
@@ -298,9 +301,8 @@ eImportOutcome importReceiveFrames(const std::vector<eImportFrame>& frames, cons
         return outcome;
 
     ePacketBuilder builder;
-    const bool applied = theUndoHistory->record(stepName, std::move(payload), [&] {
-        return theUberBuffer->applyItems(merged.items, builder);
-    });
+    const bool applied = theUndoHistory->record(stepName, std::move(payload),
+                                                [&] { return theUberBuffer->applyItems(merged.items, builder); });
     if (!applied)
         return outcome; // applyItems has said why.
     outcome.applied = true;

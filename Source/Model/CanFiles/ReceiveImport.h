@@ -18,7 +18,7 @@ struct eImportSubFrame
 
 struct eImportFrame
 {
-    wxString name; // For a new frame; made unique.
+    wxString name;      // For a new frame; made unique.
     uint32_t canId = 0; // Bit 29 for an extended identifier.
     uint8_t bus = 0;    // 0 CAN1, 1 CAN2
     // subFrames[0] is sub-frame 0; the others are indexes of a compound frame, matched by their value.
@@ -29,7 +29,7 @@ struct eImportFrame
 
 struct eImportOutcome
 {
-    int lowest = -1;  // The lowest index of a frame that was changed or added; -1 when nothing was imported.
+    int lowest = -1; // The lowest index of a frame that was changed or added; -1 when nothing was imported.
     bool applied = false;
     // For the user, in order: why nothing was changed, or that the device did not take the change.
     std::vector<wxString> messages;

@@ -13,6 +13,7 @@
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/TreeListCtrl.h"
 
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 namespace
@@ -231,6 +232,8 @@ void eProjectTreeWindow::onGroupToggled(wxTreeItemId item, bool expanded)
 void eProjectTreeWindow::onImport()
 {
     const eAutoConnectPause pause;
+    // The folder of the user's CAN files is made when first needed.
+    wxFileName::Mkdir(userPath("CANX"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const auto path = thePrompter->askFileToOpen(
         {"Open CANX/DBC file",
          "CAN files (*.canx;*.dbc)|*.canx;*.dbc|CANX files (*.canx)|*.canx|DBC files (*.dbc)|*.dbc", userPath("CANX")});

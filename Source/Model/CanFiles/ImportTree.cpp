@@ -1,0 +1,175 @@
+#include "Model/CanFiles/ImportTree.h"
+
+#include "Common/Text.h"
+
+#include <algorithm>
+
+bool naturalLessNoCase(const wxString& a, const wxString& b)
+{
+    return naturalCompareNoCase(a, b) < 0;
+}
+
+bool compareNamesEcuFirst(const wxString& a, const wxString& b)
+{
+    const bool aEcu = a.StartsWith("ecu.");
+    const bool bEcu = b.StartsWith("ecu.");
+    if (aEcu != bEcu)
+        return aEcu;
+    return naturalLessNoCase(a, b);
+}
+
+void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
+{
+    m_inputs = std::move(inputs);
+    for (eImportTreeInput& input : m_inputs)
+        for (wxString& text : input.searched)
+            text.MakeLower();
+
+    // Sorted once: a filter then only walks the list.
+    std::vector<int> order(m_inputs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::ranges::stable_sort(order,
+                             [&](int a, int b) { return naturalLessNoCase(m_inputs[a].name, m_inputs[b].name); });
+    m_names.clear();
+    for (const int i : order)
+    {
+        if (m_names.empty() || naturalCompareNoCase(m_names.back().first, m_inputs[i].name) != 0)
+            m_names.emplace_back(m_inputs[i].name, std::vector<int>{});
+        m_names.back().second.push_back(i);
+    }
+    rebuild();
+}
+
+void eImportTree::setFilter(const wxString& text)
+{
+    m_words.clear();
+    for (const wxString& word : splitAndTrim(text.Lower(), ' '))
+        if (!word.empty())
+            m_words.push_back(word);
+    rebuild();
+}
+
+void eImportTree::setGrouped(bool grouped)
+{
+    m_grouped = grouped;
+    rebuild();
+}
+
+void eImportTree::setWarningsOnly(bool only, std::function<bool(const eImportTreeInput&)> hasWarning)
+{
+    m_warningsOnly = only;
+    m_hasWarning = std::move(hasWarning);
+    rebuild();
+}
+
+bool eImportTree::passes(const eImportTreeInput& input) const
+{
+    if (m_warningsOnly && m_hasWarning && !m_hasWarning(input))
+        return false;
+    return std::ranges::all_of(m_words, [&](const wxString& word) {
+        return std::ranges::any_of(input.searched, [&](const wxString& text) { return text.Contains(word); });
+    });
+}
+
+void eImportTree::rebuild()
+{
+    m_nodes.clear();
+    m_top.clear();
+    if (m_grouped)
+    {
+        int group = -1;
+        int groupValue = 0;
+        for (size_t i = 0; i < m_inputs.size(); ++i)
+        {
+            const eImportTreeInput& input = m_inputs[i];
+            if (!passes(input))
+                continue;
+            if (group < 0 || input.group != groupValue)
+            {
+                group = static_cast<int>(m_nodes.size());
+                groupValue = input.group;
+                m_nodes.push_back({.isGroup = true, .label = input.groupLabel});
+                m_top.push_back(group);
+            }
+            const int row = static_cast<int>(m_nodes.size());
+            m_nodes.push_back({.parent = group, .inputs = {static_cast<int>(i)}});
+            m_nodes[static_cast<size_t>(group)].children.push_back(row);
+        }
+        return;
+    }
+    for (const auto& [name, inputs] : m_names)
+    {
+        if (!passes(m_inputs[static_cast<size_t>(inputs.back())]))
+            continue;
+        m_top.push_back(static_cast<int>(m_nodes.size()));
+        m_nodes.push_back({.inputs = inputs});
+    }
+}
+
+const eImportTreeInput& eImportTree::shownInput(int node) const
+{
+    return m_inputs.at(static_cast<size_t>(m_nodes.at(static_cast<size_t>(node)).inputs.back()));
+}
+
+std::vector<int> eImportTree::inputsUnder(int node) const
+{
+    const eImportTreeNode& n = m_nodes.at(static_cast<size_t>(node));
+    if (!n.isGroup)
+        return n.inputs;
+    std::vector<int> inputs;
+    for (const int child : n.children)
+        for (const int input : m_nodes[static_cast<size_t>(child)].inputs)
+            inputs.push_back(input);
+    return inputs;
+}
+
+eCheckState eImportTree::state(int node) const
+{
+    bool any = false;
+    bool all = true;
+    for (const int input : inputsUnder(node))
+    {
+        const bool checked = m_inputs[static_cast<size_t>(input)].checked;
+        any |= checked;
+        all &= checked;
+    }
+    return all && any ? eCheckState::checked : any ? eCheckState::undetermined : eCheckState::unchecked;
+}
+
+void eImportTree::setChecked(int node, bool checked)
+{
+    for (const int input : inputsUnder(node))
+        m_inputs[static_cast<size_t>(input)].checked = checked;
+}
+
+void eImportTree::toggle(const std::vector<int>& nodes)
+{
+    const bool anyChecked = std::ranges::any_of(nodes, [&](int node) { return state(node) == eCheckState::checked; });
+    for (const int node : nodes)
+        setChecked(node, !anyChecked);
+}
+
+void eImportTree::setAllChecked(bool checked)
+{
+    for (const int node : m_top)
+        setChecked(node, checked);
+}
+
+bool eImportTree::anyChecked() const
+{
+    return std::ranges::any_of(m_inputs, &eImportTreeInput::checked);
+}
+
+wxString eImportTree::shownNamesText(const std::function<bool(const wxString&, const wxString&)>& less) const
+{
+    std::vector<wxString> names;
+    for (size_t node = 0; node < m_nodes.size(); ++node)
+        if (!m_nodes[node].isGroup)
+            names.push_back(shownInput(static_cast<int>(node)).name);
+    std::ranges::stable_sort(names, less);
+    wxString text;
+    for (const wxString& name : names)
+        text << name << "\r\n";
+    return text;
+}

@@ -1,0 +1,90 @@
+// The list of an import dialog without its window: one input a channel or signal with a check box, shown grouped by
+// frame or as one row a name, filtered by words, with the ticks kept per input. The CANX and the DBC import dialogs
+// both show it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+#include <wx/string.h>
+
+constexpr size_t importTreeColumns = 4;
+
+struct eImportTreeInput
+{
+    int group = 0; // Inputs of one frame follow each other with the same group.
+    wxString groupLabel;
+    wxString name; // The key of the flat list: inputs of names that compare equal share one row.
+    std::array<wxString, importTreeColumns> texts;
+    std::array<bool, importTreeColumns> warnings{};
+    std::vector<wxString> searched; // What the filter's words are looked for in, in any letter case.
+    bool checked = false;
+};
+
+enum class eCheckState
+{
+    unchecked,
+    checked,
+    undetermined,
+};
+
+struct eImportTreeNode
+{
+    bool isGroup = false;
+    int parent = -1;           // A node of a group's row, or -1 at the top.
+    std::vector<int> inputs;   // A row's inputs: one, or in the flat list all of its name.
+    std::vector<int> children; // A group's rows.
+    wxString label;            // A group's.
+};
+
+class eImportTree
+{
+public:
+    void setInputs(std::vector<eImportTreeInput> inputs);
+
+    // Rebuilds the nodes; the ticks stay with the inputs.
+    void setFilter(const wxString& text);
+    void setGrouped(bool grouped);
+    // Only rows for which `hasWarning` says so; nothing limits them when it is empty.
+    void setWarningsOnly(bool only, std::function<bool(const eImportTreeInput&)> hasWarning);
+    bool isGrouped() const { return m_grouped; }
+
+    const std::vector<eImportTreeInput>& inputs() const { return m_inputs; }
+    std::vector<eImportTreeInput>& inputs() { return m_inputs; }
+    const std::vector<eImportTreeNode>& nodes() const { return m_nodes; }
+    const std::vector<int>& topNodes() const { return m_top; }
+    // The input whose texts a row shows.
+    const eImportTreeInput& shownInput(int node) const;
+
+    eCheckState state(int node) const;
+    // Ticks or clears the node's inputs, and a group's rows.
+    void setChecked(int node, bool checked);
+    // Space on a selection: clears all when any is checked, else ticks all.
+    void toggle(const std::vector<int>& nodes);
+    // Every shown row; rows that the filter hides keep their ticks.
+    void setAllChecked(bool checked);
+    bool anyChecked() const;
+
+    // The names of the shown rows in the order of `less`, each followed by CR LF, for the clipboard.
+    wxString shownNamesText(const std::function<bool(const wxString&, const wxString&)>& less) const;
+
+private:
+    bool passes(const eImportTreeInput& input) const;
+    void rebuild();
+    std::vector<int> inputsUnder(int node) const;
+
+    std::vector<eImportTreeInput> m_inputs;
+    // Names in natural order, letter case ignored, to the inputs that have them.
+    std::vector<std::pair<wxString, std::vector<int>>> m_names;
+    std::vector<eImportTreeNode> m_nodes;
+    std::vector<int> m_top;
+    std::vector<wxString> m_words;
+    bool m_grouped = true;
+    bool m_warningsOnly = false;
+    std::function<bool(const eImportTreeInput&)> m_hasWarning;
+};
+
+// The order of the CANX list's copy: names that begin with "ecu." first, then natural order.
+bool compareNamesEcuFirst(const wxString& a, const wxString& b);
+bool naturalLessNoCase(const wxString& a, const wxString& b);

@@ -1,0 +1,73 @@
+// The dialog through which the user takes signals of a DBC file into the device as received frames: the signals
+// with their proposed channel names and units, the bus, and the unit mapping rules that translate the units.
+#pragma once
+
+#include "Model/CanFiles/DbcImport.h"
+#include "Model/CanFiles/ImportTree.h"
+
+#include <wx/dialog.h>
+
+#include <memory>
+
+class eImportTreeView;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxTextCtrl;
+
+class eImportDbcDialog : public wxDialog
+{
+public:
+    eImportDbcDialog(wxWindow* parent, const wxString& title);
+
+    // Reads the file and the last unit mapping file; false, after the reader's message, when it cannot be read.
+    bool loadDbc(const wxString& path);
+    // The frames of the checked rows, as one undo step: 0 when they were imported, -1 when not.
+    int buildReceiveFrames();
+
+    eDbcImport& import() { return *m_import; }
+    eUnitMap& unitMap() { return m_unitMap; }
+    eImportTree& tree() { return m_tree; }
+    eImportTreeView* treeView() const { return m_view; }
+    void setFilter(const wxString& text);
+    void setShowFrames(bool show);
+    void setWarningsOnly(bool only);
+    void selectAll(bool checked);
+    bool isOkEnabled() const;
+    bool isAddUnitEnabled() const;
+
+    // The commands of the buttons.
+    void OnAddUnit();
+    void OnAllUnits();
+    void OnLoadUnitMap();
+    void OnClearUnitMap();
+    // True when the dialog may close: the map was saved, or the user did not want it saved.
+    bool saveUnitMapIfChanged();
+
+private:
+    void fillRows();
+    void fillTree();
+    void translateUnits();
+    void updateOkButton();
+    void updateAddUnit();
+    void addRuleFor(int node);
+    void showUnitMapPath();
+
+    wxString m_path;
+    std::unique_ptr<eDbcImport> m_import;
+    eUnitMap m_unitMap;
+    eImportTree m_tree;
+    wxTextCtrl* m_name = nullptr;
+    wxChoice* m_bus = nullptr;
+    wxTextCtrl* m_unitMapPath = nullptr;
+    wxCheckBox* m_showFrames = nullptr;
+    wxCheckBox* m_warningsOnly = nullptr;
+    wxTextCtrl* m_filter = nullptr;
+    eImportTreeView* m_view = nullptr;
+    wxButton* m_addUnit = nullptr;
+    wxButton* m_ok = nullptr;
+};
+
+// The project tree's import of a ".dbc" file: 0 after an import, -1 otherwise.
+int runImportDbcDialog(const wxString& path, wxWindow* parent);
+int importDbcFile(const wxString& path);
