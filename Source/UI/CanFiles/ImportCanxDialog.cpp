@@ -43,7 +43,10 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
 
 wxStaticText* label(wxWindow* parent, const wxString& text)
 {
-    return new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, {labelWidth, -1}, wxALIGN_RIGHT};
+    // The designed width is a minimum: GTK's fonts are larger.
+    auto* label = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
+    return label;
 }
 }
 
@@ -115,6 +118,7 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
 
     m_name->SetValue(choice.import.mobName());
     m_name->Disable();
+    m_baseSpin->SetBase(16);
     m_baseId.attach(choice.baseId, m_baseSpin, m_idType);
     m_filter->MoveAfterInTabOrder(m_showFrames);
     m_view->MoveAfterInTabOrder(m_filter);

@@ -31,7 +31,10 @@ constexpr size_t dbcUnitColumn = 2;
 
 wxStaticText* label(wxWindow* parent, const wxString& text)
 {
-    return new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, {labelWidth, -1}, wxALIGN_RIGHT};
+    // The designed width is a minimum: GTK's fonts are larger.
+    auto* label = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
+    return label;
 }
 }
 
@@ -70,7 +73,7 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
 
     auto* selectRow = new wxBoxSizer{wxHORIZONTAL};
-    auto* select = label(this, "Select channels:");
+    auto* select = new wxStaticText{this, wxID_ANY, "Select channels:"};
     select->SetFont(select->GetFont().Bold());
     selectRow->Add(select, wxSizerFlags().Border(wxRIGHT, border));
     auto* checks = new wxBoxSizer{wxVERTICAL};

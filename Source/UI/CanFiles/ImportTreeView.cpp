@@ -15,6 +15,47 @@ void* idOf(int node)
 }
 }
 
+// A text with the warning icon before it when the row has a warning in this column. The toolkit's icon-text renderer
+// shows no icon on GTK for a column after the first.
+class eWarningTextRenderer : public wxDataViewCustomRenderer
+{
+public:
+    eWarningTextRenderer() : wxDataViewCustomRenderer{"wxDataViewIconText"} {}
+
+    bool SetValue(const wxVariant& value) override
+    {
+        m_value << value;
+        return true;
+    }
+    bool GetValue(wxVariant& value) const override
+    {
+        value << m_value;
+        return true;
+    }
+    wxSize GetSize() const override
+    {
+        const wxSize text = GetTextExtent(m_value.GetText());
+        return {text.x + iconRoom(), std::max(text.y, eIconLibrary::iconSize)};
+    }
+    bool Render(wxRect cell, wxDC* dc, int state) override
+    {
+        int x = 0;
+        if (m_value.GetBitmapBundle().IsOk())
+        {
+            const wxBitmap icon = m_value.GetBitmapBundle().GetBitmapFor(GetView());
+            dc->DrawBitmap(icon, cell.x, cell.y + (cell.height - icon.GetLogicalHeight()) / 2, true);
+            x = iconRoom();
+        }
+        RenderText(m_value.GetText(), x, cell, dc, state);
+        return true;
+    }
+
+private:
+    static int iconRoom() { return eIconLibrary::iconSize + 4; }
+
+    wxDataViewIconText m_value;
+};
+
 // The tree's nodes as items: the id of node n is n + 1, and the invisible root is the null item.
 class eImportTreeModel : public wxDataViewModel
 {
@@ -128,7 +169,6 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
 {
     SetName("importTree");
     m_model = new eImportTreeModel{tree, *this};
-    m_model->DecRef(); // The pointer holds the one reference.
     AssociateModel(m_model.get());
     for (size_t c = 0; c < columns.size() && c < importTreeColumns; ++c)
     {
@@ -142,8 +182,8 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
             SetExpanderColumn(GetColumn(0));
         }
         else
-            AppendColumn(new wxDataViewColumn{columns[c].heading, new wxDataViewIconTextRenderer{},
-                                              static_cast<unsigned>(c), width, wxALIGN_LEFT, flags});
+            AppendColumn(new wxDataViewColumn{columns[c].heading, new eWarningTextRenderer{}, static_cast<unsigned>(c),
+                                              width, wxALIGN_LEFT, flags});
     }
     // On GTK the keys and the focus reach the inner tree window.
     wxWindow* inner = GetMainWindow() ? GetMainWindow() : this;
@@ -171,7 +211,12 @@ void eImportTreeView::refill()
 
 void eImportTreeView::refreshChecks()
 {
-    Refresh();
+    // The native view repaints a row only when it is told that the row changed.
+    wxDataViewItemArray items;
+    items.reserve(m_tree.nodes().size());
+    for (size_t node = 0; node < m_tree.nodes().size(); ++node)
+        items.push_back(itemOf(static_cast<int>(node)));
+    m_model->ItemsChanged(items);
 }
 
 int eImportTreeView::nodeOf(const wxDataViewItem& item) const

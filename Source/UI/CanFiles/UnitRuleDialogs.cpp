@@ -27,7 +27,9 @@ constexpr double ruleRange = 1e9;
 
 wxStaticText* label(wxWindow* parent, const wxString& text)
 {
-    return new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, {labelWidth, -1}};
+    auto* label = new wxStaticText{parent, wxID_ANY, text};
+    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
+    return label;
 }
 
 wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
@@ -35,7 +37,7 @@ wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
     auto* spin = new wxSpinCtrlDouble{
         parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -ruleRange, ruleRange, 0, 0.1};
     spin->SetDigits(ruleDecimals);
-    spin->SetMinSize({std::max(160, spin->GetBestSize().x / 2), -1});
+    spin->SetMinSize(spin->GetBestSize());
     return spin;
 }
 
@@ -66,8 +68,9 @@ eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title)
     grid->Add(m_caseSensitive, wxSizerFlags().CenterVertical());
 
     auto* units = new wxBoxSizer{wxHORIZONTAL};
-    m_quantity = new wxChoice{this, wxID_ANY, wxDefaultPosition, {choiceWidth, -1}};
-    m_unit = new wxChoice{this, wxID_ANY, wxDefaultPosition, {choiceWidth, -1}};
+    // Filled before the dialog shows; fitToChoices then makes room for the longest entry.
+    m_quantity = new wxChoice{this, wxID_ANY};
+    m_unit = new wxChoice{this, wxID_ANY};
     units->Add(m_quantity, wxSizerFlags(1).Border(wxRIGHT, border));
     units->Add(m_unit, wxSizerFlags(1));
     grid->Add(label(this, "Quantity/Unit:"), wxSizerFlags().CenterVertical());
@@ -123,6 +126,17 @@ void eDbcEditRuleDialog::selectUnit(unsigned quantity, unsigned unit)
     fillUnits(quantity);
     const auto unitAt = std::ranges::find(m_units, static_cast<int>(unit));
     m_unit->SetSelection(unitAt == m_units.end() ? wxNOT_FOUND : static_cast<int>(unitAt - m_units.begin()));
+    fitToChoices();
+}
+
+void eDbcEditRuleDialog::fitToChoices()
+{
+    for (wxChoice* choice : {m_quantity, m_unit})
+    {
+        choice->InvalidateBestSize();
+        choice->SetMinSize({std::max(choiceWidth, choice->GetBestSize().x), -1});
+    }
+    fitDialogToContent(this, true);
 }
 
 void eDbcEditRuleDialog::loadRule(const eUnitMapRule& rule)
@@ -172,6 +186,7 @@ void eDbcEditRuleDialog::OnChoice(wxCommandEvent&)
         static_cast<size_t>(quantity) < quantities.size() ? quantities[static_cast<size_t>(quantity)].defaultUnit : 0;
     const auto at = std::ranges::find(m_units, defaultUnit);
     m_unit->SetSelection(at == m_units.end() ? wxNOT_FOUND : static_cast<int>(at - m_units.begin()));
+    fitToChoices();
 }
 
 wxString eDbcEditRuleDialog::validate()

@@ -37,6 +37,7 @@ private:
     void OnChoice(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
     void fillUnits(unsigned quantity);
+    void fitToChoices();
 
     wxString m_from;
     wxTextCtrl* m_dbcUnit = nullptr;
