@@ -148,8 +148,14 @@ void eCanTestData::onFocusMoved(wxWindow* focused)
 {
     if (!m_capturing)
         writeBytes();
-    if (const int index = fieldIndex(focused); index >= 0)
-        m_byteFields[static_cast<size_t>(index)]->SelectAll();
+    const int index = fieldIndex(focused);
+    if (index < 0)
+        return;
+    wxTextCtrl* field = m_byteFields[static_cast<size_t>(index)];
+    field->SelectAll();
+    // A click gives the focus and then puts the cursor where it fell, which would leave a full field that takes no
+    // digit: select again once the click is done.
+    field->CallAfter([field] { field->SelectAll(); });
 }
 
 int eCanTestData::fieldIndex(const wxObject* field) const

@@ -142,8 +142,16 @@ void eCanbusReceiveFrameDialog::fillList(uint32_t selectValue)
     m_list->Freeze();
     m_list->DeleteAllItems();
     int selectRow = -1;
+    std::array<int, std::size(columns)> widths{};
     for (const eFrameRow& row : m_model.rows())
     {
+        for (size_t column = 0; column < widths.size(); ++column)
+        {
+            int width = 0;
+            m_list->GetTextExtent(row.texts[column], &width, nullptr, nullptr, nullptr,
+                                  row.isHeader ? &m_headerFont : nullptr);
+            widths[column] = std::max(widths[column], width);
+        }
         const long item = m_list->InsertItem(m_list->GetItemCount(), row.texts[0]);
         for (size_t column = 1; column < row.texts.size(); ++column)
             m_list->SetItem(item, static_cast<int>(column), row.texts[column]);
@@ -156,6 +164,13 @@ void eCanbusReceiveFrameDialog::fillList(uint32_t selectValue)
         }
         if (row.value == selectValue)
             selectRow = static_cast<int>(item);
+    }
+    // Every text in full, the bold index headers too; a column that the user widened stays so.
+    for (size_t column = 0; column < widths.size(); ++column)
+    {
+        const int width = widths[column] + FromDIP(16);
+        if (width > m_list->GetColumnWidth(static_cast<int>(column)))
+            m_list->SetColumnWidth(static_cast<int>(column), width);
     }
     if (selectRow >= 0)
         selectListItem(m_list, selectRow, true);
