@@ -63,6 +63,22 @@ protected:
     }
 };
 
+// Every cell's text, in its row's font, fits its column.
+void expectTextsInFull(wxListCtrl& list)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+    {
+        const wxFont font = list.GetItemFont(row);
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+        {
+            const wxString text = list.GetItemText(row, column);
+            int width = 0;
+            list.GetTextExtent(text, &width, nullptr, nullptr, nullptr, font.IsOk() ? &font : nullptr);
+            EXPECT_LT(width, list.GetColumnWidth(column)) << text;
+        }
+    }
+}
+
 void typeBytes(eCanbusReceiveChannelDialog& dialog, int first, const std::string& digits)
 {
     focusWindow(dialog.testData().byteField(first));
@@ -142,6 +158,7 @@ TEST_F(ReceiveFrameDialog, ACompoundFrameListsItsIndexesAndKeepsAnIndexThatHasCh
                         EXPECT_TRUE(rows[1].EndsWith(" (MUX)")) << rows[1];
                         EXPECT_EQ(rows[2], " === Index 0x0002:");
                         EXPECT_FALSE(rows[3].EndsWith(" (MUX)"));
+                        expectTextsInFull(*frameDialog(editor).list());
 
                         selectRow(editor, 2);
                         click(buttonOf(editor, "Delete"));
@@ -317,6 +334,10 @@ TEST_F(ReceiveFrameDialog, HexBytesAreTypedTwoDigitsAFieldAndOtherKeysAreIgnored
                         typeText("a0");
                         EXPECT_EQ(data.bytes()[7], 0xA0);
                         EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(wxID_OK));
+                        // A click into a full field selects it, so that the digits typed replace it.
+                        click(data.byteField(5));
+                        typeText("c3");
+                        EXPECT_EQ(data.bytes()[5], 0xC3);
                         // Tab still leads on from a byte field.
                         focusWindow(data.byteField(0));
                         pressKey("Tab");

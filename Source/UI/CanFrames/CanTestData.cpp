@@ -75,6 +75,19 @@ eCanTestData::eCanTestData(wxWindow* parent, wxWindow* focusAfterLast, int first
         // Two digits and the margins of a GTK entry.
         field->SetMinSize({field->GetTextExtent("WW").x + 24, -1});
         field->SetMaxLength(2);
+        // A click that gives a field the focus ends by putting the cursor where it fell, which would leave a full
+        // field that takes no digit: the field is selected whole once the button is up.
+        field->Bind(wxEVT_LEFT_DOWN, [this, field](wxMouseEvent& event) {
+            m_clickedInto = wxWindow::FindFocus() == field ? nullptr : field;
+            event.Skip();
+        });
+        field->Bind(wxEVT_LEFT_UP, [this, field](wxMouseEvent& event) {
+            event.Skip();
+            if (m_clickedInto != field)
+                return;
+            m_clickedInto = nullptr;
+            field->CallAfter([field] { field->SelectAll(); });
+        });
         m_byteFields[static_cast<size_t>(index)] = field;
         column->Add(field);
         column->Add(new wxStaticText{parent, wxID_ANY, wxString::Format("%i", index)},
@@ -151,11 +164,7 @@ void eCanTestData::onFocusMoved(wxWindow* focused)
     const int index = fieldIndex(focused);
     if (index < 0)
         return;
-    wxTextCtrl* field = m_byteFields[static_cast<size_t>(index)];
-    field->SelectAll();
-    // A click gives the focus and then puts the cursor where it fell, which would leave a full field that takes no
-    // digit: select again once the click is done.
-    field->CallAfter([field] { field->SelectAll(); });
+    m_byteFields[static_cast<size_t>(index)]->SelectAll();
 }
 
 int eCanTestData::fieldIndex(const wxObject* field) const

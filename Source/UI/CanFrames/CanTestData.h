@@ -68,6 +68,7 @@ private:
     wxStaticText* m_counter;
     wxStaticText* m_tail;
     std::array<wxTextCtrl*, byteCount> m_byteFields{};
+    wxTextCtrl* m_clickedInto = nullptr; // The field that a click is giving the focus to.
 
     eCanData m_bytes{};
     int m_length = byteCount;

@@ -25,6 +25,9 @@ eCanbusReceiveIndexDialog::eCanbusReceiveIndexDialog(wxWindow* parent, const wxS
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     SetDefaultItem(m_ok);
     m_index->SetBase(16);
+    // In base 16 GTK wants room for "0x0000".
+    m_index->InvalidateBestSize();
+    m_index->SetMinSize({std::max(m_index->GetMinSize().x, m_index->GetBestSize().x), -1});
     for (int index = 0; index < eCanTestData::byteCount; ++index)
         m_testData->byteField(index)->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) { m_testData->filterKey(event); });
     Bind(wxEVT_CHILD_FOCUS, &eCanbusReceiveIndexDialog::OnChildFocus, this);
