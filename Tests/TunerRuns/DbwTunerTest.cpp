@@ -205,3 +205,79 @@ TEST_F(DbwTuner, FindsAReversedMotor)
     EXPECT_TRUE(field("dbw/throttles0", "invertMotor").getBool(base("dbw/throttles0")));
     EXPECT_TRUE(deviceHoldsImage());
 }
+
+namespace
+{
+// Both throttles on S65 modules; the other one's tolerance and the pedal's translation set by hand.
+class DbwTunerS65 : public DbwTuner
+{
+protected:
+    DbwTunerS65()
+    {
+        for (const char* dbw : {"dbw/throttles0", "dbw/throttles1"})
+            field(dbw, "output").setRawValue(base(dbw), eTunerThrottleParams::s65Output);
+        field("sensors/tps0", "mainInput").setRawValue(base("sensors/tps0"), eTunerSensorParams::s65CanInput);
+        field("sensors/tps1", "checkErrorTolerance").setScaledValue(base("sensors/tps1"), 321.0);
+        const eMapItem& clutch = *variableAt("dbw/bmwS65").getStruct()->findField("clutchOutput");
+        clutch.setRawValue(base("dbw/bmwS65"), 1);
+        translation().setRawCell(3, 1, 222);
+        EXPECT_TRUE(sendAllDataToQARNO());
+        translationBefore.assign(translation().block(), translation().block() + translation().blockLength);
+    }
+
+    static eMapTable& translation() { return tableAt("dbw/acceleratorTranslation/base1"); }
+
+    // Runs to the power cycle, which the user makes.
+    void runThroughPowerCycle(eDbwTunerController& tuner)
+    {
+        tuner.onStartButton();
+        run(tuner, [&] { return tuner.state() == 124 || !tuner.isCalibrating(); });
+        ASSERT_EQ(tuner.state(), 124) << view.log;
+        EXPECT_THAT(prompter.takeMessages(), testing::Contains(HasSubstr("Switch OFF and ON power supply")));
+        EXPECT_EQ(translation().getRawCell(3, 1), 0) << "the pedal does not move the throttle during the run";
+        device()->setPowered(false);
+        ASSERT_TRUE(tickUntil([] { return !theCommManager->isConnected(); }));
+        tuner.session().tick();
+        device()->setPowered(true);
+        ASSERT_TRUE(tickUntil([] { return theCommManager->isConnected(); }));
+    }
+
+    void expectOthersAsBefore()
+    {
+        EXPECT_DOUBLE_EQ(field("sensors/tps1", "checkErrorTolerance").getScaledValue(base("sensors/tps1")), 321.0);
+        EXPECT_EQ(eBytes(translation().block(), translation().block() + translation().blockLength), translationBefore);
+        EXPECT_TRUE(deviceHoldsImage());
+    }
+
+    eBytes translationBefore;
+};
+} // namespace
+
+TEST_F(DbwTunerS65, IsCalibratedAcrossAPowerCycleAndLeavesTheOtherThrottleAndThePedalAsTheyWere)
+{
+    eDbwTunerController tuner{view};
+    ASSERT_EQ(tuner.state(), 0) << view.log;
+    runThroughPowerCycle(tuner);
+    runToEnd(tuner);
+    ASSERT_EQ(tuner.state(), 1) << view.log;
+    EXPECT_THAT(view.log, HasSubstr("Make permanent successfull"));
+    EXPECT_DOUBLE_EQ(tuner.currentThrottle().checkSignal.checkErrorTolerance(), 10.0);
+    expectOthersAsBefore();
+}
+
+TEST_F(DbwTunerS65, AModuleErrorAfterThePowerCycleRestoresTheBackup)
+{
+    const wxString before = tempPath("mine.vellix");
+    theMemoryMap->setProjectPath(before);
+    const double tolerance = field("sensors/tps0", "checkErrorTolerance").getScaledValue(base("sensors/tps0"));
+    eDbwTunerController tuner{view};
+    runThroughPowerCycle(tuner);
+    throttle().s65Status = 0x04; // the first module's general error
+    runToEnd(tuner);
+    EXPECT_EQ(tuner.state(), 2) << view.log;
+    EXPECT_THAT(view.log, HasSubstr("'General error' received from the S65 DBW module."));
+    EXPECT_DOUBLE_EQ(field("sensors/tps0", "checkErrorTolerance").getScaledValue(base("sensors/tps0")), tolerance);
+    EXPECT_EQ(theMemoryMap->getProjectPath(), before);
+    EXPECT_FALSE(wxFileExists(eDbwTunerController::backupPath(0)));
+    expectOthersAsBefore();
+}
