@@ -340,8 +340,8 @@ void eDbwTunerDialog::appendLog(const wxString& text, eTunerLogStyle style)
     attributes.SetTextColour(style == eTunerLogStyle::error || style == eTunerLogStyle::errorBold ? errorRed
                              : style == eTunerLogStyle::success                                   ? successGreen
                                                                 : themeColour(eThemeColour::text));
-    if (style == eTunerLogStyle::indented)
-        attributes.SetLeftIndent(logIndent);
+    // Every paragraph says its indent: GTK keeps the last one otherwise.
+    attributes.SetLeftIndent(style == eTunerLogStyle::indented ? logIndent : 0);
     // "\r\n" is one line break.
     wxString lines = text;
     lines.Replace("\r\n", "\n");
