@@ -281,3 +281,79 @@ TEST_F(DbwTunerS65, AModuleErrorAfterThePowerCycleRestoresTheBackup)
     EXPECT_FALSE(wxFileExists(eDbwTunerController::backupPath(0)));
     expectOthersAsBefore();
 }
+
+TEST_F(DbwTunerS65, APowerCycleThatNeverEndsClosesTheTunerAfter750Ticks)
+{
+    eDbwTunerController tuner{view};
+    tuner.onStartButton();
+    run(tuner, [&] { return tuner.state() == 124 || !tuner.isCalibrating(); });
+    ASSERT_EQ(tuner.state(), 124) << view.log;
+    prompter.takeMessages();
+    device()->setPowered(false);
+    ASSERT_TRUE(tickUntil([] { return !theCommManager->isConnected(); }));
+    for (int tick = 1; tick < eDbwTunerController::timerTicksForPowerCycle; ++tick)
+        tuner.session().tick();
+    EXPECT_FALSE(view.closed) << "no lost-link message while the power cycle is awaited";
+    EXPECT_TRUE(prompter.messages.empty());
+    tuner.session().tick();
+    EXPECT_TRUE(view.closed);
+    EXPECT_THAT(prompter.takeMessages(),
+                testing::ElementsAre("Timeout while waiting for the power cycle of the VELLIX. Tuner will be closed."));
+}
+
+TEST_F(DbwTuner, WaitsForTheEngineToStopAndSaysWhatTheConfigurationLacks)
+{
+    {
+        eDbwTunerController tuner{view};
+        throttle().engineRunning = true;
+        run(
+            tuner, [&] { return tuner.state() == 5; }, 10);
+        EXPECT_EQ(view.info, "STOP the engine!");
+        EXPECT_FALSE(view.buttons.startEnabled);
+        throttle().engineRunning = false;
+        run(
+            tuner, [&] { return tuner.state() == 0; }, 10);
+        EXPECT_EQ(view.info, "Press the START button to begin the calibration process...");
+        EXPECT_TRUE(view.buttons.startEnabled);
+    }
+
+    field("sensors/tps0", "checkInput").setRawValue(base("sensors/tps0"), 0);
+    field("dbw/throttles0", "output").setRawValue(base("dbw/throttles0"), 0x85);
+    eDbwTunerController tuner{view};
+    EXPECT_EQ(tuner.state(), 3);
+    EXPECT_THAT(view.log, HasSubstr("'Sensors / Throttle position 1 sensor / Check signal / Input' - not defined."));
+    EXPECT_THAT(view.log, HasSubstr("'DBW / Throttle 1 / Output' - resource is duplicated."));
+    EXPECT_FALSE(view.buttons.startEnabled);
+    tuner.onStartButton();
+    EXPECT_FALSE(tuner.isCalibrating()) << "a disabled START does nothing";
+    run(
+        tuner, [] { return false; }, 4);
+    EXPECT_EQ(view.live.checkText, "N/A");
+}
+
+TEST_F(DbwTuner, ALostLinkClosesTheTuner)
+{
+    eDbwTunerController tuner{view};
+    device()->setPluggedIn(false);
+    ASSERT_TRUE(tickUntil([] { return !theCommManager->isConnected(); }));
+    tuner.session().tick();
+    tuner.session().tick();
+    EXPECT_TRUE(view.closed);
+    EXPECT_THAT(prompter.takeMessages(),
+                testing::ElementsAre("Lost connection with the device. Tuner will be closed."));
+}
+
+TEST_F(DbwTuner, AfterThrottle1TheUserMayGoOnWithThrottle2)
+{
+    field("dbw/throttles1", "output").setRawValue(base("dbw/throttles1"), 53);
+    ASSERT_TRUE(sendAllDataToQARNO());
+    prompter.answers.push_back(wxYES);
+    eDbwTunerController tuner{view};
+    tuner.onStartButton();
+    run(tuner, [&] { return tuner.state() == 2 || tuner.currentThrottle().throttleIndex() == 1; });
+    EXPECT_THAT(prompter.takeMessages(), testing::Contains("Do you want to calibrate Throttle 2 now?"));
+    EXPECT_EQ(tuner.currentThrottle().throttleIndex(), 1);
+    EXPECT_EQ(view.selected, 1);
+    EXPECT_EQ(throttle().streamed(), 1);
+    EXPECT_EQ(tuner.keptRuns(), 1u) << "the first run's result stays";
+}
