@@ -92,6 +92,23 @@ TEST_F(TestOutputs, aPulseTestShowsItsProgressAndAChangedOutputStopsIt)
     });
 }
 
+TEST_F(TestOutputs, theProgressOfAGroupTestFitsAboveTheButtons)
+{
+    withTester([&](eTestOutputsDialog& dialog) {
+        const wxSize opened = dialog.GetSize();
+        choose(dialog, "Category:", "Injector outputs");
+        choose(dialog, "Output:", "Assigned rail 2 injectors");
+        EXPECT_TRUE(isShown(dialog, "Sequences count:"));
+        EXPECT_TRUE(isShown(dialog, "Delay after sequence:"));
+        click(buttonOf(dialog, "Test"));
+        receiveFrames(1);
+        EXPECT_EQ(dialog.progressText().GetLabel(), "Test in progress: Sequence: 1/20, index: 1/4");
+        EXPECT_LE(dialog.progressText().GetRect().GetBottom(), buttonOf(dialog, "Close")->GetRect().GetTop());
+        EXPECT_LE(dialog.progressText().GetRect().GetRight(), dialog.GetClientSize().x);
+        EXPECT_EQ(dialog.GetSize(), opened) << "it was opened with room for it";
+    });
+}
+
 TEST_F(TestOutputs, aBridgeWhoseHalfIsInUseCannotBeStarted)
 {
     set("outputs/tacho/output", 43);

@@ -12,6 +12,7 @@ namespace
 {
 constexpr int reservedHeight = 400;
 constexpr int noteBorder = 30;
+constexpr int gap = 10; // Around the column.
 
 // The user's choices, kept until the program ends.
 eOutputTestValues& rememberedValues()
@@ -55,8 +56,7 @@ eTestOutputsDialog::eTestOutputsDialog(wxWindow* parent) : eBaseEditorDialog{par
     addOkCancelButtons();
     setOkLabel("&Test");
     setCancelLabel("&Close");
-    updateRows();
-    fitAndCentre();
+    reserveRoom();
     updateRows();
     CentreOnScreen();
 }
@@ -65,6 +65,32 @@ eTestOutputsDialog::~eTestOutputsDialog()
 {
     theChildrenManager->removeTimerUpdatable(this);
     m_session.reset(); // Gives up the blobs and stops their stream.
+}
+
+// Sizes the dialog once for the most that it shows: the rows of a group of injectors under a progress line, and
+// the widest note. So it keeps its size while the user goes from output to output.
+void eTestOutputsDialog::reserveRoom()
+{
+    eOutputTestValues& values = m_session->values();
+    const eOutputTestValues chosen = values;
+    values.category = static_cast<int>(eOutputCategory::injector);
+    values.output[values.category] = outputTest::rail1Injectors;
+    updateRows();
+    m_progressText->SetLabel("Test in progress: Sequence: 200/200, index: 16/16");
+    m_progressText->Show();
+    fitAndCentre();
+
+    m_noteText->SetLabel(
+        eOutputTester{eOutputTester::eConfiguration{.users = {{outputTest::firstBridge, {}}}}}
+            .rows({.category = static_cast<int>(eOutputCategory::hbridge), .output = {0, 0, outputTest::firstHalfA}})
+            .note);
+    const int noteWidth = m_noteText->GetBestSize().x + 2 * noteBorder + 2 * gap;
+    if (GetClientSize().x < noteWidth)
+        SetClientSize(noteWidth, GetClientSize().y);
+
+    values = chosen;
+    m_progressText->Hide();
+    m_progressText->SetLabel({});
 }
 
 void eTestOutputsDialog::addRows()
@@ -169,6 +195,16 @@ void eTestOutputsDialog::updateRows()
     m_noteText->SetLabel(rows.note);
     m_noteText->Show(!rows.testAllowed);
     enableOk(rows.testAllowed);
+    growToContent();
+}
+
+// The dialog grows for a note or the progress line that does not fit, and never shrinks, so that it does not jump.
+void eTestOutputsDialog::growToContent()
+{
+    wxSize size = GetClientSize();
+    size.IncTo(GetSizer()->GetMinSize());
+    if (size != GetClientSize())
+        SetClientSize(size);
     Layout();
 }
 
@@ -180,7 +216,7 @@ void eTestOutputsDialog::showProgress()
     if (m_progressText->IsShown() != !text.empty())
     {
         m_progressText->Show(!text.empty());
-        Layout();
+        growToContent();
     }
 }
 

@@ -31,8 +31,10 @@ protected:
 private:
     void onTimerUpdate() override;
     void addRows();
+    void reserveRoom();
     void updateRows();
     void showProgress();
+    void growToContent();
 
     std::optional<eOutputTestSession> m_session;
 
