@@ -127,6 +127,18 @@ TEST_F(TestOutputs, aBridgeWhoseHalfIsInUseCannotBeStarted)
     });
 }
 
+TEST_F(TestOutputs, closesWhenTheConnectionIsLost)
+{
+    withTester([&](eTestOutputsDialog& dialog) {
+        theChildrenManager->onRefreshTick();
+        EXPECT_TRUE(dialog.IsModal());
+        theCommManager->setConnected(false);
+        theChildrenManager->onRefreshTick();
+        EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Lost connection with the device. Outpt Tester will be closed."));
+}
+
 TEST_F(Diagnostics, theOutputTesterNeedsAUnit)
 {
     runOutputTester(nullptr);
