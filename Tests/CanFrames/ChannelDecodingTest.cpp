@@ -154,9 +154,18 @@ TEST(ChannelDecoding, OpeningAndStoringUntouchedKeepsAnImportedScaleAndAnOddPosi
     EXPECT_EQ(loaded.format, eDataFormat::custom);
     eReceiveChannel again = imported;
     storeChannel(loaded, again);
-    eChannelRecord expected = imported.record;
-    expected[receiveChannelField::isCustomFormat] = 1;
-    EXPECT_EQ(again.record, expected);
+    EXPECT_EQ(again.record, imported.record);
+    // Moved in the custom format, or custom chosen on purpose, it is a custom field.
+    eReceiveChannelSettings moved = loaded;
+    moved.startBit = 40;
+    eReceiveChannelSettings chosen = loaded;
+    chosen.formatEdited = true;
+    for (const eReceiveChannelSettings& edited : {moved, chosen})
+    {
+        again = imported;
+        storeChannel(edited, again);
+        EXPECT_EQ(again.record[receiveChannelField::isCustomFormat], 1) << edited.startBit;
+    }
     EXPECT_EQ(again.entry.channel.multiplier, 1e-7f);
     EXPECT_EQ(again.entry.channel.offset, 0.0078125f);
 }

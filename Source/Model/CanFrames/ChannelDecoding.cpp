@@ -203,13 +203,18 @@ void storeChannel(const eReceiveChannelSettings& settings, eReceiveChannel& chan
     const eBitField field = settingsField(settings);
     const int width = valueWidthOf(field.bitCount);
     const bool isSigned = settings.type != eChannelType::unsignedInt;
+    // A field that no standard format holds is shown as custom: opened and stored as it was, it keeps its flag.
+    const bool keepCustomFlag = !settings.formatEdited && record[startBit] == field.startBit &&
+                                record[bitCountMinus1] == field.bitCount - 1 &&
+                                (record[isLittleEndian] != 0) == field.littleEndian;
     record[valueWidth] = static_cast<uint8_t>(width);
     record[isFloat] = settings.type == eChannelType::floating;
     record[bitCountMinus1] = static_cast<uint8_t>(field.bitCount - 1);
     record[isLittleEndian] = field.littleEndian;
     record[keepOnTimeout] = settings.keepPrevious;
     record[startBit] = static_cast<uint8_t>(field.startBit);
-    record[isCustomFormat] = settings.format == eDataFormat::custom;
+    if (!keepCustomFlag)
+        record[isCustomFormat] = settings.format == eDataFormat::custom;
 
     eUnifiedChannel& unified = channel.entry.channel;
     if (settings.scaleEdited)
@@ -288,6 +293,7 @@ eReceiveChannelSettings loadChannel(const eReceiveChannel& channel)
     settings.unitId = unified.unitId;
     settings.scaleEdited = false;
     settings.valuesEdited = false;
+    settings.formatEdited = false;
     return settings;
 }
 

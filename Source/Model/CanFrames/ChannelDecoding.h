@@ -128,6 +128,7 @@ struct eReceiveChannelSettings
     // The fields that the user changed since loading; a field left alone keeps its stored value on store.
     bool scaleEdited = true;
     bool valuesEdited = true;
+    bool formatEdited = true; // The Data format choice; the custom flag stays as stored while the field stays too.
 };
 
 // A channel's record and name entry: what the channel list stores.

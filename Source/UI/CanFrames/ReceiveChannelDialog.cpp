@@ -107,7 +107,10 @@ void eCanbusReceiveChannelDialog::onChoice(wxCommandEvent& event)
     if (event.GetEventObject() == m_endian)
         return onChoiceEndian();
     if (event.GetEventObject() == m_format)
+    {
+        m_formatEdited = true;
         return onChoiceDataFormat();
+    }
     if (event.GetEventObject() == m_type)
     {
         // The shown factor means another stored one for a float, and the values another raw form.
@@ -270,7 +273,7 @@ void eCanbusReceiveChannelDialog::prepare(const eReceiveChannel& channel, bool)
     fitToScreen();
     fitDialogToContent(this, true);
     m_loading = false;
-    m_scaleEdited = m_valuesEdited = false;
+    m_scaleEdited = m_valuesEdited = m_formatEdited = false;
     updateResult();
     m_name->SetFocus();
 }
@@ -296,6 +299,7 @@ eReceiveChannelSettings eCanbusReceiveChannelDialog::settings() const
     s.unitId = m_units.getUnitIndex();
     s.scaleEdited = m_scaleEdited;
     s.valuesEdited = m_valuesEdited;
+    s.formatEdited = m_formatEdited;
     if (!m_scaleEdited)
     {
         s.factor = m_loaded.factor;

@@ -92,6 +92,7 @@ private:
     bool m_loading = true;
     bool m_scaleEdited = false;
     bool m_valuesEdited = false;
+    bool m_formatEdited = false;
     bool m_closing = false;
     eQuantityUnitHelper m_units;
 };
