@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/SmartGrid/SGRowModel.h"
+#include "UI/wx/TextDrawing.h"
 
 #include <wx/panel.h>
 
@@ -100,7 +101,8 @@ private:
     wxWindow* m_container;
     std::shared_ptr<wxSGEditor> m_editor; // Shared with the calls into it, which may run a dialog.
     bool m_rowsHaveFocus = false;
-    int m_wheelRotation = 0; // What is left over from the small steps of a touchpad.
+    int m_wheelRotation = 0;    // What is left over from the small steps of a touchpad.
+    eTextExtents m_textExtents; // Of the labels, values and units drawn.
 };
 
 // Lists the grid's keys, which no one can change.

@@ -3,6 +3,7 @@
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/TextDrawing.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/control.h>
@@ -45,7 +46,7 @@ public:
     ePainter(wxSGSmartGrid& grid, wxDC& dc)
         : m_grid(grid), m_model(grid.m_model), m_dc(dc), m_width(grid.m_container->GetClientSize().x),
           m_font(grid.GetFont()), m_boldFont(m_font.Bold()),
-          m_textOffset((m_model.rowHeight() - grid.GetCharHeight()) / 2)
+          m_textOffset((m_model.rowHeight() - grid.GetCharHeight()) / 2), m_extents(grid.m_textExtents)
     {
         if (grid.IsDescendant(FindFocus()))
             m_highlight = FindFocus() == grid.m_filterBox
@@ -78,20 +79,30 @@ private:
         m_dc.DrawRectangle(rect);
     }
 
+    // Setting a font costs a font of the toolkit's: it is set only when it changes.
+    void useFont(bool bold)
+    {
+        if (m_fontIsBold == bold)
+            return;
+        m_fontIsBold = bold;
+        m_dc.SetFont(bold ? m_boldFont : m_font);
+        m_extents.prepare(m_dc);
+    }
+
     // Draws the text, shortened if need be, on the line of `box`, and returns its width.
     int drawText(const wxString& text, const wxRect& box, eRgb colour, bool rightAligned = false)
     {
         if (text.empty() || box.width <= 0)
             return 0;
         wxString shown = text;
-        int width = m_dc.GetTextExtent(shown).x;
+        int width = m_extents.of(m_dc, shown).x;
         if (width > box.width)
         {
-            shown = wxControl::Ellipsize(text, m_dc, wxELLIPSIZE_END, box.width, wxELLIPSIZE_FLAGS_NONE);
-            width = m_dc.GetTextExtent(shown).x;
+            shown = m_extents.shortened(m_dc, text, box.width, wxELLIPSIZE_FLAGS_NONE);
+            width = m_extents.of(m_dc, shown).x;
         }
         m_dc.SetTextForeground(colour);
-        m_dc.DrawText(shown, rightAligned ? box.x + box.width - width : box.x, box.y + m_textOffset);
+        drawTextUnmeasured(m_dc, shown, {rightAligned ? box.x + box.width - width : box.x, box.y + m_textOffset});
         return width;
     }
 
@@ -115,13 +126,13 @@ private:
                  drawnColour(editor ? eDrawnColour::gridBackground : eDrawnColour::gridValueCell));
         fill({0, cell.y + m_model.getHeight(index) - 1, m_width, 1}, drawnColour(eDrawnColour::gridSeparator));
 
-        m_dc.SetFont(isHeader && row.depth == 0 ? m_boldFont : m_font);
+        useFont(isHeader && row.depth == 0);
         const int textX = paintSymbols(row, line);
         const int labelEnd = (property.hasValue() ? cell.x : m_width) - textMargin;
         const int hintWidth = editor ? paintHint(*editor, {textX, cell.y, labelEnd - textX, cell.height}) : 0;
         drawText(property.label, {textX, cell.y, labelEnd - hintWidth - textX, cell.height}, textColour);
 
-        m_dc.SetFont(m_font);
+        useFont(false);
         if (property.hasValue())
             paintValue(property, cell, !editor || editor->keepsValueVisible(), textColour);
         if (row.embedded)
@@ -130,6 +141,7 @@ private:
             fill(area, drawnColour(eDrawnColour::gridRow)); // Its texts would be lost on the highlight.
             wxDCClipper clipper{m_dc, area};
             property.drawEmbedded(m_dc, area, editor != nullptr);
+            m_fontIsBold.reset(); // The table has set its own.
         }
     }
 
@@ -206,6 +218,8 @@ private:
     const wxFont m_font;
     const wxFont m_boldFont;
     const int m_textOffset;
+    eTextExtents& m_extents;
+    std::optional<bool> m_fontIsBold; // Of the font last set, if it is one of ours.
     eHighlight m_highlight = highlight(eDrawnColour::gridUnfocusedRow, eDrawnColour::gridUnfocusedRowText);
 };
 

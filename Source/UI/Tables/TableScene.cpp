@@ -5,9 +5,9 @@
 #include "Model/Log/LogStore.h"
 #include "UI/Tables/TableEditor.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/TextDrawing.h"
 #include "UI/wx/Theme.h"
 
-#include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
@@ -32,13 +32,39 @@ void addFrame(wxRegion& region, const wxRect& frame)
     region.Union(outline);
 }
 
+// Scaling an icon down costs more than drawing all the titles; the scaled ones are kept for the icons of the library's
+// sequences, which stay the same objects while the graph colours and the screen scale do.
+class eAxisIcons
+{
+public:
+    wxBitmap get(const wxBitmap& icon)
+    {
+        const auto found =
+            std::ranges::find_if(m_scaled, [&](const auto& entry) { return entry.first.IsSameAs(icon); });
+        if (found != m_scaled.end())
+            return found->second;
+        if (m_scaled.size() >= maxIcons)
+            m_scaled.clear();
+        const wxImage image = icon.ConvertToImage();
+        return m_scaled.emplace_back(icon, wxBitmap{image.Scale(titleIconSize, titleIconSize, wxIMAGE_QUALITY_HIGH)})
+            .second;
+    }
+
+private:
+    static constexpr size_t maxIcons = 64;
+
+    std::vector<std::pair<wxBitmap, wxBitmap>> m_scaled;
+};
+
+eAxisIcons axisIcons;
+eTextExtents titleExtents;
+
 void drawAxisIcon(wxDC& dc, const eAxisInfo& axis, int x, int y)
 {
     const std::vector<wxBitmap> icons = theIconLibrary->getSequence(axis.iconName);
     if (axis.iconIndex < 0 || axis.iconIndex >= std::ssize(icons))
         return;
-    const wxImage image = icons[axis.iconIndex].ConvertToImage();
-    dc.DrawBitmap(image.Scale(titleIconSize, titleIconSize, wxIMAGE_QUALITY_HIGH), x, y, true);
+    dc.DrawBitmap(axisIcons.get(icons[axis.iconIndex]), x, y, true);
 }
 
 // The sizes of numbers in a font, from the advances of their characters: measuring each text anew costs as much as
@@ -251,8 +277,14 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     paintCrossHair(dc);
     dc.SetFont(cellFont);
     const bool measured = numberExtents.prepare(dc);
-    for (const eCellPosition position : visible)
-        paintText(dc, position, measured);
+    // The bins first and then the cells: each change of text colour costs a font of the toolkit's.
+    for (const bool cells : {false, true})
+    {
+        dc.SetTextForeground(drawnColour(cells ? eDrawnColour::tableCellText : eDrawnColour::tableHeaderText));
+        for (const eCellPosition position : visible)
+            if (position.isCell() == cells)
+                paintText(dc, position, measured);
+    }
     paintFrames(dc);
 }
 
@@ -276,9 +308,8 @@ void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) con
                                   : position.row < 0 ? formats.xFormat
                                                      : formats.yFormat;
     const wxString text = formatDecimals(m_looks[indexOf(position)].value, format.decimals);
-    dc.SetTextForeground(drawnColour(position.isCell() ? eDrawnColour::tableCellText : eDrawnColour::tableHeaderText));
     const wxSize size = measured ? numberExtents.of(dc, text) : dc.GetTextExtent(text);
-    dc.DrawText(text, wxRect{size}.CentreIn(layout.cellRect(position)).GetPosition());
+    drawTextUnmeasured(dc, text, wxRect{size}.CentreIn(layout.cellRect(position)).GetPosition());
 }
 
 void eTableScene::paintTitles(wxDC& dc, wxFont font) const
@@ -287,26 +318,27 @@ void eTableScene::paintTitles(wxDC& dc, wxFont font) const
     const wxRect area = layout.cellArea();
     font.SetPointSize(std::min(layout.fontSize, maxTitleFontSize));
     dc.SetFont(font);
+    titleExtents.prepare(dc);
 
     if (layout.hasYAxis())
     {
         // The icon stands under the title, and the title is shortened where both would not fit.
-        const wxString title = wxControl::Ellipsize(m_setting.yAxis.title, dc, wxELLIPSIZE_END,
-                                                    layout.yTitleStrip().height - titleIconSpace);
-        const wxSize size = dc.GetTextExtent(title);
+        const wxString title = titleExtents.shortened(
+            dc, m_setting.yAxis.title, layout.yTitleStrip().height - titleIconSpace, wxELLIPSIZE_FLAGS_DEFAULT);
+        const wxSize size = titleExtents.of(dc, title);
         const int x = std::max(layout.origin.x - 3 - size.y, 0);
         const int y = layout.yTitleTop(size.x + titleIconSpace) + size.x;
-        dc.DrawRotatedText(title, x, y, 90);
+        drawRotatedTextUnmeasured(dc, title, {x, y}, 90);
         drawAxisIcon(dc, m_setting.yAxis, x + (size.y - titleIconSize) / 2, y + titleIconSpace - titleIconSize);
     }
     // Under a 2D graph, which names the axis itself, no room is left for it.
     if (layout.request.rowSlack > 0)
     {
-        const wxSize size = dc.GetTextExtent(m_setting.xAxis.title);
+        const wxSize size = titleExtents.of(dc, m_setting.xAxis.title);
         const int x = std::max(layout.origin.x, area.x + (area.width - size.x - titleIconSpace) / 2);
         const int y = area.GetBottom() + layout.rows.fullSize + 2;
         drawAxisIcon(dc, m_setting.xAxis, x, y + (size.y - titleIconSize) / 2);
-        dc.DrawText(m_setting.xAxis.title, x + titleIconSpace, y);
+        drawTextUnmeasured(dc, m_setting.xAxis.title, {x + titleIconSpace, y});
     }
 }
 

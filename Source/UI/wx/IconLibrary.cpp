@@ -7,6 +7,8 @@
 #include "Common/Trace.h"
 #include "UI/wx/Theme.h"
 
+#include <array>
+
 namespace
 {
 // The only colours that a drawing uses.
@@ -69,17 +71,30 @@ wxIcon eIconLibrary::getIcon(const wxString& name)
 
 std::vector<wxBitmap> eIconLibrary::getSequence(const wxString& name)
 {
+    if (!hasIcon(name))
+        return {};
     constexpr int colours = sequenceLength / 2;
-    std::vector<wxBitmap> sequence;
-    for (int i = 0; i < sequenceLength && hasIcon(name); ++i)
+    std::array<wxString, sequenceLength> tints;
+    wxString key = name;
+    for (int i = 0; i < sequenceLength; ++i)
     {
         const wxColour colour = theSettings->getGraphColour(i % colours);
-        const wxString tint = colour.ChangeLightness(i < colours ? 100 : 60).GetAsString(wxC2S_HTML_SYNTAX);
-        wxString svg = drawing(name);
-        for (const eInk& ink : inks)
-            svg.Replace(ink.dark, tint);
-        sequence.push_back(atScreenScale(render(svg, iconSize)));
+        tints[i] = colour.ChangeLightness(i < colours ? 100 : 60).GetAsString(wxC2S_HTML_SYNTAX);
+        key << ' ' << tints[i];
     }
+    const wxWindow* window = wxTheApp->GetTopWindow();
+    key << ' ' << (window ? window->GetDPIScaleFactor() : 1.0);
+
+    // Drawing them takes longer than a repaint of the window that shows them.
+    std::vector<wxBitmap>& sequence = m_sequences[key];
+    if (sequence.empty())
+        for (const wxString& tint : tints)
+        {
+            wxString svg = drawing(name);
+            for (const eInk& ink : inks)
+                svg.Replace(ink.dark, tint);
+            sequence.push_back(atScreenScale(render(svg, iconSize)));
+        }
     return sequence;
 }
 

@@ -21,7 +21,8 @@ public:
     wxBitmap getDisabledBitmap(const wxString& name);
     wxIcon getIcon(const wxString& name);
 
-    // The icon in each of the eight graph colours, and then in each of them faintly. Empty for an unknown name.
+    // The icon in each of the eight graph colours, and then in each of them faintly. Empty for an unknown name. Drawn
+    // once for each set of graph colours and screen scale.
     std::vector<wxBitmap> getSequence(const wxString& name);
 
     bool hasIcon(const wxString& name) { return !drawing(name).empty(); }
@@ -31,6 +32,7 @@ private:
 
     std::map<wxString, wxString> m_drawings;
     std::map<std::pair<wxString, int>, wxBitmapBundle> m_bundles;
+    std::map<wxString, std::vector<wxBitmap>> m_sequences; // By name, tints and scale.
 };
 
 inline eSingle<eIconLibrary> theIconLibrary;

@@ -1,0 +1,124 @@
+#include "Platform/ShapedText.h"
+
+#include <wx/dc.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+namespace
+{
+constexpr size_t maxFonts = 8;
+constexpr size_t maxTextsAFont = 4096; // More than any window shows at a time: each is a kilobyte or two.
+
+struct eFontTexts
+{
+    PangoFontDescription* font = nullptr;
+    std::unordered_map<std::string, PangoLayout*> layouts; // By the text in UTF-8.
+};
+
+// A context of the kind that the toolkit makes for each text it draws, kept for each kind of surface: the context
+// takes the surface's font options, and a change of them would lay every text out again.
+struct eSurfaceTexts
+{
+    PangoContext* context = nullptr;
+    // What the context was last brought up to date with: Pango takes each update for a change.
+    cairo_font_options_t* surfaceOptions = nullptr;
+    cairo_font_options_t* options = nullptr;
+    cairo_matrix_t matrix{};
+    std::vector<eFontTexts> fonts;
+};
+
+std::map<cairo_surface_type_t, eSurfaceTexts> surfaces;
+
+void release(eFontTexts& texts)
+{
+    for (auto& entry : texts.layouts)
+        g_object_unref(entry.second);
+    texts.layouts.clear();
+}
+
+eFontTexts& textsIn(eSurfaceTexts& surface, const PangoFontDescription* font)
+{
+    for (eFontTexts& texts : surface.fonts)
+        if (pango_font_description_equal(texts.font, font))
+            return texts;
+    if (surface.fonts.size() >= maxFonts)
+    {
+        release(surface.fonts.front());
+        pango_font_description_free(surface.fonts.front().font);
+        surface.fonts.erase(surface.fonts.begin());
+    }
+    return surface.fonts.emplace_back(eFontTexts{pango_font_description_copy(font), {}});
+}
+} // namespace
+
+bool drawShapedText(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    auto* context = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+    const wxFont& font = dc.GetFont();
+    if (!context || !font.IsOk() || font.GetUnderlined() || font.GetStrikethrough() || text.empty() ||
+        dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY)
+        return false;
+    const wxNativeFontInfo* info = font.GetNativeFontInfo();
+    if (!info || !info->description)
+        return false;
+    // Rotated or skewed, the context changes with each text, and each would be laid out again.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0)
+        return false;
+
+    cairo_surface_t* target = cairo_get_target(context);
+    eSurfaceTexts& surface = surfaces[cairo_surface_get_type(target)];
+    if (!surface.context)
+    {
+        surface.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        surface.surfaceOptions = cairo_font_options_create();
+        surface.options = cairo_font_options_create();
+    }
+    // A change of the font options or of the scale lays the texts out again when they are next shown.
+    cairo_font_options_t* surfaceOptions = cairo_font_options_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(target, surfaceOptions);
+    cairo_get_font_options(context, options);
+    if (!cairo_font_options_equal(surfaceOptions, surface.surfaceOptions) ||
+        !cairo_font_options_equal(options, surface.options) || matrix.xx != surface.matrix.xx ||
+        matrix.yy != surface.matrix.yy)
+    {
+        pango_cairo_update_context(context, surface.context);
+        std::swap(surfaceOptions, surface.surfaceOptions);
+        std::swap(options, surface.options);
+        surface.matrix = matrix;
+    }
+    cairo_font_options_destroy(surfaceOptions);
+    cairo_font_options_destroy(options);
+
+    eFontTexts& texts = textsIn(surface, info->description);
+    if (texts.layouts.size() >= maxTextsAFont)
+        release(texts);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    PangoLayout*& layout = texts.layouts[std::string{utf8.data(), utf8.length()}];
+    if (!layout)
+    {
+        layout = pango_layout_new(surface.context);
+        pango_layout_set_font_description(layout, texts.font);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+    }
+
+    const wxColour colour = dc.GetTextForeground();
+    cairo_set_source_rgba(context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_move_to(context, at.x, at.y);
+    pango_cairo_show_layout(context, layout);
+    cairo_new_path(context);
+    return true;
+}
