@@ -65,6 +65,31 @@ TEST_F(RowModel, AFilterListsEachAlternativeWithItsAncestorsAndThenRestoresTheEx
     EXPECT_THAT(listed(), ElementsAre("Ignition", "Fuel", "Idle", ".Timing"));
 }
 
+// Words are looked for in each label, and a filter of more words than that takes in the labels' joined path.
+TEST_F(RowModel, AWordMatchesInAnyLabelOfThePathButNeverAcrossTwo)
+{
+    wxString manyWords;
+    for (int i = 0; i < 70; ++i)
+        manyWords << ", nothing" << i;
+    const struct
+    {
+        const char* filter;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"ign adv", {"Ignition", ".Timing", "..Advance"}},
+        {"timing ignition", {"Ignition", ".Timing", "..Advance"}},
+        {"nti", {}}, // Not across the blank between "Ignition" and "Timing".
+        {"ng ad", {"Ignition", ".Timing", "..Advance"}},
+        {"pres fuel, idle tim", {"Fuel", ".Pressure", "Idle", ".Timing"}},
+    };
+    for (const bool many : {false, true})
+        for (const auto& [filter, rows] : cases)
+        {
+            model.setFilter(many ? filter + manyWords : wxString{filter});
+            EXPECT_EQ(listed(), rows) << filter << (many ? " with many words" : "");
+        }
+}
+
 TEST_F(RowModel, AGroupCanBeClosedUnderAFilter)
 {
     model.setFilter("timing");

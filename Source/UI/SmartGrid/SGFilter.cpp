@@ -14,6 +14,33 @@ wxSGFilter::wxSGFilter(const wxString& text)
         if (!words.empty())
             m_groups.push_back(std::move(words));
     }
+    for (const wxSGFilterGroup& words : m_groups)
+        for (const std::wstring& word : words)
+            if (std::ranges::find(m_words, word) == m_words.end())
+                m_words.push_back(word);
+    if (!hasFewWords())
+        return;
+    for (const wxSGFilterGroup& words : m_groups)
+    {
+        uint64_t bits = 0;
+        for (const std::wstring& word : words)
+            bits |= uint64_t{1} << (std::ranges::find(m_words, word) - m_words.begin());
+        m_groupWords.push_back(bits);
+    }
+}
+
+uint64_t wxSGFilter::wordsIn(std::wstring_view lowerCaseLabel) const
+{
+    uint64_t bits = 0;
+    for (size_t i = 0; i < m_words.size() && i < maxWords; ++i)
+        if (lowerCaseLabel.find(m_words[i]) != std::wstring_view::npos)
+            bits |= uint64_t{1} << i;
+    return bits;
+}
+
+bool wxSGFilter::matchesWords(uint64_t words) const
+{
+    return !isActive() || std::ranges::any_of(m_groupWords, [&](uint64_t group) { return (words & group) == group; });
 }
 
 bool wxSGFilter::matches(std::wstring_view lowerCasePath) const

@@ -58,10 +58,20 @@ private:
     bool list(const wxSGRow& row, bool ancestorMatched, bool listing)
     {
         wxSGProperty& property = *row.property;
+        const wxSGFilter& filter = m_model.m_filter;
         const size_t pathLength = m_path.size();
-        if (!ancestorMatched)
+        const uint64_t pathWords = m_pathWords;
+        bool matched = ancestorMatched;
+        if (!ancestorMatched && filter.hasFewWords())
+        {
+            m_pathWords |= filter.wordsIn(property.lowerCaseLabel);
+            matched = filter.matchesWords(m_pathWords);
+        }
+        else if (!ancestorMatched)
+        {
             m_path.append(1, L' ').append(property.lowerCaseLabel);
-        const bool matched = ancestorMatched || m_model.m_filter.matches(m_path);
+            matched = filter.matches(m_path);
+        }
 
         std::vector<wxSGRow>& rows = m_model.m_rows;
         const size_t index = rows.size();
@@ -76,6 +86,7 @@ private:
             below.ownerRow = index;
         const bool matchedBelow = (open || !matched) && listChildren(property, below, matched, open);
         m_path.resize(pathLength);
+        m_pathWords = pathWords;
 
         if (!matched && !matchedBelow)
             rows.resize(index);
@@ -85,7 +96,8 @@ private:
     }
 
     wxSGRowModel& m_model;
-    std::wstring m_path;
+    uint64_t m_pathWords = 0; // Those of the filter's words that occur in the labels down to here.
+    std::wstring m_path;      // The labels joined, for a filter of many words.
     std::vector<const wxSGProperty*> m_sources;
 };
 
@@ -125,7 +137,9 @@ void wxSGRowModel::rebuildRows()
         return row.property == current.property && row.listedThrough == current.listedThrough;
     });
     m_currentRow = found == m_rows.end() ? 0 : found - m_rows.begin();
-    m_firstRow = std::min(m_currentRow - std::min(rowsAbove, m_currentRow), getMaxFirstRow());
+    // Where the rows below fill the view, those at the end need not be laid out to know that it may start here.
+    const size_t first = m_currentRow - std::min(rowsAbove, m_currentRow);
+    m_firstRow = fillsView(first) ? first : std::min(first, getMaxFirstRow());
     select(m_currentRow);
 }
 
@@ -285,6 +299,15 @@ size_t wxSGRowModel::getFirstRowForBottom(size_t row) const
     while (row > 0 && getHeight(row - 1) <= room)
         room -= getHeight(--row);
     return row;
+}
+
+bool wxSGRowModel::fillsView(size_t first) const
+{
+    int room = m_viewHeight - topMargin;
+    for (size_t row = first; row < m_rows.size(); ++row)
+        if ((room -= getHeight(row)) < 0)
+            return true;
+    return false;
 }
 
 size_t wxSGRowModel::getMaxFirstRow() const

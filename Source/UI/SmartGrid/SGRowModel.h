@@ -74,6 +74,9 @@ public:
 private:
     class eRowLister;
 
+    // Whether the rows from that one on are more than the view shows.
+    bool fillsView(size_t first) const;
+
     std::vector<wxSGRow> m_rows;
     wxSGFilter m_filter;
     size_t m_firstRow = 0;

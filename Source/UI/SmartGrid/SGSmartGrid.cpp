@@ -44,6 +44,9 @@ wxSGSmartGrid::wxSGSmartGrid(wxWindow* parent)
     }
     m_filterBox->SetHint("Filter");
     m_container->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Without a font of its own, a window asks the toolkit's style for it each time, and each paint would.
+    SetOwnFont(GetFont());
+    m_container->SetOwnFont(GetFont());
 
     auto* filterLine = new wxBoxSizer{wxHORIZONTAL};
     filterLine->Add(new wxStaticBitmap{this, wxID_ANY, theIconLibrary->getBundle("filter")},

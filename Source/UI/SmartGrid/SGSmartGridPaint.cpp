@@ -45,7 +45,7 @@ class wxSGSmartGrid::ePainter
 public:
     ePainter(wxSGSmartGrid& grid, wxDC& dc)
         : m_grid(grid), m_model(grid.m_model), m_dc(dc), m_width(grid.m_container->GetClientSize().x),
-          m_font(grid.GetFont()), m_boldFont(m_font.Bold()),
+          m_font(grid.m_container->GetFont()), m_boldFont(m_font.Bold()),
           m_textOffset((m_model.rowHeight() - grid.GetCharHeight()) / 2), m_extents(grid.m_textExtents)
     {
         if (grid.IsDescendant(FindFocus()))

@@ -23,6 +23,7 @@ eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embe
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxWANTS_CHARS);
     m_editor.setConfig(config);
+    m_font = GetFont();
     if (embedded)
         return;
 
@@ -226,7 +227,7 @@ void eTableGridCtrl::updateCanvas()
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(eTableScene::backgroundColour());
     dc.DrawRectangle(m_stale.GetBox());
-    m_scene.paint(dc, GetFont(), &m_stale);
+    m_scene.paint(dc, m_font, &m_stale);
     m_stale.Clear();
 }
 
@@ -271,7 +272,7 @@ void eTableGridCtrl::paintGrid(wxDC& dc, bool active)
     wxRect visible;
     dc.GetClippingBox(visible);
     const wxRegion only{visible};
-    m_scene.paint(dc, GetFont(), &only);
+    m_scene.paint(dc, m_font, &only);
 }
 
 eTableTextCtrl* eTableGridCtrl::textCtrl() const

@@ -98,6 +98,7 @@ private:
     void onButtonDown(const wxMouseEvent& event);
 
     eTableEditor m_editor;
+    wxFont m_font; // The window's, as it was made: asking the toolkit's style for it costs more than a small table.
     eLayoutRequest m_request; // With the size and the formats as they last were.
     eTableLayout m_layout;
     eTableScene m_scene;

@@ -5,20 +5,35 @@
 #include <wx/numformatter.h>
 #include <wx/window.h>
 
+#include <map>
+
 namespace
 {
 constexpr int textPadding = 4;
 
 struct eTextMetrics
 {
-    eTextMetrics(const wxWindow& window, int pointSize)
+    eTextMetrics() = default;
+    eTextMetrics(const wxWindow& window, const wxFont& font)
     {
-        wxFont font = window.GetFont();
-        font.SetPointSize(pointSize);
         window.GetTextExtent("0", &digitWidth, &height, nullptr, nullptr, &font);
         window.GetTextExtent("-", &minusWidth, nullptr, nullptr, nullptr, &font);
         window.GetTextExtent(wxNumberFormatter::GetDecimalSeparator(), &separatorWidth, nullptr, nullptr, nullptr,
                              &font);
+    }
+
+    // Measured once for each font, scale and decimal separator: a window measures with a new context each time.
+    static eTextMetrics of(const wxWindow& window, int pointSize)
+    {
+        static std::map<wxString, eTextMetrics> measured;
+        wxFont font = window.GetFont();
+        font.SetPointSize(pointSize);
+        wxString key = font.GetNativeFontInfoDesc();
+        key << ' ' << window.GetContentScaleFactor() << ' ' << wxNumberFormatter::GetDecimalSeparator();
+        const auto [entry, isNew] = measured.try_emplace(key);
+        if (isNew)
+            entry->second = eTextMetrics{window, font};
+        return entry->second;
     }
 
     // With one digit's width to spare.
@@ -93,7 +108,7 @@ void eLineLayout::scrollBy(int lines)
 
 void eTableLayout::measure(const wxWindow& window, int pointSize)
 {
-    const eTextMetrics metrics{window, pointSize};
+    const eTextMetrics metrics = eTextMetrics::of(window, pointSize);
     fontSize = pointSize;
     columns.fullSize = std::max(metrics.widthOf(request.cellFormat), metrics.widthOf(request.xFormat));
     rows.fullSize = metrics.height + textPadding;

@@ -12,6 +12,8 @@
 #include <wx/graphics.h>
 
 #include <array>
+#include <bit>
+#include <unordered_map>
 
 namespace
 {
@@ -58,6 +60,36 @@ private:
 
 eAxisIcons axisIcons;
 eTextExtents titleExtents;
+
+// Formatting a number costs more than looking it up; a table shows the same few hundred from paint to paint.
+class eNumberTexts
+{
+public:
+    const wxString& of(float value, int decimals)
+    {
+        if (m_texts.size() >= maxTexts)
+            m_texts.clear();
+        const auto [entry, isNew] = m_texts.try_emplace({std::bit_cast<uint32_t>(value), decimals});
+        if (isNew)
+            entry->second = formatDecimals(value, decimals);
+        return entry->second;
+    }
+
+private:
+    static constexpr size_t maxTexts = 16384;
+
+    struct eKeyHash
+    {
+        size_t operator()(const std::pair<uint32_t, int>& key) const
+        {
+            return std::hash<uint64_t>{}(uint64_t{key.first} << 8 ^ static_cast<uint64_t>(key.second));
+        }
+    };
+
+    std::unordered_map<std::pair<uint32_t, int>, wxString, eKeyHash> m_texts; // By the value's bits and decimals.
+};
+
+eNumberTexts numberTexts;
 
 void drawAxisIcon(wxDC& dc, const eAxisInfo& axis, int x, int y)
 {
@@ -272,8 +304,15 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     std::ranges::stable_partition(visible,
                                   [&](eCellPosition position) { return !m_looks[indexOf(position)].outlined; });
 
+    ePaintState state;
     for (const eCellPosition position : visible)
-        paintBackground(dc, position);
+        paintBackground(dc, position, state);
+    // The context's pen and brush are the DC's again.
+    if (wxGraphicsContext* context = dc.GetGraphicsContext(); context && state.filled)
+    {
+        context->SetPen(dc.GetPen());
+        context->SetBrush(dc.GetBrush());
+    }
     paintCrossHair(dc);
     dc.SetFont(cellFont);
     const bool measured = numberExtents.prepare(dc);
@@ -288,13 +327,43 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     paintFrames(dc);
 }
 
-void eTableScene::paintBackground(wxDC& dc, eCellPosition position) const
+void eTableScene::paintBackground(wxDC& dc, eCellPosition position, ePaintState& state) const
 {
     const eCellLook& look = m_looks[indexOf(position)];
     const eDrawnColour line = position.isCell() ? eDrawnColour::tableCellLine : eDrawnColour::tableHeaderLine;
-    dc.SetPen(wxColour(drawnColour(look.outlined ? eDrawnColour::tableSelected : line)));
-    dc.SetBrush(wxColour(look.fill));
-    dc.DrawRectangle(m_setting.layout.cellRect(position));
+    const eRgb pen = drawnColour(look.outlined ? eDrawnColour::tableSelected : line);
+    const wxRect rect = m_setting.layout.cellRect(position);
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (!state.checked)
+    {
+        // Whether the context offsets a pen one pixel wide by half a pixel, which depends on the scale too.
+        dc.SetPen(wxColour(pen));
+        state.filled = context && dc.GetLogicalFunction() == wxCOPY && context->ShouldOffset();
+        state.checked = true;
+        if (state.filled)
+            context->SetPen(wxNullGraphicsPen);
+    }
+    if (!state.filled)
+    {
+        dc.SetPen(wxColour(pen));
+        dc.SetBrush(wxColour(look.fill));
+        return dc.DrawRectangle(rect);
+    }
+    if (rect.IsEmpty())
+        return;
+
+    // A stroke costs more than all else in a cell. With the offset, DrawRectangle draws the pen's colour on the
+    // rectangle's outermost pixels, and the brush's inside them.
+    const auto fill = [&](const wxRect& part, eRgb colour) {
+        if (colour != state.fill)
+        {
+            context->SetBrush(wxBrush{wxColour(colour)});
+            state.fill = colour;
+        }
+        context->DrawRectangle(part.x, part.y, part.width, part.height);
+    };
+    fill(rect, pen);
+    fill(wxRect{rect}.Deflate(1), look.fill);
 }
 
 void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) const
@@ -307,7 +376,7 @@ void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) con
     const eNumberFormat& format = position.isCell()  ? formats.cellFormat
                                   : position.row < 0 ? formats.xFormat
                                                      : formats.yFormat;
-    const wxString text = formatDecimals(m_looks[indexOf(position)].value, format.decimals);
+    const wxString& text = numberTexts.of(m_looks[indexOf(position)].value, format.decimals);
     const wxSize size = measured ? numberExtents.of(dc, text) : dc.GetTextExtent(text);
     drawTextUnmeasured(dc, text, wxRect{size}.CentreIn(layout.cellRect(position)).GetPosition());
 }

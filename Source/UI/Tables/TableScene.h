@@ -6,6 +6,8 @@
 
 #include <wx/region.h>
 
+#include <optional>
+
 class eTableEditor;
 class wxDC;
 
@@ -68,7 +70,14 @@ private:
 
     eCellBlock everything() const;
     size_t indexOf(eCellPosition position) const;
-    void paintBackground(wxDC& dc, eCellPosition position) const;
+    // How the cells' backgrounds are being drawn.
+    struct ePaintState
+    {
+        bool checked = false;
+        bool filled = false;      // As two rectangles, without a stroke, by the DC's graphics context.
+        std::optional<eRgb> fill; // The brush last set on it.
+    };
+    void paintBackground(wxDC& dc, eCellPosition position, ePaintState& state) const;
     // Measured: by the numbers' advances, prepared for the DC's font.
     void paintText(wxDC& dc, eCellPosition position, bool measured) const;
     void paintTitles(wxDC& dc, wxFont font) const;

@@ -7,8 +7,6 @@
 #include "Common/Trace.h"
 #include "UI/wx/Theme.h"
 
-#include <array>
-
 namespace
 {
 // The only colours that a drawing uses.
@@ -74,27 +72,25 @@ std::vector<wxBitmap> eIconLibrary::getSequence(const wxString& name)
     if (!hasIcon(name))
         return {};
     constexpr int colours = sequenceLength / 2;
-    std::array<wxString, sequenceLength> tints;
-    wxString key = name;
-    for (int i = 0; i < sequenceLength; ++i)
-    {
-        const wxColour colour = theSettings->getGraphColour(i % colours);
-        tints[i] = colour.ChangeLightness(i < colours ? 100 : 60).GetAsString(wxC2S_HTML_SYNTAX);
-        key << ' ' << tints[i];
-    }
     const wxWindow* window = wxTheApp->GetTopWindow();
-    key << ' ' << (window ? window->GetDPIScaleFactor() : 1.0);
+    eSequenceKey key{name, {}, window ? window->GetDPIScaleFactor() : 1.0};
+    for (int i = 0; i < colours; ++i)
+    {
+        const eRgb colour = theSettings->getGraphColour(i);
+        std::get<1>(key).push_back(colour.red << 16 | colour.green << 8 | colour.blue);
+    }
 
     // Drawing them takes longer than a repaint of the window that shows them.
     std::vector<wxBitmap>& sequence = m_sequences[key];
-    if (sequence.empty())
-        for (const wxString& tint : tints)
-        {
-            wxString svg = drawing(name);
-            for (const eInk& ink : inks)
-                svg.Replace(ink.dark, tint);
-            sequence.push_back(atScreenScale(render(svg, iconSize)));
-        }
+    for (int i = std::ssize(sequence); i < sequenceLength; ++i)
+    {
+        const wxColour colour = theSettings->getGraphColour(i % colours);
+        const wxString tint = colour.ChangeLightness(i < colours ? 100 : 60).GetAsString(wxC2S_HTML_SYNTAX);
+        wxString svg = drawing(name);
+        for (const eInk& ink : inks)
+            svg.Replace(ink.dark, tint);
+        sequence.push_back(atScreenScale(render(svg, iconSize)));
+    }
     return sequence;
 }
 

@@ -5,6 +5,8 @@
 #include "Common/Single.h"
 
 #include <map>
+#include <tuple>
+#include <vector>
 #include <wx/bmpbndl.h>
 #include <wx/icon.h>
 
@@ -32,7 +34,9 @@ private:
 
     std::map<wxString, wxString> m_drawings;
     std::map<std::pair<wxString, int>, wxBitmapBundle> m_bundles;
-    std::map<wxString, std::vector<wxBitmap>> m_sequences; // By name, tints and scale.
+    // By name, the graph colours as 0xRRGGBB, and the screen scale.
+    using eSequenceKey = std::tuple<wxString, std::vector<uint32_t>, double>;
+    std::map<eSequenceKey, std::vector<wxBitmap>> m_sequences;
 };
 
 inline eSingle<eIconLibrary> theIconLibrary;
