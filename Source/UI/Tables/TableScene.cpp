@@ -5,6 +5,7 @@
 #include "Model/Log/LogStore.h"
 #include "UI/Tables/TableEditor.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/OutlinedRectangles.h"
 #include "UI/wx/TextDrawing.h"
 #include "UI/wx/Theme.h"
 
@@ -304,14 +305,10 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     std::ranges::stable_partition(visible,
                                   [&](eCellPosition position) { return !m_looks[indexOf(position)].outlined; });
 
-    ePaintState state;
-    for (const eCellPosition position : visible)
-        paintBackground(dc, position, state);
-    // The context's pen and brush are the DC's again.
-    if (wxGraphicsContext* context = dc.GetGraphicsContext(); context && state.filled)
     {
-        context->SetPen(dc.GetPen());
-        context->SetBrush(dc.GetBrush());
+        eOutlinedRectangles cells{dc};
+        for (const eCellPosition position : visible)
+            paintBackground(cells, position);
     }
     paintCrossHair(dc);
     dc.SetFont(cellFont);
@@ -327,43 +324,12 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     paintFrames(dc);
 }
 
-void eTableScene::paintBackground(wxDC& dc, eCellPosition position, ePaintState& state) const
+void eTableScene::paintBackground(eOutlinedRectangles& cells, eCellPosition position) const
 {
     const eCellLook& look = m_looks[indexOf(position)];
     const eDrawnColour line = position.isCell() ? eDrawnColour::tableCellLine : eDrawnColour::tableHeaderLine;
-    const eRgb pen = drawnColour(look.outlined ? eDrawnColour::tableSelected : line);
-    const wxRect rect = m_setting.layout.cellRect(position);
-    wxGraphicsContext* context = dc.GetGraphicsContext();
-    if (!state.checked)
-    {
-        // Whether the context offsets a pen one pixel wide by half a pixel, which depends on the scale too.
-        dc.SetPen(wxColour(pen));
-        state.filled = context && dc.GetLogicalFunction() == wxCOPY && context->ShouldOffset();
-        state.checked = true;
-        if (state.filled)
-            context->SetPen(wxNullGraphicsPen);
-    }
-    if (!state.filled)
-    {
-        dc.SetPen(wxColour(pen));
-        dc.SetBrush(wxColour(look.fill));
-        return dc.DrawRectangle(rect);
-    }
-    if (rect.IsEmpty())
-        return;
-
-    // A stroke costs more than all else in a cell. With the offset, DrawRectangle draws the pen's colour on the
-    // rectangle's outermost pixels, and the brush's inside them.
-    const auto fill = [&](const wxRect& part, eRgb colour) {
-        if (colour != state.fill)
-        {
-            context->SetBrush(wxBrush{wxColour(colour)});
-            state.fill = colour;
-        }
-        context->DrawRectangle(part.x, part.y, part.width, part.height);
-    };
-    fill(rect, pen);
-    fill(wxRect{rect}.Deflate(1), look.fill);
+    cells.draw(m_setting.layout.cellRect(position), drawnColour(look.outlined ? eDrawnColour::tableSelected : line),
+               look.fill);
 }
 
 void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) const

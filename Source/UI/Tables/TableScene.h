@@ -6,8 +6,7 @@
 
 #include <wx/region.h>
 
-#include <optional>
-
+class eOutlinedRectangles;
 class eTableEditor;
 class wxDC;
 
@@ -70,14 +69,7 @@ private:
 
     eCellBlock everything() const;
     size_t indexOf(eCellPosition position) const;
-    // How the cells' backgrounds are being drawn.
-    struct ePaintState
-    {
-        bool checked = false;
-        bool filled = false;      // As two rectangles, without a stroke, by the DC's graphics context.
-        std::optional<eRgb> fill; // The brush last set on it.
-    };
-    void paintBackground(wxDC& dc, eCellPosition position, ePaintState& state) const;
+    void paintBackground(eOutlinedRectangles& cells, eCellPosition position) const;
     // Measured: by the numbers' advances, prepared for the DC's font.
     void paintText(wxDC& dc, eCellPosition position, bool measured) const;
     void paintTitles(wxDC& dc, wxFont font) const;

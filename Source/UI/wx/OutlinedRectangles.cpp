@@ -1,0 +1,69 @@
+#include "UI/wx/OutlinedRectangles.h"
+
+#include "Platform/DisplaySurface.h"
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+eOutlinedRectangles::eOutlinedRectangles(wxDC& dc) : m_dc(dc)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (!context || dc.GetLogicalFunction() != wxCOPY || !drawsOnDisplayServer(dc))
+        return;
+    // Whether the context offsets such a pen by half a pixel, which depends on the scale too.
+    const wxPen pen = dc.GetPen();
+    dc.SetPen(*wxBLACK_PEN);
+    const bool offset = context->ShouldOffset();
+    dc.SetPen(pen);
+    if (offset)
+    {
+        m_context = context;
+        context->SetPen(wxNullGraphicsPen);
+    }
+}
+
+eOutlinedRectangles::~eOutlinedRectangles()
+{
+    if (!m_context)
+        return;
+    m_context->SetPen(m_dc.GetPen());
+    m_context->SetBrush(m_dc.GetBrush());
+}
+
+void eOutlinedRectangles::draw(const wxRect& rect, eRgb outline, eRgb inside)
+{
+    // With the offset, the pen covers the rectangle's outermost pixels and the brush what they enclose, but a
+    // rectangle of one pixel has no outline to stroke, only a corner.
+    if (m_context && rect.width > 1 && rect.height > 1)
+    {
+        fill(rect, outline);
+        fill(wxRect{rect}.Deflate(1), inside);
+    }
+    else if (!rect.IsEmpty())
+    {
+        const wxPen pen = m_dc.GetPen();
+        const wxBrush brush = m_dc.GetBrush();
+        m_dc.SetPen(wxColour(outline));
+        m_dc.SetBrush(wxColour(inside));
+        m_dc.DrawRectangle(rect);
+        m_dc.SetPen(pen);
+        m_dc.SetBrush(brush);
+        if (m_context)
+        {
+            m_context->SetPen(wxNullGraphicsPen);
+            m_brush.reset();
+        }
+    }
+}
+
+void eOutlinedRectangles::fill(const wxRect& rect, eRgb colour)
+{
+    if (rect.IsEmpty())
+        return;
+    if (colour != m_brush)
+    {
+        m_context->SetBrush(wxBrush{wxColour(colour)});
+        m_brush = colour;
+    }
+    m_context->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
+}
