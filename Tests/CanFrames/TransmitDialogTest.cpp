@@ -6,6 +6,7 @@
 #include "Support/TestElements.h"
 #include "UI/CanFrames/TransmitChannelDialog.h"
 
+#include <wx/filename.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
@@ -145,6 +146,9 @@ TEST_F(TransmitDialog, SaveCanxWritesTheFrameAsOneToReceive)
     EXPECT_EQ(frames.count(), 0);
     ASSERT_EQ(prompter.fileRequests.size(), 1u);
     EXPECT_EQ(prompter.fileRequests[0].name, "tx_engine");
+    // The file dialog opens in the user's CANX folder, which is made for it.
+    EXPECT_TRUE(wxDirExists(prompter.fileRequests[0].folder)) << prompter.fileRequests[0].folder;
+    EXPECT_TRUE(prompter.fileRequests[0].folder.EndsWith(wxFileName{"CANX", "USER"}.GetFullPath()));
 
     wxXmlDocument document;
     ASSERT_TRUE(document.Load(path));

@@ -1,5 +1,6 @@
 #include "UI/CanFrames/TransmitDialog.h"
 
+#include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
@@ -15,6 +16,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -336,8 +338,11 @@ void eCanbusTransmitDialog::saveCanxFileAs()
 {
     if (!validate())
         return;
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save CANX file", "CAN Export file (*.canx)|*.canx", userPath("CANX/USER"), m_name->GetValue()});
+    // The user's CANX folder, made when first needed: the file dialog opens elsewhere when it is missing.
+    const wxString folder = userPath(wxFileName{"CANX", "USER"}.GetFullPath());
+    createFolders(folder);
+    const std::optional<wxString> path =
+        thePrompter->askFileToSave({"Save CANX file", "CAN Export file (*.canx)|*.canx", folder, m_name->GetValue()});
     if (path)
         saveCANXFile(*path);
 }
