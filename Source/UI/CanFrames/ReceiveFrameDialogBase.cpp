@@ -170,6 +170,12 @@ eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, w
     m_ok->Bind(wxEVT_BUTTON, &eBase::OnOK, this);
 }
 
+eCanbusReceiveFrameDialogBase::~eCanbusReceiveFrameDialogBase()
+{
+    // Events that the controls raise while they go reach the handlers of this class, which let them pass.
+    DestroyChildren();
+}
+
 // Every handler lets the event pass on.
 void eCanbusReceiveFrameDialogBase::OnChoice(wxCommandEvent& event)
 {

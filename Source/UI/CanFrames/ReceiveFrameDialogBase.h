@@ -24,6 +24,7 @@ protected:
     eCanbusReceiveFrameDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                   const wxPoint& position = wxDefaultPosition, const wxSize& size = {895, 770},
                                   long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    ~eCanbusReceiveFrameDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);
     virtual void OnIdSpin(wxSpinEvent& event);

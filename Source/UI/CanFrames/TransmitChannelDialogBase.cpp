@@ -49,6 +49,12 @@ eCanbusTransmitChannelDialogBase::eCanbusTransmitChannelDialogBase(wxWindow* par
     m_ok->Bind(wxEVT_BUTTON, &eCanbusTransmitChannelDialogBase::OnOK, this);
 }
 
+eCanbusTransmitChannelDialogBase::~eCanbusTransmitChannelDialogBase()
+{
+    // Events that the controls raise while they go reach the handlers of this class, which let them pass.
+    DestroyChildren();
+}
+
 void eCanbusTransmitChannelDialogBase::OnBitCountSpin(wxSpinEvent& event)
 {
     event.Skip();

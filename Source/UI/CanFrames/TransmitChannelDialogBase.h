@@ -16,6 +16,7 @@ protected:
     eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& position = wxDefaultPosition, const wxSize& size = {333, 190},
                                      long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    ~eCanbusTransmitChannelDialogBase() override;
 
     virtual void OnBitCountSpin(wxSpinEvent& event);
     virtual void OnBitCountText(wxCommandEvent& event);

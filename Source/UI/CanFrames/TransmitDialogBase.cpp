@@ -159,6 +159,12 @@ eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowI
     m_ok->Bind(wxEVT_BUTTON, &eBase::OnOK, this);
 }
 
+eCanbusTransmitDialogBase::~eCanbusTransmitDialogBase()
+{
+    // Events that the controls raise while they go reach the handlers of this class, which let them pass.
+    DestroyChildren();
+}
+
 // Every handler lets the event pass on.
 void eCanbusTransmitDialogBase::OnChoice(wxCommandEvent& event)
 {

@@ -26,6 +26,7 @@ protected:
     eCanbusTransmitDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                               const wxPoint& position = wxDefaultPosition, const wxSize& size = {585, 512},
                               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    ~eCanbusTransmitDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);
     virtual void OnDlcSpin(wxSpinEvent& event);
