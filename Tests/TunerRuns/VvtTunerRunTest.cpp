@@ -1,0 +1,291 @@
+#include "Model/Description/StructDef.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/Upload.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Simulator/TriggerScope.h"
+#include "Simulator/UnitVvt.h"
+#include "Support/ConnectedTest.h"
+#include "Support/Windows/WindowTest.h"
+#include "UI/Tuners/VvtTunerCalibration.h"
+
+namespace
+{
+using testing::HasSubstr;
+
+// Stands in for the dialog: keeps the texts it was given.
+class eRecordingVvtView : public eIVVTTunerView
+{
+public:
+    void setButtons(const eTunerButtons& shown) override { buttons = shown; }
+    void setInstruction(const wxString& text, bool, bool) override { instruction = text.utf8_string(); }
+    void setStatusLine(const wxString& text, bool, bool) override { status = text.utf8_string(); }
+    void setStageLabel(const wxString& text) override { stage = text.utf8_string(); }
+    void logResultLine(const wxString& text, eVvtLogStyle) override { log += text.utf8_string(); }
+    void logText(const wxString& text, eVvtLogStyle) override { log += text.utf8_string(); }
+    void clearLog() override { log.clear(); }
+    void setProgress(int value) override { progress = value; }
+    void setStepProgress(int value) override { stepProgress = value; }
+    void showProgress(bool) override {}
+    void setDutyCycle(int16_t dutyCycle, const wxString&) override { duty = dutyCycle; }
+    void setDutyCycleRange(int, int) override {}
+    void setPosition(int16_t, const wxString&) override {}
+    void setPositionRange(int minimum, int maximum) override { positionRange = {minimum, maximum}; }
+    void showPositionSlider(bool) override {}
+    void enableCamshaftChoice(bool enabled) override { camshaftChoice = enabled; }
+    void onConnectionLost() override { closed = true; }
+    void closeView() override { closed = true; }
+
+    eTunerButtons buttons;
+    std::string instruction;
+    std::string status;
+    std::string stage;
+    std::string log;
+    int progress = 0;
+    int stepProgress = 0;
+    int duty = 0;
+    std::pair<int, int> positionRange;
+    bool camshaftChoice = true;
+    bool closed = false;
+};
+
+class VvtTunerRun : public eWindowed<eConnectedTest>
+{
+protected:
+    VvtTunerRun()
+    {
+        // Intake camshaft 1 on one solenoid, with its sensor and output, and gains that the user set by hand.
+        field("timing", "intakeCamsCount").setRaw(1);
+        field("position", "sensorInput").setRaw(36);
+        field("solenoid", "output").setRaw(20);
+        field("solenoid", "dutyCycleMin").setRaw(200);
+        field("solenoid", "dutyCycleMax").setRaw(900);
+        field("solenoid", "pidProportionalGain").setRaw(1111);
+        field("solenoid", "pidIntegralGain").setRaw(222);
+        field("solenoid", "steadyStateDC").setRaw(333);
+        EXPECT_TRUE(sendAllDataToQARNO());
+        handEdited = timingBytes();
+        theUndoHistory->clear();
+    }
+
+    struct eField
+    {
+        const eMapItem* item;
+        int address;
+        int32_t raw() const { return item->getRawValue(getValuePointer(address)); }
+        void setRaw(int32_t value) const { item->setRawValue(getValuePointer(address), value); }
+    };
+
+    // A field of "vvt/timing", of intake camshaft 1, or of its position or solenoid.
+    static eField field(const std::string& holder, const char* id)
+    {
+        const eMapVariable& timing = theMemoryMap->findVarChecked("vvt/timing");
+        if (holder == "timing")
+            return {timing.getStruct()->findField(id), timing.offset};
+        const eMapItem& camshaft = *timing.getStruct()->findField("intakeCam0");
+        const eMapItem& part = *camshaft.getStruct()->findField(holder);
+        return {part.getStruct()->findField(id), timing.offset + camshaft.offset + part.offset};
+    }
+
+    static eBytes timingBytes()
+    {
+        const eMapVariable& timing = theMemoryMap->findVarChecked("vvt/timing");
+        const uint8_t* start = getValuePointer(timing.offset);
+        return {start, start + timing.getStorageSize()};
+    }
+
+    eUnitVvt& camshafts() { return device()->feature<eUnitVvt>(); }
+
+    void receive(eVVTTunerCalibration& tuner, int frames)
+    {
+        receiveFrames(frames);
+        tuner.session().drain();
+    }
+
+    // Frames until the run has ended, at most `frames`.
+    void runToEnd(eVVTTunerCalibration& tuner, int frames = 800)
+    {
+        for (int i = 0; i < frames / 10 && tuner.isRunning(); ++i)
+            receive(tuner, 10);
+    }
+
+    std::array<int32_t, 3> gains() const
+    {
+        return {field("solenoid", "pidProportionalGain").raw(), field("solenoid", "pidIntegralGain").raw(),
+                field("solenoid", "pidDerivativeGain").raw()};
+    }
+
+    eRecordingVvtView view;
+    eBytes handEdited;
+};
+} // namespace
+
+TEST_F(VvtTunerRun, TheRelayRuleGivesTheGainsOfTheOscillationAndTheUnitHoldsThem)
+{
+    eVVTTunerCalibration tuner{view};
+    EXPECT_EQ(camshafts().streamedCamshaft(), 0u);
+    receive(tuner, 4);
+    ASSERT_EQ(tuner.state(), eVvtState::Initial) << view.log;
+    tuner.start(eVvtPidAlgorithm::relay);
+    EXPECT_EQ(view.buttons.startLabel, eStartLabel::abort);
+    EXPECT_FALSE(view.camshaftChoice);
+    runToEnd(tuner);
+
+    ASSERT_EQ(tuner.state(), eVvtState::Done) << view.log;
+    EXPECT_EQ(view.instruction, "Calibration SUCCESSFUL");
+    EXPECT_THAT(view.log, HasSubstr("Configure 'Initial teeth angles' SUCCESSFUL: Intake Camshaft 1: 4 teeth"));
+    EXPECT_THAT(view.log, HasSubstr("Camshaft position at LOW duty cycle:\t10.0\t[°ADV]"));
+    EXPECT_THAT(view.log, HasSubstr("Camshaft position at HIGH duty cycle:\t50.0\t[°ADV]"));
+    EXPECT_THAT(view.log, HasSubstr("NEW Steady state duty cycle: 40.0 [%]"));
+    EXPECT_THAT(view.log, HasSubstr("Control direction: Normal"));
+    EXPECT_THAT(view.log, HasSubstr("PID settings   kP: 3.260    kI: 0.326    kD: 0.136"));
+    EXPECT_EQ(gains(), (std::array<int32_t, 3>{3259, 325, 135}));
+    EXPECT_EQ(field("solenoid", "steadyStateDC").raw(), 400);
+    EXPECT_EQ(field("solenoid", "ctrlDirection").raw(), 0);
+    EXPECT_EQ(field("position", "teethCount").raw(), 4);
+    EXPECT_EQ(view.positionRange, (std::pair{100, 500}));
+    EXPECT_EQ(camshafts().camshaft(0).mode, eUnitVvt::eMode::Released) << "The unit has its control back.";
+    EXPECT_TRUE(deviceHoldsImage());
+    ASSERT_EQ(theUndoHistory->count(), 1);
+    EXPECT_EQ(theUndoHistory->stepName(0), "VVT tuner - Cam1");
+    EXPECT_TRUE(view.buttons.applyEnabled);
+    EXPECT_TRUE(view.camshaftChoice);
+
+    // Cancel takes back even a finished run.
+    tuner.onCancel();
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(timingBytes(), handEdited);
+    EXPECT_TRUE(deviceHoldsImage());
+    EXPECT_EQ(tuner.keptRuns(), 0u);
+}
+
+TEST_F(VvtTunerRun, TheAmigoRuleGivesTheGainsOfTheStepResponseAndTwoRunsKeepTwoSteps)
+{
+    camshafts().stepDeadTime = 100;
+    camshafts().stepTimeConstant = 200;
+    {
+        eVVTTunerCalibration tuner{view};
+        receive(tuner, 4);
+        for (int run = 0; run < 2; ++run)
+        {
+            tuner.start(eVvtPidAlgorithm::amigo);
+            runToEnd(tuner);
+            ASSERT_EQ(tuner.state(), eVvtState::Done) << view.log;
+            EXPECT_THAT(view.log, HasSubstr("PID settings   kP: 0.400    kI: 0.156    kD: 0.009"));
+            EXPECT_EQ(gains(), (std::array<int32_t, 3>{400, 155, 9}));
+            EXPECT_EQ(field("solenoid", "steadyStateDC").raw(), 400);
+            EXPECT_TRUE(deviceHoldsImage());
+        }
+        tuner.onApply();
+        EXPECT_EQ(tuner.keptRuns(), 2u);
+    }
+    ASSERT_EQ(theUndoHistory->count(), 2);
+    EXPECT_EQ(theUndoHistory->stepName(0), "VVT tuner - Cam1");
+    EXPECT_EQ(theUndoHistory->stepName(1), "VVT tuner - Cam1");
+    EXPECT_EQ(gains(), (std::array<int32_t, 3>{400, 155, 9})) << "Apply keeps what the runs wrote.";
+}
+
+TEST_F(VvtTunerRun, EveryRunThatDoesNotFinishLeavesTheCamshaftAsItWas)
+{
+    struct eCase
+    {
+        const char* name;
+        std::function<void(eVVTTunerCalibration&)> run;
+        eVvtState state;
+        const char* logged;
+    };
+    const auto runUntil = [this](eVVTTunerCalibration& tuner, eVvtState state) {
+        for (int i = 0; i < 100 && tuner.state() != state && tuner.isRunning(); ++i)
+            receive(tuner, 2);
+        ASSERT_EQ(tuner.state(), state) << view.log;
+    };
+    const eCase cases[] = {
+        {"299 RPM while the camshaft holds its minimum duty",
+         [&](eVVTTunerCalibration& tuner) {
+             runUntil(tuner, eVvtState::HoldingMinimumDuty);
+             camshafts().engineSpeed = 299;
+             receive(tuner, 4);
+         },
+         eVvtState::StartEngineFromAborted, "Start the engine during the calibration!"},
+        {"the control not active",
+         [&](eVVTTunerCalibration& tuner) {
+             runUntil(tuner, eVvtState::Ramping);
+             camshafts().status = 0x81;
+             receive(tuner, 4);
+             EXPECT_EQ(view.instruction, "Press the START button to begin the calibration process...")
+                 << "The engine runs, so START AGAIN is offered at once.";
+         },
+         // -127 is no reason that the description names.
+         eVvtState::Aborted, "VVT not active: \r\nCheck the configuration."},
+        {"ABORT during the relay test",
+         [&](eVVTTunerCalibration& tuner) {
+             runUntil(tuner, eVvtState::RelayTest);
+             tuner.abortCalibration();
+         },
+         eVvtState::Aborted, "ABORTED"},
+        {"Escape during the ramp",
+         [&](eVVTTunerCalibration& tuner) {
+             runUntil(tuner, eVvtState::Ramping);
+             tuner.onEscapeKey();
+             EXPECT_FALSE(view.closed);
+         },
+         eVvtState::Aborted, "ABORTED"},
+        {"a range of 9.9 degrees",
+         [&](eVVTTunerCalibration& tuner) {
+             camshafts().advancedStop = 199;
+             runToEnd(tuner);
+         },
+         eVvtState::Aborted, "Too low position range. Check the setup and restart calibration."},
+        {"three ramps without a result",
+         [&](eVVTTunerCalibration& tuner) {
+             // The camshaft is held even at the minimum duty: it never moves.
+             camshafts().holdingDuty = 100;
+             camshafts().advancedStop = 100;
+             runToEnd(tuner, 2000);
+         },
+         // Each restart analyses the trigger wheel again and clears the log: only the end shows.
+         eVvtState::Aborted, "(has value 'None')\n\r\nABORTED\r\n"},
+        {"no camshaft signal in the capture",
+         [&](eVVTTunerCalibration& tuner) {
+             device()->feature<eTriggerScope>().camTeeth[1].clear();
+             runToEnd(tuner);
+         },
+         eVvtState::Aborted, "Can't get scope from device!"},
+        {"the unit refuses the gains",
+         [&](eVVTTunerCalibration& tuner) {
+             runUntil(tuner, eVvtState::RelayTest);
+             device()->refuses = [refused = false](eItem item, eByteSpan) mutable {
+                 return item == eItem::writeImage && !std::exchange(refused, true);
+             };
+             runToEnd(tuner);
+         },
+         eVvtState::Aborted, "The device did not acknowledge the PID gains."},
+    };
+    for (const eCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        view = {};
+        device()->feature<eUnitVvt>() = eUnitVvt{};
+        device()->feature<eTriggerScope>().camTeeth[1] = {87, 267, 447, 627};
+        theCommManager->tick();
+        if (!theCommManager->isConnected())
+        {
+            ASSERT_TRUE(connectClient());
+        }
+        ASSERT_TRUE(sendAllDataToQARNO());
+        {
+            eVVTTunerCalibration tuner{view};
+            receive(tuner, 4);
+            tuner.start(eVvtPidAlgorithm::relay);
+            c.run(tuner);
+            EXPECT_EQ(tuner.state(), c.state) << view.log;
+            EXPECT_THAT(view.log, HasSubstr(c.logged));
+            EXPECT_THAT(view.log, testing::Not(HasSubstr("SUCCESSFUL\r\n")));
+            EXPECT_NE(view.instruction, "Calibration SUCCESSFUL");
+            EXPECT_EQ(timingBytes(), handEdited);
+            EXPECT_TRUE(deviceHoldsImage());
+            EXPECT_EQ(theUndoHistory->count(), 0);
+            EXPECT_EQ(camshafts().camshaft(0).mode, eUnitVvt::eMode::Released);
+        }
+        EXPECT_EQ(timingBytes(), handEdited);
+    }
+}
