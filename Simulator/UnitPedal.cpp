@@ -1,5 +1,7 @@
 #include "Simulator/UnitPedal.h"
 
+#include "Simulator/UnitMemory.h"
+
 #include <cmath>
 
 namespace
@@ -8,9 +10,9 @@ constexpr double fullScaleVolts = 5.0;
 constexpr uint16_t fullScaleCounts = 4095;
 
 // The scripted foot, in log frames of 40 ms: at rest, pressing, held down, releasing.
-constexpr uint64_t restFrames = 100;
+constexpr uint64_t restFrames = 150;
 constexpr uint64_t pressFrames = 10;
-constexpr uint64_t holdFrames = 100;
+constexpr uint64_t holdFrames = 125;
 constexpr uint64_t releaseFrames = 10;
 
 uint16_t tenthsOfPercent(double travel)
@@ -52,8 +54,7 @@ double eUnitPedal::travel() const
 {
     if (heldTravel)
         return std::clamp(*heldTravel, 0.0, 1.0);
-    const uint64_t cycle = restFrames + pressFrames + holdFrames + releaseFrames;
-    const uint64_t frame = m_framesStreamed % cycle;
+    const uint64_t frame = m_footFrames % (restFrames + pressFrames + holdFrames + releaseFrames);
     if (frame < restFrames)
         return 0;
     if (frame < restFrames + pressFrames)
@@ -63,10 +64,18 @@ double eUnitPedal::travel() const
     return 1 - static_cast<double>(frame - restFrames - pressFrames - holdFrames) / releaseFrames;
 }
 
+void eUnitPedal::beginFrame(const eUnitMemory& memory)
+{
+    const eByteSpan calibration = memory.variable("sensors/aps");
+    if (!m_calibration.empty() && !std::ranges::equal(calibration, m_calibration))
+        m_footFrames = 0;
+    m_calibration.assign(calibration.begin(), calibration.end());
+}
+
 void eUnitPedal::streamBlobs(const std::optional<eBlobStreamRequest>& request)
 {
     m_streaming = request && request->kind == eUnitSensorBlob::kind && request->parameter == streamParameter;
-    m_framesStreamed = 0;
+    m_footFrames = 0;
 }
 
 void eUnitPedal::appendCustomData(eByteWriter& out)
@@ -82,5 +91,5 @@ void eUnitPedal::appendCustomData(eByteWriter& out)
     blob.diagnostics = diagnosticsCode;
     blob.engineRunning = engineRunning;
     appendBlob(out, eUnitSensorBlob::kind, blob.encode());
-    ++m_framesStreamed;
+    ++m_footFrames;
 }

@@ -26,9 +26,10 @@ struct eUnitSensorBlob
 // Counts of the unit's 12-bit converter for a voltage, rounded and limited to the converter's range.
 uint16_t converterCounts(double volts);
 
-// The accelerator pedal of the car, as the unit measures its two signals. A test presses and releases it; left alone
-// it is pressed and released by a foot that waits four seconds at rest each time. The unit streams it while the
-// client asks for blob kind 2 with parameter 512.
+// The accelerator pedal of the car, as the unit measures its two signals. A test presses and releases it. Left alone
+// a foot leaves it at rest for six seconds, presses it down, holds it five seconds and lets it go, over and over,
+// counting from the request of the stream or from the last change of the pedal's calibration in the unit's memory.
+// The unit streams it while the client asks for blob kind 2 with parameter 512.
 class eUnitPedal : public eUnitFeature
 {
 public:
@@ -53,10 +54,12 @@ public:
     double travel() const;
 
     void streamBlobs(const std::optional<eBlobStreamRequest>& request) override;
+    void beginFrame(const eUnitMemory& memory) override;
     void appendCustomData(eByteWriter& out) override;
     void boot() override { m_streaming = false; }
 
 private:
     bool m_streaming = false;
-    uint64_t m_framesStreamed = 0; // Since the request: the scripted foot counts from it.
+    eBytes m_calibration;      // The pedal's settings at the last frame.
+    uint64_t m_footFrames = 0; // Into the foot's cycle.
 };

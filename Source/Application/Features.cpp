@@ -45,7 +45,9 @@
 #include "UI/Tables/TableObjects.h"
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tables/UndoListView.h"
+#include "UI/Tuners/ApsTunerDialog.h"
 #include "UI/Tuners/DbwTunerDialog.h"
+#include "UI/Tuners/VvtTunerDialog.h"
 
 // Layout sections are loaded and stored in this order.
 struct eFeatures::eOwners
@@ -126,8 +128,12 @@ void addCommands(eCommandTable& commands)
                  browseDeviceLogs);
     commands.add({.id = command::tuneDisplay, .label = "Tune Display", .action = eKEY_GLOBAL_TUNE_DISPLAY},
                  [] { theTuneDisplay->toggleFloatingFrame(); });
+    commands.add({.id = command::apsTuner, .label = "APS tuner...", .action = eKEY_GLOBAL_APS_TUNER},
+                 [] { runApsTuner(theShell->frame()); });
     commands.add({.id = command::dbwTuner, .label = "DBW tuner...", .action = eKEY_GLOBAL_DBW_TUNER},
                  [] { runDbwTuner(theShell->frame()); });
+    commands.add({.id = command::vvtTuner, .label = "VVT tuner...", .action = eKEY_GLOBAL_VVT_TUNER},
+                 [] { runVvtTuner(theShell->frame()); });
     // Nothing offers it: no menu, and its key action raises nothing.
     commands.add(command::setMeters, [] { showSetMetersDialog(theShell->frame()); });
 }

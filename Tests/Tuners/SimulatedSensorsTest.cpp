@@ -1,3 +1,5 @@
+#include "Model/Description/StructDef.h"
+#include "Model/Image/MemoryMap.h"
 #include "Model/Log/LogStore.h"
 #include "Model/Tuners/PositionSensorBlob.h"
 #include "Model/Tuners/TunerBlob.h"
@@ -63,19 +65,33 @@ TEST_F(SimulatedSensors, ThePedalIsStreamedWhileAskedAndFollowsTheFoot)
     EXPECT_FALSE(device()->feature<eUnitPedal>().isStreaming());
 }
 
-TEST_F(SimulatedSensors, LeftAloneThePedalIsPressedAndReleasedByItself)
+TEST_F(SimulatedSensors, LeftAloneThePedalRestsSixSecondsAndIsPressedFiveCountedFromAChangeOfItsCalibration)
 {
     ASSERT_TRUE(theCommManager->requestBlobStream(positionSensorBlobKind, pedalStreamParameter));
-    double lowest = 5;
-    double highest = 0;
-    for (int i = 0; i < 30; ++i)
-    {
-        receiveFrames(10);
-        lowest = std::min(lowest, sensorVolts(blobs.sensor.mainSignalRaw));
-        highest = std::max(highest, sensorVolts(blobs.sensor.mainSignalRaw));
-    }
-    EXPECT_NEAR(lowest, 0.5, 0.002);
-    EXPECT_NEAR(highest, 4.0, 0.002);
+    const auto extremes = [&](int frames) {
+        double lowest = 5;
+        double highest = 0;
+        for (int i = 0; i < frames; ++i)
+        {
+            receiveFrames(1);
+            lowest = std::min(lowest, sensorVolts(blobs.sensor.mainSignalRaw));
+            highest = std::max(highest, sensorVolts(blobs.sensor.mainSignalRaw));
+        }
+        return std::pair{lowest, highest};
+    };
+    const auto [restLow, restHigh] = extremes(100);
+    EXPECT_NEAR(restHigh, 0.5, 0.002) << "It rests at first.";
+
+    // A tuner's run begins by resetting the pedal's calibration: the foot starts again with its rest.
+    eMapVariable& pedal = theMemoryMap->findVarChecked("sensors/aps");
+    pedal.getStruct()->findField("main0PercVoltage")->setScaledValue(getValuePointer(pedal.offset), 0.7);
+    ASSERT_TRUE(theCommManager->writeSingleVariable(pedal));
+    const auto [changedLow, changedHigh] = extremes(140);
+    EXPECT_NEAR(changedHigh, 0.5, 0.002);
+    const auto [low, high] = extremes(160);
+    EXPECT_NEAR(low, 0.5, 0.002);
+    EXPECT_NEAR(high, 4.0, 0.002);
+    EXPECT_NEAR(sensorVolts(blobs.sensor.mainSignalRaw), 0.5, 0.002) << "and then it rests again.";
 }
 
 TEST_F(SimulatedSensors, TheCamshaftShowsItsRangeRelayOscillationAndStepResponse)

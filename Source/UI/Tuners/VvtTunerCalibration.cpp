@@ -455,6 +455,10 @@ wxString eVVTTunerCalibration::runHandler(const eVvtBlobData& blob, int16_t duty
             setDutyCycleRampOverride(dutyMin);
             if (eScopeAnalysis::downloadScope(eScopeMode::Stream) && configureTeethAngles())
             {
+                // The blobs that came during the downloads tell of the camshaft before this step: the steps count
+                // blobs, so those would end the next ones early.
+                m_session->listen(false);
+                m_session->listen(true);
                 setDutyCycleOverride(dutyMin);
                 startStep(20, eVvtState::HoldingMinimumDuty);
                 break;

@@ -1,0 +1,42 @@
+#include "UI/Tuners/TunerLog.h"
+
+#include <wx/settings.h>
+
+eTunerLog::eTunerLog(wxWindow* parent)
+    : wxTextCtrl{parent,
+                 wxID_ANY,
+                 {},
+                 wxDefaultPosition,
+                 wxDefaultSize,
+                 wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL | wxBORDER_NONE}
+{
+    SetBackgroundColour(*wxWHITE);
+    SetForegroundColour(*wxBLACK);
+}
+
+void eTunerLog::append(const wxString& text, const eTunerLogStyle& style)
+{
+    wxString lines = text;
+    lines.Replace("\r\n", "\n");
+    lines.Replace("\n\r", "\n");
+    lines.Replace("\r", "\n");
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.SetWeight(style.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    font.SetStyle(style.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    wxTextAttr attributes{style.colour, *wxWHITE, font};
+    if (style.indent > 0)
+        attributes.SetLeftIndent(style.indent);
+    Freeze();
+    SetDefaultStyle(attributes);
+    AppendText(lines);
+    Thaw();
+    Refresh();
+}
+
+void eTunerLog::clearLog()
+{
+    Freeze();
+    Clear();
+    Thaw();
+    Refresh();
+}

@@ -1,0 +1,32 @@
+// The log of a tuner run: read-only text in colours, bold and italic, on a white page whatever the theme, so that the
+// tuners' black lines stay readable.
+#pragma once
+
+#include <wx/textctrl.h>
+
+struct eTunerLogStyle
+{
+    wxColour colour = *wxBLACK;
+    bool bold = false;
+    bool italic = false;
+    int indent = 0; // Tenths of a millimetre.
+};
+
+class eTunerLog : public wxTextCtrl
+{
+public:
+    explicit eTunerLog(wxWindow* parent);
+
+    // "\r\n" and "\n\r" are one line break. The log scrolls to its end.
+    void append(const wxString& text, const eTunerLogStyle& style = {});
+    void clearLog();
+};
+
+// The tuners' colours: red (255, 0, 0), green (0, 160, 0), orange (255, 95, 31), blue (0, 0, 255).
+namespace tunerColour
+{
+inline const wxColour red{255, 0, 0};
+inline const wxColour green{0, 160, 0};
+inline const wxColour orange{255, 95, 31};
+inline const wxColour blue{0, 0, 255};
+} // namespace tunerColour

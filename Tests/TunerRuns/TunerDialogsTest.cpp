@@ -1,0 +1,127 @@
+#include "Model/Description/StructDef.h"
+#include "Model/Image/MemoryMap.h"
+#include "Model/Image/Upload.h"
+#include "Simulator/UnitPedal.h"
+#include "Support/ConnectedTest.h"
+#include "Support/Windows/WindowTest.h"
+#include "UI/Tuners/ApsTunerDialog.h"
+#include "UI/Tuners/VvtTunerDialog.h"
+#include "UI/wx/DialogHelpers.h"
+
+#include <wx/button.h>
+
+namespace
+{
+class TunerDialogs : public eWindowed<eConnectedTest>
+{
+protected:
+    static void setField(const char* path, const char* id, int32_t raw)
+    {
+        const eMapVariable& variable = theMemoryMap->findVarChecked(path);
+        variable.getStruct()->findField(id)->setRawValue(getValuePointer(variable.offset), raw);
+    }
+
+    static wxButton* buttonLabelled(wxWindow* dialog, const wxString& label)
+    {
+        for (wxButton* button : findWindows<wxButton>(dialog))
+            if (wxStripMenuCodes(button->GetLabel()) == label)
+                return button;
+        return nullptr;
+    }
+
+    template <class Logic>
+    void receive(Logic& logic, int frames)
+    {
+        receiveFrames(frames);
+        logic.session().drain();
+        wxYield();
+    }
+
+    static testing::AssertionResult fitsTheScreen(wxWindow& dialog)
+    {
+        const wxSize size = dialog.GetSize();
+        const wxSize limit = getWorkAreaLimit();
+        if (size.x <= limit.x && size.y <= limit.y)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << size.x << " x " << size.y << " is larger than " << limit.x << " x " << limit.y;
+    }
+};
+} // namespace
+
+TEST_F(TunerDialogs, TheApsTunerIsStartedAbortedAndAppliedWithItsButtons)
+{
+    setField("sensors/aps", "throttlesType", 1);
+    setField("sensors/aps", "mainInput", 11);
+    setField("sensors/aps", "checkInput", 12);
+    ASSERT_TRUE(sendAllDataToQARNO());
+    device()->feature<eUnitPedal>().release();
+
+    auto* dialog = new eAPSTunerDialog{nullptr};
+    {
+        eAPSTunerController controller{*dialog};
+        showAndActivate(dialog);
+        EXPECT_TRUE(fitsTheScreen(*dialog));
+        EXPECT_LE(dialog->GetSize().GetHeight(), 768) << "It fits a 1366 x 768 screen.";
+        receive(controller, 3);
+        EXPECT_EQ(dialog->messageTitle(), "Leave the GAS PEDAL not pressed and click the START button.");
+
+        click(buttonLabelled(dialog, "START"));
+        receive(controller, 2);
+        ASSERT_NE(buttonLabelled(dialog, "ABORT"), nullptr);
+        EXPECT_FALSE(buttonLabelled(dialog, "Cancel")->IsEnabled()) << "Cancel waits while the pedal is measured.";
+        pressKey("Escape");
+        EXPECT_EQ(controller.state(), eAPSTunerState::Failed);
+        EXPECT_TRUE(dialog->IsShown()) << "Escape during the measurement aborts and keeps the tuner open.";
+
+        click(buttonLabelled(dialog, "START AGAIN"));
+        receive(controller, 2);
+        device()->feature<eUnitPedal>().press();
+        receive(controller, 80);
+        EXPECT_EQ(dialog->messageTitle(), "Calibration SUCCESSFUL");
+        wxButton* apply = buttonLabelled(dialog, "Apply");
+        ASSERT_NE(apply, nullptr);
+        EXPECT_TRUE(apply->IsEnabled());
+        click(apply);
+        EXPECT_FALSE(dialog->IsShown());
+        dialog->setController(nullptr);
+    }
+    dialog->Destroy();
+}
+
+TEST_F(TunerDialogs, TheVvtTunerFitsTheScreenAndEscapeAbortsARunBeforeItCloses)
+{
+    setField("vvt/timing", "intakeCamsCount", 1);
+    const eMapVariable& timing = theMemoryMap->findVarChecked("vvt/timing");
+    const eMapItem& camshaft = *timing.getStruct()->findField("intakeCam0");
+    for (const auto& [part, id, raw] : {std::tuple{"position", "sensorInput", 36}, {"solenoid", "output", 20}})
+    {
+        const eMapItem& holder = *camshaft.getStruct()->findField(part);
+        holder.getStruct()->findField(id)->setRawValue(getValuePointer(timing.offset + camshaft.offset + holder.offset),
+                                                       raw);
+    }
+    ASSERT_TRUE(sendAllDataToQARNO());
+
+    auto* dialog = new eVVTTunerDialog{nullptr};
+    {
+        eVVTTunerCalibration calibration{*dialog};
+        dialog->setCalibration(&calibration);
+        showAndActivate(dialog);
+        EXPECT_TRUE(fitsTheScreen(*dialog));
+        receive(calibration, 4);
+        ASSERT_EQ(calibration.state(), eVvtState::Initial);
+
+        click(buttonLabelled(dialog, "START"));
+        EXPECT_TRUE(calibration.isRunning());
+        ASSERT_NE(buttonLabelled(dialog, "ABORT"), nullptr);
+        receive(calibration, 10);
+        pressKey("Escape");
+        EXPECT_EQ(calibration.state(), eVvtState::Aborted);
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_NE(buttonLabelled(dialog, "START AGAIN"), nullptr);
+        pressKey("Escape");
+        EXPECT_FALSE(dialog->IsShown()) << "Outside a run Escape closes the tuner.";
+        dialog->setCalibration(nullptr);
+    }
+    dialog->Destroy();
+}
