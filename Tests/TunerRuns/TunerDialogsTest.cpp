@@ -5,6 +5,7 @@
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Tuners/ApsTunerDialog.h"
+#include "UI/Tuners/TpsChart.h"
 #include "UI/Tuners/VvtTunerDialog.h"
 #include "UI/wx/DialogHelpers.h"
 
@@ -79,6 +80,11 @@ TEST_F(TunerDialogs, TheApsTunerIsStartedAbortedAndAppliedWithItsButtons)
         device()->feature<eUnitPedal>().press();
         receive(controller, 80);
         EXPECT_EQ(dialog->messageTitle(), "Calibration SUCCESSFUL");
+        // The chart shows the new calibration: the main signal from 0 to 100 %, the check signal's two points.
+        ASSERT_EQ(dialog->chart().mainCurve().size(), 2u);
+        EXPECT_NEAR(dialog->chart().mainCurve().at(100.0), 4.0, 0.002);
+        ASSERT_EQ(dialog->chart().checkCurve().size(), 2u);
+        EXPECT_NEAR(dialog->chart().checkCurve().at(0.0), 0.25, 0.002);
         wxButton* apply = buttonLabelled(dialog, "Apply");
         ASSERT_NE(apply, nullptr);
         EXPECT_TRUE(apply->IsEnabled());

@@ -4,6 +4,7 @@
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
 #include "Model/Tuners/PositionSensorBlob.h"
+#include "UI/Tuners/TpsChart.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"
 #include "UI/wx/DialogHelpers.h"
@@ -38,10 +39,10 @@ void setTextIfChanged(wxStaticText* label, const wxString& text)
         label->SetLabel(text);
 }
 
-const eTunerLogStyle black{};
-const eTunerLogStyle blackBold{*wxBLACK, true};
-const eTunerLogStyle redBold{tunerColour::red, true};
-const eTunerLogStyle greenBold{tunerColour::green, true};
+const eTunerLogFormat black{};
+const eTunerLogFormat blackBold{*wxBLACK, true};
+const eTunerLogFormat redBold{tunerColour::red, true};
+const eTunerLogFormat greenBold{tunerColour::green, true};
 
 const wxString startAgainHint = "TO START AGAIN: Leave the GAS PEDAL not pressed and click the START AGAIN button.";
 } // namespace
@@ -107,8 +108,12 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     rows->Add(status, 0, wxEXPAND);
     m_statusRow = status;
     upper->Add(rows, 0, wxEXPAND);
-    // The position against voltage chart goes to the right of the rows.
-    upper->AddStretchSpacer(1);
+    // The position against voltage chart, to the right of the rows.
+    m_chart = new eTpsChart{this};
+    m_chart->SetMinSize({200, 140});
+    m_chart->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    m_chart->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    upper->Add(m_chart, 1, wxEXPAND | wxALL, 5);
     top->Add(upper, 0, wxEXPAND | wxALL, 5);
     top->Add(new wxStaticLine{this}, 0, wxEXPAND | wxALL, 5);
 
@@ -167,8 +172,12 @@ eAPSTunerDialog::eAPSTunerDialog(wxWindow* parent) : eAPSTunerDialogBase{parent}
     m_startButton->SetLabel("&START");
     m_applyButton->SetLabel("&Apply");
     m_gauge->SetRange(eAPSTunerController::holdBlobs);
-    m_main.title->SetForegroundColour(wxColour{theSettings->getGraphColour(mainColourIndex)});
-    m_check.title->SetForegroundColour(wxColour{theSettings->getGraphColour(checkColourIndex)});
+    const wxColour mainColour{theSettings->getGraphColour(mainColourIndex)};
+    const wxColour checkColour{theSettings->getGraphColour(checkColourIndex)};
+    m_chart->setMainColour(mainColour);
+    m_chart->setCheckColour(checkColour);
+    m_main.title->SetForegroundColour(mainColour);
+    m_check.title->SetForegroundColour(checkColour);
     fitDialogToContent(this, true);
     SetMinSize(GetSize());
 }
@@ -179,6 +188,12 @@ wxString eAPSTunerDialog::messageTitle() const
 }
 
 // --- Building blocks
+
+void eAPSTunerDialog::setCalibrationCurves(double at0, double at100, const eTunerCurve& check)
+{
+    m_chart->setMainCurve({{0.0, at0}, {100.0, at100}});
+    m_chart->setCheckCurve(check, true);
+}
 
 void eAPSTunerDialog::setMessage(const wxString& title, bool isError, bool isSuccess, const wxString& description)
 {
@@ -249,6 +264,8 @@ void eAPSTunerDialog::initSensorView(const eTunerSensorParams& sensor)
     m_checkInputSet = (sensor.checkSignal.checkInput() & 0xFF) != 0;
     m_check.input->SetLabel(sensor.checkSignal.checkInputName());
     m_check.voltage->SetLabel("---");
+    setCalibrationCurves(sensor.main0PercVoltage(), sensor.main100PercVoltage(),
+                         sensor.checkSignal.expectedVoltageCurve());
 }
 
 void eAPSTunerDialog::showFirmwareTooOld()
@@ -327,7 +344,11 @@ void eAPSTunerDialog::showEngineRunning(bool again, bool applyEnabled, bool fail
 {
     setMessage("STOP the engine!", true, false);
     if (failedDuringCalibration)
+    {
         m_log->append("Calibration FAILED. STOP the engine during the calibration!", redBold);
+        m_chart->clearMainCurve();
+        m_chart->clearCheckCurve();
+    }
     setButtons(false, again, false, applyEnabled, true);
     showRows(false);
 }
@@ -339,6 +360,8 @@ void eAPSTunerDialog::showRestMeasured(double mainVolts, double checkVolts)
     m_log->clearLog();
     m_log->append("1. Calibration of not pressed voltages:\n", blackBold);
     logVoltages(mainVolts, checkVolts);
+    m_chart->setMainCurve({{0.0, mainVolts}});
+    m_chart->setCheckCurve({{0.0, checkVolts}}, true);
     m_log->append("2. Calibration of pressed accelerator voltages:\n", blackBold);
     setButtons(false, false, true, false, false);
     showRows(true);
@@ -384,8 +407,9 @@ void eAPSTunerDialog::showWriteFailure(const wxString& what)
                 ". The settings from before START are restored.\n\n");
 }
 
-void eAPSTunerDialog::showSuccess(double /*main0*/, double main100, double /*checkRest*/, double checkPressed)
+void eAPSTunerDialog::showSuccess(double main0, double main100, double checkRest, double checkPressed)
 {
+    setCalibrationCurves(main0, main100, {{0.0, checkRest}, {100.0, checkPressed}});
     setMessage("Calibration SUCCESSFUL", false, true);
     logVoltages(main100, checkPressed);
     m_log->append("Calibration SUCCESSFUL\n", greenBold);

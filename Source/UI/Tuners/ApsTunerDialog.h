@@ -9,6 +9,7 @@
 
 #include <wx/dialog.h>
 
+class eTpsChart;
 class eTunerLog;
 class wxButton;
 class wxGauge;
@@ -40,6 +41,7 @@ protected:
     };
     eSignalRow m_main;
     eSignalRow m_check;
+    eTpsChart* m_chart;
     wxStaticText* m_position;
     wxStaticText* m_statusTitle;
     wxStaticText* m_positionTitle;
@@ -86,6 +88,7 @@ public:
     void closeView() override;
 
     const eTunerButtons& buttons() const { return m_buttons; }
+    const eTpsChart& chart() const { return *m_chart; }
     wxString messageTitle() const;
 
 private:
@@ -95,6 +98,7 @@ private:
     void OnCancel(wxCommandEvent& event) override;
     void OnApply(wxCommandEvent& event) override;
 
+    void setCalibrationCurves(double at0, double at100, const eTunerCurve& check);
     void setMessage(const wxString& title, bool isError, bool isSuccess, const wxString& description = {});
     void setButtons(bool startEnabled, bool again, bool abortMode, bool applyEnabled, bool cancelEnabled);
     void showMissingConfiguration(const wxString& text);

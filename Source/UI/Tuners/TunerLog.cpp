@@ -14,18 +14,18 @@ eTunerLog::eTunerLog(wxWindow* parent)
     SetForegroundColour(*wxBLACK);
 }
 
-void eTunerLog::append(const wxString& text, const eTunerLogStyle& style)
+void eTunerLog::append(const wxString& text, const eTunerLogFormat& format)
 {
     wxString lines = text;
     lines.Replace("\r\n", "\n");
     lines.Replace("\n\r", "\n");
     lines.Replace("\r", "\n");
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    font.SetWeight(style.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-    font.SetStyle(style.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    wxTextAttr attributes{style.colour, *wxWHITE, font};
-    if (style.indent > 0)
-        attributes.SetLeftIndent(style.indent);
+    font.SetWeight(format.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    font.SetStyle(format.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    wxTextAttr attributes{format.colour, *wxWHITE, font};
+    if (format.indent > 0)
+        attributes.SetLeftIndent(format.indent);
     Freeze();
     SetDefaultStyle(attributes);
     AppendText(lines);

@@ -4,7 +4,7 @@
 
 #include <wx/textctrl.h>
 
-struct eTunerLogStyle
+struct eTunerLogFormat
 {
     wxColour colour = *wxBLACK;
     bool bold = false;
@@ -18,7 +18,7 @@ public:
     explicit eTunerLog(wxWindow* parent);
 
     // "\r\n" and "\n\r" are one line break. The log scrolls to its end.
-    void append(const wxString& text, const eTunerLogStyle& style = {});
+    void append(const wxString& text, const eTunerLogFormat& format = {});
     void clearLog();
 };
 
