@@ -1,4 +1,5 @@
 // The signals of a DBC file as rows with proposed names and units, and the received frames that they become.
+#include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFiles/DbcImport.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Channels/LogMap.h"
@@ -265,4 +266,88 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
         }
     }
     EXPECT_GT(compared, 200);
+}
+
+namespace
+{
+// The value of every channel of a received frame, decoded from the bytes as the unit decodes them.
+std::vector<double> frameValues(int frame, const eCanData& data)
+{
+    eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
+    eUberItems items = frames.loadItems(frame, 1);
+    eReceiveFrameModel model{items, frame, false, frames.name(frame)};
+    std::vector<double> values;
+    for (int k = 0; k < model.channelCount(); ++k)
+    {
+        const eReceiveChannel channel = model.channel(k);
+        const eBitField field{channel.record[receiveChannelField::startBit],
+                              channel.record[receiveChannelField::bitCountMinus1] + 1,
+                              channel.record[receiveChannelField::isLittleEndian] != 0};
+        const eChannelType type = channel.entry.channel.isSigned ? eChannelType::signedInt : eChannelType::unsignedInt;
+        values.push_back(rawFieldValue(data, field, type) * channel.entry.channel.multiplier +
+                         channel.entry.channel.offset);
+    }
+    return values;
+}
+}
+
+// Converting car.dbc writes car.canx beside it; importing that file gives the frames that importing the DBC gives.
+TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
+{
+    const std::string car = "BO_ 256 Engine: 8 ECU\n"
+                            " SG_ Rpm : 7|16@0+ (0.25,0) [0|0] \"rpm\" X\n"
+                            " SG_ Coolant : 16|8@1+ (1,-40) [0|0] \"degC\" X\n"
+                            "BO_ 257 Wheels: 8 ECU\n"
+                            " SG_ Speed : 0|12@1+ (0.05,0) [0|0] \"km/h\" X\n"
+                            " SG_ Slip : 12|10@1- (0.3,1.5) [0|0] \"%\" X\n"
+                            "BO_ 258 Battery: 8 ECU\n"
+                            " SG_ Volts : 39|20@0+ (0.001,0) [0|0] \"V\" X\n"
+                            "BO_ 259 Misc: 8 ECU\n"
+                            " SG_ Flag : 63|1@1+ (1,0) [0|0] \"\" X\n";
+    const wxString dbcPath = writeFile("car.dbc", car);
+    const std::vector<wxString> texts = eDbcConverter::convertFile(dbcPath);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(texts.back() == "OK" || texts.back().StartsWith("Following units were not converted (using 'user'):"))
+        << texts.back();
+    const eCanxFile file = readCanxFile(tempPath("car.canx"));
+    ASSERT_TRUE(file.failures.empty());
+    ASSERT_EQ(file.messages.size(), 1u);
+    EXPECT_EQ(file.messages[0].width, 4);
+    EXPECT_EQ(file.messages[0].canId, 0x100u);
+    ASSERT_EQ(file.messages[0].frames.size(), 4u);
+
+    // The CANX file on CAN1, the DBC file on CAN2.
+    const eImportOutcome fromCanx = loadCanxFile(
+        tempPath("car.canx"),
+        [](eCanxChoice& choice) {
+            for (size_t i = 0; i < choice.import.inputs().size(); ++i)
+                choice.import.setChecked(i, true);
+            return true;
+        },
+        nullptr);
+    ASSERT_TRUE(fromCanx.applied);
+    eDbcImport import{readDbc(car)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 1, nullptr).applied);
+    ASSERT_EQ(frames.count(), 8);
+
+    std::mt19937 random{5};
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        const int twin = frames.findFrame(1, loadU32(&theUberBuffer->itemBytes(*frames.bindings()[0].array,
+                                                                               frame)[receiveFrameField::canId]));
+        ASSERT_EQ(twin, frame + 4);
+        for (int round = 0; round < 20; ++round)
+        {
+            eCanData data;
+            for (uint8_t& byte : data)
+                byte = static_cast<uint8_t>(random());
+            const std::vector<double> canx = frameValues(frame, data);
+            const std::vector<double> dbc = frameValues(twin, data);
+            ASSERT_EQ(canx.size(), dbc.size());
+            for (size_t k = 0; k < canx.size(); ++k)
+                EXPECT_NEAR(canx[k], dbc[k], 1e-5 * std::max(1.0, std::abs(dbc[k]))) << frame << " " << k;
+        }
+    }
 }
