@@ -1,6 +1,6 @@
 // The signals of a DBC file as rows with proposed names and units, and the received frames that they become.
-#include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFiles/DbcImport.h"
+#include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/CanbusAdapters.h"
@@ -335,8 +335,8 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
     std::mt19937 random{5};
     for (int frame = 0; frame < 4; ++frame)
     {
-        const int twin = frames.findFrame(1, loadU32(&theUberBuffer->itemBytes(*frames.bindings()[0].array,
-                                                                               frame)[receiveFrameField::canId]));
+        const int twin = frames.findFrame(
+            1, loadU32(&theUberBuffer->itemBytes(*frames.bindings()[0].array, frame)[receiveFrameField::canId]));
         ASSERT_EQ(twin, frame + 4);
         for (int round = 0; round < 20; ++round)
         {

@@ -24,7 +24,8 @@ std::vector<std::string> shown(const eImportTree& tree)
     const char* marks[] = {" ", "x", "~"};
     const auto add = [&](int node) {
         const eImportTreeNode& n = tree.nodes()[static_cast<size_t>(node)];
-        const std::string text = n.isGroup ? "[" + n.label.utf8_string() + "]" : tree.shownInput(node).name.utf8_string();
+        const std::string text =
+            n.isGroup ? "[" + n.label.utf8_string() + "]" : tree.shownInput(node).name.utf8_string();
         rows.push_back(marks[static_cast<int>(tree.state(node))] + text);
     };
     for (const int top : tree.topNodes())

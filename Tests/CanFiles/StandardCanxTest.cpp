@@ -1,6 +1,6 @@
 // The CANX files of the standard messages and of a single message object, read back as the import reads them.
-#include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFiles/StandardCanx.h"
+#include "Model/CanFiles/CanxImport.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/ModelObjects.h"

@@ -65,24 +65,28 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
         sizer->Add(row, wxSizerFlags().Border(wxALL, border));
     };
 
+    // Each label is made before its control, which follows it in the tab order.
+    wxStaticText* nameLabel = label(this, "Name:");
     m_name = new wxTextCtrl{this, wxID_ANY, "mob_name", wxDefaultPosition, {fieldWidth, -1}};
     m_name->SetMaxLength(nameLength);
-    addRow({label(this, "Name:"), m_name});
+    addRow({nameLabel, m_name});
     sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
 
+    wxStaticText* busLabel = label(this, "CANbus:");
     m_bus = new wxChoice{this,
                          wxID_ANY,
                          wxDefaultPosition,
                          {fieldWidth, -1},
                          wxArrayString{2, std::array<wxString, 2>{"CAN1", "CAN2"}.data()}};
     m_bus->SetSelection(0);
-    addRow({label(this, "CANbus:"), m_bus});
+    addRow({busLabel, m_bus});
+    wxStaticText* baseLabel = label(this, "Base ID (hex):");
     m_baseSpin = new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 0x7FF, 0};
     m_baseSpin->SetMinSize({std::max(fieldWidth, m_baseSpin->GetBestSize().x), -1});
     m_idType = new wxChoice{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxArrayString{2, std::array<wxString, 2>{"Standard", "Extended"}.data()}};
     m_idType->SetSelection(0);
-    addRow({label(this, "Base ID (hex):"), m_baseSpin, m_idType});
+    addRow({baseLabel, m_baseSpin, m_idType});
     sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
 
     auto* select = new wxStaticText{this, wxID_ANY, "Select channels:"};

@@ -50,22 +50,25 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     m_name = new wxTextCtrl{this, wxID_ANY, "mob_name", wxDefaultPosition, {fieldWidth, -1}};
     m_name->Hide();
 
+    // Each label is made before its control, which follows it in the tab order.
     auto* busRow = new wxBoxSizer{wxHORIZONTAL};
+    wxStaticText* busLabel = label(this, "CANbus:");
     m_bus = new wxChoice{this,
                          wxID_ANY,
                          wxDefaultPosition,
                          {fieldWidth, -1},
                          wxArrayString{2, std::array<wxString, 2>{"CAN1", "CAN2"}.data()}};
     m_bus->SetSelection(0);
-    busRow->Add(label(this, "CANbus:"), wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    busRow->Add(busLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     busRow->Add(m_bus, wxSizerFlags().CenterVertical());
     sizer->Add(busRow, wxSizerFlags().Border(wxALL, border));
 
     auto* mapRow = new wxBoxSizer{wxHORIZONTAL};
+    wxStaticText* mapLabel = label(this, "Unit Mapping file:");
     m_unitMapPath = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
     auto* load = new wxButton{this, wxID_ANY, "Load..."};
     auto* clear = new wxButton{this, wxID_ANY, "Clear..."};
-    mapRow->Add(label(this, "Unit Mapping file:"), wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    mapRow->Add(mapLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     mapRow->Add(m_unitMapPath, wxSizerFlags(1).CenterVertical().Border(wxRIGHT, border));
     mapRow->Add(load, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     mapRow->Add(clear, wxSizerFlags().CenterVertical());
@@ -86,8 +89,9 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     sizer->Add(selectRow, wxSizerFlags().Border(wxALL, border));
 
     auto* filterRow = new wxBoxSizer{wxHORIZONTAL};
+    wxStaticText* filterLabel = label(this, "&Filter:");
     m_filter = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
-    filterRow->Add(label(this, "&Filter:"), wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    filterRow->Add(filterLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     filterRow->Add(m_filter, wxSizerFlags(1).CenterVertical());
     sizer->Add(filterRow, wxSizerFlags().Expand().Border(wxALL, border));
 

@@ -1,0 +1,160 @@
+// The CANX and DBC import dialogs as a user works them: ticks, keys, the base identifier, the unit mapping rules.
+#include "Elements/DialogUser.h"
+#include "Model/CanFiles/CanxImport.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/UberBuffer.h"
+#include "Model/Undo/UndoHistory.h"
+#include "Support/ModelTest.h"
+#include "UI/CanFiles/ImportCanxDialog.h"
+#include "UI/CanFiles/ImportDbcDialog.h"
+#include "UI/CanFiles/ImportTreeView.h"
+#include "UI/CanFiles/UnitRuleDialogs.h"
+
+#include <wx/checkbox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+const std::string engineCanx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<CANbuseXport><mob id="engine" canbusID="600" ext="0" width="4">
+  <frame id="f0" offset="0"><channel id="rpm0" type="u16-be"/><channel id="temp0" type="s8" byteOffset="2"/></frame>
+  <frame id="f1" offset="1"><channel id="rpm1" type="u16-le"/></frame>
+  <frame id="f2" offset="2"><channel id="map2" type="u32-be" byteOffset="4"/></frame>
+  <frame id="f3" offset="3"><channel id="flag3" type="u8" byteOffset="3" bitPosition="4" bitCount="1"/></frame>
+</mob></CANbuseXport>
+)";
+
+const std::string carDbc = "BO_ 256 Engine: 8 ECU\n"
+                           " SG_ Temp : 0|8@1+ (1,-40) [0|0] \"degC\" X\n"
+                           " SG_ Oil : 8|8@1+ (1,-40) [0|0] \"degC\" X\n"
+                           "BO_ 257 Gearbox: 8 ECU\n"
+                           " SG_ Temp : 8|8@1- (0.5,0) [0|0] \"degC\" X\n";
+
+class ImportDialogs : public eWindowed<eModelTest>
+{
+protected:
+    eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
+
+    uint32_t canIdOf(int frame) const
+    {
+        return loadU32(&theUberBuffer->itemBytes(*frames.bindings()[0].array, frame)[0]);
+    }
+};
+}
+
+TEST_F(ImportDialogs, TheCanxDialogImportsTheTickedFramesAtTheBaseThatTheUserTyped)
+{
+    const wxString path = writeFile("engine.canx", engineCanx);
+    int lowest = -2;
+    withModalDialog([&] { lowest = loadCANXFile(path); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportCANXDialog&>(shown);
+                        EXPECT_FALSE(dialog.isOkEnabled()) << "Nothing is ticked yet.";
+                        EXPECT_EQ(shown.GetTitle(), "Import CANX file: engine.canx");
+                        // Space ticks the selected row.
+                        eImportTreeView* view = dialog.treeView();
+                        focusWindow(view);
+                        view->Select(view->itemOf(dialog.tree().topNodes().front()));
+                        pressKey("space");
+                        EXPECT_TRUE(dialog.tree().inputs()[4].checked) << "flag3 comes first by name.";
+                        EXPECT_TRUE(dialog.isOkEnabled());
+                        pressKey("space");
+                        EXPECT_FALSE(dialog.isOkEnabled());
+
+                        click(buttonOf(shown, "Select all"));
+                        EXPECT_TRUE(dialog.isOkEnabled());
+                        auto* base = dynamic_cast<wxSpinCtrl*>(controlAfter(shown, "Base ID (hex):"));
+                        ASSERT_TRUE(base);
+                        EXPECT_EQ(base->GetTextValue().Upper(), "0X0600") << "Shown in hexadecimal.";
+                        focusWindow(base);
+                        pressKey("ctrl+a");
+                        typeText("610");
+                        clickOk(shown);
+                    });
+    EXPECT_EQ(lowest, 0);
+    ASSERT_EQ(frames.count(), 4);
+    EXPECT_EQ(canIdOf(0), 0x610u);
+    EXPECT_EQ(canIdOf(3), 0x613u);
+    EXPECT_EQ(theUndoHistory->stepName(0), "Load CANX File");
+}
+
+TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNextImport)
+{
+    const wxString dbcPath = writeFile("car.dbc", carDbc);
+    const wxString mapPath = tempPath("car.unitmap");
+    prompter.answers = {wxYES};
+    prompter.files = {mapPath};
+    int result = -2;
+    withModalDialog([&] { result = importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        eImportTree& tree = dialog.tree();
+                        ASSERT_EQ(tree.inputs().size(), 3u);
+                        for (const eImportTreeInput& row : tree.inputs())
+                            EXPECT_TRUE(row.warnings[2]) << row.name << ": degC is no unit of the registry.";
+                        EXPECT_EQ(tree.inputs()[1].texts[1], "Temp-1");
+                        EXPECT_EQ(tree.inputs()[2].texts[1], "Temp-2");
+
+                        // The first row of the first frame.
+                        const int row = tree.nodes()[static_cast<size_t>(tree.topNodes()[0])].children[0];
+                        dialog.treeView()->Select(dialog.treeView()->itemOf(row));
+                        withModalDialog([&] { dialog.OnAddUnit(); },
+                                        [&](wxDialog& ruleShown) {
+                                            auto& rule = dynamic_cast<eDbcEditRuleDialog&>(ruleShown);
+                                            EXPECT_EQ(ruleShown.GetTitle(), "New unit mapping");
+                                            const eUnitRef celsius =
+                                                theUnitRegistry->findUnitByXmlName(wxString::FromUTF8("°C"));
+                                            rule.selectUnit(celsius.quantity, celsius.unit);
+                                            clickOk(ruleShown);
+                                        });
+                        for (const eImportTreeInput& input : tree.inputs())
+                            EXPECT_FALSE(input.warnings[2]) << input.name;
+                        EXPECT_EQ(tree.inputs()[0].texts[3], wxString::FromUTF8("°C"));
+                        EXPECT_FALSE(dialog.isAddUnitEnabled());
+                        dialog.selectAll(true);
+                        clickOk(shown);
+                    });
+    EXPECT_EQ(result, 0);
+    EXPECT_THAT(prompter.messages, testing::Contains("Unit mapping file has been changed.\nDo you want to save it?"));
+    ASSERT_THAT(readFile(mapPath), HasSubstr("degC"));
+    EXPECT_EQ(frames.count(), 2);
+    EXPECT_EQ(theUndoHistory->stepName(0), "Load DBC File");
+
+    // The next import starts with the saved rules.
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        EXPECT_EQ(dialog.unitMap().path(), mapPath);
+                        EXPECT_FALSE(dialog.tree().inputs()[0].warnings[2]);
+                        shown.EndModal(wxID_CANCEL);
+                    });
+}
+
+TEST_F(ImportDialogs, AFailedLoadOfARuleFileEmptiesTheFieldAndTheUnits)
+{
+    const wxString dbcPath = writeFile("car.dbc", carDbc);
+    const wxString good = writeFile("good.unitmap", std::string{"<?xml version=\"1.0\"?>\n<UnitMap><unit from=\"degC\" "
+                                                                "to=\"\xC2\xB0"
+                                                                "C\" caseSensitive=\"0\" scale=\"1\" "
+                                                                "offset=\"0\"/></UnitMap>\n"});
+    const wxString broken = writeFile("broken.unitmap", "<unitmap");
+    prompter.files = {good, broken};
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        dialog.OnLoadUnitMap();
+                        EXPECT_FALSE(dialog.tree().inputs()[0].warnings[2]);
+                        EXPECT_EQ(dialog.unitMap().path(), good);
+                        dialog.OnLoadUnitMap();
+                        EXPECT_TRUE(dialog.unitMap().path().empty());
+                        EXPECT_TRUE(dialog.tree().inputs()[0].warnings[2]) << "The rows show that the rules are gone.";
+                        EXPECT_THAT(prompter.messages.back(), HasSubstr("broken.unitmap"));
+                        shown.EndModal(wxID_CANCEL);
+                    });
+    EXPECT_EQ(frames.count(), 0);
+}
