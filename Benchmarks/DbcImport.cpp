@@ -1,9 +1,16 @@
-// Reading a DBC file of 5,000 signals, as a car's whole bus has, against reading the file and splitting it into
-// lines of their own.
+// Reading a DBC file of 5,000 signals, as a car's whole bus has, and building the rows that the import offers,
+// against reading the file and splitting it into lines of their own. And one keystroke in the import dialog's filter
+// on that file, against a plain repaint of its list.
+#include "Model/CanFiles/DbcImport.h"
 #include "Bench.h"
 #include "Common/Files.h"
 #include "Model/CanFiles/DbcReader.h"
+#include "Support/ModelTest.h"
 #include "Support/Sandbox.h"
+#include "Support/Windows/WindowTest.h"
+#include "UI/CanFiles/ImportDbcDialog.h"
+#include "UI/CanFiles/ImportTreeView.h"
+#include "Yardsticks/ScreenFloor.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -57,6 +64,10 @@ double measure()
         if (!dbc.loadDbcFile(path) || dbc.messages.size() != messageCount ||
             dbc.messages.back().signals.size() != signalsPerMessage)
             throw std::runtime_error{"The DBC file was not read whole."};
+        // The project has no element, so every name is free but for those of the file.
+        const eDbcImport import{std::move(dbc), [](const wxString&) { return false; }};
+        if (import.rows().size() != messageCount * signalsPerMessage)
+            throw std::runtime_error{"The rows were not built."};
     };
     const double ours = bestSeconds(read, runs);
     const double yardstick = bestSeconds(split, runs);
@@ -66,4 +77,53 @@ double measure()
 }
 
 const eBenchmark benchmark{"dbc-import", 3.0, measure};
+
+// One keystroke in the filter rebuilds the list once, from asking until the X server has the picture.
+double measureFilter()
+{
+    startToolkit();
+    const eSandbox sandbox;
+    const eControlObjects controls;
+    const eModelObjects model;
+    loadShippedDescription();
+    const wxString path = sandbox.writeFile("car.dbc", carDbc());
+
+    eImportDbcDialog dialog{nullptr, "Import DBC file: car.dbc"};
+    if (!dialog.loadDbc(path))
+        throw std::runtime_error{"The DBC file was not read."};
+    dialog.SetSize(1600, 1000);
+    showAndActivate(&dialog);
+    eImportTreeView& view = *dialog.treeView();
+    eScreenFloor server{view};
+
+    constexpr int runs = 10;
+    double ours = HUGE_VAL;
+    double yardstick = HUGE_VAL;
+    // Each run types one more character, and then takes it back.
+    const std::array<wxString, 2> filters = {"signal_1", "signal_12"};
+    for (int run = 0; run < runs; ++run)
+    {
+        server.sync();
+        ours = std::min(ours, bestSeconds(
+                                  [&] {
+                                      dialog.setFilter(filters[run % 2]);
+                                      view.Update();
+                                      server.sync();
+                                  },
+                                  1));
+        if (dialog.tree().topNodes().empty())
+            throw std::runtime_error{"The filter left nothing."};
+        yardstick = std::min(yardstick, bestSeconds(
+                                            [&] {
+                                                view.Refresh();
+                                                view.Update();
+                                                server.sync();
+                                            },
+                                            1));
+    }
+    dialog.Destroy();
+    return ours / yardstick;
+}
+
+const eBenchmark filterBenchmark{"dbc-filter", 2.0, measureFilter};
 } // namespace

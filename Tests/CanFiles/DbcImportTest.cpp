@@ -83,7 +83,7 @@ TEST_F(DbcImport, RowsGetNamesThatAreFreeInTheProjectAndTheFile)
     const eDbcImport import{readDbc(text)};
     std::map<std::string, std::vector<std::string>> names;
     for (const eDbcRow& row : import.rows())
-        names[row.signalName.utf8_string()].push_back(row.channelName.utf8_string());
+        names[row.signalName().utf8_string()].push_back(row.channelName().utf8_string());
     EXPECT_THAT(names["Temp"], ElementsAre("Temp-1", "Temp-2"));
     EXPECT_THAT(names["Rpm"], ElementsAre("Rpm-2")) << "The project has Rpm.";
     EXPECT_THAT(names["Speed"], ElementsAre("Speed-1"));
@@ -95,7 +95,7 @@ TEST_F(DbcImport, RowsGetNamesThatAreFreeInTheProjectAndTheFile)
     EXPECT_EQ(umlauts[0], wxString::FromUTF8("ÄÖÜÄÖÜÄÖÜÄÖÜÄÖ-1").utf8_string());
     EXPECT_EQ(umlauts[1], wxString::FromUTF8("ÄÖÜÄÖÜÄÖÜÄÖÜÄÖ-2").utf8_string());
     for (const eDbcRow& row : import.rows())
-        EXPECT_LE(row.channelName.utf8_string().size(), 30u);
+        EXPECT_LE(row.channelName().utf8_string().size(), 30u);
 }
 
 TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
@@ -106,7 +106,7 @@ TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
     units.addRule({.from = "rpm", .to = "", .caseSensitive = false, .scale = 2, .offset = 3});
     import.translateUnits(units);
     for (eDbcRow& row : import.rows())
-        row.checked = row.signalName != "PageB" && row.signalName != "Sel";
+        row.checked = row.signalName() != "PageB" && row.signalName() != "Sel";
     const eImportOutcome outcome = importDbcRows(import, 1, nullptr);
     ASSERT_TRUE(outcome.applied);
     EXPECT_TRUE(outcome.messages.empty());
@@ -230,12 +230,12 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
         auto& values = shown.emplace_back();
         for (const eDbcRow& row : import.rows())
         {
-            const uint32_t id = channelRef::id(parseChannelRef(row.channelName));
+            const uint32_t id = channelRef::id(parseChannelRef(row.channelName()));
             const eLogChannel* samples = theLogStore->channel(id);
             if (!samples || samples->buffers().empty() || samples->buffers().back().sampleCount() == 0)
                 continue;
             const auto& run = samples->buffers().back();
-            values[row.channelName.utf8_string()] =
+            values[row.channelName().utf8_string()] =
                 theLogMap->getChannelDef(id).rawToValue(run.getSample(run.sampleCount() - 1));
         }
     }
@@ -250,7 +250,7 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
             const eDbcMessage& message = import.dbc().messages[static_cast<size_t>(row.message)];
             if (message.id != sent[line].first)
                 continue;
-            const auto peerValue = expected.find(std::to_string(line) + " " + row.signalName.utf8_string());
+            const auto peerValue = expected.find(std::to_string(line) + " " + row.signalName().utf8_string());
             if (peerValue == expected.end())
                 continue; // A page that the frame did not select.
             // The log keeps signed 32-bit samples: an unsigned 32-bit raw value from 2^31 on cannot be shown.
@@ -258,10 +258,10 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
             const double raw = (peerValue->second - signal.offset) / signal.factor;
             if (signal.bitCount == 32 && !signal.isSigned && raw >= 2147483648.0)
                 continue;
-            const auto value = shown[round].find(row.channelName.utf8_string());
-            ASSERT_NE(value, shown[round].end()) << row.channelName << " is not in the log.";
+            const auto value = shown[round].find(row.channelName().utf8_string());
+            ASSERT_NE(value, shown[round].end()) << row.channelName() << " is not in the log.";
             EXPECT_NEAR(value->second, peerValue->second, 1e-4 * std::max(1.0, std::abs(peerValue->second)))
-                << row.channelName << " in round " << round;
+                << row.channelName() << " in round " << round;
             ++compared;
         }
     }

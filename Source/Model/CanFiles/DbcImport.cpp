@@ -5,6 +5,9 @@
 #include "Model/Elements/Adapter.h"
 #include "Model/Elements/AdapterRegistry.h"
 
+#include <bit>
+#include <cwctype>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -42,9 +45,8 @@ eDbcImport::eDbcImport(eDbcConverter dbc, eNameCheck isNameTaken)
             eDbcRow& row = m_rows.emplace_back();
             row.message = static_cast<int>(m);
             row.signal = static_cast<int>(s);
-            row.messageName = message.name;
-            row.signalName = message.signals[s].name;
-            row.dbcUnit = message.signals[s].unit;
+            row.dbcMessage = &message;
+            row.dbcSignal = &message.signals[s];
         }
     }
     assignNames();
@@ -52,45 +54,161 @@ eDbcImport::eDbcImport(eDbcConverter dbc, eNameCheck isNameTaken)
 
 const eDbcSignal& eDbcImport::signal(const eDbcRow& row) const
 {
-    return m_dbc.messages.at(static_cast<size_t>(row.message)).signals.at(static_cast<size_t>(row.signal));
+    return *row.dbcSignal;
 }
 
-bool eDbcImport::isNameFree(const wxString& name) const
+namespace
 {
-    return !m_takenNames.contains(name.Lower()) && !m_isNameTaken(name);
+wchar_t foldCase(wchar_t c)
+{
+    if (c < 128)
+        return c >= 'A' && c <= 'Z' ? static_cast<wchar_t>(c + ('a' - 'A')) : c;
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
-wxString eDbcImport::makeUniqueChannelName(const wxString& name, bool only)
+std::wstring_view viewOf(const wxString& text)
 {
-    const bool free = isNameFree(name);
+    return {text.wc_str(), text.length()};
+}
+
+// Whether the UTF-8 form of the text is longer than `limit` bytes, without making it.
+bool utf8Exceeds(const wxString& text, size_t limit)
+{
+    if (text.length() * 4 <= limit)
+        return false;
+    size_t bytes = 0;
+    for (const wchar_t c : viewOf(text))
+    {
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes > limit)
+            return true;
+    }
+    return false;
+}
+}
+
+size_t eDbcImport::eNoCaseHash::operator()(std::wstring_view text) const
+{
+    size_t hash = 14695981039346656037ull;
+    for (const wchar_t c : text)
+        hash = (hash ^ static_cast<size_t>(foldCase(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool eDbcImport::eNoCaseEqual::operator()(std::wstring_view a, std::wstring_view b) const
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return foldCase(x) == foldCase(y); });
+}
+
+namespace
+{
+// The rows' base names, letter case ignored: how many rows share each, and whether a row named so far took it. A
+// table of open addressing, as thousands of names are looked up several times each.
+class eBaseNames
+{
+public:
+    explicit eBaseNames(size_t names) : m_slots(std::bit_ceil(std::max<size_t>(16, 2 * names))) {}
+
+    size_t add(std::wstring_view name)
+    {
+        const size_t slot = probe(name, eDbcImport::eNoCaseHash{}(name));
+        m_slots[slot].name = name;
+        m_slots[slot].used = true;
+        ++m_slots[slot].count;
+        return slot;
+    }
+
+    int count(size_t slot) const { return m_slots[slot].count; }
+    void take(size_t slot) { m_slots[slot].taken = true; }
+    bool isTaken(std::wstring_view name) const
+    {
+        const eSlot& slot = m_slots[probe(name, eDbcImport::eNoCaseHash{}(name))];
+        return slot.used && slot.taken;
+    }
+    bool isTaken(size_t slot) const { return m_slots[slot].taken; }
+
+private:
+    struct eSlot
+    {
+        std::wstring_view name;
+        int count = 0;
+        bool used = false;
+        bool taken = false;
+    };
+
+    // The slot of the name, or the free one where it would go.
+    size_t probe(std::wstring_view name, size_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask)
+            if (!m_slots[slot].used || eDbcImport::eNoCaseEqual{}(m_slots[slot].name, name))
+                return slot;
+    }
+
+    std::vector<eSlot> m_slots;
+};
+
+// The name unchanged when `only` and free, else the base, "-" and the first free number: nothing when it may stay.
+template <class IsFree>
+std::optional<wxString> makeUniqueChannelName(const wxString& name, bool only, bool free, const IsFree& isFree)
+{
     if (only && free)
-        return name;
+        return std::nullopt;
     auto [base, number] = splitNameSuffix(name, free ? 0 : 1);
     for (unsigned n = number + 1;; ++n)
     {
         const wxString suffix = wxString::Format("-%u", n);
         // Cut by UTF-8 bytes, as the name check counts them, at a character boundary.
         base = truncateToUtf8Length(base, maxChannelNameBytes - suffix.length());
-        if (const wxString candidate = base + suffix; isNameFree(candidate))
+        if (wxString candidate = base + suffix; isFree(candidate))
             return candidate;
     }
+}
 }
 
 void eDbcImport::assignNames()
 {
-    std::unordered_map<std::wstring, int> counts;
-    std::vector<wxString> bases;
+    // Long names cut to what a channel takes; the others are the signals' own.
+    std::deque<wxString> cut;
+    std::vector<const wxString*> bases;
+    std::vector<size_t> slots;
     bases.reserve(m_rows.size());
+    slots.reserve(m_rows.size());
+    eBaseNames names{m_rows.size()};
     for (const eDbcRow& row : m_rows)
     {
-        bases.push_back(truncateToUtf8Length(row.signalName, maxChannelNameBytes));
-        ++counts[bases.back().Lower().ToStdWstring()];
+        const wxString& name = row.signalName();
+        bases.push_back(utf8Exceeds(name, maxChannelNameBytes)
+                            ? &cut.emplace_back(truncateToUtf8Length(name, maxChannelNameBytes))
+                            : &name);
+        slots.push_back(names.add(viewOf(*bases.back())));
     }
+
+    // Numbered names, which no row has as its base.
+    std::unordered_set<std::wstring, eNoCaseHash, eNoCaseEqual> numbered;
+    const auto isFree = [&](const wxString& candidate) {
+        const std::wstring_view view = viewOf(candidate);
+        return !names.isTaken(view) && (numbered.empty() || !numbered.contains(std::wstring{view})) &&
+               !m_isNameTaken(candidate);
+    };
     for (size_t r = 0; r < m_rows.size(); ++r)
     {
-        const bool only = counts[bases[r].Lower().ToStdWstring()] == 1;
-        m_rows[r].channelName = makeUniqueChannelName(bases[r], only);
-        m_takenNames.insert(m_rows[r].channelName.Lower());
+        eDbcRow& row = m_rows[r];
+        const bool free = !names.isTaken(slots[r]) &&
+                          (numbered.empty() || !numbered.contains(std::wstring{viewOf(*bases[r])})) &&
+                          !m_isNameTaken(*bases[r]);
+        if (auto name = makeUniqueChannelName(*bases[r], names.count(slots[r]) == 1, free, isFree))
+        {
+            row.proposedName = std::move(*name);
+            numbered.insert(std::wstring{viewOf(row.proposedName)});
+        }
+        else
+        {
+            if (bases[r] != &row.signalName())
+                row.proposedName = *bases[r];
+            names.take(slots[r]);
+        }
     }
 }
 
@@ -99,7 +217,7 @@ void eDbcImport::translateUnits(eUnitMap& unitMap)
     for (eDbcRow& row : m_rows)
     {
         row.unit = {};
-        row.unitResolved = unitMap.convertUnit(row.dbcUnit, row.unit);
+        row.unitResolved = unitMap.convertUnit(row.dbcUnit(), row.unit);
         row.channelUnit = row.unitResolved ? row.unit.unitText : wxString{};
     }
 }
@@ -149,7 +267,7 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
             const eUnitMapResult& unit = row.unit;
             const double scale = row.unitResolved ? unit.scale : 1;
             const double offset = row.unitResolved ? s.offset * unit.scale + unit.offset : s.offset;
-            return importedChannel(row.channelName, bits, s.startBit, !s.isMotorola, s.isSigned,
+            return importedChannel(row.channelName(), bits, s.startBit, !s.isMotorola, s.isSigned,
                                    row.unitResolved ? unitIdOf(unit) : 0, s.factor * scale, offset);
         };
 

@@ -7,22 +7,28 @@
 #include "Model/CanFiles/UnitMap.h"
 
 #include <functional>
-#include <set>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
+// The texts are those of the file: a row points into its import's messages, and copies only a name it changed.
 struct eDbcRow
 {
     int message = 0; // In the file's order of messages.
     int signal = 0;  // Within its message.
-    wxString messageName;
-    wxString signalName;
-    wxString dbcUnit;
-    wxString channelName;
-    wxString channelUnit; // Empty when the unit does not resolve.
+    const eDbcMessage* dbcMessage = nullptr;
+    const eDbcSignal* dbcSignal = nullptr;
+    wxString proposedName; // Empty when the channel takes the signal's name.
+    wxString channelUnit;  // Empty when the unit does not resolve.
     bool unitResolved = false;
     eUnitMapResult unit;
     bool checked = false;
 
-    bool nameDiffers() const { return channelName != signalName; }
+    const wxString& messageName() const { return dbcMessage->name; }
+    const wxString& signalName() const { return dbcSignal->name; }
+    const wxString& dbcUnit() const { return dbcSignal->unit; }
+    const wxString& channelName() const { return proposedName.empty() ? dbcSignal->name : proposedName; }
+    bool nameDiffers() const { return !proposedName.empty(); }
     bool hasWarning() const { return nameDiffers() || !unitResolved; }
 };
 
@@ -35,6 +41,9 @@ public:
     // Names are checked against the project's elements and channels.
     explicit eDbcImport(eDbcConverter dbc);
     eDbcImport(eDbcConverter dbc, eNameCheck isNameTaken);
+    // The rows point into the messages.
+    eDbcImport(const eDbcImport&) = delete;
+    eDbcImport& operator=(const eDbcImport&) = delete;
 
     const eDbcConverter& dbc() const { return m_dbc; }
     std::vector<eDbcRow>& rows() { return m_rows; }
@@ -51,15 +60,22 @@ public:
     // name, the mapped unit, factor x scale and offset x scale + the rule's offset.
     std::vector<eImportFrame> frames(uint8_t bus, std::vector<wxString>& skipped) const;
 
+    // Letter case ignored, without copying the texts.
+    struct eNoCaseHash
+    {
+        size_t operator()(std::wstring_view text) const;
+    };
+    struct eNoCaseEqual
+    {
+        bool operator()(std::wstring_view a, std::wstring_view b) const;
+    };
+
 private:
     void assignNames();
-    bool isNameFree(const wxString& name) const;
-    wxString makeUniqueChannelName(const wxString& name, bool only);
 
     eDbcConverter m_dbc;
     eNameCheck m_isNameTaken;
     std::vector<eDbcRow> m_rows;
-    std::set<wxString> m_takenNames; // Of the rows named so far, in lower case.
 };
 
 // Builds the frames of the checked rows on the bus and imports them as the undo step "Load DBC File". The messages

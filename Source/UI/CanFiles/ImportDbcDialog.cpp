@@ -196,12 +196,12 @@ void eImportDbcDialog::fillRows()
     {
         eImportTreeInput& input = inputs.emplace_back();
         input.group = row.message;
-        input.groupLabel = row.messageName;
-        input.name = row.signalName;
-        input.texts = {row.signalName, row.channelName, row.dbcUnit, row.channelUnit};
+        input.groupLabel = row.messageName();
+        input.name = row.signalName();
+        input.texts = {row.signalName(), row.channelName(), row.dbcUnit(), row.channelUnit};
         input.warnings[channelNameColumn] = row.nameDiffers();
         input.warnings[dbcUnitColumn] = !row.unitResolved;
-        input.searched = {row.signalName, row.dbcUnit};
+        input.searched = {row.signalName(), row.dbcUnit()};
         input.checked = row.checked;
     }
     // The ticks live in the tree while the dialog is open; a refill keeps them.
@@ -292,7 +292,7 @@ void eImportDbcDialog::addRuleFor(int node)
     if (row.unitResolved)
         return;
     eDbcEditRuleDialog dialog{this, "New unit mapping"};
-    dialog.initNewRule(row.dbcUnit);
+    dialog.initNewRule(row.dbcUnit());
     if (dialog.ShowModal() == wxID_OK)
     {
         eUnitMapRule rule{.from = {}, .to = {}, .caseSensitive = false, .scale = 1.0, .offset = 0.0};
