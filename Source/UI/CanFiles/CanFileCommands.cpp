@@ -1,5 +1,6 @@
 #include "UI/CanFiles/CanFileCommands.h"
 
+#include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
 #include "Model/CanFiles/DbcReader.h"
@@ -47,8 +48,14 @@ void convertDbcToCanx()
     if (!path)
         return;
     const std::vector<wxString> texts = eDbcConverter::convertFile(*path);
+    const wxString canxPath = replaceFileExtension(*path, "canx");
     for (size_t i = 0; i < texts.size(); ++i)
-        showMessageBox(texts[i], wxOK | (i + 1 == texts.size() ? wxICON_INFORMATION : wxICON_WARNING));
+    {
+        // The last text is the unit report when the file was written.
+        const bool isReport = i + 1 == texts.size() && !texts[i].StartsWith("Failed");
+        showMessageBox(isReport ? wxString::Format("Written: %s\n\n%s", canxPath, texts[i]) : texts[i],
+                       wxOK | (isReport ? wxICON_INFORMATION : wxICON_WARNING));
+    }
 }
 
 bool exportStandardMessagesCanx()

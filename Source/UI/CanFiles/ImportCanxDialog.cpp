@@ -81,7 +81,10 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
     m_bus->SetSelection(0);
     addRow({busLabel, m_bus});
     wxStaticText* baseLabel = label(this, "Base ID (hex):");
-    m_baseSpin = new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 0x7FF, 0};
+    // Wide enough for an extended identifier in hexadecimal; attach then sets the range of the type.
+    m_baseSpin = new wxSpinCtrl{this, wxID_ANY,   {},        wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                0,    0x1FFFFFFF, 0x1FFFFFFF};
+    m_baseSpin->SetBase(16);
     m_baseSpin->SetMinSize({std::max(fieldWidth, m_baseSpin->GetBestSize().x), -1});
     m_idType = new wxChoice{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxArrayString{2, std::array<wxString, 2>{"Standard", "Extended"}.data()}};
@@ -122,7 +125,6 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
 
     m_name->SetValue(choice.import.mobName());
     m_name->Disable();
-    m_baseSpin->SetBase(16);
     m_baseId.attach(choice.baseId, m_baseSpin, m_idType);
     m_filter->MoveAfterInTabOrder(m_showFrames);
     m_view->MoveAfterInTabOrder(m_filter);
