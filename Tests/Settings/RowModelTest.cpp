@@ -96,6 +96,13 @@ TEST_F(RowModel, AGroupCanBeClosedUnderAFilter)
     model.toggleExpanded(0);
     model.rebuildRows();
     EXPECT_THAT(listed(), ElementsAre("Ignition", "Idle", ".Timing"));
+
+    // Another filter opens it again, and so does the same one typed anew.
+    model.setFilter("timin");
+    EXPECT_THAT(listed(), ElementsAre("Ignition", ".Timing", "..Advance", "Idle", ".Timing"));
+    model.toggleExpanded(0);
+    model.setFilter("timin");
+    EXPECT_THAT(listed(), ElementsAre("Ignition", ".Timing", "..Advance", "Idle", ".Timing"));
 }
 
 TEST_F(RowModel, AValueSwitchesItsChildrenOn)

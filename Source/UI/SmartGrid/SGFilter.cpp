@@ -4,6 +4,14 @@
 
 #include <algorithm>
 
+uint64_t characterBits(std::wstring_view text)
+{
+    uint64_t bits = 0;
+    for (const wchar_t character : text)
+        bits |= uint64_t{1} << (static_cast<uint32_t>(character) % 64);
+    return bits;
+}
+
 wxSGFilter::wxSGFilter(const wxString& text)
 {
     for (const wxString& alternative : splitAndTrim(text.Lower(), ','))
@@ -17,7 +25,10 @@ wxSGFilter::wxSGFilter(const wxString& text)
     for (const wxSGFilterGroup& words : m_groups)
         for (const std::wstring& word : words)
             if (std::ranges::find(m_words, word) == m_words.end())
+            {
                 m_words.push_back(word);
+                m_wordCharacters.push_back(characterBits(word));
+            }
     if (!hasFewWords())
         return;
     for (const wxSGFilterGroup& words : m_groups)
@@ -29,11 +40,12 @@ wxSGFilter::wxSGFilter(const wxString& text)
     }
 }
 
-uint64_t wxSGFilter::wordsIn(std::wstring_view lowerCaseLabel) const
+uint64_t wxSGFilter::wordsIn(std::wstring_view lowerCaseLabel, uint64_t labelCharacters) const
 {
     uint64_t bits = 0;
     for (size_t i = 0; i < m_words.size() && i < maxWords; ++i)
-        if (lowerCaseLabel.find(m_words[i]) != std::wstring_view::npos)
+        if ((labelCharacters & m_wordCharacters[i]) == m_wordCharacters[i] &&
+            lowerCaseLabel.find(m_words[i]) != std::wstring_view::npos)
             bits |= uint64_t{1} << i;
     return bits;
 }

@@ -5,12 +5,14 @@
 #include "Model/Description/ProjectItem.h"
 #include "Model/Image/ParamList.h"
 #include "UI/SmartGrid/SGEditors.h"
+#include "UI/SmartGrid/SGFilter.h"
 #include "UI/wx/Theme.h"
 
 #include <algorithm>
 
 wxSGProperty::wxSGProperty(const wxString& rowLabel, const wxString& rowUnits)
-    : label(rowLabel), lowerCaseLabel(rowLabel.Lower().ToStdWstring()), units(rowUnits)
+    : label(rowLabel), lowerCaseLabel(rowLabel.Lower().ToStdWstring()), labelCharacters(characterBits(lowerCaseLabel)),
+      units(rowUnits)
 {
 }
 

@@ -27,6 +27,7 @@ public:
 
     const wxString label;
     const std::wstring lowerCaseLabel; // What the filter searches.
+    const uint64_t labelCharacters;    // Of lowerCaseLabel, by characterBit().
     wxString units;
     wxString icon; // A name of the icon library.
     int32_t minValue = std::numeric_limits<int32_t>::min();
@@ -39,7 +40,9 @@ public:
     bool valued = false; // It has no expander; its children are listed while its value is not 0.
     bool readOnly = false;
     bool expanded = false;
-    bool filterExpanded = true; // Takes the place of `expanded` while a filter is active.
+    // Take the place of `expanded` while a filter is active: what was set in the filter's turn, and otherwise true.
+    bool filterExpanded = true;
+    unsigned filterTurn = 0;
     bool countVisible = true;
     bool itemVisible = true;
 

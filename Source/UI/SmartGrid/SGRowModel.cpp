@@ -64,7 +64,7 @@ private:
         bool matched = ancestorMatched;
         if (!ancestorMatched && filter.hasFewWords())
         {
-            m_pathWords |= filter.wordsIn(property.lowerCaseLabel);
+            m_pathWords |= filter.wordsIn(property.lowerCaseLabel, property.labelCharacters);
             matched = filter.matchesWords(m_pathWords);
         }
         else if (!ancestorMatched)
@@ -116,7 +116,9 @@ wxSGProperty* wxSGRowModel::getCurrentProperty() const
 
 bool wxSGRowModel::isExpanded(const wxSGProperty& property) const
 {
-    return m_filter.isActive() ? property.filterExpanded : property.expanded;
+    if (!m_filter.isActive())
+        return property.expanded;
+    return property.filterTurn != m_filterTurn || property.filterExpanded;
 }
 
 void wxSGRowModel::resetRows()
@@ -146,7 +148,8 @@ void wxSGRowModel::rebuildRows()
 void wxSGRowModel::setFilter(const wxString& text)
 {
     m_filter = wxSGFilter{text};
-    forEachBelow(root, [](wxSGProperty& property) { property.filterExpanded = true; });
+    // Every group is open again under it.
+    ++m_filterTurn;
     rebuildRows();
     m_firstRow = getFirstRowForBottom(m_currentRow);
 }
@@ -155,6 +158,7 @@ void wxSGRowModel::toggleExpanded(size_t row)
 {
     wxSGProperty& property = *m_rows[row].property;
     property.expanded = property.filterExpanded = !isExpanded(property);
+    property.filterTurn = m_filterTurn;
 
     size_t end = row + 1;
     while (end < m_rows.size() && m_rows[end].depth > m_rows[row].depth)
@@ -171,7 +175,10 @@ void wxSGRowModel::toggleExpanded(size_t row)
 
 void wxSGRowModel::collapseAll()
 {
-    forEachBelow(root, [](wxSGProperty& property) { property.expanded = property.filterExpanded = false; });
+    forEachBelow(root, [this](wxSGProperty& property) {
+        property.expanded = property.filterExpanded = false;
+        property.filterTurn = m_filterTurn;
+    });
     resetRows();
 }
 

@@ -79,6 +79,7 @@ private:
 
     std::vector<wxSGRow> m_rows;
     wxSGFilter m_filter;
+    unsigned m_filterTurn = 1; // Counts the changes of filter.
     size_t m_firstRow = 0;
     size_t m_currentRow = 0;
     int m_rowHeight = 20;
