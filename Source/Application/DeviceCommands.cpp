@@ -13,6 +13,7 @@
 #include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 #include "UI/Dialogs/SelectDeviceDialog.h"
+#include "UI/Keypads/PinoutCommand.h"
 #include "UI/Panes/Commands.h"
 
 #include <wx/datetime.h>
@@ -164,4 +165,5 @@ void addDeviceCommands(eCommandTable& commands)
     commands.add(command::writeTestPageUrl, [] { theCommManager->writeDeviceUrl(getWebAddress() + "/devicetest"); });
     commands.add(command::writeEmptyUrl, [] { theCommManager->writeDeviceUrl({}); });
     commands.add(command::writeZeroUrl, [] { theCommManager->writeDeviceUrl(wxString{'\0', 1}); });
+    commands.add(command::pinoutPage, [] { writePinoutPage(); });
 }

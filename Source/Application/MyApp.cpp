@@ -13,6 +13,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
+#include "UI/Keypads/KeyPalette.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
 
@@ -79,6 +80,7 @@ int MyApp::OnRun()
 int MyApp::OnExit()
 {
     m_objects.reset();
+    releaseKeyboardPalettes();
     return 0;
 }
 

@@ -55,6 +55,8 @@ std::unique_ptr<wxXmlDocument> canxToXml(const eCanxDocument& document)
                 setOptional(node, "byteOffset", channel.byteOffset);
                 setOptional(node, "bitCount", channel.bitCount);
                 setOptional(node, "bitPosition", channel.bitPosition);
+                setOptional(node, "min", channel.min);
+                setOptional(node, "max", channel.max);
                 setOptional(node, "decimalPlaces", channel.decimalPlaces);
                 setOptional(node, "multiplier", channel.multiplier);
                 setOptional(node, "divider", channel.divider);

@@ -19,6 +19,8 @@ struct eCanxChannel
     std::optional<int> byteOffset;
     std::optional<int> bitCount;
     std::optional<int> bitPosition;
+    std::optional<int> min; // The range of a keyboard button's states.
+    std::optional<int> max;
     std::optional<int> decimalPlaces;
     std::optional<int> multiplier;
     std::optional<int> divider;
