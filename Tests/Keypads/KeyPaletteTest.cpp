@@ -1,6 +1,6 @@
+#include "UI/Keypads/KeyPalette.h"
 #include "Model/Keypads/KeyCodes.h"
 #include "Support/Windows/WindowTest.h"
-#include "UI/Keypads/KeyPalette.h"
 
 #include <wx/filename.h>
 

@@ -1,7 +1,7 @@
+#include "Model/Keypads/KeypadLayout.h"
 #include "Model/CanFrames/ChannelDecoding.h"
 #include "Model/Keypads/ButtonRows.h"
 #include "Model/Keypads/KeyboardSettings.h"
-#include "Model/Keypads/KeypadLayout.h"
 #include "Support/Test.h"
 
 #include <wx/sstream.h>
@@ -53,8 +53,8 @@ TEST(KeypadGrid, OtherMakersHaveTensAsColumnsAndUnitsAsRowsAndNeverMoreThanTwent
         uint8_t type;
         int columns, rows;
         size_t keys;
-    } cases[] = {{234, 3, 4, 12}, {45, 4, 5, 20}, {254, 5, 4, 20}, {142, 4, 2, 8},
-                 {10, 1, 0, 0},   {100, 0, 0, 0}, {55, 5, 5, 20},  {99, 9, 9, 20}, {255, 5, 5, 20}};
+    } cases[] = {{234, 3, 4, 12}, {45, 4, 5, 20}, {254, 5, 4, 20}, {142, 4, 2, 8}, {10, 1, 0, 0},
+                 {100, 0, 0, 0},  {55, 5, 5, 20}, {99, 9, 9, 20},  {255, 5, 5, 20}};
     for (const Case& c : cases)
     {
         const eKeyGrid grid = keyGridOf(c.type);
@@ -147,8 +147,9 @@ TEST(KeypadSpeed, TheWarningButtonAndItsMessage)
     EXPECT_FALSE(sevenColours.isWarning);
     EXPECT_EQ(sevenColours.text, "Please verify CANbus speed.\n\nDefault CANbus speed of Halvorn keyboard is 500 "
                                  "kbps, but CAN1 uses 1 Mbps.");
-    EXPECT_EQ(speedMessage(45, 1, speeds).text,
-              "Incompatible CANbus speed.\n\nLife Racing keyboard requires CANbus speed 1 Mbps, but CAN2 uses 500 kbps.");
+    EXPECT_EQ(
+        speedMessage(45, 1, speeds).text,
+        "Incompatible CANbus speed.\n\nLife Racing keyboard requires CANbus speed 1 Mbps, but CAN2 uses 500 kbps.");
     EXPECT_TRUE(speedMessage(142, 1, speeds).text.Contains("MoTeC/RaceGrade"));
 }
 
@@ -193,8 +194,7 @@ TEST(KeypadExport, MakerButtonsAreNibblesWithTheEvenColumnHigh)
         EXPECT_EQ(canStartBit(type, byteOffset, bitPosition), (7 - byteOffset) * 8 + bitPosition);
     }
     EXPECT_THAT(read, ElementsAre(std::tuple{"k_button1", 0, 4, "1..3"}, std::tuple{"k_button2", 0, 0, "0..1"},
-                                  std::tuple{"k_button3", 3, 4, "0..2"},
-                                  std::tuple{"named_but_typeless", 3, 0, "0..0"},
+                                  std::tuple{"k_button3", 3, 4, "0..2"}, std::tuple{"named_but_typeless", 3, 0, "0..0"},
                                   std::tuple{"k_button4", 5, 0, "0..3"}));
 }
 
@@ -251,8 +251,8 @@ TEST(ButtonRows, LatchingSwitchShowsItsStatesColoursAndChannels)
     EXPECT_EQ(rows.lastStateMax, 3);
     EXPECT_EQ(rows.defaultStateMax, 3);
 
-    EXPECT_EQ(buttonRowsOf(1, 2, 1, 0, 0, 9).lastState, 3);  // last = first - 1: two states
-    EXPECT_EQ(buttonRowsOf(1, 2, 0, 0, 0, 9).lastState, 5);  // further below: the most
+    EXPECT_EQ(buttonRowsOf(1, 2, 1, 0, 0, 9).lastState, 3); // last = first - 1: two states
+    EXPECT_EQ(buttonRowsOf(1, 2, 0, 0, 0, 9).lastState, 5); // further below: the most
     EXPECT_EQ(buttonRowsOf(2, 2, 0, 0, 0, 9).lastState, 1);
     EXPECT_THAT(buttonRowsOf(1, 0, 3, 0, 0, 234).showColour, ElementsAre(false, false, false, false));
     EXPECT_FALSE(buttonRowsOf(1, 0, 3, 0, 0, 142).buttonTypeChoices);

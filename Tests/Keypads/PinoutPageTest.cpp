@@ -1,5 +1,5 @@
-#include "Core/DeviceManager.h"
 #include "Model/Keypads/PinoutPage.h"
+#include "Core/DeviceManager.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Keypads/PinoutCommand.h"
 #include "UI/Panes/Commands.h"
@@ -91,7 +91,8 @@ TEST_F(PinoutCommand, TheCommandOfTheProgramWritesThePage)
 {
     // The desktop's opener, as the program finds it on the path: it notes what it was asked to show.
     const wxString record = tempPath("opened.txt");
-    const wxString opener = writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.utf8_string() + "'\n");
+    const wxString opener =
+        writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.utf8_string() + "'\n");
     ASSERT_TRUE(wxFileName(opener).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
     wxString path;
     wxGetEnv("PATH", &path);

@@ -48,8 +48,8 @@ int nodeIdOf(uint8_t type, uint32_t canId)
     const int id = static_cast<int>(canId & 0xFFFF);
     int node = 0;
     if (usesRaceGradeIds(type))
-        node = raceGradeFirstNode + std::clamp((id - static_cast<int>(raceGradeBaseId)) / raceGradeStep, 0,
-                                               raceGradeSlots - 1);
+        node = raceGradeFirstNode +
+               std::clamp((id - static_cast<int>(raceGradeBaseId)) / raceGradeStep, 0, raceGradeSlots - 1);
     else
         node = id - static_cast<int>(canOpenBaseId);
     return std::clamp(node, firstNodeId, lastNodeId);

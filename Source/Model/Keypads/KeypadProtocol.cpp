@@ -17,9 +17,7 @@ constexpr uint8_t keyStateLength = 3;
 constexpr uint8_t obeyedLength = 8;
 } // namespace
 
-eKeypadProtocol::eKeypadProtocol(uint32_t makerCanId) : m_makerCanId{makerCanId}
-{
-}
+eKeypadProtocol::eKeypadProtocol(uint32_t makerCanId) : m_makerCanId{makerCanId} {}
 
 void eKeypadProtocol::setType(uint8_t type)
 {
@@ -107,7 +105,7 @@ eKeypadInput eKeypadProtocol::receive(const eCanFrame& frame) const
 wxString formatReceivedFrame(const eCanFrame& frame)
 {
     const auto& d = frame.data;
-    return wxString::Format("%03X: dlc=%i: %02X %02X %02X %02X   %02X %02X %02X %02X\n", frame.id, frame.dlc, d[0], d[1],
-                            d[2], d[3], d[4], d[5], d[6], d[7]);
+    return wxString::Format("%03X: dlc=%i: %02X %02X %02X %02X   %02X %02X %02X %02X\n", frame.id, frame.dlc, d[0],
+                            d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
 }
 } // namespace keypad

@@ -19,8 +19,8 @@ constexpr uint8_t emulatorDefaultType = 234;
 // What one received frame changes on the emulated keypad.
 struct eKeypadInput
 {
-    std::optional<uint64_t> leds;         // Key k owns bits 3k to 3k + 2.
-    std::optional<wxString> brightness;   // "50%"
+    std::optional<uint64_t> leds;       // Key k owns bits 3k to 3k + 2.
+    std::optional<wxString> brightness; // "50%"
 };
 
 class eKeypadProtocol

@@ -12,8 +12,8 @@ struct ePinoutKeyboard
 {
     wxString type; // The keyboard's type text.
     wxString name;
-    int bus = 0;         // 0 CAN1, 1 CAN2
-    uint32_t canId = 0;  // Bit 29 marks an extended identifier.
+    int bus = 0;        // 0 CAN1, 1 CAN2
+    uint32_t canId = 0; // Bit 29 marks an extended identifier.
 };
 
 struct ePinoutValues

@@ -72,7 +72,9 @@ wxImage tintImage(const wxImage& image, eRgb dark, eRgb light)
     tinted.SetAlpha();
     const unsigned char* source = image.GetData();
     unsigned char* target = tinted.GetData();
-    const auto mix = [](uint8_t d, uint8_t l, int t) { return static_cast<unsigned char>((d * (255 - t) + l * t) / 255); };
+    const auto mix = [](uint8_t d, uint8_t l, int t) {
+        return static_cast<unsigned char>((d * (255 - t) + l * t) / 255);
+    };
     for (int pixel = 0; pixel < width * height; ++pixel)
     {
         const int t = source[3 * pixel];
@@ -86,9 +88,7 @@ wxImage tintImage(const wxImage& image, eRgb dark, eRgb light)
 
 // --- The maker's palette ---
 
-eCanbusKeyboardPaletteBM::eCanbusKeyboardPaletteBM() : m_imageList(keySize, keySize, true, 1)
-{
-}
+eCanbusKeyboardPaletteBM::eCanbusKeyboardPaletteBM() : m_imageList(keySize, keySize, true, 1) {}
 
 void eCanbusKeyboardPaletteBM::loadAll(const wxString& folder)
 {
@@ -262,8 +262,7 @@ void releaseKeyboardPalettes()
     palettes().reset();
 }
 
-void setButtonPreview(const eCanbusKeyboardPalette& palette, wxBitmapButton* button, wxStaticText* label,
-                      uint16_t code)
+void setButtonPreview(const eCanbusKeyboardPalette& palette, wxBitmapButton* button, wxStaticText* label, uint16_t code)
 {
     const wxBitmap& bitmap = palette.getKeyBitmap(code);
     button->SetBitmap(bitmap.IsOk() ? bitmap : palettes()->blank, wxLEFT);

@@ -33,8 +33,7 @@ wxString getClientVersionText()
 ePinoutValues currentPinoutValues()
 {
     ePinoutValues values;
-    const auto& keyboards =
-        static_cast<const eCanbusKeyboardAdapter&>(theAdapterRegistry->kind(elementKind::keyboard));
+    const auto& keyboards = static_cast<const eCanbusKeyboardAdapter&>(theAdapterRegistry->kind(elementKind::keyboard));
     for (int i = 0; i < shownKeyboards && i < keyboards.count(); ++i)
         values.keyboards.push_back(
             {keyboards.describeFormula(i), keyboards.name(i), keyboards.canBus(i), keyboards.canId(i)});
