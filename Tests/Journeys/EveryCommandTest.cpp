@@ -28,7 +28,6 @@
 #include <wx/modalhook.h>
 #include <wx/toolbar.h>
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <ranges>
 #include <set>
@@ -41,31 +40,6 @@ enum class eLink
     offline,
     unpluggedInDialogs
 };
-
-// GTK's warnings, which otherwise only go to stderr, fail the test.
-void failOnGtkWarnings()
-{
-    struct eField
-    {
-        const char* key;
-        const char* value;
-        ptrdiff_t length;
-    };
-    using eWriter = int (*)(int level, const eField* fields, size_t count, void*);
-    const eWriter writer = [](int level, const eField* fields, size_t count, void*) {
-        constexpr int warningOrWorse = 4 | 8 | 16;
-        for (const eField& field : std::span{fields, count})
-        {
-            if (level & warningOrWorse && field.key == std::string_view{"MESSAGE"})
-                ADD_FAILURE() << "GTK: " << field.value;
-        }
-        return 1;
-    };
-    static std::once_flag installed;
-    std::call_once(installed,
-                   reinterpret_cast<void (*)(eWriter, void*, void*)>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func")),
-                   writer, nullptr, nullptr);
-}
 
 // Agrees to every question, presses OK in every dialog (and Cancel if it stays), and leaves every pop-up menu but the
 // one that the test chooses from.
@@ -273,7 +247,6 @@ class Everything : public eApplicationTest, public testing::WithParamInterface<e
 protected:
     void SetUp() override
     {
-        failOnGtkWarnings();
         const wxString browser = writeFile("bin/xdg-open", "#!/bin/sh\n");
         std::filesystem::permissions(browser.utf8_string(), std::filesystem::perms::owner_all);
         setenv("PATH", (tempPath("bin") + ":" + getenv("PATH")).utf8_str(), true);

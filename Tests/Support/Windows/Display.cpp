@@ -5,8 +5,11 @@
 #include "Support/KnownLeaks.h"
 #include "UI/wx/Theme.h"
 
+#include <cstring>
 #include <filesystem>
 #include <glib.h>
+#include <gtest/gtest.h>
+#include <span>
 #include <unistd.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
@@ -40,10 +43,37 @@ std::string startAndReadLine(std::vector<std::string> arguments)
 }
 }
 
+namespace
+{
+// A warning or critical message of the toolkit's libraries is a fault of ours, like a failed assertion: the test that
+// caused it fails with the message. Messages still reach the standard error as before.
+GLogWriterOutput failOnToolkitMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+    {
+        std::string domain = "GLib", message;
+        for (const GLogField& field : std::span{fields, count})
+        {
+            const std::string_view key = field.key;
+            const std::string_view value{static_cast<const char*>(field.value),
+                                         field.length < 0 ? strlen(static_cast<const char*>(field.value))
+                                                          : static_cast<size_t>(field.length)};
+            if (key == "GLIB_DOMAIN")
+                domain = value;
+            else if (key == "MESSAGE")
+                message = value;
+        }
+        ADD_FAILURE() << domain << ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL: " : "-WARNING: ") << message;
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+}
+
 void startDisplay()
 {
     static std::once_flag started;
     std::call_once(started, [] {
+        g_log_set_writer_func(failOnToolkitMessage, nullptr, nullptr);
         const std::string number =
             startAndReadLine({"Xvfb", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-displayfd", "{}"});
         setenv("DISPLAY", (":" + number).c_str(), true);
