@@ -74,11 +74,6 @@ void rebuildAllPanes()
     if (theChildrenManager)
         theChildrenManager->rebuildAllPanes();
 }
-
-wxString tenths(int value)
-{
-    return wxString::Format("%.1f", value / 10.0);
-}
 } // namespace
 
 // The chosen camshaft's settings in "vvt/timing".
@@ -514,9 +509,11 @@ void eVVTTunerCalibration::handleRamp(const eVvtBlobData& blob, int16_t dutyMin,
     }
 
     m_lowPosition = blob.positionAtLowDuty;
-    m_view.logResultLine("Camshaft position at LOW duty cycle:\t" + tenths(m_lowPosition) + "\t[°ADV]\r\n", black);
+    m_view.logResultLine(
+        wxString::Format("Camshaft position at LOW duty cycle:\t%.1f\t[°ADV]\r\n", m_lowPosition / 10.0), black);
     m_highPosition = blob.positionAtHighDuty;
-    m_view.logResultLine("Camshaft position at HIGH duty cycle:\t" + tenths(m_highPosition) + "\t[°ADV]\r\n", black);
+    m_view.logResultLine(
+        wxString::Format("Camshaft position at HIGH duty cycle:\t%.1f\t[°ADV]\r\n", m_highPosition / 10.0), black);
     if (m_actuatorType == 0)
     {
         m_measuredSteadyStateDuty = blob.steadyStateDuty;
