@@ -16,6 +16,7 @@
 #include "Protocol/PacketBuilder.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -1117,7 +1118,7 @@ void eDbwTunerController::saveUndoBuffer()
     }
     const wxString path = backupPath(m_runs.size());
     wxFileName::Mkdir(wxFileName{path}.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    debugTrace("Save temporary project - DBW Tuner%s\n", path);
+    wxLogStatus("Save temporary project - DBW Tuner%s", path);
     std::unique_ptr<eTunerRunRollback> run = eTunerRunRollback::begin(format("DBW tuner - DBW%d", n), scope, path);
     if (!run)
     {
