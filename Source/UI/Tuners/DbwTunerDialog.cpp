@@ -27,6 +27,7 @@ namespace
 constexpr int border = 5;
 constexpr int startId = 1000;
 constexpr int chartHeight = 170;
+constexpr int chartLeastHeight = 100;
 constexpr int logHeight = 100;
 constexpr int designedWidth = 880;
 constexpr int logMostHeight = 450;
@@ -79,8 +80,24 @@ eDbwTunerDialog::eDbwTunerDialog(wxWindow* parent)
     m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_controller->onCancel(); });
 
     m_controller = std::make_unique<eDbwTunerController>(*this);
-    m_start->SetFocus();
     fitToScreen();
+    // START takes the focus. On a low screen the body shows the run's box and the log, which say what is missing when
+    // START cannot be pressed.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (m_start->IsEnabled())
+                m_start->SetFocus();
+            int unitX = 0;
+            int unitY = 0;
+            m_body->GetScrollPixelsPerUnit(&unitX, &unitY);
+            const wxPoint box = m_body->CalcUnscrolledPosition(m_info->GetParent()->GetPosition());
+            const int hidden = box.y + m_info->GetParent()->GetSize().y - m_body->GetClientSize().y;
+            // The box at the top, with as much of the log below it as fits.
+            if (unitY > 0 && hidden > 0)
+                m_body->Scroll(-1, box.y / unitY);
+        });
+    });
 }
 
 eDbwTunerDialog::~eDbwTunerDialog()
@@ -213,7 +230,7 @@ void eDbwTunerDialog::buildLayout()
     m_bodySizer->Add(box, wxSizerFlags().Expand().Border(wxALL, border));
 
     m_log = new wxTextCtrl{
-        body, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL};
+        body, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2};
     m_log->SetMinSize({-1, logHeight});
     m_bodySizer->Add(m_log, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
     m_body->SetSizer(m_bodySizer);
@@ -253,6 +270,12 @@ void eDbwTunerDialog::fitToScreen()
     if (room > content.y + 10)
     {
         m_log->SetMinSize({-1, std::min(room - content.y + logHeight, logMostHeight)});
+        content = m_bodySizer->GetMinSize();
+    }
+    else if (content.y > room)
+    {
+        // A low screen: the chart gives up what it can before the body scrolls.
+        m_chart->SetMinSize({-1, std::max(chartLeastHeight, chartHeight - (content.y - room))});
         content = m_bodySizer->GetMinSize();
     }
     const int scrollBar = content.y > room ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
