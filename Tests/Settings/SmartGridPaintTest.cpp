@@ -1,0 +1,61 @@
+// What the grid keeps of earlier paints never shows on screen once the rows have changed.
+#include "Support/Windows/WindowTest.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+
+#include <wx/textctrl.h>
+
+namespace
+{
+using SmartGridPaint = eWindowTest;
+
+const wxSize gridSize{360, 200};
+
+// A header, a row whose value changes width, a label too long for its column, and units.
+void fill(wxSGSmartGrid& grid, int32_t voltage, const wxString& label)
+{
+    grid.clear();
+    wxSGProperty& header = grid.root().append(std::make_unique<wxSGProperty>("Sensors"));
+    header.expanded = true;
+    header.append(std::make_unique<wxSGIntProperty>(label, "mV")).setValue(voltage);
+    header.append(std::make_unique<wxSGIntProperty>("Voltage at 100 %", "mV")).setValue(voltage / 2);
+    grid.resetRows();
+}
+
+wxImage rowsOnScreen(wxSGSmartGrid& grid)
+{
+    grid.rowArea()->Refresh();
+    grid.rowArea()->Update();
+    processEventsUntil([] { return false; }, 0.2);
+    wxWindow& rows = *grid.rowArea();
+    return screenPicture({rows.ClientToScreen(wxPoint{}), rows.GetClientSize()});
+}
+
+bool samePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+TEST_F(SmartGridPaint, ChangedValuesAndLabelsLookAsInAGridThatNeverShowedTheOldOnes)
+{
+    wxFrame frame{nullptr, wxID_ANY, "Grids"};
+    auto* shown = new wxSGSmartGrid{&frame};
+    auto* fresh = new wxSGSmartGrid{&frame};
+    auto* elsewhere = new wxTextCtrl{&frame, wxID_ANY, {}, {10, 230}};
+    shown->SetSize(10, 10, gridSize.x, gridSize.y);
+    fresh->SetSize(400, 10, gridSize.x, gridSize.y);
+    frame.SetClientSize(780, 270);
+    showAndActivate(&frame);
+    // Neither grid has the keyboard, so that both draw their current row alike.
+    focusWindow(elsewhere);
+
+    const wxString longLabel = "Lowest valid voltage of the main signal";
+    fill(*shown, 12, "Voltage at 0 %");
+    const wxImage before = rowsOnScreen(*shown);
+    fill(*shown, -123456, longLabel);
+    fill(*fresh, -123456, longLabel);
+    const wxImage fresher = rowsOnScreen(*fresh);
+    EXPECT_FALSE(samePixels(before, fresher));
+    EXPECT_TRUE(samePixels(rowsOnScreen(*shown), fresher));
+}
+} // namespace
