@@ -235,3 +235,10 @@ TEST_F(Obd2ErrorList, aFailedManualReadOrClearSaysSoAndTheAutomaticReadStaysSile
     pane->onClear();
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected to device.", "Not connected to device."));
 }
+
+TEST_F(Obd2ErrorList, itsHelpToolSaysWhatTheColumnsAndToolsDo)
+{
+    wxCommandEvent help{wxEVT_TOOL, eOBD2ErrorListWindow::helpTool};
+    pane->ProcessWindowEvent(help);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("OBD2 Error List\n\nA row for each error")));
+}

@@ -2,8 +2,6 @@
 
 #include "Common/Prompter.h"
 #include "Model/DeviceLink.h"
-#include "UI/Panes/Commands.h"
-#include "UI/Panes/Shell.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 
@@ -53,6 +51,20 @@ constexpr eColumnHeader columns[] = {
 };
 
 const wxString notConnected = "Not connected to device.";
+
+// The Help tool and F1.
+void showHelp()
+{
+    showMessageBox("OBD2 Error List\n\n"
+                   "A row for each error that the device records. While a device is connected, the list is read about "
+                   "every 0.7 seconds.\n\n"
+                   "PCODE: the trouble code of an error that the device holds.\n"
+                   "Since error counter, Since clear counter: the device's counters of the error.\n"
+                   "RPM, LOAD, MAP, CLT, IAT: the engine when the error was recorded.\n\n"
+                   "Download data: reads the list now.\n"
+                   "Clear data: clears the errors on the device. The list shows it after the next read.",
+                   wxOK | wxICON_INFORMATION);
+}
 
 wxColour listBackground()
 {
@@ -112,12 +124,11 @@ eOBD2ErrorListWindow::eOBD2ErrorListWindow(wxWindow* parent)
         wxEVT_TOOL, [this](wxCommandEvent&) { onDownload(); }, downloadTool);
     Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { onClear(); }, clearTool);
-    // The pane's help is the program's.
     Bind(
-        wxEVT_TOOL, [](wxCommandEvent&) { theShell->runCommand(command::viewHelp); }, helpTool);
+        wxEVT_TOOL, [](wxCommandEvent&) { showHelp(); }, helpTool);
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_F1)
-            theShell->runCommand(command::viewHelp);
+            showHelp();
         else
             event.Skip();
     });
