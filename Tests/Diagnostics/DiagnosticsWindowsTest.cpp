@@ -120,6 +120,11 @@ TEST_F(TestOutputs, aBridgeWhoseHalfIsInUseCannotBeStarted)
         EXPECT_THAT(dialog.noteText().GetLabel().utf8_string(), HasSubstr("'H-bridge 1' is used in separate outputs"));
         EXPECT_FALSE(isShown(dialog, "Input A"));
         EXPECT_FALSE(isShown(dialog, "Active state:"));
+        // GTK would wrap a note that has too little room, and cut its last lines.
+        const wxSize whole = dialog.noteText().GetTextExtent("\tTesting of the full h-bridge is not allowed.");
+        EXPECT_GE(dialog.noteText().GetSize().x, whole.x);
+        EXPECT_GE(dialog.noteText().GetSize().y, 4 * whole.y);
+        EXPECT_LE(dialog.noteText().GetRect().GetRight(), dialog.GetClientSize().x);
 
         choose(dialog, "Output:", "H-bridge 1A");
         EXPECT_TRUE(buttonOf(dialog, "Test")->IsEnabled());

@@ -5,6 +5,7 @@
 #include "Model/Log/LogStore.h"
 #include "UI/Panes/ChildrenManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -80,11 +81,11 @@ void eTestOutputsDialog::reserveRoom()
     m_progressText->Show();
     fitAndCentre();
 
-    m_noteText->SetLabel(
+    setNote(
         eOutputTester{eOutputTester::eConfiguration{.users = {{outputTest::firstBridge, {}}}}}
             .rows({.category = static_cast<int>(eOutputCategory::hbridge), .output = {0, 0, outputTest::firstHalfA}})
             .note);
-    const int noteWidth = m_noteText->GetBestSize().x + 2 * noteBorder + 2 * gap;
+    const int noteWidth = m_noteText->GetMinSize().x + 2 * noteBorder + 2 * gap;
     if (GetClientSize().x < noteWidth)
         SetClientSize(noteWidth, GetClientSize().y);
 
@@ -192,10 +193,22 @@ void eTestOutputsDialog::updateRows()
         m_count.label = rows.countLabel;
         refreshProperty(&m_count);
     }
-    m_noteText->SetLabel(rows.note);
+    setNote(rows.note);
     m_noteText->Show(!rows.testAllowed);
     enableOk(rows.testAllowed);
     growToContent();
+}
+
+// GTK wraps a label that has less room than its text, and reports less than that text needs. So the note is
+// measured here, a tab as far as eight blanks.
+void eTestOutputsDialog::setNote(const wxString& note)
+{
+    m_noteText->SetLabel(note);
+    wxString measured = note;
+    measured.Replace("\t", wxString(' ', 8));
+    wxClientDC dc{m_noteText};
+    dc.SetFont(m_noteText->GetFont());
+    m_noteText->SetMinSize(dc.GetMultiLineTextExtent(measured));
 }
 
 // The dialog grows for a note or the progress line that does not fit, and never shrinks, so that it does not jump.

@@ -35,6 +35,7 @@ private:
     void updateRows();
     void showProgress();
     void growToContent();
+    void setNote(const wxString& note);
 
     std::optional<eOutputTestSession> m_session;
 
