@@ -20,6 +20,7 @@ eSimulator::eSimulator(const std::string& socketPath, eUnitDescription descripti
             prepare(*m_units.back(), m_units.size() - 1);
         m_bus.attach(*m_units.back());
     }
+    m_bus.attach(m_keypadPeer);
     m_thread = std::thread{[this] { run(); }};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Simulator/KeypadPeer.h"
 #include "Simulator/SimulatedUnit.h"
 #include "Simulator/VirtualBus.h"
 
@@ -33,6 +34,7 @@ public:
 
     eAccess<eSimulatedUnit> unit(size_t index = 0) { return {m_mutex, *m_units.at(index)}; }
     eAccess<eVirtualBus> bus() { return {m_mutex, m_bus}; }
+    eAccess<eKeypadPeer> keypadPeer() { return {m_mutex, m_keypadPeer}; }
     const eUnitDescription& description() const { return m_description; }
 
     // The units' time then moves only when it is advanced.
@@ -48,6 +50,7 @@ private:
     const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::optional<uint64_t> m_stoppedTime;
     std::vector<std::unique_ptr<eSimulatedUnit>> m_units;
+    eKeypadPeer m_keypadPeer; // Lights the LEDs of an emulated keypad. Outlives the bus.
     eVirtualBus m_bus;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
