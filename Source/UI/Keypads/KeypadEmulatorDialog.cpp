@@ -16,6 +16,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
@@ -29,6 +30,7 @@ constexpr int firstKeyId = 1000;
 constexpr size_t maxQueuedFrames = 256; // The LEDs show the latest state; older frames may go.
 constexpr uint32_t tracedAbove = 0x40;
 constexpr int bitsPerKey = 3;
+constexpr int keyAreaLeastHeight = 120;
 const wxSize designedSize{784, 663};
 
 const eMapItem* structField(const char* structure, const char* field)
@@ -120,21 +122,28 @@ void eKeypadEmulatorDialog::buildLayout()
     main->Add(idRow, 0, wxEXPAND | wxBOTTOM, 5);
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 5);
 
+    // The keys scroll where a large keypad does not fit the screen.
+    m_keyArea = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    m_keyArea->SetScrollRate(0, FromDIP(10));
     m_grid = new wxGridSizer(5, 4, FromDIP(6), 0);
     for (int k = 0; k < keypad::maxKeys; ++k)
     {
         eKey& key = m_keys[k];
         key.cell = new wxBoxSizer(wxVERTICAL);
-        key.leds = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        key.leds = new wxStaticText(m_keyArea, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                    wxALIGN_CENTRE_HORIZONTAL);
+        key.leds->SetMinSize({-1, key.leds->GetCharHeight()});
         key.cell->Add(key.leds, 0, wxEXPAND);
-        key.button = new wxBitmapButton(this, firstKeyId + k, wxBitmap(), wxDefaultPosition, wxDefaultSize,
-                                        wxBU_AUTODRAW);
+        key.button =
+            new wxBitmapButton(m_keyArea, firstKeyId + k, wxBitmap(), wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
         key.cell->Add(key.button, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 3);
         key.cell->SetMinSize(FromDIP(wxSize(keypad::cellMinimumWidth / 2, -1)));
         bindKey(k);
     }
-    main->Add(m_grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* area = new wxBoxSizer(wxVERTICAL);
+    area->Add(m_grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_keyArea->SetSizer(area);
+    main->Add(m_keyArea, 1, wxEXPAND);
     main->AddSpacer(3);
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     main->AddSpacer(10);
@@ -143,7 +152,7 @@ void eKeypadEmulatorDialog::buildLayout()
     auto* ok = new wxButton(this, wxID_OK);
     bottom->Add(ok, 0, wxALL, 5);
     bottom->AddSpacer(10);
-    main->Add(bottom, 1, wxEXPAND);
+    main->Add(bottom, 0, wxEXPAND);
     main->AddSpacer(10);
     SetSizer(main);
     ok->SetDefault();
@@ -151,7 +160,8 @@ void eKeypadEmulatorDialog::buildLayout()
     m_sizeChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { applyKeyboardType(); });
     m_canIdSpin->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { onCanIdChanged(); });
     m_canIdSpin->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { onCanIdChanged(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, wxID_OK);
 }
 
 void eKeypadEmulatorDialog::bindKey(int k)
@@ -224,8 +234,14 @@ void eKeypadEmulatorDialog::applyKeyboardType()
     if (keypad::isMakerType(old) != keypad::isMakerType(type))
         resetKeys();
 
+    // Sized for all keys, within the screen; then the key area may shrink and scroll.
+    const wxSize keys = m_keyArea->GetSizer()->GetMinSize();
+    m_keyArea->SetMinSize(keys);
     const int width = std::max(grid.columns * keypad::cellMinimumWidth, keypad::gridMinimumWidth);
     fitDialogToContent(this, false, FromDIP(width));
+    m_keyArea->SetMinSize({keys.x, std::min(keys.y, FromDIP(keyAreaLeastHeight))});
+    Layout();
+    m_keyArea->FitInside();
     Refresh();
     send(m_protocol.bootUpFrame());
 }

@@ -20,6 +20,7 @@ class wxBitmapButton;
 class wxBoxSizer;
 class wxChoice;
 class wxGridSizer;
+class wxScrolledWindow;
 class wxSpinCtrl;
 class wxStaticText;
 
@@ -75,6 +76,7 @@ private:
     wxStaticText* m_brightness = nullptr;
     wxSpinCtrl* m_canIdSpin = nullptr;
     wxChoice* m_canIdChoice = nullptr;
+    wxScrolledWindow* m_keyArea = nullptr;
     wxGridSizer* m_grid = nullptr;
 
     // Filled by the reader, emptied by the refresh tick.
