@@ -1,5 +1,5 @@
-#include "Support/Windows/WindowTest.h"
 #include "UI/Keypads/KeyImageDialog.h"
+#include "Support/Windows/WindowTest.h"
 #include "UI/Keypads/KeyPalette.h"
 
 #include <wx/listctrl.h>

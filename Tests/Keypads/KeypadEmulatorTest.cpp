@@ -54,7 +54,10 @@ protected:
     }
 
     // The window manager moves a resized dialog a little later.
-    static void settle() { processEventsUntil([] { return false; }, 0.5); }
+    static void settle()
+    {
+        processEventsUntil([] { return false; }, 0.5);
+    }
 
     // The frames that went over the bus with that id, from the client or from the keypad's peer.
     std::vector<eCanFrame> framesOn(uint32_t id)
@@ -101,8 +104,8 @@ TEST_F(KeypadEmulator, OpensAsAGrayhillKeypadAndAnnouncesItself)
     EXPECT_TRUE(dialog->ledLabel(11)->IsShown());
     EXPECT_FALSE(dialog->keyButton(12)->IsShown());
     ASSERT_TRUE(waitForFrames(0x70A, 2));
-    EXPECT_THAT(contents(framesOn(0x70A)), ElementsAre(std::pair{0x70Au, std::vector<uint8_t>{0}},
-                                                       std::pair{0x70Au, std::vector<uint8_t>{0}}));
+    EXPECT_THAT(contents(framesOn(0x70A)),
+                ElementsAre(std::pair{0x70Au, std::vector<uint8_t>{0}}, std::pair{0x70Au, std::vector<uint8_t>{0}}));
     dialog->Destroy();
     processEvents();
 }

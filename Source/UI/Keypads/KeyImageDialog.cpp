@@ -75,10 +75,10 @@ eCanbusKeyboardButtonImageDialog::eCanbusKeyboardButtonImageDialog(wxWindow* par
     Centre(wxBOTH);
 
     m_imageList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onOk(); });
-    m_pageList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        showPage(static_cast<uint8_t>(event.GetIndex()));
-    });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOk(); }, wxID_OK);
+    m_pageList->Bind(wxEVT_LIST_ITEM_SELECTED,
+                     [this](wxListEvent& event) { showPage(static_cast<uint8_t>(event.GetIndex())); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onOk(); }, wxID_OK);
 }
 
 eCanbusKeyboardButtonImageDialog::~eCanbusKeyboardButtonImageDialog()
