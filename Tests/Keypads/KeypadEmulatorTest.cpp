@@ -39,6 +39,7 @@ protected:
     {
         loadKeypadDescription(*this);
         plugIn();
+        simulator->keypadPeer()->setOnBus(true);
         if (!connectClient())
             throw std::runtime_error("The client did not connect to the simulator.");
         bus()->monitor = [this](const eCanFrame& frame) {
