@@ -271,6 +271,7 @@ std::vector<eImportFrame> eCanxImport::frames(uint32_t newBase, uint8_t bus, std
     auto input = m_inputs.begin();
     for (const eCanxReadMessage& message : m_file.messages)
     {
+        debugTrace("maybe mob: %ls\n", message.id);
         const uint32_t base = message.canId + delta;
         debugTrace("frame: canbusID=%i, width=%i, step=%i\n", static_cast<int>(base), message.width, message.shift);
         for (const eCanxReadFrame& frame : message.frames)
@@ -287,6 +288,10 @@ std::vector<eImportFrame> eCanxImport::frames(uint32_t newBase, uint8_t bus, std
                 const bool checked = (input++)->checked;
                 if (!checked)
                     continue;
+                debugTrace("channel: id=%-30s type=%-10s byteOffset=%-2i multiplier=%-3i divider=%-3i offset=%-3i  "
+                           "decimalPlaces=%i\n",
+                           channel.id, channel.type, channel.byteOffset, channel.multiplier, channel.divider,
+                           channel.offset, channel.decimalPlaces);
                 if (const auto received = canxReceiveChannel(channel))
                     imported.subFrames.front().channels.push_back(*received);
                 else
