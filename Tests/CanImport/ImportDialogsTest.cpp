@@ -11,7 +11,10 @@
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 
+#include "UI/wx/DialogHelpers.h"
+
 #include <wx/checkbox.h>
+#include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -157,4 +160,53 @@ TEST_F(ImportDialogs, AFailedLoadOfARuleFileEmptiesTheFieldAndTheUnits)
                         shown.EndModal(wxID_CANCEL);
                     });
     EXPECT_EQ(frames.count(), 0);
+}
+
+TEST_F(ImportDialogs, TheRuleListShowsEditsDeletesAndClearsItsCopy)
+{
+    eUnitMap map;
+    for (const char* from : {"a", "b", "c"})
+        map.addRule({.from = from, .to = "", .caseSensitive = false, .scale = 0.5, .offset = -40});
+    map.clearModified();
+    eDbcAllRulesDialog dialog{nullptr, map};
+    EXPECT_EQ(dialog.GetTitle(), "Unit Mapping file: <untitled>");
+    wxListCtrl* list = dialog.list();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 3), "0.500000");
+    EXPECT_EQ(list->GetItemText(0, 4), "-40.000000");
+    EXPECT_EQ(list->GetItemText(0, 2), "no");
+
+    // Deleting the last row selects the new last one.
+    selectListItem(list, 2, true);
+    dialog.deleteSelectedRow();
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(getSelectedListItem(list), 1);
+    EXPECT_TRUE(dialog.unitMap.isModified());
+    EXPECT_EQ(map.rules().size(), 3u) << "Only the copy changes.";
+
+    dialog.clearRules();
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(dialog.unitMap.rules().empty());
+    EXPECT_FALSE(dialog.unitMap.isModified());
+    dialog.deleteSelectedRow(); // Nothing selected: nothing happens.
+    dialog.Destroy();
+}
+
+TEST_F(ImportDialogs, ARuleDialogWantsAQuantityAndAUnitAndKeepsNineDecimals)
+{
+    eDbcEditRuleDialog dialog{nullptr, "Edit unit mapping"};
+    dialog.loadRule({.from = "mV", .to = "v", .caseSensitive = true, .scale = 0.001, .offset = 0});
+    EXPECT_TRUE(dialog.caseControl()->GetValue());
+    eUnitMapRule stored;
+    dialog.storeRule(stored);
+    EXPECT_EQ(stored.from, "mV");
+    EXPECT_EQ(stored.to, "V") << "The registry's spelling of the unit.";
+    EXPECT_DOUBLE_EQ(stored.scale, 0.001);
+    EXPECT_TRUE(stored.caseSensitive);
+    EXPECT_TRUE(dialog.validate().empty());
+
+    dialog.selectUnit(0, 0);
+    dialog.quantityChoice()->SetSelection(wxNOT_FOUND);
+    EXPECT_EQ(dialog.validate(), "Please specify quantity.");
+    dialog.Destroy();
 }
