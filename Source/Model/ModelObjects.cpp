@@ -5,6 +5,7 @@
 #include "Model/Description/ProjectStructure.h"
 #include "Model/DeviceLink.h"
 #include "Model/Elements/AdapterRegistry.h"
+#include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogStore.h"
@@ -22,6 +23,7 @@ struct eModelObjects::eOwners
     eSingleOwner<eLogStore> logStore{theLogStore};
     eSingleOwner<eConfigTreeStructure> configTree{theConfigTree};
     eSingleOwner<eProjectStructure> projectStructure{theProjectStructure};
+    eSingleOwner<eHelpDatabase> helpDatabase{theHelpDatabase};
     eSingleOwner<eAdapterRegistry> adapterRegistry{theAdapterRegistry};
     eSingleOwner<eUndoHistory> undoHistory{theUndoHistory};
 };

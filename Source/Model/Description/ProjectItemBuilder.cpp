@@ -5,6 +5,7 @@
 #include "Common/Paths.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
+#include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MemoryMap.h"
 
 namespace
@@ -50,7 +51,8 @@ void applyOverride(ePProperty& property, const eOverrideVariable& entry)
 std::unique_ptr<ePScope> eProjectItemBuilder::buildScope(const eCScope& node)
 {
     // The key is the description's, and must not lead out of the folder.
-    m_helpFile = joinPath(resourcePath("Help/Content"), safePathComponent(node.getHelpKey()) + ".xml");
+    m_helpFile = theHelpDatabase ? theHelpDatabase->scopeDocumentPath(node.getHelpKey())
+                                 : joinPath(resourcePath("Help/Content"), safePathComponent(node.getHelpKey()) + ".xml");
     auto scope = std::make_unique<ePScope>(node, node);
     scope->icon = node.icon;
     setHelp(*scope, node.getHelpKey());

@@ -1,0 +1,81 @@
+// The help markup ("## heading", "**bold**", "[text](help://scope/item)", "| table |", "* list", "--") and its
+// converter into one HTML page. Help pages, their preview and export, and change logs all go through it. The converter
+// knows nothing of the project structure: help links are resolved through a lookup that the caller gives it.
+#pragma once
+
+#include "Common/Bytes.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+#include <wx/string.h>
+
+// Collects the HTML of one conversion. A derived sink may filter what it is given.
+class eHelpHtmlSink
+{
+public:
+    eHelpHtmlSink() { output.reserve(16384); }
+    virtual ~eHelpHtmlSink() = default;
+
+    // Just before a heading's opening tags, and after the line that holds it has been closed.
+    virtual void beginHeading() {}
+    virtual void endHeading() {}
+    virtual void write(std::wstring_view text) { output += text; }
+
+    std::wstring output;
+};
+
+// What a help link leads to.
+struct eHelpLinkTarget
+{
+    wxString name;
+    std::vector<wxString> ancestorNames; // From the scope down to the target's parent.
+    bool hasChildren = false;
+};
+
+// (scope, item) -> the target, or none when there is no such item.
+using eHelpLinkLookup = std::function<std::optional<eHelpLinkTarget>(const wxString&, const wxString&)>;
+
+// A name as one file or folder of an exported page, and as one part of a link's address to it.
+wxString helpPageFileName(const wxString& name);
+wxString helpPagePart(const wxString& name);
+
+// The default marker that stands for an entry's default values in a stored body.
+inline constexpr std::wstring_view helpDefaultMarkerText = L"{#1}";
+
+class eHelpHtmlExporter
+{
+public:
+    eHelpHtmlExporter(bool darkColours, bool passHtml) : m_darkColours(darkColours), m_passHtml(passHtml) {}
+
+    // Every default marker becomes the value, unless that is empty.
+    void setSource(const wxString& text, const wxString& value = {});
+    // UTF-8 after a byte-order mark, ISO 8859-1 without one.
+    void decodeTextBytes(eByteSpan bytes);
+    bool loadSourceFile(const wxString& path);
+    const std::wstring& source() const { return m_source; }
+
+    void convert(eHelpHtmlSink& sink) const;
+    wxString toHtml() const;
+
+    // (position, length) of every well-formed link, in characters, in text order.
+    void findLinks(std::vector<std::pair<size_t, size_t>>& links) const;
+
+    bool linksAsPages = false; // Help links lead to exported pages.
+    uint8_t pageDepth = 0;     // Folders between the page and the root of the export.
+    wxString title;
+    eHelpLinkLookup lookup;
+
+private:
+    struct eLinkScan;
+    eLinkScan scanLink(size_t start) const;
+    std::wstring pageAddress(const std::wstring& address) const;
+    std::optional<eHelpLinkTarget> findTarget(const std::wstring& address) const;
+
+    std::wstring m_source;
+    bool m_darkColours;
+    bool m_passHtml;
+};

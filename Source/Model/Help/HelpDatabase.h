@@ -1,0 +1,171 @@
+// The help of every item of the project structure, kept as help markup in one XML content document a top-level scope
+// (<content>/<scope>.xml), with the enumerations' help in variableEnum.xml and channelEnum.xml. It gives every item its
+// help text at each description load, makes default entries in authoring mode, stores what the help editor writes,
+// finds entries whose items are gone, and exports one HTML page an item.
+#pragma once
+
+#include "Common/HelpMarkup.h"
+#include "Common/Single.h"
+#include "Common/Signal.h"
+#include "Model/Description/ProjectItem.h"
+#include "Model/Tables/MapTable.h"
+
+#include <memory>
+#include <map>
+#include <vector>
+#include <wx/xml/xml.h>
+
+struct eCScope;
+
+// An entry whose item is gone, or a whole document whose scope is gone.
+struct eDeadHelpEntry
+{
+    wxString key;       // The entry's id, or the document's file name.
+    wxString scopeName; // May be empty for a whole document.
+    wxString file;      // The document that it was found in.
+    bool wholeDocument = false;
+
+    // As the dead items overview lists it.
+    wxString label() const;
+};
+
+struct eDeadHelpEntries
+{
+    std::vector<eDeadHelpEntry> entries;
+    std::vector<wxString> unreadableFiles; // Content documents that do not parse: neither listed nor touched.
+};
+
+// What an export or an upgrade could not write, once a file.
+struct eHelpWriteReport
+{
+    int written = 0;
+    std::vector<wxString> failedFiles;
+};
+
+// One help entry as read from its document.
+struct eHelpEntryTexts
+{
+    wxString header;
+    wxString body;
+    wxString defaults; // The entry's default values, joined.
+};
+
+class eHelpDatabase
+{
+public:
+    eHelpDatabase();
+    ~eHelpDatabase();
+
+    // The content lies in <root>/Content, the exported pages in <root>/HTML; by default under Resources/Help.
+    void setResourceFolders(const wxString& helpRoot = {});
+    const wxString& contentFolder() const { return m_contentFolder; }
+    const wxString& htmlFolder() const { return m_htmlFolder; }
+    wxString variableEnumPath() const;
+    wxString channelEnumPath() const;
+    // The document of a top-level scope, by its id. The id is the description's and cannot leave the folder.
+    wxString scopeDocumentPath(const wxString& scopeId) const;
+
+    bool authoringMode = false; // "-help"
+    bool updating = false;      // While upgradeHelp runs.
+
+    // Generation: the walk over the project structure, the scope's document, and one entry an item.
+    void generateEntries(ePItem& parent);
+    bool openScopeDocument(ePScope& scope);
+    bool addChannelEntry(ePChannel& channel);
+    bool addGroupEntry(ePGroup& group);
+    bool addStructureEntry(ePStructure& structure);
+    bool addTableEntry(ePTable& table);
+    bool addVariableEntry(ePProperty& variable);
+
+    // At every description load: in authoring mode the documents are completed first.
+    void buildEnumHelp();
+    void loadEnumDocuments();
+    void loadItemHelpTexts(ePItem& item, const std::map<wxString, wxXmlNode*>& entries);
+
+    // False when the document cannot be read; the texts are then left as they are.
+    bool readEntryFromFile(eHelpEntryTexts& texts, const wxString& path, const wxString& id, bool expand) const;
+    void readEntryTexts(eHelpEntryTexts& texts, const wxXmlNode* entry, bool expand) const;
+    static wxXmlNode* findEntryById(const wxXmlNode* root, const wxString& id);
+    static wxXmlNode* findEntryByName(const wxXmlNode* root, const wxString& name);
+
+    // Stores a new body and marks the entry edited. False, with the reason, when nothing was stored.
+    bool storeEntryText(const wxString& path, const wxString& id, const wxString& text, wxString& why);
+
+    eDeadHelpEntries collectDeadEntries() const;
+    // Removes only what is listed, from the document it was found in. The files that could not be changed.
+    std::vector<wxString> removeDeadEntries(const std::vector<eDeadHelpEntry>& dead);
+
+    eHelpWriteReport exportHtmlPages();
+    eHelpWriteReport upgradeHelp();
+    bool upgradeScopeDocument(const wxString& scopeName, eHelpWriteReport& report);
+
+    // The page text: markers, links, headers, axes and the enumerations' help.
+    static wxString helpDefaultMarker(int number);
+    static wxString helpLinkMarker(int number);
+    static wxString makeHelpLink(const wxString& text, const wxString& scope, const wxString& item);
+    wxString makeBreadcrumb() const;
+    wxString makeDefaultHeader(const wxString& name) const;
+    wxXmlNode* makeHeaderNode(const wxString& name) const;
+    wxString makeAxisChannelText(uint32_t channel) const;
+    wxString makeAxesText(const ePTable& table) const;
+    static wxString variableEnumText(const eParamList& list);
+    static wxString channelEnumText(const eParamList& list);
+    wxString expandDefaults(wxString& body, const wxXmlNode* entry) const;
+    static void expandLinks(wxString& body, const wxXmlNode* entry);
+    static wxXmlNode* extractLinks(wxString& body);
+    static bool collapseNameValueTable(wxString& body);
+    static void collapseAxesText(wxString& body, eAxis axis);
+    wxString readEntryName(const wxString& scope, const wxString& id) const;
+    wxString channelEnumHelp(const wxString& name) const;
+    wxString variableEnumHelp(const wxString& name) const;
+
+    // The target of a help link, for the converter.
+    static std::optional<eHelpLinkTarget> findLinkTarget(const wxString& scope, const wxString& item);
+
+    // The character content of an element: its first text child, whatever its name.
+    static wxString elementText(const wxXmlNode* element);
+    static void setElementText(wxXmlNode* element, const wxString& text, const wxString& nodeName = "text");
+
+    // What a kind of item gets in a new entry.
+    struct eEntryKind;
+
+private:
+    struct eLoadedDocument
+    {
+        std::unique_ptr<wxXmlDocument> document;
+        std::map<wxString, wxXmlNode*> entries;
+    };
+
+    bool addEntry(ePItem& item, const eEntryKind& kind);
+    void finishScopeDocument();
+    void saveScopeDocument();
+    void exportBelow(ePItem& item, const wxString& folder, eHelpWriteReport& report);
+    void exportHtmlPage(ePItem& item, const wxString& folder, eHelpWriteReport& report);
+
+    wxString m_contentFolder;
+    wxString m_htmlFolder;
+    wxString m_documentPath; // Of the document being generated; empty outside generation.
+    wxXmlNode* m_documentRoot = nullptr;
+    std::unique_ptr<wxXmlDocument> m_scopeDocument;
+    std::map<wxString, wxXmlNode*> m_entries; // Of m_scopeDocument, the first of each id.
+    bool m_documentChanged = false;
+    bool m_skipScope = false; // Its document does not parse, and must not be replaced.
+    std::unique_ptr<wxXmlDocument> m_channelEnumDocument;
+    std::unique_ptr<wxXmlDocument> m_variableEnumDocument;
+    uint8_t m_exportDepth = 0;
+    std::map<wxString, eLoadedDocument> m_exportDocuments; // During an export: each document is read once.
+    std::vector<std::pair<wxString, wxString>> m_scopePath; // (id, name) of the scope and groups above the item.
+    eSubscription m_helpWanted;
+};
+
+inline eSingle<eHelpDatabase> theHelpDatabase;
+
+// A content document as its texts were written: white space at the start of a body is kept, the indentation between
+// elements is not. Null when the file is missing or does not parse.
+std::unique_ptr<wxXmlDocument> loadHelpDocument(const wxString& path);
+
+// helpState of an entry's "edited": 1 edited, missing or empty unknown, anything else not edited.
+eHelpState helpStateOf(const wxXmlNode* entry);
+
+// The first entry of each id among the root's children.
+std::map<wxString, wxXmlNode*> indexHelpEntries(const wxXmlNode* root);

@@ -1,0 +1,148 @@
+#include "Common/HelpMarkup.h"
+#include "Support/Test.h"
+
+namespace
+{
+// The page between the frame's opening and closing tags.
+wxString body(const wxString& markup, bool passHtml = true)
+{
+    eHelpHtmlExporter exporter{false, passHtml};
+    exporter.setSource(markup);
+    wxString page = exporter.toHtml();
+    EXPECT_TRUE(page.StartsWith("<html>\r\n<body>\r\n")) << page;
+    EXPECT_TRUE(page.EndsWith("</body>\r\n</html>\r\n")) << page;
+    return page.Mid(16, page.length() - 16 - 18);
+}
+
+class eRecordingSink : public eHelpHtmlSink
+{
+public:
+    void beginHeading() override { output += L"{begin}"; }
+    void endHeading() override { output += L"{end}"; }
+};
+}
+
+TEST(HelpMarkup, convertsEachConstruct)
+{
+    struct eCase
+    {
+        const char* markup;
+        const char* html;
+    };
+    const eCase cases[] = {
+        {"a**b**c", "a<b>b</b>c"},
+        {"__i__ ``m", "<i>i</i> <code></code>m"},
+        {"`x` !!r!!", "<code>x</code> <font color=\"red\">r</font>"},
+        {"##  no\n", "<font size=\"+5\"><b> no</font></b><br>\r\n"},
+        {"x ## y", "x ## y"},
+        {"--\n##x", "<hr>##x"},
+        {"a     b", "a&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;b"},
+        {"a    b", "a b"},
+        {"a\t\t b", "a&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;b"},
+        {"**open\nnext", "<b>open</b><br>\r\nnext"},
+        {"* one\n* two\nafter", "<ul>\n<li>one</li><li>two</li>\n</ul>after"},
+        {"\\*\\*", "**"},
+        {"a\r\nb", "a<br>\r\nb"},
+        {"[text](help://s/i)", "<a href=\"help://s/i\" style=\"color:#8ab4f5\">text</a>"},
+        {"[text]", "[text]"},
+        {"[](x)", "[](x)"},
+        {"[t]()", "<a href=\"\" style=\"color:#8ab4f5\">t</a>"},
+        {"[t](", "[t]("},
+        {"[open\nx", "[open\r\n<br><br>\r\nx"},
+        {"[t](help://a\nx", "<a href=\"help://a\" style=\"color:#8ab4f5\">t</a>x"},
+        {"![](pic.png 200x100)", "<img src=\"pic.png\" WIDTH=200 HEIGHT=100>"},
+        {"![](pic.png 20 x 10)", "<img src=\"pic.png\" WIDTH=20  HEIGHT= 10>"},
+        {"![] rest\nnext", "<img src=\">next"},
+        {"![no\nnext", "<br>\r\nnext"},
+        {"see http://a.example/x. Done", "see <a href=\"http://a.example/x\">http://a.example/x</a>. Done"},
+        {"http://a.b", "http://a.b"},
+        {"HTTPS://example.org/", "<a href=\"HTTPS://example.org/\">HTTPS://example.org/</a>"},
+        {"|a|b|\n|1|2|\nend",
+         "<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>a</th><th>b</th></tr>"
+         "<tr bgcolor=\"#505050\"><td>1</td><td>2</td></tr></table><br>\r\nend"},
+    };
+    for (const eCase& test : cases)
+        EXPECT_EQ(body(test.markup), test.html) << test.markup;
+}
+
+TEST(HelpMarkup, aTableOfCrLfLinesCloses)
+{
+    EXPECT_EQ(body("|a|\r\n|1|\r\nend"), "<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>a</th>"
+                                         "</tr><tr bgcolor=\"#505050\"><td>1</td></tr></table><br>\r\nend");
+}
+
+TEST(HelpMarkup, withoutPassThroughEveryOutsideTextIsEscaped)
+{
+    EXPECT_EQ(body("<b>&", false), "&lt;b&gt;&amp;");
+    EXPECT_EQ(body("<b>&", true), "<b>&");
+    EXPECT_EQ(body("[<x>](help://a/\"b)", false), "<a href=\"help://a/&quot;b\" style=\"color:#8ab4f5\">&lt;x&gt;</a>");
+    EXPECT_EQ(body("[<x>]", false), "[&lt;x&gt;]");
+    EXPECT_EQ(body("![](<x>.png 1x2\")", false), "<img src=\"&lt;x&gt;.png\" WIDTH=1 HEIGHT=2&quot;>");
+    EXPECT_EQ(body("\\<", false), "&lt;");
+
+    eHelpHtmlExporter exporter{false, false};
+    exporter.title = "<T>";
+    EXPECT_TRUE(exporter.toHtml().Contains("<title>&lt;T&gt;</title>"));
+}
+
+TEST(HelpMarkup, headingsTellTheSink)
+{
+    eHelpHtmlExporter exporter{true, true};
+    exporter.setSource("##Title\nbody");
+    eRecordingSink sink;
+    exporter.convert(sink);
+    EXPECT_EQ(sink.output, L"<html>\r\n<body bgcolor=\"#252525\">\r\n<font color=\"#DCDCDC\">\r\n{begin}<font size=\"+5\"><b>"
+                           L"Title</font></b><br>\r\n{end}body</body>\r\n</html>\r\n");
+}
+
+TEST(HelpMarkup, autoLinksShowTheTargetsNameAndPagesLeadToExportedFiles)
+{
+    eHelpHtmlExporter exporter{false, false};
+    exporter.lookup = [](const wxString& scope, const wxString& item) -> std::optional<eHelpLinkTarget> {
+        if (scope == "engine" && item == "rpm limit/max")
+            return eHelpLinkTarget{.name = "Max rpm", .ancestorNames = {"Engine", "RPM limiter"}};
+        if (scope == "engine" && item == "evil")
+            return eHelpLinkTarget{.name = "../a b", .ancestorNames = {"x/y"}, .hasChildren = true};
+        return std::nullopt;
+    };
+    exporter.setSource("[auto](help://engine/rpm limit/max) [AUTO](help://engine/rpm limit/max) [Auto](help://x/y)");
+    EXPECT_TRUE(exporter.toHtml().Contains(">max rpm</a> <a href=\"help://engine/rpm limit/max\" style=\"color:#8ab4f5\">"
+                                           "Max rpm</a> <a href=\"help://x/y\" style=\"color:#8ab4f5\">Auto</a>"));
+
+    exporter.linksAsPages = true;
+    exporter.pageDepth = 2;
+    exporter.setSource("[a](help://engine/rpm limit/max)[b](help://engine/evil)[c](help://no/such)");
+    const wxString page = exporter.toHtml();
+    EXPECT_TRUE(page.Contains("<a href=../../Engine/RPM%20limiter/Max%20rpm.htm style")) << page;
+    // Every part stays one name: "/" and a leading "." cannot lead elsewhere.
+    EXPECT_TRUE(page.Contains("<a href=../../x_y/_._a%20b/_._a%20b.htm style")) << page;
+    EXPECT_TRUE(page.Contains("<a href= style=\"color:#8ab4f5\">c</a>")) << page;
+}
+
+TEST(HelpMarkup, findsTheSpansOfWellFormedLinks)
+{
+    eHelpHtmlExporter exporter{false, false};
+    exporter.setSource("x [a](help://s/i) [no] [b](u\nz");
+    std::vector<std::pair<size_t, size_t>> links;
+    exporter.findLinks(links);
+    EXPECT_EQ(links, (std::vector<std::pair<size_t, size_t>>{{2, 15}, {23, 6}}));
+}
+
+TEST(HelpMarkup, defaultMarkerAndDecoding)
+{
+    eHelpHtmlExporter exporter{false, false};
+    exporter.setSource("a{#1}b{#1}", "V");
+    EXPECT_EQ(exporter.source(), L"aVbV");
+    exporter.setSource("a{#1}", "");
+    EXPECT_EQ(exporter.source(), L"a{#1}");
+
+    const uint8_t utf8[] = {0xEF, 0xBB, 0xBF, 0xC3, 0xA9};
+    exporter.decodeTextBytes(utf8);
+    EXPECT_EQ(exporter.source(), L"\u00e9");
+    const uint8_t onlyMark[] = {0xEF, 0xBB, 0xBF};
+    exporter.decodeTextBytes(onlyMark);
+    EXPECT_EQ(exporter.source(), L"\u00ef\u00bb\u00bf");
+    const uint8_t latin[] = {0xE9};
+    exporter.decodeTextBytes(latin);
+    EXPECT_EQ(exporter.source(), L"\u00e9");
+}
