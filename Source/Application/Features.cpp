@@ -25,6 +25,8 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphObjects.h"
 #include "UI/Graphs/Scope/ScopeWindow.h"
+#include "UI/Help/HelpCommands.h"
+#include "UI/Help/HelpPanel.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Logs/Downloads/DownloadLogDialogUSB.h"
 #include "UI/Logs/LogFrequencyMenu.h"
@@ -92,6 +94,7 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     eGraphLogWindow::addCommands(commands);
     addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
+    panes.add<eHelpPanel>(paneType::helpPanel);
     eTuneDisplayCore::addCommands(commands);
     addSensorFeatures(panes, commands);
 }
@@ -122,6 +125,7 @@ void addCommands(eCommandTable& commands)
     addDesktopCommands(commands);
     addToolCommands(commands);
     addCanFileCommands(commands);
+    addHelpCommands(commands);
     commands.add({.id = command::browseFlashDrive,
                   .label = "Browse PC connected flash drive...",
                   .action = eKEY_GLOBAL_BROWSE_FLASH_DRIVE},

@@ -9,10 +9,12 @@
 #include "Common/Trace.h"
 #include "Core/CoreObjects.h"
 #include "Core/Firmware/FirmwareUpgraderBase.h"
+#include "Model/Help/HelpDatabase.h"
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -65,6 +67,7 @@ bool MyApp::OnInit()
     m_objects = std::make_unique<eObjects>();
     const wxArrayString& words = argv.GetArguments();
     m_commandLine = parseCommandLine({words.begin() + 1, words.end()}, *theProductFlags);
+    theHelpDatabase->authoringMode = theProductFlags->helpAuthoring;
     addUnusableNames(m_commandLine, getStartWords());
     return true;
 }
@@ -79,6 +82,7 @@ int MyApp::OnRun()
 
 int MyApp::OnExit()
 {
+    releaseHelpManual();
     m_objects.reset();
     releaseKeyboardPalettes();
     return 0;

@@ -11,11 +11,14 @@
 #include "Common/ScopeExit.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
+#include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeLook.h"
+#include "UI/Help/HelpManual.h"
+#include "UI/Help/HelpPages.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/DeviceToolBar.h"
@@ -66,6 +69,7 @@ QarnoFrame::QarnoFrame()
     theCommManager->setup(*this);
     theChildrenManager->init(*this, [this] { requestRefreshTick(); });
     theCommManager->updateEngineStatusFields();
+    registerHelpImages(theHelpDatabase->contentFolder());
     selectFirmwareVersion(newestFirmwareConfiguration, anyMinorVersion);
 
     // The window manager maximises only a shown window, and the panes should be built for about that size.
@@ -235,7 +239,9 @@ void QarnoFrame::OnKey(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    const bool handled = m_navigation.onPaneKeyDown(event) || runShortcut(event);
+    const bool isHelpKey = event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers();
+    const bool handled =
+        m_navigation.onPaneKeyDown(event) || (isHelpKey && showHelpOfFocusedPane()) || runShortcut(event);
     event.Skip(!handled && event.GetKeyCode() != WXK_F1);
 }
 

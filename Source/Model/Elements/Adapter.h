@@ -50,6 +50,7 @@ public:
     bool isEnabled() const { return m_maximumCount > 0; }
     int maximumCount() const { return m_maximumCount; }
     const wxString& label() const { return m_label; } // With the menu's mnemonic.
+    const wxString& plainLabel() const { return m_plainLabel; }
     const wxString& namePrefix() const { return m_namePrefix; }
     wxString kindCode() const { return m_namePrefix.BeforeFirst('_'); }
     const wxString& iconName() const { return m_iconName; }

@@ -74,6 +74,22 @@ std::unique_ptr<wxXmlDocument> loadHelpDocument(const wxString& path)
     return document;
 }
 
+std::optional<eHelpEntryAddress> resolveHelpLink(const wxString& address, const wxString& contentFolder)
+{
+    constexpr size_t schemeLength = 7; // "help://"
+    if (!address.StartsWith("help"))
+        return std::nullopt;
+    const wxString rest = address.Mid(schemeLength);
+    const int slash = rest.Find('/');
+    if (slash == wxNOT_FOUND)
+        return std::nullopt;
+    const wxString scope = rest.Left(slash);
+    // The scope comes from a page, and must not lead out of the content folder.
+    if (scope.empty() || safePathComponent(scope) != scope)
+        return std::nullopt;
+    return eHelpEntryAddress{joinPath(contentFolder, scope + ".xml"), rest.Mid(slash + 1)};
+}
+
 eHelpState helpStateOf(const wxXmlNode* entry)
 {
     const wxString edited = getXmlAttr(entry, "edited");

@@ -160,6 +160,15 @@ private:
 
 inline eSingle<eHelpDatabase> theHelpDatabase;
 
+// Where a clicked help link "help://scope/item" leads: the scope's document and the entry's id. None for any other
+// link, and for a scope that is no plain file name.
+struct eHelpEntryAddress
+{
+    wxString file;
+    wxString id;
+};
+std::optional<eHelpEntryAddress> resolveHelpLink(const wxString& address, const wxString& contentFolder);
+
 // A content document as its texts were written: white space at the start of a body is kept, the indentation between
 // elements is not. Null when the file is missing or does not parse.
 std::unique_ptr<wxXmlDocument> loadHelpDocument(const wxString& path);

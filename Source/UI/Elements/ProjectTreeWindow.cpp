@@ -1,5 +1,6 @@
 #include "UI/Elements/ProjectTreeWindow.h"
 
+#include "UI/Help/HelpManual.h"
 #include "Common/ScopeExit.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/GroupAdapter.h"
@@ -118,6 +119,7 @@ void eProjectTreeWindow::buildToolBar()
         else
             m_toolBar->AddTool(entry.id, label, theIconLibrary->getBundle(entry.iconName), label);
     }
+    appendHelpTool(m_toolBar);
     m_toolBar->Realize();
 }
 

@@ -29,6 +29,7 @@ public:
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
     void rebuild() override;
+    wxString helpTopic() const override { return caption(); }
 
     // Lists the tree's keys.
     static void addCommands(eCommandTable& commands);

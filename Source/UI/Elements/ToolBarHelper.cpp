@@ -1,5 +1,6 @@
 #include "UI/Elements/ToolBarHelper.h"
 
+#include "UI/Help/HelpManual.h"
 #include "Common/Files.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
@@ -69,12 +70,16 @@ void eToolBarHelper::createForElementDialog(eIElementDialog* element, wxDialog* 
     m_elementName = elementName;
 
     wxToolBar* toolBar = makeElementToolBar(dialog, {elementTool::openParameters, elementTool::saveParameters});
+    appendHelpTool(toolBar);
+    toolBar->Realize();
     toolBar->EnableTool(elementTool::openParameters, element != nullptr);
     toolBar->EnableTool(elementTool::saveParameters, element != nullptr);
     toolBar->Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { loadElementFile(); }, elementTool::openParameters);
     toolBar->Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { saveElementFile(); }, elementTool::saveParameters);
+    toolBar->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { showHelpTopic(m_dialog, helpTopic()); }, wxID_HELP);
     dialog->Bind(wxEVT_CHAR_HOOK, &eToolBarHelper::onKey, this);
     bindOkShortcut(dialog);
 
@@ -87,8 +92,15 @@ void eToolBarHelper::onKey(wxKeyEvent& event)
 {
     if (eShortcut::fromEvent(event) == fixedKey::capture && theProductFlags->developerMode)
         exportWindowToPng(m_dialog);
+    else if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+        showHelpTopic(m_dialog, helpTopic());
     else
         event.Skip();
+}
+
+wxString eToolBarHelper::helpTopic() const
+{
+    return m_adapter->plainLabel();
 }
 
 void addElementDialogCommands(eCommandTable& commands)

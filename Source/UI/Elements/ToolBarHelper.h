@@ -52,6 +52,8 @@ public:
 
     void loadElementFile() const;
     void saveElementFile() const;
+    // The manual's topic for F1 and the Help tool: the element kind's name.
+    wxString helpTopic() const;
 
 private:
     eFileRequest fileRequest(const wxString& title) const;

@@ -1,5 +1,6 @@
 #include "UI/Elements/VariablesDialog.h"
 
+#include "UI/Help/HelpManual.h"
 #include "Model/Description/StructDef.h"
 #include "UI/Elements/ListEditorLayout.h"
 #include "UI/Elements/ToolBarHelper.h"
@@ -30,6 +31,9 @@ eVariablesDialog::eVariablesDialog(wxWindow* parent, const eStructDef& type, eIt
       m_grid{new eVariablesGrid{this, *this, eVariablesGrid::eHost::dialog}}
 {
     SetIcon(theIconLibrary->getIcon("listView"));
+    appendHelpTool(m_toolBar);
+    m_toolBar->Realize();
+    bindDialogHelp(this, [this] { return GetTitle(); });
     SetSizer(new wxBoxSizer{wxVERTICAL});
     GetSizer()->Add(m_toolBar, wxSizerFlags().Expand());
     GetSizer()->Add(m_grid, wxSizerFlags(1).Expand().Border(wxBOTTOM));

@@ -1,6 +1,7 @@
 #include "UI/Elements/VariablesFrame.h"
 
 #include "UI/Elements/ToolBarHelper.h"
+#include "UI/Help/HelpManual.h"
 
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -12,9 +13,11 @@ eVariablesFrame::eVariablesFrame(wxWindow* parent, const wxString& title)
     setCaption(title);
     setFocusWindow(m_grid);
     auto* sizer = new wxBoxSizer{wxVERTICAL};
-    sizer->Add(makeElementToolBar(
-                   this, {elementTool::openParameters, elementTool::saveParameters, elementTool::restoreDefaults}),
-               wxSizerFlags().Expand());
+    wxToolBar* toolBar = makeElementToolBar(
+        this, {elementTool::openParameters, elementTool::saveParameters, elementTool::restoreDefaults});
+    appendHelpTool(toolBar);
+    toolBar->Realize();
+    sizer->Add(toolBar, wxSizerFlags().Expand());
     sizer->Add(m_grid, wxSizerFlags(1).Expand());
     addCaptionBar(sizer);
     SetSizer(sizer);

@@ -15,6 +15,7 @@ public:
 
     // A row is named after its field's id.
     void setRowsShown(const std::vector<wxString>& rowNames, bool shown);
+    wxString helpTopic() const override { return caption(); }
 
 private:
     const eStructDef* m_type = nullptr;

@@ -1,5 +1,6 @@
 #include "UI/Panes/ContainerPane.h"
 
+#include "UI/Help/HelpManual.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/ContainerPaneCaption.h"
 #include "UI/Panes/ContainerWindow.h"
@@ -47,6 +48,9 @@ eContainerPane::eContainerPane(wxWindow* parent, eWindowType windowType) : m_win
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeThroughContainer(*this); });
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { closeThroughContainer(*this); }, wxID_CLOSE);
+    // The Help tool of a pane's tool bar.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showHelpTopic(this, helpTopic()); }, wxID_HELP);
 }
 
 int eContainerPane::captionHeight()

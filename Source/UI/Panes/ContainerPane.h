@@ -60,6 +60,8 @@ public:
     // Called just before a step is undone or redone.
     virtual void afterUndoRedo() {}
     virtual bool needsFastRefresh() const { return false; }
+    // The manual's topic that F1 and the Help tool open; none for a pane without a page of its own.
+    virtual wxString helpTopic() const { return {}; }
     virtual void setUpdateFlag(bool flag) { m_updateFlag = flag; }
     // Gives the direct children the theme's colours. The pane factory calls it after construction.
     virtual void applyColours();

@@ -5,8 +5,10 @@
 #include "Model/Image/ChannelReference.h"
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/ModelEvents.h"
+#include "UI/Help/HelpPanel.h"
 #include "UI/Logs/LogFrequencyMenu.h"
 #include "UI/Logs/LogObjects.h"
+#include "UI/SmartGrid/SGProperty.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SettingRows.h"
@@ -69,6 +71,8 @@ void eSmartGridWindow::loadSettings(ePaneSettings& settings)
     if (m_tree)
         m_tree->setExpandedPaths(settings.getString(expandedKey, {}));
     m_grid->resetRows();
+    if (const wxSGProperty* selected = getSelectedProperty())
+        showSettingHelp(selected->helpTopic());
 }
 
 void eSmartGridWindow::refreshLiveValues()
@@ -97,6 +101,8 @@ void eSmartGridWindow::afterUndoRedo()
 
 void eSmartGridWindow::onSelectionChanged(wxSGEvent& event)
 {
+    if (event.property)
+        showSettingHelp(event.property->helpTopic());
     debugTrace("SELECTED: %ls\n", event.property ? event.property->label : wxString{"null"});
 }
 

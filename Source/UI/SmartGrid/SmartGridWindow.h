@@ -24,6 +24,7 @@ public:
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
     void refreshLiveValues() override;
+    wxString helpTopic() const override { return caption(); }
     void rebuild() override;
     void onProjectOpened() override;
     void afterUndoRedo() override;

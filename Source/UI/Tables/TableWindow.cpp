@@ -1,5 +1,6 @@
 #include "UI/Tables/TableWindow.h"
 
+#include "UI/Help/HelpManual.h"
 #include "UI/Panes/Commands.h"
 
 #include "Common/Trace.h"
@@ -127,6 +128,7 @@ void eTableWindow::fillToolBar()
         m_toolBar->AddSeparator();
         add(toolWizard, "Table wizard", "wizard")->SetShortHelp("Run Table Wizard");
     }
+    appendHelpTool(m_toolBar);
     m_toolBar->Realize();
     updateToolStates();
 }

@@ -1,5 +1,6 @@
 #include "UI/Graphs/Scope/ScopeWindow.h"
 
+#include "UI/Help/HelpManual.h"
 #include "UI/Panes/Commands.h"
 
 #include "Common/Paths.h"
@@ -104,6 +105,7 @@ wxToolBar* eScopeWindow::makeToolBar()
         };
         toolBar->Bind(wxEVT_TOOL, run, added->GetId());
     }
+    appendHelpTool(toolBar);
     toolBar->Realize();
     return toolBar;
 }

@@ -19,6 +19,7 @@ public:
     static void addCommands(eCommandTable& commands);
 
     void refreshLiveValues() override;
+    wxString helpTopic() const override { return caption(); }
     bool needsFastRefresh() const override { return true; }
     void applyColours() override;
 

@@ -1,0 +1,52 @@
+#include "UI/Help/HelpCommands.h"
+
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Model/Help/HelpDatabase.h"
+#include "UI/Help/HelpEditor.h"
+#include "UI/Help/HelpPanel.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/Panes/Shell.h"
+#include "UI/SmartGrid/SGProperty.h"
+#include "UI/SmartGrid/SmartGridWindow.h"
+
+namespace
+{
+bool isAuthoring()
+{
+    return theHelpDatabase->authoringMode;
+}
+
+void generateHelpFiles()
+{
+    theHelpDatabase->buildEnumHelp();
+    theHelpDatabase->loadEnumDocuments();
+    showMessageBox("Every setting without help has its default entry now.");
+}
+}
+
+void viewHelp()
+{
+    auto* pane = dynamic_cast<eHelpPanel*>(theShell->showPane(paneType::helpPanel));
+    if (!pane || pane->hasOpenedPage())
+        return;
+    auto* grid = dynamic_cast<eSmartGridWindow*>(theChildrenManager->findPaneByType(paneType::smartGrid));
+    if (!grid)
+        pane->showPage(eHelpPanel::hintText);
+    else if (const wxSGProperty* selected = grid->getSelectedProperty())
+        pane->showPage(selected->helpTopic());
+}
+
+void addHelpCommands(eCommandTable& commands)
+{
+    commands.add({.id = command::viewHelp, .label = "View &help", .icon = "help", .action = eKEY_GLOBAL_HELP},
+                 viewHelp);
+    commands.add({.id = command::generateHelpFiles,
+                  .label = "Generate help files",
+                  .developerOnly = true,
+                  .isEnabled = isAuthoring},
+                 generateHelpFiles);
+    commands.add({.id = command::helpEditor, .label = "Help Editor", .developerOnly = true, .isEnabled = isAuthoring},
+                 [] { showHelpEditor(theShell->frame()); });
+}

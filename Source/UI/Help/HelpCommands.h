@@ -1,0 +1,9 @@
+// The commands of the help: "View &help", and with "-dev -help" the authoring commands.
+#pragma once
+
+class eCommandTable;
+
+void addHelpCommands(eCommandTable& commands);
+
+// "View &help": the help pane of the current desktop, showing the selected setting's help or the hint.
+void viewHelp();

@@ -1,0 +1,144 @@
+#include "UI/Help/HelpManual.h"
+
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/Trace.h"
+#include "UI/Panes/ContainerPane.h"
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpdata.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/toolbar.h>
+
+namespace
+{
+std::unique_ptr<eHelpManual>& manualSlot()
+{
+    static std::unique_ptr<eHelpManual> manual;
+    return manual;
+}
+}
+
+wxString normaliseHelpTopic(const wxString& topic)
+{
+    wxString normal = topic;
+    normal.Replace("Help", "Welcome");
+    for (const char* dropped : {"Edit ", "New ", "Other - ", "Emulator - "})
+        normal.Replace(dropped, "");
+    return normal;
+}
+
+wxString helpBookPath()
+{
+    return joinPath(resourcePath("Manual"), "manual.hhp");
+}
+
+eHelpManual::eHelpManual() = default;
+
+eHelpManual::~eHelpManual()
+{
+    if (m_controller)
+        m_controller->Quit();
+}
+
+void eHelpManual::initialise()
+{
+    if (std::exchange(m_initialised, true))
+        return;
+    ++m_initialisations;
+    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    m_controller->SetTitleFormat("VELLIX manual: %s");
+    const wxLogNull quiet;
+    if (!m_controller->AddBook(wxFileName{helpBookPath()}))
+        debugTrace("WARNING: the manual %s cannot be read.\n", helpBookPath());
+}
+
+bool eHelpManual::showTopic(const wxString& topic)
+{
+    initialise();
+    m_topic = normaliseHelpTopic(topic);
+    if (m_controller->Display(m_topic))
+        return true;
+    debugTrace("WARNING: the manual has no topic '%s'.\n", m_topic);
+    m_controller->DisplayContents();
+    return false;
+}
+
+bool eHelpManual::showContextId(const wxString& section)
+{
+    if (!m_initialised)
+        return false;
+    const bool shown = m_controller->DisplaySection(section);
+    m_controller->Quit();
+    return shown;
+}
+
+bool eHelpManual::displaySection(const wxString& section)
+{
+    initialise();
+    return m_controller->DisplaySection(section);
+}
+
+bool eHelpManual::keywordSearch(const wxString& keyword)
+{
+    initialise();
+    return m_controller->KeywordSearch(keyword, wxHELP_SEARCH_INDEX);
+}
+
+eHelpManual& theHelpManual()
+{
+    std::unique_ptr<eHelpManual>& manual = manualSlot();
+    if (!manual)
+        manual = std::make_unique<eHelpManual>();
+    return *manual;
+}
+
+void releaseHelpManual()
+{
+    manualSlot().reset();
+}
+
+bool showHelpTopic(wxWindow* /*parent*/, const wxString& topic)
+{
+    return theHelpManual().showTopic(topic);
+}
+
+bool showHelpById(const wxString& section)
+{
+    return theHelpManual().showContextId(section);
+}
+
+void appendHelpTool(wxToolBar* toolBar)
+{
+    toolBar->AddSeparator();
+    toolBar->AddTool(wxID_HELP, "Help", theIconLibrary->getBundle("help"), "Help");
+}
+
+void bindDialogHelp(wxWindow* dialog, std::function<wxString()> topic)
+{
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog, topic](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            showHelpTopic(dialog, topic());
+        else
+            event.Skip();
+    });
+    dialog->Bind(wxEVT_TOOL, [dialog, topic](wxCommandEvent&) { showHelpTopic(dialog, topic()); }, wxID_HELP);
+}
+
+bool showHelpOfFocusedPane()
+{
+    for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
+    {
+        if (const auto* pane = dynamic_cast<const eContainerPane*>(window))
+        {
+            const wxString topic = pane->helpTopic();
+            if (topic.empty())
+                return false;
+            showHelpTopic(window, topic);
+            return true;
+        }
+    }
+    return false;
+}
