@@ -68,6 +68,7 @@ wxString cleanedLegacyBody(wxString body)
 
 void eHelpDatabase::buildEnumHelp()
 {
+    createFolders(m_contentFolder);
     if (!saveXmlFile(*enumDocument(theMemoryMap->paramLists, variableEnumText), variableEnumPath()))
         debugTrace("WARNING: %s cannot be written.\n", variableEnumPath());
     if (!saveXmlFile(*enumDocument(theLogMap->paramLists, channelEnumText), channelEnumPath()))

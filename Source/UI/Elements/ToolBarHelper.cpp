@@ -98,9 +98,10 @@ void eToolBarHelper::onKey(wxKeyEvent& event)
         event.Skip();
 }
 
+// A kind without a name of its own (the program blocks) is named by the dialog: "Edit Number" is "Number".
 wxString eToolBarHelper::helpTopic() const
 {
-    return m_adapter->plainLabel();
+    return m_adapter->plainLabel().empty() ? m_dialog->GetTitle() : m_adapter->plainLabel();
 }
 
 void addElementDialogCommands(eCommandTable& commands)

@@ -52,7 +52,7 @@ public:
 
     void loadElementFile() const;
     void saveElementFile() const;
-    // The manual's topic for F1 and the Help tool: the element kind's name.
+    // The manual's topic for F1 and the Help tool: the element kind's name, or the dialog's title.
     wxString helpTopic() const;
 
 private:

@@ -22,6 +22,8 @@ public:
     // Help markup, or ready HTML when markup is false; an empty text shows "Work in progress".
     void showPage(const wxString& text, bool markup = true);
     bool hasOpenedPage() const { return m_opened; }
+    // "Help", which the manual calls "Welcome".
+    wxString helpTopic() const override { return caption(); }
 
     const eHelpHistory& history() const { return m_history; }
     wxHtmlWindow* htmlView() const { return m_htmlView; }

@@ -19,7 +19,8 @@ public:
     static void addCommands(eCommandTable& commands);
 
     void refreshLiveValues() override;
-    wxString helpTopic() const override { return caption(); }
+    // The caption names the capture's file too.
+    wxString helpTopic() const override { return "Scope"; }
     bool needsFastRefresh() const override { return true; }
     void applyColours() override;
 
