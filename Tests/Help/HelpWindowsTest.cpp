@@ -1,0 +1,225 @@
+// The help pane and the help editor in the real frame, with a copy of the shipped help content.
+
+#include "Common/Files.h"
+#include "Common/Paths.h"
+#include "Common/Xml.h"
+#include "Model/Description/ProjectStructure.h"
+#include "Model/Help/HelpDatabase.h"
+#include "Support/Windows/ApplicationTest.h"
+#include "UI/Help/HelpCommands.h"
+#include "UI/Help/HelpDeadItems.h"
+#include "UI/Help/HelpEditor.h"
+#include "UI/Help/HelpManual.h"
+#include "UI/Help/HelpPanel.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/Commands.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/SmartGrid/SmartGridWindow.h"
+
+#include <wx/checklst.h>
+#include <wx/html/htmlwin.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <filesystem>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+class HelpWindows : public eOfflineApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        createFolders(tempPath("Help"));
+        std::filesystem::copy(resourcePath("Help/Content").utf8_string(), tempPath("Help/Content").utf8_string(),
+                              std::filesystem::copy_options::recursive);
+        eOfflineApplicationTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        releaseHelpManual();
+        eOfflineApplicationTest::TearDown();
+    }
+
+    // Before each description load.
+    void addTestFeatures() override { theHelpDatabase->setResourceFolders(tempPath("Help")); }
+
+    eHelpPanel& helpPane()
+    {
+        runCommand(command::viewHelp);
+        auto* pane = dynamic_cast<eHelpPanel*>(theChildrenManager->findPaneByType(paneType::helpPanel));
+        if (!pane)
+            throw std::runtime_error("There is no help pane");
+        return *pane;
+    }
+
+    static ePItem& item(const wxString& path)
+    {
+        ePItem* found = theProjectStructure->findItemByPath(path);
+        if (!found)
+            throw std::runtime_error(("There is no item " + path).utf8_string());
+        return *found;
+    }
+
+    // Selects the setting's row in a settings grid, by its keys.
+    void selectSetting(const std::string& filter, const wxString& path)
+    {
+        wxSGSmartGrid& grid = openPane<eSmartGridWindow>(paneType::smartGrid).grid();
+        focusWindow(grid.filterBox());
+        grid.filterBox()->SetValue(filter);
+        pressKey("Down");
+        pressKey("Home");
+        const auto& rows = grid.model().rows();
+        const auto row = std::ranges::find(rows, &item(path), [](const wxSGRow& each) { return each.property->userData; });
+        ASSERT_NE(row, rows.end());
+        for (auto step = row - rows.begin(); step > 0; --step)
+            pressKey("Down");
+    }
+
+    static void clickLink(eHelpPanel& pane, const wxString& address)
+    {
+        wxHtmlLinkEvent event{eHelpPanel::htmlViewId, wxHtmlLinkInfo{address}};
+        pane.OnLinkClicked(event);
+    }
+};
+}
+
+TEST_F(HelpWindows, withoutASettingsGridTheCommandShowsTheHint)
+{
+    const eHelpPanel& pane = helpPane();
+    EXPECT_THAT(pane.pageHtml(), HasSubstr(eHelpPanel::hintText));
+    EXPECT_FALSE(pane.toolBar()->GetToolEnabled(wxID_BACKWARD));
+    EXPECT_FALSE(pane.toolBar()->GetToolEnabled(wxID_FORWARD));
+}
+
+TEST_F(HelpWindows, aSelectedSettingShowsItsTrailNameBodyAndValues)
+{
+    eHelpPanel& pane = helpPane();
+    selectSetting("rpm limiter cut type", "engine/rpmLimiter/cylinderCutType");
+    const wxString& page = pane.pageHtml();
+    EXPECT_THAT(page, HasSubstr(">Engine</a>"));
+    EXPECT_THAT(page, HasSubstr(">RPM limiter</a>"));
+    EXPECT_THAT(page, HasSubstr("<font size=\"+5\"><b>Cut type<hr></font></b>"));
+    EXPECT_THAT(page, HasSubstr("What is cut when the limiter cuts a cylinder"));
+    EXPECT_THAT(page, HasSubstr("<li>Fuel"));
+
+    selectSetting("rpm limiter soft", "engine/rpmLimiter/targetBase");
+    EXPECT_THAT(pane.pageHtml(), HasSubstr("X axis:"));
+    EXPECT_THAT(pane.pageHtml(), Not(HasSubstr("{#1}")));
+}
+
+TEST_F(HelpWindows, linksOpenTheirPagesAndTheHistoryKeepsNineteen)
+{
+    eHelpPanel& pane = helpPane();
+    clickLink(pane, "help://engine/rpmLimiter/hardFuelCutTarget");
+    EXPECT_THAT(pane.pageHtml(), HasSubstr("all injection stops"));
+    EXPECT_TRUE(pane.toolBar()->GetToolEnabled(wxID_BACKWARD));
+
+    // Neither another scheme nor a scope that is no plain file name leads anywhere.
+    const wxString shown = pane.pageHtml();
+    for (const char* address : {"https://example.org/a/b", "helpdesk", "help://../Content/engine/engine",
+                                "help://a\\b/engine"})
+    {
+        clickLink(pane, address);
+        EXPECT_EQ(pane.pageHtml(), shown) << address;
+    }
+
+    pane.showPage("");
+    EXPECT_THAT(pane.pageHtml(), HasSubstr("Work in progress"));
+
+    for (int page = 1; page <= 25; ++page)
+        pane.showPage(wxString::Format("##Page %d", page));
+    for (int step = 0; step < 18; ++step)
+        pane.OnPreviousPage();
+    EXPECT_THAT(pane.pageHtml(), HasSubstr("Page 7<"));
+    EXPECT_FALSE(pane.toolBar()->GetToolEnabled(wxID_BACKWARD));
+    EXPECT_TRUE(pane.toolBar()->GetToolEnabled(wxID_FORWARD));
+    pane.OnNextPage();
+    EXPECT_THAT(pane.pageHtml(), HasSubstr("Page 8<"));
+
+    // A new page from there discards the later ones.
+    pane.showPage("##Other");
+    EXPECT_FALSE(pane.toolBar()->GetToolEnabled(wxID_FORWARD));
+    pane.OnPreviousPage();
+    EXPECT_THAT(pane.pageHtml(), HasSubstr("Page 8<"));
+}
+
+TEST_F(HelpWindows, theEditorMarksStoresAndKeepsWhatCannotBeStored)
+{
+    auto* editor = new eHelpEditor{theMainFrame.get()};
+    showAndActivate(editor);
+    const wxTreeItemId entry = editor->helpTree().findByName("Hard fuel cut");
+    ASSERT_TRUE(entry.IsOk());
+    editor->tree()->SelectItem(entry);
+    EXPECT_THAT(editor->markupEditor()->GetValue(), HasSubstr("all injection stops"));
+
+    focusWindow(editor->markupEditor());
+    pressKey("ctrl+End");
+    typeText(" Typed here.");
+    EXPECT_EQ(editor->tree()->GetItemText(entry), "Hard fuel cut*");
+    EXPECT_THAT(editor->previewHtml(), HasSubstr("Typed here."));
+
+    // A file that cannot be written: the mark and the text stay, and the user is told.
+    {
+        const eFullDisk full{0};
+        pressKey("ctrl+s");
+    }
+    EXPECT_EQ(editor->tree()->GetItemText(entry), "Hard fuel cut*");
+    EXPECT_THAT(editor->markupEditor()->GetValue(), HasSubstr("Typed here."));
+    EXPECT_THAT(prompter.takeMessages(), testing::Contains(HasSubstr("could not be stored")));
+
+    pressKey("ctrl+s");
+    EXPECT_EQ(editor->tree()->GetItemText(entry), "Hard fuel cut");
+    EXPECT_EQ(editor->tree()->GetItemImage(entry), static_cast<int>(eHelpIcon::tick));
+    const ePItem& setting = item("engine/rpmLimiter/hardFuelCutTarget");
+    const auto document = loadHelpDocument(setting.helpFile);
+    const wxXmlNode* stored = eHelpDatabase::findEntryById(document->GetRoot(), setting.helpKey);
+    EXPECT_EQ(stored->GetAttribute("edited"), "1");
+    editor->Destroy();
+
+    restartApplication();
+    EXPECT_THAT(item("engine/rpmLimiter/hardFuelCutTarget").helpText, HasSubstr("Typed here."));
+}
+
+TEST_F(HelpWindows, closingWithChangesAsksAndCancelKeepsTheEditorOpen)
+{
+    auto* editor = new eHelpEditor{theMainFrame.get()};
+    showAndActivate(editor);
+    editor->tree()->SelectItem(editor->helpTree().findByName("Hard fuel cut"));
+    editor->markupEditor()->WriteText("x");
+    prompter.answers.push_back(wxCANCEL);
+    EXPECT_FALSE(editor->Close());
+    EXPECT_THAT(prompter.takeMessages(), testing::ElementsAre(HasSubstr("Hard fuel cut*")));
+    EXPECT_TRUE(editor->IsShown());
+    editor->Destroy();
+}
+
+TEST_F(HelpWindows, removingDeadItemsListsTheGoneEntryAndRemovesOnlyIt)
+{
+    const ePItem& engine = *theProjectStructure->findScope("Engine");
+    auto document = loadHelpDocument(engine.helpFile);
+    const int entries = countXmlChildren(document->GetRoot(), "item");
+    addXmlChild(document->GetRoot(), "item", {{"id", "removedVariable"}, {"edited", "1"}, {"name", "Removed"}});
+    ASSERT_TRUE(saveXmlFile(*document, engine.helpFile));
+
+    auto* editor = new eHelpEditor{theMainFrame.get()};
+    showAndActivate(editor);
+    withModalDialog([&] { editor->removeDeadItems(); },
+                    [&](wxDialog& dialog) {
+                        auto& overview = dynamic_cast<eHelpDeadItemsOverview&>(dialog);
+                        ASSERT_EQ(overview.deadList()->GetCount(), 1u);
+                        EXPECT_EQ(overview.deadList()->GetString(0), "Engine removedVariable");
+                        overview.deadList()->Check(0);
+                        prompter.answers.push_back(wxOK);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_THAT(prompter.takeMessages(), testing::ElementsAre(HasSubstr("Engine removedVariable")));
+    document = loadHelpDocument(engine.helpFile);
+    EXPECT_EQ(countXmlChildren(document->GetRoot(), "item"), entries);
+    EXPECT_FALSE(eHelpDatabase::findEntryById(document->GetRoot(), "removedVariable"));
+    editor->Destroy();
+}
