@@ -81,9 +81,15 @@ void eHelpDatabase::buildEnumHelp()
 void eHelpDatabase::loadEnumDocuments()
 {
     if (auto document = loadHelpDocument(channelEnumPath()))
+    {
         m_channelEnumDocument = std::move(document);
+        m_channelEnums = indexHelpEntries(m_channelEnumDocument->GetRoot());
+    }
     if (auto document = loadHelpDocument(variableEnumPath()))
+    {
         m_variableEnumDocument = std::move(document);
+        m_variableEnums = indexHelpEntries(m_variableEnumDocument->GetRoot());
+    }
     for (const auto& scope : theProjectStructure->root.children)
     {
         const std::unique_ptr<wxXmlDocument> document = loadHelpDocument(scope->helpFile);

@@ -152,6 +152,8 @@ private:
     bool m_skipScope = false; // Its document does not parse, and must not be replaced.
     std::unique_ptr<wxXmlDocument> m_channelEnumDocument;
     std::unique_ptr<wxXmlDocument> m_variableEnumDocument;
+    std::map<wxString, wxXmlNode*> m_channelEnums; // Of the documents above, by id.
+    std::map<wxString, wxXmlNode*> m_variableEnums;
     uint8_t m_exportDepth = 0;
     std::map<wxString, eLoadedDocument> m_exportDocuments; // During an export: each document is read once.
     std::vector<std::pair<wxString, wxString>> m_scopePath; // (id, name) of the scope and groups above the item.

@@ -223,10 +223,12 @@ wxString eHelpDatabase::readEntryName(const wxString& scope, const wxString& id)
 
 wxString eHelpDatabase::channelEnumHelp(const wxString& name) const
 {
-    return m_channelEnumDocument ? elementText(findEntryById(m_channelEnumDocument->GetRoot(), name)) : wxString{};
+    const auto found = m_channelEnums.find(name);
+    return found == m_channelEnums.end() ? wxString{} : elementText(found->second);
 }
 
 wxString eHelpDatabase::variableEnumHelp(const wxString& name) const
 {
-    return m_variableEnumDocument ? elementText(findEntryById(m_variableEnumDocument->GetRoot(), name)) : wxString{};
+    const auto found = m_variableEnums.find(name);
+    return found == m_variableEnums.end() ? wxString{} : elementText(found->second);
 }
