@@ -452,8 +452,8 @@ void eHelpHtmlExporter::convert(eHelpHtmlSink& sink) const
             {
                 table = true;
                 firstRow = true;
-                out += std::wstring{L"<table cellspacing=\"1\" bgcolor="} + tableBackground + L">" +
-                       L"<tr bgcolor=" + firstRowBackground + L">" + L"<th>";
+                out += std::wstring{L"<table cellspacing=\"1\" bgcolor="} + tableBackground + L">" + L"<tr bgcolor=" +
+                       firstRowBackground + L">" + L"<th>";
             }
             else
             {

@@ -1,11 +1,11 @@
 #include "Common/Files.h"
 #include "Common/Xml.h"
+#include "Help/HelpFixture.h"
 #include "Model/Description/DescriptionLoader.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Help/HelpDatabase.h"
 #include "Model/ModelObjects.h"
 #include "Platform/Folders.h"
-#include "Help/HelpFixture.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -150,8 +150,8 @@ TEST_F(HelpContent, storingMarksTheEntryEditedExtractsLinksAndReportsFailures)
     ePItem& scope = *theProjectStructure->findScope("Engine");
     ePItem& item = *scope.children.front();
     wxString why;
-    ASSERT_TRUE(theHelpDatabase->storeEntryText(scope.helpFile, item.helpKey, "New [Auto](help://engine/engine) text",
-                                                why))
+    ASSERT_TRUE(
+        theHelpDatabase->storeEntryText(scope.helpFile, item.helpKey, "New [Auto](help://engine/engine) text", why))
         << why;
     EXPECT_EQ(item.helpState, eHelpState::Edited);
     const auto document = loadXmlFile(scope.helpFile);
@@ -258,7 +258,8 @@ TEST_F(HelpContent, theExportWritesAUtf8PageAnItemAndEveryLinkLeadsToAFile)
     const wxString page = joinPath(theHelpDatabase->htmlFolder(), "Engine", "Engine.htm");
     const std::string html = readFile(page);
     EXPECT_THAT(html, HasSubstr("charset=utf-8"));
-    EXPECT_THAT(html, HasSubstr("Motor \xc3\xbc" "ber alles"));
+    EXPECT_THAT(html, HasSubstr("Motor \xc3\xbc"
+                                "ber alles"));
 
     wxArrayString pages;
     wxDir::GetAllFiles(theHelpDatabase->htmlFolder(), &pages, "*.htm");
@@ -333,7 +334,8 @@ TEST(HelpPageText, linksAreExtractedAndExpandedBack)
     EXPECT_EQ(body, original);
 
     // Links without ids count from 1; a hexadecimal id names its marker.
-    const auto document = parseXml(toBytes("<item><links><link linkText='A'/><link id='0x3' linkText='C'/></links></item>"));
+    const auto document =
+        parseXml(toBytes("<item><links><link linkText='A'/><link id='0x3' linkText='C'/></links></item>"));
     ASSERT_TRUE(document);
     body = "{1} {2} {3}";
     eHelpDatabase::expandLinks(body, document->GetRoot());

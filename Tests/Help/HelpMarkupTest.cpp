@@ -67,8 +67,9 @@ TEST(HelpMarkup, convertsEachConstruct)
 
 TEST(HelpMarkup, aTableOfCrLfLinesCloses)
 {
-    EXPECT_EQ(body("|a|\r\n|1|\r\nend"), "<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>a</th>"
-                                         "</tr><tr bgcolor=\"#505050\"><td>1</td></tr></table><br>\r\nend");
+    EXPECT_EQ(body("|a|\r\n|1|\r\nend"),
+              "<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>a</th>"
+              "</tr><tr bgcolor=\"#505050\"><td>1</td></tr></table><br>\r\nend");
 }
 
 TEST(HelpMarkup, withoutPassThroughEveryOutsideTextIsEscaped)
@@ -91,8 +92,9 @@ TEST(HelpMarkup, headingsTellTheSink)
     exporter.setSource("##Title\nbody");
     eRecordingSink sink;
     exporter.convert(sink);
-    EXPECT_EQ(sink.output, L"<html>\r\n<body bgcolor=\"#252525\">\r\n<font color=\"#DCDCDC\">\r\n{begin}<font size=\"+5\"><b>"
-                           L"Title</font></b><br>\r\n{end}body</body>\r\n</html>\r\n");
+    EXPECT_EQ(sink.output,
+              L"<html>\r\n<body bgcolor=\"#252525\">\r\n<font color=\"#DCDCDC\">\r\n{begin}<font size=\"+5\"><b>"
+              L"Title</font></b><br>\r\n{end}body</body>\r\n</html>\r\n");
 }
 
 TEST(HelpMarkup, autoLinksShowTheTargetsNameAndPagesLeadToExportedFiles)
@@ -106,8 +108,9 @@ TEST(HelpMarkup, autoLinksShowTheTargetsNameAndPagesLeadToExportedFiles)
         return std::nullopt;
     };
     exporter.setSource("[auto](help://engine/rpm limit/max) [AUTO](help://engine/rpm limit/max) [Auto](help://x/y)");
-    EXPECT_TRUE(exporter.toHtml().Contains(">max rpm</a> <a href=\"help://engine/rpm limit/max\" style=\"color:#8ab4f5\">"
-                                           "Max rpm</a> <a href=\"help://x/y\" style=\"color:#8ab4f5\">Auto</a>"));
+    EXPECT_TRUE(
+        exporter.toHtml().Contains(">max rpm</a> <a href=\"help://engine/rpm limit/max\" style=\"color:#8ab4f5\">"
+                                   "Max rpm</a> <a href=\"help://x/y\" style=\"color:#8ab4f5\">Auto</a>"));
 
     exporter.linksAsPages = true;
     exporter.pageDepth = 2;

@@ -74,7 +74,8 @@ protected:
         pressKey("Down");
         pressKey("Home");
         const auto& rows = grid.model().rows();
-        const auto row = std::ranges::find(rows, &item(path), [](const wxSGRow& each) { return each.property->userData; });
+        const auto row =
+            std::ranges::find(rows, &item(path), [](const wxSGRow& each) { return each.property->userData; });
         ASSERT_NE(row, rows.end());
         for (auto step = row - rows.begin(); step > 0; --step)
             pressKey("Down");
@@ -121,8 +122,8 @@ TEST_F(HelpWindows, linksOpenTheirPagesAndTheHistoryKeepsNineteen)
 
     // Neither another scheme nor a scope that is no plain file name leads anywhere.
     const wxString shown = pane.pageHtml();
-    for (const char* address : {"https://example.org/a/b", "helpdesk", "help://../Content/engine/engine",
-                                "help://a\\b/engine"})
+    for (const char* address :
+         {"https://example.org/a/b", "helpdesk", "help://../Content/engine/engine", "help://a\\b/engine"})
     {
         clickLink(pane, address);
         EXPECT_EQ(pane.pageHtml(), shown) << address;

@@ -63,8 +63,12 @@ std::set<wxString> topicsOfTheProgram()
 TEST(HelpManual, topicsAreNormalised)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Help", "Welcome"},          {"Edit Help", "Welcome"},        {"New Number", "Number"},
-        {"Other - Logic", "Logic"},   {"Emulator - Keypad", "Keypad"}, {"Table Help Edit x", "Table Welcome x"},
+        {"Help", "Welcome"},
+        {"Edit Help", "Welcome"},
+        {"New Number", "Number"},
+        {"Other - Logic", "Logic"},
+        {"Emulator - Keypad", "Keypad"},
+        {"Table Help Edit x", "Table Welcome x"},
         {"Project Tree", "Project Tree"},
     };
     for (const auto& [topic, normal] : cases)

@@ -51,8 +51,9 @@ void applyOverride(ePProperty& property, const eOverrideVariable& entry)
 std::unique_ptr<ePScope> eProjectItemBuilder::buildScope(const eCScope& node)
 {
     // The key is the description's, and must not lead out of the folder.
-    m_helpFile = theHelpDatabase ? theHelpDatabase->scopeDocumentPath(node.getHelpKey())
-                                 : joinPath(resourcePath("Help/Content"), safePathComponent(node.getHelpKey()) + ".xml");
+    m_helpFile = theHelpDatabase
+                     ? theHelpDatabase->scopeDocumentPath(node.getHelpKey())
+                     : joinPath(resourcePath("Help/Content"), safePathComponent(node.getHelpKey()) + ".xml");
     auto scope = std::make_unique<ePScope>(node, node);
     scope->icon = node.icon;
     setHelp(*scope, node.getHelpKey());

@@ -183,7 +183,8 @@ std::vector<wxString> eHelpDatabase::removeDeadEntries(const std::vector<eDeadHe
     {
         // Only a document of the content folder, under the name it was found by.
         const wxFileName file{entry.file};
-        if (!entry.wholeDocument || file.GetFullName() != entry.key || !wxFileName{m_contentFolder, entry.key}.SameAs(file))
+        if (!entry.wholeDocument || file.GetFullName() != entry.key ||
+            !wxFileName{m_contentFolder, entry.key}.SameAs(file))
             continue;
         wxLogNull quiet;
         if (file.FileExists() && !wxRemoveFile(entry.file))

@@ -298,8 +298,8 @@ bool eHelpDatabase::openScopeDocument(ePScope& scope)
         }
         else if (updating)
         {
-            auto* entry = addXmlChild(m_documentRoot, "item",
-                                      {{"id", scope.helpKey}, {"edited", "0"}, {"name", scope.name}});
+            auto* entry =
+                addXmlChild(m_documentRoot, "item", {{"id", scope.helpKey}, {"edited", "0"}, {"name", scope.name}});
             entry->AddChild(makeHeaderNode(scope.name));
             setElementText(addXmlChild(entry, "bodyTD"), "\nThis is a scope \n", "english");
             m_entries.try_emplace(scope.helpKey, entry);

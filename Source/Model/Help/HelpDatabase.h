@@ -5,13 +5,13 @@
 #pragma once
 
 #include "Common/HelpMarkup.h"
-#include "Common/Single.h"
 #include "Common/Signal.h"
+#include "Common/Single.h"
 #include "Model/Description/ProjectItem.h"
 #include "Model/Tables/MapTable.h"
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
 #include <wx/xml/xml.h>
 
@@ -155,7 +155,7 @@ private:
     std::map<wxString, wxXmlNode*> m_channelEnums; // Of the documents above, by id.
     std::map<wxString, wxXmlNode*> m_variableEnums;
     uint8_t m_exportDepth = 0;
-    std::map<wxString, eLoadedDocument> m_exportDocuments; // During an export: each document is read once.
+    std::map<wxString, eLoadedDocument> m_exportDocuments;  // During an export: each document is read once.
     std::vector<std::pair<wxString, wxString>> m_scopePath; // (id, name) of the scope and groups above the item.
     eSubscription m_helpWanted;
 };

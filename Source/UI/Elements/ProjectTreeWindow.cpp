@@ -1,12 +1,12 @@
 #include "UI/Elements/ProjectTreeWindow.h"
 
-#include "UI/Help/HelpManual.h"
 #include "Common/ScopeExit.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/GroupAdapter.h"
 #include "Model/Elements/ProgramAdapter.h"
 #include "UI/Elements/FunctionUndoObj.h"
 #include "UI/Elements/ListEditorLayout.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/PaneSettings.h"
 #include "UI/Panes/Shell.h"

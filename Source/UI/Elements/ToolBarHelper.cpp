@@ -1,6 +1,5 @@
 #include "UI/Elements/ToolBarHelper.h"
 
-#include "UI/Help/HelpManual.h"
 #include "Common/Files.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
@@ -8,6 +7,7 @@
 #include "Core/DeviceManager.h"
 #include "Model/Elements/Adapter.h"
 #include "Model/Project/VersionAttributes.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"

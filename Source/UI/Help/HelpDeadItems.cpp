@@ -16,8 +16,13 @@ constexpr int designedHeight = 618;
 }
 
 eHelpDeadItemsOverview::eHelpDeadItemsOverview(wxWindow* parent, std::vector<eDeadHelpEntry> deadEntries)
-    : wxDialog{parent, wxID_ANY, "Dead items overview", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog"},
+    : wxDialog{parent,
+               wxID_ANY,
+               "Dead items overview",
+               wxDefaultPosition,
+               wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+               "dialog"},
       m_deadEntries(std::move(deadEntries))
 {
     auto* columns = new wxBoxSizer{wxHORIZONTAL};
@@ -27,11 +32,11 @@ eHelpDeadItemsOverview::eHelpDeadItemsOverview(wxWindow* parent, std::vector<eDe
     buttons->Add(new wxButton{this, wxID_SELECTALL, "Select all"}, 1, wxALL, 5);
     buttons->Add(new wxButton{this, deselectAllId, "Deselect all"}, 1, wxALL, 5);
     left->Add(buttons, 0, wxEXPAND);
-    m_deadList = new wxCheckListBox{this, deadListId, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                                    wxDefaultValidator, "listBox"};
+    m_deadList = new wxCheckListBox{this,    deadListId, wxDefaultPosition,  wxDefaultSize, 0,
+                                    nullptr, 0,          wxDefaultValidator, "listBox"};
     left->Add(m_deadList, 1, wxEXPAND | wxALL, 5);
-    m_oldTextView = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
-                                   wxDefaultValidator, "text"};
+    m_oldTextView = new wxTextCtrl{this,           wxID_ANY,           {},    wxDefaultPosition, wxDefaultSize,
+                                   wxTE_MULTILINE, wxDefaultValidator, "text"};
     left->Add(m_oldTextView, 1, wxEXPAND | wxALL, 5);
     left->AddSpacer(25);
     columns->Add(left, 1, wxEXPAND);
@@ -51,12 +56,16 @@ eHelpDeadItemsOverview::eHelpDeadItemsOverview(wxWindow* parent, std::vector<eDe
 
     auto* right = new wxBoxSizer{wxVERTICAL};
     right->AddSpacer(35);
-    m_tree = new wxTreeCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT, wxDefaultValidator,
+    m_tree = new wxTreeCtrl{this,
+                            wxID_ANY,
+                            wxDefaultPosition,
+                            wxDefaultSize,
+                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
+                            wxDefaultValidator,
                             "treeCtrl"};
     right->Add(m_tree, 1, wxEXPAND | wxALL, 5);
-    m_newTextEditor = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
-                                     wxDefaultValidator, "text"};
+    m_newTextEditor = new wxTextCtrl{this,           wxID_ANY,           {},    wxDefaultPosition, wxDefaultSize,
+                                     wxTE_MULTILINE, wxDefaultValidator, "text"};
     right->Add(m_newTextEditor, 1, wxEXPAND | wxALL, 5);
     right->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
     columns->Add(right, 1, wxEXPAND);
@@ -66,9 +75,12 @@ eHelpDeadItemsOverview::eHelpDeadItemsOverview(wxWindow* parent, std::vector<eDe
     m_helpTree->build();
     fillDeadList();
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { checkAll(true); }, wxID_SELECTALL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { checkAll(false); }, deselectAllId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onCopyText(); }, copyId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { checkAll(true); }, wxID_SELECTALL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { checkAll(false); }, deselectAllId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onCopyText(); }, copyId);
     Bind(wxEVT_BUTTON, &eHelpDeadItemsOverview::onOk, this, wxID_OK);
     m_removeDeadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onRemoveDead(); });
     m_deadList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { onDeadEntrySelected(); });
@@ -164,8 +176,8 @@ bool eHelpDeadItemsOverview::apply(bool removeOnly)
         for (wxTreeItemId item : m_helpTree->changedEntries())
         {
             const eHelpTreeData* data = m_helpTree->dataOf(item);
-            const wxString body = item == m_shown ? m_newTextEditor->GetValue()
-                                                  : m_edits.editedText(data->key).value_or(wxString{});
+            const wxString body =
+                item == m_shown ? m_newTextEditor->GetValue() : m_edits.editedText(data->key).value_or(wxString{});
             wxString why;
             if (theHelpDatabase->storeEntryText(data->key.file, data->key.id, body, why))
                 m_edits.forget(data->key);
@@ -204,9 +216,8 @@ void eHelpDeadItemsOverview::onRemoveDead()
         return;
     apply(true);
     std::erase_if(m_deadEntries, [&](const eDeadHelpEntry& entry) {
-        return std::ranges::any_of(checked, [&](const eDeadHelpEntry& done) {
-            return done.file == entry.file && done.key == entry.key;
-        });
+        return std::ranges::any_of(
+            checked, [&](const eDeadHelpEntry& done) { return done.file == entry.file && done.key == entry.key; });
     });
     fillDeadList();
     m_oldTextView->Clear();

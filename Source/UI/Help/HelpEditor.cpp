@@ -75,26 +75,42 @@ void tellFailures(const wxString& what, const std::vector<wxString>& files)
 }
 
 eHelpEditor::eHelpEditor(wxWindow* parent)
-    : wxDialog{parent, wxID_ANY, "Help Editor", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog"}
+    : wxDialog{
+          parent,  wxID_ANY, "Help Editor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+          "dialog"}
 {
     auto* column = new wxBoxSizer{wxVERTICAL};
     m_toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL, "toolbar"};
     column->Add(m_toolBar, 0, wxEXPAND);
 
     auto* row = new wxBoxSizer{wxHORIZONTAL};
-    m_tree = new wxTreeCtrl{this, treeId, wxDefaultPosition, wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT, wxDefaultValidator,
+    m_tree = new wxTreeCtrl{this,
+                            treeId,
+                            wxDefaultPosition,
+                            wxDefaultSize,
+                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
+                            wxDefaultValidator,
                             "treeCtrl"};
     row->Add(m_tree, 1, wxEXPAND | wxALL, 5);
     auto* inner = new wxBoxSizer{wxHORIZONTAL};
     auto* editing = new wxBoxSizer{wxVERTICAL};
-    m_markupEditor = new wxTextCtrl{this, editorId, {}, wxDefaultPosition, wxDefaultSize,
+    m_markupEditor = new wxTextCtrl{this,
+                                    editorId,
+                                    {},
+                                    wxDefaultPosition,
+                                    wxDefaultSize,
                                     wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_DONTWRAP | wxBORDER_NONE,
-                                    wxDefaultValidator, "text"};
+                                    wxDefaultValidator,
+                                    "text"};
     editing->Add(m_markupEditor, 1, wxEXPAND | wxALL, 5);
-    m_defaultsView = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize,
-                                    wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE, wxDefaultValidator, "text"};
+    m_defaultsView = new wxTextCtrl{this,
+                                    wxID_ANY,
+                                    {},
+                                    wxDefaultPosition,
+                                    wxDefaultSize,
+                                    wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE,
+                                    wxDefaultValidator,
+                                    "text"};
     m_defaultsView->SetMinSize({-1, FromDIP(defaultsHeight)});
     m_defaultsView->SetMaxSize({-1, FromDIP(defaultsHeight)});
     editing->Add(m_defaultsView, 0, wxEXPAND | wxALL, 5);
@@ -157,21 +173,25 @@ void eHelpEditor::buildToolBar()
             continue;
         }
         m_toolBar->AddTool(tool.id, tool.label, theIconLibrary->getBundle(tool.icon), tool.label);
-        m_toolBar->Bind(wxEVT_TOOL, [run = tool.run](wxCommandEvent&) { run(); }, tool.id);
+        m_toolBar->Bind(
+            wxEVT_TOOL, [run = tool.run](wxCommandEvent&) { run(); }, tool.id);
     }
     const wxString sheet = cheatSheet();
     m_toolBar->AddTool(wxID_ANY, sheet, theIconLibrary->getBundle("help"), sheet);
     m_toolBar->AddTool(exportHtmlTool, "Generate HTML help", theIconLibrary->getBundle("htmlHelp"),
                        "Generate HTML help");
-    m_toolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { exportHtml(); }, exportHtmlTool);
+    m_toolBar->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { exportHtml(); }, exportHtmlTool);
     if (!theShell || theShell->isDeveloperMode())
     {
         m_toolBar->AddSeparator();
         m_toolBar->AddTool(upgradeTool, "Upgrade help", theIconLibrary->getBundle("upgrade"), "Upgrade help");
         m_toolBar->AddTool(deadItemsTool, "Remove dead items", theIconLibrary->getBundle("deadItems"),
                            "Remove dead items");
-        m_toolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { upgrade(); }, upgradeTool);
-        m_toolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { removeDeadItems(); }, deadItemsTool);
+        m_toolBar->Bind(
+            wxEVT_TOOL, [this](wxCommandEvent&) { upgrade(); }, upgradeTool);
+        m_toolBar->Bind(
+            wxEVT_TOOL, [this](wxCommandEvent&) { removeDeadItems(); }, deadItemsTool);
     }
     m_toolBar->Realize();
 }
@@ -321,8 +341,7 @@ void eHelpEditor::exportHtml()
     if (!report.failedFiles.empty())
         tellFailures("These pages could not be written:", report.failedFiles);
     else
-        showMessageBox(wxString::Format("%d pages were written to %s.", report.written,
-                                        theHelpDatabase->htmlFolder()));
+        showMessageBox(wxString::Format("%d pages were written to %s.", report.written, theHelpDatabase->htmlFolder()));
 }
 
 void eHelpEditor::upgrade()

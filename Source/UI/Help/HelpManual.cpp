@@ -6,9 +6,9 @@
 #include "UI/Panes/ContainerPane.h"
 #include "UI/wx/IconLibrary.h"
 
+#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdata.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/toolbar.h>
 
@@ -124,7 +124,8 @@ void bindDialogHelp(wxWindow* dialog, std::function<wxString()> topic)
         else
             event.Skip();
     });
-    dialog->Bind(wxEVT_TOOL, [dialog, topic](wxCommandEvent&) { showHelpTopic(dialog, topic()); }, wxID_HELP);
+    dialog->Bind(
+        wxEVT_TOOL, [dialog, topic](wxCommandEvent&) { showHelpTopic(dialog, topic()); }, wxID_HELP);
 }
 
 bool showHelpOfFocusedPane()

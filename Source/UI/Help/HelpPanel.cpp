@@ -25,10 +25,10 @@ eHelpPanel::eHelpPanel(wxWindow* parent) : eContainerPane(parent)
     SetId(windowId);
     auto* sizer = new wxBoxSizer{wxVERTICAL};
 
-    m_htmlView = new wxHtmlWindow{this, htmlViewId, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO,
-                                  "htmlWindow"};
-    m_toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar"};
+    m_htmlView =
+        new wxHtmlWindow{this, htmlViewId, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow"};
+    m_toolBar = new wxToolBar{
+        this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar"};
     m_toolBar->AddTool(previousTool, "Move to previous page", theIconLibrary->getBundle("arrowLeft"),
                        theIconLibrary->getBundle("arrowLeftDisabled"), wxITEM_NORMAL, "Move to previous page");
     m_toolBar->AddTool(nextTool, "Move to next page", theIconLibrary->getBundle("arrowRight"),
@@ -38,9 +38,8 @@ eHelpPanel::eHelpPanel(wxWindow* parent) : eContainerPane(parent)
     m_toolBar->Realize();
     sizer->Add(m_toolBar, 0, wxEXPAND);
 
-    if (auto* grid = dynamic_cast<eSmartGridWindow*>(theChildrenManager
-                                                         ? theChildrenManager->findPaneByType(paneType::smartGrid)
-                                                         : nullptr))
+    if (auto* grid = dynamic_cast<eSmartGridWindow*>(
+            theChildrenManager ? theChildrenManager->findPaneByType(paneType::smartGrid) : nullptr))
     {
         if (const wxSGProperty* property = grid->getSelectedProperty())
             displayPage(property->helpTopic(), true);
@@ -52,8 +51,10 @@ eHelpPanel::eHelpPanel(wxWindow* parent) : eContainerPane(parent)
     setFocusWindow(m_htmlView);
 
     m_htmlView->Bind(wxEVT_HTML_LINK_CLICKED, &eHelpPanel::OnLinkClicked, this);
-    m_toolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnPreviousPage(); }, previousTool);
-    m_toolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnNextPage(); }, nextTool);
+    m_toolBar->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { OnPreviousPage(); }, previousTool);
+    m_toolBar->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { OnNextPage(); }, nextTool);
 }
 
 void eHelpPanel::showPage(const wxString& text, bool markup)
