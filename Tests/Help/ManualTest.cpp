@@ -102,6 +102,8 @@ TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
     wxHtmlHelpWindow* window = theHelpManual().controller()->GetHelpWindow();
     ASSERT_TRUE(window);
     EXPECT_THAT(window->GetHtmlWindow()->GetOpenedPage().utf8_string(), testing::EndsWith("graph-log.htm"));
+    // Shown as a page, not as its source.
+    EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "graphLog");
 
     openPane(paneType::projectTree);
     pressKey("F1");

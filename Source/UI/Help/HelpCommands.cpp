@@ -42,6 +42,9 @@ void addHelpCommands(eCommandTable& commands)
 {
     commands.add({.id = command::viewHelp, .label = "View &help", .icon = "help", .action = eKEY_GLOBAL_HELP},
                  viewHelp);
+    // With "-help" only: the developer's menu shows them then.
+    if (!theProductFlags->helpAuthoring)
+        return;
     commands.add({.id = command::generateHelpFiles,
                   .label = "Generate help files",
                   .developerOnly = true,

@@ -9,11 +9,39 @@
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdata.h>
+#include <wx/html/htmlfilt.h>
+#include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/toolbar.h>
 
 namespace
 {
+constexpr int defaultWidth = 1000;
+constexpr int defaultHeight = 720;
+
+// The system's types may name .htm files "application/xhtml+xml", which the HTML views would show as source. The
+// manual's pages are UTF-8.
+class eHtmlPageFilter : public wxHtmlFilter
+{
+public:
+    bool CanRead(const wxFSFile& file) const override
+    {
+        const wxString location = file.GetLocation().BeforeFirst('#');
+        return location.EndsWith(".htm") || location.EndsWith(".html");
+    }
+
+    wxString ReadFile(const wxFSFile& file) const override
+    {
+        wxInputStream* in = file.GetStream();
+        std::string bytes;
+        char buffer[4096];
+        while (in && in->Read(buffer, sizeof buffer).LastRead() > 0)
+            bytes.append(buffer, in->LastRead());
+        const wxString text = wxString::FromUTF8(bytes);
+        return text.empty() && !bytes.empty() ? wxString{bytes.data(), wxConvISO8859_1, bytes.size()} : text;
+    }
+};
+
 std::unique_ptr<eHelpManual>& manualSlot()
 {
     static std::unique_ptr<eHelpManual> manual;
@@ -48,8 +76,12 @@ void eHelpManual::initialise()
     if (std::exchange(m_initialised, true))
         return;
     ++m_initialisations;
+    static bool filterAdded = false;
+    if (!std::exchange(filterAdded, true))
+        wxHtmlWindow::AddFilter(new eHtmlPageFilter);
     m_controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
-    m_controller->SetTitleFormat("VELLIX manual: %s");
+    // Squeezed to the toolkit's default size, its lists complain.
+    m_controller->SetFrameParameters("VELLIX manual: %s", {defaultWidth, defaultHeight}, wxDefaultPosition);
     const wxLogNull quiet;
     if (!m_controller->AddBook(wxFileName{helpBookPath()}))
         debugTrace("WARNING: the manual %s cannot be read.\n", helpBookPath());
