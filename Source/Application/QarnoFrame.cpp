@@ -17,6 +17,7 @@
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeLook.h"
+#include "UI/Help/HelpCommands.h"
 #include "UI/Help/HelpManual.h"
 #include "UI/Help/HelpPages.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -56,6 +57,8 @@ QarnoFrame::QarnoFrame()
     theMainFrame.exchange(this);
     theShell.exchange(this);
     setWindowIcon(this);
+    if (theProductFlags->helpAuthoring)
+        addHelpAuthoringCommands(*theCommands);
     createChildren();
 
     Bind(wxEVT_MENU, [](wxCommandEvent& event) { event.Skip(!theCommands->run(event.GetId())); });

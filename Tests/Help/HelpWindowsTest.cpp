@@ -1,5 +1,6 @@
 // The help pane and the help editor in the real frame, with a copy of the shipped help content.
 
+#include "Application/MainMenus.h"
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Xml.h"
@@ -13,6 +14,7 @@
 #include "UI/Help/HelpPanel.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/Shell.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
 
@@ -223,4 +225,15 @@ TEST_F(HelpWindows, removingDeadItemsListsTheGoneEntryAndRemovesOnlyIt)
     EXPECT_EQ(countXmlChildren(document->GetRoot(), "item"), entries);
     EXPECT_FALSE(eHelpDatabase::findEntryById(document->GetRoot(), "removedVariable"));
     editor->Destroy();
+}
+
+TEST_F(HelpWindows, theAuthoringCommandsAreInTheDeveloperMenuWithDevAndHelpOnly)
+{
+    EXPECT_FALSE(theMainFrame->menus().findItem(command::helpEditor));
+    exitApplication();
+    startApplication({"-dev", "-help"});
+    EXPECT_TRUE(theMainFrame->menus().findItem(command::helpEditor));
+    EXPECT_TRUE(theMainFrame->menus().findItem(command::generateHelpFiles));
+    withModalDialog([] { theShell->runCommand(command::helpEditor); },
+                    [](wxDialog& dialog) { EXPECT_TRUE(dynamic_cast<eHelpEditor*>(&dialog)); });
 }

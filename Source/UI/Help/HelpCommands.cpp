@@ -1,6 +1,5 @@
 #include "UI/Help/HelpCommands.h"
 
-#include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Model/Help/HelpDatabase.h"
 #include "UI/Help/HelpEditor.h"
@@ -42,9 +41,10 @@ void addHelpCommands(eCommandTable& commands)
 {
     commands.add({.id = command::viewHelp, .label = "View &help", .icon = "help", .action = eKEY_GLOBAL_HELP},
                  viewHelp);
-    // With "-help" only: the developer's menu shows them then.
-    if (!theProductFlags->helpAuthoring)
-        return;
+}
+
+void addHelpAuthoringCommands(eCommandTable& commands)
+{
     commands.add({.id = command::generateHelpFiles,
                   .label = "Generate help files",
                   .developerOnly = true,

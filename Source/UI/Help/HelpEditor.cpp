@@ -99,7 +99,7 @@ eHelpEditor::eHelpEditor(wxWindow* parent)
                                     {},
                                     wxDefaultPosition,
                                     wxDefaultSize,
-                                    wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_DONTWRAP | wxBORDER_NONE,
+                                    wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE,
                                     wxDefaultValidator,
                                     "text"};
     editing->Add(m_markupEditor, 1, wxEXPAND | wxALL, 5);

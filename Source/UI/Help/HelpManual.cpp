@@ -79,7 +79,8 @@ void eHelpManual::initialise()
     static bool filterAdded = false;
     if (!std::exchange(filterAdded, true))
         wxHtmlWindow::AddFilter(new eHtmlPageFilter);
-    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    // The contents alone: the index and search pages, hidden in a notebook, make GTK's scroll bars complain.
+    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR | wxHF_CONTENTS);
     // Squeezed to the toolkit's default size, its lists complain.
     m_controller->SetFrameParameters("VELLIX manual: %s", {defaultWidth, defaultHeight}, wxDefaultPosition);
     const wxLogNull quiet;
