@@ -7,11 +7,14 @@
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdata.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlfilt.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 namespace
@@ -67,8 +70,8 @@ eHelpManual::eHelpManual() = default;
 
 eHelpManual::~eHelpManual()
 {
-    if (m_controller)
-        m_controller->Quit();
+    if (m_frame)
+        m_frame->Destroy();
 }
 
 void eHelpManual::initialise()
@@ -79,10 +82,29 @@ void eHelpManual::initialise()
     static bool filterAdded = false;
     if (!std::exchange(filterAdded, true))
         wxHtmlWindow::AddFilter(new eHtmlPageFilter);
-    // The contents alone: the index and search pages, hidden in a notebook, make GTK's scroll bars complain.
-    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR | wxHF_CONTENTS);
-    // Squeezed to the toolkit's default size, its lists complain.
-    m_controller->SetFrameParameters("VELLIX manual: %s", {defaultWidth, defaultHeight}, wxDefaultPosition);
+    // A frame of ours, sized before the viewer is built in it: GTK complains of a viewer laid out at no size. The
+    // viewer has no navigation panel, whose lists upset GTK's scroll bars; every page leads to the contents, "Welcome".
+    // Closing the frame only hides it, so that the controller's viewer lives until the end.
+    m_frame = new wxFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, wxSize{defaultWidth, defaultHeight}};
+    m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (event.CanVeto())
+            m_frame->Hide();
+        else
+            event.Skip();
+    });
+    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_EMBEDDED | wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR);
+    auto* window = new wxHtmlHelpWindow{m_frame,
+                                        wxID_ANY,
+                                        wxDefaultPosition,
+                                        m_frame->GetClientSize(),
+                                        wxTAB_TRAVERSAL | wxNO_BORDER,
+                                        wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR,
+                                        m_controller->GetHelpData()};
+    m_controller->SetHelpWindow(window);
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    sizer->Add(window, 1, wxEXPAND);
+    m_frame->SetSizer(sizer);
+    m_frame->Layout();
     const wxLogNull quiet;
     if (!m_controller->AddBook(wxFileName{helpBookPath()}))
         debugTrace("WARNING: the manual %s cannot be read.\n", helpBookPath());
@@ -92,11 +114,15 @@ bool eHelpManual::showTopic(const wxString& topic)
 {
     initialise();
     m_topic = normaliseHelpTopic(topic);
-    if (m_controller->Display(m_topic))
-        return true;
-    debugTrace("WARNING: the manual has no topic '%s'.\n", m_topic);
-    m_controller->DisplayContents();
-    return false;
+    const bool found = m_controller->Display(m_topic);
+    if (!found)
+    {
+        debugTrace("WARNING: the manual has no topic '%s'.\n", m_topic);
+        m_controller->DisplayContents();
+    }
+    m_frame->Show();
+    m_frame->Raise();
+    return found;
 }
 
 bool eHelpManual::showContextId(const wxString& section)
@@ -104,7 +130,7 @@ bool eHelpManual::showContextId(const wxString& section)
     if (!m_initialised)
         return false;
     const bool shown = m_controller->DisplaySection(section);
-    m_controller->Quit();
+    m_frame->Hide();
     return shown;
 }
 

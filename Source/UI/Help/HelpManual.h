@@ -6,6 +6,7 @@
 #include <memory>
 #include <wx/string.h>
 
+class wxFrame;
 class wxHtmlHelpController;
 class wxWindow;
 
@@ -33,10 +34,12 @@ public:
     bool isInitialised() const { return m_initialised; }
     int initialisations() const { return m_initialisations; }
     wxHtmlHelpController* controller() const { return m_controller.get(); }
+    wxFrame* frame() const { return m_frame; }
 
 private:
     void initialise();
 
+    wxFrame* m_frame = nullptr; // Top-level: the toolkit owns it, and it is destroyed with this object.
     std::unique_ptr<wxHtmlHelpController> m_controller;
     wxString m_topic;
     bool m_initialised = false;
