@@ -76,6 +76,12 @@ eHelpManual::~eHelpManual()
 
 void eHelpManual::initialise()
 {
+    // Its frame may have gone with all other windows; the viewer is then built again.
+    if (m_initialised && !m_frame)
+    {
+        m_controller.reset();
+        m_initialised = false;
+    }
     if (std::exchange(m_initialised, true))
         return;
     ++m_initialisations;
@@ -127,7 +133,7 @@ bool eHelpManual::showTopic(const wxString& topic)
 
 bool eHelpManual::showContextId(const wxString& section)
 {
-    if (!m_initialised)
+    if (!m_initialised || !m_frame)
         return false;
     const bool shown = m_controller->DisplaySection(section);
     m_frame->Hide();

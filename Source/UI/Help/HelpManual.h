@@ -4,9 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
-class wxFrame;
 class wxHtmlHelpController;
 class wxWindow;
 
@@ -34,12 +35,12 @@ public:
     bool isInitialised() const { return m_initialised; }
     int initialisations() const { return m_initialisations; }
     wxHtmlHelpController* controller() const { return m_controller.get(); }
-    wxFrame* frame() const { return m_frame; }
+    wxFrame* frame() const { return m_frame.get(); }
 
 private:
     void initialise();
 
-    wxFrame* m_frame = nullptr; // Top-level: the toolkit owns it, and it is destroyed with this object.
+    wxWeakRef<wxFrame> m_frame; // Top-level: destroyed with this object, unless all windows went before.
     std::unique_ptr<wxHtmlHelpController> m_controller;
     wxString m_topic;
     bool m_initialised = false;
