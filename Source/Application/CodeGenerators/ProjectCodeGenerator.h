@@ -10,4 +10,6 @@ class eProjectCodeGenerator
 public:
     // "tablesAccessors.h": one inline sampling function per calibration table, scaled to physical units.
     void create_tablesAccessors_h(const wxString& folder) const;
+    // "logStructure.cpp": the scaling and unit row of every log channel id.
+    void create_logStructure_cpp(const wxString& folder) const;
 };
