@@ -1,0 +1,132 @@
+#include "SmallDeviceUnit.h"
+
+#include "Protocol/SmallDeviceLayout.h"
+
+#include "Common/Crc16.h"
+
+#include <algorithm>
+
+using namespace SmallDevice;
+
+namespace
+{
+uint16_t crcOf(std::array<uint8_t, 8> header, eByteSpan data)
+{
+    header[2] = header[3] = 0;
+    eCrc16 crc;
+    crc.update(header);
+    crc.update(data);
+    return crc.value();
+}
+
+eCanFrame frameOf(uint32_t id, eByteSpan bytes)
+{
+    return eCanFrame::withData(id, bytes);
+}
+} // namespace
+
+eSimSmallDevice::eSimSmallDevice(const std::array<uint8_t, 8>& address, std::vector<uint8_t> descriptor,
+                                 std::vector<uint8_t> variables)
+    : address(address), descriptor(std::move(descriptor)), variables(std::move(variables))
+{
+}
+
+std::vector<eCanFrame> eSimSmallDevice::acknowledge(uint8_t status) const
+{
+    std::array<uint8_t, 8> header{packetMagic, 0, 0, 0, 0, status, 0, 0};
+    storeU16(&header[2], crcOf(header, {}));
+    return {frameOf(replyHeaderId, header)};
+}
+
+std::vector<eCanFrame> eSimSmallDevice::reply(const std::vector<uint8_t>& data) const
+{
+    std::array<uint8_t, 8> header{packetMagic, 0, 0, 0, 0, getReply, 0, 0};
+    storeU16(&header[6], static_cast<uint16_t>(data.size()));
+    storeU16(&header[2], crcOf(header, data));
+    std::vector<eCanFrame> frames{frameOf(replyHeaderId, header)};
+    for (size_t at = 0; at < data.size(); at += 8)
+    {
+        std::array<uint8_t, 8> chunk{};
+        std::copy_n(data.begin() + at, std::min<size_t>(8, data.size() - at), chunk.begin());
+        frames.push_back(frameOf(replyDataId, chunk));
+    }
+    return frames;
+}
+
+std::vector<eCanFrame> eSimSmallDevice::receive(const eCanFrame& frame)
+{
+    if (silent || frame.isExtended() || frame.remote)
+        return {};
+    const auto& d = frame.data;
+    if (frame.id == requestHeaderId)
+    {
+        if (frame.dlc == 4 && std::equal(std::begin(enumerateRequest), std::end(enumerateRequest), d.begin()))
+            return {frameOf(replyHeaderId, address)};
+        if (frame.dlc == 8 && d[0] == selectCommand && d[1] == 0xFF && d[2] == 0xFF && d[3] == 0xFF)
+        {
+            selected = false;
+            return {};
+        }
+        if (frame.dlc == 8 && d[0] == selectCommand)
+        {
+            selected = std::equal(d.begin() + 1, d.end(), address.begin() + 1);
+            if (selected)
+                return {frameOf(replyHeaderId, versionBytes)};
+            return {};
+        }
+        if (frame.dlc == 8 && std::equal(std::begin(bitRateChangePrefix), std::end(bitRateChangePrefix), d.begin()))
+        {
+            bitRateKbps = loadU16(&d[6]);
+            return {};
+        }
+        if (selected && frame.dlc == 8 && d[0] == packetMagic)
+        {
+            std::copy(d.begin(), d.end(), m_header.begin());
+            m_expected = loadU16(&d[6]);
+            m_data.clear();
+            m_receiving = true;
+            if (m_expected == 0)
+            {
+                m_receiving = false;
+                return process(m_header[5], m_data);
+            }
+        }
+        return {};
+    }
+    if (frame.id == requestDataId && selected && m_receiving)
+    {
+        m_data.insert(m_data.end(), d.begin(), d.begin() + frame.dlc);
+        if (m_data.size() >= m_expected)
+        {
+            m_receiving = false;
+            m_data.resize(m_expected);
+            if (crcOf(m_header, m_data) != loadU16(&m_header[2]))
+                return acknowledge(ackCrcWrong);
+            return process(m_header[5], m_data);
+        }
+    }
+    return {};
+}
+
+std::vector<eCanFrame> eSimSmallDevice::process(uint8_t bufferId, const std::vector<uint8_t>& data)
+{
+    switch (bufferId)
+    {
+    case descriptorBuffer: return reply(descriptor);
+    case variablesBuffer: return reply(variables);
+    case identityBuffer: return reply({identity.begin(), identity.end()});
+    case webAddressBuffer: return reply(webAddress);
+    case writeVariablesBuffer:
+        if (refuseWrites)
+            return acknowledge(ackRefused);
+        std::copy_n(data.begin(), std::min(data.size(), variables.size()), variables.begin());
+        return acknowledge(ackCrcOk);
+    case writeIdentityBuffer:
+        if (refuseWrites)
+            return acknowledge(ackRefused);
+        std::copy_n(data.begin(), std::min(data.size(), identity.size()), identity.begin());
+        return acknowledge(ackCrcOk);
+    case bootloaderBuffer: ++bootloaderRequests; return acknowledge(ackCrcOk);
+    default: return acknowledge(ackRefused);
+    }
+}
