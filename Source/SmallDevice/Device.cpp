@@ -165,12 +165,11 @@ bool eTSDevice::checkDescriptor(wxString& message, bool developer, std::vector<w
     return true;
 }
 
-void eTSDevice::setDescriptorBytes(eByteSpan descriptor)
+bool eTSDevice::setDescriptorBytes(eByteSpan descriptor, wxString& message)
 {
     m_descriptorLength = std::min(descriptor.size(), maxDescriptorSize);
     std::copy_n(descriptor.begin(), m_descriptorLength, m_rawDescriptor.begin());
-    wxString ignored;
-    checkDescriptor(ignored);
+    return checkDescriptor(message);
 }
 
 void eTSDevice::setVariablesBytes(eByteSpan variables)

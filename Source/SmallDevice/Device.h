@@ -53,7 +53,7 @@ public:
     // whose lines go to `developerNotes`.
     bool checkDescriptor(wxString& message, bool developer = false, std::vector<wxString>* developerNotes = nullptr);
     // Replaces the descriptor and variables bytes, as a project file holds them. The descriptor is then checked.
-    void setDescriptorBytes(eByteSpan descriptor);
+    bool setDescriptorBytes(eByteSpan descriptor, wxString& message);
     void setVariablesBytes(eByteSpan variables);
 
     eState state() const { return m_state; }
@@ -110,8 +110,10 @@ public:
 
     void setWarningSink(eWarningSink sink) { m_warn = std::move(sink); }
 
-private:
+    // The text of the state unless one is given.
     void setState(eState state, const wxString& text = {});
+
+private:
     void store(const eTSVariableEntry& entry, uint32_t value, size_t width);
     void warn(const wxString& text) const;
 

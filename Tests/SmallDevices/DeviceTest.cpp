@@ -11,7 +11,8 @@ namespace
 eTSDevice deviceWith(const eSimDescriptorBuilder& builder)
 {
     eTSDevice device;
-    device.setDescriptorBytes(builder.build());
+    wxString message;
+    device.setDescriptorBytes(builder.build(), message);
     const std::vector<uint8_t> variables = simDefaultVariables(builder);
     device.setVariablesBytes(variables);
     return device;
