@@ -2,6 +2,10 @@
 
 #include "Protocol/SmallDeviceLayout.h"
 
+#include "SmallDeviceDescriptors.h"
+
+#include "Protocol/FirmwareHeader.h"
+
 #include "Common/Crc16.h"
 
 #include <algorithm>
@@ -53,8 +57,57 @@ std::vector<eCanFrame> eSimSmallDevice::reply(const std::vector<uint8_t>& data) 
     return frames;
 }
 
+std::vector<uint8_t> simFirmwarePayload(uint16_t versionTenths, const std::vector<uint8_t>& descriptor,
+                                        const std::vector<uint8_t>& variables, size_t totalSize)
+{
+    std::vector<uint8_t> payload{'T', 'S', 'F', 'W', 0, 0};
+    storeU16(&payload[4], versionTenths);
+    for (const std::vector<uint8_t>* block : {&descriptor, &variables})
+    {
+        payload.push_back(static_cast<uint8_t>(block->size() >> 8));
+        payload.push_back(static_cast<uint8_t>(block->size()));
+        payload.insert(payload.end(), block->begin(), block->end());
+    }
+    if (payload.size() < totalSize)
+        payload.resize(totalSize, 0x5A);
+    return payload;
+}
+
+void eSimSmallDevice::enterBootloader()
+{
+    inBootloader = true;
+    selected = false;
+    m_selectionsToIgnore = unansweredSelections;
+    versionBytes[2] = versionBytes[3] = 0;
+    descriptor = simBootloaderDescriptor(pageSize);
+    flash.clear();
+    pagesTaken = 0;
+}
+
+void eSimSmallDevice::startFirmware()
+{
+    m_restartPending = false;
+    eByteReader in{flash};
+    const eByteSpan magic = in.bytes(4);
+    const uint16_t version = in.u16();
+    const eByteSpan newDescriptor = in.bytes(in.u16());
+    const eByteSpan newVariables = in.bytes(in.u16());
+    if (in.overran() || !std::equal(magic.begin(), magic.end(), "TSFW"))
+        return; // Nothing it can start: it stays in its bootloader.
+    inBootloader = false;
+    storeU16(&versionBytes[2], version);
+    descriptor.assign(newDescriptor.begin(), newDescriptor.end());
+    variables.assign(newVariables.begin(), newVariables.end());
+}
+
 std::vector<eCanFrame> eSimSmallDevice::receive(const eCanFrame& frame)
 {
+    if (m_restartPending)
+    {
+        if (clockMs && clockMs() < m_restartAtMs)
+            return {};
+        startFirmware();
+    }
     if (silent || frame.isExtended() || frame.remote)
         return {};
     const auto& d = frame.data;
@@ -70,6 +123,12 @@ std::vector<eCanFrame> eSimSmallDevice::receive(const eCanFrame& frame)
         if (frame.dlc == 8 && d[0] == selectCommand)
         {
             selected = std::equal(d.begin() + 1, d.end(), address.begin() + 1);
+            if (selected && m_selectionsToIgnore > 0)
+            {
+                --m_selectionsToIgnore;
+                selected = false;
+                return {};
+            }
             if (selected)
                 return {frameOf(replyHeaderId, versionBytes)};
             return {};
@@ -126,7 +185,60 @@ std::vector<eCanFrame> eSimSmallDevice::process(uint8_t bufferId, const std::vec
             return acknowledge(ackRefused);
         std::copy_n(data.begin(), std::min(data.size(), identity.size()), identity.begin());
         return acknowledge(ackCrcOk);
-    case bootloaderBuffer: ++bootloaderRequests; return acknowledge(ackCrcOk);
+    case bootloaderBuffer:
+    {
+        ++bootloaderRequests;
+        std::vector<eCanFrame> ack = acknowledge(ackCrcOk);
+        enterBootloader();
+        return ack;
+    }
+    case firmwarePageBuffer:
+    {
+        if (!inBootloader || data.size() != size_t{pageSize} + 2u)
+            return acknowledge(ackRefused);
+        if (refusePages > 0)
+        {
+            --refusePages;
+            return acknowledge(ackRefused);
+        }
+        const size_t at = size_t{loadU16(data.data())} * pageSize;
+        if (flash.size() < at + pageSize)
+            flash.resize(at + pageSize, 0xFF);
+        std::copy(data.begin() + 2, data.end(), flash.begin() + at);
+        ++pagesTaken;
+        return acknowledge(ackCrcOk);
+    }
+    case finishUpgradeBuffer:
+        if (!inBootloader)
+            return acknowledge(ackRefused);
+        m_restartPending = true;
+        m_restartAtMs = clockMs ? clockMs() + 1000 : 0;
+        selected = false;
+        return acknowledge(ackCrcOk);
     default: return acknowledge(ackRefused);
     }
+}
+
+std::vector<uint8_t> simFirmwareFile(const std::vector<uint8_t>& payload, uint16_t versionTenths, uint8_t typeCode,
+                                     uint8_t architecture, uint8_t clientMajor, const std::string& deviceName)
+{
+    eFirmwareHeader header;
+    header.architecture = architecture;
+    header.typeCode = typeCode;
+    header.clientMajor = clientMajor;
+    header.clientMinor = 0;
+    header.firmwareVersion = versionTenths;
+    if (deviceName.empty())
+        return header.fileWith(payload);
+
+    std::vector<uint8_t> blocks(2 * eFirmwareHeader::extensionBlockSize);
+    std::copy_n(deviceName.begin(), std::min(deviceName.size(), blocks.size()), blocks.begin());
+    header.extensionBlockCount = 2;
+    header.payloadLength = static_cast<uint32_t>(payload.size());
+    header.payloadCrc = crc16Modbus(payload);
+    header.headerCrc = header.computeCrc(blocks);
+    std::vector<uint8_t> file = header.encode();
+    file.insert(file.end(), blocks.begin(), blocks.end());
+    file.insert(file.end(), payload.begin(), payload.end());
+    return file;
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class eSimSmallDevice
@@ -28,7 +30,19 @@ public:
     int bitRateKbps = 500;
     int bootloaderRequests = 0;
 
+    // The bootloader: it takes pages of this size, and after the finishing request it starts the firmware that
+    // they hold one second later, by this clock (immediately without one).
+    uint16_t pageSize = 256;
+    bool inBootloader = false;
+    int refusePages = 0;          // So many page requests are refused (0x05) before pages are taken again.
+    int unansweredSelections = 2; // After the switch to the bootloader, while it starts.
+    std::function<uint64_t()> clockMs;
+    std::vector<uint8_t> flash;
+    int pagesTaken = 0;
+
 private:
+    void enterBootloader();
+    void startFirmware();
     std::vector<eCanFrame> process(uint8_t bufferId, const std::vector<uint8_t>& data);
     std::vector<eCanFrame> acknowledge(uint8_t status) const;
     std::vector<eCanFrame> reply(const std::vector<uint8_t>& data) const;
@@ -38,4 +52,17 @@ private:
     std::array<uint8_t, 8> m_header{};
     std::vector<uint8_t> m_data;
     size_t m_expected = 0;
+    int m_selectionsToIgnore = 0;
+    bool m_restartPending = false;
+    uint64_t m_restartAtMs = 0;
 };
+
+// A simulated firmware image: magic "TSFW", version x 10, then the descriptor and the variables block, each after its
+// length (16 bits, high byte first). The simulated bootloader starts what such a payload describes.
+std::vector<uint8_t> simFirmwarePayload(uint16_t versionTenths, const std::vector<uint8_t>& descriptor,
+                                        const std::vector<uint8_t>& variables, size_t totalSize = 0);
+
+// A firmware file for a small device. A device name, when given, fills the first two extension blocks.
+std::vector<uint8_t> simFirmwareFile(const std::vector<uint8_t>& payload, uint16_t versionTenths, uint8_t typeCode,
+                                     uint8_t architecture = 0x21, uint8_t clientMajor = 1,
+                                     const std::string& deviceName = {});
