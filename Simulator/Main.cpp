@@ -22,6 +22,7 @@ const wxCmdLineEntryDesc options[] = {
     {wxCMD_LINE_OPTION, nullptr, "memory", "keep the units' permanent memory in this folder"},
     {wxCMD_LINE_OPTION, nullptr, "firmware", "the firmware of new units, such as 90.2", wxCMD_LINE_VAL_STRING},
     {wxCMD_LINE_OPTION, nullptr, "password", "protect new units with this password"},
+    {wxCMD_LINE_SWITCH, nullptr, "small-devices", "put the sample small devices on the bus"},
     {wxCMD_LINE_PARAM, nullptr, nullptr, "socket"},
     wxCMD_LINE_DESC_END,
 };
@@ -83,7 +84,10 @@ try
         if (wxString folder; commandLine.Found("memory", &folder) && createFolders(folder))
             keepFlashInFile(unit, joinPath(folder, wxString::Format("unit%zu.flash", index + 1)));
     };
-    const eSimulator simulator{commandLine.GetParam().utf8_string(), loadDescription(), units, prepare};
+    eSimulator simulator{commandLine.GetParam().utf8_string(), loadDescription(), units, prepare};
+    if (commandLine.Found("small-devices"))
+        for (std::unique_ptr<eSimSmallDevice>& device : simSampleSmallDevices())
+            simulator.addSmallDevice(std::move(device));
 
     int received = 0;
     sigwait(&endSignals, &received);

@@ -24,6 +24,15 @@ eSimulator::eSimulator(const std::string& socketPath, eUnitDescription descripti
     m_thread = std::thread{[this] { run(); }};
 }
 
+eSimulator::eAccess<eSimSmallDevice> eSimulator::addSmallDevice(std::unique_ptr<eSimSmallDevice> device)
+{
+    const std::lock_guard lock{m_mutex};
+    device->clockMs = [this] { return now(); };
+    m_bus.attach(*device);
+    m_smallDevices.push_back(std::move(device));
+    return {m_mutex, *m_smallDevices.back()};
+}
+
 eSimulator::~eSimulator()
 {
     m_stopping = true;

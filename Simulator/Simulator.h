@@ -2,6 +2,7 @@
 
 #include "Simulator/KeypadPeer.h"
 #include "Simulator/SimulatedUnit.h"
+#include "Simulator/SmallDeviceUnit.h"
 #include "Simulator/VirtualBus.h"
 
 #include <atomic>
@@ -35,6 +36,10 @@ public:
     eAccess<eSimulatedUnit> unit(size_t index = 0) { return {m_mutex, *m_units.at(index)}; }
     eAccess<eVirtualBus> bus() { return {m_mutex, m_bus}; }
     eAccess<eKeypadPeer> keypadPeer() { return {m_mutex, m_keypadPeer}; }
+
+    // A small device on the same bus, by the simulator's clock.
+    eAccess<eSimSmallDevice> addSmallDevice(std::unique_ptr<eSimSmallDevice> device);
+    eAccess<eSimSmallDevice> smallDevice(size_t index) { return {m_mutex, *m_smallDevices.at(index)}; }
     const eUnitDescription& description() const { return m_description; }
 
     // The units' time then moves only when it is advanced.
@@ -51,6 +56,7 @@ private:
     std::optional<uint64_t> m_stoppedTime;
     std::vector<std::unique_ptr<eSimulatedUnit>> m_units;
     eKeypadPeer m_keypadPeer; // Lights the LEDs of an emulated keypad. Outlives the bus.
+    std::vector<std::unique_ptr<eSimSmallDevice>> m_smallDevices;
     eVirtualBus m_bus;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;

@@ -242,3 +242,22 @@ std::vector<uint8_t> simFirmwareFile(const std::vector<uint8_t>& payload, uint16
     file.insert(file.end(), payload.begin(), payload.end());
     return file;
 }
+
+std::vector<std::unique_ptr<eSimSmallDevice>> simSampleSmallDevices()
+{
+    std::vector<std::unique_ptr<eSimSmallDevice>> devices;
+    const eSimDescriptorBuilder big = simBigEndianDevice();
+    // A short serial, 1215-0001: its type code 0x15 names the kind.
+    devices.push_back(std::make_unique<eSimSmallDevice>(
+        std::array<uint8_t, 8>{0xA0, 0x01, 0x00, 0x00, 0x12, 0x15, 0x00, 0x01}, big.build(), simDefaultVariables(big)));
+    const char comment[] = "Front pump";
+    std::copy(std::begin(comment), std::end(comment) - 1, devices.back()->identity.begin());
+
+    const eSimDescriptorBuilder little = simLittleEndianDevice();
+    devices.push_back(
+        std::make_unique<eSimSmallDevice>(std::array<uint8_t, 8>{0xA0, 0x02, 0x01, 0x00, 0x20, 0x19, 0x00, 0x07},
+                                          little.build(), simDefaultVariables(little)));
+    const char kind[] = "Ostrid";
+    std::copy(std::begin(kind), std::end(kind) - 1, devices.back()->identity.begin() + (kindNameAt - commentAt));
+    return devices;
+}

@@ -1,22 +1,27 @@
 // A simulated small device: it answers the enumeration, its selection and the buffer protocol with its own bytes.
 #pragma once
 
+#include "Simulator/BusNode.h"
+
 #include "Common/CanFrame.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-class eSimSmallDevice
+class eSimSmallDevice : public eBusNode
 {
 public:
     eSimSmallDevice(const std::array<uint8_t, 8>& address, std::vector<uint8_t> descriptor,
                     std::vector<uint8_t> variables);
 
     // The replies to one frame from the bus, in order.
-    std::vector<eCanFrame> receive(const eCanFrame& frame);
+    std::vector<eCanFrame> receive(const eCanFrame& frame) override;
+    bool isOnBus() const override { return true; }
+    uint32_t bitRate() const override { return static_cast<uint32_t>(bitRateKbps) * 1000; }
 
     std::array<uint8_t, 8> address;
     std::array<uint8_t, 8> versionBytes{0, 3, 0, 12}; // Bootloader 3, firmware 1.2.
@@ -66,3 +71,7 @@ std::vector<uint8_t> simFirmwarePayload(uint16_t versionTenths, const std::vecto
 std::vector<uint8_t> simFirmwareFile(const std::vector<uint8_t>& payload, uint16_t versionTenths, uint8_t typeCode,
                                      uint8_t architecture = 0x21, uint8_t clientMajor = 1,
                                      const std::string& deviceName = {});
+
+// The sample devices of the virtual bus: a big-endian one with sections, rules, banks and tools, and a little-endian
+// one that names itself.
+std::vector<std::unique_ptr<eSimSmallDevice>> simSampleSmallDevices();

@@ -208,7 +208,7 @@ TEST(Device, ACustomWebAddressNamesTheFolderAndItsServer)
 TEST(Device, ReadingSetsTheStateOfEachStep)
 {
     eCountingClock clock;
-    eTestBus bus{clock};
+    eSmallDeviceTestBus bus{clock};
     eTSTransport transport{bus, clock};
     eSimSmallDevice& sim = bus.add(firstAddress, simBigEndianDevice());
     eTSRecord record{};
@@ -245,7 +245,7 @@ TEST(Device, ReadingSetsTheStateOfEachStep)
 TEST(Device, AFailedOrOversizedWebAddressReadLeavesNoCustomAddress)
 {
     eCountingClock clock;
-    eTestBus bus{clock};
+    eSmallDeviceTestBus bus{clock};
     eTSTransport transport{bus, clock};
     eSimDescriptorBuilder builder = simLittleEndianDevice();
     builder.addFlags(customWebAddressFlag);

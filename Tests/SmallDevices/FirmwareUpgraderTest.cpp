@@ -16,7 +16,7 @@ class Upgrade : public testing::Test
 protected:
     eSandbox sandbox;
     eCountingClock clock;
-    eTestBus bus{clock};
+    eSmallDeviceTestBus bus{clock};
     eTSTransport transport{bus, clock};
     eSimSmallDevice& sim = bus.add(firstAddress, simBigEndianDevice());
     eTSRecord record{};

@@ -18,7 +18,7 @@ class Package : public testing::Test
 protected:
     eSandbox sandbox;
     eCountingClock clock;
-    eTestBus bus{clock};
+    eSmallDeviceTestBus bus{clock};
     eTSTransport transport{bus, clock};
     wxString message;
 

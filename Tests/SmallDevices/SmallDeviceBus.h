@@ -18,10 +18,10 @@ public:
     uint64_t now = 0;
 };
 
-class eTestBus final : public eISmallDevicePort
+class eSmallDeviceTestBus final : public eISmallDevicePort
 {
 public:
-    explicit eTestBus(eCountingClock& clock) : m_clock(clock) {}
+    explicit eSmallDeviceTestBus(eCountingClock& clock) : m_clock(clock) {}
 
     eSimSmallDevice& add(std::array<uint8_t, 8> address, const eSimDescriptorBuilder& builder)
     {

@@ -14,7 +14,7 @@ class Transport : public testing::Test
 {
 protected:
     eCountingClock clock;
-    eTestBus bus{clock};
+    eSmallDeviceTestBus bus{clock};
     eTSTransport transport{bus, clock};
     wxString message;
 

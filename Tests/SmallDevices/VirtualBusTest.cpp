@@ -1,0 +1,62 @@
+#include "SmallDevice/CommunicationPort.h"
+#include "SmallDevice/Device.h"
+
+#include "Support/ConnectedTest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The small devices on the simulator's bus, reached through the adapter and its connector as the program does.
+class SmallDevicesOnTheBus : public eLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        plugIn({});
+        for (std::unique_ptr<eSimSmallDevice>& device : simSampleSmallDevices())
+            simulator->addSmallDevice(std::move(device));
+        ASSERT_TRUE(theCommManager->openAdapter());
+        port.setBitRate(1); // The small devices run at 500 kbit/s.
+        theCommManager->flushAdapter(true);
+    }
+
+    eTSCommunicationPort port{*theCommManager};
+    eTSTransport transport{port, systemSmallDeviceClock()};
+    wxString message;
+};
+} // namespace
+
+TEST_F(SmallDevicesOnTheBus, AreEnumeratedReadWrittenAndReadBack)
+{
+    std::vector<eTSAddress> addresses;
+    EXPECT_EQ(transport.enumerateDevices(addresses), 0);
+    ASSERT_EQ(addresses.size(), 2u);
+
+    std::vector<wxString> kinds;
+    for (const eTSAddress& address : addresses)
+    {
+        eTSRecord record{};
+        ASSERT_TRUE(transport.readDeviceIdentity(record, address, message)) << message;
+        eTSDevice device;
+        device.setRecord(record);
+        ASSERT_TRUE(device.readFromDevice(transport, message)) << message;
+        ASSERT_TRUE(device.isReady()) << device.statusText();
+        kinds.push_back(device.kindName());
+
+        for (const eTSVariableEntry& entry : device.descriptor()->entries())
+        {
+            if (entry.hasValue())
+                device.setRawValue(entry, entry.maximum());
+        }
+        ASSERT_TRUE(device.writeVariables(transport, message)) << message;
+
+        eTSDevice reread;
+        reread.setRecord(record);
+        ASSERT_TRUE(transport.setDevice(reread.record(), message)) << message;
+        ASSERT_TRUE(reread.readFromDevice(transport, message)) << message;
+        EXPECT_TRUE(std::ranges::equal(reread.variables(), device.variables()));
+    }
+    EXPECT_EQ(kinds, (std::vector<wxString>{"Pendix", "Ostrid"}));
+    EXPECT_EQ(simulator->smallDevice(0)->variables[0], 2);
+}
