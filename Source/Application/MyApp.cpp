@@ -7,6 +7,7 @@
 #include "Common/Paths.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Core/Communication.h"
 #include "Core/CoreObjects.h"
 #include "Core/Firmware/FirmwareUpgraderBase.h"
 #include "Model/Help/HelpDatabase.h"
@@ -14,6 +15,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
+#include "SmallDevice/Mode.h"
 #include "UI/Help/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/wx/Theme.h"
@@ -46,7 +48,7 @@ struct MyApp::eObjects
     eApplication application;
 };
 
-MyApp::MyApp() : m_startTime{getPerfCounter()}
+MyApp::MyApp(bool smallDevices) : m_smallDevices{smallDevices}, m_startTime{getPerfCounter()}
 {
     useUtf8Everywhere();
 }
@@ -66,6 +68,13 @@ bool MyApp::OnInit()
 
     m_objects = std::make_unique<eObjects>();
     const wxArrayString& words = argv.GetArguments();
+    theProductFlags->smallDeviceMode = m_smallDevices;
+    if (theProductFlags->smallDeviceMode)
+    {
+        // The mode runs to its end here; returning false then ends the program.
+        startTarselMode({words.begin() + 1, words.end()}, *theCommManager, {});
+        return false;
+    }
     m_commandLine = parseCommandLine({words.begin() + 1, words.end()}, *theProductFlags);
     theHelpDatabase->authoringMode = theProductFlags->helpAuthoring;
     addUnusableNames(m_commandLine, getStartWords());

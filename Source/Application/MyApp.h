@@ -14,7 +14,8 @@
 class MyApp : public wxApp
 {
 public:
-    MyApp();
+    // With `smallDevices` the program is the small-device product: it starts that mode in place of the main frame.
+    explicit MyApp(bool smallDevices = false);
     ~MyApp() override;
 
     bool OnInit() override;
@@ -31,6 +32,7 @@ private:
 
     std::unique_ptr<eObjects> m_objects;
     eCommandLine m_commandLine;
+    const bool m_smallDevices;
     uint64_t m_startTime = 0;
     wxWeakRef<wxWindow> m_splash;
     wxTimer m_splashTimer{this};

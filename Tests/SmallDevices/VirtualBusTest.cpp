@@ -1,9 +1,12 @@
 #include "SmallDevice/CommunicationPort.h"
 #include "SmallDevice/Device.h"
+#include "SmallDevice/Mode.h"
 
 #include "Support/ConnectedTest.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -59,4 +62,25 @@ TEST_F(SmallDevicesOnTheBus, AreEnumeratedReadWrittenAndReadBack)
     }
     EXPECT_EQ(kinds, (std::vector<wxString>{"Pendix", "Ostrid"}));
     EXPECT_EQ(simulator->smallDevice(0)->variables[0], 2);
+}
+
+TEST_F(SmallDevicesOnTheBus, TheModeReleasesTheAddressedDeviceAtItsEnd)
+{
+    {
+        eTarselSession session{*theCommManager, parseTarselWords({"-dev", "/tmp/PendixChangelog.TD"})};
+        EXPECT_TRUE(session.adapterOpen());
+        EXPECT_TRUE(session.options().developer);
+        EXPECT_EQ(session.options().changelogPath, "/tmp/PendixChangelog.TD");
+        std::vector<eTSAddress> addresses;
+        session.transport().enumerateDevices(addresses);
+        ASSERT_FALSE(addresses.empty());
+        eTSRecord record{};
+        ASSERT_TRUE(session.transport().readDeviceIdentity(record, addresses[0], message)) << message;
+        EXPECT_TRUE(simulator->smallDevice(0)->selected);
+    }
+    // The release frame needs no answer, so the test waits for the device to have taken it.
+    for (int wait = 0; wait < 200 && simulator->smallDevice(0)->selected; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(simulator->smallDevice(0)->selected);
+    EXPECT_FALSE(parseTarselWords({}).developer);
 }

@@ -1,0 +1,43 @@
+#include "SmallDevice/Mode.h"
+
+#include "Protocol/SmallDeviceLayout.h"
+
+#include "Common/Trace.h"
+#include "Core/Communication.h"
+
+eTarselOptions parseTarselWords(const std::vector<wxString>& words)
+{
+    eTarselOptions options;
+    for (const wxString& word : words)
+    {
+        if (word == "-dev")
+            options.developer = true;
+        else if (word.Lower().EndsWith(".td"))
+            options.changelogPath = word;
+    }
+    return options;
+}
+
+eTarselSession::eTarselSession(eCommunication& comm, const eTarselOptions& options)
+    : m_comm(comm), m_options(options), m_port(comm), m_transport(m_port, systemSmallDeviceClock())
+{
+    m_adapterOpen = comm.connectOnStartup(true);
+}
+
+eTarselSession::~eTarselSession()
+{
+    if (!m_adapterOpen)
+        return;
+    // The device that was addressed last goes back to its normal work.
+    m_port.write(eCanFrame::withData(SmallDevice::requestHeaderId, SmallDevice::releaseFrame));
+    m_port.setAcceptanceRange(0, 0xFFFFFFFF);
+}
+
+int startTarselMode(const std::vector<wxString>& words, eCommunication& comm,
+                    const std::function<int(eTarselSession&)>& runWindow)
+{
+    const eTarselOptions options = parseTarselWords(words);
+    eTarselSession session{comm, options};
+    debugTrace("small-device mode: adapter %s\n", session.adapterOpen() ? "open" : "not open");
+    return runWindow ? runWindow(session) : 0;
+}

@@ -1,0 +1,46 @@
+// The small-device start-up mode: what it takes from the command line, and the session that holds the adapter while
+// its window runs. The mode is single-threaded; it builds no communication thread or timer of the engine unit.
+#pragma once
+
+#include "SmallDevice/CommunicationPort.h"
+#include "SmallDevice/Transport.h"
+
+#include <functional>
+#include <vector>
+#include <wx/string.h>
+
+class eCommunication;
+
+struct eTarselOptions
+{
+    bool developer = false; // "-dev": the developer's checks and notes.
+    wxString changelogPath; // An argument ending in ".td": a change-log preview in place of the window.
+};
+
+eTarselOptions parseTarselWords(const std::vector<wxString>& words);
+
+// The adapter and the buffer protocol for the time the mode runs.
+class eTarselSession
+{
+public:
+    eTarselSession(eCommunication& comm, const eTarselOptions& options);
+    // Releases the addressed device.
+    ~eTarselSession();
+
+    bool adapterOpen() const { return m_adapterOpen; }
+    const eTarselOptions& options() const { return m_options; }
+    eISmallDevicePort& port() { return m_port; }
+    eTSTransport& transport() { return m_transport; }
+
+private:
+    eCommunication& m_comm;
+    eTarselOptions m_options;
+    eTSCommunicationPort m_port;
+    eTSTransport m_transport;
+    bool m_adapterOpen = false;
+};
+
+// Runs the mode: opens the adapter (the user may quit instead), hands the session to the window and returns the
+// program's exit code. `runWindow` shows the mode's window until the user closes it.
+int startTarselMode(const std::vector<wxString>& words, eCommunication& comm,
+                    const std::function<int(eTarselSession&)>& runWindow);
