@@ -88,6 +88,11 @@ try
     if (commandLine.Found("small-devices"))
         for (std::unique_ptr<eSimSmallDevice>& device : simSampleSmallDevices())
             simulator.addSmallDevice(std::move(device));
+    if (commandLine.Found("small-devices"))
+    {
+        simulator.addKeypad(std::make_unique<eSimKeypad>(21, true, "PKP2400"));
+        simulator.addKeypad(std::make_unique<eSimKeypad>(22, false, "PKP1200"));
+    }
 
     int received = 0;
     sigwait(&endSignals, &received);

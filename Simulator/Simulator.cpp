@@ -33,6 +33,14 @@ eSimulator::eAccess<eSimSmallDevice> eSimulator::addSmallDevice(std::unique_ptr<
     return {m_mutex, *m_smallDevices.back()};
 }
 
+eSimulator::eAccess<eSimKeypad> eSimulator::addKeypad(std::unique_ptr<eSimKeypad> keypad)
+{
+    const std::lock_guard lock{m_mutex};
+    m_bus.attach(*keypad);
+    m_keypads.push_back(std::move(keypad));
+    return {m_mutex, *m_keypads.back()};
+}
+
 eSimulator::~eSimulator()
 {
     m_stopping = true;

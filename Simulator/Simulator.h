@@ -2,6 +2,7 @@
 
 #include "Simulator/KeypadPeer.h"
 #include "Simulator/SimulatedUnit.h"
+#include "Simulator/SmallDeviceKeypad.h"
 #include "Simulator/SmallDeviceUnit.h"
 #include "Simulator/VirtualBus.h"
 
@@ -40,6 +41,8 @@ public:
     // A small device on the same bus, by the simulator's clock.
     eAccess<eSimSmallDevice> addSmallDevice(std::unique_ptr<eSimSmallDevice> device);
     eAccess<eSimSmallDevice> smallDevice(size_t index) { return {m_mutex, *m_smallDevices.at(index)}; }
+    eAccess<eSimKeypad> addKeypad(std::unique_ptr<eSimKeypad> keypad);
+    eAccess<eSimKeypad> keypad(size_t index) { return {m_mutex, *m_keypads.at(index)}; }
     const eUnitDescription& description() const { return m_description; }
 
     // The units' time then moves only when it is advanced.
@@ -57,6 +60,7 @@ private:
     std::vector<std::unique_ptr<eSimulatedUnit>> m_units;
     eKeypadPeer m_keypadPeer; // Lights the LEDs of an emulated keypad. Outlives the bus.
     std::vector<std::unique_ptr<eSimSmallDevice>> m_smallDevices;
+    std::vector<std::unique_ptr<eSimKeypad>> m_keypads;
     eVirtualBus m_bus;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;

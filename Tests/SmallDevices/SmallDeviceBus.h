@@ -37,6 +37,9 @@ public:
         for (auto& device : devices)
             for (const eCanFrame& reply : device->receive(frame))
                 m_pending.push_back(reply);
+        for (eBusNode* node : nodes)
+            for (const eCanFrame& reply : node->receive(frame))
+                m_pending.push_back(reply);
         return true;
     }
 
@@ -64,6 +67,7 @@ public:
     void setBitRate(int bitRateIndex) override { bitRate = bitRateIndex; }
 
     std::vector<std::unique_ptr<eSimSmallDevice>> devices;
+    std::vector<eBusNode*> nodes; // Others, such as keypads.
     std::vector<eCanFrame> written;
     bool refuseWrites = false;
     uint16_t errorBits = 0;

@@ -1,5 +1,6 @@
 #include "SmallDevice/CommunicationPort.h"
 #include "SmallDevice/Device.h"
+#include "SmallDevice/Keypads.h"
 #include "SmallDevice/Mode.h"
 
 #include "Support/ConnectedTest.h"
@@ -83,4 +84,20 @@ TEST_F(SmallDevicesOnTheBus, TheModeReleasesTheAddressedDeviceAtItsEnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(simulator->smallDevice(0)->selected);
     EXPECT_FALSE(parseTarselWords({}).developer);
+}
+
+TEST_F(SmallDevicesOnTheBus, KeypadsAreFoundAndTakeANewNodeNumber)
+{
+    simulator->addKeypad(std::make_unique<eSimKeypad>(21, true, "PKP2400"));
+    simulator->addKeypad(std::make_unique<eSimKeypad>(22, false, "PKP1200"));
+    eTSKeypadList list{port, systemSmallDeviceClock()};
+    ASSERT_TRUE(list.discoverKeypads());
+    ASSERT_EQ(list.keypadCount(), 2u);
+    EXPECT_EQ(list.keypads()[0].describe(), "keypad 4x2 RGB");
+    EXPECT_EQ(list.keypads()[1].describe(), "keypad 2x1 RG");
+    EXPECT_TRUE(list.keypads()[0].setNodeNumber(port, 24));
+    port.setAcceptanceRange(0, 0xFFFFFFFF);
+    ASSERT_TRUE(list.discoverKeypads());
+    EXPECT_EQ(list.keypads()[0].nodeNumber, 22);
+    EXPECT_EQ(list.keypads()[1].nodeNumber, 24);
 }
