@@ -109,6 +109,9 @@ TEST_F(Program, OnceInstalledItFindsItsDataAndItsDriversFromAnyFolder)
     ASSERT_EQ((eChildProcess{{"cmake", "--install", builtProgram(".."), "--prefix", prefix}}.wait()), 0);
     EXPECT_THAT(readFile(prefix + "/share/applications/vellix.desktop"),
                 testing::HasSubstr("Exec=\"" + prefix + "/bin/vellix\""));
+    EXPECT_THAT(readFile(prefix + "/share/applications/vellix-devices.desktop"),
+                testing::HasSubstr("Exec=\"" + prefix + "/bin/vellix-devices\""));
+    EXPECT_TRUE(wxFileExists(prefix + "/bin/vellix-devices"));
     EXPECT_FALSE(wxDirExists(prefix + "/share/vellix/Resources/Firmware/VELLIX"));
 
     const eTestBus bus;
