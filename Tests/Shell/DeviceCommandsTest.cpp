@@ -124,7 +124,8 @@ TEST_F(DeviceCommands, TheClockIsSetToTheLocalTime)
         if (item == eItem::setClock)
             sent.assign(payload.begin(), payload.end());
     };
-    const wxDateTime before = wxDateTime::Now();
+    // The unit's clock counts whole seconds.
+    const wxDateTime before = wxDateTime::Now().SetMillisecond(0);
     runCommand(command::setRealTimeClock);
     device()->onItem = {};
 
