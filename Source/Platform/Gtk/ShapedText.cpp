@@ -36,7 +36,9 @@ struct eSurfaceTexts
     std::vector<eFontTexts> fonts;
 };
 
-std::map<cairo_surface_type_t, eSurfaceTexts> surfaces;
+// Kept to the very end: the layouts and font options belong to the toolkit's libraries, which must not be asked to
+// free them while the program's statics go.
+std::map<cairo_surface_type_t, eSurfaceTexts>& surfaces = *new std::map<cairo_surface_type_t, eSurfaceTexts>;
 
 void release(eFontTexts& texts)
 {
