@@ -109,7 +109,9 @@ TEST_F(SmallTableGrid, KeysBringTheCursorIntoViewAndActOnlyWhereItCanBeSeen)
 TEST_F(SmallTableGrid, TheBarOfATableThatScrollsOneWayRunsAlongItsCells)
 {
     const auto onlyBar = [&](wxSize size) -> const wxScrollBar* {
+        // The window manager applies the new size when it gets to it.
         grid->GetParent()->SetClientSize(size);
+        processEventsUntil([&] { return grid->GetParent()->GetClientSize() == size; });
         grid->SetSize(grid->GetParent()->GetClientSize());
         wxYield();
         const std::vector<wxScrollBar*> bars = shownBars();
