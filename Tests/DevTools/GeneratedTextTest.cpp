@@ -1,8 +1,11 @@
 #include "Application/CodeGenerators/GeneratedText.h"
 
+#include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 
 using testing::ElementsAre;
 
@@ -65,15 +68,21 @@ TEST_F(GeneratedText, NumbersKeepADecimalPointInEveryLocale)
 TEST_F(GeneratedText, NumbersKeepADecimalPointUnderADecimalCommaLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"})
-        if ((found = std::setlocale(LC_NUMERIC, name)))
-            break;
-    if (!found)
-        GTEST_SKIP() << "This machine has no locale with a decimal comma";
+    // A machine may have no such locale installed: then it is compiled into the sandbox from the system's sources.
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+    {
+        const std::string folder = tempPath("locales").utf8_string();
+        std::filesystem::create_directories(folder);
+        eChildProcess compile{{"localedef", "-i", "de_DE", "-f", "UTF-8", folder + "/de_DE.UTF-8"}};
+        ASSERT_EQ(compile.wait(), 0) << "localedef could not compile de_DE";
+        setenv("LOCPATH", folder.c_str(), true);
+        ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(floatLiteral(0.5), "0.500000F");
     EXPECT_EQ(fixedPointText(2.25F), "    2.250");
     std::setlocale(LC_NUMERIC, previous.c_str());
+    unsetenv("LOCPATH");
 }
 
 TEST_F(GeneratedText, CharArraysKeepTheirZeroOnlyWhenThereIsRoom)
