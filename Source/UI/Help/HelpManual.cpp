@@ -4,7 +4,11 @@
 #include "Common/Paths.h"
 #include "Common/Trace.h"
 #include "UI/Panes/ContainerPane.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+
+#include <wx/bookctrl.h>
+#include <wx/display.h>
 
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -21,6 +25,9 @@ namespace
 {
 constexpr int defaultWidth = 1000;
 constexpr int defaultHeight = 720;
+// Below this the contents tree and the index have no room for their scroll bars.
+constexpr int minimumWidth = 480;
+constexpr int minimumHeight = 360;
 
 // The system's types may name .htm files "application/xhtml+xml", which the HTML views would show as source. The
 // manual's pages are UTF-8.
@@ -44,6 +51,28 @@ public:
         return text.empty() && !bytes.empty() ? wxString{bytes.data(), wxConvISO8859_1, bytes.size()} : text;
     }
 };
+
+// The contents tree and the index beside the page; no search, bookmarks or printing.
+constexpr int viewerStyle = wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX;
+
+// GTK sizes a notebook's pages only when it first lays the window out, and until then they keep the toolkit's 20 x 20
+// pixels: the contents tree and the index list, filled at that size, show scroll bars that GTK cannot fit and complains
+// of. The pages are given the notebook's room beforehand.
+void sizeNotebookPages(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+        sizeNotebookPages(child);
+    auto* book = dynamic_cast<wxBookCtrlBase*>(window);
+    if (!book)
+        return;
+    wxSize room = book->GetClientSize() - book->CalcSizeFromPage(wxSize{0, 0});
+    room.IncTo(wxSize{1, 1});
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+    {
+        book->GetPage(page)->SetSize(room);
+        book->GetPage(page)->Layout();
+    }
+}
 
 std::unique_ptr<eHelpManual>& manualSlot()
 {
@@ -88,29 +117,34 @@ void eHelpManual::initialise()
     static bool filterAdded = false;
     if (!std::exchange(filterAdded, true))
         wxHtmlWindow::AddFilter(new eHtmlPageFilter);
-    // A frame of ours, sized before the viewer is built in it: GTK complains of a viewer laid out at no size. The
-    // viewer has no navigation panel, whose lists upset GTK's scroll bars; every page leads to the contents, "Welcome".
-    // Closing the frame only hides it, so that the controller's viewer lives until the end.
-    m_frame = new wxFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, wxSize{defaultWidth, defaultHeight}};
+    // A frame of ours, sized before the viewer is built in it, within the screen. Closing the frame only hides it,
+    // so that the controller's viewer lives until the end.
+    wxSize size{defaultWidth, defaultHeight};
+    const wxRect screen = wxDisplay{}.GetClientArea();
+    size.DecTo(wxSize{screen.width * 9 / 10, screen.height * 9 / 10});
+    m_frame = new wxFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, size};
+    m_frame->SetMinClientSize(wxSize{minimumWidth, minimumHeight});
+    setWindowIcon(m_frame);
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto())
             m_frame->Hide();
         else
             event.Skip();
     });
-    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_EMBEDDED | wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR);
+    m_controller = std::make_unique<wxHtmlHelpController>(wxHF_EMBEDDED | viewerStyle);
     auto* window = new wxHtmlHelpWindow{m_frame,
                                         wxID_ANY,
                                         wxDefaultPosition,
                                         m_frame->GetClientSize(),
                                         wxTAB_TRAVERSAL | wxNO_BORDER,
-                                        wxHF_TOOLBAR | wxHF_FLAT_TOOLBAR,
+                                        viewerStyle,
                                         m_controller->GetHelpData()};
     m_controller->SetHelpWindow(window);
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     sizer->Add(window, 1, wxEXPAND);
     m_frame->SetSizer(sizer);
     m_frame->Layout();
+    sizeNotebookPages(window);
     const wxLogNull quiet;
     if (!m_controller->AddBook(wxFileName{helpBookPath()}))
         debugTrace("WARNING: the manual %s cannot be read.\n", helpBookPath());
