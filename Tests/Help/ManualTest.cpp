@@ -14,7 +14,12 @@
 #include <wx/html/helpdata.h>
 #include <wx/html/helpwnd.h>
 
+#include <map>
+#include <regex>
 #include <set>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/treectrl.h>
 
 namespace
 {
@@ -28,22 +33,26 @@ protected:
     }
 };
 
-// Every topic that F1 or a Help tool can ask for: those of the panes that the user can open, and those of the element
-// dialogs.
+// Every topic that F1 or a Help tool can ask for: those of every pane type, of the panes that the catalogue offers for
+// the description, and of the element dialogs.
 std::set<wxString> topicsOfTheProgram()
 {
     std::set<wxString> topics;
-    const ePaneCatalogue catalogue;
-    for (const eMainTreeNode& node : catalogue.nodes())
-    {
-        if (node.isFolder())
-            continue;
-        eContainerPane* pane = thePaneFactory->createPaneByType(theMainFrame.get(), node.pane);
+    const auto addTopicOf = [&](const ePaneId& id) {
+        eContainerPane* pane = thePaneFactory->createPaneByType(theMainFrame.get(), id);
         if (!pane)
-            continue;
+            return;
         if (const wxString topic = pane->helpTopic(); !topic.empty())
             topics.insert(normaliseHelpTopic(topic));
         pane->Destroy();
+    };
+    for (const wxString& type : thePaneFactory->types())
+        addTopicOf({type, {}});
+    const ePaneCatalogue catalogue;
+    for (const eMainTreeNode& node : catalogue.nodes())
+    {
+        if (!node.isFolder())
+            addTopicOf(node.pane);
     }
     for (int kind = 0; kind < theAdapterRegistry->kindCount(); ++kind)
     {
@@ -57,6 +66,40 @@ std::set<wxString> topicsOfTheProgram()
             topics.insert(normaliseHelpTopic("Edit " + block->label()));
     }
     return topics;
+}
+
+wxString bookFolder()
+{
+    return wxFileName{helpBookPath()}.GetPath();
+}
+
+// The targets of the links of a page, and the anchors that it defines.
+struct ePageLinks
+{
+    std::vector<wxString> targets;
+    std::set<wxString> anchors;
+};
+
+ePageLinks linksOf(const wxString& file)
+{
+    ePageLinks links;
+    const std::optional<eBytes> bytes = tryReadFile(joinPath(bookFolder(), file));
+    const std::string text = bytes ? std::string{bytes->begin(), bytes->end()} : std::string{};
+    static const std::regex href{R"re(<a href="([^"]*)")re"}, name{R"re(<a name="([^"]*)")re"};
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), href); it != std::sregex_iterator(); ++it)
+        links.targets.push_back(wxString::FromUTF8((*it)[1].str()));
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
+        links.anchors.insert(wxString::FromUTF8((*it)[1].str()));
+    return links;
+}
+
+// A page of the book, with an anchor in it where the address has one.
+bool leadsToAPlace(const wxString& address, const wxString& from)
+{
+    const wxString file = address.BeforeFirst('#').empty() ? from : address.BeforeFirst('#');
+    if (!wxFileName::FileExists(joinPath(bookFolder(), file)))
+        return false;
+    return !address.Contains("#") || linksOf(file).anchors.contains(address.AfterFirst('#'));
 }
 }
 
@@ -75,10 +118,11 @@ TEST(HelpManual, topicsAreNormalised)
         EXPECT_EQ(normaliseHelpTopic(topic), normal) << topic;
 }
 
-TEST_F(Manual, everyTopicThatTheProgramCanAskForIsAPageOfTheBook)
+TEST_F(Manual, everyTopicThatTheProgramCanAskForHasAPlaceOfItsOwnInTheBook)
 {
     const std::set<wxString> topics = topicsOfTheProgram();
-    for (const char* expected : {"Welcome", "graphLog", "Project Tree", "All Settings", "Scope"})
+    for (const char* expected : {"Welcome", "graphLog", "Project Tree", "All Settings", "Scope", "Fuel",
+                                 "Fuel Lambda target Table 1", "Number", "Long term fuel trim table"})
         EXPECT_TRUE(topics.contains(expected)) << expected;
 
     if (const char* dump = std::getenv("VELLIX_DUMP_HELP_TOPICS"))
@@ -90,8 +134,47 @@ TEST_F(Manual, everyTopicThatTheProgramCanAskForIsAPageOfTheBook)
     }
     wxHtmlHelpData book;
     ASSERT_TRUE(book.AddBook(helpBookPath()));
+    // Not one general page for many topics: each topic leads to its own page, or its own part of one.
+    std::map<wxString, wxString> topicOfPlace;
     for (const wxString& topic : topics)
-        EXPECT_FALSE(book.FindPageByName(topic).empty()) << "The manual has no topic \"" << topic << "\"";
+    {
+        const wxString place = book.FindPageByName(topic);
+        ASSERT_FALSE(place.empty()) << "The manual has no topic \"" << topic << "\"";
+        const wxString address = wxFileName{place}.GetFullName();
+        EXPECT_TRUE(leadsToAPlace(address, {})) << topic << " leads to " << address;
+        const auto [where, isNew] = topicOfPlace.emplace(address, topic);
+        EXPECT_TRUE(isNew) << topic << " and " << where->second << " share " << address;
+    }
+}
+
+TEST_F(Manual, theContentsReachEveryPageAndEveryLinkLeadsToAPlace)
+{
+    wxHtmlHelpData book;
+    ASSERT_TRUE(book.AddBook(helpBookPath()));
+    std::set<wxString> inContents;
+    int deepest = 0;
+    const wxHtmlHelpDataItems& contents = book.GetContentsArray();
+    for (size_t at = 0; at < contents.size(); ++at)
+    {
+        const wxHtmlHelpDataItem& item = contents[at];
+        const wxString address = wxFileName{item.GetFullPath()}.GetFullName();
+        EXPECT_TRUE(leadsToAPlace(address, {})) << item.name << " leads to " << address;
+        inContents.insert(address.BeforeFirst('#'));
+        deepest = std::max(deepest, item.level);
+    }
+    // The groups of settings under the settings grid, their tables under them.
+    EXPECT_GE(deepest, 3);
+
+    wxArrayString pages;
+    wxDir::GetAllFiles(bookFolder(), &pages, "*.htm", wxDIR_FILES);
+    ASSERT_GE(pages.size(), 30u);
+    for (const wxString& path : pages)
+    {
+        const wxString page = wxFileName{path}.GetFullName();
+        EXPECT_TRUE(inContents.contains(page)) << page << " is not in the contents";
+        for (const wxString& target : linksOf(page).targets)
+            EXPECT_TRUE(leadsToAPlace(target, page)) << page << " links to " << target;
+    }
 }
 
 TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
@@ -102,12 +185,22 @@ TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
     wxHtmlHelpWindow* window = theHelpManual().controller()->GetHelpWindow();
     ASSERT_TRUE(window);
     EXPECT_THAT(window->GetHtmlWindow()->GetOpenedPage().utf8_string(), testing::EndsWith("graph-log.htm"));
-    // Shown as a page, not as its source.
-    EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "graphLog");
+    // Shown as a page, not as its source, beside the contents.
+    EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "Graph log");
+    ASSERT_TRUE(window->GetTreeCtrl());
+    EXPECT_TRUE(window->GetTreeCtrl()->IsShownOnScreen());
+    EXPECT_GT(window->GetTreeCtrl()->GetCount(), 100u);
 
     openPane(paneType::projectTree);
     pressKey("F1");
     EXPECT_EQ(theHelpManual().getTopic(), "Project Tree");
     EXPECT_EQ(theHelpManual().initialisations(), 1);
     EXPECT_THAT(window->GetHtmlWindow()->GetOpenedPage().utf8_string(), testing::EndsWith("project-tree.htm"));
+
+    // A table's page is its part of the page of its group.
+    openPane(paneType::table, "fuel/lambdaTarget/base1");
+    pressKey("F1");
+    EXPECT_EQ(theHelpManual().getTopic(), "Fuel Lambda target Table 1");
+    EXPECT_THAT(window->GetHtmlWindow()->GetOpenedPage().utf8_string(),
+                testing::EndsWith("fuel.htm#lambda-target-table-1"));
 }
