@@ -203,4 +203,8 @@ TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
     EXPECT_EQ(theHelpManual().getTopic(), "Fuel Lambda target Table 1");
     EXPECT_THAT(window->GetHtmlWindow()->GetOpenedPage().utf8_string(),
                 testing::EndsWith("fuel.htm#lambda-target-table-1"));
+    // The contents show where the page lies.
+    const wxTreeItemId selected = window->GetTreeCtrl()->GetSelection();
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_EQ(window->GetTreeCtrl()->GetItemText(selected), "Lambda target Table 1");
 }

@@ -7,9 +7,10 @@
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
+#include <functional>
 #include <wx/bookctrl.h>
 #include <wx/display.h>
-
+#include <wx/event.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
@@ -20,6 +21,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 namespace
 {
@@ -74,6 +76,40 @@ void sizeNotebookPages(wxWindow* window)
     }
 }
 
+// The contents tree shows where the page lies. The viewer does this itself only for pages without an anchor: it looks
+// the anchor up twice. The tree holds the contents' items in their order, under a hidden root.
+void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book)
+{
+    wxTreeCtrl* tree = window.GetTreeCtrl();
+    if (!tree || !tree->GetRootItem().IsOk())
+        return;
+    std::vector<wxTreeItemId> items;
+    const std::function<void(wxTreeItemId)> collect = [&](wxTreeItemId parent) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+             child = tree->GetNextChild(parent, cookie))
+        {
+            items.push_back(child);
+            collect(child);
+        }
+    };
+    collect(tree->GetRootItem());
+    const wxHtmlHelpDataItems& contents = book.GetContentsArray();
+    if (items.size() != contents.size())
+        return;
+    const wxString opened = wxFileName{window.GetHtmlWindow()->GetOpenedPage()}.GetFullName();
+    for (size_t at = 0; at < contents.size(); ++at)
+    {
+        if (wxFileName{contents[at].GetFullPath()}.GetFullName() != opened)
+            continue;
+        // Selecting an item opens its page, which is already open.
+        const wxEventBlocker quiet{tree, wxEVT_TREE_SEL_CHANGED};
+        tree->SelectItem(items[at]);
+        tree->EnsureVisible(items[at]);
+        return;
+    }
+}
+
 std::unique_ptr<eHelpManual>& manualSlot()
 {
     static std::unique_ptr<eHelpManual> manual;
@@ -125,6 +161,7 @@ void eHelpManual::initialise()
     m_frame = new wxFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, size};
     m_frame->SetMinClientSize(wxSize{minimumWidth, minimumHeight});
     setWindowIcon(m_frame);
+    m_frame->CentreOnScreen();
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto())
             m_frame->Hide();
@@ -160,6 +197,8 @@ bool eHelpManual::showTopic(const wxString& topic)
         debugTrace("WARNING: the manual has no topic '%s'.\n", m_topic);
         m_controller->DisplayContents();
     }
+    if (wxHtmlHelpWindow* window = m_controller->GetHelpWindow())
+        showInContents(*window, *m_controller->GetHelpData());
     m_frame->Show();
     m_frame->Raise();
     return found;
