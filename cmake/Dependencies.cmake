@@ -5,6 +5,7 @@ find_package(ZLIB REQUIRED)
 find_package(EXPAT REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(GTest REQUIRED)
+find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0 x11 xext)
 pkg_check_modules(GLib REQUIRED IMPORTED_TARGET glib-2.0)
@@ -19,3 +20,5 @@ endfunction()
 
 import_wx(wx::base base xml) # Needs no display.
 import_wx(wx::gui base xml core propgrid html gl)
+# The HTML parser alone, for reading downloaded pages without a window.
+import_wx(wx::html base xml core html)

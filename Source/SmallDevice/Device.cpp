@@ -1,5 +1,6 @@
 #include "SmallDevice/Device.h"
 
+#include "Common/SettingsStore.h"
 #include "Common/Trace.h"
 
 #include <algorithm>
@@ -420,6 +421,14 @@ void eTSDevice::copyVariablesFrom(const eTSDevice& other)
         if (match)
             setRawValue(entry, other.getValue(*match));
     }
+}
+
+eTSFileServer deviceFileServer()
+{
+    if (!theSettingsStore)
+        return {defaultFileServerAddress, defaultFileServerLabel};
+    return {theSettingsStore->read(fileServerAddressKey, defaultFileServerAddress),
+            theSettingsStore->read(fileServerLabelKey, defaultFileServerLabel)};
 }
 
 void eTSDevice::setDefaultWebFolder(const eTSFileServer& server)

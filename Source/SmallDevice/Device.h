@@ -12,9 +12,18 @@
 // Where the maker's device file server is; one web folder a device kind below the base.
 struct eTSFileServer
 {
-    wxString baseAddress = "https://devices.halvorn.example/";
-    wxString label = "Halvorn device server";
+    wxString baseAddress;
+    wxString label;
 };
+
+// The settings that name the server, and what they hold until the user sets them.
+inline constexpr const char* fileServerAddressKey = "deviceServerAddress";
+inline constexpr const char* fileServerLabelKey = "deviceServerLabel";
+inline constexpr const char* defaultFileServerAddress = "https://devices.halvorn.example/";
+inline constexpr const char* defaultFileServerLabel = "Halvorn device server";
+
+// The server as the settings name it; the defaults without a settings store.
+eTSFileServer deviceFileServer();
 
 // A 12-digit serial as 3-4-5 digits, or empty when it is too long or its weighted digit sum modulo 10 is not 3.
 wxString formatLongSerial(uint64_t value);
@@ -45,7 +54,8 @@ public:
     eTSRecord& record() { return m_record; }
 
     // The whole read of a device already selected; true when it is usable (ready, or holding only a bootloader).
-    bool readFromDevice(eTSTransport& transport, wxString& message, const eTSFileServer& server = {});
+    bool readFromDevice(eTSTransport& transport, wxString& message,
+                        const eTSFileServer& server = deviceFileServer());
     bool fetchDescriptorAndVariables(eTSTransport& transport, wxString& message);
     bool readVariables(eTSTransport& transport, wxString& message);
     bool writeVariables(eTSTransport& transport, wxString& message);
