@@ -407,8 +407,11 @@ void eHelpHtmlExporter::convert(eHelpHtmlSink& sink) const
             i += at(s, i + 2) == L'\n' && i + 2 < s.size() ? 3 : 2;
             if (heading)
             {
+                // The rule ends the heading's line: its sink hears of that, as at a line end.
                 out += headingClose;
                 heading = false;
+                flush();
+                sink.endHeading();
             }
         }
         else if (c == L'[')
@@ -570,6 +573,13 @@ void eHelpHtmlExporter::convert(eHelpHtmlSink& sink) const
             text(c);
             i += 1;
         }
+    }
+    if (heading)
+    {
+        // A heading on the last line, without a line feed after it.
+        out += headingClose;
+        flush();
+        sink.endHeading();
     }
     out += L"</body>\r\n</html>\r\n";
     flush();

@@ -1,0 +1,29 @@
+// Change logs in the help markup, one section per version under a heading line. This sink of the markup converter
+// leaves out the sections of experimental and beta versions unless the reader asks for them.
+#pragma once
+
+#include "Common/HelpMarkup.h"
+
+// True when the text ends with "-experimental", "_experimental", "-beta" or "_beta", as written.
+bool isPreReleaseName(const wxString& text);
+
+// True when a word of the heading's text (its HTML without tags), lower-cased, is a pre-release name.
+bool isPreReleaseHeading(std::wstring_view headingHtml);
+
+class eTSChangelogHtmlExporter : public eHelpHtmlSink
+{
+public:
+    explicit eTSChangelogHtmlExporter(bool showPreRelease) : showPreRelease(showPreRelease)
+    {
+        headingText.reserve(1024);
+    }
+
+    void beginHeading() override;
+    void write(std::wstring_view text) override;
+    void endHeading() override;
+
+    bool inHeading = false;
+    bool hideSection = false;
+    std::wstring headingText;
+    bool showPreRelease;
+};

@@ -1,0 +1,114 @@
+#include "SmallDevice/Changelog.h"
+#include "SmallDevice/Downloads.h"
+
+#include "Common/ChangelogHtml.h"
+#include "Support/LoopbackHttpServer.h"
+#include "Support/Sandbox.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+std::string changelogHtml(const wxString& markup, bool showPreRelease)
+{
+    eHelpHtmlExporter converter{false, false};
+    converter.setSource(markup);
+    eTSChangelogHtmlExporter sink{showPreRelease};
+    converter.convert(sink);
+    return wxString{sink.output}.utf8_string();
+}
+
+std::string plainHtml(const wxString& markup)
+{
+    eHelpHtmlExporter converter{false, false};
+    converter.setSource(markup);
+    return converter.toHtml().utf8_string();
+}
+
+TEST(PreReleaseNames, AreKnownByTheirSuffixAsWritten)
+{
+    for (const char* name : {"1.2-beta", "1.2_beta", "dev-experimental", "dev_experimental"})
+        EXPECT_TRUE(isPreReleaseName(name)) << name;
+    for (const char* name : {"1.2_BETA", "beta", "1.2-betas", "1.2-alpha", ""})
+        EXPECT_FALSE(isPreReleaseName(name)) << name;
+}
+
+TEST(ChangelogHtml, KeepsReleasedVersionsAsTheConverterWroteThem)
+{
+    const wxString log = "Our devices.\n## 1.3 2024-05-01\n* faster\n## 1.2\nfirst\n";
+    EXPECT_EQ(changelogHtml(log, false), plainHtml(log));
+}
+
+TEST(ChangelogHtml, LeavesOutPreReleaseSectionsUnlessAskedFor)
+{
+    const wxString log = "Intro\n## 1.4-Beta 2024-06-01\nunfinished\n## 1.3 2024-05-01\nreleased\n"
+                         "## Version 1.5_EXPERIMENTAL\ntrying\n";
+    const std::string hidden = changelogHtml(log, false);
+    EXPECT_THAT(hidden, HasSubstr("Intro"));
+    EXPECT_THAT(hidden, HasSubstr("1.3 2024-05-01"));
+    EXPECT_THAT(hidden, HasSubstr("released"));
+    for (const char* gone : {"1.4-Beta", "unfinished", "1.5_EXPERIMENTAL", "trying"})
+        EXPECT_THAT(hidden, Not(HasSubstr(gone))) << "the last word of a heading counts too";
+    EXPECT_EQ(changelogHtml(log, true), plainHtml(log));
+}
+
+TEST(ChangelogHtml, AHeadingOnTheLastLineOrWithARuleIsKept)
+{
+    EXPECT_THAT(changelogHtml("## 1.2\nfixed\n## 1.3", false), HasSubstr("1.3"));
+    EXPECT_THAT(changelogHtml("## 1.2\nfixed\n## 1.3-beta", false), Not(HasSubstr("1.3-beta")));
+
+    const std::string ruled = changelogHtml("## 1.6 --\nafter the rule\n## 1.5\nolder\n", false);
+    EXPECT_THAT(ruled, HasSubstr("1.6"));
+    EXPECT_THAT(ruled, HasSubstr("after the rule"));
+    EXPECT_THAT(ruled, HasSubstr("older"));
+}
+
+class ServerChangelog : public testing::Test
+{
+protected:
+    eSandbox sandbox;
+    eLoopbackHttpServer server;
+    eCurlDownloader curl{2000, 3000};
+    eTSServerDownloads downloads{curl};
+    eTSChangelog changelog;
+
+    wxString at(const std::string& path) const { return server.address() + path; }
+};
+
+TEST_F(ServerChangelog, ShowsADownloadedChangeLogInEitherEncoding)
+{
+    EXPECT_FALSE(changelog.render(true)) << "nothing to show before a source is loaded";
+
+    server.serve("/dev/devChangelog.td", "\xEF\xBB\xBF## 1.3\nGr\xC3\xB6\xC3\x9F" "e <fixed>\n## 1.4-beta x\nnew\n");
+    ASSERT_TRUE(loadChangelogFromServer(changelog, downloads, at("dev/devChangelog.td")));
+    const std::string page = changelog.render(false)->utf8_string();
+    EXPECT_THAT(page, HasSubstr("Gr\xC3\xB6\xC3\x9F" "e &lt;fixed&gt;"));
+    EXPECT_THAT(page, Not(HasSubstr("new")));
+    EXPECT_THAT(changelog.render(true)->utf8_string(), HasSubstr("new"));
+
+    server.serve("/dev/latin.td", "## 1.0\nGr\xF6\xDF" "e\n");
+    ASSERT_TRUE(loadChangelogFromServer(changelog, downloads, at("dev/latin.td")));
+    EXPECT_THAT(changelog.render(false)->utf8_string(), HasSubstr("Gr\xC3\xB6\xC3\x9F" "e"));
+}
+
+TEST_F(ServerChangelog, AFailedDownloadLeavesNothingToRender)
+{
+    server.serve("/dev/devChangelog.td", "## 1.3\n");
+    ASSERT_TRUE(loadChangelogFromServer(changelog, downloads, at("dev/devChangelog.td")));
+    EXPECT_FALSE(loadChangelogFromServer(changelog, downloads, at("dev/gone.td")));
+    EXPECT_FALSE(changelog.render(false));
+    EXPECT_THAT(sandbox.prompter.takeMessages(), ElementsAre("Failed to download file (no stream)."));
+}
+
+TEST(ChangelogLinks, OnlyWebAddressesOpenInTheBrowser)
+{
+    for (const char* link : {"http://a.example/x", "HTTPS://a.example/", "Https://b"})
+        EXPECT_TRUE(opensInBrowser(link)) << link;
+    for (const char* link : {"#top", "page.html", "file:///etc/passwd", "javascript:x", "ftp://a"})
+        EXPECT_FALSE(opensInBrowser(link)) << link;
+}
+} // namespace
