@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+struct eTSStreamHtmlLayout;
+
 // Where the maker's device file server is; one web folder a device kind below the base.
 struct eTSFileServer
 {
@@ -117,6 +119,10 @@ public:
     void setCustomWebAddress(eByteSpan bytes);
     eByteSpan customWebAddress() const { return {m_customWeb.data(), m_customWebLength}; }
     void applyCustomWebAddress();
+
+    // Writes the page that documents the device's CAN stream and opens it in the browser. Problems are shown to the
+    // user; false when the file could not be written.
+    bool exportHtml(const eTSStreamHtmlLayout& layout, const wxString& path) const;
 
     void setWarningSink(eWarningSink sink) { m_warn = std::move(sink); }
 
