@@ -56,8 +56,7 @@ public:
     eTSRecord& record() { return m_record; }
 
     // The whole read of a device already selected; true when it is usable (ready, or holding only a bootloader).
-    bool readFromDevice(eTSTransport& transport, wxString& message,
-                        const eTSFileServer& server = deviceFileServer());
+    bool readFromDevice(eTSTransport& transport, wxString& message, const eTSFileServer& server = deviceFileServer());
     bool fetchDescriptorAndVariables(eTSTransport& transport, wxString& message);
     bool readVariables(eTSTransport& transport, wxString& message);
     bool writeVariables(eTSTransport& transport, wxString& message);

@@ -63,18 +63,13 @@ eUrlError urlErrorOf(CURLcode code)
 {
     switch (code)
     {
-    case CURLE_URL_MALFORMAT:
-        return eUrlError::syntax;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return eUrlError::noProtocol;
+    case CURLE_URL_MALFORMAT: return eUrlError::syntax;
+    case CURLE_UNSUPPORTED_PROTOCOL: return eUrlError::noProtocol;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return eUrlError::noHost;
+    case CURLE_COULDNT_RESOLVE_PROXY: return eUrlError::noHost;
     case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-        return eUrlError::connection;
-    default:
-        return eUrlError::protocol;
+    case CURLE_OPERATION_TIMEDOUT: return eUrlError::connection;
+    default: return eUrlError::protocol;
     }
 }
 
@@ -148,24 +143,15 @@ bool eTSServerDownloads::fetch(const wxString& address, const char* what)
     wxString reason;
     switch (outcome.status)
     {
-    case eDownloadOutcome::done:
-        return true;
-    case eDownloadOutcome::urlFailed:
-        reason = wxString::Format("error: %s", urlErrorName(outcome.error));
-        break;
-    case eDownloadOutcome::noStream:
-        reason = "no stream";
-        break;
-    case eDownloadOutcome::sizeUnknown:
-        reason = "not available on server";
-        break;
+    case eDownloadOutcome::done: return true;
+    case eDownloadOutcome::urlFailed: reason = wxString::Format("error: %s", urlErrorName(outcome.error)); break;
+    case eDownloadOutcome::noStream: reason = "no stream"; break;
+    case eDownloadOutcome::sizeUnknown: reason = "not available on server"; break;
     case eDownloadOutcome::tooLarge:
         reason = wxString::FromCDouble(static_cast<double>(outcome.size) / 1024, 1);
         reason = "content to large, size: " + reason + " kB";
         break;
-    case eDownloadOutcome::readFailed:
-        reason = "read failed";
-        break;
+    case eDownloadOutcome::readFailed: reason = "read failed"; break;
     }
     showErrorBox(wxString::Format("Failed to download %s (%s).", what, reason));
     return false;

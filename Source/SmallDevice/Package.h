@@ -12,4 +12,5 @@ wxString packageExtension(const eTSDevice& device);
 bool writePackage(const eTSDevice& device, const wxString& path, wxString& message);
 
 // Fills a freshly constructed model and marks it mounted. True when it is ready.
-bool readPackage(eTSDevice& device, const wxString& path, wxString& message, const eTSFileServer& server = deviceFileServer());
+bool readPackage(eTSDevice& device, const wxString& path, wxString& message,
+                 const eTSFileServer& server = deviceFileServer());

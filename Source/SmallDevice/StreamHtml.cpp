@@ -21,7 +21,7 @@ constexpr const char* tableOpen =
     "page-break-inside: auto; border-collapse: collapse\">\n";
 constexpr int frameColumns[] = {80, 200, 150, 60, 150, 68, 53, 45, 37};
 constexpr const char* frameHeadings[] = {"Byte (bit)", "Channel", "Data type", "Endian", "Range",
-                                         "Multiplier", "Divider", "Offset", "Unit"};
+                                         "Multiplier", "Divider", "Offset",    "Unit"};
 constexpr int valueColumns[] = {80, 200};
 constexpr const char* valueHeadings[] = {"Value", "Description"};
 constexpr uint32_t extendedIdBit = 1u << 29;
@@ -59,16 +59,12 @@ int typeWidth(uint8_t plainType)
     switch (plainType)
     {
     case 0:
-    case 1:
-        return 8;
+    case 1: return 8;
     case 2:
-    case 3:
-        return 16;
+    case 3: return 16;
     case 4:
-    case 5:
-        return 32;
-    default:
-        return 0;
+    case 5: return 32;
+    default: return 0;
     }
 }
 
@@ -186,11 +182,11 @@ eTSStreamHtml streamHtmlPage(const eTSDescriptor& descriptor, const eTSStreamHtm
                     width = item->bitCount;
                     bytes += wxString::Format(" (%i)", item->bitPosition);
                 }
-                const wxString dataType = width == 1 ? wxString{"1bit flag"}
-                                                     : wxString::Format("%ibit ", width) +
-                                                           (isSigned ? "signed" : "unsigned");
-                const wxString endian = typeBits == 16 || typeBits == 32 ? (item->isLittleEndian() ? "little" : "big")
-                                                                         : "";
+                const wxString dataType = width == 1
+                                              ? wxString{"1bit flag"}
+                                              : wxString::Format("%ibit ", width) + (isSigned ? "signed" : "unsigned");
+                const wxString endian =
+                    typeBits == 16 || typeBits == 32 ? (item->isLittleEndian() ? "little" : "big") : "";
                 wxString channel = escapeHtml(name);
                 wxString range = rangeText(*item, width, isSigned);
                 if (item->isEnumerated())
@@ -202,8 +198,8 @@ eTSStreamHtml streamHtmlPage(const eTSDescriptor& descriptor, const eTSStreamHtm
                 out += "<TR VALIGN=TOP>\n";
                 out += plainCell(bytes) + plainCell(channel) + plainCell(dataType) + plainCell(endian) +
                        plainCell(range) + plainCell(wxString::Format("%u", static_cast<unsigned>(item->multiplier))) +
-                       plainCell(wxString::Format("%llu", static_cast<unsigned long long>(
-                                                              decodedDivider(item->dividerField)))) +
+                       plainCell(wxString::Format(
+                           "%llu", static_cast<unsigned long long>(decodedDivider(item->dividerField)))) +
                        plainCell(wxString::Format("%i", static_cast<int>(item->offset))) +
                        plainCell(escapeHtml(item->unit));
                 out += "</TR>\n";

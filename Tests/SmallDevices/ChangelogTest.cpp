@@ -83,16 +83,20 @@ TEST_F(ServerChangelog, ShowsADownloadedChangeLogInEitherEncoding)
 {
     EXPECT_FALSE(changelog.render(true)) << "nothing to show before a source is loaded";
 
-    server.serve("/dev/devChangelog.td", "\xEF\xBB\xBF## 1.3\nGr\xC3\xB6\xC3\x9F" "e <fixed>\n## 1.4-beta x\nnew\n");
+    server.serve("/dev/devChangelog.td", "\xEF\xBB\xBF## 1.3\nGr\xC3\xB6\xC3\x9F"
+                                         "e <fixed>\n## 1.4-beta x\nnew\n");
     ASSERT_TRUE(loadChangelogFromServer(changelog, downloads, at("dev/devChangelog.td")));
     const std::string page = changelog.render(false)->utf8_string();
-    EXPECT_THAT(page, HasSubstr("Gr\xC3\xB6\xC3\x9F" "e &lt;fixed&gt;"));
+    EXPECT_THAT(page, HasSubstr("Gr\xC3\xB6\xC3\x9F"
+                                "e &lt;fixed&gt;"));
     EXPECT_THAT(page, Not(HasSubstr("new")));
     EXPECT_THAT(changelog.render(true)->utf8_string(), HasSubstr("new"));
 
-    server.serve("/dev/latin.td", "## 1.0\nGr\xF6\xDF" "e\n");
+    server.serve("/dev/latin.td", "## 1.0\nGr\xF6\xDF"
+                                  "e\n");
     ASSERT_TRUE(loadChangelogFromServer(changelog, downloads, at("dev/latin.td")));
-    EXPECT_THAT(changelog.render(false)->utf8_string(), HasSubstr("Gr\xC3\xB6\xC3\x9F" "e"));
+    EXPECT_THAT(changelog.render(false)->utf8_string(), HasSubstr("Gr\xC3\xB6\xC3\x9F"
+                                                                  "e"));
 }
 
 TEST_F(ServerChangelog, AFailedDownloadLeavesNothingToRender)

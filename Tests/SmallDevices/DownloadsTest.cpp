@@ -1,5 +1,5 @@
-#include "SmallDevice/Device.h"
 #include "SmallDevice/Downloads.h"
+#include "SmallDevice/Device.h"
 
 #include "Common/SettingsStore.h"
 #include "Support/LoopbackHttpServer.h"

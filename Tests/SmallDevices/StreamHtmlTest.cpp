@@ -1,5 +1,5 @@
-#include "SmallDevice/Device.h"
 #include "SmallDevice/StreamHtml.h"
+#include "SmallDevice/Device.h"
 
 #include "Simulator/SmallDeviceDescriptors.h"
 #include "Support/Sandbox.h"
@@ -38,7 +38,11 @@ eSimDescriptorBuilder streamDevice()
     b.variable({.text = "Mode", .offset = 0});
     b.enumItem(0, "Off").enumItem(1, "<Boost> & more").endEnum();
     // Frame 1 comes first in the descriptor, and is written after frame 0.
-    b.streamItem({.text = "Temp\n\xC2\xB0" "C", .frame = 1, .divider = 10, .offset = -40});
+    b.streamItem({.text = "Temp\n\xC2\xB0"
+                          "C",
+                  .frame = 1,
+                  .divider = 10,
+                  .offset = -40});
     b.streamItem({.text = "Speed\nkm/h", .byteInFrame = 2, .type = u16Type, .slotByte = little});
     b.streamItem({.text = "Flag", .byteInFrame = 3, .bitCount = 1, .bitPosition = 5});
     b.streamItem({.text = "Temp", .byteInFrame = 1, .frame = 1, .offset = -40});
@@ -89,8 +93,8 @@ TEST_F(StreamHtml, DocumentsEveryChannelOfTheChosenBankFrameByFrame)
     EXPECT_LT(at1, at2);
     EXPECT_LT(at2, atSlot1);
 
-    EXPECT_EQ(html.find(frame0 + row({"2..3", "Speed", "16bit unsigned", "little", "0 &ndash; 65535", "1", "1", "0",
-                                      "km/h"}) +
+    EXPECT_EQ(html.find(frame0 +
+                        row({"2..3", "Speed", "16bit unsigned", "little", "0 &ndash; 65535", "1", "1", "0", "km/h"}) +
                         row({"3 (5)", "Flag", "1bit flag", "", "0 &ndash; 1", "1", "1", "0", ""}) +
                         row({"4", "&lt;b&gt;&amp;", "8bit signed", "", "-128 &ndash; 127", "1", "1", "0", ""}) +
                         row({"5", "Mode<SUP>1)</SUP>", "8bit unsigned", "", "enumeration", "1", "1", "0", ""})),
@@ -98,15 +102,16 @@ TEST_F(StreamHtml, DocumentsEveryChannelOfTheChosenBankFrameByFrame)
     // Names that occur twice are numbered; an offset below zero stays below zero.
     EXPECT_EQ(html.find(frame1 +
                         row({"0", "Temp1", "8bit unsigned", "", "-40.0 &ndash; -14.5", "1", "10", "-40",
-                             "\xC2\xB0" "C"}) +
+                             "\xC2\xB0"
+                             "C"}) +
                         row({"1", "Temp2", "8bit unsigned", "", "-40 &ndash; 215", "1", "1", "-40", ""})),
               at1);
-    EXPECT_EQ(html.find(frame2 + row({"4..7", "Wide", "32bit signed", "big", "-4294967296 &ndash; 4294967294", "2",
-                                      "1", "0", ""})),
+    EXPECT_EQ(html.find(frame2 + row({"4..7", "Wide", "32bit signed", "big", "-4294967296 &ndash; 4294967294", "2", "1",
+                                      "0", ""})),
               at2);
-    EXPECT_EQ(html.find(slot1 + row({"0..3", "Second", "32bit unsigned", "big", "0 &ndash; 4294967295", "1", "1", "0",
-                                     ""})),
-              atSlot1);
+    EXPECT_EQ(
+        html.find(slot1 + row({"0..3", "Second", "32bit unsigned", "big", "0 &ndash; 4294967295", "1", "1", "0", ""})),
+        atSlot1);
     for (const char* absent : {"Hidden", "Array", "Compound", "Unsent", "OtherBank"})
         EXPECT_THAT(html, Not(HasSubstr(absent)));
 

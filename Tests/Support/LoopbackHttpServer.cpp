@@ -34,9 +34,10 @@ const char* reasonOf(int status)
 
 std::string listingPage(const std::vector<std::pair<std::string, std::string>>& files)
 {
-    std::string page = "<html><head><title>Index</title></head><body><table>\n"
-                       "<tr><th><a href=\"?C=N;O=D\">Name</a></th><th><a href=\"?C=M;O=A\">Last modified</a></th></tr>\n"
-                       "<tr><td></td><td><a href=\"/\">Parent Directory</a></td><td>&nbsp;</td></tr>\n";
+    std::string page =
+        "<html><head><title>Index</title></head><body><table>\n"
+        "<tr><th><a href=\"?C=N;O=D\">Name</a></th><th><a href=\"?C=M;O=A\">Last modified</a></th></tr>\n"
+        "<tr><td></td><td><a href=\"/\">Parent Directory</a></td><td>&nbsp;</td></tr>\n";
     for (const auto& [name, date] : files)
         page += "<tr><td><img src=\"/icons/file.gif\"></td><td><a href=\"" + name + "\">" + name +
                 "</a></td><td align=\"right\">" + date + "  </td><td>1.2K</td></tr>\n";
@@ -120,7 +121,8 @@ void eLoopbackHttpServer::answer(int connection)
     // "GET /path HTTP/1.1"
     const size_t pathStart = request.find(' ') + 1;
     const size_t pathEnd = request.find(' ', pathStart);
-    const std::string path = pathEnd == std::string::npos ? std::string{} : request.substr(pathStart, pathEnd - pathStart);
+    const std::string path =
+        pathEnd == std::string::npos ? std::string{} : request.substr(pathStart, pathEnd - pathStart);
 
     eResponse response{"Not found", 404};
     {
@@ -128,16 +130,16 @@ void eLoopbackHttpServer::answer(int connection)
         m_requests.push_back(path);
         if (auto found = m_responses.find(path); found != m_responses.end())
             response = found->second;
-        if (response.stallMs > 0 && m_stopped.wait_for(lock, std::chrono::milliseconds(response.stallMs),
-                                                        [this] { return m_stop.load(); }))
+        if (response.stallMs > 0 &&
+            m_stopped.wait_for(lock, std::chrono::milliseconds(response.stallMs), [this] { return m_stop.load(); }))
             return;
     }
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonOf(response.status) + "\r\n";
     head += "Content-Type: text/html\r\nConnection: close\r\n";
     if (response.announceLength)
     {
-        const long long length = response.announcedLength >= 0 ? response.announcedLength
-                                                               : static_cast<long long>(response.body.size());
+        const long long length =
+            response.announcedLength >= 0 ? response.announcedLength : static_cast<long long>(response.body.size());
         head += "Content-Length: " + std::to_string(length) + "\r\n";
     }
     sendAll(connection, head + "\r\n" + response.body);

@@ -22,7 +22,7 @@ public:
     {
         std::string body;
         int status = 200;
-        bool announceLength = true; // Without it the content ends when the connection closes.
+        bool announceLength = true;     // Without it the content ends when the connection closes.
         long long announcedLength = -1; // -1: the body's own length.
         int stallMs = 0;                // Before the answer.
     };
