@@ -1,0 +1,59 @@
+#include "SmallDevice/Windows/ListingPage.h"
+
+#include <numeric>
+
+namespace
+{
+constexpr int nameWidth = 350;
+constexpr int dateWidth = 140; // Room for a date and a time.
+} // namespace
+
+void addListingColumns(wxListCtrl& list, const eListingColumns& columns)
+{
+    if (columns.numbered)
+        list.AppendColumn("Id", wxLIST_FORMAT_LEFT, 0);
+    list.AppendColumn("Name", wxLIST_FORMAT_LEFT, list.FromDIP(nameWidth));
+    list.AppendColumn(columns.dateTitle, columns.dateRightAligned ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                      list.FromDIP(dateWidth));
+}
+
+void fillListingControl(wxListCtrl& list, const eListingColumns& columns, const std::vector<eTSServerEntry>& entries,
+                        const std::vector<size_t>& shown)
+{
+    list.DeleteAllItems();
+    const int first = columns.numbered ? 1 : 0;
+    long row = 0;
+    for (size_t index : shown)
+    {
+        if (index >= entries.size())
+            continue;
+        const eTSServerEntry& entry = entries[index];
+        list.InsertItem(row, columns.numbered ? wxString::Format("%i", static_cast<int>(row + 1)) : entry.name);
+        if (columns.numbered)
+            list.SetItem(row, first, entry.name);
+        list.SetItem(row, first + 1, entry.date);
+        list.SetItemData(row, static_cast<long>(index));
+        ++row;
+    }
+    if (row > 0)
+    {
+        list.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        list.EnsureVisible(0);
+    }
+}
+
+void fillListingControl(wxListCtrl& list, const eListingColumns& columns, const std::vector<eTSServerEntry>& entries)
+{
+    std::vector<size_t> all(entries.size());
+    std::iota(all.begin(), all.end(), size_t{0});
+    fillListingControl(list, columns, entries, all);
+}
+
+std::optional<size_t> selectedListingEntry(const wxListCtrl& list)
+{
+    const long row = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<size_t>(list.GetItemData(row));
+}
