@@ -55,7 +55,16 @@ void eSimulator::run()
         std::vector<pollfd> descriptors = bus()->descriptors();
         poll(descriptors.data(), descriptors.size(), longestWaitMs);
         bus()->service();
+        sendSmallDeviceStreams();
     }
+}
+
+void eSimulator::sendSmallDeviceStreams()
+{
+    const std::lock_guard lock{m_mutex};
+    for (const std::unique_ptr<eSimSmallDevice>& device : m_smallDevices)
+        for (const eCanFrame& frame : device->dueFrames(now()))
+            m_bus.sendFrom(*device, frame);
 }
 
 uint64_t eSimulator::now() const

@@ -52,6 +52,7 @@ public:
 private:
     uint64_t now() const;
     void run();
+    void sendSmallDeviceStreams();
 
     const eUnitDescription m_description;
     std::recursive_mutex m_mutex;

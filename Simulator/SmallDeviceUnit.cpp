@@ -3,6 +3,7 @@
 #include "Protocol/SmallDeviceLayout.h"
 
 #include "SmallDeviceDescriptors.h"
+#include "SmallDeviceStream.h"
 
 #include "Protocol/FirmwareHeader.h"
 
@@ -55,6 +56,50 @@ std::vector<eCanFrame> eSimSmallDevice::reply(const std::vector<uint8_t>& data) 
         frames.push_back(frameOf(replyDataId, chunk));
     }
     return frames;
+}
+
+std::vector<eCanFrame> eSimSmallDevice::runTool(uint8_t bufferId, const std::vector<uint8_t>& data)
+{
+    if (data.size() != 1 || inBootloader)
+        return acknowledge(ackRefused);
+    const int number = data[0];
+    if (bufferId == cancelToolBuffer)
+    {
+        if (number != runningTool)
+            return acknowledge(ackRefused);
+        cancelledTools.push_back(data[0]);
+        runningTool = -1;
+        return acknowledge(ackCrcOk);
+    }
+    if (number >= static_cast<int>(tools.size()) || (bufferId == pollToolBuffer && number != runningTool))
+        return acknowledge(ackRefused);
+    const eTool& tool = tools[number];
+    if (bufferId == startToolBuffer)
+    {
+        runningTool = number;
+        toolProgress = 0;
+    }
+    else if (toolProgress < tool.steps)
+        ++toolProgress;
+    // Status: bit 7 failed, bit 0 finished successfully; then the result code and the progress.
+    std::vector<uint8_t> state{0, 0, toolProgress};
+    if (toolProgress >= tool.steps)
+    {
+        state[0] = tool.fails ? 0x80 : 0x01;
+        state[1] = tool.resultCode;
+        runningTool = -1;
+    }
+    return reply(state);
+}
+
+std::vector<eCanFrame> eSimSmallDevice::dueFrames(uint64_t nowMs)
+{
+    if (silent || inBootloader || streamPeriodMs <= 0)
+        return {};
+    if (m_nextStreamMs && nowMs < *m_nextStreamMs)
+        return {};
+    m_nextStreamMs = nowMs + static_cast<uint64_t>(streamPeriodMs);
+    return simStreamFrames(descriptor, variables, streamValues);
 }
 
 std::vector<uint8_t> simFirmwarePayload(uint16_t versionTenths, const std::vector<uint8_t>& descriptor,
@@ -175,6 +220,14 @@ std::vector<eCanFrame> eSimSmallDevice::process(uint8_t bufferId, const std::vec
     case variablesBuffer: return reply(variables);
     case identityBuffer: return reply({identity.begin(), identity.end()});
     case webAddressBuffer: return reply(webAddress);
+    case verificationBuffer:
+        if (refuseVerification || inBootloader)
+            return acknowledge(ackRefused);
+        verificationBlock = data;
+        return acknowledge(ackCrcOk);
+    case startToolBuffer:
+    case pollToolBuffer:
+    case cancelToolBuffer: return runTool(bufferId, data);
     case writeVariablesBuffer:
         if (refuseWrites)
             return acknowledge(ackRefused);
@@ -250,6 +303,10 @@ std::vector<std::unique_ptr<eSimSmallDevice>> simSampleSmallDevices()
     // A short serial, 1215-0001: its type code 0x15 names the kind.
     devices.push_back(std::make_unique<eSimSmallDevice>(
         std::array<uint8_t, 8>{0xA0, 0x01, 0x00, 0x00, 0x12, 0x15, 0x00, 0x01}, big.build(), simDefaultVariables(big)));
+    // Calibrate ends with its code "Done"; the self test with "OK".
+    devices.back()->tools = {{.steps = 4, .resultCode = 2}, {.steps = 2}};
+    // Temperature 10.0 degC, mode "Normal", ready; in the other bank a pressure.
+    devices.back()->streamValues = {{0, 500}, {1, 1}, {2, 1}, {5, 2000}};
     const char comment[] = "Front pump";
     std::copy(std::begin(comment), std::end(comment) - 1, devices.back()->identity.begin());
 

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,10 @@ public:
     std::vector<uint8_t> descriptor;
     std::vector<uint8_t> variables;
     std::vector<uint8_t> webAddress;
-    bool refuseWrites = false; // Answers set requests with 0x05.
-    bool silent = false;       // Answers nothing at all.
+    bool refuseWrites = false;              // Answers set requests with 0x05.
+    bool refuseVerification = false;        // Answers the verification block (0xF8) with 0x05.
+    std::vector<uint8_t> verificationBlock; // The last one taken.
+    bool silent = false;                    // Answers nothing at all.
     bool selected = false;
     int bitRateKbps = 500;
     int bootloaderRequests = 0;
@@ -42,6 +46,24 @@ public:
     int refusePages = 0;          // So many page requests are refused (0x05) before pages are taken again.
     int unansweredSelections = 2; // After the switch to the bootloader, while it starts.
     std::function<uint64_t()> clockMs;
+
+    // Its tools, by tool number: each moves one step on each poll, and then ends with its result.
+    struct eTool
+    {
+        uint8_t steps = 4;
+        uint8_t resultCode = 0;
+        bool fails = false;
+    };
+    std::vector<eTool> tools;
+    int runningTool = -1;
+    uint8_t toolProgress = 0;
+    std::vector<uint8_t> cancelledTools;
+
+    // Its stream: raw values by the item's index in the stream section, sent every period by `dueFrames`.
+    std::map<size_t, int32_t> streamValues;
+    int streamPeriodMs = 100;
+    // The stream frames due by that time; nothing while silent or in its bootloader.
+    std::vector<eCanFrame> dueFrames(uint64_t nowMs);
     std::vector<uint8_t> flash;
     int pagesTaken = 0;
 
@@ -51,6 +73,7 @@ private:
     std::vector<eCanFrame> process(uint8_t bufferId, const std::vector<uint8_t>& data);
     std::vector<eCanFrame> acknowledge(uint8_t status) const;
     std::vector<eCanFrame> reply(const std::vector<uint8_t>& data) const;
+    std::vector<eCanFrame> runTool(uint8_t bufferId, const std::vector<uint8_t>& data);
 
     // The request being received.
     bool m_receiving = false;
@@ -60,6 +83,7 @@ private:
     int m_selectionsToIgnore = 0;
     bool m_restartPending = false;
     uint64_t m_restartAtMs = 0;
+    std::optional<uint64_t> m_nextStreamMs;
 };
 
 // A simulated firmware image: magic "TSFW", version x 10, then the descriptor and the variables block, each after its

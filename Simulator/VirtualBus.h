@@ -44,6 +44,9 @@ public:
     // Carries all that is due.
     void service();
 
+    // A frame that a node sends on its own, at its bit rate.
+    void sendFrom(const eBusNode& node, const eCanFrame& frame) { transmit({frame, &node, node.bitRate()}); }
+
     // A frame from a node that is not simulated.
     void inject(const eCanFrame& frame, uint32_t bitRate = eCanNodeSettings::defaultBitRate);
 

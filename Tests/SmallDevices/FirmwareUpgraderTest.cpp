@@ -186,7 +186,8 @@ TEST_F(Upgrade, TheVerificationBlockIsTheStartOfThePayload)
     EXPECT_TRUE(bus.written.empty());
     EXPECT_FALSE(upgrader.sendVerificationBlock(7, transport, message));
     EXPECT_EQ(message, "Wrong verification block size");
-    // The running firmware here knows no verification and refuses it.
+    // The running firmware refuses this one.
+    sim.refuseVerification = true;
     EXPECT_FALSE(upgrader.sendVerificationBlock(16, transport, message));
     EXPECT_EQ(message, "Verification failed.");
     ASSERT_EQ(bus.written.size(), 3u);

@@ -101,3 +101,34 @@ TEST_F(SmallDevicesOnTheBus, KeypadsAreFoundAndTakeANewNodeNumber)
     EXPECT_EQ(list.keypads()[0].nodeNumber, 22);
     EXPECT_EQ(list.keypads()[1].nodeNumber, 24);
 }
+
+TEST_F(SmallDevicesOnTheBus, StreamTheirValuesAndMoveToTheBitRateTheyAreTold)
+{
+    port.setAcceptanceRange(0x400, 0x40F);
+    std::optional<eCanFrame> streamed;
+    for (int tries = 0; tries < 20 && !streamed; ++tries)
+    {
+        uint16_t errors = 0;
+        streamed = port.read(100, errors);
+    }
+    ASSERT_TRUE(streamed) << "the first sample device streams on 0x400";
+    EXPECT_EQ(streamed->id, 0x400u);
+    EXPECT_EQ(streamed->data[0], 0x01); // Temperature 500, high byte first.
+    EXPECT_EQ(streamed->data[1], 0xF4);
+    EXPECT_NE(streamed->timestampUs, 0u);
+    port.setAcceptanceRange(0, 0xFFFFFFFF);
+
+    std::array<uint8_t, 8> change{};
+    std::copy(std::begin(SmallDevice::bitRateChangePrefix), std::end(SmallDevice::bitRateChangePrefix), change.begin());
+    storeU16(&change[6], 125);
+    ASSERT_TRUE(port.write(eCanFrame::withData(SmallDevice::requestHeaderId, change)));
+    for (int wait = 0; wait < 200 && simulator->smallDevice(1)->bitRateKbps != 125; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    std::vector<eTSAddress> addresses;
+    transport.enumerateDevices(addresses);
+    EXPECT_TRUE(addresses.empty()) << "nobody answers at the old rate";
+    port.setBitRate(3);
+    EXPECT_EQ(transport.enumerateDevices(addresses), 0);
+    EXPECT_EQ(addresses.size(), 2u);
+}
