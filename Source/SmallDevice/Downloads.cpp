@@ -176,8 +176,8 @@ wxString eTSServerDownloads::downloadFile(const wxString& savePath, const wxStri
     if (savePath.empty())
         return address;
     const wxString folder = wxFileName{savePath}.GetPath();
-    if (!folder.empty() && !wxFileName::DirExists(folder))
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
+    if (!folder.empty())
+        createFolders(folder);
     return writeWholeFile(savePath, lastDownload()) ? savePath : wxString{};
 }
 

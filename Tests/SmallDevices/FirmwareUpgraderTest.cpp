@@ -3,6 +3,10 @@
 #include "SmallDevice/Device.h"
 #include "SmallDevice/FirmwareUpgrader.h"
 
+#include "SmallDevice/Downloads.h"
+#include "SmallDevice/ServerListing.h"
+
+#include "Support/LoopbackHttpServer.h"
 #include "Support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +112,37 @@ TEST_F(Upgrade, ARefusedPageStopsTheUpgradeAndASecondAttemptSucceeds)
 
     EXPECT_TRUE(upgrader.programFirmware(256, transport, message)) << message;
     EXPECT_EQ(sim.pagesTaken, 4);
+}
+
+TEST_F(Upgrade, TheNewestFirmwareOfTheServerIsDownloadedAndProgrammed)
+{
+    eLoopbackHttpServer server;
+    eCurlDownloader curl{2000, 3000};
+    eTSServerDownloads downloads{curl};
+    const std::vector<uint8_t> file = simFirmwareFile(newPayload(), 13, 0xFF);
+    server.serve("/dev/", listingPage({{"dev_1.9.bin", "2024-01-02 10:00"}, {"dev_1.10.bin", "2024-02-03 11:00"}}));
+    server.serve("/dev/dev_1.10.bin", std::string(file.begin(), file.end()));
+
+    const auto listing = readFirmwareListing(downloads, server.address() + "dev/", "dev", false);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 2u);
+    EXPECT_EQ(listing->entries[0].name, "dev_1.10.bin");
+    const wxString path = downloads.downloadFile(sandbox.tempPath("VELLIX/dev/dev_1.10.bin"),
+                                                 server.address() + "dev/" + listing->entries[0].name);
+    ASSERT_FALSE(path.empty());
+
+    eTSDevice bootloader = inBootloader();
+    eFirmwareUpgraderTarsel upgrader{clock};
+    ASSERT_TRUE(upgrader.loadFirmwareFile(path, smallDeviceTarget(bootloader, *bootloader.descriptor())));
+    bus.written.clear();
+    ASSERT_TRUE(upgrader.programFirmware(bootloader.descriptor()->pageSize(), transport, message)) << message;
+    EXPECT_EQ(pageRequests(), (std::vector<size_t>{258, 258, 258, 258}));
+    ASSERT_TRUE(transport.setDevice(record, message, 500)) << message;
+    eTSDevice upgraded;
+    upgraded.setRecord(record);
+    ASSERT_TRUE(upgraded.readFromDevice(transport, message)) << message;
+    EXPECT_EQ(upgraded.versionText(), "FW 1.3");
+    EXPECT_TRUE(sandbox.prompter.messages.empty());
 }
 
 TEST_F(Upgrade, RefusesPageSizesOutsideItsRangeBeforeSendingAnything)
