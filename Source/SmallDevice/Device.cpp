@@ -211,8 +211,13 @@ bool eTSDevice::writeVariables(eTSTransport& transport, wxString& message)
 
 wxString eTSDevice::kindFileName() const
 {
+    return safeKindName(m_kindName);
+}
+
+wxString safeKindName(const wxString& kindName)
+{
     wxString safe;
-    for (wxUniChar c : m_kindName)
+    for (wxUniChar c : kindName)
         safe += c < 0x20 || c == 0x7F || wxString("/\\|*?:<>\"").Find(c) != wxNOT_FOUND ? wxUniChar('_') : c;
     safe.Replace("..", "_");
     return safe.empty() ? wxString("unknown") : safe;

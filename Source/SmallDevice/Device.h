@@ -27,6 +27,9 @@ inline constexpr const char* defaultFileServerLabel = "Halvorn device server";
 // The server as the settings name it; the defaults without a settings store.
 eTSFileServer deviceFileServer();
 
+// A kind name made safe for a file or folder name, an extension or a file filter.
+wxString safeKindName(const wxString& kindName);
+
 // A 12-digit serial as 3-4-5 digits, or empty when it is too long or its weighted digit sum modulo 10 is not 3.
 wxString formatLongSerial(uint64_t value);
 

@@ -55,9 +55,7 @@ wxButton* eTSUpgradeWizard::forwardButton() const
 
 wxString eTSUpgradeWizard::localFolder() const
 {
-    eTSDevice named;
-    named.setKindName(m_kindName);
-    return userPath(named.kindFileName()) + "/";
+    return userPath(safeKindName(m_kindName)) + "/";
 }
 
 void eTSUpgradeWizard::selectSource(bool server)
