@@ -242,3 +242,18 @@ bool eTSDevice::exportHtml(const eTSStreamHtmlLayout& layout, const wxString& pa
         showMessageBox("Compound Index not supported.\n", wxOK | wxICON_EXCLAMATION);
     return written;
 }
+
+wxString exportStreamHtmlAs(const eTSDevice& device, const eTSStreamHtmlLayout& layout, const wxString& folder)
+{
+    if (!thePrompter)
+        return {};
+    eFileRequest request;
+    request.title = "Save .HTML file";
+    request.wildcard = "HTML file (*.html)|*.html";
+    request.folder = folder;
+    const std::optional<wxString> path = thePrompter->askFileToSave(request);
+    if (!path)
+        return {};
+    device.exportHtml(layout, *path);
+    return *path;
+}

@@ -26,6 +26,12 @@ struct eTSStreamHtmlLayout
     std::array<eSlot, SmallDevice::streamSlotCount> slots;
 };
 
+class eTSDevice;
+
+// Asks where the page goes ("Save .HTML file", in `folder`) and exports it there. The path chosen, or an empty text
+// when the user cancelled.
+wxString exportStreamHtmlAs(const eTSDevice& device, const eTSStreamHtmlLayout& layout, const wxString& folder);
+
 struct eTSStreamHtml
 {
     wxString page;             // With "\n" line ends.

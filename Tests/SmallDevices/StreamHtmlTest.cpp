@@ -156,6 +156,16 @@ TEST_F(StreamHtml, TheExportWritesThePageAndOpensIt)
     EXPECT_EQ(wxString::FromUTF8(eSandbox::readFile(record)), wxFileName::FileNameToURL(wxFileName(page)));
 
     wxRemoveFile(record);
+    const wxString chosen = sandbox.tempPath("chosen.html");
+    sandbox.prompter.files.push_back(chosen);
+    EXPECT_EQ(exportStreamHtmlAs(device, layoutFor(), sandbox.tempPath("")), chosen);
+    ASSERT_EQ(sandbox.prompter.fileRequests.size(), 1u);
+    EXPECT_EQ(sandbox.prompter.fileRequests[0].title, "Save .HTML file");
+    EXPECT_EQ(sandbox.prompter.fileRequests[0].wildcard, "HTML file (*.html)|*.html");
+    EXPECT_THAT(eSandbox::readFile(chosen), HasSubstr("Temp1"));
+    EXPECT_EQ(exportStreamHtmlAs(device, layoutFor(), {}), "") << "cancelled";
+    sandbox.prompter.takeMessages();
+    wxRemoveFile(record);
     const wxString nowhere = sandbox.tempPath("missing/folder/stream.html");
     EXPECT_FALSE(device.exportHtml(layoutFor(), nowhere));
     EXPECT_THAT(sandbox.prompter.takeMessages(),
