@@ -51,6 +51,19 @@ double bestSeconds(const std::function<void()>& work, int runs)
     return best;
 }
 
+eBestPair bestSecondsInTurn(const std::function<void()>& ours, const std::function<void()>& yardstick, int runs)
+{
+    ours();
+    yardstick();
+    eBestPair best{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (int run = 0; run < runs; ++run)
+    {
+        best.ours = std::min(best.ours, bestSeconds(ours, 1));
+        best.yardstick = std::min(best.yardstick, bestSeconds(yardstick, 1));
+    }
+    return best;
+}
+
 int main(int argc, char** argv)
 {
     useUtf8Everywhere();

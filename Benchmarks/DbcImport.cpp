@@ -65,15 +65,16 @@ double measure()
             dbc.messages.back().signals.size() != signalsPerMessage)
             throw std::runtime_error{"The DBC file was not read whole."};
         // The project has no element, so every name is free but for those of the file.
-        const eDbcImport import{std::move(dbc), [](const wxString&) { return false; }};
+        const eDbcImport import{std::move(dbc), [](std::wstring_view) { return false; }};
         if (import.rows().size() != messageCount * signalsPerMessage)
             throw std::runtime_error{"The rows were not built."};
     };
-    const double ours = bestSeconds(read, runs);
-    const double yardstick = bestSeconds(split, runs);
+    const eBestPair best = bestSecondsInTurn(read, split, runs);
     if (lines < messageCount * signalsPerMessage)
         throw std::runtime_error{"The lines were not split."};
-    return ours / yardstick;
+    if (std::getenv("VELLIX_BENCH_VERBOSE"))
+        std::fprintf(stderr, "ours %.3f ms, yardstick %.3f ms\n", best.ours * 1e3, best.yardstick * 1e3);
+    return best.ratio();
 }
 
 const eBenchmark benchmark{"dbc-import", 3.0, measure};

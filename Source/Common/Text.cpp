@@ -38,11 +38,12 @@ bool isDigit(wchar_t character)
 }
 
 // Takes the digits from the front of the text and returns them without their leading zeros.
-std::wstring_view takeNumber(std::wstring_view& text)
+template <class View>
+View takeNumber(View& text)
 {
-    std::wstring_view digits = text.substr(0, std::ranges::find_if_not(text, isDigit) - text.begin());
+    View digits = text.substr(0, std::ranges::find_if_not(text, isDigit) - text.begin());
     text.remove_prefix(digits.size());
-    digits.remove_prefix(std::min(digits.find_first_not_of(L'0'), digits.size()));
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
     return digits;
 }
 
@@ -149,10 +150,11 @@ bool endsWithNoCase(const wxString& text, const wxString& suffix)
     return text.Lower().EndsWith(suffix.Lower());
 }
 
-int naturalCompareNoCase(const wxString& a, const wxString& b)
+namespace
 {
-    std::wstring_view left{a.wc_str(), a.length()};
-    std::wstring_view right{b.wc_str(), b.length()};
+template <class View, class Decode>
+int naturalCompare(View left, View right, Decode decode)
+{
     // Names in long lists share long beginnings. The same characters compare equal, so the comparison starts where
     // they part, or at the start of the digit run that they part in.
     size_t same = std::mismatch(left.begin(), left.begin() + std::min(left.size(), right.size()), right.begin()).first -
@@ -166,12 +168,12 @@ int naturalCompareNoCase(const wxString& a, const wxString& b)
         int result = 0;
         if (isDigit(left[0]) && isDigit(right[0]))
         {
-            const std::wstring_view x = takeNumber(left), y = takeNumber(right);
-            result = order(std::pair{x.size(), x}, std::pair{y.size(), y});
+            const View x = takeNumber(left), y = takeNumber(right);
+            result = x.size() != y.size() ? order(x.size(), y.size()) : order(x.compare(y), 0);
         }
         else
         {
-            result = order(lowerCase(left[0]), lowerCase(right[0]));
+            result = order(lowerCase(decode(left[0])), lowerCase(decode(right[0])));
             left.remove_prefix(1);
             right.remove_prefix(1);
         }
@@ -179,6 +181,21 @@ int naturalCompareNoCase(const wxString& a, const wxString& b)
             return result;
     }
     return order(left.size(), right.size());
+}
+} // namespace
+
+int naturalCompareNoCase(const wxString& a, const wxString& b)
+{
+    return naturalCompare(std::wstring_view{a.wc_str(), a.length()}, std::wstring_view{b.wc_str(), b.length()},
+                          [](wchar_t c) { return c; });
+}
+
+int naturalCompareNoCase(std::string_view a, std::string_view b, wchar_t (*decode)(unsigned char))
+{
+    return naturalCompare(a, b, [decode](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 ? static_cast<wchar_t>(byte) : decode(byte);
+    });
 }
 
 wxString chooseSingularPlural(int count, const wxString& singular, const wxString& plural)

@@ -3,6 +3,8 @@
 
 #include "Common/Bytes.h"
 
+#include <string_view>
+
 // Makes narrow strings and file names UTF-8 whatever the locale says. Called first thing in every program.
 void useUtf8Everywhere();
 
@@ -30,6 +32,8 @@ bool endsWithNoCase(const wxString& text, const wxString& suffix);
 
 // -1, 0 or 1. Runs of digits compare by value and letters without regard to case: "out2" comes before "Out10".
 int naturalCompareNoCase(const wxString& a, const wxString& b);
+// The same order for texts in a one-byte code page that keeps ASCII, whose other characters `decode` gives.
+int naturalCompareNoCase(std::string_view a, std::string_view b, wchar_t (*decode)(unsigned char));
 
 wxString chooseSingularPlural(int count, const wxString& singular, const wxString& plural);
 

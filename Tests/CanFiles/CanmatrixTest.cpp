@@ -80,7 +80,7 @@ TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
     EXPECT_GT(signals, 40u);
     const eDbcMessage& mux = dbc.messages[6];
     ASSERT_EQ(mux.signals.size(), 4u);
-    EXPECT_EQ(mux.signals[0].name, "Page0");
+    EXPECT_EQ(mux.signals[0].name(), "Page0");
     EXPECT_EQ(mux.signals[0].muxRole, dbcMultiplexed);
     EXPECT_EQ(mux.signals[2].muxValue, 2);
     EXPECT_EQ(mux.signals[3].muxRole, dbcMultiplexor);
@@ -106,8 +106,8 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
                 if (signal.muxRole == dbcPlainSignal && signal.bitCount <= 32)
                 {
                     ASSERT_NE(channel, frame.channels.end());
-                    EXPECT_TRUE(channel->id.StartsWith(signal.name)) << channel->id;
-                    channels[(frame.id + " " + signal.name).utf8_string()] = &*channel++;
+                    EXPECT_TRUE(channel->id.StartsWith(signal.name())) << channel->id;
+                    channels[(frame.id + " " + signal.name()).utf8_string()] = &*channel++;
                 }
             EXPECT_EQ(channel, frame.channels.end());
         }
@@ -136,8 +136,8 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
         for (const eDbcSignal& signal : message.signals)
         {
             const bool carried = signal.muxRole != dbcMultiplexed || signal.muxValue == data[0];
-            const auto peerValue = expected.find(key(frame, signal.name));
-            ASSERT_EQ(peerValue != expected.end(), carried) << key(frame, signal.name);
+            const auto peerValue = expected.find(key(frame, signal.name()));
+            ASSERT_EQ(peerValue != expected.end(), carried) << key(frame, signal.name());
             if (!carried)
                 continue;
             const auto raw = static_cast<double>(
@@ -146,9 +146,9 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
             EXPECT_NEAR(raw * signal.factor + signal.offset, peerValue->second, tolerance) << peerValue->first;
             ++compared;
 
-            const auto channel = channels.find((message.name + " " + signal.name).utf8_string());
+            const auto channel = channels.find((message.name + " " + signal.name()).utf8_string());
             EXPECT_EQ(channel != channels.end(), signal.muxRole == dbcPlainSignal && signal.bitCount <= 32)
-                << signal.name;
+                << signal.name();
             if (channel != channels.end())
             {
                 EXPECT_NEAR(canxChannelValue(data, *channel->second), peerValue->second, tolerance)

@@ -134,7 +134,7 @@ TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
     const eUnifiedChannel temp = model.channel(1).entry.channel;
     EXPECT_FLOAT_EQ(temp.offset, -40.0f);
     EXPECT_EQ(temp.unitId,
-              theUnitRegistry->getUnitId(import.rows()[1].unit.unit.quantity, import.rows()[1].unit.unit.unit));
+              theUnitRegistry->getUnitId(import.rows()[1].unit().unit.quantity, import.rows()[1].unit().unit.unit));
     EXPECT_NE(temp.unitId, 0);
 
     // Checking the second page later adds its index to the same frame; the rest is found again.

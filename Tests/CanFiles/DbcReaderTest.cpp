@@ -1,5 +1,8 @@
 #include "Model/CanFiles/DbcReader.h"
+#include "Common/Text.h"
 #include "Support/Test.h"
+
+#include <random>
 
 namespace
 {
@@ -38,7 +41,7 @@ TEST_F(DbcReader, ReadsTheFieldsOfMessageAndSignalLines)
     EXPECT_EQ(message.name, "Engine");
     ASSERT_EQ(message.signals.size(), 3u);
     const eDbcSignal& mode = message.signals[0];
-    EXPECT_EQ(mode.name, "Mode");
+    EXPECT_EQ(mode.name(), "Mode");
     EXPECT_EQ(mode.muxRole, dbcMultiplexor);
     EXPECT_TRUE(mode.isSigned);
     EXPECT_FALSE(mode.isMotorola);
@@ -55,7 +58,7 @@ TEST_F(DbcReader, ReadsTheFieldsOfMessageAndSignalLines)
     EXPECT_DOUBLE_EQ(temp.offset, -40);
     EXPECT_DOUBLE_EQ(temp.minimum, -40);
     EXPECT_DOUBLE_EQ(temp.maximum, 6513.5);
-    EXPECT_EQ(temp.unit, wxString::FromUTF8("\xC2\xB0"
+    EXPECT_EQ(temp.unit(), wxString::FromUTF8("\xC2\xB0"
                                             "C"));
     EXPECT_TRUE(dbc.leftOut.empty());
 }
@@ -75,14 +78,14 @@ TEST_F(DbcReader, ReadsNumbersWholeAndSkipsWhiteSpace)
     EXPECT_DOUBLE_EQ(bare.factor, 0.5);
     EXPECT_EQ(bare.offset, 0);
     const eDbcSignal& level = dbc.messages[0].signals[1];
-    EXPECT_EQ(level.name, "Level");
+    EXPECT_EQ(level.name(), "Level");
     EXPECT_EQ(level.startBit, 0);
     EXPECT_EQ(level.bitCount, 12);
     EXPECT_DOUBLE_EQ(level.factor, 0.001);
     EXPECT_DOUBLE_EQ(level.offset, 25);
     EXPECT_DOUBLE_EQ(level.minimum, -150);
     EXPECT_DOUBLE_EQ(level.maximum, 3);
-    EXPECT_EQ(level.unit, "V");
+    EXPECT_EQ(level.unit(), "V");
 }
 
 TEST_F(DbcReader, StopsAtTheEndOfShortAndUnfinishedLines)
@@ -99,7 +102,7 @@ TEST_F(DbcReader, StopsAtTheEndOfShortAndUnfinishedLines)
         else
             EXPECT_EQ(dbc.messages[0].signals[0].startBit, 3);
     }
-    EXPECT_EQ(only(read("BO_ 1 M: 8 X\nSG_ A : 3|4@1+ (2,1) [0|1] \"unclosed")).unit, "unclosed");
+    EXPECT_EQ(only(read("BO_ 1 M: 8 X\nSG_ A : 3|4@1+ (2,1) [0|1] \"unclosed")).unit(), "unclosed");
 }
 
 TEST_F(DbcReader, ReadsLinesOfAnyLength)
@@ -128,9 +131,9 @@ TEST_F(DbcReader, LeavesOutAndReportsWhatNoFrameCanCarry)
     ASSERT_EQ(dbc.messages.size(), 1u);
     EXPECT_EQ(dbc.messages[0].id, 0x7FFu);
     ASSERT_EQ(dbc.messages[0].signals.size(), 2u);
-    EXPECT_EQ(dbc.messages[0].signals[0].name, "MotorolaWhole");
+    EXPECT_EQ(dbc.messages[0].signals[0].name(), "MotorolaWhole");
     EXPECT_EQ(dbc.messages[0].signals[0].startBit, 0);
-    EXPECT_EQ(dbc.messages[0].signals[1].name, "Whole");
+    EXPECT_EQ(dbc.messages[0].signals[1].name(), "Whole");
     ASSERT_EQ(dbc.leftOut.size(), 7u);
     EXPECT_EQ(dbc.leftOut[0], "Message 'TooHigh' was left out: its identifier 0x800 is beyond 0x7FF.");
     EXPECT_EQ(dbc.leftOut[3],
@@ -154,11 +157,34 @@ TEST_F(DbcReader, SortsAndDropsThePseudoMessage)
     EXPECT_EQ(dbc.messages[2].id, 1u | dbcExtendedFlag);
     std::vector<wxString> names;
     for (const eDbcSignal& signal : dbc.messages[1].signals)
-        names.push_back(signal.name);
+        names.push_back(signal.name());
     EXPECT_THAT(names, testing::ElementsAre("Sig1", "sig2", "Sig10"));
 
     // The pseudo message is known by its name and identifier together.
     EXPECT_EQ(read("BO_ 3221225472 Other: 0 X\nBO_ 5 VECTOR__INDEPENDENT_SIG_MSG: 0 X\n").messages.size(), 1u);
+}
+
+TEST_F(DbcReader, SortsSignalsInTheNaturalOrderOfTheirNames)
+{
+    // Names of letters of both cases, digit runs with leading zeros, punctuation beside the digits, and letters of
+    // the code page's upper half, in a random order.
+    constexpr std::string_view pieces[] = {"a", "B", "b", "_", "-", ";", "0", "00", "1", "01", "9", "10", "007",
+                                           "123", "\xC4", "\xE4", "\x80", "Z", "~"};
+    std::mt19937 random{20};
+    std::string text = "BO_ 1 M: 8 X\n";
+    for (int s = 0; s < 300; ++s)
+    {
+        std::string name;
+        for (int p = std::uniform_int_distribution{1, 5}(random); p > 0; --p)
+            name += pieces[std::uniform_int_distribution<size_t>{0, std::size(pieces) - 1}(random)];
+        text += " SG_ " + name + " : 0|1@1+ (1,0) [0|0] \"\" X\n";
+    }
+    const eDbcConverter dbc = read(text);
+    const std::vector<eDbcSignal>& signals = dbc.messages.at(0).signals;
+    ASSERT_EQ(signals.size(), 300u);
+    for (size_t i = 1; i < signals.size(); ++i)
+        EXPECT_LE(naturalCompareNoCase(signals[i - 1].name(), signals[i].name()), 0)
+            << signals[i - 1].name() << " before " << signals[i].name();
 }
 
 TEST_F(DbcReader, ReadsNamesAsWindows1252AndUnitsAsLatin1)
@@ -166,8 +192,8 @@ TEST_F(DbcReader, ReadsNamesAsWindows1252AndUnitsAsLatin1)
     // 0x80 is the euro sign in Windows-1252 and a control character in ISO 8859-1; 0x81 is no character at all.
     const eDbcConverter dbc = read("BO_ 1 M: 8 X\nSG_ T\xE4mp\x80\x81x : 0|8@1+ (1,0) [0|0] \"\xB5s\x80\" X\n");
     const eDbcSignal& signal = only(dbc);
-    EXPECT_EQ(signal.name, wxString::FromUTF8("T\xC3\xA4mp\xE2\x82\xAC\xEF\xBF\xBDx"));
-    EXPECT_EQ(signal.unit, wxString::FromUTF8("\xC2\xB5s\xC2\x80"));
+    EXPECT_EQ(signal.name(), wxString::FromUTF8("T\xC3\xA4mp\xE2\x82\xAC\xEF\xBF\xBDx"));
+    EXPECT_EQ(signal.unit(), wxString::FromUTF8("\xC2\xB5s\xC2\x80"));
 }
 
 TEST_F(DbcReader, AppendsASecondFileAndTellsWhenAFileCannotBeRead)
@@ -195,6 +221,8 @@ TEST_F(DbcReader, ParsesNumbersAtTheCursor)
         std::string_view rest;
     } cases[] = {
         {"1E-3,", 0.001, ","}, {"-40)", -40, ")"},
+        {"1.0E+3 ", 1000, " "}, {"-2.5e-2|", -0.025, "|"},
+        {"12345e20", 1.2345e24, ""}, {"3.25E-30]", 3.25e-30, "]"},
         {"+7", 7, ""},         {"2.5.1", 2.5, ".1"},
         {"1e", 1, "e"},        {"x", 0, "x"},
         {"-", 0, ""},          {"1e999", 0, ""},

@@ -24,8 +24,9 @@ uint16_t unitIdOf(const eUnitMapResult& result)
 }
 
 eDbcImport::eDbcImport(eDbcConverter dbc)
-    : eDbcImport(std::move(dbc), [](const wxString& name) {
-          return !theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
+    : eDbcImport(std::move(dbc), [](std::wstring_view name) {
+          return !theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement,
+                                                       wxString{name.data(), name.size()}, -1, false);
       })
 {
 }
@@ -72,12 +73,12 @@ std::wstring_view viewOf(const wxString& text)
 }
 
 // Whether the UTF-8 form of the text is longer than `limit` bytes, without making it.
-bool utf8Exceeds(const wxString& text, size_t limit)
+bool utf8Exceeds(std::wstring_view text, size_t limit)
 {
     if (text.length() * 4 <= limit)
         return false;
     size_t bytes = 0;
-    for (const wchar_t c : viewOf(text))
+    for (const wchar_t c : text)
     {
         bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         if (bytes > limit)
@@ -108,13 +109,15 @@ namespace
 class eBaseNames
 {
 public:
-    explicit eBaseNames(size_t names) : m_slots(std::bit_ceil(std::max<size_t>(16, 2 * names))) {}
-
-    size_t add(std::wstring_view name)
+    explicit eBaseNames(const std::vector<std::wstring_view>& names)
+        : m_names{names}, m_slots(std::bit_ceil(std::max<size_t>(16, names.size() + names.size() / 2)))
     {
-        const size_t slot = probe(name, eDbcImport::eNoCaseHash{}(name));
-        m_slots[slot].name = name;
-        m_slots[slot].used = true;
+    }
+
+    size_t add(uint32_t index)
+    {
+        const size_t slot = probe(m_names[index]);
+        m_slots[slot].name = index + 1;
         ++m_slots[slot].count;
         return slot;
     }
@@ -123,29 +126,29 @@ public:
     void take(size_t slot) { m_slots[slot].taken = true; }
     bool isTaken(std::wstring_view name) const
     {
-        const eSlot& slot = m_slots[probe(name, eDbcImport::eNoCaseHash{}(name))];
-        return slot.used && slot.taken;
+        const eSlot& slot = m_slots[probe(name)];
+        return slot.name != 0 && slot.taken;
     }
     bool isTaken(size_t slot) const { return m_slots[slot].taken; }
 
 private:
     struct eSlot
     {
-        std::wstring_view name;
+        uint32_t name = 0; // 1 + the name's index; 0 for a free slot.
         int count = 0;
-        bool used = false;
         bool taken = false;
     };
 
     // The slot of the name, or the free one where it would go.
-    size_t probe(std::wstring_view name, size_t hash) const
+    size_t probe(std::wstring_view name) const
     {
         const size_t mask = m_slots.size() - 1;
-        for (size_t slot = hash & mask;; slot = (slot + 1) & mask)
-            if (!m_slots[slot].used || eDbcImport::eNoCaseEqual{}(m_slots[slot].name, name))
+        for (size_t slot = eDbcImport::eNoCaseHash{}(name) & mask;; slot = (slot + 1) & mask)
+            if (m_slots[slot].name == 0 || eDbcImport::eNoCaseEqual{}(m_names[m_slots[slot].name - 1], name))
                 return slot;
     }
 
+    const std::vector<std::wstring_view>& m_names;
     std::vector<eSlot> m_slots;
 };
 
@@ -169,57 +172,94 @@ std::optional<wxString> makeUniqueChannelName(const wxString& name, bool only, b
 
 void eDbcImport::assignNames()
 {
-    // Long names cut to what a channel takes; the others are the signals' own.
-    std::deque<wxString> cut;
-    std::vector<const wxString*> bases;
-    std::vector<size_t> slots;
-    bases.reserve(m_rows.size());
-    slots.reserve(m_rows.size());
-    eBaseNames names{m_rows.size()};
+    // The rows' base names, decoded into one buffer that is never moved: long names cut to what a channel takes,
+    // the others the signals' own.
+    size_t bytes = 0;
     for (const eDbcRow& row : m_rows)
+        bytes += row.dbcSignal->nameBytes.size();
+    std::wstring decoded;
+    decoded.reserve(bytes); // A cut name is never longer than the signal's.
+    std::vector<std::wstring_view> bases;
+    std::vector<bool> wasCut(m_rows.size());
+    bases.reserve(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r)
     {
-        const wxString& name = row.signalName();
-        bases.push_back(utf8Exceeds(name, maxChannelNameBytes)
-                            ? &cut.emplace_back(truncateToUtf8Length(name, maxChannelNameBytes))
-                            : &name);
-        slots.push_back(names.add(viewOf(*bases.back())));
+        const size_t from = decoded.size();
+        appendWindows1252(m_rows[r].dbcSignal->nameBytes, decoded);
+        if (utf8Exceeds(std::wstring_view{decoded}.substr(from), maxChannelNameBytes))
+        {
+            const wxString cut = truncateToUtf8Length(wxString{decoded.data() + from, decoded.size() - from},
+                                                      maxChannelNameBytes);
+            decoded.resize(from);
+            decoded.append(cut.wc_str(), cut.length());
+            wasCut[r] = true;
+        }
+        bases.push_back(std::wstring_view{decoded}.substr(from));
     }
+    std::vector<size_t> slots;
+    slots.reserve(m_rows.size());
+    eBaseNames names{bases};
+    for (uint32_t r = 0; r < bases.size(); ++r)
+        slots.push_back(names.add(r));
 
     // Numbered names, which no row has as its base.
     std::unordered_set<std::wstring, eNoCaseHash, eNoCaseEqual> numbered;
     const auto isFree = [&](const wxString& candidate) {
         const std::wstring_view view = viewOf(candidate);
         return !names.isTaken(view) && (numbered.empty() || !numbered.contains(std::wstring{view})) &&
-               !m_isNameTaken(candidate);
+               !m_isNameTaken(view);
     };
     for (size_t r = 0; r < m_rows.size(); ++r)
     {
         eDbcRow& row = m_rows[r];
         const bool free = !names.isTaken(slots[r]) &&
-                          (numbered.empty() || !numbered.contains(std::wstring{viewOf(*bases[r])})) &&
-                          !m_isNameTaken(*bases[r]);
-        if (auto name = makeUniqueChannelName(*bases[r], names.count(slots[r]) == 1, free, isFree))
+                          (numbered.empty() || !numbered.contains(std::wstring{bases[r]})) &&
+                          !m_isNameTaken(bases[r]);
+        const bool only = names.count(slots[r]) == 1;
+        if (only && free)
         {
-            row.proposedName = std::move(*name);
-            numbered.insert(std::wstring{viewOf(row.proposedName)});
-        }
-        else
-        {
-            if (bases[r] != &row.signalName())
-                row.proposedName = *bases[r];
+            if (wasCut[r])
+                row.proposedName = &m_proposedNames.emplace_back(bases[r].data(), bases[r].size());
             names.take(slots[r]);
+        }
+        else if (auto name = makeUniqueChannelName(wxString{bases[r].data(), bases[r].size()}, only, free, isFree))
+        {
+            row.proposedName = &m_proposedNames.emplace_back(std::move(*name));
+            numbered.insert(std::wstring{viewOf(*row.proposedName)});
         }
     }
 }
 
 void eDbcImport::translateUnits(eUnitMap& unitMap)
 {
+    // A car's file repeats a few units thousands of times: each is looked up once.
+    m_translations.clear();
+    std::unordered_map<std::string_view, const eDbcUnitTranslation*> known;
     for (eDbcRow& row : m_rows)
     {
-        row.unit = {};
-        row.unitResolved = unitMap.convertUnit(row.dbcUnit(), row.unit);
-        row.channelUnit = row.unitResolved ? row.unit.unitText : wxString{};
+        auto [at, added] = known.try_emplace(row.dbcSignal->unitBytes);
+        if (added)
+        {
+            eDbcUnitTranslation& translation = m_translations.emplace_back();
+            translation.resolved = unitMap.convertUnit(row.dbcUnit(), translation.unit);
+            if (translation.resolved)
+                translation.channelUnit = translation.unit.unitText;
+            at->second = &translation;
+        }
+        row.translation = at->second;
     }
+}
+
+const eUnitMapResult& eDbcRow::unit() const
+{
+    static const eUnitMapResult none;
+    return translation ? translation->unit : none;
+}
+
+const wxString& eDbcRow::channelUnit() const
+{
+    static const wxString none;
+    return translation ? translation->channelUnit : none;
 }
 
 bool eDbcImport::hasSelection() const
@@ -261,14 +301,15 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
             {
                 skipped.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it does not lie inside "
                                                    "the 8 data bytes.",
-                                                   s.name, message.name));
+                                                   s.name(), message.name));
                 return std::nullopt;
             }
-            const eUnitMapResult& unit = row.unit;
-            const double scale = row.unitResolved ? unit.scale : 1;
-            const double offset = row.unitResolved ? s.offset * unit.scale + unit.offset : s.offset;
+            const eUnitMapResult& unit = row.unit();
+            const bool resolved = row.unitResolved();
+            const double scale = resolved ? unit.scale : 1;
+            const double offset = resolved ? s.offset * unit.scale + unit.offset : s.offset;
             return importedChannel(row.channelName(), bits, s.startBit, !s.isMotorola, s.isSigned,
-                                   row.unitResolved ? unitIdOf(unit) : 0, s.factor * scale, offset);
+                                   resolved ? unitIdOf(unit) : 0, s.factor * scale, offset);
         };
 
         const bool hasMultiplexed = std::ranges::any_of(

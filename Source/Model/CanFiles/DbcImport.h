@@ -6,37 +6,48 @@
 #include "Model/CanFiles/ReceiveImport.h"
 #include "Model/CanFiles/UnitMap.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 
-// The texts are those of the file: a row points into its import's messages, and copies only a name it changed.
+// What the unit mapping rules make of one DBC unit; the rows of that unit share it.
+struct eDbcUnitTranslation
+{
+    bool resolved = false;
+    eUnitMapResult unit;
+    wxString channelUnit; // Empty when the unit does not resolve.
+};
+
+// The texts are those of the file: a row points into its import's messages, and keeps only a name it changed. Rows
+// are small, as a car's file makes thousands of them.
 struct eDbcRow
 {
     int message = 0; // In the file's order of messages.
     int signal = 0;  // Within its message.
     const eDbcMessage* dbcMessage = nullptr;
     const eDbcSignal* dbcSignal = nullptr;
-    wxString proposedName; // Empty when the channel takes the signal's name.
-    wxString channelUnit;  // Empty when the unit does not resolve.
-    bool unitResolved = false;
-    eUnitMapResult unit;
+    const wxString* proposedName = nullptr;            // None when the channel takes the signal's name.
+    const eDbcUnitTranslation* translation = nullptr; // None before the units are translated.
     bool checked = false;
 
     const wxString& messageName() const { return dbcMessage->name; }
-    const wxString& signalName() const { return dbcSignal->name; }
-    const wxString& dbcUnit() const { return dbcSignal->unit; }
-    const wxString& channelName() const { return proposedName.empty() ? dbcSignal->name : proposedName; }
-    bool nameDiffers() const { return !proposedName.empty(); }
-    bool hasWarning() const { return nameDiffers() || !unitResolved; }
+    wxString signalName() const { return dbcSignal->name(); }
+    wxString dbcUnit() const { return dbcSignal->unit(); }
+    wxString channelName() const { return proposedName ? *proposedName : dbcSignal->name(); }
+    bool nameDiffers() const { return proposedName != nullptr; }
+    bool unitResolved() const { return translation && translation->resolved; }
+    const eUnitMapResult& unit() const;
+    const wxString& channelUnit() const;
+    bool hasWarning() const { return nameDiffers() || !unitResolved(); }
 };
 
 class eDbcImport
 {
 public:
     // Whether a project element or channel has the name already.
-    using eNameCheck = std::function<bool(const wxString& name)>;
+    using eNameCheck = std::function<bool(std::wstring_view name)>;
 
     // Names are checked against the project's elements and channels.
     explicit eDbcImport(eDbcConverter dbc);
@@ -76,6 +87,8 @@ private:
     eDbcConverter m_dbc;
     eNameCheck m_isNameTaken;
     std::vector<eDbcRow> m_rows;
+    std::deque<wxString> m_proposedNames;
+    std::deque<eDbcUnitTranslation> m_translations;
 };
 
 // Builds the frames of the checked rows on the bus and imports them as the undo step "Load DBC File". The messages

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <cwctype>
+#include <iterator>
 #include <numeric>
 
 namespace
@@ -16,11 +18,10 @@ constexpr uint32_t maxStandardId = 0x7FF;
 constexpr uint32_t maxExtendedId = 0x1FFFFFFF;
 constexpr uint64_t dbcExtendedMarker = 0x80000000; // Bit 31 of a DBC identifier: an extended frame.
 constexpr int dataBits = 64;
-constexpr size_t signalsReserved = 16; // Most messages have fewer.
 
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == ' ' || (c >= '\t' && c <= '\r'); // Tab, line feed, vertical tab, form feed, carriage return.
 }
 
 bool isDigit(char c)
@@ -28,10 +29,19 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-void skip(std::string_view& cursor, std::string_view delimiters = {})
+void skip(std::string_view& cursor)
 {
     size_t i = 0;
-    while (i < cursor.size() && (isSpace(cursor[i]) || delimiters.find(cursor[i]) != std::string_view::npos))
+    while (i < cursor.size() && isSpace(cursor[i]))
+        ++i;
+    cursor.remove_prefix(i);
+}
+
+// White space and the one delimiter of the field that follows. Most fields follow their delimiter directly.
+void skip(std::string_view& cursor, char delimiter)
+{
+    size_t i = 0;
+    while (i < cursor.size() && (cursor[i] == delimiter || isSpace(cursor[i])))
         ++i;
     cursor.remove_prefix(i);
 }
@@ -70,19 +80,16 @@ bool startsWithKeyword(std::string_view line, std::string_view keyword)
     return true;
 }
 
-// The text between double quotes at the cursor; a backslash keeps the quote after it.
-std::string takeQuoted(std::string_view& cursor)
+// The text between double quotes at the cursor, as written: a backslash keeps the quote after it.
+std::string_view takeQuoted(std::string_view& cursor)
 {
-    std::string text;
     if (cursor.empty() || cursor[0] != '"')
-        return text;
+        return {};
     size_t i = 1;
     for (; i < cursor.size() && cursor[i] != '"'; ++i)
-    {
         if (cursor[i] == '\\' && i + 1 < cursor.size() && cursor[i + 1] == '"')
             ++i;
-        text += cursor[i];
-    }
+    const std::string_view text = cursor.substr(1, i - 1);
     cursor.remove_prefix(std::min(cursor.size(), i + 1));
     return text;
 }
@@ -106,38 +113,24 @@ int motorolaLsb(uint64_t dbcStartBit, uint64_t bitCount)
 
 namespace
 {
-// Most numbers in a DBC file are short decimals. With up to 15 digits and no exponent the digits and the power of ten
-// are exact doubles, so one division gives the correctly rounded value without the general conversion.
-bool exactDecimal(std::string_view text, double& value)
+wchar_t latin1Character(unsigned char byte)
 {
-    static constexpr double powers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int maxDigits = 15;
-    const bool negative = !text.empty() && text[0] == '-';
-    int64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (size_t i = negative ? 1 : 0; i < text.size(); ++i)
-    {
-        if (text[i] == '.')
-            point = true;
-        else if (isDigit(text[i]) && ++count <= maxDigits)
-        {
-            digits = digits * 10 + (text[i] - '0');
-            decimals += point ? 1 : 0;
-        }
-        else
-            return false;
-    }
-    value = static_cast<double>(digits) / powers[decimals];
-    if (negative)
-        value = -value;
-    return true;
+    return static_cast<wchar_t>(byte);
 }
 
-// One character a byte, through a buffer that is kept: a DBC file has thousands of names.
-template <class Character>
-wxString decodeBytes(std::string_view bytes, Character character)
+wchar_t windows1252Character(unsigned char byte)
+{
+    // 0x80 to 0x9F; 0xFFFD where the code page has no character.
+    static constexpr wchar_t high[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+    };
+    return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : static_cast<wchar_t>(byte);
+}
+
+// One character a byte, through a buffer that is kept.
+wxString decodeBytes(std::string_view bytes, wchar_t (*character)(unsigned char))
 {
     static thread_local std::wstring buffer;
     buffer.resize(bytes.size());
@@ -145,22 +138,56 @@ wxString decodeBytes(std::string_view bytes, Character character)
                    [&](char c) { return character(static_cast<unsigned char>(c)); });
     return wxString{buffer.data(), buffer.size()};
 }
+
+// A key whose plain order is the natural order of names (naturalCompareNoCase): letters without their case, and
+// each run of digits as '0', the count of its digits without leading zeros, and those digits. Runs so compare by
+// value, and sit among the other characters where a digit would.
+void appendNaturalKey(std::string_view name, std::wstring& key)
+{
+    for (size_t i = 0; i < name.size();)
+    {
+        if (!isDigit(name[i]))
+        {
+            const wchar_t c = windows1252Character(static_cast<unsigned char>(name[i++]));
+            key += c < 0x80 ? (c >= 'A' && c <= 'Z' ? static_cast<wchar_t>(c + ('a' - 'A')) : c)
+                            : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+            continue;
+        }
+        size_t end = i;
+        while (end < name.size() && isDigit(name[end]))
+            ++end;
+        while (i < end && name[i] == '0')
+            ++i;
+        key += L'0';
+        key += static_cast<wchar_t>(end - i);
+        for (; i < end; ++i)
+            key += static_cast<wchar_t>(name[i]);
+    }
+}
+
+bool nameLess(const eDbcSignal& a, const eDbcSignal& b)
+{
+    return naturalCompareNoCase(a.nameBytes, b.nameBytes, windows1252Character) < 0;
+}
 } // namespace
 
-void eDbcSignal::swap(eDbcSignal& other) noexcept
+wxString eDbcSignal::name() const
 {
-    std::swap(muxRole, other.muxRole);
-    name.swap(other.name);
-    unit.swap(other.unit);
-    std::swap(isSigned, other.isSigned);
-    std::swap(isMotorola, other.isMotorola);
-    std::swap(startBit, other.startBit);
-    std::swap(bitCount, other.bitCount);
-    std::swap(factor, other.factor);
-    std::swap(offset, other.offset);
-    std::swap(minimum, other.minimum);
-    std::swap(maximum, other.maximum);
-    std::swap(muxValue, other.muxValue);
+    return fromWindows1252(nameBytes);
+}
+
+wxString eDbcSignal::unit() const
+{
+    if (unitBytes.find('\\') == std::string_view::npos)
+        return fromLatin1(unitBytes);
+    std::string text;
+    for (size_t i = 0; i < unitBytes.size(); ++i)
+    {
+        if (unitBytes[i] == '\\' && i + 1 < unitBytes.size() && unitBytes[i + 1] == '"')
+            ++i;
+        text += unitBytes[i];
+    }
+    return fromLatin1(text);
 }
 
 void eDbcMessage::swap(eDbcMessage& other) noexcept
@@ -173,77 +200,105 @@ void eDbcMessage::swap(eDbcMessage& other) noexcept
 
 double parseDbcNumber(std::string_view& cursor)
 {
+    // Most numbers in a DBC file are short decimals. With up to 15 digits, and a power of ten up to 22, both are
+    // exact doubles, so one multiplication or division gives the correctly rounded value: the digits are gathered
+    // while scanning, and only other numbers go through the general conversion.
+    static constexpr double powers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int maxExactDigits = 15;
+    constexpr int maxExactPower = 22;
+    const size_t size = cursor.size();
     size_t i = 0;
-    const auto digits = [&] {
+    const bool negative = i < size && cursor[i] == '-';
+    if (i < size && (cursor[i] == '-' || cursor[i] == '+'))
+        ++i;
+    const size_t first = i;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; i < size && isDigit(cursor[i]); ++i, ++count)
+        digits = count < maxExactDigits ? digits * 10 + (cursor[i] - '0') : digits;
+    bool any = count > 0;
+    if (i < size && cursor[i] == '.')
+    {
+        const size_t point = ++i;
+        for (; i < size && isDigit(cursor[i]); ++i, ++count)
+            digits = count < maxExactDigits ? digits * 10 + (cursor[i] - '0') : digits;
+        decimals = static_cast<int>(i - point);
+        any = any || i > point;
+    }
+    int power = -decimals;
+    if (any && i < size && (cursor[i] == 'e' || cursor[i] == 'E'))
+    {
+        const size_t mark = i++;
+        const bool negativeExponent = i < size && cursor[i] == '-';
+        if (i < size && (cursor[i] == '-' || cursor[i] == '+'))
+            ++i;
         const size_t from = i;
-        while (i < cursor.size() && isDigit(cursor[i]))
-            ++i;
-        return i > from;
-    };
-    if (i < cursor.size() && (cursor[i] == '-' || cursor[i] == '+'))
-        ++i;
-    bool any = digits();
-    if (i < cursor.size() && cursor[i] == '.')
-    {
-        ++i;
-        any = digits() || any;
-    }
-    if (any && i < cursor.size() && (cursor[i] == 'e' || cursor[i] == 'E'))
-    {
-        size_t mark = i++;
-        if (i < cursor.size() && (cursor[i] == '-' || cursor[i] == '+'))
-            ++i;
-        if (!digits())
+        int exponent = 0;
+        for (; i < size && isDigit(cursor[i]); ++i)
+            exponent = std::min(exponent * 10 + (cursor[i] - '0'), 10000);
+        if (i == from)
             i = mark;
+        else
+            power += negativeExponent ? -exponent : exponent;
     }
-    std::string_view text = cursor.substr(0, i);
+    const std::string_view text = cursor.substr(first, i - first);
     cursor.remove_prefix(i);
     if (!any)
         return 0;
-    if (text[0] == '+')
-        text.remove_prefix(1);
     double value = 0;
-    if (exactDecimal(text, value))
-        return value;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && std::isfinite(value) ? value : 0;
+    if (count <= maxExactDigits && power >= -maxExactPower && power <= maxExactPower)
+        value = power >= 0 ? static_cast<double>(digits) * powers[power] : static_cast<double>(digits) / powers[-power];
+    else
+    {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || !std::isfinite(value))
+            return 0;
+    }
+    return negative ? -value : value;
 }
 
 wxString fromLatin1(std::string_view bytes)
 {
-    return decodeBytes(bytes, [](unsigned char byte) { return static_cast<wchar_t>(byte); });
+    return decodeBytes(bytes, latin1Character);
 }
 
 wxString fromWindows1252(std::string_view bytes)
 {
-    // 0x80 to 0x9F; 0xFFFD where the code page has no character.
-    static constexpr wchar_t high[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-    };
-    return decodeBytes(bytes, [](unsigned char byte) {
-        return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : static_cast<wchar_t>(byte);
-    });
+    return decodeBytes(bytes, windows1252Character);
+}
+
+void appendWindows1252(std::string_view bytes, std::wstring& text)
+{
+    const size_t from = text.size();
+    text.resize(from + bytes.size());
+    std::transform(bytes.begin(), bytes.end(), text.begin() + static_cast<ptrdiff_t>(from),
+                   [](char c) { return windows1252Character(static_cast<unsigned char>(c)); });
 }
 
 bool eDbcConverter::loadDbcFile(const wxString& path)
 {
-    const std::optional<eBytes> bytes = tryReadFile(path);
+    std::optional<eBytes> bytes = tryReadFile(path);
     if (!bytes)
     {
         failure = wxString::Format("Failed to open file '%s'", path);
         return false;
     }
-    loadDbcText(*bytes);
+    loadText(std::make_shared<const eBytes>(std::move(*bytes)));
     return true;
 }
 
 void eDbcConverter::loadDbcText(eByteSpan text)
 {
+    loadText(std::make_shared<const eBytes>(text.begin(), text.end()));
+}
+
+void eDbcConverter::loadText(std::shared_ptr<const eBytes> text)
+{
+    m_texts.push_back(text);
     m_inLeftOutMessage = false;
-    const char* next = reinterpret_cast<const char*>(text.data());
-    const char* const end = next + text.size();
+    const char* next = reinterpret_cast<const char*>(text->data());
+    const char* const end = next + text->size();
     while (next < end)
     {
         const char* lineEnd = static_cast<const char*>(std::memchr(next, '\n', static_cast<size_t>(end - next)));
@@ -259,16 +314,52 @@ void eDbcConverter::loadDbcText(eByteSpan text)
         else if (startsWithKeyword(line, "SG_"))
             readSignalLine(line.substr(4));
     }
-    finishLoad();
+    closeMessage();
+    std::vector<eDbcSignal>{}.swap(m_pending);
+    finish(false);
+}
+
+void eDbcConverter::closeMessage()
+{
+    if (m_pending.empty())
+        return;
+    std::vector<eDbcSignal>& signals = messages.back().signals;
+    if (!signals.empty()) // Signals of a second file before its first message.
+    {
+        std::move(m_pending.begin(), m_pending.end(), std::back_inserter(signals));
+        m_pending.clear();
+        sortSignals(signals);
+        return;
+    }
+    // Sorted where they were gathered, by keys made once, then moved once into a list of their own size.
+    m_keys.clear();
+    m_keyEnds.clear();
+    for (const eDbcSignal& signal : m_pending)
+    {
+        appendNaturalKey(signal.nameBytes, m_keys);
+        m_keyEnds.push_back(m_keys.size());
+    }
+    const auto key = [&](size_t i) {
+        const size_t from = i == 0 ? 0 : m_keyEnds[i - 1];
+        return std::wstring_view{m_keys}.substr(from, m_keyEnds[i] - from);
+    };
+    m_order.resize(m_pending.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    signals.reserve(m_pending.size());
+    for (const size_t i : m_order)
+        signals.push_back(std::move(m_pending[i]));
+    m_pending.clear();
 }
 
 void eDbcConverter::readMessageLine(std::string_view line)
 {
+    closeMessage();
     skip(line);
     const uint64_t dbcId = takeDigits(line);
     skip(line);
     const wxString name = fromWindows1252(takeName(line));
-    skip(line, ":");
+    skip(line, ':');
     const uint64_t dlc = takeDigits(line);
 
     eDbcMessage message;
@@ -295,7 +386,7 @@ void eDbcConverter::readSignalLine(std::string_view line)
 {
     eDbcSignal signal;
     skip(line);
-    signal.name = fromWindows1252(takeName(line));
+    signal.nameBytes = takeName(line);
     skip(line);
     if (!line.empty() && line[0] == 'M')
     {
@@ -310,11 +401,11 @@ void eDbcConverter::readSignalLine(std::string_view line)
         if (!line.empty() && line[0] == 'M') // Extended multiplexing: both at once, read as multiplexed.
             line.remove_prefix(1);
     }
-    skip(line, ":");
+    skip(line, ':');
     const uint64_t startBit = takeDigits(line);
-    skip(line, "|");
+    skip(line, '|');
     const uint64_t bitCount = takeDigits(line);
-    skip(line, "@");
+    skip(line, '@');
     if (!line.empty())
     {
         signal.isMotorola = line[0] == '0';
@@ -326,25 +417,23 @@ void eDbcConverter::readSignalLine(std::string_view line)
         signal.isSigned = line[0] == '-';
         line.remove_prefix(1);
     }
-    skip(line, "(");
+    skip(line, '(');
     signal.factor = parseDbcNumber(line);
-    skip(line, ",");
+    skip(line, ',');
     signal.offset = parseDbcNumber(line);
-    skip(line, ")");
-    skip(line, "[");
+    skip(line, ')');
+    skip(line, '[');
     signal.minimum = parseDbcNumber(line);
-    skip(line, "|");
+    skip(line, '|');
     signal.maximum = parseDbcNumber(line);
-    skip(line, "]");
-    signal.unit = fromLatin1(takeQuoted(line));
+    skip(line, ']');
+    signal.unitBytes = takeQuoted(line);
 
     if (m_inLeftOutMessage)
         return;
     if (messages.empty())
         return;
-    eDbcMessage& message = messages.back();
-    if (message.signals.empty())
-        message.signals.reserve(signalsReserved);
+    const eDbcMessage& message = messages.back();
     const int lsb = signal.isMotorola                                        ? motorolaLsb(startBit, bitCount)
                     : startBit < dataBits && bitCount <= dataBits - startBit ? static_cast<int>(startBit)
                                                                              : -1;
@@ -352,38 +441,43 @@ void eDbcConverter::readSignalLine(std::string_view line)
     {
         leftOut.push_back(wxString::Format(
             "Signal '%s' of message '%s' was left out: %llu bits from bit %llu do not lie inside the 8 data bytes.",
-            signal.name, message.name, static_cast<unsigned long long>(bitCount),
+            signal.name(), message.name, static_cast<unsigned long long>(bitCount),
             static_cast<unsigned long long>(startBit)));
         return;
     }
     signal.startBit = static_cast<uint8_t>(lsb);
     signal.bitCount = static_cast<uint8_t>(bitCount);
-    message.signals.push_back(std::move(signal));
+    m_pending.push_back(std::move(signal));
 }
 
 void eDbcConverter::finishLoad()
 {
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; });
-    const auto byName = [](const eDbcSignal& a, const eDbcSignal& b) {
-        return naturalCompareNoCase(a.name, b.name) < 0;
-    };
+    finish(true);
+}
+
+void eDbcConverter::sortSignals(std::vector<eDbcSignal>& signals)
+{
+    if (std::is_sorted(signals.begin(), signals.end(), nameLess))
+        return;
     // Sorting positions and then moving each signal once costs far less than moving signals about.
-    std::vector<size_t> order;
-    for (eDbcMessage& message : messages)
-    {
-        std::vector<eDbcSignal>& signals = message.signals;
-        if (std::is_sorted(signals.begin(), signals.end(), byName))
-            continue;
-        order.resize(signals.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return byName(signals[a], signals[b]); });
-        std::vector<eDbcSignal> sorted;
-        sorted.reserve(signals.size());
-        for (const size_t i : order)
-            sorted.push_back(std::move(signals[i]));
-        signals.swap(sorted);
-    }
+    m_order.resize(signals.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) { return nameLess(signals[a], signals[b]); });
+    std::vector<eDbcSignal> sorted;
+    sorted.reserve(signals.size());
+    for (const size_t i : m_order)
+        sorted.push_back(std::move(signals[i]));
+    signals.swap(sorted);
+}
+
+void eDbcConverter::finish(bool sortEachMessage)
+{
+    const auto byId = [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; };
+    if (!std::is_sorted(messages.begin(), messages.end(), byId))
+        std::stable_sort(messages.begin(), messages.end(), byId);
+    if (sortEachMessage)
+        for (eDbcMessage& message : messages)
+            sortSignals(message.signals);
     const auto pseudo = std::find_if(messages.begin(), messages.end(), [](const eDbcMessage& message) {
         return message.id == dbcExtendedFlag && message.name == pseudoMessageName;
     });

@@ -5,6 +5,8 @@
 #include "Common/Bytes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <wx/string.h>
@@ -18,23 +20,16 @@ enum eDbcMuxRole : int
     dbcMultiplexed = 2, // "m" and the multiplexor's value
 };
 
-// The text members have no move of their own: the moves swap, so that sorting and growing the lists copy no text.
+// The name and unit stay in the file's bytes, which their converter keeps, until someone asks for them: a car's
+// file has thousands of signals, and most are never shown. The record is plain data, cheap to move and sort.
 struct eDbcSignal
 {
-    eDbcSignal() = default;
-    eDbcSignal(const eDbcSignal&) = default;
-    eDbcSignal& operator=(const eDbcSignal&) = default;
-    eDbcSignal(eDbcSignal&& other) noexcept { swap(other); }
-    eDbcSignal& operator=(eDbcSignal&& other) noexcept
-    {
-        swap(other);
-        return *this;
-    }
-    void swap(eDbcSignal& other) noexcept;
+    wxString name() const;
+    wxString unit() const;
 
     int muxRole = dbcPlainSignal;
-    wxString name;
-    wxString unit;
+    std::string_view nameBytes; // Windows-1252.
+    std::string_view unitBytes; // ISO 8859-1, between the quotes as written: a backslash keeps the quote after it.
     bool isSigned = false;
     bool isMotorola = false;
     // The least significant bit: for Intel the DBC start bit (bit k in byte k / 8); for Motorola its position when
@@ -51,6 +46,7 @@ struct eDbcSignal
 // Bit 29 of the identifier marks an extended frame, whose 29-bit identifier is in bits 0 to 28.
 constexpr uint32_t dbcExtendedFlag = 0x20000000;
 
+// The name has no move of its own: the moves swap, so that sorting and growing the list copy no text.
 struct eDbcMessage
 {
     eDbcMessage() = default;
@@ -89,6 +85,7 @@ public:
     // Writes the messages, their units through the map, and gives the texts for the user from what was left out on.
     std::vector<wxString> saveCanx(const wxString& canxPath, eUnitMap& unitMap) const;
 
+    // The signals' names and units point into the texts read, which copies of the converter share.
     std::vector<eDbcMessage> messages;
 
     // Messages and signals that were left out because the device could not receive them as written, one sentence
@@ -98,7 +95,18 @@ public:
 
 private:
     void readMessageLine(std::string_view line);
+    void loadText(std::shared_ptr<const eBytes> text);
     void readSignalLine(std::string_view line);
+    // Moves the signals gathered since the last message line into it, sorted.
+    void closeMessage();
+    void sortSignals(std::vector<eDbcSignal>& signals);
+    void finish(bool sortEachMessage);
+
+    std::vector<std::shared_ptr<const eBytes>> m_texts;
+    std::vector<eDbcSignal> m_pending;
+    std::vector<size_t> m_order;
+    std::wstring m_keys;
+    std::vector<size_t> m_keyEnds;
 
     // Signals follow their message; after a message that was left out they are dropped with it.
     bool m_inLeftOutMessage = false;
@@ -110,4 +118,5 @@ double parseDbcNumber(std::string_view& cursor);
 
 // DBC files keep names in Windows-1252 and units in ISO 8859-1. A byte that has no character becomes U+FFFD.
 wxString fromWindows1252(std::string_view bytes);
+void appendWindows1252(std::string_view bytes, std::wstring& text);
 wxString fromLatin1(std::string_view bytes);

@@ -28,7 +28,7 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
     for (const eDbcSignal& signal : message.signals)
     {
         debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50s: ", signal.bitCount, signal.startBit,
-                   signal.factor, signal.offset, signal.name);
+                   signal.factor, signal.offset, signal.name());
         if (signal.muxRole != dbcPlainSignal)
         {
             debugTrace("WARNING: multiplexed/multiplexor\n");
@@ -39,18 +39,18 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
             debugTrace("WARNING: bitCount > %i\n", maxCanxBitCount);
             counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it has %i bits, "
                                                       "a channel at most %i.",
-                                                      signal.name, message.name, signal.bitCount, maxCanxBitCount));
+                                                      signal.name(), message.name, signal.bitCount, maxCanxBitCount));
             continue;
         }
         eUnitMapResult unit;
-        unitMap.convertUnit(signal.unit, unit);
+        unitMap.convertUnit(signal.unit(), unit);
         const eCanxScaling scaling = canxScaling(signal.factor * unit.scale, signal.offset * unit.scale + unit.offset);
 
         // The layout counts a big-endian field's bits from the top of byte 0, where the signal's start bit counts
         // from the bottom of byte 7.
         const int firstBit = signal.isMotorola ? dataBits - signal.startBit - signal.bitCount : signal.startBit;
         eCanxChannel channel = canxChannelLayout(firstBit, signal.bitCount, signal.isSigned, signal.isMotorola);
-        channel.id = distinctCanxId(signal.name, usedIds);
+        channel.id = distinctCanxId(signal.name(), usedIds);
         channel.multiplier = scaling.multiplier;
         channel.divider = scaling.divider;
         if (scaling.decimalPlaces != 0)

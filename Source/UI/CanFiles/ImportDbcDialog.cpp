@@ -176,7 +176,7 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
     for (const eDbcMessage& message : dbc.messages)
         for (const eDbcSignal& signal : message.signals)
             debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls\n", int{signal.bitCount},
-                       int{signal.startBit}, signal.factor, signal.offset, signal.name);
+                       int{signal.startBit}, signal.factor, signal.offset, signal.name());
     m_import = std::make_unique<eDbcImport>(std::move(dbc));
     translateUnits();
     fillRows();
@@ -198,9 +198,9 @@ void eImportDbcDialog::fillRows()
         input.group = row.message;
         input.groupLabel = row.messageName();
         input.name = row.signalName();
-        input.texts = {row.signalName(), row.channelName(), row.dbcUnit(), row.channelUnit};
+        input.texts = {row.signalName(), row.channelName(), row.dbcUnit(), row.channelUnit()};
         input.warnings[channelNameColumn] = row.nameDiffers();
-        input.warnings[dbcUnitColumn] = !row.unitResolved;
+        input.warnings[dbcUnitColumn] = !row.unitResolved();
         input.searched = {row.signalName(), row.dbcUnit()};
         input.checked = row.checked;
     }
@@ -289,7 +289,7 @@ void eImportDbcDialog::addRuleFor(int node)
         return;
     const size_t input = static_cast<size_t>(m_tree.nodes()[static_cast<size_t>(node)].inputs.back());
     const eDbcRow& row = m_import->rows().at(input);
-    if (row.unitResolved)
+    if (row.unitResolved())
         return;
     eDbcEditRuleDialog dialog{this, "New unit mapping"};
     dialog.initNewRule(row.dbcUnit());
