@@ -122,6 +122,8 @@ double measureFilter()
                                             },
                                             1));
     }
+    if (std::getenv("VELLIX_BENCH_VERBOSE"))
+        std::fprintf(stderr, "ours %.3f ms, yardstick %.3f ms\n", ours * 1e3, yardstick * 1e3);
     dialog.Destroy();
     return ours / yardstick;
 }

@@ -21,9 +21,20 @@ bool compareNamesEcuFirst(const wxString& a, const wxString& b)
 void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
 {
     m_inputs = std::move(inputs);
+    // Each input's searched texts in lower case, one line each, so that a word is looked for once an input.
+    m_searched.clear();
+    m_searchedEnds.clear();
+    m_searchedEnds.reserve(m_inputs.size());
     for (eImportTreeInput& input : m_inputs)
+    {
         for (wxString& text : input.searched)
+        {
             text.MakeLower();
+            m_searched.append(text.wc_str(), text.length());
+            m_searched += L'\n';
+        }
+        m_searchedEnds.push_back(m_searched.size());
+    }
 
     // Sorted once: a filter then only walks the list.
     std::vector<int> order(m_inputs.size());
@@ -43,10 +54,23 @@ void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
 
 void eImportTree::setFilter(const wxString& text)
 {
+    setWords(text);
+    rebuild();
+}
+
+void eImportTree::setWords(const wxString& filter)
+{
     m_words.clear();
-    for (const wxString& word : splitAndTrim(text.Lower(), ' '))
+    for (const wxString& word : splitAndTrim(filter.Lower(), ' '))
         if (!word.empty())
-            m_words.push_back(word);
+            m_words.emplace_back(word.wc_str(), word.length());
+}
+
+void eImportTree::setShown(bool grouped, bool warningsOnly, const wxString& filter)
+{
+    m_grouped = grouped;
+    m_warningsOnly = warningsOnly;
+    setWords(filter);
     rebuild();
 }
 
@@ -63,12 +87,14 @@ void eImportTree::setWarningsOnly(bool only, std::function<bool(const eImportTre
     rebuild();
 }
 
-bool eImportTree::passes(const eImportTreeInput& input) const
+bool eImportTree::passes(size_t i) const
 {
-    if (m_warningsOnly && m_hasWarning && !m_hasWarning(input))
+    if (m_warningsOnly && m_hasWarning && !m_hasWarning(m_inputs[i]))
         return false;
-    return std::ranges::all_of(m_words, [&](const wxString& word) {
-        return std::ranges::any_of(input.searched, [&](const wxString& text) { return text.Contains(word); });
+    const size_t from = i == 0 ? 0 : m_searchedEnds[i - 1];
+    const std::wstring_view searched = std::wstring_view{m_searched}.substr(from, m_searchedEnds[i] - from);
+    return std::ranges::all_of(m_words, [&](const std::wstring& word) {
+        return searched.find(word) != std::wstring_view::npos;
     });
 }
 
@@ -76,6 +102,7 @@ void eImportTree::rebuild()
 {
     m_nodes.clear();
     m_top.clear();
+    m_nodes.reserve(m_inputs.size());
     if (m_grouped)
     {
         int group = -1;
@@ -83,7 +110,7 @@ void eImportTree::rebuild()
         for (size_t i = 0; i < m_inputs.size(); ++i)
         {
             const eImportTreeInput& input = m_inputs[i];
-            if (!passes(input))
+            if (!passes(i))
                 continue;
             if (group < 0 || input.group != groupValue)
             {
@@ -100,7 +127,7 @@ void eImportTree::rebuild()
     }
     for (const auto& [name, inputs] : m_names)
     {
-        if (!passes(m_inputs[static_cast<size_t>(inputs.back())]))
+        if (!passes(static_cast<size_t>(inputs.back())))
             continue;
         m_top.push_back(static_cast<int>(m_nodes.size()));
         m_nodes.push_back({.inputs = inputs});

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 #include <wx/string.h>
 
@@ -18,7 +19,7 @@ struct eImportTreeInput
     wxString name; // The key of the flat list: inputs of names that compare equal share one row.
     std::array<wxString, importTreeColumns> texts;
     std::array<bool, importTreeColumns> warnings{};
-    std::vector<wxString> searched; // What the filter's words are looked for in, in any letter case.
+    std::vector<wxString> searched; // What the filter's words are looked for in, in any letter case; read by setInputs.
     bool checked = false;
 };
 
@@ -45,6 +46,8 @@ public:
 
     // Rebuilds the nodes; the ticks stay with the inputs.
     void setFilter(const wxString& text);
+    // All that decides which rows are shown, set together and rebuilt once, as a dialog does on any change.
+    void setShown(bool grouped, bool warningsOnly, const wxString& filter);
     void setGrouped(bool grouped);
     // Only rows for which `hasWarning` says so; nothing limits them when it is empty.
     void setWarningsOnly(bool only, std::function<bool(const eImportTreeInput&)> hasWarning);
@@ -70,7 +73,8 @@ public:
     wxString shownNamesText(const std::function<bool(const wxString&, const wxString&)>& less) const;
 
 private:
-    bool passes(const eImportTreeInput& input) const;
+    void setWords(const wxString& filter);
+    bool passes(size_t input) const;
     void rebuild();
     std::vector<int> inputsUnder(int node) const;
 
@@ -79,7 +83,9 @@ private:
     std::vector<std::pair<wxString, std::vector<int>>> m_names;
     std::vector<eImportTreeNode> m_nodes;
     std::vector<int> m_top;
-    std::vector<wxString> m_words;
+    std::vector<std::wstring> m_words;
+    std::wstring m_searched;
+    std::vector<size_t> m_searchedEnds; // Of each input's lines in m_searched.
     bool m_grouped = true;
     bool m_warningsOnly = false;
     std::function<bool(const eImportTreeInput&)> m_hasWarning;

@@ -145,8 +145,7 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
 
 void eImportCANXDialog::fillTree()
 {
-    m_tree.setGrouped(m_showFrames->GetValue());
-    m_tree.setFilter(m_filter->GetValue());
+    m_tree.setShown(m_showFrames->GetValue(), false, m_filter->GetValue());
     m_view->refill();
 }
 

@@ -197,11 +197,13 @@ void eImportDbcDialog::fillRows()
         eImportTreeInput& input = inputs.emplace_back();
         input.group = row.message;
         input.groupLabel = row.messageName();
-        input.name = row.signalName();
-        input.texts = {row.signalName(), row.channelName(), row.dbcUnit(), row.channelUnit()};
+        const wxString name = row.signalName();
+        const wxString unit = row.dbcUnit();
+        input.name = name;
+        input.texts = {name, row.channelName(), unit, row.channelUnit()};
         input.warnings[channelNameColumn] = row.nameDiffers();
         input.warnings[dbcUnitColumn] = !row.unitResolved();
-        input.searched = {row.signalName(), row.dbcUnit()};
+        input.searched = {name, unit};
         input.checked = row.checked;
     }
     // The ticks live in the tree while the dialog is open; a refill keeps them.
@@ -216,11 +218,7 @@ void eImportDbcDialog::fillRows()
 
 void eImportDbcDialog::fillTree()
 {
-    m_tree.setGrouped(m_showFrames->GetValue());
-    m_tree.setWarningsOnly(m_warningsOnly->GetValue(), [](const eImportTreeInput& input) {
-        return input.warnings[channelNameColumn] || input.warnings[dbcUnitColumn];
-    });
-    m_tree.setFilter(m_filter->GetValue());
+    m_tree.setShown(m_showFrames->GetValue(), m_warningsOnly->GetValue(), m_filter->GetValue());
     m_view->refill();
     updateAddUnit();
     updateOkButton();

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Platform/NativeList.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/clipbrd.h>
@@ -185,6 +186,8 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
             AppendColumn(new wxDataViewColumn{columns[c].heading, new eWarningTextRenderer{}, static_cast<unsigned>(c),
                                               width, wxALIGN_LEFT, flags});
     }
+    // A DBC file lists thousands of signals: with fixed widths, each refill measures one row.
+    useUniformRowHeights(*this);
     // On GTK the keys and the focus reach the inner tree window.
     wxWindow* inner = GetMainWindow() ? GetMainWindow() : this;
     inner->Bind(wxEVT_KEY_DOWN, &eImportTreeView::onKeyDown, this);

@@ -1,0 +1,8 @@
+// What the desktop's own list views can be told beyond the toolkit. Needs a display.
+#pragma once
+
+class wxDataViewCtrl;
+
+// Tells the view that all its rows are as high as the first, so that a refill measures one row instead of each row
+// that comes into view. Only for a view whose columns all have a fixed width; false, and nothing done, otherwise.
+bool useUniformRowHeights(wxDataViewCtrl& view);
