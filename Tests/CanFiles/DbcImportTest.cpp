@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 using testing::ElementsAre;
@@ -151,6 +152,36 @@ TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
     ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
     EXPECT_EQ(frames.count(), 6);
     EXPECT_EQ(frames.name(3), "Engine-2");
+}
+
+TEST_F(DbcImport, AMultiplexorGoesFirstIntoAFrameThatHasChannelsAlready)
+{
+    eDbcImport import{readDbc(twoTemps)};
+    const auto importOnly = [&](std::set<wxString> names) {
+        for (eDbcRow& row : import.rows())
+            row.checked = names.contains(row.signalName());
+        return importDbcRows(import, 0, nullptr).applied;
+    };
+    // A plain frame first, then the multiplexor alone: it is a plain channel too, and comes last.
+    ASSERT_TRUE(importOnly({"Always"}));
+    ASSERT_TRUE(importOnly({"Sel"}));
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Always@56", "Sel@0")));
+
+    // A page makes the frame compound: its multiplexor, found again, moves to channel 0 of sub-frame 0.
+    ASSERT_TRUE(importOnly({"PageA"}));
+    bool compound = false;
+    EXPECT_THAT(layout(0, nullptr, &compound), ElementsAre(ElementsAre("Sel@0", "Always@56"), ElementsAre("PageA@8")));
+    EXPECT_TRUE(compound);
+
+    // Into a frame that had other channels, a new multiplexor is put first.
+    eDbcImport other{readDbc(twoTemps)};
+    for (eDbcRow& row : other.rows())
+        row.checked = row.signalName() == "Always";
+    ASSERT_TRUE(importDbcRows(other, 1, nullptr).applied);
+    for (eDbcRow& row : other.rows())
+        row.checked = row.signalName() == "PageB";
+    ASSERT_TRUE(importDbcRows(other, 1, nullptr).applied);
+    EXPECT_THAT(layout(1), ElementsAre(ElementsAre("Sel-2@0", "Always-2@56"), ElementsAre("PageB@8")));
 }
 
 namespace

@@ -319,7 +319,10 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
         for (const eDbcRow& row : rows)
             if (signal(row).muxRole == dbcMultiplexor && (row.checked || hasMultiplexed))
                 if (auto channel = channelOf(row))
+                {
+                    frame.firstChannelSelects = frame.subFrames.front().channels.empty() && hasMultiplexed;
                     frame.subFrames.front().channels.push_back(*channel);
+                }
         for (const eDbcRow& row : rows)
         {
             const eDbcSignal& s = signal(row);

@@ -79,6 +79,7 @@ public:
     {
         return m_channels.insertChannel(c, channel.record, channel.entry);
     }
+    void moveChannel(int from, int to) { m_channels.moveChannel(from, to); }
     eByteSpan channelRecord(int c) const { return m_channels.record(c); }
     const eUberNameEntry& channelEntry(int c) const { return m_channels.entry(c); }
 
@@ -180,23 +181,33 @@ wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportName
         const int first = target.firstChannel(s);
         int count = target.channelsIn(s);
         int compared = count;
-        for (const eReceiveChannel& channel : sub.channels)
+        for (size_t n = 0; n < sub.channels.size(); ++n)
         {
-            bool exists = false;
-            for (int c = first; c < first + compared && !exists; ++c)
-                exists = isEqualChannel(target.channelRecord(c), target.channelEntry(c), channel);
-            if (exists)
+            const eReceiveChannel& channel = sub.channels[n];
+            // The unit selects a compound frame's index by channel 0 of sub-frame 0, whatever the frame had before.
+            const bool selector = j == 0 && n == 0 && frame.firstChannelSelects;
+            int equal = -1;
+            for (int c = first; c < first + compared && equal < 0; ++c)
+                if (isEqualChannel(target.channelRecord(c), target.channelEntry(c), channel))
+                    equal = c;
+            if (equal >= 0)
+            {
+                if (selector && equal != first)
+                    target.moveChannel(equal, first);
                 continue;
+            }
             if (count >= maxNestedCount)
                 return wxString::Format("Frame '%s' would have more than %i channels in one index.", frame.name,
                                         maxNestedCount);
             eReceiveChannel named = channel;
             named.entry.name = names.unique(channel.entry.name);
-            if (!target.insertChannel(first + count, named))
+            if (!target.insertChannel(selector ? first : first + count, named))
                 return wxString::Format("The name '%s' cannot be stored.", channel.entry.name);
             ++count;
             if (frame.compareWithAdded)
                 compared = count;
+            else if (selector)
+                ++compared; // The frame's own channels moved up by one.
         }
         target.subFrame(s)[receiveSubFrameField::numChannels] = static_cast<uint8_t>(count);
     }

@@ -25,6 +25,8 @@ struct eImportFrame
     std::vector<eImportSubFrame> subFrames{1};
     // A DBC message does not add a channel equal to one that it has just added; a CANX frame does.
     bool compareWithAdded = false;
+    // The first channel of subFrames[0] selects the index, and goes first in a frame that has channels already.
+    bool firstChannelSelects = false;
 };
 
 struct eImportOutcome
