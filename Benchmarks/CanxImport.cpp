@@ -1,4 +1,4 @@
-// Importing 150 received frames of a CANX file into the image and sending them, against building the same bytes that
+// Importing 250 received frames of a CANX file into the image and sending them, against building the same bytes that
 // the import writes, frame by frame, without the image.
 #include "Model/CanFiles/CanxImport.h"
 #include "Bench.h"
@@ -7,12 +7,14 @@
 #include "Model/Image/UberRegions.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
+#include "Support/ExtendedDescription.h"
 #include "Support/ModelTest.h"
 
 namespace
 {
-// With one channel each, 250 frames need more room than the shipped image leaves; 150 fit.
-constexpr int frameCount = 150;
+// As many frames as a unit takes. With one channel each they need 17,296 bytes of the uberBuffer's 20,480, more than
+// the default tables of the shipped description leave (12,328): the unit of this benchmark has none.
+constexpr int frameCount = 250;
 
 // Two characters for every name, so that all 250 frames fit the image.
 wxString shortName(wchar_t first, int number)
@@ -60,7 +62,7 @@ double measure()
 {
     const eSandbox sandbox;
     const eModelObjects model;
-    loadShippedDescription();
+    loadDescriptionWithoutTables(sandbox);
     const eRecordingLink link;
     const std::vector<eImportFrame> frames = manyFrames();
     const eCanbusReceiveFrameAdapter& adapter = theAdapterRegistry->receiveFrames();
