@@ -59,7 +59,7 @@ TEST_F(DbcReader, ReadsTheFieldsOfMessageAndSignalLines)
     EXPECT_DOUBLE_EQ(temp.minimum, -40);
     EXPECT_DOUBLE_EQ(temp.maximum, 6513.5);
     EXPECT_EQ(temp.unit(), wxString::FromUTF8("\xC2\xB0"
-                                            "C"));
+                                              "C"));
     EXPECT_TRUE(dbc.leftOut.empty());
 }
 
@@ -168,8 +168,8 @@ TEST_F(DbcReader, SortsSignalsInTheNaturalOrderOfTheirNames)
 {
     // Names of letters of both cases, digit runs with leading zeros, punctuation beside the digits, and letters of
     // the code page's upper half, in a random order.
-    constexpr std::string_view pieces[] = {"a", "B", "b", "_", "-", ";", "0", "00", "1", "01", "9", "10", "007",
-                                           "123", "\xC4", "\xE4", "\x80", "Z", "~"};
+    constexpr std::string_view pieces[] = {"a", "B",  "b",   "_",   "-",    ";",    "0",    "00", "1", "01",
+                                           "9", "10", "007", "123", "\xC4", "\xE4", "\x80", "Z",  "~"};
     std::mt19937 random{20};
     std::string text = "BO_ 1 M: 8 X\n";
     for (int s = 0; s < 300; ++s)
@@ -220,13 +220,20 @@ TEST_F(DbcReader, ParsesNumbersAtTheCursor)
         double value;
         std::string_view rest;
     } cases[] = {
-        {"1E-3,", 0.001, ","}, {"-40)", -40, ")"},
-        {"1.0E+3 ", 1000, " "}, {"-2.5e-2|", -0.025, "|"},
-        {"12345e20", 1.2345e24, ""}, {"3.25E-30]", 3.25e-30, "]"},
-        {"+7", 7, ""},         {"2.5.1", 2.5, ".1"},
-        {"1e", 1, "e"},        {"x", 0, "x"},
-        {"-", 0, ""},          {"1e999", 0, ""},
-        {"0E-055]", 0, "]"},   {"0.1000000000000000055511151231257827021181583404541015625,", 0.1, ","},
+        {"1E-3,", 0.001, ","},
+        {"-40)", -40, ")"},
+        {"1.0E+3 ", 1000, " "},
+        {"-2.5e-2|", -0.025, "|"},
+        {"12345e20", 1.2345e24, ""},
+        {"3.25E-30]", 3.25e-30, "]"},
+        {"+7", 7, ""},
+        {"2.5.1", 2.5, ".1"},
+        {"1e", 1, "e"},
+        {"x", 0, "x"},
+        {"-", 0, ""},
+        {"1e999", 0, ""},
+        {"0E-055]", 0, "]"},
+        {"0.1000000000000000055511151231257827021181583404541015625,", 0.1, ","},
     };
     for (const auto& [text, value, rest] : cases)
     {

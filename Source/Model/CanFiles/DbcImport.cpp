@@ -25,8 +25,8 @@ uint16_t unitIdOf(const eUnitMapResult& result)
 
 eDbcImport::eDbcImport(eDbcConverter dbc)
     : eDbcImport(std::move(dbc), [](std::wstring_view name) {
-          return !theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement,
-                                                       wxString{name.data(), name.size()}, -1, false);
+          return !theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, wxString{name.data(), name.size()},
+                                                       -1, false);
       })
 {
 }
@@ -143,7 +143,7 @@ private:
     size_t probe(std::wstring_view name) const
     {
         const size_t mask = m_slots.size() - 1;
-        for (size_t slot = eDbcImport::eNoCaseHash{}(name) & mask;; slot = (slot + 1) & mask)
+        for (size_t slot = eDbcImport::eNoCaseHash{}(name)&mask;; slot = (slot + 1) & mask)
             if (m_slots[slot].name == 0 || eDbcImport::eNoCaseEqual{}(m_names[m_slots[slot].name - 1], name))
                 return slot;
     }
@@ -188,8 +188,8 @@ void eDbcImport::assignNames()
         appendWindows1252(m_rows[r].dbcSignal->nameBytes, decoded);
         if (utf8Exceeds(std::wstring_view{decoded}.substr(from), maxChannelNameBytes))
         {
-            const wxString cut = truncateToUtf8Length(wxString{decoded.data() + from, decoded.size() - from},
-                                                      maxChannelNameBytes);
+            const wxString cut =
+                truncateToUtf8Length(wxString{decoded.data() + from, decoded.size() - from}, maxChannelNameBytes);
             decoded.resize(from);
             decoded.append(cut.wc_str(), cut.length());
             wasCut[r] = true;
@@ -213,8 +213,7 @@ void eDbcImport::assignNames()
     {
         eDbcRow& row = m_rows[r];
         const bool free = !names.isTaken(slots[r]) &&
-                          (numbered.empty() || !numbered.contains(std::wstring{bases[r]})) &&
-                          !m_isNameTaken(bases[r]);
+                          (numbered.empty() || !numbered.contains(std::wstring{bases[r]})) && !m_isNameTaken(bases[r]);
         const bool only = names.count(slots[r]) == 1;
         if (only && free)
         {

@@ -28,7 +28,7 @@ struct eDbcRow
     int signal = 0;  // Within its message.
     const eDbcMessage* dbcMessage = nullptr;
     const eDbcSignal* dbcSignal = nullptr;
-    const wxString* proposedName = nullptr;            // None when the channel takes the signal's name.
+    const wxString* proposedName = nullptr;           // None when the channel takes the signal's name.
     const eDbcUnitTranslation* translation = nullptr; // None before the units are translated.
     bool checked = false;
 

@@ -93,9 +93,8 @@ bool eImportTree::passes(size_t i) const
         return false;
     const size_t from = i == 0 ? 0 : m_searchedEnds[i - 1];
     const std::wstring_view searched = std::wstring_view{m_searched}.substr(from, m_searchedEnds[i] - from);
-    return std::ranges::all_of(m_words, [&](const std::wstring& word) {
-        return searched.find(word) != std::wstring_view::npos;
-    });
+    return std::ranges::all_of(
+        m_words, [&](const std::wstring& word) { return searched.find(word) != std::wstring_view::npos; });
 }
 
 void eImportTree::rebuild()
