@@ -106,7 +106,7 @@ TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNext
                         // The first row of the first frame.
                         const int row = tree.nodes()[static_cast<size_t>(tree.topNodes()[0])].children[0];
                         dialog.treeView()->Select(dialog.treeView()->itemOf(row));
-                        withModalDialog([&] { dialog.OnAddUnit(); },
+                        withModalDialog([&] { dialog.addUnit(); },
                                         [&](wxDialog& ruleShown) {
                                             auto& rule = dynamic_cast<eDbcEditRuleDialog&>(ruleShown);
                                             EXPECT_EQ(ruleShown.GetTitle(), "New unit mapping");
@@ -150,10 +150,10 @@ TEST_F(ImportDialogs, AFailedLoadOfARuleFileEmptiesTheFieldAndTheUnits)
     withModalDialog([&] { importDbcFile(dbcPath); },
                     [&](wxDialog& shown) {
                         auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
-                        dialog.OnLoadUnitMap();
+                        dialog.loadUnitMap();
                         EXPECT_FALSE(dialog.tree().inputs()[0].warnings[2]);
                         EXPECT_EQ(dialog.unitMap().path(), good);
-                        dialog.OnLoadUnitMap();
+                        dialog.loadUnitMap();
                         EXPECT_TRUE(dialog.unitMap().path().empty());
                         EXPECT_TRUE(dialog.tree().inputs()[0].warnings[2]) << "The rows show that the rules are gone.";
                         EXPECT_THAT(prompter.messages.back(), HasSubstr("broken.unitmap"));

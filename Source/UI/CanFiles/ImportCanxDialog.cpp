@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
@@ -18,10 +19,8 @@
 
 namespace
 {
-constexpr int border = 5;
-constexpr int labelWidth = 100;
-constexpr int fieldWidth = 120;
-constexpr int nameLength = 16;
+constexpr int minListHeight = 200;
+constexpr int maxCanxExtendedId = 0x1FFFFFFF;
 
 std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
 {
@@ -41,86 +40,29 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
     return inputs;
 }
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    // The designed width is a minimum: GTK's fonts are larger.
-    auto* label = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
-    return label;
-}
-}
+} // namespace
 
 eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice)
-    : wxDialog{parent,     wxID_ANY,
-               title,      wxDefaultPosition,
-               {442, 682}, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL},
-      m_choice{choice}
+    : eImportCANXDialogBase{parent, wxID_ANY, title}, m_choice{choice}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    const auto addRow = [&](std::initializer_list<wxWindow*> windows) {
-        auto* row = new wxBoxSizer{wxHORIZONTAL};
-        for (wxWindow* window : windows)
-            row->Add(window, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        sizer->Add(row, wxSizerFlags().Border(wxALL, border));
-    };
-
-    // Each label is made before its control, which follows it in the tab order.
-    wxStaticText* nameLabel = label(this, "Name:");
-    m_name = new wxTextCtrl{this, wxID_ANY, "mob_name", wxDefaultPosition, {fieldWidth, -1}};
-    m_name->SetMaxLength(nameLength);
-    addRow({nameLabel, m_name});
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-
-    wxStaticText* busLabel = label(this, "CANbus:");
-    m_bus = new wxChoice{this,
-                         wxID_ANY,
-                         wxDefaultPosition,
-                         {fieldWidth, -1},
-                         wxArrayString{2, std::array<wxString, 2>{"CAN1", "CAN2"}.data()}};
-    m_bus->SetSelection(0);
-    addRow({busLabel, m_bus});
-    wxStaticText* baseLabel = label(this, "Base ID (hex):");
     // Wide enough for an extended identifier in hexadecimal; attach then sets the range of the type.
-    m_baseSpin = new wxSpinCtrl{this, wxID_ANY,   {},        wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                0,    0x1FFFFFFF, 0x1FFFFFFF};
+    m_baseSpin->SetRange(0, maxCanxExtendedId);
+    m_baseSpin->SetValue(maxCanxExtendedId);
     m_baseSpin->SetBase(16);
-    m_baseSpin->SetMinSize({std::max(fieldWidth, m_baseSpin->GetBestSize().x), -1});
-    m_idType = new wxChoice{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxArrayString{2, std::array<wxString, 2>{"Standard", "Extended"}.data()}};
-    m_idType->SetSelection(0);
-    addRow({baseLabel, m_baseSpin, m_idType});
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    m_baseSpin->SetMinSize({std::max(m_baseSpin->GetMinSize().x, m_baseSpin->GetBestSize().x), -1});
 
-    auto* select = new wxStaticText{this, wxID_ANY, "Select channels:"};
-    select->SetFont(select->GetFont().Bold());
-    m_showFrames = new wxCheckBox{this, wxID_ANY, "&Show frames"};
-    addRow({select, m_showFrames});
-    auto* filterRow = new wxBoxSizer{wxHORIZONTAL};
-    filterRow->Add(new wxStaticText{this, wxID_ANY, "&Filter:"},
-                   wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_filter = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
-    filterRow->Add(m_filter, wxSizerFlags(1).CenterVertical());
-    sizer->Add(filterRow, wxSizerFlags().Expand().Border(wxALL, border));
-
+    // The list takes the place that the layout keeps for it.
     m_tree.setInputs(canxInputs(choice.import));
     m_tree.setGrouped(false);
     m_view = new eImportTreeView{this, m_tree, {{"Name", -1}}, false};
-    m_view->SetMinSize({-1, 200});
+    m_view->SetMinSize({-1, minListHeight});
     m_view->copyText = [this] { return m_tree.shownNamesText(compareNamesEcuFirst); };
-    m_view->onChecked = [this] { updateOkButton(); };
-    sizer->Add(m_view, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, border));
-
-    auto* selectRow = new wxBoxSizer{wxHORIZONTAL};
-    auto* all = new wxButton{this, wxID_ANY, "Select &all"};
-    auto* none = new wxButton{this, wxID_ANY, "Select &none"};
-    selectRow->Add(all, wxSizerFlags().Border(wxRIGHT, border));
-    selectRow->Add(none);
-    sizer->Add(selectRow, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    m_ok = static_cast<wxButton*>(FindWindow(wxID_OK));
+    m_view->onChecked = [this] { OnItemChecked(); };
+    m_listSizer->Replace(m_listPlaceholder, m_view);
+    m_listSizer->GetItem(m_view)->SetFlag(wxEXPAND);
+    m_listSizer->GetItem(m_view)->SetProportion(1);
+    m_listPlaceholder->Hide();
     SetDefaultItem(m_ok);
 
     m_name->SetValue(choice.import.mobName());
@@ -129,18 +71,52 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
     m_filter->MoveAfterInTabOrder(m_showFrames);
     m_view->MoveAfterInTabOrder(m_filter);
 
-    m_idType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_baseId.onTypeChanged(); });
-    m_showFrames->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { fillTree(); });
-    m_filter->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { fillTree(); });
-    m_filter->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { fillTree(); });
-    all->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { selectAll(true); });
-    none->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { selectAll(false); });
-
     scaleDialogLayout(this);
     Layout();
     fillTree();
     updateOkButton();
     m_bus->SetFocus();
+}
+
+void eImportCANXDialog::OnChoice(wxCommandEvent& event)
+{
+    if (event.GetEventObject() == m_idType)
+        m_baseId.onTypeChanged();
+}
+
+void eImportCANXDialog::OnShowFrames(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportCANXDialog::OnFilterText(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportCANXDialog::OnFilterEnter(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportCANXDialog::OnSelectAll(wxCommandEvent&)
+{
+    selectAll(true);
+}
+
+void eImportCANXDialog::OnSelectNone(wxCommandEvent&)
+{
+    selectAll(false);
+}
+
+void eImportCANXDialog::OnOK(wxCommandEvent&)
+{
+    EndModal(wxID_OK);
+}
+
+void eImportCANXDialog::OnItemChecked()
+{
+    updateOkButton();
 }
 
 void eImportCANXDialog::fillTree()

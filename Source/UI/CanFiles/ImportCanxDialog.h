@@ -4,18 +4,12 @@
 
 #include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFiles/ImportTree.h"
+#include "UI/CanFiles/ImportCanxDialogBase.h"
 #include "UI/CanFrames/CanbusIdInput.h"
 
-#include <wx/dialog.h>
-
 class eImportTreeView;
-class wxButton;
-class wxCheckBox;
-class wxChoice;
-class wxSpinCtrl;
-class wxTextCtrl;
 
-class eImportCANXDialog : public wxDialog
+class eImportCANXDialog : public eImportCANXDialogBase
 {
 public:
     eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice);
@@ -31,20 +25,23 @@ public:
     bool isOkEnabled() const;
 
 private:
+    void OnChoice(wxCommandEvent& event) override;
+    void OnShowFrames(wxCommandEvent& event) override;
+    void OnFilterText(wxCommandEvent& event) override;
+    void OnFilterEnter(wxCommandEvent& event) override;
+    void OnSelectAll(wxCommandEvent& event) override;
+    void OnSelectNone(wxCommandEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
+    // After the user changed a tick in the list.
+    void OnItemChecked();
+
     void fillTree();
     void updateOkButton();
 
     eCanxChoice& m_choice;
     eImportTree m_tree;
     eCanbusIdInput m_baseId;
-    wxTextCtrl* m_name = nullptr;
-    wxChoice* m_bus = nullptr;
-    wxSpinCtrl* m_baseSpin = nullptr;
-    wxChoice* m_idType = nullptr;
-    wxCheckBox* m_showFrames = nullptr;
-    wxTextCtrl* m_filter = nullptr;
     eImportTreeView* m_view = nullptr;
-    wxButton* m_ok = nullptr;
 };
 
 // The project tree's import of a ".canx" file: the lowest frame it touched, or -1.

@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -21,135 +22,112 @@
 namespace
 {
 constexpr int border = 5;
-constexpr int labelWidth = 100;
-constexpr int fieldWidth = 120;
+constexpr int minListHeight = 200;
 constexpr const char* lastUnitMapPath = "lastUnitMapPath";
 constexpr const char* unitMapWildcard = "Unit Mappings file (*.unitmap)|*.unitmap";
 
 constexpr size_t channelNameColumn = 1;
 constexpr size_t dbcUnitColumn = 2;
-
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    // The designed width is a minimum: GTK's fonts are larger.
-    auto* label = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
-    return label;
-}
 }
 
 eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
-    : wxDialog{parent,     wxID_ANY,
-               title,      wxDefaultPosition,
-               {785, 788}, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL}
+    : eImportDbcDialogBase{parent, wxID_ANY, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-
-    // The name field of the layout is hidden: a DBC file names its messages itself.
-    m_name = new wxTextCtrl{this, wxID_ANY, "mob_name", wxDefaultPosition, {fieldWidth, -1}};
-    m_name->Hide();
-
-    // Each label is made before its control, which follows it in the tab order.
-    auto* busRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* busLabel = label(this, "CANbus:");
-    m_bus = new wxChoice{this,
-                         wxID_ANY,
-                         wxDefaultPosition,
-                         {fieldWidth, -1},
-                         wxArrayString{2, std::array<wxString, 2>{"CAN1", "CAN2"}.data()}};
-    m_bus->SetSelection(0);
-    busRow->Add(busLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    busRow->Add(m_bus, wxSizerFlags().CenterVertical());
-    sizer->Add(busRow, wxSizerFlags().Border(wxALL, border));
-
-    auto* mapRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* mapLabel = label(this, "Unit Mapping file:");
-    m_unitMapPath = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
-    auto* load = new wxButton{this, wxID_ANY, "Load..."};
-    auto* clear = new wxButton{this, wxID_ANY, "Clear..."};
-    mapRow->Add(mapLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    mapRow->Add(m_unitMapPath, wxSizerFlags(1).CenterVertical().Border(wxRIGHT, border));
-    mapRow->Add(load, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    mapRow->Add(clear, wxSizerFlags().CenterVertical());
-    sizer->Add(mapRow, wxSizerFlags().Expand().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-
-    auto* selectRow = new wxBoxSizer{wxHORIZONTAL};
-    auto* select = new wxStaticText{this, wxID_ANY, "Select channels:"};
-    select->SetFont(select->GetFont().Bold());
-    selectRow->Add(select, wxSizerFlags().Border(wxRIGHT, border));
-    auto* checks = new wxBoxSizer{wxVERTICAL};
-    m_showFrames = new wxCheckBox{this, wxID_ANY, "&Show frames"};
-    m_showFrames->SetValue(true);
-    m_warningsOnly = new wxCheckBox{this, wxID_ANY, "Show &warnings only"};
-    checks->Add(m_showFrames, wxSizerFlags().Border(wxBOTTOM, border));
-    checks->Add(m_warningsOnly);
-    selectRow->Add(checks);
-    sizer->Add(selectRow, wxSizerFlags().Border(wxALL, border));
-
-    auto* filterRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* filterLabel = label(this, "&Filter:");
-    m_filter = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
-    filterRow->Add(filterLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    filterRow->Add(m_filter, wxSizerFlags(1).CenterVertical());
-    sizer->Add(filterRow, wxSizerFlags().Expand().Border(wxALL, border));
-
-    auto* listRow = new wxBoxSizer{wxHORIZONTAL};
+    // The list takes the place that the layout keeps for it.
     m_view =
         new eImportTreeView{this,
                             m_tree,
                             {{"DBC signal name", 200}, {"Channel name", 200}, {"DBC unit", 100}, {"Channel unit", 100}},
                             true};
-    m_view->SetMinSize({-1, 200});
-    m_view->onChecked = [this] { updateOkButton(); };
-    listRow->Add(m_view, wxSizerFlags(1).Expand().Border(wxLEFT, border));
-    auto* unitButtons = new wxBoxSizer{wxVERTICAL};
-    m_addUnit = new wxButton{this, wxID_ANY, "Add unit"};
-    auto* allUnits = new wxButton{this, wxID_ANY, "All units..."};
-    unitButtons->Add(m_addUnit, wxSizerFlags().Expand());
-    unitButtons->AddSpacer(50);
-    unitButtons->Add(allUnits, wxSizerFlags().Expand());
-    listRow->Add(unitButtons, wxSizerFlags().Border(wxLEFT | wxRIGHT, border));
-    sizer->Add(listRow, wxSizerFlags(1).Expand());
+    m_view->SetMinSize({-1, minListHeight});
+    m_listRow->Replace(m_listPlaceholder, m_view);
+    m_listRow->GetItem(m_view)->SetFlag(wxEXPAND | wxLEFT);
+    m_listRow->GetItem(m_view)->SetBorder(border);
+    m_listPlaceholder->Hide();
+    m_view->MoveAfterInTabOrder(m_filter);
+    m_view->onChecked = [this] { OnItemChecked(); };
+    m_view->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &eImportDbcDialog::OnSelectionChanged, this);
+    m_view->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &eImportDbcDialog::OnItemActivated, this);
 
-    auto* selectButtons = new wxBoxSizer{wxHORIZONTAL};
-    auto* all = new wxButton{this, wxID_ANY, "Select &all"};
-    auto* none = new wxButton{this, wxID_ANY, "Select &none"};
-    selectButtons->Add(all, wxSizerFlags().Border(wxRIGHT, border));
-    selectButtons->Add(none);
-    sizer->Add(selectButtons, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    m_ok = static_cast<wxButton*>(FindWindow(wxID_OK));
     SetDefaultItem(m_ok);
     m_unitMapPath->Disable();
-    m_view->MoveAfterInTabOrder(m_filter);
-
-    m_showFrames->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { fillTree(); });
-    m_warningsOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { fillTree(); });
-    m_filter->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { fillTree(); });
-    m_filter->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { fillTree(); });
-    load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoadUnitMap(); });
-    clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearUnitMap(); });
-    m_addUnit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddUnit(); });
-    allUnits->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAllUnits(); });
-    all->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { selectAll(true); });
-    none->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { selectAll(false); });
-    m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (saveUnitMapIfChanged())
-            EndModal(wxID_OK);
-    });
-    m_view->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) { updateAddUnit(); });
-    m_view->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-                 [this](wxDataViewEvent& event) { addRuleFor(m_view->nodeOf(event.GetItem())); });
-
     scaleDialogLayout(this);
     Layout();
     updateAddUnit();
     updateOkButton();
     m_bus->SetFocus();
+}
+
+void eImportDbcDialog::OnFilterText(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportDbcDialog::OnFilterTextEnter(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportDbcDialog::OnLoadUnitMap(wxCommandEvent&)
+{
+    loadUnitMap();
+}
+
+void eImportDbcDialog::OnClearUnitMap(wxCommandEvent&)
+{
+    clearUnitMap();
+}
+
+void eImportDbcDialog::OnShowFrames(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportDbcDialog::OnShowWarningsOnly(wxCommandEvent&)
+{
+    fillTree();
+}
+
+void eImportDbcDialog::OnAddUnit(wxCommandEvent&)
+{
+    addUnit();
+}
+
+void eImportDbcDialog::OnAllUnits(wxCommandEvent&)
+{
+    allUnits();
+}
+
+void eImportDbcDialog::OnSelectAll(wxCommandEvent&)
+{
+    selectAll(true);
+}
+
+void eImportDbcDialog::OnSelectNone(wxCommandEvent&)
+{
+    selectAll(false);
+}
+
+void eImportDbcDialog::OnOK(wxCommandEvent&)
+{
+    if (saveUnitMapIfChanged())
+        EndModal(wxID_OK);
+}
+
+void eImportDbcDialog::OnSelectionChanged(wxDataViewEvent&)
+{
+    updateAddUnit();
+}
+
+void eImportDbcDialog::OnItemActivated(wxDataViewEvent& event)
+{
+    addRuleFor(m_view->nodeOf(event.GetItem()));
+}
+
+void eImportDbcDialog::OnItemChecked()
+{
+    updateOkButton();
 }
 
 bool eImportDbcDialog::loadDbc(const wxString& path)
@@ -273,7 +251,7 @@ void eImportDbcDialog::updateAddUnit()
     m_addUnit->Enable(enable);
 }
 
-void eImportDbcDialog::OnAddUnit()
+void eImportDbcDialog::addUnit()
 {
     const std::vector<int> nodes = m_view->selectedNodes();
     if (!nodes.empty())
@@ -302,7 +280,7 @@ void eImportDbcDialog::addRuleFor(int node)
     updateAddUnit();
 }
 
-void eImportDbcDialog::OnAllUnits()
+void eImportDbcDialog::allUnits()
 {
     eDbcAllRulesDialog dialog{this, m_unitMap};
     if (dialog.ShowModal() != wxID_OK)
@@ -318,7 +296,7 @@ void eImportDbcDialog::showUnitMapPath()
     m_unitMapPath->SetValue(m_unitMap.path());
 }
 
-void eImportDbcDialog::OnLoadUnitMap()
+void eImportDbcDialog::loadUnitMap()
 {
     if (!saveUnitMapIfChanged())
         return;
@@ -335,7 +313,7 @@ void eImportDbcDialog::OnLoadUnitMap()
     fillRows();
 }
 
-void eImportDbcDialog::OnClearUnitMap()
+void eImportDbcDialog::clearUnitMap()
 {
     if (!saveUnitMapIfChanged())
         return;

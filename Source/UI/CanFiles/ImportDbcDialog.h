@@ -4,18 +4,14 @@
 
 #include "Model/CanFiles/DbcImport.h"
 #include "Model/CanFiles/ImportTree.h"
-
-#include <wx/dialog.h>
+#include "UI/CanFiles/ImportDbcDialogBase.h"
 
 #include <memory>
 
 class eImportTreeView;
-class wxButton;
-class wxCheckBox;
-class wxChoice;
-class wxTextCtrl;
+class wxDataViewEvent;
 
-class eImportDbcDialog : public wxDialog
+class eImportDbcDialog : public eImportDbcDialogBase
 {
 public:
     eImportDbcDialog(wxWindow* parent, const wxString& title);
@@ -37,14 +33,30 @@ public:
     bool isAddUnitEnabled() const;
 
     // The commands of the buttons.
-    void OnAddUnit();
-    void OnAllUnits();
-    void OnLoadUnitMap();
-    void OnClearUnitMap();
+    void addUnit();
+    void allUnits();
+    void loadUnitMap();
+    void clearUnitMap();
     // True when the dialog may close: the map was saved, or the user did not want it saved.
     bool saveUnitMapIfChanged();
 
 private:
+    void OnFilterText(wxCommandEvent& event) override;
+    void OnFilterTextEnter(wxCommandEvent& event) override;
+    void OnLoadUnitMap(wxCommandEvent& event) override;
+    void OnClearUnitMap(wxCommandEvent& event) override;
+    void OnShowFrames(wxCommandEvent& event) override;
+    void OnShowWarningsOnly(wxCommandEvent& event) override;
+    void OnAddUnit(wxCommandEvent& event) override;
+    void OnAllUnits(wxCommandEvent& event) override;
+    void OnSelectAll(wxCommandEvent& event) override;
+    void OnSelectNone(wxCommandEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
+    void OnSelectionChanged(wxDataViewEvent& event);
+    void OnItemActivated(wxDataViewEvent& event);
+    // After the user changed a tick in the list.
+    void OnItemChecked();
+
     void fillRows();
     void fillTree();
     void translateUnits();
@@ -57,15 +69,7 @@ private:
     std::unique_ptr<eDbcImport> m_import;
     eUnitMap m_unitMap;
     eImportTree m_tree;
-    wxTextCtrl* m_name = nullptr;
-    wxChoice* m_bus = nullptr;
-    wxTextCtrl* m_unitMapPath = nullptr;
-    wxCheckBox* m_showFrames = nullptr;
-    wxCheckBox* m_warningsOnly = nullptr;
-    wxTextCtrl* m_filter = nullptr;
     eImportTreeView* m_view = nullptr;
-    wxButton* m_addUnit = nullptr;
-    wxButton* m_ok = nullptr;
 };
 
 // The project tree's import of a ".dbc" file: 0 after an import, -1 otherwise.

@@ -17,29 +17,7 @@
 
 namespace
 {
-constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int choiceWidth = 100;
-constexpr int ruleUnitLength = 16;
-// The file keeps nine decimals; a range this wide still gives the field a sensible width.
-constexpr int ruleDecimals = 9;
-constexpr double ruleRange = 1e9;
-
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* label = new wxStaticText{parent, wxID_ANY, text};
-    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
-    return label;
-}
-
-wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
-{
-    auto* spin = new wxSpinCtrlDouble{
-        parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -ruleRange, ruleRange, 0, 0.1};
-    spin->SetDigits(ruleDecimals);
-    spin->SetMinSize(spin->GetBestSize());
-    return spin;
-}
 
 int selectedValue(const wxChoice* choice, const std::vector<int>& values)
 {
@@ -49,50 +27,12 @@ int selectedValue(const wxChoice* choice, const std::vector<int>& values)
 }
 
 eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title)
-    : wxDialog{parent,     wxID_ANY,
-               title,      wxDefaultPosition,
-               {500, 209}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
+    : eDbcEditRuleDialogBase{parent, wxID_ANY, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    auto* grid = new wxFlexGridSizer{3, border, border};
-    grid->AddGrowableCol(1);
-
-    m_dbcUnit = new wxTextCtrl{this, wxID_ANY};
-    m_dbcUnit->SetMaxLength(ruleUnitLength);
-    m_dbcUnit->SetName("text");
-    m_caseSensitive =
-        new wxCheckBox{this, wxID_ANY, "Case sensitive:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    grid->Add(label(this, "DBC unit:"), wxSizerFlags().CenterVertical());
-    grid->Add(m_dbcUnit, wxSizerFlags().Expand().CenterVertical());
-    grid->Add(m_caseSensitive, wxSizerFlags().CenterVertical());
-
-    auto* units = new wxBoxSizer{wxHORIZONTAL};
-    // Filled before the dialog shows; fitToChoices then makes room for the longest entry.
-    m_quantity = new wxChoice{this, wxID_ANY};
-    m_unit = new wxChoice{this, wxID_ANY};
-    units->Add(m_quantity, wxSizerFlags(1).Border(wxRIGHT, border));
-    units->Add(m_unit, wxSizerFlags(1));
-    grid->Add(label(this, "Quantity/Unit:"), wxSizerFlags().CenterVertical());
-    grid->Add(units, wxSizerFlags().Expand());
-    grid->AddSpacer(0);
-
-    m_scale = numberField(this, "1.0");
-    grid->Add(label(this, "Scale:"), wxSizerFlags().CenterVertical());
-    grid->Add(m_scale);
-    grid->AddSpacer(0);
-    m_offset = numberField(this, "0.0");
-    grid->Add(label(this, "Offset:"), wxSizerFlags().CenterVertical());
-    grid->Add(m_offset);
-    grid->AddSpacer(0);
-
-    sizer->Add(grid, wxSizerFlags().Expand().Border(wxALL, 2 * border));
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
+    // The choices are filled before the dialog shows; fitToChoices then makes room for the longest entry.
     m_dbcUnit->Disable();
-    SetDefaultItem(FindWindow(wxID_OK));
-    m_quantity->Bind(wxEVT_CHOICE, &eDbcEditRuleDialog::OnChoice, this);
-    Bind(wxEVT_BUTTON, &eDbcEditRuleDialog::OnOK, this, wxID_OK);
+    SetDefaultItem(m_ok);
     scaleDialogLayout(this);
     fitDialogToContent(this, true);
 }
@@ -215,46 +155,32 @@ void eDbcEditRuleDialog::OnOK(wxCommandEvent&)
 }
 
 eDbcAllRulesDialog::eDbcAllRulesDialog(wxWindow* parent, const eUnitMap& map)
-    : wxDialog{parent,
-               wxID_ANY,
-               "Unit Mapping file:",
-               wxDefaultPosition,
-               {550, 514},
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL},
-      unitMap{map}
+    : eDbcAllRulesDialogBase{parent, wxID_ANY}, unitMap{map}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     SetTitle("Unit Mapping file: " + (unitMap.path().empty() ? wxString{"<untitled>"} : unitMap.path()));
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    auto* row = new wxBoxSizer{wxHORIZONTAL};
-    m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT};
-    m_list->SetName("listCtrl");
-    m_list->SetMinSize({-1, 400});
-    const std::pair<const char*, int> columns[] = {
-        {"DBC unit", 100}, {"Channel unit", 100}, {"Case sensitive", 50}, {"Scale", 70}, {"Offset", 70}};
-    for (const auto& [heading, width] : columns)
-        m_list->AppendColumn(heading, wxLIST_FORMAT_LEFT, std::max(width, m_list->GetTextExtent(heading).x + 16));
-    row->Add(m_list, wxSizerFlags(1).Expand().Border(wxALL, border));
-    auto* buttons = new wxBoxSizer{wxVERTICAL};
-    auto* edit = new wxButton{this, wxID_EDIT, "&Edit"};
-    auto* remove = new wxButton{this, wxID_DELETE, "&Delete"};
-    auto* clear = new wxButton{this, wxID_CLEAR, "&Clear"};
-    buttons->Add(edit, wxSizerFlags().Expand().Border(wxBOTTOM, border));
-    buttons->Add(remove, wxSizerFlags().Expand());
-    buttons->AddSpacer(4 * border);
-    buttons->Add(clear, wxSizerFlags().Expand());
-    row->Add(buttons, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(row, wxSizerFlags(1).Expand());
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
     fillList();
-
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialog::OnItemActivated, this);
-    edit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editRow(getSelectedListItem(m_list)); });
-    remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { deleteSelectedRow(); });
-    clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { clearRules(); });
     scaleDialogLayout(this);
+}
+
+void eDbcAllRulesDialog::OnEdit(wxCommandEvent&)
+{
+    editRow(getSelectedListItem(m_list));
+}
+
+void eDbcAllRulesDialog::OnDelete(wxCommandEvent&)
+{
+    deleteSelectedRow();
+}
+
+void eDbcAllRulesDialog::OnClear(wxCommandEvent&)
+{
+    clearRules();
+}
+
+void eDbcAllRulesDialog::OnOK(wxCommandEvent&)
+{
+    EndModal(wxID_OK);
 }
 
 void eDbcAllRulesDialog::setRow(int row, const eUnitMapRule& rule)

@@ -3,17 +3,9 @@
 #pragma once
 
 #include "Model/CanFiles/UnitMap.h"
+#include "UI/CanFiles/UnitRuleDialogsBase.h"
 
-#include <wx/dialog.h>
-
-class wxCheckBox;
-class wxChoice;
-class wxListCtrl;
-class wxListEvent;
-class wxSpinCtrlDouble;
-class wxTextCtrl;
-
-class eDbcEditRuleDialog : public wxDialog
+class eDbcEditRuleDialog : public eDbcEditRuleDialogBase
 {
 public:
     eDbcEditRuleDialog(wxWindow* parent, const wxString& title);
@@ -34,23 +26,17 @@ public:
     wxCheckBox* caseControl() const { return m_caseSensitive; }
 
 private:
-    void OnChoice(wxCommandEvent& event);
-    void OnOK(wxCommandEvent& event);
+    void OnChoice(wxCommandEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
     void fillUnits(unsigned quantity);
     void fitToChoices();
 
     wxString m_from;
-    wxTextCtrl* m_dbcUnit = nullptr;
-    wxCheckBox* m_caseSensitive = nullptr;
-    wxChoice* m_quantity = nullptr;
-    wxChoice* m_unit = nullptr;
-    wxSpinCtrlDouble* m_scale = nullptr;
-    wxSpinCtrlDouble* m_offset = nullptr;
     std::vector<int> m_quantities; // The value of each entry of the quantity choice.
     std::vector<int> m_units;
 };
 
-class eDbcAllRulesDialog : public wxDialog
+class eDbcAllRulesDialog : public eDbcAllRulesDialogBase
 {
 public:
     eDbcAllRulesDialog(wxWindow* parent, const eUnitMap& unitMap);
@@ -64,9 +50,11 @@ public:
     void clearRules();
 
 private:
+    void OnItemActivated(wxListEvent& event) override;
+    void OnEdit(wxCommandEvent& event) override;
+    void OnDelete(wxCommandEvent& event) override;
+    void OnClear(wxCommandEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
     void fillList();
     void setRow(int row, const eUnitMapRule& rule);
-    void OnItemActivated(wxListEvent& event);
-
-    wxListCtrl* m_list = nullptr;
 };

@@ -1,0 +1,171 @@
+#include "UI/CanFiles/UnitRuleDialogsBase.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr int border = 5;
+constexpr int labelWidth = 100;
+constexpr int ruleUnitLength = 16;
+constexpr int minListHeight = 400;
+constexpr int headingRoom = 16;
+// The file keeps nine decimals; a range this wide still gives the field a sensible width.
+constexpr int ruleDecimals = 9;
+constexpr double ruleRange = 1e9;
+constexpr double ruleStep = 0.1;
+
+wxStaticText* label(wxWindow* parent, const wxString& text)
+{
+    auto* label = new wxStaticText{parent, wxID_ANY, text};
+    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
+    return label;
+}
+
+wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
+{
+    auto* spin = new wxSpinCtrlDouble{parent,     wxID_ANY,  text, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                      -ruleRange, ruleRange, 0,    ruleStep};
+    spin->SetDigits(ruleDecimals);
+    spin->SetMinSize(spin->GetBestSize());
+    return spin;
+}
+}
+
+eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                               const wxPoint& position, const wxSize& size, long style)
+    : wxDialog{parent, id, title, position, size, style}
+{
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    auto* grid = new wxFlexGridSizer{3, border, border};
+    grid->AddGrowableCol(1);
+
+    m_dbcUnit = new wxTextCtrl{this, wxID_ANY};
+    m_dbcUnit->SetMaxLength(ruleUnitLength);
+    m_dbcUnit->SetName("text");
+    m_caseSensitive =
+        new wxCheckBox{this, wxID_ANY, "Case sensitive:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+    grid->Add(label(this, "DBC unit:"), wxSizerFlags().CenterVertical());
+    grid->Add(m_dbcUnit, wxSizerFlags().Expand().CenterVertical());
+    grid->Add(m_caseSensitive, wxSizerFlags().CenterVertical());
+
+    auto* units = new wxBoxSizer{wxHORIZONTAL};
+    m_quantity = new wxChoice{this, wxID_ANY};
+    m_unit = new wxChoice{this, wxID_ANY};
+    units->Add(m_quantity, wxSizerFlags(1).Border(wxRIGHT, border));
+    units->Add(m_unit, wxSizerFlags(1));
+    grid->Add(label(this, "Quantity/Unit:"), wxSizerFlags().CenterVertical());
+    grid->Add(units, wxSizerFlags().Expand());
+    grid->AddSpacer(0);
+
+    m_scale = numberField(this, "1.0");
+    grid->Add(label(this, "Scale:"), wxSizerFlags().CenterVertical());
+    grid->Add(m_scale);
+    grid->AddSpacer(0);
+    m_offset = numberField(this, "0.0");
+    grid->Add(label(this, "Offset:"), wxSizerFlags().CenterVertical());
+    grid->Add(m_offset);
+    grid->AddSpacer(0);
+
+    sizer->Add(grid, wxSizerFlags().Expand().Border(wxALL, 2 * border));
+    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    m_ok = m_buttons->GetAffirmativeButton();
+    m_cancel = m_buttons->GetCancelButton();
+    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+
+    // Only the quantity changes what the other choice offers.
+    m_quantity->Bind(wxEVT_CHOICE, &eDbcEditRuleDialogBase::OnChoice, this);
+    m_ok->Bind(wxEVT_BUTTON, &eDbcEditRuleDialogBase::OnOK, this);
+}
+
+void eDbcEditRuleDialogBase::OnChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eDbcEditRuleDialogBase::OnOK(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+eDbcAllRulesDialogBase::eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                               const wxPoint& position, const wxSize& size, long style)
+    : wxDialog{parent, id, title, position, size, style}
+{
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    auto* row = new wxBoxSizer{wxHORIZONTAL};
+    m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT};
+    m_list->SetName("listCtrl");
+    m_list->SetMinSize({-1, minListHeight});
+    const std::pair<const char*, int> columns[] = {
+        {"DBC unit", 100}, {"Channel unit", 100}, {"Case sensitive", 50}, {"Scale", 70}, {"Offset", 70}};
+    for (const auto& [heading, width] : columns)
+        m_list->AppendColumn(heading, wxLIST_FORMAT_LEFT,
+                             std::max(width, m_list->GetTextExtent(heading).x + headingRoom));
+    row->Add(m_list, wxSizerFlags(1).Expand().Border(wxALL, border));
+    auto* buttons = new wxBoxSizer{wxVERTICAL};
+    m_edit = new wxButton{this, wxID_EDIT, "&Edit"};
+    m_delete = new wxButton{this, wxID_DELETE, "&Delete"};
+    m_clear = new wxButton{this, wxID_CLEAR, "&Clear"};
+    buttons->Add(m_edit, wxSizerFlags().Expand().Border(wxBOTTOM, border));
+    buttons->Add(m_delete, wxSizerFlags().Expand());
+    buttons->AddSpacer(4 * border);
+    buttons->Add(m_clear, wxSizerFlags().Expand());
+    row->Add(buttons, wxSizerFlags().Border(wxALL, border));
+    sizer->Add(row, wxSizerFlags(1).Expand());
+    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    m_ok = m_buttons->GetAffirmativeButton();
+    m_cancel = m_buttons->GetCancelButton();
+    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialogBase::OnItemActivated, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &eDbcAllRulesDialogBase::OnItemSelected, this);
+    m_edit->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnEdit, this);
+    m_delete->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnDelete, this);
+    m_clear->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnClear, this);
+    m_ok->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnOK, this);
+}
+
+void eDbcAllRulesDialogBase::OnItemActivated(wxListEvent& event)
+{
+    event.Skip();
+}
+
+void eDbcAllRulesDialogBase::OnItemSelected(wxListEvent& event)
+{
+    event.Skip();
+}
+
+void eDbcAllRulesDialogBase::OnEdit(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eDbcAllRulesDialogBase::OnDelete(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eDbcAllRulesDialogBase::OnClear(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eDbcAllRulesDialogBase::OnOK(wxCommandEvent& event)
+{
+    event.Skip();
+}

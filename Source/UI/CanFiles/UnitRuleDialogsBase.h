@@ -1,0 +1,59 @@
+// The layouts of the unit mapping dialogs: one rule (the DBC unit, case, quantity and unit, scale and offset), and
+// the list of all rules with Edit, Delete and Clear. Their handlers let every event pass on.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxListCtrl;
+class wxListEvent;
+class wxSpinCtrlDouble;
+class wxStdDialogButtonSizer;
+class wxTextCtrl;
+
+class eDbcEditRuleDialogBase : public wxDialog
+{
+protected:
+    eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                           const wxPoint& position = wxDefaultPosition, const wxSize& size = {500, 209},
+                           long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+
+    virtual void OnChoice(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
+
+    wxTextCtrl* m_dbcUnit;
+    wxCheckBox* m_caseSensitive;
+    wxChoice* m_quantity;
+    wxChoice* m_unit;
+    wxSpinCtrlDouble* m_scale;
+    wxSpinCtrlDouble* m_offset;
+    wxStdDialogButtonSizer* m_buttons;
+    wxButton* m_ok;
+    wxButton* m_cancel;
+};
+
+class eDbcAllRulesDialogBase : public wxDialog
+{
+protected:
+    eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id,
+                           const wxString& title = "Unit Mapping file:", const wxPoint& position = wxDefaultPosition,
+                           const wxSize& size = {550, 514},
+                           long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+
+    virtual void OnItemActivated(wxListEvent& event);
+    virtual void OnItemSelected(wxListEvent& event);
+    virtual void OnEdit(wxCommandEvent& event);
+    virtual void OnDelete(wxCommandEvent& event);
+    virtual void OnClear(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
+
+    wxListCtrl* m_list;
+    wxButton* m_edit;
+    wxButton* m_delete;
+    wxButton* m_clear;
+    wxStdDialogButtonSizer* m_buttons;
+    wxButton* m_ok;
+    wxButton* m_cancel;
+};
