@@ -33,21 +33,6 @@ private:
     bool m_little;
 };
 
-size_t widthOf(uint8_t plainType)
-{
-    switch (plainType)
-    {
-    case u8Type:
-    case s8Type:
-    case flagType: return 1;
-    case u16Type:
-    case s16Type: return 2;
-    case u32Type:
-    case s32Type: return 4;
-    default: return 0;
-    }
-}
-
 int32_t signedValue(uint8_t plainType, uint32_t raw)
 {
     switch (plainType)
@@ -101,7 +86,7 @@ std::vector<eCanFrame> simStreamFrames(eByteSpan descriptor, eByteSpan variables
     {
         const size_t at = headerSize + n * entrySize;
         const uint8_t type = in.u8(at + entryTypeAt);
-        const size_t width = widthOf(type & valueTypeMask);
+        const size_t width = valueTypeWidth(type & valueTypeMask);
         const size_t offset = in.read(at + entryOffsetAt, 2);
         if (type == sectionHeaderType || width == 0 || !held.has(offset, width))
             continue;
@@ -142,7 +127,7 @@ std::vector<eCanFrame> simStreamFrames(eByteSpan descriptor, eByteSpan variables
         const uint32_t position = in.read(at + streamPositionAt, 2);
         const auto found = values.find(n);
         std::array<uint8_t, 8>& data = frames[{slotByte & streamSlotMask, (position >> 3) & 0xFF}];
-        place(data, position & 7, widthOf(type & valueTypeMask), (slotByte & streamLittleEndianBit) != 0,
+        place(data, position & 7, valueTypeWidth(type & valueTypeMask), (slotByte & streamLittleEndianBit) != 0,
               in.u8(at + streamBitCountAt), in.u8(at + streamBitPositionAt), found == values.end() ? 0 : found->second);
     }
 

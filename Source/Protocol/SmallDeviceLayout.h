@@ -130,6 +130,22 @@ enum eSemanticKind : uint8_t
     firstUnknownSemantic = 0x7,
 };
 
+// Bytes of a value of that plain type in the variables block or a stream frame; 0 for an unsupported type.
+constexpr size_t valueTypeWidth(uint8_t plainType)
+{
+    switch (plainType)
+    {
+    case u8Type:
+    case s8Type:
+    case flagType: return 1;
+    case u16Type:
+    case s16Type: return 2;
+    case u32Type:
+    case s32Type: return 4;
+    default: return 0;
+    }
+}
+
 // Rule condition.
 constexpr size_t ruleOperationAt = 0;
 constexpr size_t ruleLeftAt = 2;

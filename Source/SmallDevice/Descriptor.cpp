@@ -69,17 +69,7 @@ bool compare(uint8_t comparison, int32_t a, int32_t b)
 
 size_t valueWidth(uint8_t plainType)
 {
-    switch (plainType)
-    {
-    case u8Type:
-    case s8Type:
-    case flagType: return 1;
-    case u16Type:
-    case s16Type: return 2;
-    case u32Type:
-    case s32Type: return 4;
-    default: return 0;
-    }
+    return valueTypeWidth(plainType);
 }
 
 int32_t narrowToType(uint8_t plainType, int32_t field)

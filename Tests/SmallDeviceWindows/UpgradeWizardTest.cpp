@@ -3,7 +3,7 @@
 #include "SmallDevice/Windows/ChangelogView.h"
 
 #include "Common/Paths.h"
-#include "Support/LoopbackHttpServer.h"
+#include "SmallDevices/LoopbackDownloads.h"
 #include "Support/Windows/WindowTest.h"
 
 #include <wx/button.h>
@@ -18,12 +18,9 @@ using testing::Not;
 
 namespace
 {
-class UpgradeWizard : public eWindowTest
+class UpgradeWizard : public eWindowTest, protected eLoopbackDownloads
 {
 protected:
-    eLoopbackHttpServer server;
-    eCurlDownloader curl{2000, 3000};
-    eTSServerDownloads downloads{curl};
     wxString chosen;
 
     wxString folder() const { return server.address() + "dev/"; }

@@ -1,8 +1,9 @@
 #include "SmallDevice/Changelog.h"
 #include "SmallDevice/Downloads.h"
 
+#include "LoopbackDownloads.h"
+
 #include "Common/ChangelogHtml.h"
-#include "Support/LoopbackHttpServer.h"
 #include "Support/Sandbox.h"
 
 #include <gmock/gmock.h>
@@ -67,16 +68,11 @@ TEST(ChangelogHtml, AHeadingOnTheLastLineOrWithARuleIsKept)
     EXPECT_THAT(ruled, HasSubstr("older"));
 }
 
-class ServerChangelog : public testing::Test
+class ServerChangelog : public testing::Test, protected eLoopbackDownloads
 {
 protected:
     eSandbox sandbox;
-    eLoopbackHttpServer server;
-    eCurlDownloader curl{2000, 3000};
-    eTSServerDownloads downloads{curl};
     eTSChangelog changelog;
-
-    wxString at(const std::string& path) const { return server.address() + path; }
 };
 
 TEST_F(ServerChangelog, ShowsADownloadedChangeLogInEitherEncoding)

@@ -1,8 +1,9 @@
 #include "SmallDevice/Downloads.h"
+
+#include "LoopbackDownloads.h"
 #include "SmallDevice/Device.h"
 
 #include "Common/SettingsStore.h"
-#include "Support/LoopbackHttpServer.h"
 #include "Support/Sandbox.h"
 
 #include <gmock/gmock.h>
@@ -33,16 +34,11 @@ TEST(LinkParser, TakesFileRowsWithTheThirdCellAndSkipsParentAndSortLinks)
     EXPECT_THAT(parser.parseLinks(), expected) << "a second parse gives the same list, not a doubled one";
 }
 
-class Downloads : public testing::Test
+class Downloads : public testing::Test, protected eLoopbackDownloads
 {
 protected:
     eSandbox sandbox;
-    eLoopbackHttpServer server;
-    eCurlDownloader curl{2000, 3000};
-    eTSServerDownloads downloads{curl};
     std::vector<eTSLink> links;
-
-    wxString at(const std::string& path) const { return server.address() + path; }
 };
 
 TEST_F(Downloads, ListsTheFilesOfAFolder)

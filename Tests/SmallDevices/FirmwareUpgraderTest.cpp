@@ -3,10 +3,9 @@
 #include "SmallDevice/Device.h"
 #include "SmallDevice/FirmwareUpgrader.h"
 
-#include "SmallDevice/Downloads.h"
 #include "SmallDevice/ServerListing.h"
 
-#include "Support/LoopbackHttpServer.h"
+#include "LoopbackDownloads.h"
 #include "Support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +115,9 @@ TEST_F(Upgrade, ARefusedPageStopsTheUpgradeAndASecondAttemptSucceeds)
 
 TEST_F(Upgrade, TheNewestFirmwareOfTheServerIsDownloadedAndProgrammed)
 {
-    eLoopbackHttpServer server;
-    eCurlDownloader curl{2000, 3000};
-    eTSServerDownloads downloads{curl};
+    eLoopbackDownloads web;
+    auto& server = web.server;
+    auto& downloads = web.downloads;
     const std::vector<uint8_t> file = simFirmwareFile(newPayload(), 13, 0xFF);
     server.serve("/dev/", listingPage({{"dev_1.9.bin", "2024-01-02 10:00"}, {"dev_1.10.bin", "2024-02-03 11:00"}}));
     server.serve("/dev/dev_1.10.bin", std::string(file.begin(), file.end()));

@@ -1,8 +1,8 @@
 #include "SmallDevice/ServerListing.h"
 #include "SmallDevice/Downloads.h"
 
+#include "LoopbackDownloads.h"
 #include "Platform/Folders.h"
-#include "Support/LoopbackHttpServer.h"
 #include "Support/Sandbox.h"
 
 #include <gmock/gmock.h>
@@ -39,9 +39,9 @@ TEST(ListingEntries, SortsByNameWithNumbersByValue)
 TEST(FirmwareListing, ListsTheNewestFirstAndKnowsPreReleases)
 {
     eSandbox sandbox;
-    eLoopbackHttpServer server;
-    eCurlDownloader curl{2000, 3000};
-    eTSServerDownloads downloads{curl};
+    eLoopbackDownloads web;
+    auto& server = web.server;
+    auto& downloads = web.downloads;
     server.serve("/dev/", listingPage({{"dev_1.9.bin", "2024-01-02 10:00"},
                                        {"dev_1.10.bin", "2024-02-03 11:00"},
                                        {"dev_1.11-beta.bin", "2024-03-04 12:00"},
