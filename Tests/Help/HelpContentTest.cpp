@@ -98,7 +98,7 @@ TEST_F(HelpContent, aGeneratedSettingShowsItsTrailNameBodyAndValues)
         return list && !list->entries.empty() && !item.paramListOverride;
     });
     ASSERT_TRUE(enumerated);
-    const wxString& text = enumerated->helpText;
+    const wxString& text = enumerated->helpText();
     EXPECT_THAT(text, HasSubstr("##" + enumerated->name + "--"));
     EXPECT_THAT(text, HasSubstr("This is a variable"));
     EXPECT_THAT(text, HasSubstr("* " + enumerated->item->getParamList()->entries.front().name + "\n"));
@@ -106,14 +106,14 @@ TEST_F(HelpContent, aGeneratedSettingShowsItsTrailNameBodyAndValues)
 
     ePTable* table = firstOfKind<ePTable>(theProjectStructure->root);
     ASSERT_TRUE(table);
-    EXPECT_THAT(table->helpText, HasSubstr("X axis: "));
-    EXPECT_THAT(table->helpText, Not(HasSubstr("{#1}")));
+    EXPECT_THAT(table->helpText(), HasSubstr("X axis: "));
+    EXPECT_THAT(table->helpText(), Not(HasSubstr("{#1}")));
 
     // Without authoring the same texts are read back.
-    const wxString before = enumerated->helpText;
+    const wxString before = enumerated->helpText();
     const wxString name = enumerated->name;
     load(false);
-    EXPECT_EQ(itemNamed(theProjectStructure->root, name)->helpText, before);
+    EXPECT_EQ(itemNamed(theProjectStructure->root, name)->helpText(), before);
 }
 
 TEST_F(HelpContent, anItemWithoutAnEntryHasOnlyTheLineAndAScopeWithoutADocumentNothing)
@@ -121,9 +121,9 @@ TEST_F(HelpContent, anItemWithoutAnEntryHasOnlyTheLineAndAScopeWithoutADocumentN
     writeFile("Help/Content/engine.xml", "<content version='2'><item id='engine'><bodyTD>Hi</bodyTD></item></content>");
     load(false);
     const ePItem& engine = *theProjectStructure->findScope("Engine");
-    EXPECT_EQ(engine.helpText, "--Hi");
-    EXPECT_EQ(engine.children.front()->helpText, "--");
-    EXPECT_EQ(theProjectStructure->findScope("Fuel")->helpText, "");
+    EXPECT_EQ(engine.helpText(), "--Hi");
+    EXPECT_EQ(engine.children.front()->helpText(), "--");
+    EXPECT_EQ(theProjectStructure->findScope("Fuel")->helpText(), "");
     EXPECT_EQ(filesIn(contentFolder()), std::vector<wxString>{"engine.xml"});
 }
 

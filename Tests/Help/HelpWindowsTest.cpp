@@ -185,7 +185,7 @@ TEST_F(HelpWindows, theEditorMarksStoresAndKeepsWhatCannotBeStored)
     editor->Destroy();
 
     restartApplication();
-    EXPECT_THAT(item("engine/rpmLimiter/hardFuelCutTarget").helpText, HasSubstr("Typed here."));
+    EXPECT_THAT(item("engine/rpmLimiter/hardFuelCutTarget").helpText(), HasSubstr("Typed here."));
 }
 
 TEST_F(HelpWindows, closingWithChangesAsksAndCancelKeepsTheEditorOpen)

@@ -4,10 +4,13 @@
 
 wxString eCGroup::getHelpKey() const
 {
-    if (id == ownChannelId)
+    // Asked for every item at each load: compared without converting the narrow constant each time.
+    static const wxString ownChannel{ownChannelId};
+    if (id == ownChannel)
         return "default";
     wxString key = id;
-    key.Replace(L"$", L"S");
+    if (key.find('$') != wxString::npos)
+        key.Replace(L"$", L"S");
     return key;
 }
 

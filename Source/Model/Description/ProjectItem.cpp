@@ -1,6 +1,7 @@
 #include "Model/Description/ProjectItem.h"
 
 #include "Model/Description/ConfigNode.h"
+#include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MapItem.h"
 
 #include <wx/tokenzr.h>
@@ -60,6 +61,13 @@ void ePItem::setHelp(const wxString& file, const wxString& key, const std::vecto
             helpKey << outer << '/';
     }
     helpKey << key;
+}
+
+const wxString& ePItem::helpText() const
+{
+    if (theHelpDatabase)
+        theHelpDatabase->parseReadDocument(helpFile);
+    return m_helpText;
 }
 
 void ePItem::addBoundProperty(eIBoundProperty* property)

@@ -48,7 +48,6 @@ struct ePItem
     int elementIndex = 0;
     wxString helpFile;
     wxString helpKey;
-    wxString helpText;
     eHelpState helpState = eHelpState::NotEdited;
     const eCGroup* configNode = nullptr; // Null for the root.
 
@@ -59,11 +58,18 @@ struct ePItem
     bool isWithinCount() const;
     void setRuleState(bool state);
     void setHelp(const wxString& file, const wxString& key, const std::vector<wxString>& keyStack);
+    // The item's help page: its entry's header, "--" and its body. The scope's document, read when the description
+    // was loaded, is parsed when the first of its items is asked.
+    const wxString& helpText() const;
+    void setHelpText(const wxString& text) { m_helpText = text; }
     void addBoundProperty(eIBoundProperty* property);
     void removeBoundProperty(eIBoundProperty* property);
 
 protected:
     std::vector<eIBoundProperty*> m_boundProperties;
+
+private:
+    wxString m_helpText;
 };
 
 struct ePGroup : ePItem

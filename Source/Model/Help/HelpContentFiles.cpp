@@ -80,6 +80,10 @@ void eHelpDatabase::buildEnumHelp()
 
 void eHelpDatabase::loadEnumDocuments()
 {
+    // A document read by an earlier load of the same structure gives its texts first, with the enumerations of then.
+    while (!m_readDocuments.empty())
+        parseReadDocument(wxString{m_readDocuments.begin()->first});
+
     if (auto document = loadHelpDocument(channelEnumPath()))
     {
         m_channelEnumDocument = std::move(document);
@@ -90,11 +94,30 @@ void eHelpDatabase::loadEnumDocuments()
         m_variableEnumDocument = std::move(document);
         m_variableEnums = indexHelpEntries(m_variableEnumDocument->GetRoot());
     }
+    // Only read here: parsing every document costs as much as the description itself, and most are never shown.
     for (const auto& scope : theProjectStructure->root.children)
     {
-        const std::unique_ptr<wxXmlDocument> document = loadHelpDocument(scope->helpFile);
-        if (document)
-            loadItemHelpTexts(*scope, indexHelpEntries(document->GetRoot()));
+        if (std::optional<eBytes> bytes = tryReadFile(scope->helpFile); bytes && !bytes->empty())
+            m_readDocuments.insert_or_assign(scope->helpFile, std::move(*bytes));
+    }
+}
+
+void eHelpDatabase::parseReadDocument(const wxString& path)
+{
+    const auto found = m_readDocuments.find(path);
+    if (found == m_readDocuments.end())
+        return;
+    const eBytes bytes = std::move(found->second);
+    m_readDocuments.erase(found);
+    // A document that does not parse leaves its items' texts as they are.
+    const std::unique_ptr<wxXmlDocument> document = parseHelpDocument(bytes);
+    if (!document)
+        return;
+    const std::map<wxString, wxXmlNode*> entries = indexHelpEntries(document->GetRoot());
+    for (const auto& scope : theProjectStructure->root.children)
+    {
+        if (scope->helpFile == path)
+            loadItemHelpTexts(*scope, entries);
     }
 }
 

@@ -63,10 +63,15 @@ void dropIndentation(wxXmlNode* element)
 std::unique_ptr<wxXmlDocument> loadHelpDocument(const wxString& path)
 {
     const std::optional<eBytes> bytes = tryReadFile(path);
-    if (!bytes || bytes->empty())
+    return bytes ? parseHelpDocument(*bytes) : nullptr;
+}
+
+std::unique_ptr<wxXmlDocument> parseHelpDocument(eByteSpan bytes)
+{
+    if (bytes.empty())
         return nullptr;
     const wxLogNull quiet;
-    wxMemoryInputStream in(bytes->data(), bytes->size());
+    wxMemoryInputStream in(bytes.data(), bytes.size());
     auto document = std::make_unique<wxXmlDocument>();
     if (!document->Load(in, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) || !document->GetRoot())
         return nullptr;
@@ -183,6 +188,7 @@ eHelpDatabase::eHelpDatabase() : authoringMode(theProductFlags && theProductFlag
             buildEnumHelp();
         loadEnumDocuments();
     });
+    m_descriptionClosing = theModelEvents->descriptionClosing.subscribe([this] { m_readDocuments.clear(); });
 }
 
 eHelpDatabase::~eHelpDatabase() = default;
@@ -438,7 +444,7 @@ void eHelpDatabase::loadItemHelpTexts(ePItem& item, const std::map<wxString, wxX
     eHelpEntryTexts texts;
     const auto found = entries.find(item.helpKey);
     readEntryTexts(texts, found == entries.end() ? nullptr : found->second, true);
-    item.helpText = texts.header + "--" + texts.body;
+    item.setHelpText(texts.header + "--" + texts.body);
     for (const auto& child : item.children)
         loadItemHelpTexts(*child, entries);
 }

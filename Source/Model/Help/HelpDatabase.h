@@ -4,6 +4,7 @@
 // finds entries whose items are gone, and exports one HTML page an item.
 #pragma once
 
+#include "Common/Bytes.h"
 #include "Common/HelpMarkup.h"
 #include "Common/Signal.h"
 #include "Common/Single.h"
@@ -81,6 +82,10 @@ public:
     void buildEnumHelp();
     void loadEnumDocuments();
     void loadItemHelpTexts(ePItem& item, const std::map<wxString, wxXmlNode*>& entries);
+    // The scope documents are read at the load and parsed when an item's help is first asked for: this gives the
+    // items of the document at that path their help texts, as the document was when it was read. Nothing for a
+    // document that was parsed already, or that was not read.
+    void parseReadDocument(const wxString& path);
 
     // False when the document cannot be read; the texts are then left as they are.
     bool readEntryFromFile(eHelpEntryTexts& texts, const wxString& path, const wxString& id, bool expand) const;
@@ -157,7 +162,9 @@ private:
     uint8_t m_exportDepth = 0;
     std::map<wxString, eLoadedDocument> m_exportDocuments;  // During an export: each document is read once.
     std::vector<std::pair<wxString, wxString>> m_scopePath; // (id, name) of the scope and groups above the item.
+    std::map<wxString, eBytes> m_readDocuments; // By path: scope documents read at the load and not parsed yet.
     eSubscription m_helpWanted;
+    eSubscription m_descriptionClosing;
 };
 
 inline eSingle<eHelpDatabase> theHelpDatabase;
@@ -174,6 +181,7 @@ std::optional<eHelpEntryAddress> resolveHelpLink(const wxString& address, const 
 // A content document as its texts were written: white space at the start of a body is kept, the indentation between
 // elements is not. Null when the file is missing or does not parse.
 std::unique_ptr<wxXmlDocument> loadHelpDocument(const wxString& path);
+std::unique_ptr<wxXmlDocument> parseHelpDocument(eByteSpan bytes);
 
 // helpState of an entry's "edited": 1 edited, missing or empty unknown, anything else not edited.
 eHelpState helpStateOf(const wxXmlNode* entry);

@@ -18,7 +18,7 @@ wxSGProperty::wxSGProperty(const wxString& rowLabel, const wxString& rowUnits)
 
 wxString wxSGProperty::helpTopic() const
 {
-    return userData ? userData->helpText : wxString{};
+    return userData ? userData->helpText() : wxString{};
 }
 
 wxSGBoolProperty::wxSGBoolProperty(const wxString& rowLabel, const wxString& rowUnits)
