@@ -127,6 +127,70 @@ TEST_F(HelpContent, anItemWithoutAnEntryHasOnlyTheLineAndAScopeWithoutADocumentN
     EXPECT_EQ(filesIn(contentFolder()), std::vector<wxString>{"engine.xml"});
 }
 
+// What the content gives an item, read from its file as the pane reads a linked page.
+wxString pageInFile(const ePItem& item)
+{
+    eHelpEntryTexts texts;
+    EXPECT_TRUE(theHelpDatabase->readEntryFromFile(texts, item.helpFile, item.helpKey, true));
+    return texts.header + "--" + texts.body;
+}
+
+// The documents are read at the load and parsed on first use: the text must not depend on which item of a scope
+// asks first, nor on what became of the files after the load.
+TEST_F(HelpContent, anItemShowsItsDocumentAsItWasAtTheLoadWhicheverItemAsksFirst)
+{
+    load(true);
+    const auto table = [] { return firstOfKind<ePTable>(theProjectStructure->root); };
+    const auto enumerated = [] {
+        return firstOfKind<ePProperty>(theProjectStructure->root, [](ePProperty& item) {
+            const eParamList* list = item.item->getParamList();
+            return list && !list->entries.empty() && !item.paramListOverride;
+        });
+    };
+    const auto scopeOf = [](const ePItem& item) {
+        return std::ranges::find(theProjectStructure->root.children, item.helpFile, &ePItem::helpFile)->get();
+    };
+
+    load(false);
+    const wxString tableFirst = table()->helpText();
+    const wxString tableScopeAfter = scopeOf(*table())->helpText();
+    const wxString enumeratedFirst = enumerated()->helpText();
+    load(false);
+    EXPECT_EQ(scopeOf(*table())->helpText(), tableScopeAfter);
+    EXPECT_EQ(table()->helpText(), tableFirst);
+    EXPECT_EQ(tableFirst, pageInFile(*table()));
+    EXPECT_THAT(tableFirst, HasSubstr("X axis: "));
+    EXPECT_EQ(enumeratedFirst, pageInFile(*enumerated()));
+    EXPECT_THAT(enumeratedFirst, HasSubstr("* " + enumerated()->item->getParamList()->entries.front().name + "\n"));
+
+    // Files changed after the load show at the next load.
+    load(false);
+    const wxString changed = "<content version='2'><item id='" + table()->helpKey + "'><bodyTD>Changed</bodyTD></item>" +
+                             "<item id='" + enumerated()->helpKey + "'><bodyTD>Changed</bodyTD></item></content>";
+    for (const wxString& path : {table()->helpFile, enumerated()->helpFile})
+        writeFile("Help/Content/" + wxFileName{path}.GetFullName(), std::string{changed.utf8_str()});
+    EXPECT_EQ(table()->helpText(), tableFirst);
+    EXPECT_EQ(enumerated()->helpText(), enumeratedFirst);
+    load(false);
+    EXPECT_EQ(table()->helpText(), "--Changed");
+    EXPECT_EQ(enumerated()->helpText(), "--Changed");
+}
+
+// "Generate help files" reads the content again into the same settings: a document that no longer parses leaves
+// the texts that the earlier reading gave, also when nobody had asked for them yet.
+TEST_F(HelpContent, aRereadDocumentThatNoLongerParsesKeepsTheTextsOfTheEarlierReading)
+{
+    load(true);
+    writeFile("Help/Content/variableEnum.xml", "<content><enum id='eOnOff'>On or off</enum></content>");
+    writeFile("Help/Content/engine.xml", "<content version='2'><item id='engine'><bodyTD>Hi {#1}</bodyTD>"
+                                         "<defaults><d type='0' text='eOnOff'/></defaults></item></content>");
+    load(false);
+    for (const char* name : {"variableEnum.xml", "engine.xml"})
+        writeFile(wxString{"Help/Content/"} + name, "<content");
+    theHelpDatabase->loadEnumDocuments();
+    EXPECT_EQ(theProjectStructure->findScope("Engine")->helpText(), "--Hi On or off");
+}
+
 TEST_F(HelpContent, aDocumentThatDoesNotParseIsLeftAloneByGeneration)
 {
     writeFile("Help/Content/engine.xml", "<content version='2'><item id='engine'");

@@ -84,22 +84,40 @@ void eHelpDatabase::loadEnumDocuments()
     while (!m_readDocuments.empty())
         parseReadDocument(wxString{m_readDocuments.begin()->first});
 
-    if (auto document = loadHelpDocument(channelEnumPath()))
-    {
-        m_channelEnumDocument = std::move(document);
-        m_channelEnums = indexHelpEntries(m_channelEnumDocument->GetRoot());
-    }
-    if (auto document = loadHelpDocument(variableEnumPath()))
-    {
-        m_variableEnumDocument = std::move(document);
-        m_variableEnums = indexHelpEntries(m_variableEnumDocument->GetRoot());
-    }
+    m_channelEnumDocument.read(channelEnumPath());
+    m_variableEnumDocument.read(variableEnumPath());
     // Only read here: parsing every document costs as much as the description itself, and most are never shown.
     for (const auto& scope : theProjectStructure->root.children)
     {
         if (std::optional<eBytes> bytes = tryReadFile(scope->helpFile); bytes && !bytes->empty())
             m_readDocuments.insert_or_assign(scope->helpFile, std::move(*bytes));
     }
+}
+
+void eHelpDatabase::eEnumDocument::read(const wxString& path)
+{
+    std::optional<eBytes> bytes = tryReadFile(path);
+    if (!bytes || bytes->empty())
+        return;
+    std::erase(readings, *bytes);
+    readings.push_back(std::move(*bytes));
+}
+
+// The newest reading that parses, as if each had been parsed when it was read: one that does not parse leaves what
+// the document held before.
+const std::map<wxString, wxXmlNode*>& eHelpDatabase::eEnumDocument::enums()
+{
+    for (auto reading = readings.rbegin(); reading != readings.rend(); ++reading)
+    {
+        if (std::unique_ptr<wxXmlDocument> parsed = parseHelpDocument(*reading))
+        {
+            entries = indexHelpEntries(parsed->GetRoot());
+            document = std::move(parsed);
+            break;
+        }
+    }
+    readings.clear();
+    return entries;
 }
 
 void eHelpDatabase::parseReadDocument(const wxString& path)

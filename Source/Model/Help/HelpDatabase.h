@@ -155,10 +155,18 @@ private:
     std::map<wxString, wxXmlNode*> m_entries; // Of m_scopeDocument, the first of each id.
     bool m_documentChanged = false;
     bool m_skipScope = false; // Its document does not parse, and must not be replaced.
-    std::unique_ptr<wxXmlDocument> m_channelEnumDocument;
-    std::unique_ptr<wxXmlDocument> m_variableEnumDocument;
-    std::map<wxString, wxXmlNode*> m_channelEnums; // Of the documents above, by id.
-    std::map<wxString, wxXmlNode*> m_variableEnums;
+    // An enumeration document: read at each load, parsed when an enumeration's help is first needed.
+    struct eEnumDocument
+    {
+        std::unique_ptr<wxXmlDocument> document;
+        std::map<wxString, wxXmlNode*> entries; // Of the document, by id.
+        std::vector<eBytes> readings;           // Distinct contents read since the last parse, the newest last.
+
+        void read(const wxString& path);
+        const std::map<wxString, wxXmlNode*>& enums();
+    };
+    mutable eEnumDocument m_channelEnumDocument;
+    mutable eEnumDocument m_variableEnumDocument;
     uint8_t m_exportDepth = 0;
     std::map<wxString, eLoadedDocument> m_exportDocuments;  // During an export: each document is read once.
     std::vector<std::pair<wxString, wxString>> m_scopePath; // (id, name) of the scope and groups above the item.

@@ -223,12 +223,14 @@ wxString eHelpDatabase::readEntryName(const wxString& scope, const wxString& id)
 
 wxString eHelpDatabase::channelEnumHelp(const wxString& name) const
 {
-    const auto found = m_channelEnums.find(name);
-    return found == m_channelEnums.end() ? wxString{} : elementText(found->second);
+    const std::map<wxString, wxXmlNode*>& enums = m_channelEnumDocument.enums();
+    const auto found = enums.find(name);
+    return found == enums.end() ? wxString{} : elementText(found->second);
 }
 
 wxString eHelpDatabase::variableEnumHelp(const wxString& name) const
 {
-    const auto found = m_variableEnums.find(name);
-    return found == m_variableEnums.end() ? wxString{} : elementText(found->second);
+    const std::map<wxString, wxXmlNode*>& enums = m_variableEnumDocument.enums();
+    const auto found = enums.find(name);
+    return found == enums.end() ? wxString{} : elementText(found->second);
 }
