@@ -40,6 +40,11 @@ wxString eDeadHelpEntry::label() const
 
 namespace
 {
+bool isBlank(const wxString& text)
+{
+    return text.find_first_not_of(L" \t\n\v\f\r") == wxString::npos;
+}
+
 void dropIndentation(wxXmlNode* element)
 {
     bool holdsElements = false;
@@ -50,7 +55,7 @@ void dropIndentation(wxXmlNode* element)
         wxXmlNode* next = child->GetNext();
         if (child->GetType() == wxXML_ELEMENT_NODE)
             dropIndentation(child);
-        else if (holdsElements && child->GetType() == wxXML_TEXT_NODE && trimmed(child->GetContent()).empty())
+        else if (holdsElements && child->GetType() == wxXML_TEXT_NODE && isBlank(child->GetContent()))
         {
             element->RemoveChild(child);
             delete child;
