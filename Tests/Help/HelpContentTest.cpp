@@ -165,8 +165,9 @@ TEST_F(HelpContent, anItemShowsItsDocumentAsItWasAtTheLoadWhicheverItemAsksFirst
 
     // Files changed after the load show at the next load.
     load(false);
-    const wxString changed = "<content version='2'><item id='" + table()->helpKey + "'><bodyTD>Changed</bodyTD></item>" +
-                             "<item id='" + enumerated()->helpKey + "'><bodyTD>Changed</bodyTD></item></content>";
+    const wxString changed = "<content version='2'><item id='" + table()->helpKey +
+                             "'><bodyTD>Changed</bodyTD></item>" + "<item id='" + enumerated()->helpKey +
+                             "'><bodyTD>Changed</bodyTD></item></content>";
     for (const wxString& path : {table()->helpFile, enumerated()->helpFile})
         writeFile("Help/Content/" + wxFileName{path}.GetFullName(), std::string{changed.utf8_str()});
     EXPECT_EQ(table()->helpText(), tableFirst);
