@@ -115,8 +115,8 @@ void eHelpPanel::OnLinkClicked(wxHtmlLinkEvent& event)
     m_toolBar->EnableTool(previousTool, m_history.canGoBack());
 }
 
-void showSettingHelp(const wxString& helpText)
+void showSettingHelp(const wxSGProperty& row)
 {
     if (auto* pane = dynamic_cast<eHelpPanel*>(wxWindow::FindWindowById(eHelpPanel::windowId)))
-        pane->showPage(helpText, true);
+        pane->showPage(row.helpTopic(), true);
 }

@@ -8,6 +8,7 @@
 class wxHtmlLinkEvent;
 class wxHtmlWindow;
 class wxToolBar;
+class wxSGProperty;
 
 class eHelpPanel : public eContainerPane
 {
@@ -46,4 +47,5 @@ private:
 };
 
 // What a settings grid does when its selected row changes: the help pane, when there is one, shows the row's help.
-void showSettingHelp(const wxString& helpText);
+// Without a pane the row's help is not asked for, so that its document is not parsed for nothing.
+void showSettingHelp(const wxSGProperty& row);

@@ -72,7 +72,7 @@ void eSmartGridWindow::loadSettings(ePaneSettings& settings)
         m_tree->setExpandedPaths(settings.getString(expandedKey, {}));
     m_grid->resetRows();
     if (const wxSGProperty* selected = getSelectedProperty())
-        showSettingHelp(selected->helpTopic());
+        showSettingHelp(*selected);
 }
 
 void eSmartGridWindow::refreshLiveValues()
@@ -102,7 +102,7 @@ void eSmartGridWindow::afterUndoRedo()
 void eSmartGridWindow::onSelectionChanged(wxSGEvent& event)
 {
     if (event.property)
-        showSettingHelp(event.property->helpTopic());
+        showSettingHelp(*event.property);
     debugTrace("SELECTED: %ls\n", event.property ? event.property->label : wxString{"null"});
 }
 
