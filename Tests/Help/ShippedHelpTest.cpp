@@ -42,9 +42,9 @@ std::vector<wxString> tablesOfTheDefaultDesktops()
 
 void expectWrittenHelp(const ePItem& item, const wxString& what)
 {
-    EXPECT_THAT(item.helpText.utf8_string(), HasSubstr("--")) << what;
-    EXPECT_THAT(item.helpText.utf8_string(), Not(HasSubstr("This is a"))) << what;
-    EXPECT_THAT(item.helpText.utf8_string(), Not(HasSubstr("{#"))) << what;
+    EXPECT_THAT(item.helpText().utf8_string(), HasSubstr("--")) << what;
+    EXPECT_THAT(item.helpText().utf8_string(), Not(HasSubstr("This is a"))) << what;
+    EXPECT_THAT(item.helpText().utf8_string(), Not(HasSubstr("{#"))) << what;
 }
 }
 
@@ -58,7 +58,7 @@ TEST_F(ShippedHelp, theTablesOfTheDefaultDesktopsSayWhatTheyDoHowToTuneThemAndWh
         ASSERT_TRUE(table) << path;
         expectWrittenHelp(*table, path);
         for (const char* part : {"X axis", "How to tune it", "Caution"})
-            EXPECT_THAT(table->helpText.utf8_string(), HasSubstr(part)) << path;
+            EXPECT_THAT(table->helpText().utf8_string(), HasSubstr(part)) << path;
     }
 }
 
