@@ -84,7 +84,7 @@ TEST_F(EnumerationEmitters, ChannelCellsAreNumberedFromTheBaseAndSplitBySign)
     const unsigned plain = kept([](eStorageType type) { return type == eStorageType::u8; });
     ASSERT_NE(plain, 0U);
     const auto line = [&](unsigned id, unsigned base) {
-        return "    " + upperSnakeIdentifier("LV_" + map.getChannelDef(id).id).utf8_string() + " = " +
+        return "    " + upperSnakeIdentifier("LV_" + map.getChannelDef(id).fullId).utf8_string() + " = " +
                std::to_string(id - base) + " + META_LV_U8";
     };
     const auto cells = [&](uint8_t mask, uint16_t base) {

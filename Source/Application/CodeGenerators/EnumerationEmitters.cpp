@@ -63,8 +63,8 @@ void writeChannelCellEnum(eGeneratedFile& file, const wxString& enumName, const 
             file.write("    // ----------  128 bit:\n");
         if (id == theLogMap->first32BitId)
             file.write("\n    // ----------  32 bit:\n");
-        file.write(wxString::Format("    %-50s = %i%s", upperSnakeIdentifier("LV_" + channel.id), int(id) - int(baseId),
-                                    suffix));
+        file.write(wxString::Format("    %-50s = %i%s", upperSnakeIdentifier("LV_" + channel.fullId),
+                                    int(id) - int(baseId), suffix));
     }
     file.write("\n};\n\n\n");
 }

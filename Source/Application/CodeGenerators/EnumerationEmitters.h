@@ -10,7 +10,8 @@ void writeParamListEnum(eGeneratedFile& file, const eParamList& list);
 // Every paramlist of the memory map that is marked for export, in order.
 void writeExportedParamListEnums(eGeneratedFile& file);
 
-// The identifier LV_ + the channel's id for every channel of [firstId, endId) that the device keeps, valued
-// id - baseId followed by the suffix. Bit 0 of signMask takes signed and boolean channels, bit 1 unsigned ones.
+// The identifier LV_ + the channel's full name for every channel of [firstId, endId) that the device keeps, valued
+// id - baseId followed by the suffix. The full name, because names within a group repeat across groups. Bit 0 of
+// signMask takes signed and boolean channels, bit 1 unsigned ones.
 void writeChannelCellEnum(eGeneratedFile& file, const wxString& enumName, const wxString& suffix, uint8_t signMask,
                           uint16_t firstId, uint16_t endId, uint16_t baseId);

@@ -251,7 +251,7 @@ void eMapItem::resolveChannelDefault()
 wxString eMapItem::getCTypeName() const
 {
     if (const eStructDef* structure = getStruct())
-        return structure->name;
+        return structure->id;
     const eParamList* list = getParamList();
     return list && list->resourceType == eResourceType::none ? list->name : getStorageCTypeName(storage);
 }

@@ -72,7 +72,7 @@ public:
     std::unique_ptr<wxXmlNode> createItemXml(const eInstance& holder, int depth) const;
     std::unique_ptr<wxXmlNode> createVariableXml(const eInstance& holder, int depth) const;
 
-    // Names in the firmware's C headers.
+    // Names in the firmware's C headers; a structure is named by its id.
     wxString getCTypeName() const;
     wxString getCMemberName() const;
     wxString getScaleSuffix() const;
