@@ -188,7 +188,7 @@ TEST_F(GeneratedSources, BuildWithoutWarningsAndMatchTheClientsLayout)
     writeFile("firmware/stdafx.h", precompiledHeader);
     // "logStructure.cpp" names it with a backslash, which is part of the file name here.
     writeFile("firmware/QARNO/Generated/..\\localVariables.h", localVariablesHeader);
-    ASSERT_TRUE(theSettingsStore->write("codeGeneratorFolder", tempPath("firmware/QARNO/Generated")));
+    ASSERT_TRUE(theSettingsStore->write("generatedFolder", tempPath("firmware/QARNO/Generated")));
 
     eProjectCodeGenerator().generateAll();
     EXPECT_THAT(prompter.takeMessages(), IsEmpty());

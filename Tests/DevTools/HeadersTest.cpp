@@ -135,7 +135,7 @@ TEST_F(Headers, AnOverflowingVariableAreaIsReportedAndStillWritten)
 
 TEST_F(Headers, AllFiveAreWrittenIntoTheSetFolder)
 {
-    ASSERT_TRUE(theSettingsStore->write("codeGeneratorFolder", tempPath("missing")));
+    ASSERT_TRUE(theSettingsStore->write("generatedFolder", tempPath("missing")));
     eProjectCodeGenerator().generateAll();
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("Cannot open file 'variablesStructs.h' for writing",
@@ -144,17 +144,23 @@ TEST_F(Headers, AllFiveAreWrittenIntoTheSetFolder)
                             "Cannot open file 'logStructure.h' for writing"));
 
     writeFile("generated/.keep", "");
-    ASSERT_TRUE(theSettingsStore->write("codeGeneratorFolder", tempPath("generated")));
+    ASSERT_TRUE(theSettingsStore->write("generatedFolder", tempPath("generated")));
     eProjectCodeGenerator().generateAll();
     EXPECT_THAT(prompter.takeMessages(), IsEmpty());
     for (const char* name : {"variablesStructs.h", "tablesAccessors.h", "Log.h", "logStructure.cpp", "logStructure.h"})
         EXPECT_TRUE(readFile(tempPath(wxString("generated/") + name)).ends_with("\n")) << name;
 }
 
-TEST_F(Headers, WithoutTheSettingTheFolderIsInTheDocuments)
+TEST_F(Headers, TheFirmwareExportWritesEveryGeneratedSourceIntoOneFolder)
 {
-    EXPECT_TRUE(eProjectCodeGenerator::outputFolder().EndsWith(
-        wxFileName::GetPathSeparator() + wxString("VELLIX/firmware/QARNO/Generated") + wxFileName::GetPathSeparator()));
+    writeFile("firmware/.keep", "");
+    ASSERT_TRUE(theSettingsStore->write("generatedFolder", tempPath("firmware")));
+    exportFirmwareSources();
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
+    for (const char* name : {"variablesStructs.h", "tablesAccessors.h", "Log.h", "logStructure.cpp", "logStructure.h",
+                             "logBaseBuffer.cpp", "logBaseBuffer.h", "logBaseBuffer.txt", "UberRegion.h"})
+        EXPECT_FALSE(readFile(tempPath(wxString("firmware/") + name)).empty()) << name;
+    EXPECT_THAT(readFile(tempPath("firmware/UberRegion.h")), HasSubstr("enum eUberRegion : uint8_t\n"));
 }
 
 } // namespace

@@ -16,11 +16,11 @@ struct eChannelDef;
 class eProjectCodeGenerator
 {
 public:
-    // The five files, in this order, into the folder of the "codeGeneratorFolder" setting: "variablesStructs.h",
+    // The five files, in this order, into the folder of generatedSourcePath(): "variablesStructs.h",
     // "tablesAccessors.h", "Log.h", "logStructure.cpp", "logStructure.h". A file that cannot be written is reported
     // and the others are still written.
     void generateAll() const;
-    // The folder that generateAll() writes into; it is not created.
+    // The folder that generateAll() writes into, ending in a separator; it is not created.
     static wxString outputFolder();
 
     // "variablesStructs.h": the variable area, the exported enumerations and structures, the table identifiers.
@@ -48,3 +48,7 @@ public:
     void writeStructFields(eGeneratedFile& file, const std::vector<const eMapItem*>& list, size_t first, size_t end,
                            int fillerBytes, const wxString& indent) const;
 };
+
+// Everything that the firmware build takes from the description: the five files above, the log base buffer and
+// "UberRegion.h", into one folder.
+void exportFirmwareSources();

@@ -13,6 +13,7 @@
 #include "Model/Tables/MapTable.h"
 
 #include <deque>
+#include <functional>
 
 // A top-level scope: a run of the memory map's variables and a run of its tables.
 struct eMapScope
@@ -75,6 +76,9 @@ public:
     // The tables and the uberBuffer's index must be bound again afterwards: checkUnpackTables(), postOpenProject().
     void copyDeviceImageToWorking();
     uint16_t getProjectXorLogCrc() const;
+    // For firmware developers: runs the writers of the other generated sources, then writes "UberRegion.h" beside
+    // them, into the folder of generatedSourcePath().
+    void generateUberRegionHeader(const std::function<void()>& writeGeneratedSources) const;
 
     bool isChannelLogged(int channel) const;
     // 0x8800, with profile two's frequency code in bits 4-7 and profile one's in bits 0-3.
