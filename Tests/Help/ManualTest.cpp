@@ -19,6 +19,7 @@
 #include <set>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
 namespace
@@ -207,4 +208,41 @@ TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
     const wxTreeItemId selected = window->GetTreeCtrl()->GetSelection();
     ASSERT_TRUE(selected.IsOk());
     EXPECT_EQ(window->GetTreeCtrl()->GetItemText(selected), "Lambda target Table 1");
+}
+
+namespace
+{
+wxToolBar* toolBarWithHelp(wxWindow* window)
+{
+    if (auto* bar = dynamic_cast<wxToolBar*>(window); bar && bar->FindById(wxID_HELP))
+        return bar;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (wxToolBar* found = toolBarWithHelp(child))
+            return found;
+    }
+    return nullptr;
+}
+}
+
+TEST_F(Manual, theHelpToolOfAPaneOpensItsPage)
+{
+    const std::pair<ePaneId, const char*> panes[] = {
+        {{paneType::table, "ignition/angle/base1"}, "Ignition Angle Table 1"},
+        {{paneType::longTermFuelTrimTable, {}}, "Long term fuel trim table"},
+        {{paneType::scope, {}}, "Scope"},
+        {{paneType::projectTree, {}}, "Project Tree"},
+    };
+    for (const auto& [id, topic] : panes)
+    {
+        wxToolBar* bar = toolBarWithHelp(&openPane<eContainerPane>(id.type, id.path));
+        ASSERT_TRUE(bar) << topic;
+        wxCommandEvent click{wxEVT_TOOL, wxID_HELP};
+        click.SetEventObject(bar);
+        bar->ProcessWindowEvent(click);
+        EXPECT_EQ(theHelpManual().getTopic(), topic);
+        ASSERT_TRUE(theHelpManual().frame());
+        EXPECT_TRUE(theHelpManual().frame()->IsShown()) << topic;
+        theHelpManual().frame()->Hide();
+    }
 }

@@ -22,6 +22,9 @@ namespace
 constexpr int designedWidth = 884;
 constexpr int designedHeight = 635;
 constexpr int defaultsHeight = 100;
+// Of the width: the tree, and the markup with its preview.
+constexpr int treeShare = 3;
+constexpr int editingShare = 5;
 
 const char* const cheatSheetLines[] = {
     "## header",
@@ -91,7 +94,8 @@ eHelpEditor::eHelpEditor(wxWindow* parent)
                             wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                             wxDefaultValidator,
                             "treeCtrl"};
-    row->Add(m_tree, 1, wxEXPAND | wxALL, 5);
+    // Wide enough for a long name with its "*" a few levels down.
+    row->Add(m_tree, treeShare, wxEXPAND | wxALL, 5);
     auto* inner = new wxBoxSizer{wxHORIZONTAL};
     auto* editing = new wxBoxSizer{wxVERTICAL};
     m_markupEditor = new wxTextCtrl{this,
@@ -117,7 +121,7 @@ eHelpEditor::eHelpEditor(wxWindow* parent)
     inner->Add(editing, 1, wxEXPAND);
     m_htmlView = new wxHtmlWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow"};
     inner->Add(m_htmlView, 1, wxEXPAND | wxALL, 5);
-    row->Add(inner, 3, wxEXPAND);
+    row->Add(inner, editingShare, wxEXPAND);
     column->Add(row, 1, wxEXPAND);
     SetSizer(column);
 

@@ -184,6 +184,8 @@ void eTableWindow::onTool(wxCommandEvent& event)
         theFuelTrims->clearLtftData();
     else if (tool == toolTransferTrims)
         transferLtftToVe(m_tab->config().table());
+    else
+        return event.Skip(); // The Help tool is the pane's.
     refreshValues();
 }
 
