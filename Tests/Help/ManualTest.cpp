@@ -17,6 +17,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <wx/dialog.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
@@ -245,4 +246,22 @@ TEST_F(Manual, theHelpToolOfAPaneOpensItsPage)
         EXPECT_TRUE(theHelpManual().frame()->IsShown()) << topic;
         theHelpManual().frame()->Hide();
     }
+}
+
+TEST_F(Manual, theManualOpenedFromAModalDialogTakesInputWhileTheDialogRuns)
+{
+    wxDialog dialog{theMainFrame.get(), wxID_ANY, "New Number"};
+    bool navigationHidden = false;
+    withModalDialog([&] { dialog.ShowModal(); },
+                    [&](wxDialog& running) {
+                        showHelpTopic(&running, running.GetTitle());
+                        wxHtmlHelpWindow* window = theHelpManual().controller()->GetHelpWindow();
+                        // The tool bar's first tool shows and hides the contents.
+                        wxToolBar* bar = window->GetToolBar();
+                        clickAt(bar, {bar->GetToolSize().x / 2 + bar->GetMargins().x, bar->GetClientSize().y / 2});
+                        navigationHidden = !window->GetSplitterWindow()->IsSplit();
+                        running.EndModal(wxID_CANCEL);
+                    });
+    EXPECT_EQ(theHelpManual().getTopic(), "Number");
+    EXPECT_TRUE(navigationHidden);
 }

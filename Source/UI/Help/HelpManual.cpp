@@ -3,6 +3,7 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Trace.h"
+#include "Platform/IndependentWindow.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
@@ -20,6 +21,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -30,6 +32,7 @@ constexpr int defaultHeight = 720;
 // Below this the contents tree and the index have no room for their scroll bars.
 constexpr int minimumWidth = 480;
 constexpr int minimumHeight = 360;
+constexpr int contentsWidth = 320;
 
 // The system's types may name .htm files "application/xhtml+xml", which the HTML views would show as source. The
 // manual's pages are UTF-8.
@@ -161,6 +164,8 @@ void eHelpManual::initialise()
     m_frame = new wxFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, size};
     m_frame->SetMinClientSize(wxSize{minimumWidth, minimumHeight});
     setWindowIcon(m_frame);
+    // F1 in a modal dialog opens the manual beside it, to be read while the dialog stays open.
+    keepUsableBesideModalDialogs(*m_frame);
     m_frame->CentreOnScreen();
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto())
@@ -181,6 +186,9 @@ void eHelpManual::initialise()
     sizer->Add(window, 1, wxEXPAND);
     m_frame->SetSizer(sizer);
     m_frame->Layout();
+    // Room for the names of the tables in the contents, but most of it for the page.
+    if (wxSplitterWindow* splitter = window->GetSplitterWindow(); splitter && splitter->IsSplit())
+        splitter->SetSashPosition(std::min(window->FromDIP(contentsWidth), window->GetClientSize().x * 2 / 5));
     sizeNotebookPages(window);
     const wxLogNull quiet;
     if (!m_controller->AddBook(wxFileName{helpBookPath()}))
