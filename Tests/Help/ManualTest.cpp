@@ -255,6 +255,8 @@ TEST_F(Manual, theManualOpenedFromAModalDialogTakesInputWhileTheDialogRuns)
     withModalDialog([&] { dialog.ShowModal(); },
                     [&](wxDialog& running) {
                         showHelpTopic(&running, running.GetTitle());
+                        // Placed by the window manager, and in front.
+                        showAndActivate(theHelpManual().frame());
                         wxHtmlHelpWindow* window = theHelpManual().controller()->GetHelpWindow();
                         // The tool bar's first tool shows and hides the contents.
                         wxToolBar* bar = window->GetToolBar();
