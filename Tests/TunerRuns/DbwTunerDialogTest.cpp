@@ -17,7 +17,7 @@ class DbwTunerDialog : public eDbwRunTest
 
 TEST_F(DbwTunerDialog, ShowsARunFromStartToSuccess)
 {
-    auto* dialog = new eDbwTunerDialog{nullptr};
+    auto* dialog = new eDBWTunerDialog{nullptr};
     showAndActivate(dialog);
     EXPECT_LE(dialog->GetSize().y, getWorkAreaLimit().y) << "it fits the screen";
     EXPECT_EQ(dialog->startButton().GetLabel(), "&START");

@@ -14,8 +14,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/statbox.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -24,8 +22,6 @@
 
 namespace
 {
-constexpr int border = 5;
-constexpr int startId = 1000;
 constexpr int chartHeight = 170;
 constexpr int chartLeastHeight = 100;
 constexpr int logHeight = 100;
@@ -50,34 +46,17 @@ void setSliderIfChanged(wxSlider* slider, int value)
 }
 } // namespace
 
-eDbwTunerDialog::eDbwTunerDialog(wxWindow* parent)
-    : wxDialog{parent,
-               wxID_ANY,
-               "DBW throttle and throttle position calibration",
-               wxDefaultPosition,
-               wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
+eDBWTunerDialog::eDBWTunerDialog(wxWindow* parent)
+    : eDBWTunerDialogBase{parent, wxID_ANY, "DBW throttle and throttle position calibration"}
 {
-    buildLayout();
+    m_progress->SetRange(progressRange);
+    m_apply->SetLabel("Apply");
     const wxColour mainColour = theSettings->getGraphColour(2);
     const wxColour checkColour = theSettings->getGraphColour(3);
     m_chart->setMainColour(mainColour);
     m_chart->setCheckColour(checkColour);
     m_mainLabel->SetForegroundColour(mainColour);
     m_checkLabel->SetForegroundColour(checkColour);
-
-    Bind(wxEVT_CHAR_HOOK, &eDbwTunerDialog::onCharHook, this);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_controller->onClose(); });
-    m_throttle->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_controller->onThrottleChoice(m_throttle->GetSelection());
-        relayout();
-    });
-    m_start->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_controller->onStartButton();
-        relayout();
-    });
-    m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_controller->onApply(); });
-    m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_controller->onCancel(); });
 
     m_controller = std::make_unique<eDbwTunerController>(*this);
     fitToScreen();
@@ -100,163 +79,20 @@ eDbwTunerDialog::eDbwTunerDialog(wxWindow* parent)
     });
 }
 
-eDbwTunerDialog::~eDbwTunerDialog()
+eDBWTunerDialog::~eDBWTunerDialog()
 {
     // The logic ends first: it puts the unit back and may still write to the log.
     m_controller.reset();
 }
 
-void eDbwTunerDialog::buildLayout()
-{
-    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
-    m_body->SetScrollRate(0, 10);
-    m_bodySizer = new wxBoxSizer{wxVERTICAL};
-    wxWindow* body = m_body;
-    const auto text = [&](const wxString& label) { return new wxStaticText{body, wxID_ANY, label}; };
-    const auto bold = [&](const wxString& label) {
-        wxStaticText* control = text(label);
-        control->SetFont(control->GetFont().Bold());
-        return control;
-    };
-    const auto separator = [&] {
-        m_bodySizer->Add(new wxStaticLine{body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    };
-    const wxSizerFlags cell = wxSizerFlags().CenterVertical();
-
-    auto* choiceRow = new wxBoxSizer{wxHORIZONTAL};
-    choiceRow->Add(text("Choose throttle:"), wxSizerFlags(cell).Border(wxRIGHT, border));
-    m_throttle = new wxChoice{body, wxID_ANY};
-    m_throttle->Append("Throttle 1");
-    m_throttle->Append("Throttle 2");
-    m_throttle->SetSelection(0);
-    m_throttle->SetMinSize({400, -1});
-    choiceRow->Add(m_throttle, cell);
-    m_bodySizer->Add(choiceRow, wxSizerFlags().Border(wxALL, border));
-    separator();
-
-    m_bodySizer->Add(bold("Position sensor:"), wxSizerFlags().Border(wxLEFT | wxTOP, border));
-    auto* sensor = new wxFlexGridSizer{4, border, 2 * border};
-    sensor->AddGrowableCol(2, 1);
-    sensor->AddSpacer(0);
-    sensor->Add(text("Resource:"), cell);
-    sensor->AddSpacer(0);
-    m_voltageHeader = text("Voltage:");
-    sensor->Add(m_voltageHeader, cell);
-    const auto signalRow = [&](wxStaticText*& label, const wxString& name, wxStaticText*& input, wxSlider*& slider,
-                               wxStaticText*& value) {
-        label = bold(name);
-        sensor->Add(label, cell);
-        input = text("Analog input 11");
-        input->SetMinSize({150, -1});
-        sensor->Add(input, cell);
-        slider = new wxSlider{body, wxID_ANY, 0, 0, 5000};
-        slider->Enable(false);
-        sensor->Add(slider, wxSizerFlags(cell).Expand());
-        value = text("4.45 [V]");
-        value->SetMinSize({110, -1});
-        sensor->Add(value, cell);
-    };
-    signalRow(m_mainLabel, "Main signal:", m_mainInput, m_mainSlider, m_mainValue);
-    signalRow(m_checkLabel, "Check signal:", m_checkInput, m_checkSlider, m_checkValue);
-    const auto valueRow = [&](const wxString& name, wxStaticText*& value, const wxString& initial) {
-        sensor->Add(text(name), cell);
-        value = text(initial);
-        sensor->Add(value, cell);
-        sensor->AddSpacer(0);
-        sensor->AddSpacer(0);
-    };
-    valueRow("Position:", m_position, "- - - [%]");
-    valueRow("Status:", m_status, "- - -");
-    m_bodySizer->Add(sensor, wxSizerFlags().Expand().Border(wxALL, border));
-    m_chart = new eTpsChart{body};
-    m_chart->SetMinSize({-1, chartHeight});
-    m_bodySizer->Add(m_chart, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    separator();
-
-    m_bodySizer->Add(bold("  Throttle:"), wxSizerFlags().Border(wxLEFT | wxTOP, border));
-    auto* drive = new wxFlexGridSizer{4, border, 2 * border};
-    drive->AddGrowableCol(2, 1);
-    drive->AddSpacer(0);
-    drive->Add(text("Resource:"), cell);
-    drive->AddSpacer(0);
-    drive->AddSpacer(0);
-    drive->Add(text("Output:"), cell);
-    m_output = text("H-bridge #1");
-    m_output->SetMinSize({150, -1});
-    drive->Add(m_output, cell);
-    drive->AddSpacer(0);
-    drive->AddSpacer(0);
-    m_dutyLabel = text("Duty cycle:");
-    drive->Add(m_dutyLabel, cell);
-    drive->AddSpacer(0);
-    m_dutySlider = new wxSlider{body, wxID_ANY, 0, -1000, 1000};
-    m_dutySlider->Enable(false);
-    drive->Add(m_dutySlider, wxSizerFlags(cell).Expand());
-    m_dutyValue = text("-100.0 [%]");
-    m_dutyValue->SetMinSize({110, -1});
-    drive->Add(m_dutyValue, cell);
-    drive->Add(text("DBW Target:"), cell);
-    drive->AddSpacer(0);
-    m_targetSlider = new wxSlider{body, wxID_ANY, 0, 0, 1000};
-    m_targetSlider->Enable(false);
-    drive->Add(m_targetSlider, wxSizerFlags(cell).Expand());
-    m_targetValue = text("0.0 [%]");
-    drive->Add(m_targetValue, cell);
-    m_bodySizer->Add(drive, wxSizerFlags().Expand().Border(wxALL, border));
-    separator();
-
-    auto* box = new wxStaticBoxSizer{wxVERTICAL, body};
-    wxWindow* boxWindow = box->GetStaticBox();
-    m_info = new wxStaticText{boxWindow, wxID_ANY, "Press the START button to begin the calibration process..."};
-    box->Add(m_info, wxSizerFlags().Border(wxALL, border));
-    auto* runRow = new wxBoxSizer{wxHORIZONTAL};
-    m_start = new wxButton{boxWindow, startId, "&START"};
-    runRow->Add(m_start, wxSizerFlags().Top().Border(wxRIGHT, 2 * border));
-    auto* progress = new wxFlexGridSizer{2, border, 2 * border};
-    progress->AddGrowableCol(1, 1);
-    m_progressLabel = new wxStaticText{boxWindow, wxID_ANY, "Progress:"};
-    progress->Add(m_progressLabel, cell);
-    m_progress = new wxGauge{boxWindow, wxID_ANY, progressRange};
-    progress->Add(m_progress, wxSizerFlags(cell).Expand());
-    m_stageLabel = new wxStaticText{boxWindow, wxID_ANY, "Stage:"};
-    progress->Add(m_stageLabel, cell);
-    m_stage = new wxStaticText{boxWindow, wxID_ANY, "1.1. TPS - Start"};
-    progress->Add(m_stage, cell);
-    progress->Add(new wxStaticText{boxWindow, wxID_ANY, "Sub:"}, cell);
-    m_sub = new wxGauge{boxWindow, wxID_ANY, 100};
-    progress->Add(m_sub, wxSizerFlags(cell).Expand());
-    runRow->Add(progress, wxSizerFlags(1).Expand());
-    box->Add(runRow, wxSizerFlags().Expand().Border(wxALL, border));
-    m_bodySizer->Add(box, wxSizerFlags().Expand().Border(wxALL, border));
-
-    m_log = new wxTextCtrl{
-        body, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2};
-    m_log->SetMinSize({-1, logHeight});
-    m_bodySizer->Add(m_log, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
-    m_body->SetSizer(m_bodySizer);
-
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    sizer->Add(m_body, wxSizerFlags(1).Expand());
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_apply = new wxButton{this, wxID_OK, "Apply"};
-    m_cancel = new wxButton{this, wxID_CANCEL};
-    buttons->AddButton(m_apply);
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
-    sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    SetEscapeId(wxID_NONE);
-    SetAffirmativeId(wxID_NONE);
-}
-
-void eDbwTunerDialog::relayout()
+void eDBWTunerDialog::relayout()
 {
     m_bodySizer->Layout();
     m_body->FitInside();
     Layout();
 }
 
-void eDbwTunerDialog::fitToScreen()
+void eDBWTunerDialog::fitToScreen()
 {
     // As tall as the content where the screen has room, the log taking what is left; scrolling where it has not.
     const int frame = GetSize().y - GetClientSize().y;
@@ -284,19 +120,47 @@ void eDbwTunerDialog::fitToScreen()
     fitDialogToContent(this, true);
 }
 
-void eDbwTunerDialog::onCharHook(wxKeyEvent& event)
+void eDBWTunerDialog::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() != WXK_ESCAPE)
         return event.Skip();
     m_controller->onEscapeKey();
 }
 
-const wxString& eDbwTunerDialog::infoText() const
+void eDBWTunerDialog::OnClose(wxCloseEvent& /*event*/)
+{
+    // The logic closes the window once it has put the unit back.
+    m_controller->onClose();
+}
+
+void eDBWTunerDialog::OnThrottleChoice(wxCommandEvent& /*event*/)
+{
+    m_controller->onThrottleChoice(m_throttle->GetSelection());
+    relayout();
+}
+
+void eDBWTunerDialog::OnStart(wxCommandEvent& /*event*/)
+{
+    m_controller->onStartButton();
+    relayout();
+}
+
+void eDBWTunerDialog::OnCancel(wxCommandEvent& /*event*/)
+{
+    m_controller->onCancel();
+}
+
+void eDBWTunerDialog::OnApply(wxCommandEvent& /*event*/)
+{
+    m_controller->onApply();
+}
+
+const wxString& eDBWTunerDialog::infoText() const
 {
     return m_infoText;
 }
 
-void eDbwTunerDialog::setInfoText(const wxString& text, eTunerTextStyle style)
+void eDBWTunerDialog::setInfoText(const wxString& text, eTunerTextStyle style)
 {
     if (text == m_infoText && m_info->GetLabel() == text)
         return;
@@ -311,27 +175,27 @@ void eDbwTunerDialog::setInfoText(const wxString& text, eTunerTextStyle style)
     m_info->GetParent()->Layout();
 }
 
-void eDbwTunerDialog::setButtons(const eTunerButtons& buttons)
+void eDBWTunerDialog::setButtons(const eTunerButtons& buttons)
 {
     applyTunerButtons(*m_start, *m_apply, *m_cancel, buttons);
 }
 
-void eDbwTunerDialog::setThrottleChoiceEnabled(bool enabled)
+void eDBWTunerDialog::setThrottleChoiceEnabled(bool enabled)
 {
     m_throttle->Enable(enabled);
 }
 
-void eDbwTunerDialog::selectThrottle(int index)
+void eDBWTunerDialog::selectThrottle(int index)
 {
     m_throttle->SetSelection(index);
 }
 
-void eDbwTunerDialog::setStageText(const wxString& text)
+void eDBWTunerDialog::setStageText(const wxString& text)
 {
     setLabelIfChanged(m_stage, text);
 }
 
-void eDbwTunerDialog::showProgressRows(bool shown)
+void eDBWTunerDialog::showProgressRows(bool shown)
 {
     for (wxWindow* window : {static_cast<wxWindow*>(m_progressLabel), static_cast<wxWindow*>(m_progress),
                              static_cast<wxWindow*>(m_stageLabel), static_cast<wxWindow*>(m_stage)})
@@ -339,12 +203,12 @@ void eDbwTunerDialog::showProgressRows(bool shown)
     relayout();
 }
 
-void eDbwTunerDialog::setProgress(int value)
+void eDBWTunerDialog::setProgress(int value)
 {
     m_progress->SetValue(std::clamp(value, 0, m_progress->GetRange()));
 }
 
-void eDbwTunerDialog::setSubProgress(int value)
+void eDBWTunerDialog::setSubProgress(int value)
 {
     if (value < 0)
         m_sub->Pulse();
@@ -352,7 +216,7 @@ void eDbwTunerDialog::setSubProgress(int value)
         m_sub->SetValue(std::clamp(value, 0, m_sub->GetRange()));
 }
 
-void eDbwTunerDialog::appendLog(const wxString& text, eTunerLogStyle style)
+void eDBWTunerDialog::appendLog(const wxString& text, eTunerLogStyle style)
 {
     wxTextAttr attributes;
     wxFont font = m_log->GetFont();
@@ -377,12 +241,12 @@ void eDbwTunerDialog::appendLog(const wxString& text, eTunerLogStyle style)
     m_log->ShowPosition(m_log->GetLastPosition());
 }
 
-void eDbwTunerDialog::clearLog()
+void eDBWTunerDialog::clearLog()
 {
     m_log->Clear();
 }
 
-void eDbwTunerDialog::showLiveValues(const eDbwLiveValues& values)
+void eDBWTunerDialog::showLiveValues(const eDbwLiveValues& values)
 {
     setLabelIfChanged(m_mainValue, values.mainText);
     setSliderIfChanged(m_mainSlider, values.mainSlider);
@@ -396,19 +260,19 @@ void eDbwTunerDialog::showLiveValues(const eDbwLiveValues& values)
     setSliderIfChanged(m_targetSlider, values.targetSlider);
 }
 
-void eDbwTunerDialog::showDutyCycle(double percent)
+void eDBWTunerDialog::showDutyCycle(double percent)
 {
     setLabelIfChanged(m_dutyValue, wxString::Format("%.1f [%%]", percent));
     setSliderIfChanged(m_dutySlider, static_cast<int>(std::lround(percent * 10)));
 }
 
-void eDbwTunerDialog::setDutyCycleEnabled(bool enabled)
+void eDBWTunerDialog::setDutyCycleEnabled(bool enabled)
 {
     m_dutyLabel->Enable(enabled);
     m_dutyValue->Enable(enabled);
 }
 
-void eDbwTunerDialog::showSensorSetup(const eDbwSensorSetup& setup)
+void eDBWTunerDialog::showSensorSetup(const eDbwSensorSetup& setup)
 {
     setLabelIfChanged(m_mainInput, setup.mainInputName);
     setLabelIfChanged(m_checkInput, setup.checkInputName);
@@ -426,12 +290,12 @@ void eDbwTunerDialog::showSensorSetup(const eDbwSensorSetup& setup)
     m_chart->setCheckCurve(setup.checkCurve, true);
 }
 
-eITpsChartView& eDbwTunerDialog::chart()
+eITpsChartView& eDBWTunerDialog::chart()
 {
     return *m_chart;
 }
 
-void eDbwTunerDialog::closeTuner()
+void eDBWTunerDialog::closeTuner()
 {
     // Never inside the handler that asked: the modal run ends once it has returned.
     CallAfter([this] {
@@ -444,6 +308,6 @@ void runDbwTuner(wxWindow* parent)
 {
     if (!theCommManager->prepareRealtimeRecording())
         return;
-    eDbwTunerDialog dialog{parent};
+    eDBWTunerDialog dialog{parent};
     dialog.ShowModal();
 }

@@ -3,28 +3,18 @@
 // `eDbwTunerController`, which it forwards its buttons, its close box and the Escape key to.
 #pragma once
 
+#include "UI/Tuners/DbwTunerDialogBase.h"
 #include "UI/Tuners/DbwTunerView.h"
-
-#include <wx/dialog.h>
 
 #include <memory>
 
 class eDbwTunerController;
-class eTpsChart;
-class wxBoxSizer;
-class wxButton;
-class wxChoice;
-class wxGauge;
-class wxScrolledWindow;
-class wxSlider;
-class wxStaticText;
-class wxTextCtrl;
 
-class eDbwTunerDialog : public wxDialog, public eIDbwTunerView
+class eDBWTunerDialog : public eDBWTunerDialogBase, public eIDbwTunerView
 {
 public:
-    explicit eDbwTunerDialog(wxWindow* parent);
-    ~eDbwTunerDialog() override;
+    explicit eDBWTunerDialog(wxWindow* parent);
+    ~eDBWTunerDialog() override;
 
     eDbwTunerController& controller() { return *m_controller; }
     eTpsChart& tpsChart() { return *m_chart; }
@@ -51,42 +41,16 @@ public:
     void closeTuner() override;
 
 private:
-    void buildLayout();
+    void OnCharHook(wxKeyEvent& event) override;
+    void OnClose(wxCloseEvent& event) override;
+    void OnThrottleChoice(wxCommandEvent& event) override;
+    void OnStart(wxCommandEvent& event) override;
+    void OnCancel(wxCommandEvent& event) override;
+    void OnApply(wxCommandEvent& event) override;
+
     void fitToScreen();
     void relayout();
-    void onCharHook(wxKeyEvent& event);
 
-    wxScrolledWindow* m_body = nullptr;
-    wxBoxSizer* m_bodySizer = nullptr;
-    wxChoice* m_throttle = nullptr;
-    wxStaticText* m_voltageHeader = nullptr;
-    wxStaticText* m_mainLabel = nullptr;
-    wxStaticText* m_mainInput = nullptr;
-    wxSlider* m_mainSlider = nullptr;
-    wxStaticText* m_mainValue = nullptr;
-    wxStaticText* m_checkLabel = nullptr;
-    wxStaticText* m_checkInput = nullptr;
-    wxSlider* m_checkSlider = nullptr;
-    wxStaticText* m_checkValue = nullptr;
-    wxStaticText* m_position = nullptr;
-    wxStaticText* m_status = nullptr;
-    eTpsChart* m_chart = nullptr;
-    wxStaticText* m_dutyLabel = nullptr;
-    wxStaticText* m_output = nullptr;
-    wxSlider* m_dutySlider = nullptr;
-    wxStaticText* m_dutyValue = nullptr;
-    wxSlider* m_targetSlider = nullptr;
-    wxStaticText* m_targetValue = nullptr;
-    wxStaticText* m_info = nullptr;
-    wxButton* m_start = nullptr;
-    wxStaticText* m_progressLabel = nullptr;
-    wxGauge* m_progress = nullptr;
-    wxStaticText* m_stageLabel = nullptr;
-    wxStaticText* m_stage = nullptr;
-    wxGauge* m_sub = nullptr;
-    wxTextCtrl* m_log = nullptr;
-    wxButton* m_apply = nullptr;
-    wxButton* m_cancel = nullptr;
     wxString m_infoText;
     std::unique_ptr<eDbwTunerController> m_controller;
 };

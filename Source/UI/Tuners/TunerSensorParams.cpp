@@ -182,27 +182,32 @@ eTunerSensorParams::eTunerSensorParams(const wxString& variableName, const wxStr
 }
 
 eTunerSensorParams::eTunerSensorParams(const eBound& bound, const wxString& variableName, const wxString& channelName)
-    : checkSignal{*bound.structure, bound.instance, "sensors/" + variableName}, m_instance{bound.instance},
-      m_mainInput{*bound.structure, bound.instance, "mainInput", "sensors/" + variableName},
-      m_main0PercVoltage{*bound.structure, bound.instance, "main0PercVoltage", "sensors/" + variableName},
-      m_main100PercVoltage{*bound.structure, bound.instance, "main100PercVoltage", "sensors/" + variableName},
-      m_mainValidVoltageMin{*bound.structure, bound.instance, "mainValidVoltageMin", "sensors/" + variableName},
-      m_mainValidVoltageMax{*bound.structure, bound.instance, "mainValidVoltageMax", "sensors/" + variableName}
+    : checkSignal{*bound.structure, bound.instance, "sensors/" + variableName},
+      m_instance{bound.instance}, m_main{bindMainSignal(*bound.structure, bound.instance, "sensors/" + variableName)}
 {
     if (bound.structure->findField("throttlesType"))
         m_throttlesType.emplace(*bound.structure, bound.instance, "throttlesType", "sensors/" + variableName);
     m_diagnostics = &theLogMap->getChannelDef(theLogMap->findChannel("sensors/" + channelName + "/diagnostics"));
 }
 
+eTunerSensorParams::eMainSignal eTunerSensorParams::bindMainSignal(const eStructDef& structure,
+                                                                   const eInstance& instance, const wxString& path)
+{
+    return {{structure, instance, "mainInput", path},
+            {structure, instance, "main0PercVoltage", path},
+            {structure, instance, "main100PercVoltage", path},
+            {structure, instance, "mainValidVoltageMin", path},
+            {structure, instance, "mainValidVoltageMax", path}};
+}
+
 bool eTunerSensorParams::setMainSignalCalibration(double at0, double at100, double validMin, double validMax) const
 {
-    m_main0PercVoltage.setValue(at0);
-    m_main100PercVoltage.setValue(at100);
-    m_mainValidVoltageMin.setValue(validMin);
-    m_mainValidVoltageMax.setValue(validMax);
+    m_main.at0.setValue(at0);
+    m_main.at100.setValue(at100);
+    m_main.validMin.setValue(validMin);
+    m_main.validMax.setValue(validMax);
     ePacketBuilder builder;
-    for (const eTunerField* field :
-         {&m_main0PercVoltage, &m_main100PercVoltage, &m_mainValidVoltageMin, &m_mainValidVoltageMax})
+    for (const eTunerField* field : {&m_main.at0, &m_main.at100, &m_main.validMin, &m_main.validMax})
         field->prepare(builder);
     return sendTunerPacket(builder);
 }
@@ -210,8 +215,7 @@ bool eTunerSensorParams::setMainSignalCalibration(double at0, double at100, doub
 bool eTunerSensorParams::restoreMainSignalDefaults() const
 {
     ePacketBuilder builder;
-    for (const eTunerField* field :
-         {&m_main0PercVoltage, &m_main100PercVoltage, &m_mainValidVoltageMin, &m_mainValidVoltageMax})
+    for (const eTunerField* field : {&m_main.at0, &m_main.at100, &m_main.validMin, &m_main.validMax})
     {
         field->resetToDefault();
         field->prepare(builder);

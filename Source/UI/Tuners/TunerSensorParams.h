@@ -91,13 +91,13 @@ public:
     // "tps0" and "tps1" with channels "tps1" and "tps2", or "aps" with "aps". Throws eMissingSymbol.
     eTunerSensorParams(const wxString& variableName, const wxString& channelName);
 
-    int mainInput() const { return m_mainInput.raw(); }
-    wxString mainInputName() const { return m_mainInput.valueName(); }
+    int mainInput() const { return m_main.input.raw(); }
+    wxString mainInputName() const { return m_main.input.valueName(); }
     bool isMainInputS65Can() const { return mainInput() == s65CanInput; }
-    double main0PercVoltage() const { return m_main0PercVoltage.value(); }
-    double main100PercVoltage() const { return m_main100PercVoltage.value(); }
-    double mainValidVoltageMin() const { return m_mainValidVoltageMin.value(); }
-    double mainValidVoltageMax() const { return m_mainValidVoltageMax.value(); }
+    double main0PercVoltage() const { return m_main.at0.value(); }
+    double main100PercVoltage() const { return m_main.at100.value(); }
+    double mainValidVoltageMin() const { return m_main.validMin.value(); }
+    double mainValidVoltageMax() const { return m_main.validMax.value(); }
     bool setMainSignalCalibration(double at0, double at100, double validMin, double validMax) const;
     bool restoreMainSignalDefaults() const;
     // The main signal's, then the check signal's, in two packets. False when either was not acknowledged.
@@ -126,11 +126,18 @@ protected:
     eInstance m_instance;
 
 private:
-    eTunerField m_mainInput;
-    eTunerField m_main0PercVoltage;
-    eTunerField m_main100PercVoltage;
-    eTunerField m_mainValidVoltageMin;
-    eTunerField m_mainValidVoltageMax;
+    // The main signal's input, its voltages at 0 % and at 100 % and its valid window.
+    struct eMainSignal
+    {
+        eTunerField input;
+        eTunerField at0;
+        eTunerField at100;
+        eTunerField validMin;
+        eTunerField validMax;
+    };
+    static eMainSignal bindMainSignal(const eStructDef& structure, const eInstance& instance, const wxString& path);
+
+    eMainSignal m_main;
     const eChannelDef* m_diagnostics = nullptr;
     std::optional<eTunerField> m_throttlesType;
 };
