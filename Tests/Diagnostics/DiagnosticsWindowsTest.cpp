@@ -7,6 +7,7 @@
 #include "UI/Sensors/Obd2ErrorList.h"
 #include "UI/Sensors/OutputTesterDialog.h"
 
+#include <thread>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 
@@ -207,15 +208,24 @@ TEST_F(Obd2ErrorList, readsTheErrorMemoryEveryFifthRefreshAndClearsIt)
     EXPECT_EQ(cell(0, 2), "-");
     receiveFrames(80);
     refreshTimes(4);
-    EXPECT_EQ(cell(0, 2), "-") << "not yet";
+    EXPECT_FALSE(pane->isReading()) << "not yet";
     refreshTimes(1);
+    EXPECT_EQ(cell(0, 2), "-") << "the rows change once the read has ended";
+    pane->finishRead();
     EXPECT_EQ(cell(0, 2), "P0117");
     EXPECT_EQ(cell(0, 3), "1");
     EXPECT_NE(cell(0, 6), "-");
 
+    pane->onDownload();
+    while (pane->isReading())
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
     pane->onClear();
     EXPECT_EQ(cell(0, 2), "P0117") << "until the next read";
+    refreshTimes(1);
+    EXPECT_EQ(pane->memory().area(), eObd2Area{})
+        << "a read that ended before the clear does not bring the records back";
     refreshTimes(5);
+    pane->finishRead();
     EXPECT_EQ(cell(0, 2), "-");
     EXPECT_EQ(cell(0, 3), "0");
     EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
@@ -225,11 +235,15 @@ TEST_F(Obd2ErrorList, aFailedManualReadOrClearSaysSoAndTheAutomaticReadStaysSile
 {
     receiveFrames(80);
     pane->onDownload();
+    pane->finishRead();
     ASSERT_EQ(cell(0, 2), "P0117");
     device()->setPluggedIn(false);
     refreshTimes(5);
+    EXPECT_TRUE(pane->isReading()) << "the GUI thread does not wait while the transport tries again";
+    pane->finishRead();
     EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
     pane->onDownload();
+    pane->finishRead();
     pane->onClear();
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("The OBD2 errors could not be read from the device.",
                                                      "The OBD2 errors could not be cleared on the device."));

@@ -13,13 +13,16 @@ eObd2Memory::eResult eObd2Memory::download()
     if (theCommThread->holdsAdapterLock())
         return eResult::busy;
     eObd2Area received{};
-    {
-        const eAdapterLock lock;
-        if (!theTransport->requestBuffer(obd2::buffer, received, obd2::offset))
-            return eResult::failed;
-    }
+    if (!readArea(received))
+        return eResult::failed;
     m_area = received;
     return eResult::done;
+}
+
+bool eObd2Memory::readArea(eObd2Area& area)
+{
+    const eAdapterLock lock;
+    return theTransport->requestBuffer(obd2::buffer, area, obd2::offset);
 }
 
 eObd2Memory::eResult eObd2Memory::clear()
@@ -37,5 +40,6 @@ eObd2Memory::eResult eObd2Memory::clear()
     if (!deviceLink().sendPacket(builder))
         return eResult::failed;
     m_area = zeroes;
+    ++m_clears;
     return eResult::done;
 }

@@ -26,7 +26,14 @@ public:
     eResult download();
     // Zeroes the unit's records and the image. On failure the image keeps what it had.
     eResult clear();
+    // How often the records were cleared: a read that began before the last clear shows what is gone.
+    unsigned clears() const { return m_clears; }
+
+    // Reads the 512 bytes into `area` under the adapter lock, on any thread. False when they did not all arrive.
+    static bool readArea(eObd2Area& area);
+    void takeOver(const eObd2Area& area) { m_area = area; }
 
 private:
     eObd2Area m_area{};
+    unsigned m_clears = 0;
 };

@@ -11,6 +11,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -165,28 +166,36 @@ void eOBD2ErrorListWindow::rebuildList()
 
 void eOBD2ErrorListWindow::refreshLiveValues()
 {
+    showRead(m_reader.collect(m_memory));
     if (++m_ticks < ticksPerDownload)
         return;
     m_ticks = 0;
     if (deviceLink().isConnected())
-        download(true);
+        m_reader.start(m_memory);
 }
 
 void eOBD2ErrorListWindow::onDownload()
 {
-    download(false);
-}
-
-void eOBD2ErrorListWindow::download(bool quiet)
-{
-    const eObd2Memory::eResult result = m_memory.download();
-    if (result == eObd2Memory::eResult::done)
-        decodeRecords();
-    else if (quiet)
-        return;
-    else if (result == eObd2Memory::eResult::notConnected)
+    // A read under way serves; its outcome is told.
+    if (m_reader.start(m_memory) == eObd2Memory::eResult::notConnected)
         showMessageBox(notConnected, wxOK);
     else
+        m_readWanted = true;
+}
+
+void eOBD2ErrorListWindow::finishRead()
+{
+    showRead(m_reader.finish(m_memory));
+}
+
+void eOBD2ErrorListWindow::showRead(std::optional<eObd2Memory::eResult> result)
+{
+    if (!result)
+        return;
+    const bool told = std::exchange(m_readWanted, false);
+    if (*result == eObd2Memory::eResult::done)
+        decodeRecords();
+    else if (told)
         showMessageBox("The OBD2 errors could not be read from the device.", wxOK | wxICON_WARNING);
 }
 

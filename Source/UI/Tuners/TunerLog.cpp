@@ -40,3 +40,9 @@ void eTunerLog::clearLog()
     Thaw();
     Refresh();
 }
+
+void eTunerLog::showStart()
+{
+    SetInsertionPoint(0);
+    ShowPosition(0);
+}

@@ -20,6 +20,8 @@ public:
     // "\r\n" and "\n\r" are one line break. The log scrolls to its end.
     void append(const wxString& text, const eTunerLogFormat& format = {});
     void clearLog();
+    // Scrolls back to the first line, where a log that introduces the tuner starts.
+    void showStart();
 };
 
 // The tuners' colours: red (255, 0, 0), green (0, 160, 0), orange (255, 95, 31), blue (0, 0, 255).

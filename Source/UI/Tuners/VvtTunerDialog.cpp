@@ -187,6 +187,11 @@ eVVTTunerDialog::eVVTTunerDialog(wxWindow* parent) : eVVTTunerDialogBase{parent}
     showProgress(false);
     fitLogToScreen();
     m_startButton->SetFocus();
+    // The log opens on its warning and the tuner's description, not on their last line.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        CallAfter([this] { m_log->showStart(); });
+    });
 }
 
 // The log takes what height the screen leaves, up to its designed height.
@@ -340,8 +345,10 @@ void eVVTTunerDialog::OnClose(wxCloseEvent& event)
 
 void eVVTTunerDialog::OnCamshaftChoice(wxCommandEvent& /*event*/)
 {
-    if (m_calibration)
-        m_calibration->selectCamshaft(m_camshaftChoice->GetSelection());
+    if (!m_calibration)
+        return;
+    m_calibration->selectCamshaft(m_camshaftChoice->GetSelection());
+    m_log->showStart();
 }
 
 void eVVTTunerDialog::OnStart(wxCommandEvent& /*event*/)

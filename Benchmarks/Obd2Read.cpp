@@ -1,0 +1,64 @@
+// How long the OBD2 error list's automatic read holds the GUI thread, against the 40 ms in which the unit sends the
+// next log frame: with the unit answering, and with the unit unplugged, where the read waits for the transport to
+// give up.
+#include "Bench.h"
+#include "Core/CoreObjects.h"
+#include "Core/Diagnostics/Obd2Reader.h"
+#include "Platform/Clock.h"
+#include "Support/ConnectedTest.h"
+#include "Support/Windows/Display.h"
+#include "UI/wx/ControlObjects.h"
+
+#include <thread>
+
+namespace
+{
+constexpr double framePeriodSeconds = 0.040;
+constexpr int answeredReads = 20;
+
+// The GUI thread's time for one read: starting it, and the refresh ticks that look for its end until they find it.
+double guiSecondsForOneRead(eObd2Memory& memory)
+{
+    eObd2Reader reader;
+    uint64_t start = getPerfCounter();
+    if (reader.start(memory) != eObd2Memory::eResult::done)
+        throw std::runtime_error("The read did not start.");
+    double busy = getElapsedSeconds(start);
+    for (;;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        start = getPerfCounter();
+        const bool ended = reader.collect(memory).has_value();
+        busy += getElapsedSeconds(start);
+        if (ended)
+            return busy;
+    }
+}
+
+template <bool unplugged>
+double measure()
+{
+    startToolkit();
+    const eSandbox sandbox;
+    const eControlObjects controls;
+    const eModelObjects model;
+    loadShippedDescription();
+    eTestBus simulator;
+    const eCoreObjects core;
+    if (!connectClient())
+        throw std::runtime_error("The client did not connect.");
+    eObd2Memory memory;
+    if (unplugged)
+    {
+        simulator.unit(0)->setPluggedIn(false);
+        return guiSecondsForOneRead(memory) / framePeriodSeconds;
+    }
+    double longest = 0;
+    for (int read = 0; read < answeredReads; ++read)
+        longest = std::max(longest, guiSecondsForOneRead(memory));
+    return longest / framePeriodSeconds;
+}
+
+const eBenchmark answering{"obd2-read", 0.25, measure<false>};
+const eBenchmark unplugged{"obd2-read-unplugged", 0.25, measure<true>};
+} // namespace
