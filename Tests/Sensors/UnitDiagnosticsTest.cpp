@@ -1,4 +1,4 @@
-#include "Core/Diagnostics/Obd2Memory.h"
+#include "Core/Diagnostics/Obd2Reader.h"
 #include "Core/Diagnostics/OutputTestSession.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Simulator/DiagnosticsMemory.h"
@@ -146,4 +146,28 @@ TEST_F(UnitDiagnostics, aFailedReadOrClearLeavesTheRecordsThatWereRead)
     EXPECT_EQ(memory.area(), read);
     EXPECT_EQ(memory.clear(), eObd2Memory::eResult::failed);
     EXPECT_EQ(memory.area(), read);
+}
+
+TEST_F(UnitDiagnostics, theReaderReadsTheRecordsBesideTheLiveLogAndTakesOverOnlyAWholeRead)
+{
+    eObd2Memory memory;
+    eObd2Reader reader;
+    receiveFrames(80);
+    ASSERT_EQ(reader.start(memory), eObd2Memory::eResult::done);
+    EXPECT_EQ(reader.start(memory), eObd2Memory::eResult::busy) << "one read at a time";
+    receiveFrames(5); // The receive thread polls the unit meanwhile.
+    EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::done);
+    const eObd2Area read = memory.area();
+    EXPECT_EQ(decodeObd2Record(0, memory.record(0)).troubleCode, "P0117");
+    EXPECT_EQ(reader.collect(memory), std::nullopt) << "told once";
+
+    device()->setPluggedIn(false);
+    ASSERT_EQ(reader.start(memory), eObd2Memory::eResult::done);
+    EXPECT_TRUE(reader.isReading()) << "the caller does not wait while the transport tries again";
+    EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::failed);
+    EXPECT_EQ(memory.area(), read);
+
+    theCommManager->setConnected(false);
+    EXPECT_EQ(reader.start(memory), eObd2Memory::eResult::notConnected);
+    EXPECT_FALSE(reader.isReading());
 }

@@ -4,6 +4,7 @@
 #include "Core/Communication.h"
 #include "Model/Log/LogStore.h"
 #include "UI/Panes/ChildrenManager.h"
+#include "UI/wx/DialogHelpers.h"
 
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
@@ -14,6 +15,12 @@ namespace
 constexpr int reservedHeight = 400;
 constexpr int noteBorder = 30;
 constexpr int gap = 10; // Around the column.
+constexpr int topSpace = 50;
+// On a low screen, such as 1920 x 1080 at twice the scale.
+constexpr int lowScreenNoteBorder = 8;
+constexpr int lowScreenTopSpace = 8;
+// The frame's height before the window manager has drawn it.
+constexpr int captionHeight = 40;
 
 // The user's choices, kept until the program ends.
 eOutputTestValues& rememberedValues()
@@ -39,7 +46,8 @@ std::vector<ePropertyChoice> fixed(const wxString& label)
 }
 } // namespace
 
-eTestOutputsDialog::eTestOutputsDialog(wxWindow* parent) : eBaseEditorDialog{parent, "Test Outputs", reservedHeight}
+eTestOutputsDialog::eTestOutputsDialog(wxWindow* parent)
+    : eBaseEditorDialog{parent, "Test Outputs", reservedHeight}, m_noteBorder{noteBorder}
 {
     m_session.emplace(*theCommManager, *theLogStore, rememberedValues(), eOutputTester::readConfiguration());
     m_session->onProgress = [this] { showProgress(); };
@@ -80,12 +88,14 @@ void eTestOutputsDialog::reserveRoom()
     m_progressText->SetLabel("Test in progress: Sequence: 200/200, index: 16/16");
     m_progressText->Show();
     fitAndCentre();
+    if (GetSizer()->GetMinSize().y > getWorkAreaLimit().y - captionHeight)
+        tightenForLowScreen();
 
     setNote(
         eOutputTester{eOutputTester::eConfiguration{.users = {{outputTest::firstBridge, {}}}}}
             .rows({.category = static_cast<int>(eOutputCategory::hbridge), .output = {0, 0, outputTest::firstHalfA}})
             .note);
-    const int noteWidth = m_noteText->GetMinSize().x + 2 * noteBorder + 2 * gap;
+    const int noteWidth = m_noteText->GetMinSize().x + 2 * m_noteBorder + 2 * gap;
     if (GetClientSize().x < noteWidth)
         SetClientSize(noteWidth, GetClientSize().y);
 
@@ -134,7 +144,7 @@ void eTestOutputsDialog::addRows()
     m_inputA.initBool("Input A", &values.inputA);
     m_inputB.initBool("Input B", &values.inputB);
 
-    addSpacer(50);
+    addSpacer(topSpace);
     addProperty(&m_category);
     for (int category = 1; category < outputCategoryCount; ++category)
         addProperty(&m_output[category]);
@@ -212,13 +222,29 @@ void eTestOutputsDialog::setNote(const wxString& note)
 }
 
 // The dialog grows for a note or the progress line that does not fit, and never shrinks, so that it does not jump.
+// It never grows past the screen's bottom.
 void eTestOutputsDialog::growToContent()
 {
     wxSize size = GetClientSize();
     size.IncTo(GetSizer()->GetMinSize());
+    size.DecTo(getWorkAreaLimit() - wxSize{0, captionHeight});
+    size.IncTo(GetClientSize());
     if (size != GetClientSize())
         SetClientSize(size);
     Layout();
+}
+
+// The rows of a group of injectors and the progress line under them do not fit the screen with the designed spaces:
+// the space above the rows and around the texts shrinks.
+void eTestOutputsDialog::tightenForLowScreen()
+{
+    wxSizer* column = m_noteText->GetContainingSizer();
+    if (wxSizerItem* top = column->GetItem(size_t{0}); top && top->IsSpacer())
+        top->AssignSpacer(0, lowScreenTopSpace);
+    m_noteBorder = lowScreenNoteBorder;
+    for (wxWindow* text : {static_cast<wxWindow*>(m_noteText), static_cast<wxWindow*>(m_progressText)})
+        column->GetItem(text)->SetBorder(m_noteBorder);
+    fitDialogToContent(this, true, GetClientSize().x);
 }
 
 void eTestOutputsDialog::showProgress()

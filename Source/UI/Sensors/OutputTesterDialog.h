@@ -35,6 +35,7 @@ private:
     void updateRows();
     void showProgress();
     void growToContent();
+    void tightenForLowScreen();
     void setNote(const wxString& note);
 
     std::optional<eOutputTestSession> m_session;
@@ -58,6 +59,7 @@ private:
 
     wxStaticText* m_noteText = nullptr;
     wxStaticText* m_progressText = nullptr;
+    int m_noteBorder; // Less on a screen too low for the designed spacing.
     bool m_closing = false;
 };
 
