@@ -1,6 +1,6 @@
-// How long the OBD2 error list's automatic read holds the GUI thread, against the 40 ms in which the unit sends the
-// next log frame: with the unit answering, and with the unit unplugged, where the read waits for the transport to
-// give up.
+// The longest that the GUI thread waits while the OBD2 error list's automatic read is under way, against the 40 ms in
+// which the unit sends the next log frame: with the unit answering, and with the unit unplugged, where the read waits
+// for the transport to give up.
 #include "Bench.h"
 #include "Core/CoreObjects.h"
 #include "Core/Diagnostics/Obd2Reader.h"
@@ -16,22 +16,24 @@ namespace
 constexpr double framePeriodSeconds = 0.040;
 constexpr int answeredReads = 20;
 
-// The GUI thread's time for one read: starting it, and the refresh ticks that look for its end until they find it.
-double guiSecondsForOneRead(eObd2Memory& memory)
+// The longest that the GUI thread is held during one read: starting it, and the refresh and communication ticks
+// that go on meanwhile (they draw the live log and the status bar) until the read's end is found.
+double longestGuiSecondsDuringOneRead(eObd2Memory& memory)
 {
     eObd2Reader reader;
     uint64_t start = getPerfCounter();
     if (reader.start(memory) != eObd2Memory::eResult::done)
         throw std::runtime_error("The read did not start.");
-    double busy = getElapsedSeconds(start);
+    double longest = getElapsedSeconds(start);
     for (;;)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
         start = getPerfCounter();
+        theCommManager->tick();
         const bool ended = reader.collect(memory).has_value();
-        busy += getElapsedSeconds(start);
+        longest = std::max(longest, getElapsedSeconds(start));
         if (ended)
-            return busy;
+            return longest;
     }
 }
 
@@ -51,11 +53,11 @@ double measure()
     if (unplugged)
     {
         simulator.unit(0)->setPluggedIn(false);
-        return guiSecondsForOneRead(memory) / framePeriodSeconds;
+        return longestGuiSecondsDuringOneRead(memory) / framePeriodSeconds;
     }
     double longest = 0;
     for (int read = 0; read < answeredReads; ++read)
-        longest = std::max(longest, guiSecondsForOneRead(memory));
+        longest = std::max(longest, longestGuiSecondsDuringOneRead(memory));
     return longest / framePeriodSeconds;
 }
 

@@ -3,8 +3,10 @@
 #include "CAN/BrannocConnector.h"
 #include "Common/Product.h"
 #include "Common/Prompter.h"
+#include "Common/ScopeExit.h"
 #include "Common/Trace.h"
 #include "Core/Adapters.h"
+#include "Core/CommThread.h"
 #include "Core/Communication.h"
 #include "Core/UsbNotifications.h"
 #include "Model/DeviceLink.h"
@@ -208,8 +210,11 @@ void eAdapterLink::waitForReadQueueEmpty()
 
 wxString eAdapterLink::getAdapterStatusText()
 {
-    const eAdapterLock lock;
-    return theAdapters->current().getStatusText();
+    if (!theCommThread->tryLockAdapter())
+        return m_statusText;
+    const eScopeExit unlock{[] { theCommThread->unlockAdapter(); }};
+    m_statusText = theAdapters->current().getStatusText();
+    return m_statusText;
 }
 
 void eAdapterLink::setCanbusListener(eICanbusListener* listener)

@@ -45,6 +45,8 @@ public:
     void setListenOnlyAllAdapters(bool on);
     void flushAdapter(bool once);
     void waitForReadQueueEmpty();
+    // Asked at every tick. While another thread holds the adapter (a read that waits for a unit which stopped
+    // answering), the text read last is given rather than waiting.
     wxString getAdapterStatusText();
     // Null for none. Only the Brannoc adapter calls a listener.
     void setCanbusListener(eICanbusListener* listener);
@@ -56,4 +58,5 @@ private:
     std::unique_ptr<eUsbNotifications> m_notifications;
     bool m_adapterLost = false;
     bool m_adapterProbed = false;
+    wxString m_statusText; // As last read.
 };

@@ -74,6 +74,15 @@ void eCommThread::lockAdapter()
         m_lockOwner = std::this_thread::get_id();
 }
 
+bool eCommThread::tryLockAdapter()
+{
+    if (!m_adapterLock.try_lock())
+        return false;
+    if (m_lockDepth++ == 0)
+        m_lockOwner = std::this_thread::get_id();
+    return true;
+}
+
 void eCommThread::unlockAdapter()
 {
     if (--m_lockDepth == 0)

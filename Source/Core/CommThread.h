@@ -21,6 +21,8 @@ public:
     // Every exchange on the bus happens under this lock. It nests, and is taken before the queue's.
     void lockAdapter();
     void unlockAdapter();
+    // False, at once, when another thread holds it.
+    bool tryLockAdapter();
 
     // Whether the calling thread is inside an exchange.
     bool holdsAdapterLock() const { return m_lockOwner == std::this_thread::get_id(); }
