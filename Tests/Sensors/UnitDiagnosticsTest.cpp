@@ -155,6 +155,10 @@ TEST_F(UnitDiagnostics, theReaderReadsTheRecordsBesideTheLiveLogAndTakesOverOnly
     receiveFrames(80);
     ASSERT_EQ(reader.start(memory), eObd2Memory::eResult::done);
     EXPECT_EQ(reader.start(memory), eObd2Memory::eResult::busy) << "one read at a time";
+    {
+        const eAdapterLock lock;
+        EXPECT_EQ(eObd2Reader{}.start(memory), eObd2Memory::eResult::busy) << "not inside another exchange";
+    }
     receiveFrames(5); // The receive thread polls the unit meanwhile.
     EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::done);
     const eObd2Area read = memory.area();

@@ -1,5 +1,6 @@
 #include "Core/Diagnostics/Obd2Reader.h"
 
+#include "Core/CommThread.h"
 #include "Model/DeviceLink.h"
 #include "Platform/Process.h"
 
@@ -11,7 +12,9 @@ eObd2Reader::~eObd2Reader()
 
 eObd2Memory::eResult eObd2Reader::start(const eObd2Memory& memory)
 {
-    if (m_thread.joinable())
+    // Nor while this thread is inside another exchange: a buffer download behind a progress dialog pumps the timers
+    // that call this, and the read would run between its steps.
+    if (m_thread.joinable() || theCommThread->holdsAdapterLock())
         return eObd2Memory::eResult::busy;
     if (!deviceLink().isConnected())
         return eObd2Memory::eResult::notConnected;

@@ -18,7 +18,8 @@ public:
     eObd2Reader(const eObd2Reader&) = delete;
     eObd2Reader& operator=(const eObd2Reader&) = delete;
 
-    // On the GUI thread. Starts a read for `memory` unless one is under way (`busy`) or no unit is connected.
+    // On the GUI thread. Starts a read for `memory` unless one is under way or this thread holds the adapter (`busy`),
+    // or no unit is connected.
     eObd2Memory::eResult start(const eObd2Memory& memory);
     // A read is under way; one that has ended waits to be collected.
     bool isReading() const { return m_thread.joinable() && !m_ended; }
