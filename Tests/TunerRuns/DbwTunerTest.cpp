@@ -162,7 +162,9 @@ TEST_F(DbwTunerRollback, EachWayARunEndsBadlyPutsTheUsersSettingsBack)
             row.unit(throttle());
         {
             eDbwTunerController tuner{view};
+            const eCheckPoints userCurve = view.setup.checkCurve;
             tuner.onStartButton();
+            view.setup = {};
             if (row.atState != 0)
             {
                 run(tuner, [&] { return tuner.state() == row.atState || !tuner.isCalibrating(); });
@@ -175,6 +177,7 @@ TEST_F(DbwTunerRollback, EachWayARunEndsBadlyPutsTheUsersSettingsBack)
             EXPECT_THAT(view.log, HasSubstr(row.says));
             EXPECT_THAT(view.log, testing::Not(HasSubstr("SUCCESSFUL")));
             expectAsBefore(tuner);
+            EXPECT_EQ(view.setup.checkCurve, userCurve) << "the chart shows the curve that is back";
             EXPECT_EQ(theUndoHistory->count(), steps) << "the run took back its own step";
         }
         throttle().engineRunning = false;

@@ -1206,6 +1206,8 @@ void eDbwTunerController::restoreLastProject()
     run.deleteBackup();
     m_runs.pop_back();
     m_runInProgress = false;
+    // The chart and the names show the calibration that is back, not what the run left drawn.
+    showSensorSetup();
     m_session.listen(true);
 }
 

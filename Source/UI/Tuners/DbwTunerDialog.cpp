@@ -90,6 +90,13 @@ void eDBWTunerDialog::relayout()
     m_bodySizer->Layout();
     m_body->FitInside();
     Layout();
+    // Where the body scrolls, its end stays in view: the run's box and the last lines of the log, which grow as the
+    // progress rows come and go.
+    int unitX = 0;
+    int unitY = 0;
+    m_body->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY > 0 && m_body->GetVirtualSize().y > m_body->GetClientSize().y)
+        m_body->Scroll(-1, (m_body->GetVirtualSize().y - m_body->GetClientSize().y + unitY - 1) / unitY);
 }
 
 void eDBWTunerDialog::fitToScreen()
