@@ -2,6 +2,7 @@
 
 #include "Application/Application.h"
 #include "Application/Splash.h"
+#include "Application/Tests/TestRunner.h"
 #include "Common/CommonObjects.h"
 #include "Common/Lz.h"
 #include "Common/Paths.h"
@@ -92,6 +93,7 @@ int MyApp::OnRun()
 int MyApp::OnExit()
 {
     releaseHelpManual();
+    releaseTestRunner();
     m_objects.reset();
     releaseKeyboardPalettes();
     return 0;

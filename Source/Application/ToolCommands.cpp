@@ -7,6 +7,7 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Platform/Desktop.h"
+#include "UI/DevTools/MemoryReport.h"
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Dialogs/OptionsDialog.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -60,6 +61,8 @@ void addToolCommands(eCommandTable& commands)
                   .fixedKey = fixedKey::capture,
                   .developerOnly = true},
                  OnCaptureSelectedChild);
+    commands.add({.id = command::memoryReport, .label = "&Memory report..."},
+                 [] { eMemoryReportDialog{theMainFrame.get()}.ShowModal(); });
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
     commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);
     commands.add({.id = command::about, .label = "&About", .action = eKEY_GLOBAL_ABOUT},

@@ -76,7 +76,7 @@ int eMessageBox::answerOf(int buttonId, long style)
 eMessageBox::eMessageBox(wxWindow* parent, const eMessage& message)
     : wxDialog(parent, wxID_ANY, captionOf(message), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | (parent ? 0 : wxSTAY_ON_TOP)),
-      m_text(message.text), m_kind(kindOf(message.style))
+      m_text(message.text), m_kind(kindOf(message.style)), m_style(message.style)
 {
     // Without a parent it has no program's icon to take over.
     if (!parent)

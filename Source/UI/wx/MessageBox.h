@@ -28,8 +28,10 @@ public:
 
     const wxString& text() const { return m_text; }
     eKind kind() const { return m_kind; }
+    long style() const { return m_style; } // As asked for: buttons and icon.
 
 private:
     wxString m_text;
     eKind m_kind;
+    long m_style;
 };

@@ -1,0 +1,257 @@
+#include "UI/DevTools/MemoryDump.h"
+
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Description/StructDef.h"
+#include "Model/Image/MemoryMap.h"
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include <cmath>
+
+namespace
+{
+
+const wxColour structureHeadingColour{255, 255, 128};
+
+wxString number(int value)
+{
+    return wxString::Format("%d", value);
+}
+
+bool isTextStorage(eStorageType type)
+{
+    using enum eStorageType;
+    return type == string8 || type == string16 || type == string32 || type == name;
+}
+
+std::vector<wxString> layoutCells(const eMapItem& item)
+{
+    return {item.id,
+            item.typeName,
+            item.unit,
+            number(item.getStorageSize()),
+            number(item.offset),
+            dividerText(item.getDivider())};
+}
+
+eMemoryDumpRow variableRow(const eMapItem& item)
+{
+    std::vector<wxString> cells = layoutCells(item);
+    if (item.storage == eStorageType::structure)
+        cells.insert(cells.end(), {"struct", "struct"});
+    else if (isTextStorage(item.storage))
+        cells.insert(cells.end(), {item.getStringValueAt(), "-"});
+    else
+    {
+        const uint8_t* image = theMemoryMap->workingImage.data();
+        cells.insert(cells.end(),
+                     {number(item.getRawValue(image)), wxString::Format("%.2f", item.getScaledValue(image))});
+    }
+    cells.insert(cells.end(), {number(item.defaultRaw), number(item.min), number(item.max)});
+    return {cells};
+}
+
+eMemoryDumpRow tableRow(const eMapTable& table)
+{
+    std::vector<wxString> cells = layoutCells(table);
+    const uint8_t* block = table.block();
+    cells.insert(cells.end(), {"", "", number(table.defaultRaw), number(table.min), number(table.max),
+                               number(block ? block[1] : 0), number(block ? block[2] : 0)});
+    return {cells};
+}
+
+void addStructureRows(std::vector<eMemoryDumpRow>& rows, const eStructDef& structure)
+{
+    rows.push_back({{structure.name, "", "", number(structure.size), "", "", "", "", "", "", ""}, true});
+    for (const eMapItem& field : structure.fields)
+        rows.push_back({{"  " + field.id, field.typeName, field.unit, number(field.getStorageSize()), "-",
+                         dividerText(field.getDivider()), "-", "-", number(field.defaultRaw), number(field.min),
+                         number(field.max)}});
+}
+
+eMemoryDumpRow channelRow(const eChannelDef& channel)
+{
+    return {{channel.fullId, channel.typeName, channel.getUnitName(), number(channel.getStorageSize()),
+             number(channel.offset), dividerText(channel.getDivider()), channel.groupName, "", "", "", ""}};
+}
+
+} // namespace
+
+// Asks the rows for its texts as it draws them, so that a view of thousands of rows switches at once.
+class eMemoryDumpList : public wxListCtrl
+{
+public:
+    explicit eMemoryDumpList(wxWindow* parent)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES, wxDefaultValidator,
+                     "listCtrl")
+    {
+        m_heading.SetBackgroundColour(structureHeadingColour);
+        m_heading.SetTextColour(*wxBLACK);
+    }
+
+    void setRows(std::vector<eMemoryDumpRow> rows)
+    {
+        m_rows = std::move(rows);
+        SetItemCount(long(m_rows.size()));
+    }
+
+private:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        if (item < 0 || size_t(item) >= m_rows.size())
+            return {};
+        const std::vector<wxString>& cells = m_rows[size_t(item)].cells;
+        return column >= 0 && size_t(column) < cells.size() ? cells[size_t(column)] : wxString{};
+    }
+
+    wxItemAttr* OnGetItemAttr(long item) const override
+    {
+        const bool heading = item >= 0 && size_t(item) < m_rows.size() && m_rows[size_t(item)].structureHeading;
+        return heading ? &m_heading : nullptr;
+    }
+
+    std::vector<eMemoryDumpRow> m_rows;
+    mutable wxItemAttr m_heading;
+};
+
+wxString dividerText(double divider)
+{
+    if (divider != std::trunc(divider))
+        return wxString::Format("%.2f", divider);
+    return wxString::Format("%d", int(divider));
+}
+
+std::vector<eMemoryDumpColumn> memoryDumpColumns(eMemoryDumpView view)
+{
+    const bool tables = view == eMemoryDumpView::tables;
+    const bool structures = view == eMemoryDumpView::structures;
+    std::vector<eMemoryDumpColumn> columns = {
+        {"name", 150},
+        {"type", 150},
+        {"unit", 45},
+        {"size", tables ? 40 : 30},
+        {"offset", structures ? 0 : 45},
+        {"divider", tables ? 40 : 30},
+        {tables ? "" : "value i", tables || structures ? 0 : 50},
+        {tables ? "" : "value f", tables || structures ? 0 : 50},
+        {"default", tables ? 0 : 50},
+        {"min", 50},
+        {"max", 50},
+    };
+    if (tables)
+        columns.insert(columns.end(), {{"width", 45}, {"height", 50}});
+    return columns;
+}
+
+std::vector<eMemoryDumpRow> memoryDumpRows(eMemoryDumpView view)
+{
+    std::vector<eMemoryDumpRow> rows;
+    switch (view)
+    {
+    case eMemoryDumpView::variables:
+        for (const eMapVariable& variable : theMemoryMap->variables)
+            rows.push_back(variableRow(variable));
+        break;
+    case eMemoryDumpView::tables:
+        for (const eMapTable& table : theMemoryMap->tables)
+            rows.push_back(tableRow(table));
+        break;
+    case eMemoryDumpView::structures:
+        for (const std::unique_ptr<eStructDef>& structure : theMemoryMap->structures)
+            addStructureRows(rows, *structure);
+        break;
+    case eMemoryDumpView::channels:
+        for (const eChannelDef& channel : theLogMap->channels)
+            rows.push_back(channelRow(channel));
+        break;
+    }
+    return rows;
+}
+
+void buildFirmwareSymbols(const std::function<void()>& build)
+{
+    const int version = theMemoryMap->configurationVersion;
+    if (version != newestFirmwareConfiguration &&
+        showMessageBox(wxString::Format("Do you want to generate the symbols for version %i?\n"
+                                        "The VERSION of the Client is now %i.",
+                                        version, newestFirmwareConfiguration),
+                       wxOK | wxCANCEL | wxICON_EXCLAMATION) != wxOK)
+        return;
+    build();
+}
+
+eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> build)
+    : wxDialog(parent, wxID_ANY, "Firmware memory map", wxDefaultPosition, wxSize(800, 950),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER, "dialog"),
+      m_build(std::move(build))
+{
+    SetIcon(theIconLibrary->getIcon("table"));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT,
+                              "toolbar");
+    struct eTool
+    {
+        int id;
+        const char* label;
+        const char* help;
+        const char* icon;
+    };
+    const eTool tools[] = {
+        {idVariables, "Variables", "View variables", "variableView"},
+        {idTables, "Tables", "View tables", "tableView"},
+        {idStructures, "Structures", "View structures", "structure"},
+        {idChannels, "Log structures", "View log structures", "logCategory"},
+        {idBuild, "Build", "Build memory map", "build"},
+    };
+    for (const eTool& tool : tools)
+        m_toolBar->AddTool(tool.id, tool.label, theIconLibrary->getBundle(tool.icon), tool.help);
+    m_toolBar->Realize();
+    sizer->Add(m_toolBar, 0, wxEXPAND);
+    m_list = new eMemoryDumpList(this);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { showView(eMemoryDumpView::variables); }, idVariables);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { showView(eMemoryDumpView::tables); }, idTables);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { showView(eMemoryDumpView::structures); }, idStructures);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { showView(eMemoryDumpView::channels); }, idChannels);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { onBuild(); }, idBuild);
+    showView(eMemoryDumpView::variables);
+}
+
+void eMemoryDumpWindow::showView(eMemoryDumpView view)
+{
+    m_list->Freeze();
+    m_list->setRows({});
+    m_list->DeleteAllColumns();
+    const std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
+    for (size_t i = 0; i < columns.size(); ++i)
+        m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, FromDIP(columns[i].width));
+    m_list->setRows(memoryDumpRows(view));
+    Refresh();
+    m_list->Thaw();
+}
+
+void eMemoryDumpWindow::onBuild()
+{
+    if (m_build)
+        buildFirmwareSymbols(m_build);
+}
+
+wxListCtrl* eMemoryDumpWindow::list() const
+{
+    return m_list;
+}

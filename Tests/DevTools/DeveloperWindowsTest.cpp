@@ -1,0 +1,150 @@
+#include "UI/DevTools/MemoryDump.h"
+#include "UI/DevTools/MemoryReport.h"
+
+#include "Model/Channels/LogMap.h"
+#include "Model/Description/StructDef.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Support/ModelTest.h"
+#include "Support/TestElements.h"
+#include "Support/Windows/WindowTest.h"
+
+#include <wx/listctrl.h>
+#include <wx/toolbar.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+
+using DeveloperWindows = eWindowed<eModelTest>;
+
+const eMemoryReportRow* findRow(const std::vector<eMemoryReportRow>& rows, const wxString& name)
+{
+    const auto found = std::ranges::find(rows, name, &eMemoryReportRow::name);
+    return found == rows.end() ? nullptr : &*found;
+}
+
+long bytesOf(const wxString& text)
+{
+    long bytes = -1;
+    text.BeforeFirst(' ').ToLong(&bytes);
+    return bytes;
+}
+
+TEST_F(DeveloperWindows, TheMemoryReportCountsElementsAndTheBufferTheyFill)
+{
+    std::vector<eMemoryReportRow> rows = memoryReportRows(false);
+    EXPECT_EQ(rows.front().name, "ELEMENTS:");
+    EXPECT_TRUE(rows.front().heading);
+    int enabled = 0;
+    for (int i = 0; i < theAdapterRegistry->kindCount(); ++i)
+        enabled += theAdapterRegistry->kind(i).isEnabled();
+    const eMemoryReportRow* buffer = findRow(rows, "Universal buffer");
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->maxCount, wxString::Format("%i B", theMemoryMap->uberBufferQuota));
+    const long before = bytesOf(buffer->count);
+    EXPECT_GT(before, 0);
+    // ELEMENTS:, the kinds, the dashes, the enumeration items, a gap, BUFFERS:, the buffer.
+    const bool enumerations = theAdapterRegistry->kind(2).isEnabled();
+    EXPECT_EQ(rows.size(), size_t(enabled + 5 + (enumerations ? 1 : 0)));
+
+    ASSERT_TRUE(addNumber("n_report"));
+    const std::vector<eMemoryReportRow> after = memoryReportRows(false);
+    ASSERT_EQ(after.size(), rows.size());
+    int raised = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        long was = 0;
+        long now = 0;
+        if (rows[i].maxCount == "-" && rows[i].count.ToLong(&was) && after[i].count.ToLong(&now))
+            raised += now == was + 1 ? 1 : now == was ? 0 : 100;
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_GT(bytesOf(findRow(after, "Universal buffer")->count), before);
+}
+
+TEST_F(DeveloperWindows, TheMemoryReportDialogStripesItsRows)
+{
+    eMemoryReportDialog dialog(nullptr);
+    wxListCtrl* list = dialog.list();
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    ASSERT_GT(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetItemText(0), "ELEMENTS:");
+    EXPECT_EQ(list->GetItemBackgroundColour(0), wxColour(238, 238, 238));
+    EXPECT_NE(list->GetItemBackgroundColour(1), wxColour(238, 238, 238));
+    EXPECT_EQ(list->GetItemText(list->GetItemCount() - 1), "Universal buffer");
+}
+
+TEST_F(DeveloperWindows, TheMemoryMapHasThirteenColumnsForTablesAndElevenElsewhere)
+{
+    for (const eMemoryDumpView view :
+         {eMemoryDumpView::variables, eMemoryDumpView::structures, eMemoryDumpView::channels})
+        EXPECT_EQ(memoryDumpColumns(view).size(), 11U);
+    EXPECT_EQ(memoryDumpColumns(eMemoryDumpView::tables).size(), 13U);
+    EXPECT_EQ(memoryDumpColumns(eMemoryDumpView::structures)[4].width, 0);
+
+    EXPECT_EQ(memoryDumpRows(eMemoryDumpView::variables).size(), theMemoryMap->variables.size());
+    EXPECT_EQ(memoryDumpRows(eMemoryDumpView::tables).size(), theMemoryMap->tables.size());
+    EXPECT_EQ(memoryDumpRows(eMemoryDumpView::channels).size(), theLogMap->channels.size());
+    size_t structureRows = 0;
+    for (const std::unique_ptr<eStructDef>& structure : theMemoryMap->structures)
+        structureRows += 1 + structure->fields.size();
+    EXPECT_EQ(memoryDumpRows(eMemoryDumpView::structures).size(), structureRows);
+}
+
+TEST_F(DeveloperWindows, DividersAreWholeUnlessTheyHaveAFraction)
+{
+    EXPECT_EQ(dividerText(1.0), "1");
+    EXPECT_EQ(dividerText(0.1), "0.10");
+    EXPECT_EQ(dividerText(1000), "1000");
+}
+
+TEST_F(DeveloperWindows, AnEditedVariableShowsItsNewValue)
+{
+    eMapVariable& variable = variableAt("engine/cylindersCount");
+    const auto rowOf = [&] {
+        for (const eMemoryDumpRow& row : memoryDumpRows(eMemoryDumpView::variables))
+            if (row.cells[0] == variable.id && row.cells[4] == wxString::Format("%d", variable.offset))
+                return row.cells;
+        return std::vector<wxString>{};
+    };
+    variable.setRawValue(theMemoryMap->workingImage.data(), 6);
+    ASSERT_EQ(rowOf().size(), 11U);
+    EXPECT_EQ(rowOf()[6], "6");
+    variable.setRawValue(theMemoryMap->workingImage.data(), 8);
+    EXPECT_EQ(rowOf()[6], "8");
+    EXPECT_EQ(rowOf()[7], wxString::Format("%.2f", variable.getScaledValue(theMemoryMap->workingImage.data())));
+}
+
+TEST_F(DeveloperWindows, TheMemoryMapWindowSwitchesViewsAndBuildsWithoutAsking)
+{
+    int builds = 0;
+    auto* window = new eMemoryDumpWindow(nullptr, [&] { ++builds; });
+    EXPECT_EQ(window->GetTitle(), "Firmware memory map");
+    EXPECT_EQ(window->list()->GetColumnCount(), 11);
+    EXPECT_EQ(window->list()->GetItemCount(), long(theMemoryMap->variables.size()));
+
+    window->showView(eMemoryDumpView::tables);
+    EXPECT_EQ(window->list()->GetColumnCount(), 13);
+    window->showView(eMemoryDumpView::channels);
+    EXPECT_EQ(window->list()->GetColumnCount(), 11);
+    EXPECT_EQ(window->list()->GetItemCount(), long(theLogMap->channels.size()));
+
+    wxCommandEvent build(wxEVT_TOOL, eMemoryDumpWindow::idBuild);
+    window->GetEventHandler()->ProcessEvent(build);
+    EXPECT_EQ(builds, 1);
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
+
+    // Another version asks first, and Cancel builds nothing.
+    theMemoryMap->configurationVersion = 89;
+    prompter.answers.push_back(wxCANCEL);
+    window->GetEventHandler()->ProcessEvent(build);
+    EXPECT_EQ(builds, 1);
+    EXPECT_THAT(
+        prompter.takeMessages(),
+        ElementsAre("Do you want to generate the symbols for version 89?\nThe VERSION of the Client is now 90."));
+    window->Destroy();
+}
+
+} // namespace
