@@ -1,5 +1,6 @@
 // The shell's own entries of the Tools and Help menus.
 
+#include "Application/CodeGenerators/ProjectCodeGenerator.h"
 #include "Application/FrameCommands.h"
 #include "Application/MainMenus.h"
 #include "Application/QarnoFrame.h"
@@ -7,6 +8,7 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Platform/Desktop.h"
+#include "UI/DevTools/MemoryDump.h"
 #include "UI/DevTools/MemoryReport.h"
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Dialogs/OptionsDialog.h"
@@ -30,6 +32,12 @@ void OnOptions()
 {
     showOptionsDialog(theMainFrame.get());
     theMainFrame->Refresh();
+}
+
+void OnMemoryDump()
+{
+    eMemoryDumpWindow window(theMainFrame.get(), [] { exportFirmwareSources(); });
+    window.ShowModal();
 }
 
 void OnOnlineChangeLog()
@@ -63,6 +71,8 @@ void addToolCommands(eCommandTable& commands)
                  OnCaptureSelectedChild);
     commands.add({.id = command::memoryReport, .label = "&Memory report..."},
                  [] { eMemoryReportDialog{theMainFrame.get()}.ShowModal(); });
+    // No menu offers it.
+    commands.add(command::memoryDump, OnMemoryDump);
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
     commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);
     commands.add({.id = command::about, .label = "&About", .action = eKEY_GLOBAL_ABOUT},

@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/modalhook.h>
+#include <wx/sizer.h>
 
 #include <cmath>
 
@@ -62,6 +63,13 @@ private:
     std::function<void(eUnitTest&, eTestRunner&)> m_steps;
 };
 
+// A dialog that ends is no longer the top one once its hold spin has begun.
+void waitForTheSpin(eTestRunner& runner, wxDialog* dialog)
+{
+    while (runner.getTopDialog() == dialog)
+        runner.nop();
+}
+
 class TestRunner : public eApplicationTest
 {
 protected:
@@ -77,6 +85,9 @@ protected:
             [this](wxCommandEvent&) {
                 wxDialog dialog(theMainFrame.get(), wxID_ANY, "held");
                 m_cancel = new wxButton(&dialog, wxID_CANCEL, "Cancel");
+                auto* sizer = new wxBoxSizer(wxVERTICAL);
+                sizer->Add(m_cancel, 0, wxALL, 20);
+                dialog.SetSizerAndFit(sizer);
                 m_held = &dialog;
                 dialog.ShowModal();
                 m_held = nullptr;
@@ -184,6 +195,7 @@ TEST_F(TestRunner, AHeldDialogIsDismissedInItsSpin)
             return;
         runner.holdDialog(dialog);
         runner.clickButton(m_cancel);
+        waitForTheSpin(runner, dialog);
         // Taken by the spin: answered, not applied.
         static_cast<eStepTest&>(test).expectEqual(runner.setText(m_cancel, "x"), 0, "applied in the spin");
         static_cast<eStepTest&>(test).expectEqual(runner.dismiss(dialog, wxID_CANCEL), 1, "dismissed in the spin");
@@ -204,6 +216,7 @@ TEST_F(TestRunner, ADialogStillHeldAtTheEndIsAFailureAndTheProgramGoesOn)
             return;
         runner.holdDialog(dialog);
         runner.clickButton(m_cancel);
+        waitForTheSpin(runner, dialog);
         // A request without a window is refused, not carried out.
         runner.clickButton(nullptr);
     };

@@ -5,6 +5,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/listctrl.h>
@@ -216,7 +217,7 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> bui
     m_list = new eMemoryDumpList(this);
     sizer->Add(m_list, 1, wxEXPAND);
     SetSizer(sizer);
-    Layout();
+    scaleDialogLayout(this);
     Centre(wxBOTH);
 
     Bind(

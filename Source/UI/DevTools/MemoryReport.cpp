@@ -11,6 +11,8 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int enumerationKind = 2;
@@ -42,8 +44,8 @@ std::vector<eMemoryReportRow> memoryReportRows(bool withElementSize)
         const eAdapter& kind = theAdapterRegistry->kind(index);
         if (!kind.isEnabled())
             continue;
-        wxString label = kind.label();
-        label.Replace("&", "");
+        // The program blocks' kind has no menu label of its own.
+        wxString label = kind.plainLabel().empty() ? wxString("Program") : kind.plainLabel();
         if (index == enumerationKind)
         {
             label += enumerationMark;
@@ -93,11 +95,17 @@ eMemoryReportDialog::eMemoryReportDialog(wxWindow* parent)
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER)
 {
     listCtrl->InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, FromDIP(150));
+    // Wide enough for the longest name.
+    int nameWidth = FromDIP(150);
+    for (const eMemoryReportRow& row : memoryReportRows(false))
+        nameWidth = std::max(nameWidth, listCtrl->GetTextExtent(row.name).x + FromDIP(24));
+    listCtrl->SetColumnWidth(0, nameWidth);
     listCtrl->InsertColumn(1, "Count", wxLIST_FORMAT_RIGHT, FromDIP(80));
     listCtrl->InsertColumn(2, "Max count", wxLIST_FORMAT_RIGHT, FromDIP(80));
     if (showElementSize)
         listCtrl->InsertColumn(3, "Element size", wxLIST_FORMAT_RIGHT, FromDIP(77));
     fillList();
+    CentreOnParent(wxBOTH);
 }
 
 void eMemoryReportDialog::fillList()
