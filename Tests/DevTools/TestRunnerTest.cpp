@@ -95,6 +95,12 @@ protected:
             showDialogId);
     }
 
+    void TearDown() override
+    {
+        releaseTestRunner();
+        eApplicationTest::TearDown();
+    }
+
     // Runs the groups, answering the restore question as a user would, and returns the report.
     std::string run(std::vector<eTestGroup> groups)
     {

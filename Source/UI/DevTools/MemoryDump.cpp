@@ -66,13 +66,27 @@ eMemoryDumpRow tableRow(const eMapTable& table)
     return {cells};
 }
 
-void addStructureRows(std::vector<eMemoryDumpRow>& rows, const eStructDef& structure)
+// The structures view: each structure's heading row, then a row per field. -1 for the heading.
+std::vector<std::pair<size_t, int>> structureRowIndex()
 {
-    rows.push_back({{structure.name, "", "", number(structure.size), "", "", "", "", "", "", ""}, true});
-    for (const eMapItem& field : structure.fields)
-        rows.push_back({{"  " + field.id, field.typeName, field.unit, number(field.getStorageSize()), "-",
-                         dividerText(field.getDivider()), "-", "-", number(field.defaultRaw), number(field.min),
-                         number(field.max)}});
+    std::vector<std::pair<size_t, int>> rows;
+    for (size_t s = 0; s < theMemoryMap->structures.size(); ++s)
+    {
+        rows.emplace_back(s, -1);
+        for (size_t f = 0; f < theMemoryMap->structures[s]->fields.size(); ++f)
+            rows.emplace_back(s, int(f));
+    }
+    return rows;
+}
+
+eMemoryDumpRow structureRow(const eStructDef& structure, int fieldIndex)
+{
+    if (fieldIndex < 0)
+        return {{structure.name, "", "", number(structure.size), "", "", "", "", "", "", ""}, true};
+    const eMapItem& field = structure.fields[size_t(fieldIndex)];
+    return {{"  " + field.id, field.typeName, field.unit, number(field.getStorageSize()), "-",
+             dividerText(field.getDivider()), "-", "-", number(field.defaultRaw), number(field.min),
+             number(field.max)}};
 }
 
 eMemoryDumpRow channelRow(const eChannelDef& channel)
@@ -83,7 +97,7 @@ eMemoryDumpRow channelRow(const eChannelDef& channel)
 
 } // namespace
 
-// Asks the rows for its texts as it draws them, so that a view of thousands of rows switches at once.
+// Asks for the texts of a row as it draws it, so that a view of thousands of rows switches at once.
 class eMemoryDumpList : public wxListCtrl
 {
 public:
@@ -96,28 +110,50 @@ public:
         m_heading.SetTextColour(*wxBLACK);
     }
 
-    void setRows(std::vector<eMemoryDumpRow> rows)
+    void setView(eMemoryDumpView view)
     {
-        m_rows = std::move(rows);
-        SetItemCount(long(m_rows.size()));
+        m_view = view;
+        m_structureRows =
+            view == eMemoryDumpView::structures ? structureRowIndex() : std::vector<std::pair<size_t, int>>{};
+        m_cachedItem = -1;
+        SetItemCount(long(memoryDumpRowCount(view)));
     }
 
 private:
+    const eMemoryDumpRow& rowAt(long item) const
+    {
+        if (item != m_cachedItem)
+        {
+            if (m_view == eMemoryDumpView::structures)
+            {
+                const auto [structure, field] = m_structureRows.at(size_t(item));
+                m_cached = structureRow(*theMemoryMap->structures[structure], field);
+            }
+            else
+                m_cached = memoryDumpRow(m_view, size_t(item));
+            m_cachedItem = item;
+        }
+        return m_cached;
+    }
+
     wxString OnGetItemText(long item, long column) const override
     {
-        if (item < 0 || size_t(item) >= m_rows.size())
+        if (item < 0 || item >= GetItemCount())
             return {};
-        const std::vector<wxString>& cells = m_rows[size_t(item)].cells;
+        const std::vector<wxString>& cells = rowAt(item).cells;
         return column >= 0 && size_t(column) < cells.size() ? cells[size_t(column)] : wxString{};
     }
 
     wxItemAttr* OnGetItemAttr(long item) const override
     {
-        const bool heading = item >= 0 && size_t(item) < m_rows.size() && m_rows[size_t(item)].structureHeading;
+        const bool heading = item >= 0 && item < GetItemCount() && rowAt(item).structureHeading;
         return heading ? &m_heading : nullptr;
     }
 
-    std::vector<eMemoryDumpRow> m_rows;
+    eMemoryDumpView m_view = eMemoryDumpView::variables;
+    std::vector<std::pair<size_t, int>> m_structureRows;
+    mutable long m_cachedItem = -1;
+    mutable eMemoryDumpRow m_cached;
     mutable wxItemAttr m_heading;
 };
 
@@ -150,28 +186,40 @@ std::vector<eMemoryDumpColumn> memoryDumpColumns(eMemoryDumpView view)
     return columns;
 }
 
+size_t memoryDumpRowCount(eMemoryDumpView view)
+{
+    switch (view)
+    {
+    case eMemoryDumpView::variables: return theMemoryMap->variables.size();
+    case eMemoryDumpView::tables: return theMemoryMap->tables.size();
+    case eMemoryDumpView::structures: return structureRowIndex().size();
+    case eMemoryDumpView::channels: return theLogMap->channels.size();
+    }
+    return 0;
+}
+
+eMemoryDumpRow memoryDumpRow(eMemoryDumpView view, size_t index)
+{
+    switch (view)
+    {
+    case eMemoryDumpView::variables: return variableRow(theMemoryMap->variables.at(index));
+    case eMemoryDumpView::tables: return tableRow(theMemoryMap->tables.at(index));
+    case eMemoryDumpView::structures:
+    {
+        const auto [structure, field] = structureRowIndex().at(index);
+        return structureRow(*theMemoryMap->structures[structure], field);
+    }
+    case eMemoryDumpView::channels: return channelRow(theLogMap->channels.at(index));
+    }
+    return {};
+}
+
 std::vector<eMemoryDumpRow> memoryDumpRows(eMemoryDumpView view)
 {
     std::vector<eMemoryDumpRow> rows;
-    switch (view)
-    {
-    case eMemoryDumpView::variables:
-        for (const eMapVariable& variable : theMemoryMap->variables)
-            rows.push_back(variableRow(variable));
-        break;
-    case eMemoryDumpView::tables:
-        for (const eMapTable& table : theMemoryMap->tables)
-            rows.push_back(tableRow(table));
-        break;
-    case eMemoryDumpView::structures:
-        for (const std::unique_ptr<eStructDef>& structure : theMemoryMap->structures)
-            addStructureRows(rows, *structure);
-        break;
-    case eMemoryDumpView::channels:
-        for (const eChannelDef& channel : theLogMap->channels)
-            rows.push_back(channelRow(channel));
-        break;
-    }
+    const size_t count = memoryDumpRowCount(view);
+    for (size_t i = 0; i < count; ++i)
+        rows.push_back(memoryDumpRow(view, i));
     return rows;
 }
 
@@ -236,12 +284,25 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> bui
 void eMemoryDumpWindow::showView(eMemoryDumpView view)
 {
     m_list->Freeze();
-    m_list->setRows({});
-    m_list->DeleteAllColumns();
+    m_list->SetItemCount(0);
+    // The views share most columns: those are given their heading and width, the others added or removed.
     const std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
+    while (m_list->GetColumnCount() > int(columns.size()))
+        m_list->DeleteColumn(m_list->GetColumnCount() - 1);
     for (size_t i = 0; i < columns.size(); ++i)
-        m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, FromDIP(columns[i].width));
-    m_list->setRows(memoryDumpRows(view));
+    {
+        if (int(i) < m_list->GetColumnCount())
+        {
+            wxListItem column;
+            column.SetText(columns[i].heading);
+            column.SetWidth(FromDIP(columns[i].width));
+            column.SetAlign(wxLIST_FORMAT_LEFT);
+            m_list->SetColumn(long(i), column);
+        }
+        else
+            m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, FromDIP(columns[i].width));
+    }
+    m_list->setView(view);
     Refresh();
     m_list->Thaw();
 }

@@ -31,6 +31,9 @@ struct eMemoryDumpRow
 };
 
 std::vector<eMemoryDumpColumn> memoryDumpColumns(eMemoryDumpView view);
+size_t memoryDumpRowCount(eMemoryDumpView view);
+// Made when it is asked for, so that the window draws only the rows in sight.
+eMemoryDumpRow memoryDumpRow(eMemoryDumpView view, size_t index);
 std::vector<eMemoryDumpRow> memoryDumpRows(eMemoryDumpView view);
 
 // "%.2f" for a divider with a fractional part, else its whole number.
