@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -93,6 +94,26 @@ eMemoryDumpRow channelRow(const eChannelDef& channel)
 {
     return {{channel.fullId, channel.typeName, channel.getUnitName(), number(channel.getStorageSize()),
              number(channel.offset), dividerText(channel.getDivider()), channel.groupName, "", "", "", ""}};
+}
+
+// The designed widths are the least: a column is widened to its heading and to the widest number it can hold.
+std::vector<int> fittedWidths(const wxListCtrl& list, const std::vector<eMemoryDumpColumn>& columns)
+{
+    const int padding = list.FromDIP(12);
+    const int number = list.GetTextExtent("-2147483648").x + padding;
+    std::vector<int> widths;
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        int width = list.FromDIP(columns[i].width);
+        if (width != 0)
+        {
+            width = std::max(width, list.GetTextExtent(columns[i].heading).x + padding);
+            if (i >= 3)
+                width = std::max(width, number);
+        }
+        widths.push_back(width);
+    }
+    return widths;
 }
 
 } // namespace
@@ -286,7 +307,8 @@ void eMemoryDumpWindow::showView(eMemoryDumpView view)
     m_list->Freeze();
     m_list->SetItemCount(0);
     // The views share most columns: those are given their heading and width, the others added or removed.
-    const std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
+    std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
+    const std::vector<int> widths = fittedWidths(*m_list, columns);
     while (m_list->GetColumnCount() > int(columns.size()))
         m_list->DeleteColumn(m_list->GetColumnCount() - 1);
     for (size_t i = 0; i < columns.size(); ++i)
@@ -295,12 +317,12 @@ void eMemoryDumpWindow::showView(eMemoryDumpView view)
         {
             wxListItem column;
             column.SetText(columns[i].heading);
-            column.SetWidth(FromDIP(columns[i].width));
+            column.SetWidth(widths[i]);
             column.SetAlign(wxLIST_FORMAT_LEFT);
             m_list->SetColumn(long(i), column);
         }
         else
-            m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, FromDIP(columns[i].width));
+            m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, widths[i]);
     }
     m_list->setView(view);
     Refresh();
