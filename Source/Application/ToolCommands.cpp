@@ -69,7 +69,7 @@ void addToolCommands(eCommandTable& commands)
                   .fixedKey = fixedKey::capture,
                   .developerOnly = true},
                  OnCaptureSelectedChild);
-    commands.add({.id = command::memoryReport, .label = "&Memory report..."},
+    commands.add({.id = command::memoryReport, .label = "&Memory report...", .action = eKEY_GLOBAL_MEMORY_REPORT},
                  [] { eMemoryReportDialog{theMainFrame.get()}.ShowModal(); });
     // No menu offers it.
     commands.add(command::memoryDump, OnMemoryDump);

@@ -337,8 +337,7 @@ TEST_F(CommandSweep, WithoutDeveloperModeItsCommandsAreNeitherListedNorRun)
     EXPECT_FALSE(theCommands->knows(command::captureSelectedChild));
     EXPECT_FALSE(theMainFrame->menus().findItem(command::captureSelectedChild));
     // What this build has no handler for, and what nothing offers, is listed nowhere, though its key is kept.
-    const std::pair<int, eKey> missing[] = {{command::memoryReport, eKEY_GLOBAL_MEMORY_REPORT},
-                                            {command::setMeters, eKEY_GLOBAL_SET_METERS}};
+    const std::pair<int, eKey> missing[] = {{command::setMeters, eKEY_GLOBAL_SET_METERS}};
     for (const auto& [commandId, action] : missing)
     {
         SCOPED_TRACE(theKeyBindings->actionName(action).utf8_string());

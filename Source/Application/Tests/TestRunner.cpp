@@ -155,7 +155,7 @@ int eTestRunnerModalHook::Enter(wxDialog* dialog)
         style = own->style();
         observed = own->text();
     }
-    else if (auto* box = wxDynamicCast(dialog, wxMessageDialog))
+    else if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
     {
         style = box->GetMessageDialogStyle();
         observed = box->GetMessage();
@@ -357,12 +357,12 @@ void eTestRunner::execute(const eRequest& request, wxDialog* dialog)
     }
     case eTestTask::getTopDialog: m_result.window = m_hook.currentDialog; break;
     case eTestTask::holdDialog:
-        if (auto* held = wxDynamicCast(window, wxDialog))
+        if (auto* held = dynamic_cast<wxDialog*>(window))
             m_hook.heldDialogs.push_back(held);
         break;
     case eTestTask::dismiss:
     {
-        auto* target = wxDynamicCast(window, wxDialog);
+        auto* target = dynamic_cast<wxDialog*>(window);
         if (target && !dialog)
         {
             if (!m_hook.heldDialogs.empty() && m_hook.heldDialogs.back() == target)
@@ -383,7 +383,7 @@ void eTestRunner::execute(const eRequest& request, wxDialog* dialog)
         break;
     }
     case eTestTask::setChoiceSelection:
-        if (auto* choice = wxDynamicCast(window, wxChoice))
+        if (auto* choice = dynamic_cast<wxChoice*>(window))
             choice->SetSelection(request.int1);
         break;
     case eTestTask::checkHidden:
@@ -392,20 +392,20 @@ void eTestRunner::execute(const eRequest& request, wxDialog* dialog)
             m_result.flag = window && !window->IsShown() ? 1 : 0;
         break;
     case eTestTask::setSpinCtrlDouble:
-        if (auto* spin = wxDynamicCast(window, wxSpinCtrlDouble))
+        if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window))
             spin->SetValue(request.real);
         break;
     case eTestTask::setSpinCtrl:
-        if (auto* spin = wxDynamicCast(window, wxSpinCtrl))
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
             spin->SetValue(request.int1);
         break;
     case eTestTask::getListCtrlItem:
-        if (auto* list = wxDynamicCast(window, wxListCtrl))
+        if (auto* list = dynamic_cast<wxListCtrl*>(window))
             m_result.text = list->GetItemText(request.int1, request.int2);
         m_result.window = window;
         break;
     case eTestTask::setCheckBox:
-        if (auto* box = wxDynamicCast(window, wxCheckBox))
+        if (auto* box = dynamic_cast<wxCheckBox*>(window))
         {
             box->SetValue(request.int1 != 0);
             wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
@@ -414,7 +414,7 @@ void eTestRunner::execute(const eRequest& request, wxDialog* dialog)
         }
         break;
     case eTestTask::setText:
-        if (auto* text = wxDynamicCast(window, wxTextCtrl))
+        if (auto* text = dynamic_cast<wxTextCtrl*>(window))
             text->SetValue(request.text);
         break;
     default: break;
@@ -505,7 +505,7 @@ eProjectTreeWindow* eTestRunner::getProjectTreeWindow()
 
 wxDialog* eTestRunner::getTopDialog()
 {
-    return wxDynamicCast(processPendingTask(eTestTask::getTopDialog).window, wxDialog);
+    return dynamic_cast<wxDialog*>(processPendingTask(eTestTask::getTopDialog).window);
 }
 
 void eTestRunner::holdDialog(wxDialog* dialog)
