@@ -3,24 +3,19 @@
 #pragma once
 
 #include "Model/Sensors/ResourceAssignments.h"
+#include "UI/Sensors/AssignmentsDialogBase.h"
 
-#include <wx/dialog.h>
-
-class wxListCtrl;
-
-class eAssignedResourcesDialog : public wxDialog
+class eAssignedResourcesDialog : public eAssignedResourcesDialogBase
 {
 public:
     eAssignedResourcesDialog(wxWindow* parent, const wxString& title, const wxString& enumeration,
                              const wxString& firstColumn, eResourceType type);
 
-    wxListCtrl& list() const { return *m_list; }
+    wxListCtrl& list() const { return *listCtrl; }
 
 private:
     void fillList(eResourceType type, const wxString& enumeration);
     void addRow(const eAssignmentRow& row);
-
-    wxListCtrl* m_list;
 };
 
 class eAssignedInputsDialog : public eAssignedResourcesDialog

@@ -1,0 +1,41 @@
+#include "UI/Sensors/AssignmentsDialogBase.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+namespace
+{
+constexpr int gap = 5;
+}
+
+eAssignedResourcesDialogBase::eAssignedResourcesDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                           const wxPoint& position, const wxSize& size, long style)
+    : wxDialog{parent, id, title, position, size, style, "dialog"}
+{
+    auto* mainSizer = new wxBoxSizer{wxVERTICAL};
+
+    auto* listRow = new wxBoxSizer{wxHORIZONTAL};
+    listCtrl = new wxListCtrl{this,
+                              wxID_ANY,
+                              wxDefaultPosition,
+                              wxDefaultSize,
+                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES,
+                              wxDefaultValidator,
+                              "listCtrl"};
+    listRow->Add(listCtrl, 3, wxALL | wxEXPAND, gap);
+    mainSizer->Add(listRow, 1, wxEXPAND, gap);
+
+    auto* buttonRow = new wxBoxSizer{wxHORIZONTAL};
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(
+        new wxButton{this, wxID_OK, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"});
+    buttons->Realize();
+    buttonRow->Add(buttons, 1, wxEXPAND, gap);
+    mainSizer->Add(buttonRow, 0, wxEXPAND, gap);
+    mainSizer->Add(0, gap, 0, wxEXPAND, gap);
+
+    SetSizer(mainSizer);
+    Layout();
+    Centre(wxBOTH);
+}
