@@ -1,6 +1,9 @@
 #include "Application/Tests/UnitTest.h"
 
 #include "Application/QarnoFrame.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/BlockHandler.h"
+#include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
 
 #include <wx/thread.h>
@@ -23,28 +26,50 @@ public:
     wxString name() const override { return "UTTestAddMenu"; }
 };
 
-// The main frame takes commands while a test runs: the tree window, asked for twice, is the same one.
+// Opens the editor of a new program block from the project tree, sees that it is the editor of that kind, and
+// cancels it: the tree's new-element commands reach the block types' editors.
+template <class Editor>
+void checkNewBlockEditor(eTestRunner& runner, int type, const wxString& what)
+{
+    constexpr int patience = 200; // Requests, each one pass of the GUI thread.
+    eProjectTreeWindow* tree = runner.getProjectTreeWindow();
+    if (!tree)
+        return runner.logFailure("no project tree window");
+    runner.customCommand(tree, eProjectTreeWindow::firstNewElementId + theAdapterRegistry->kindCount() + type);
+    wxDialog* dialog = nullptr;
+    for (int i = 0; i < patience && !dialog; ++i)
+        dialog = runner.getTopDialog();
+    if (!dialog)
+        return runner.logFailure("no editor opened for a new " + what);
+    if (!dynamic_cast<Editor*>(dialog))
+        runner.logFailure("the editor of a new " + what + " is '" + dialog->GetTitle() + "'");
+    runner.holdDialog(dialog);
+    runner.simulateChar(WXK_ESCAPE, wxMOD_NONE);
+    for (int i = 0; i < patience && runner.getTopDialog() == dialog; ++i)
+        runner.nop();
+    if (!runner.dismiss(dialog, wxID_CANCEL))
+        runner.logFailure("the editor of a new " + what + " did not close on Escape");
+}
+
 class eUTNumberEditorDialog : public eUnitTest
 {
 public:
     void run(eTestRunner& testRunner) override
     {
         eUnitTest::run(testRunner);
-        eProjectTreeWindow* first = getProjectTreeWindow();
-        waitIdle(2);
-        expectEqual(first != nullptr && first == getProjectTreeWindow(), 1, "the same project tree window");
+        checkNewBlockEditor<eNumberEditorDialog>(testRunner, blockType::number, "number");
     }
     wxString name() const override { return "UTNumberEditorDialog"; }
 };
 
-// No dialog is left open by the tests before it.
 class eUTFunctionEditorDialog : public eUnitTest
 {
 public:
     void run(eTestRunner& testRunner) override
     {
         eUnitTest::run(testRunner);
-        expectEqual(runner().getTopDialog() == nullptr, 1, "no dialog open");
+        checkNewBlockEditor<eFunctionEditorDialog>(testRunner, blockType::logical, "logical function");
+        expectEqual(runner().getTopDialog() == nullptr, 1, "no dialog left open");
     }
     wxString name() const override { return "UTFunctionEditorDialog"; }
 };
