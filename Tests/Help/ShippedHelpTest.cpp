@@ -66,7 +66,8 @@ TEST_F(ShippedHelp, theSettingsATunerMeetsFirstHaveWrittenHelp)
 {
     for (const char* path : {"engine/rpmLimiter/targetBase", "engine/rpm", "engine/efficiencyLoad", "fuel/lambdaTarget",
                              "fuel/rail1/injSetup/deadTime", "ignition/angle/lock", "trigger/firstTriggerAngle",
-                             "trigger/primary/pattern", "trigger/secondary/pattern"})
+                             "trigger/primary/pattern", "trigger/secondary/pattern", "sensors/map/sensor/calibration",
+                             "sensors/clt/calibration", "sensors/lambda0", "ignition/coils/controlMethod"})
     {
         const ePItem* item = theProjectStructure->findItemByPath(path);
         ASSERT_TRUE(item) << path;
