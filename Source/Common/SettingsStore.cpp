@@ -31,6 +31,19 @@ wxString eSettingsStore::read(const wxString& name, const wxString& fallback) co
 bool eSettingsStore::write(const wxString& name, const wxString& value)
 {
     m_values->Write(name, value);
+    return save();
+}
+
+bool eSettingsStore::remove(const wxString& name)
+{
+    if (!m_values->HasEntry(name))
+        return true;
+    m_values->DeleteEntry(name, false);
+    return save();
+}
+
+bool eSettingsStore::save()
+{
     if (!createFolders(wxFileName(m_path).GetPath()))
         return false;
     eSafeFile file(m_path, eFileAccess::ownerOnly);

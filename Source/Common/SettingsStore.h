@@ -20,8 +20,12 @@ public:
 
     // False when the file could not be saved; the value then holds until the program ends.
     bool write(const wxString& name, const wxString& value);
+    // False when the file could not be saved.
+    bool remove(const wxString& name);
 
 private:
+    bool save();
+
     wxString m_path;
     std::unique_ptr<wxFileConfig> m_values;
 };
