@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace SmallDevice;
 
@@ -136,12 +137,16 @@ wxString streamValueText(const eTSDescriptor& descriptor, const eTSStreamItem& i
         const uint8_t plain = item.plainType();
         return enumValueText(descriptor, item.detail, raw, plain == s8Type || plain == s16Type || plain == s32Type);
     }
+    // Called for every item of every frame on the bus: formatted without the wide-character printf.
     const double value = streamPhysicalValue(item, raw);
+    char text[64];
     if (item.detail <= maxDecimals)
-        return wxString::Format("%.*f", static_cast<int>(item.detail), value);
-    if (item.detail == hexPrecision)
-        return wxString::Format("%04X", static_cast<uint32_t>(saturate<int64_t>(std::trunc(value))));
-    return wxString::Format("%f", value);
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(item.detail), value);
+    else if (item.detail == hexPrecision)
+        std::snprintf(text, sizeof text, "%04X", static_cast<uint32_t>(saturate<int64_t>(std::trunc(value))));
+    else
+        std::snprintf(text, sizeof text, "%f", value);
+    return wxString::FromAscii(text);
 }
 
 wxString formatIdRanges(const wxString& prefix, eTSIdRanges ranges)

@@ -1,0 +1,705 @@
+#include "SmallDevice/Session.h"
+
+#include "SmallDevice/FirmwareUpgrader.h"
+
+#include "Common/Prompter.h"
+#include "Common/ScopeExit.h"
+#include "Common/Trace.h"
+#include "Core/Communication.h"
+
+#include <algorithm>
+
+using namespace SmallDevice;
+
+const char* const bitRateNames[4] = {"1 Mbps", "500 kbps", "250 kbps", "125 kbps"};
+
+namespace
+{
+constexpr int listenTimeoutMs = 110;
+constexpr int statusTries = 1000;
+constexpr int progressSteps = 12;
+constexpr int toolPollMs = 10;
+constexpr int toolReplySize = 3;
+constexpr int toolReplyCapacity = 26;
+constexpr int upgradeActivationMs = 500;
+constexpr int rateSwitchSettleMs = 5;
+constexpr int rateSwitchWaitMs = 100;
+
+int message(const wxString& text, long style)
+{
+    return showMessageBox(text, style | wxCENTRE);
+}
+
+wxString newerClientText(int major, int minor)
+{
+    return wxString::Format("Tarsel version %i.%i or higher is required.\n"
+                            "Please download the newest Halvorn VELLIX Client from the Halvorn web site.",
+                            major, minor);
+}
+} // namespace
+
+bool eTSCommunicationAdapter::connect()
+{
+    return m_comm.connectOnStartup(true) || m_comm.isAdapterOpen();
+}
+
+void eTSCommunicationAdapter::setListenOnly(bool on)
+{
+    m_comm.setListenOnlyAllAdapters(on);
+}
+
+wxString eTSCommunicationAdapter::statusText()
+{
+    return m_comm.getAdapterStatusText();
+}
+
+void eTSCommunicationAdapter::flush()
+{
+    m_comm.flushAdapter(true);
+}
+
+void eTSCommunicationAdapter::recoverIfLost()
+{
+    if (m_comm.isAdapterLost())
+        m_comm.promptAdapterLost();
+}
+
+wxString keypadIdsText(int node)
+{
+    return wxString::Format("In: %03X, %03X, %03X, %03X, %03X, %03X   Out: %03X, %03X", 0x000, 0x200 + node,
+                            0x300 + node, 0x400 + node, 0x580 + node, 0x680 + node, 0x180 + node, 0x700 + node);
+}
+
+eTSDeviceSession::eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter, eISmallDeviceClock& clock,
+                                   eSettingsStore& store, std::function<uint64_t()> microseconds)
+    : port(port), adapter(adapter), clock(clock), transport(port, clock), keypads(port, clock),
+      transmitFrames(
+          store, [&port](const eCanFrame& frame) { return port.write(frame); }, &traceFrames),
+      m_microseconds(std::move(microseconds))
+{
+    transmitFrames.now = [this] { return elapsedMicroseconds(); };
+}
+
+eTSDevice* eTSDeviceSession::currentDevice()
+{
+    return selectedDevice >= 0 && static_cast<size_t>(selectedDevice) < devices.size()
+               ? devices[static_cast<size_t>(selectedDevice)].get()
+               : nullptr;
+}
+
+eTSKeypad* eTSDeviceSession::currentKeypad()
+{
+    if (selectedDevice < 0 || static_cast<size_t>(selectedDevice) < devices.size())
+        return nullptr;
+    const size_t index = static_cast<size_t>(selectedDevice) - devices.size();
+    return index < keypads.keypadCount() ? &keypads.keypads()[index] : nullptr;
+}
+
+void eTSDeviceSession::waitForHealthyBus()
+{
+    wxString last;
+    for (int i = 0; i < statusTries; ++i)
+    {
+        const wxString text = adapter.statusText();
+        if (text != last)
+            debugTrace("getCANbusStatusText: %s\n", text);
+        if (text == "OK")
+            return;
+        last = text;
+        clock.sleepMs(1);
+    }
+}
+
+bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
+{
+    offline = offlineChoice;
+    clearDevices();
+    const uint64_t start = clock.nowMs();
+    bool result = false;
+    const wxString dashes(wxUniChar('-'), 58);
+    if (offline)
+        result = true;
+    else if (!autodetect)
+    {
+        port.setBitRate(rateIndex);
+        bitRateIndex = rateIndex;
+        if (!adapter.connect())
+            return false;
+        waitForHealthyBus();
+        enumAllDevicesAndKeypads();
+        result = !devices.empty();
+    }
+    else
+    {
+        adapter.setListenOnly(true);
+        std::unique_ptr<eIProgress> progress =
+            thePrompter ? thePrompter->startProgress({}, "Autodetecting CAN bit rate...", progressSteps, false)
+                        : nullptr;
+        bool heard = false;
+        for (int r = 0; r < 4 && !heard; ++r)
+        {
+            debugTrace("%s\nTesting %s\n", dashes, bitRateNames[r]);
+            port.setBitRate(r);
+            bitRateIndex = r;
+            if (!adapter.connect())
+                return false;
+            waitForHealthyBus();
+            setAcceptance(0, allIds);
+            uint16_t errors = 0;
+            const std::optional<eCanFrame> frame = port.read(listenTimeoutMs, errors);
+            if (progress)
+                progress->update(r + 1);
+            if (!frame)
+                continue;
+            debugTrace("received silent frame: (ID: 0x%03X)\n", frame->plainId());
+            adapter.setListenOnly(false);
+            setAcceptance(replyHeaderId, replyDataId);
+            port.setBitRate(r);
+            waitForHealthyBus();
+            enumAllDevicesAndKeypads();
+            heard = result = true;
+        }
+        if (!heard)
+        {
+            adapter.setListenOnly(false);
+            setAcceptance(replyHeaderId, replyDataId);
+            for (int r = 0; r < 4 && !result; ++r)
+            {
+                debugTrace("%s\nTesting %s\n", dashes, bitRateNames[r]);
+                port.setBitRate(r);
+                bitRateIndex = r;
+                waitForHealthyBus();
+                result = enumAllDevicesAndKeypads();
+                if (progress)
+                    progress->update(2 * r + 5);
+            }
+        }
+    }
+    if (!offline)
+        setAcceptance(0, allIds);
+    debugTrace("TarselWindow.build took %.3f s\n", (clock.nowMs() - start) / 1000.0);
+    return result;
+}
+
+void eTSDeviceSession::clearDevices()
+{
+    // Nothing may go on pointing at the models that go now.
+    variableRows.clear();
+    channels.clear();
+    streamState.clearSections();
+    streamState.resetStreamState();
+    devices.clear();
+    selectedDevice = -1;
+}
+
+bool eTSDeviceSession::enumAllDevicesAndKeypads()
+{
+    clearDevices();
+    const uint64_t start = clock.nowMs();
+    bool found = false;
+    const wxString equals(wxUniChar('='), 52);
+    debugTrace("%s\nenum:\n", equals);
+    adapter.flush();
+    std::vector<eTSAddress> addresses;
+    const uint16_t errors = transport.enumerateDevices(addresses);
+    debugTrace("%s\nconfim:\n", equals);
+    if (!addresses.empty())
+    {
+        found = true;
+        debugTrace("Detected: has TS_ENUM response: %i frame(s)\n", static_cast<int>(addresses.size()));
+        unfinalizePending = true;
+        for (const eTSAddress& address : addresses)
+        {
+            eTSRecord record{};
+            wxString text;
+            if (!transport.readDeviceIdentity(record, address, text))
+            {
+                debugTrace("failed to confirm the device\n");
+                continue;
+            }
+            auto device = std::make_unique<eTSDevice>();
+            device->setRecord(record);
+            if (device->readFromDevice(transport, text, server))
+                prepareDeviceVariables(streamState, *device);
+            devices.push_back(std::move(device));
+        }
+    }
+    else if (errors == 0)
+    {
+        found = true;
+        debugTrace("Detected: has NO_ERRORs on CAN\n");
+    }
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const auto& a, const auto& b) { return eTSDevice::compareByKindName(*a, *b); });
+    streamState.clearSections();
+
+    int required = 0;
+    for (const auto& device : devices)
+    {
+        const eByteSpan raw = device->rawDescriptor();
+        if (raw.size() > versionMinorAt)
+            required = std::max(required, raw[versionMajorAt] * 256 + raw[versionMinorAt]);
+    }
+    if (required > clientVersion)
+        pendingMessage = newerClientText(required >> 8, required & 0xFF);
+
+    setAcceptance(replyHeaderId, replyDataId);
+    if (keypads.discoverKeypads())
+    {
+        debugTrace("Detected: found %i keypad(s)\n", static_cast<int>(keypads.keypadCount()));
+        found = true;
+        keypads.sendFoundPattern();
+        for (eTSKeypad& keypad : keypads.keypads())
+            keypad.spareText = keypadIdsText(keypad.nodeNumber);
+    }
+    debugTrace("%s\nenumAllDevicesAndKeypads took %.3f s\n", equals, (clock.nowMs() - start) / 1000.0);
+    if (rowCount() > 0)
+    {
+        wxString error;
+        activateDevice(0, false, false, error);
+    }
+    return found;
+}
+
+eTSActivation eTSDeviceSession::activateDevice(int row, bool reread, bool offerFirmware, wxString& error, int timeoutMs)
+{
+    eTSActivation result;
+    channels.clear();
+    channels.newActivation();
+    variableRows.clear();
+    streamState.clearSections();
+    selectedDevice = row;
+    const eScopeExit restoreRange{[this] { setAcceptance(0, allIds); }};
+
+    if (eTSKeypad* keypad = currentKeypad())
+    {
+        variableRows.showKeypad(streamState, keypad->nodeNumber);
+        result.ok = result.ready = true;
+        return result;
+    }
+    eTSDevice* device = currentDevice();
+    if (!device)
+        return result;
+    result.smallDevice = true;
+    result.ok = true;
+    if (device->isLive())
+    {
+        setAcceptance(replyHeaderId, replyHeaderId);
+        result.ok = unfinalizePending = transport.setDevice(device->record(), error, timeoutMs);
+        setAcceptance(replyHeaderId, replyDataId);
+    }
+    if (result.ok && reread && device->isLive())
+    {
+        result.ok = device->readFromDevice(transport, error, server);
+        if (result.ok)
+            prepareDeviceVariables(streamState, *device);
+        if (device->state() == eTSDevice::newerClientRequired)
+            message("Newer version of Tarsel is required.", wxOK | wxICON_WARNING);
+    }
+    if (result.ok)
+    {
+        if (device->state() != eTSDevice::noFirmware)
+        {
+            std::vector<wxString> notices;
+            result.ok = variableRows.build(streamState, channels, *device, notices);
+            for (const wxString& notice : notices)
+                message(notice, wxOK | wxICON_WARNING);
+        }
+        else if (offerFirmware && message("The device does not contain a firmware. Please install firmware.",
+                                          wxOK | wxCANCEL | wxICON_WARNING) == wxOK)
+        {
+            wxString upgradeError;
+            const wxString path = chooseFirmware ? chooseFirmware(*device) : wxString{};
+            if (!upgradeDevice(*device, row, false, path, upgradeError) && !upgradeError.empty())
+                message(wxString::Format("Failed to upgrade the device.\n(%s)", upgradeError), wxOK | wxICON_ERROR);
+            // The upgrade activated the row again, or left it; this activation has done its part.
+            device = currentDevice();
+            if (!device)
+                return result;
+        }
+        result.canUpgrade = device->canUpgrade();
+        result.hasTools = device->isLive() && device->descriptor() && !device->descriptor()->isBootloader() &&
+                          device->descriptor()->toolRecordCount() > 0;
+        result.ready = device->isReady() && device->descriptor() && !device->descriptor()->entries().empty();
+    }
+    return result;
+}
+
+void eTSDeviceSession::sendVariables(eTSDevice& device)
+{
+    variableRows.update(streamState, channels, device, false);
+    updateStreamSummary(streamState, device);
+    if (device.isLive())
+    {
+        setAcceptance(replyHeaderId, replyHeaderId);
+        debugTrace("setDevice\n");
+        wxString error;
+        unfinalizePending = transport.setDevice(device.record(), error, eTSTransport::selectTimeoutMs);
+        if (unfinalizePending)
+        {
+            debugTrace("sendVariables\n");
+            if (device.writeVariables(transport, error))
+                debugTrace("OK\n");
+            else
+                pendingMessage = wxString::Format("Failed to set variables in the device.\n(%s)", error);
+        }
+        else
+            pendingMessage = "Device disconnected.";
+        setAcceptance(0, allIds);
+    }
+    channels.refreshValues(streamState);
+}
+
+void eTSDeviceSession::onPropertyChanged(size_t index)
+{
+    if (eTSKeypad* keypad = currentKeypad())
+    {
+        if (!variableRows.rows().empty())
+            keypad->setNodeNumber(port, variableRows.rows()[0].raw & 0xFF);
+        keypad->spareText = keypadIdsText(keypad->nodeNumber);
+        return;
+    }
+    eTSDevice* device = currentDevice();
+    if (!device || index >= variableRows.rows().size())
+        return;
+    variableRows.applyEdit(index, streamState, channels, *device);
+    sendVariables(*device);
+}
+
+void eTSDeviceSession::unfinalize()
+{
+    if (!unfinalizePending)
+        return;
+    debugTrace("sending unfinalize\n");
+    if (!port.write(eCanFrame::withData(requestHeaderId, releaseFrame)))
+        debugTrace("failed to send unfinalize\n");
+    unfinalizePending = false;
+}
+
+bool eTSDeviceSession::setComment(const wxString& comment, wxString& error)
+{
+    eTSDevice* device = currentDevice();
+    if (!device)
+        return false;
+    if (!device->isLive())
+    {
+        device->setComment(comment);
+        return true;
+    }
+    setAcceptance(replyHeaderId, replyHeaderId);
+    const eScopeExit restoreRange{[this] { setAcceptance(0, allIds); }};
+    // The identity block is written whole, so what the device holds now is read first.
+    std::array<uint8_t, identitySize> identity{};
+    setAcceptance(replyHeaderId, replyDataId);
+    const int got = transport.getBuffer(identityBuffer, identity, eTSTransport::getTimeoutMs, error);
+    if (got < static_cast<int>(identitySize))
+    {
+        if (got >= 0)
+            error = "The device sent an incomplete identity block.";
+        return false;
+    }
+    const wxString previous = device->comment();
+    const eTSRecord before = device->record();
+    std::copy(identity.begin(), identity.end(), device->record().begin() + commentAt);
+    device->setComment(comment);
+    const eByteSpan block{device->record().data() + commentAt, identitySize};
+    setAcceptance(replyHeaderId, replyHeaderId);
+    if (!transport.sendSetBuffer(writeIdentityBuffer, block, error))
+    {
+        device->record() = before;
+        device->setComment(previous);
+        return false;
+    }
+    return true;
+}
+
+std::vector<eTSToolRecord> eTSDeviceSession::toolList() const
+{
+    std::vector<eTSToolRecord> tools;
+    const eTSDevice* device = selectedDevice >= 0 && static_cast<size_t>(selectedDevice) < devices.size()
+                                  ? devices[static_cast<size_t>(selectedDevice)].get()
+                                  : nullptr;
+    if (!device || !device->descriptor() || device->descriptor()->isBootloader())
+        return tools;
+    const eTSDescriptor& descriptor = *device->descriptor();
+    const eByteSpan host = descriptor.host();
+    const size_t section = descriptor.sectionOffsets()[4];
+    for (const eTSTool& tool : descriptor.tools())
+    {
+        // The device numbers its tools by the empty records before them.
+        int number = 0;
+        for (size_t i = 0; i < tool.index; ++i)
+            number += host[section + i * toolSize] == 0 ? 1 : 0;
+        tools.push_back(
+            {tool.name, tool.steps, tool.statusTexts, static_cast<uint8_t>(number), streamState.ruleHolds(tool.rule)});
+    }
+    return tools;
+}
+
+wxString eTSDeviceSession::toolResultText(const eTSToolRecord& tool, uint8_t code)
+{
+    if (code == 0)
+        return "OK";
+    if (code == 255)
+        return "<NOT IMPLEMENTED>";
+    if (code <= tool.codeTexts.size())
+        return tool.codeTexts[code - 1u];
+    return wxString::Format("Error code 0x%02X", code);
+}
+
+bool eTSDeviceSession::sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply)
+{
+    setAcceptance(replyHeaderId, replyDataId);
+    reply.fill(0);
+    wxString error;
+    std::array<uint8_t, toolReplyCapacity> received{};
+    const uint8_t body[] = {number};
+    const int got = transport.requestBuffer(buffer, body, received, eTSTransport::getTimeoutMs, error);
+    if (got == toolReplySize)
+        std::copy_n(received.begin(), toolReplySize, reply.begin());
+    else if (got >= 0)
+        error = wxString::Format("sendToolCommand: got %i bytes, but expected %i bytes.", got, toolReplySize);
+    setAcceptance(0, allIds);
+    if (!error.empty())
+    {
+        message(wxString::Format("Failed to sendToolCommand.\n(%s)", error), wxOK | wxICON_WARNING);
+        return false;
+    }
+    return got == toolReplySize;
+}
+
+void eTSDeviceSession::startTool(const eTSToolRecord& tool)
+{
+    eTSDevice* device = currentDevice();
+    if (!device || !device->isLive())
+        return;
+    const eScopeExit restoreRange{[this] { setAcceptance(0, allIds); }};
+    setAcceptance(replyHeaderId, replyHeaderId);
+    wxString error;
+    unfinalizePending = transport.setDevice(device->record(), error, eTSTransport::selectTimeoutMs);
+    if (!unfinalizePending)
+    {
+        message("Device disconnected", wxOK);
+        return;
+    }
+    std::array<uint8_t, 3> reply{};
+    constexpr uint8_t failedBit = 0x80;
+    constexpr uint8_t succeededBit = 0x01;
+    if (sendToolCommand(startToolBuffer, tool.number, reply))
+    {
+        bool aborted = false;
+        if (!(reply[0] & failedBit) && reply[2] < tool.maximum && thePrompter)
+        {
+            std::unique_ptr<eIProgress> progress =
+                thePrompter->startProgress({}, tool.name + "\n\n ", tool.maximum, true);
+            for (;;)
+            {
+                clock.sleepMs(toolPollMs);
+                if (!sendToolCommand(pollToolBuffer, tool.number, reply) || (reply[0] & failedBit))
+                    break;
+                const int shown = std::min<int>(reply[2], tool.maximum);
+                const wxString text = reply[1] != 0 ? toolResultText(tool, reply[1])
+                                                    : wxString::Format("%i%%", shown * 100 / tool.maximum);
+                if (!progress->update(shown, tool.name + "\n\n" + text))
+                {
+                    aborted = true;
+                    break;
+                }
+                if (shown >= tool.maximum)
+                    break;
+            }
+        }
+        if (reply[0] & failedBit)
+            message(tool.name + " FAILED\n\n" + toolResultText(tool, reply[1]), wxOK | wxICON_ERROR);
+        else if (aborted)
+        {
+            setAcceptance(replyHeaderId, replyDataId);
+            const uint8_t body[] = {tool.number};
+            if (!transport.sendSetBuffer(cancelToolBuffer, body, error))
+                message(wxString::Format("The tool could not be cancelled and may still run.\n(%s)", error),
+                        wxOK | wxICON_WARNING);
+            setAcceptance(0, allIds);
+        }
+        else if (reply[0] & succeededBit)
+            message(tool.name + " FINISHED SUCCESSFULLY\n\n" + toolResultText(tool, reply[1]),
+                    wxOK | wxICON_INFORMATION);
+    }
+    // The view shows what the tool changed in the device.
+    wxString activationError;
+    activateDevice(selectedDevice, true, true, activationError);
+}
+
+bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmware, const wxString& path,
+                                     wxString& error)
+{
+    if (path.empty() || !device.descriptor())
+        return false;
+    eFirmwareUpgraderTarsel upgrader{clock};
+    const eFirmwareTarget target = smallDeviceTarget(device, *device.descriptor());
+    if (!upgrader.loadFirmwareFile(path, target))
+        return false;
+    if (hasFirmware)
+    {
+        if (!upgrader.sendVerificationBlock(device.descriptor()->verificationSize(), transport, error))
+            return false;
+        if (!transport.gotoBootloader(device.record(), error))
+            return false;
+    }
+    // From here the model holds the bootloader's descriptor: nothing may go on editing the old one.
+    variableRows.clear();
+    channels.clear();
+    streamState.clearSections();
+    streamState.resetStreamState();
+
+    bool result = false;
+    setAcceptance(replyHeaderId, replyDataId);
+    if (!device.fetchDescriptorAndVariables(transport, error))
+    {
+        error = "Failed to get descriptor.";
+        debugTrace("%s\n", error);
+        return false;
+    }
+    const eByteSpan raw = device.rawDescriptor();
+    const int required = raw.size() > versionMinorAt ? raw[versionMajorAt] * 256 + raw[versionMinorAt] : 0;
+    if (required > clientVersion)
+        message(newerClientText(required >> 8, required & 0xFF), wxOK | wxICON_INFORMATION);
+    else if (device.checkDescriptor(error, developer))
+    {
+        if (!device.descriptor()->isBootloader())
+        {
+            error = "Not connected to the Bootloader.";
+            device.setStatusText("Not connected to the Bootloader");
+        }
+        else if (!upgrader.programFirmware(device.descriptor()->pageSize(), transport, error))
+            device.setStatusText("Upgrade failed");
+        else
+        {
+            const eTSActivation activation = activateDevice(row, true, false, error, upgradeActivationMs);
+            result = activation.ok;
+            if (!result)
+                device.setStatusText("Device disconnected");
+        }
+    }
+    return result;
+}
+
+int eTSDeviceSession::countFixedBitRateDevices() const
+{
+    return static_cast<int>(std::count_if(devices.begin(), devices.end(), [](const auto& device) {
+        return device->isLive() && device->descriptor() && (device->descriptor()->flags() & fixedBitRateFlag);
+    }));
+}
+
+wxString eTSDeviceSession::fixedBitRateWarning() const
+{
+    const int fixed = countFixedBitRateDevices();
+    if (fixed == 0)
+        return {};
+    if (fixed == 1)
+        return "One of devices connected to the CAN bus supports only fixed bitrate.\n"
+               "Please disconnect this device to continue safely.";
+    return wxString::Format("%i devices connected to the CAN bus support only fixed bitrate.\n"
+                            "Please disconnect these devices to continue safely.",
+                            fixed);
+}
+
+bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
+{
+    const int kbps = bitRateKbps[index];
+    if (alsoDevices)
+    {
+        std::array<uint8_t, 8> frame{};
+        std::copy(std::begin(bitRateChangePrefix), std::end(bitRateChangePrefix), frame.begin());
+        frame[6] = static_cast<uint8_t>(kbps >> 8);
+        frame[7] = static_cast<uint8_t>(kbps);
+        if (!port.write(eCanFrame::withData(requestHeaderId, frame)))
+        {
+            message(wxString::Format("The devices could not be told to change to %s: the frame was not sent.\n"
+                                     "The bit rate stays %s.",
+                                     bitRateNames[index], bitRateNames[bitRateIndex]),
+                    wxOK | wxICON_ERROR);
+            return false;
+        }
+        if (!keypads.setKeypadsBitRate(index))
+            message("A keypad did not confirm the new bit rate. Please check the keypads.", wxOK | wxICON_WARNING);
+    }
+    bitRateIndex = index;
+    clock.sleepMs(rateSwitchSettleMs);
+    port.setBitRate(index);
+    debugTrace("setSpeed: %i kbps\n", kbps);
+    clock.sleepMs(rateSwitchWaitMs);
+    keypads.startKeypads();
+    setAcceptance(0, allIds);
+    return true;
+}
+
+wxString eTSDeviceSession::windowTitle() const
+{
+    return wxString("Halvorn VELLIX Client: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
+}
+
+wxString eTSDeviceSession::bitRateText() const
+{
+    return wxString("Bit rate: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
+}
+
+uint64_t eTSDeviceSession::elapsedMicroseconds()
+{
+    const uint64_t now = m_microseconds();
+    if (!m_traceClockStart)
+    {
+        m_traceClockStart = now;
+        return 0;
+    }
+    return now - *m_traceClockStart;
+}
+
+void eTSDeviceSession::clearTrace()
+{
+    m_traceTimeOffset = 0;
+    m_traceClockStart.reset();
+    traceFrames.clear();
+    traceRecorder.clear();
+}
+
+eTSDeviceSession::eTickResult eTSDeviceSession::tick()
+{
+    eTickResult result;
+    if (offline)
+        return result;
+    result.transmitChanged = transmitFrames.tick();
+    if (tickBusy)
+        return result;
+    tickBusy = true;
+    const eScopeExit done{[this] { tickBusy = false; }};
+
+    if (!pendingMessage.empty())
+        message(std::exchange(pendingMessage, {}), wxOK | wxICON_WARNING);
+    adapter.recoverIfLost();
+
+    const bool hasDevice = currentDevice() != nullptr;
+    result.receivedChanged = traceFrames.age();
+    uint16_t errors = 0;
+    while (const std::optional<eCanFrame> frame = port.read(0, errors))
+    {
+        if (m_traceTimeOffset == 0)
+        {
+            m_traceTimeOffset = frame->timestampUs - elapsedMicroseconds();
+            if (m_traceTimeOffset == 0)
+                m_traceTimeOffset = ~uint64_t{0};
+        }
+        const uint64_t time = frame->timestampUs - m_traceTimeOffset;
+        traceFrames.record(frame->id, frame->data, time, frame->dlc, frame->remote, true);
+        result.receivedChanged = true;
+        if (hasDevice)
+            channels.decodeStreamFrame(streamState, *frame);
+    }
+    result.channelsChanged = channels.takeChanged();
+    if (channels.takeArrayNotice())
+        message(eTSChannelList::arraysNotSupported, wxOK);
+
+    const wxString status = "Status: " + adapter.statusText();
+    if (status != m_status)
+        result.status = m_status = status;
+    return result;
+}

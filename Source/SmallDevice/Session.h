@@ -1,0 +1,162 @@
+// What the small-device window does, without the window: it finds the bus's bit rate and the devices and keypads on
+// it, activates one, sends its edited variables, runs its tools, upgrades it, changes the bus's bit rate, and on each
+// 50 ms tick sends the due transmit frames and reads, counts, traces and decodes what arrived. The window shows the
+// session's lists and asks the user; messages go through the prompter.
+#pragma once
+
+#include "SmallDevice/Device.h"
+#include "SmallDevice/FrameTables.h"
+#include "SmallDevice/Keypads.h"
+#include "SmallDevice/TraceRecorder.h"
+#include "SmallDevice/VariableRows.h"
+
+#include <functional>
+#include <memory>
+
+class eSettingsStore;
+class eCommunication;
+
+// What the session needs of the adapter beyond frames.
+class eITSAdapter
+{
+public:
+    virtual ~eITSAdapter() = default;
+    // Opens an adapter at the current bit rate, or keeps the open one; false when none is open.
+    virtual bool connect() = 0;
+    virtual void setListenOnly(bool on) = 0;
+    virtual wxString statusText() = 0;
+    virtual void flush() = 0;
+    // Offers to reconnect a lost adapter.
+    virtual void recoverIfLost() = 0;
+};
+
+class eTSCommunicationAdapter final : public eITSAdapter
+{
+public:
+    explicit eTSCommunicationAdapter(eCommunication& comm) : m_comm(comm) {}
+    bool connect() override;
+    void setListenOnly(bool on) override;
+    wxString statusText() override;
+    void flush() override;
+    void recoverIfLost() override;
+
+private:
+    eCommunication& m_comm;
+};
+
+extern const char* const bitRateNames[4];
+constexpr int bitRateKbps[4] = {1000, 500, 250, 125};
+
+// The text of a keypad row's "Info" column: the ids it receives and sends.
+wxString keypadIdsText(int node);
+
+struct eTSActivation
+{
+    bool ok = false;
+    bool ready = false;      // May use the project commands.
+    bool canUpgrade = false; // For "&Upgrade".
+    bool hasTools = false;   // A live device with tools.
+    bool smallDevice = false;
+};
+
+// A tool of the active device, with the number the device knows it by.
+struct eTSToolRecord
+{
+    wxString name;
+    uint8_t maximum = 0;
+    std::vector<wxString> codeTexts;
+    uint8_t number = 0;
+    bool enabled = true;
+};
+
+class eTSDeviceSession
+{
+public:
+    static constexpr int tickMs = 50;
+    static constexpr uint32_t allIds = 0xFFFFFFFF;
+    static constexpr int clientVersion = 0x0200;
+
+    eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter, eISmallDeviceClock& clock, eSettingsStore& store,
+                     std::function<uint64_t()> microseconds);
+
+    // Connects as the start-up dialog chose, and enumerates. False: no adapter, nothing answered at any rate, or no
+    // small device at the fixed rate.
+    bool build(bool autodetect, bool offline, int rateIndex);
+    bool enumAllDevicesAndKeypads();
+    void clearDevices();
+    size_t rowCount() const { return devices.size() + keypads.keypadCount(); }
+    eTSDevice* currentDevice();
+    eTSKeypad* currentKeypad();
+
+    // Makes a row current. `upgrade` installs firmware on a device that has none, when the user agrees.
+    eTSActivation activateDevice(int row, bool reread, bool offerFirmware, wxString& error,
+                                 int timeoutMs = eTSTransport::selectTimeoutMs);
+    // After an edit or a load: the rows follow the device, and a live device gets its variables.
+    void sendVariables(eTSDevice& device);
+    // The user changed variable row `index`.
+    void onPropertyChanged(size_t index);
+    void unfinalize();
+
+    // The comment of the current device, on the device too when it is live; false with the reason in `error`.
+    bool setComment(const wxString& comment, wxString& error);
+
+    std::vector<eTSToolRecord> toolList() const;
+    bool sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply);
+    void startTool(const eTSToolRecord& tool);
+    static wxString toolResultText(const eTSToolRecord& tool, uint8_t code);
+
+    // Puts new firmware from `path` into the current device. `path` empty: the user cancelled, no error.
+    bool upgradeDevice(eTSDevice& device, int row, bool hasFirmware, const wxString& path, wxString& error);
+    // Chooses the firmware file: the upgrade wizard in the program.
+    std::function<wxString(const eTSDevice&)> chooseFirmware;
+
+    int countFixedBitRateDevices() const;
+    wxString fixedBitRateWarning() const; // Empty without such devices.
+    // Moves the adapter, and the devices and keypads when asked, to `index`. False when the devices could not be
+    // told: the rate then stays.
+    bool setSpeed(int index, bool alsoDevices);
+    wxString windowTitle() const;
+    wxString bitRateText() const;
+
+    struct eTickResult
+    {
+        bool transmitChanged = false;
+        bool receivedChanged = false;
+        bool channelsChanged = false;
+        wxString status; // Empty when it stayed.
+    };
+    // One timer tick.
+    eTickResult tick();
+    void clearTrace();
+    uint64_t elapsedMicroseconds();
+
+    eISmallDevicePort& port;
+    eITSAdapter& adapter;
+    eISmallDeviceClock& clock;
+    eTSTransport transport;
+    std::vector<std::unique_ptr<eTSDevice>> devices;
+    eTSKeypadList keypads;
+    int selectedDevice = -1;
+    eTSStreamState streamState;
+    eTSChannelList channels;
+    eTSVariableRows variableRows;
+    eTSTraceRecorder traceRecorder;
+    eTSReceivedFrames traceFrames{&traceRecorder};
+    eTSTransmitList transmitFrames;
+    bool unfinalizePending = false;
+    wxString pendingMessage;
+    bool offline = false;
+    int bitRateIndex = 0;
+    bool tickBusy = false;
+    bool developer = false;
+    eTSFileServer server;
+
+private:
+    void setAcceptance(uint32_t lowest, uint32_t highest) { port.setAcceptanceRange(lowest, highest); }
+    void waitForHealthyBus();
+
+    std::function<uint64_t()> m_microseconds;
+    uint64_t m_traceTimeOffset = 0;
+    std::optional<uint64_t> m_traceClockStart;
+    wxString m_status;
+};

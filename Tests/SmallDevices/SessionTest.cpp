@@ -1,0 +1,247 @@
+#include "SmallDeviceBus.h"
+
+#include "SmallDevice/Session.h"
+
+#include "Common/SettingsStore.h"
+#include "Support/Sandbox.h"
+
+#include <cstring>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace SmallDevice;
+using testing::ElementsAre;
+
+namespace
+{
+class eTestAdapter final : public eITSAdapter
+{
+public:
+    bool connect() override { return open; }
+    void setListenOnly(bool on) override { listenOnly = on; }
+    wxString statusText() override { return "OK"; }
+    void flush() override {}
+    void recoverIfLost() override {}
+    bool open = true;
+    bool listenOnly = false;
+};
+
+eSimDescriptorBuilder meterDescriptor()
+{
+    eSimDescriptorBuilder b;
+    b.section("Setup")
+        .variable({.text = "Level\n%", .offset = 0, .type = u8Type, .detail = 1, .divider = 10})
+        .variable({.text = "Base",
+                   .offset = 2,
+                   .type = u16Type,
+                   .semantic = outCanIdSemantic << 4,
+                   .maximum = 0x7FF,
+                   .defaultValue = 0x601})
+        .variable({.text = "Shown", .offset = 4, .type = u8Type, .showRule = 0})
+        .condition(greaterThan | ruleConstantBit, 1, 100) // Entry 1 is "Level".
+        .endRule()
+        .streamItem({.text = "Temp\ndegC", .frame = 0, .type = u16Type, .detail = 1, .divider = 10, .offset = -40})
+        .tool("Calibrate", 4, alwaysRule, {"Too cold"})
+        .tool("", 0, 0, {})
+        .tool("Reset", 1, alwaysRule, {});
+    return b;
+}
+
+void nameDevice(eSimSmallDevice& device, const char* kind)
+{
+    std::copy_n(kind, std::strlen(kind), device.identity.begin() + (kindNameAt - commentAt));
+}
+
+class Session : public ::testing::Test, protected eSandbox
+{
+protected:
+    Session()
+    {
+        nameDevice(bus.add(secondAddress, meterDescriptor()), "Ctrl");
+        nameDevice(bus.add(firstAddress, meterDescriptor()), "Bridge");
+    }
+
+    eSimSmallDevice& simulated(const char* kind)
+    {
+        for (auto& d : bus.devices)
+            if (std::string(reinterpret_cast<const char*>(d->identity.data()) + (kindNameAt - commentAt)) == kind)
+                return *d;
+        throw std::runtime_error("no such device");
+    }
+
+    size_t releaseFrames() const
+    {
+        return static_cast<size_t>(std::count_if(bus.written.begin(), bus.written.end(), [](const eCanFrame& f) {
+            return f.id == requestHeaderId && std::equal(f.data.begin(), f.data.end(), std::begin(releaseFrame));
+        }));
+    }
+
+    eCountingClock clock;
+    eSmallDeviceTestBus bus{clock};
+    eTestAdapter adapter;
+    uint64_t now = 0;
+    eTSDeviceSession session{bus, adapter, clock, *theSettingsStore, [this] { return now; }};
+};
+} // namespace
+
+TEST_F(Session, FindsTheDevicesAndReleasesTheLastOneOnce)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: 500 kbps");
+    EXPECT_EQ(bus.bitRate, 1);
+    ASSERT_EQ(session.devices.size(), 2u);
+    EXPECT_EQ(session.devices[0]->kindName(), "Bridge");
+    EXPECT_EQ(session.devices[0]->serialText(), "1234-5678");
+    EXPECT_EQ(session.devices[0]->versionText(), "FW 1.2");
+    EXPECT_EQ(session.selectedDevice, 0);
+    EXPECT_EQ(session.variableRows.rows().size(), 4u);
+    EXPECT_EQ(session.devices[0]->statusText(), "Out: 601");
+    EXPECT_EQ(bus.lowest(), 0u);
+    EXPECT_EQ(bus.highest(), 0xFFFFFFFFu);
+
+    session.unfinalize();
+    session.unfinalize();
+    EXPECT_EQ(releaseFrames(), 1u);
+
+    // Nothing is left pointing at the models that a refresh deletes.
+    session.clearDevices();
+    EXPECT_EQ(session.selectedDevice, -1);
+    EXPECT_TRUE(session.variableRows.rows().empty());
+    EXPECT_FALSE(session.streamState.bound());
+    EXPECT_EQ(session.currentDevice(), nullptr);
+}
+
+TEST_F(Session, AnEditReachesTheDeviceOrIsReportedOnce)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    auto& rows = session.variableRows.rows();
+    EXPECT_FALSE(rows[3].shown);
+    rows[1].scaled = 25.5f;
+    session.onPropertyChanged(1);
+    EXPECT_EQ(simulated("Bridge").variables[0], 255);
+    EXPECT_TRUE(rows[3].shown);
+    EXPECT_TRUE(session.pendingMessage.empty());
+
+    simulated("Bridge").silent = true;
+    rows[1].scaled = 5.0f;
+    session.onPropertyChanged(1);
+    session.tick();
+    session.tick();
+    EXPECT_EQ(prompter.takeMessages(), std::vector<std::string>{"Device disconnected."});
+    EXPECT_EQ(session.devices[0]->getValue(session.devices[0]->descriptor()->entries()[1]), 50);
+}
+
+TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eTSCanFrame frame;
+    frame.id = 0x123;
+    frame.length = 2;
+    frame.data = {0x11, 0x22};
+    frame.frequency = 10;
+    session.transmitFrames.add(frame);
+
+    bus.written.clear();
+    bus.inject({.id = 0x601, .dlc = 2, .data = {0x01, 0xF4}, .timestampUs = 5000});
+    now = 100;
+    const auto first = session.tick();
+    EXPECT_TRUE(first.channelsChanged);
+    EXPECT_EQ(first.status, "Status: OK");
+    EXPECT_EQ(session.channels.rows()[0].value, "10.0");
+    now = 50100;
+    session.tick();
+    ASSERT_EQ(bus.written.size(), 1u);
+    EXPECT_EQ(bus.written[0].id, 0x123u);
+
+    bus.refuseWrites = true;
+    now = 100100;
+    session.tick();
+    session.tick();
+    ASSERT_EQ(session.traceRecorder.entries().size(), 2u);
+    EXPECT_TRUE(session.traceRecorder.entries()[0].received);
+    EXPECT_EQ(session.traceRecorder.entries()[0].timeStamp, 0u); // The first frame fixes the time base.
+    EXPECT_FALSE(session.traceRecorder.entries()[1].received);
+    EXPECT_EQ(session.traceRecorder.entries()[1].timeStamp, 50000u);
+    EXPECT_EQ(session.transmitFrames.frames()[0].count, 1u);
+
+    // A tick run from inside the previous one's message box still sends, but reads nothing.
+    bus.refuseWrites = false;
+    bus.inject({.id = 0x601, .dlc = 2, .data = {0x02, 0x00}});
+    session.tickBusy = true;
+    session.tick();
+    session.tick();
+    EXPECT_EQ(session.channels.rows()[0].value, "10.0");
+    EXPECT_EQ(session.transmitFrames.frames()[0].count, 2u);
+}
+
+TEST_F(Session, ChangesTheBitRateOnlyWhenTheDevicesWereTold)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    bus.written.clear();
+    ASSERT_TRUE(session.setSpeed(3, true));
+    ASSERT_FALSE(bus.written.empty());
+    EXPECT_THAT(bus.written[0].data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
+    EXPECT_EQ(bus.bitRate, 3);
+    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: 125 kbps");
+    EXPECT_TRUE(session.enumAllDevicesAndKeypads());
+    EXPECT_EQ(session.devices.size(), 2u);
+
+    bus.refuseWrites = true;
+    EXPECT_FALSE(session.setSpeed(0, true));
+    EXPECT_EQ(bus.bitRate, 3);
+    EXPECT_EQ(session.bitRateText(), "Bit rate: 125 kbps");
+    EXPECT_EQ(prompter.takeMessages().size(), 1u);
+
+    bus.written.clear();
+    bus.refuseWrites = false;
+    ASSERT_TRUE(session.setSpeed(1, false));
+    EXPECT_EQ(bus.bitRate, 1);
+    EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](auto& f) { return f.data[0] == 0x05; }));
+}
+
+TEST_F(Session, ACommentIsWrittenOverWhatTheDeviceHolds)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    wxString error;
+    ASSERT_TRUE(session.setComment("pump room", error)) << error;
+    eSimSmallDevice& device = simulated("Bridge");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(device.identity.data())), "pump room");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(device.identity.data()) + 20), "Bridge");
+
+    device.silent = true;
+    EXPECT_FALSE(session.setComment("cellar", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(session.devices[0]->comment(), "pump room");
+
+    device.silent = false;
+    device.refuseWrites = true;
+    EXPECT_FALSE(session.setComment("cellar", error));
+    EXPECT_EQ(session.devices[0]->comment(), "pump room");
+}
+
+TEST_F(Session, NumbersToolsAsTheDeviceDoes)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    const std::vector<eTSToolRecord> tools = session.toolList();
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0].name, "Calibrate");
+    EXPECT_EQ(tools[0].number, 0);
+    EXPECT_EQ(tools[1].name, "Reset");
+    EXPECT_EQ(tools[1].number, 3); // Two extra empty entries lie before it.
+    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 0), "OK");
+    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 1), "Too cold");
+    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 2), "Error code 0x02");
+    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 255), "<NOT IMPLEMENTED>");
+}
+
+TEST_F(Session, OfflineTouchesNoAdapter)
+{
+    ASSERT_TRUE(session.build(false, true, 0));
+    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: Offline");
+    EXPECT_EQ(session.bitRateText(), "Bit rate: Offline");
+    session.tick();
+    EXPECT_TRUE(bus.written.empty());
+
+    adapter.open = false;
+    EXPECT_FALSE(session.build(false, false, 1));
+}
