@@ -26,7 +26,7 @@ constexpr int itemsASlot = 125;
 class eSocketPort final : public eISmallDevicePort
 {
 public:
-    eSocketPort() { socketpair(AF_UNIX, SOCK_SEQPACKET, 0, m_ends); }
+    eSocketPort() { socketpair(AF_UNIX, SOCK_STREAM, 0, m_ends); }
     ~eSocketPort() override
     {
         close(m_ends[0]);

@@ -1,6 +1,7 @@
 #include "Application/MyApp.h"
 
 #include "Application/Application.h"
+#include "Application/SmallDevices/TarselWindow.h"
 #include "Application/Splash.h"
 #include "Application/Tests/TestRunner.h"
 #include "Common/CommonObjects.h"
@@ -72,9 +73,9 @@ bool MyApp::OnInit()
     theProductFlags->smallDeviceMode = m_smallDevices;
     if (theProductFlags->smallDeviceMode)
     {
-        // The mode runs to its end here; returning false then ends the program.
-        startTarselMode({words.begin() + 1, words.end()}, *theCommManager, {});
-        return false;
+        // The mode runs in OnRun, so that its end is the program's exit code.
+        m_modeWords.assign(words.begin() + 1, words.end());
+        return true;
     }
     m_commandLine = parseCommandLine({words.begin() + 1, words.end()}, *theProductFlags);
     theHelpDatabase->authoringMode = theProductFlags->helpAuthoring;
@@ -84,6 +85,8 @@ bool MyApp::OnInit()
 
 int MyApp::OnRun()
 {
+    if (m_smallDevices)
+        return startTarselMode(m_modeWords, *theCommManager, runTarselWindow);
     if (m_commandLine.codecSelfTest)
         return runLzSelfTest(userPath("Test"));
     startSplash();

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<eObjects> m_objects;
     eCommandLine m_commandLine;
     const bool m_smallDevices;
+    std::vector<wxString> m_modeWords;
     uint64_t m_startTime = 0;
     wxWeakRef<wxWindow> m_splash;
     wxTimer m_splashTimer{this};

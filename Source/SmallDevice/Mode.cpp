@@ -26,7 +26,7 @@ eTarselSession::eTarselSession(eCommunication& comm, const eTarselOptions& optio
 
 eTarselSession::~eTarselSession()
 {
-    if (!m_adapterOpen)
+    if (!m_adapterOpen || !releaseAtEnd)
         return;
     // The device that was addressed last goes back to its normal work.
     m_port.write(eCanFrame::withData(SmallDevice::requestHeaderId, SmallDevice::releaseFrame));

@@ -31,6 +31,8 @@ public:
     const eTarselOptions& options() const { return m_options; }
     eISmallDevicePort& port() { return m_port; }
     eTSTransport& transport() { return m_transport; }
+    // Off when the window releases the device it addressed itself.
+    bool releaseAtEnd = true;
 
 private:
     eCommunication& m_comm;

@@ -1,0 +1,262 @@
+#include "Application/SmallDevices/TarselDialogs.h"
+
+#include "Common/Prompter.h"
+#include "SmallDevice/StreamState.h"
+#include "UI/wx/DialogHelpers.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+namespace
+{
+constexpr int radioId = 1000;
+constexpr int gap = 10;
+}
+
+uint32_t readHexField(const wxString& text)
+{
+    unsigned long value = 0;
+    return text.ToULong(&value, 16) ? static_cast<uint32_t>(value) : 0;
+}
+
+eTSSpeedDialog::eTSSpeedDialog(wxWindow* parent, const wxString& title) : wxDialog(parent, wxID_ANY, title)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddSpacer(2 * gap);
+    m_failed = new wxStaticText(this, wxID_ANY, "Autodetection failed.");
+    m_failed->SetForegroundColour(wxColour(255, 0, 0));
+    m_failed->SetFont(GetFont().Bold());
+    sizer->Add(m_failed, 0, wxLEFT | wxRIGHT, 2 * gap);
+    sizer->Add(new wxStaticText(this, wxID_ANY, "Select CANbus bit rate:"), 0, wxALL, gap);
+    const char* labels[] = {"&Auto", "&1 Mbps", "&500 kbps", "&250 kbps", "125 kbps", "&Offline"};
+    for (size_t i = 0; i < m_radios.size(); ++i)
+    {
+        m_radios[i] =
+            new wxRadioButton(this, radioId, labels[i], wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        sizer->Add(m_radios[i], 0, wxLEFT | wxRIGHT | wxBOTTOM, gap);
+    }
+    m_radios[0]->SetValue(true);
+    sizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, gap);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    SetSizerAndFit(sizer);
+    m_failed->Hide();
+    setWindowIcon(this);
+    SetMinSize(FromDIP(wxSize(512, 307)));
+    Fit();
+}
+
+bool eTSSpeedDialog::isAuto() const
+{
+    return m_radios[0]->GetValue();
+}
+
+bool eTSSpeedDialog::isOffline() const
+{
+    return m_radios[5]->GetValue();
+}
+
+int eTSSpeedDialog::getSelectedIndex() const
+{
+    for (int i = 1; i <= 4; ++i)
+        if (m_radios[static_cast<size_t>(i)]->GetValue())
+            return i - 1;
+    return 0;
+}
+
+void eTSSpeedDialog::showAutodetectionFailed()
+{
+    m_failed->Show();
+    GetSizer()->Layout();
+    Fit();
+}
+
+eTSChangeSpeedDialog::eTSChangeSpeedDialog(wxWindow* parent, bool devicesPresent, bool oldKeypad, int rateIndex,
+                                           bool fixedRateDevice)
+    : wxDialog(parent, wxID_ANY, "Change bit rate"), m_oldKeypad(oldKeypad)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddSpacer(2 * gap);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, "Specify bit rate:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    const wxString rates[] = {"1 Mbps", "500 kbps", "250 kbps", "125 kbps"};
+    m_choice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 4, rates);
+    m_choice->SetMinSize(wxSize(FromDIP(100), -1));
+    row->Add(m_choice);
+    sizer->Add(row, 0, wxLEFT | wxRIGHT, 2 * gap);
+    m_permanent =
+        new wxCheckBox(this, wxID_ANY, "Also permanently change bit rate of all HALVORN small devices and keypads");
+    m_permanent->SetValue(true);
+    sizer->Add(m_permanent, 0, wxALL, 2 * gap);
+    sizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    SetSizerAndFit(sizer);
+    setWindowIcon(this);
+    SetMinSize(FromDIP(wxSize(512, 230)));
+    Fit();
+    m_permanent->Enable(devicesPresent);
+    if (fixedRateDevice)
+    {
+        m_permanent->Enable(false);
+        m_permanent->SetValue(false);
+    }
+    m_choice->SetSelection(rateIndex);
+    Bind(wxEVT_BUTTON, &eTSChangeSpeedDialog::OnOk, this, wxID_OK);
+}
+
+int eTSChangeSpeedDialog::getSelectedIndex() const
+{
+    return m_choice->GetSelection();
+}
+
+bool eTSChangeSpeedDialog::getAlsoPermanent() const
+{
+    return m_permanent->GetValue();
+}
+
+void eTSChangeSpeedDialog::OnOk(wxCommandEvent&)
+{
+    if (m_choice->GetSelection() == 0 && m_oldKeypad)
+    {
+        showMessageBox("INFO: 1 Mbps not available on old keypads.", wxOK | wxICON_WARNING);
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCanFrame& frame)
+    : wxDialog(parent, wxID_ANY, "Edit transmit CAN frame"), m_frame(frame)
+{
+    const wxTextValidator hex{wxFILTER_XDIGITS};
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddSpacer(gap);
+    auto* grid = new wxFlexGridSizer(2, gap / 2, gap);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "&ID: (hex)"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* idRow = new wxBoxSizer(wxHORIZONTAL);
+    m_id = new wxTextCtrl(this, 1000, canIdDigits(frame.id), wxDefaultPosition, wxSize(FromDIP(90), -1), 0, hex);
+    m_id->SetMaxLength(8);
+    idRow->Add(m_id);
+    m_extended = new wxCheckBox(this, 1014, "&Extended");
+    m_extended->SetValue(frame.id & eCanFrame::extendedFlag);
+    idRow->Add(m_extended, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    m_rtr = new wxCheckBox(this, 1015, "&Remote Request (RTR)");
+    m_rtr->SetValue(frame.rtr);
+    idRow->Add(m_rtr, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    grid->Add(idRow);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "&Length:"), 0, wxALIGN_CENTER_VERTICAL);
+    m_length = new wxSpinCtrl(this, 1001, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 8, frame.length);
+    grid->Add(m_length);
+
+    m_dataLabel = new wxStaticText(this, wxID_ANY, "&Data: (hex)");
+    grid->Add(m_dataLabel, 0, wxALIGN_CENTER_VERTICAL);
+    auto* dataRow = new wxBoxSizer(wxHORIZONTAL);
+    for (size_t i = 0; i < m_data.size(); ++i)
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        m_data[i] = new wxTextCtrl(this, static_cast<int>(1002 + i), wxString::Format("%02X", frame.data[i]),
+                                   wxDefaultPosition, wxSize(FromDIP(40), -1), 0, hex);
+        m_data[i]->SetMaxLength(2);
+        m_dataLabels[i] = new wxStaticText(this, wxID_ANY, wxString::Format("%zu", i), wxDefaultPosition, wxDefaultSize,
+                                           wxALIGN_CENTRE_HORIZONTAL);
+        column->Add(m_data[i]);
+        column->Add(m_dataLabels[i], 0, wxEXPAND);
+        dataRow->Add(column, 0, wxRIGHT, 2);
+    }
+    grid->Add(dataRow);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "Activation:"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* activation = new wxBoxSizer(wxHORIZONTAL);
+    m_cycle = new wxRadioButton(this, 1010, "&Cycle", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    activation->Add(m_cycle, 0, wxALIGN_CENTER_VERTICAL);
+    activation->Add(new wxStaticText(this, wxID_ANY, "&Frequency:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    m_frequency = new wxSpinCtrl(this, 1011, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 20,
+                                 std::clamp<int>(frame.frequency, 1, 20));
+    activation->Add(m_frequency, 0, wxLEFT, gap / 2);
+    activation->Add(new wxStaticText(this, wxID_ANY, "Hz"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap / 2);
+    m_paused = new wxCheckBox(this, 1012, "&Paused");
+    m_paused->SetValue(frame.paused);
+    activation->Add(m_paused, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    m_manual = new wxRadioButton(this, 1013, "&Manual (SPACE)");
+    activation->Add(m_manual, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    grid->Add(activation);
+    (frame.cyclic ? m_cycle : m_manual)->SetValue(true);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "C&omment:"), 0, wxALIGN_CENTER_VERTICAL);
+    m_comment = new wxTextCtrl(this, 1016, frame.comment);
+    grid->Add(m_comment, 1, wxEXPAND);
+    grid->AddGrowableCol(1);
+    sizer->Add(grid, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    SetSizerAndFit(sizer);
+    setWindowIcon(this);
+
+    m_paused->Enable(frame.cyclic);
+    m_frequency->Enable(frame.cyclic);
+    updateDataFields();
+    Bind(wxEVT_TEXT, &eTSFrameToTransmitDialog::OnIdText, this, 1000);
+    Bind(wxEVT_CHECKBOX, &eTSFrameToTransmitDialog::OnExtended, this, 1014);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { updateDataFields(); }, 1015);
+    Bind(
+        wxEVT_SPINCTRL, [this](wxCommandEvent&) { updateDataFields(); }, 1001);
+    Bind(wxEVT_RADIOBUTTON, &eTSFrameToTransmitDialog::OnActivation, this, 1010);
+    Bind(wxEVT_RADIOBUTTON, &eTSFrameToTransmitDialog::OnActivation, this, 1013);
+    Bind(wxEVT_BUTTON, &eTSFrameToTransmitDialog::OnOk, this, wxID_OK);
+}
+
+void eTSFrameToTransmitDialog::updateDataFields()
+{
+    const int shown = m_rtr->GetValue() ? 0 : m_length->GetValue();
+    for (size_t i = 0; i < m_data.size(); ++i)
+    {
+        m_data[i]->Show(static_cast<int>(i) < shown);
+        m_dataLabels[i]->Show(static_cast<int>(i) < shown);
+    }
+    m_dataLabel->Show(shown > 0);
+    Layout();
+}
+
+void eTSFrameToTransmitDialog::OnIdText(wxCommandEvent&)
+{
+    const wxString text = m_id->GetValue();
+    if (text.length() > 3 || (text.length() == 3 && text[0] > '7'))
+        m_extended->SetValue(true);
+}
+
+void eTSFrameToTransmitDialog::OnExtended(wxCommandEvent&)
+{
+    const uint32_t id = readHexField(m_id->GetValue());
+    m_id->ChangeValue(m_extended->GetValue() ? wxString::Format("%08X", id & eCanFrame::idMask)
+                                             : wxString::Format("%03X", id & 0x7FF));
+}
+
+void eTSFrameToTransmitDialog::OnActivation(wxCommandEvent&)
+{
+    m_paused->Enable(m_cycle->GetValue());
+    m_frequency->Enable(m_cycle->GetValue());
+}
+
+void eTSFrameToTransmitDialog::OnOk(wxCommandEvent&)
+{
+    // Read on OK: pasted text never went through the character filter.
+    const uint32_t id = readHexField(m_id->GetValue());
+    m_frame.id = m_extended->GetValue() ? (id & eCanFrame::idMask) | eCanFrame::extendedFlag : id & 0x7FF;
+    for (size_t i = 0; i < m_data.size(); ++i)
+        m_frame.data[i] = static_cast<uint8_t>(readHexField(m_data[i]->GetValue()));
+    m_frame.length = static_cast<uint8_t>(m_length->GetValue());
+    m_frame.rtr = m_rtr->GetValue();
+    m_frame.frequency = static_cast<uint8_t>(m_frequency->GetValue());
+    m_frame.cyclic = m_cycle->GetValue();
+    m_frame.paused = m_frame.cyclic && m_paused->GetValue();
+    m_frame.active = !(m_frame.cyclic && m_frame.paused);
+    m_frame.comment = m_comment->GetValue();
+    EndModal(wxID_OK);
+}

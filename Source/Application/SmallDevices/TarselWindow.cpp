@@ -1,0 +1,1055 @@
+#include "Application/SmallDevices/TarselWindow.h"
+
+#include "Application/SmallDevices/TarselDialogs.h"
+
+#include "Common/Files.h"
+#include "Common/Product.h"
+#include "Common/Prompter.h"
+#include "Common/SettingsStore.h"
+#include "Common/Text.h"
+#include "Common/Trace.h"
+#include "Core/Communication.h"
+#include "Platform/Clock.h"
+#include "Platform/Desktop.h"
+#include "Platform/Folders.h"
+#include "SmallDevice/Mode.h"
+#include "SmallDevice/Package.h"
+#include "SmallDevice/StreamExport.h"
+#include "UI/wx/DialogHelpers.h"
+#include "UI/wx/IconLibrary.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include <chrono>
+
+using namespace SmallDevice;
+
+namespace
+{
+enum eCommandId
+{
+    idDeviceList = 8319,
+    idUpgrade = 8219,
+    idSetComment = 25224,
+    idUserManual = 25225,
+    idSetBitRate = 25226,
+    idMountFile = 25227,
+    idExportCanx = 25132,
+    idExportDbc = 25133,
+    idExportHtml = 25134,
+    idStartFrames = 25145,
+    idPauseFrames = 25146,
+    idTransmitList = 25229,
+    idFramesList = 25230,
+    idTools = 25231,
+    idFirstTool = 25232,
+    idLastTool = 90767,
+};
+
+constexpr int timerMs = eTSDeviceSession::tickMs;
+constexpr int clientWidth = 1240;
+constexpr int clientHeight = 700;
+
+uint64_t steadyMicroseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+wxString projectFolder()
+{
+    return joinPath(getDocumentsFolder(), "VELLIX");
+}
+
+void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, int, int>> columns)
+{
+    int index = 0;
+    for (const auto& [heading, width, align] : columns)
+        list->InsertColumn(index++, heading, align, width == 1 ? 1 : list->FromDIP(width));
+}
+
+class eChannelListCtrl : public wxListCtrl
+{
+public:
+    eChannelListCtrl(wxWindow* parent, const eTSChannelList& channels)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxLC_HRULES),
+          m_channels(channels)
+    {
+        m_header.SetFont(GetFont().Bold());
+    }
+
+    wxString OnGetItemText(long item, long column) const override
+    {
+        if (static_cast<size_t>(item) >= m_channels.rows().size())
+            return {};
+        const eTSChannelRow& row = m_channels.rows()[static_cast<size_t>(item)];
+        return column == 0 ? row.name : column == 1 ? row.value : row.unit;
+    }
+
+    wxListItemAttr* OnGetItemAttr(long item) const override
+    {
+        const bool header =
+            static_cast<size_t>(item) < m_channels.rows().size() && m_channels.rows()[static_cast<size_t>(item)].header;
+        return header ? &m_header : nullptr;
+    }
+
+private:
+    const eTSChannelList& m_channels;
+    mutable wxListItemAttr m_header;
+};
+} // namespace
+
+eTSHistogramListCtrl::eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, const std::vector<eTSCanFrame>& frames,
+                                           bool transmit, long style)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
+                 "listCtrl"),
+      m_frames(frames), m_transmit(transmit)
+{
+    addColumns(this, {{"", 0, wxLIST_FORMAT_RIGHT},
+                      {"ID", 70, wxLIST_FORMAT_RIGHT},
+                      {"DLC", 34, wxLIST_FORMAT_LEFT},
+                      {"Bytes", 150, wxLIST_FORMAT_LEFT},
+                      {"Freq", 64, wxLIST_FORMAT_RIGHT},
+                      {"Count", 55, wxLIST_FORMAT_LEFT},
+                      {transmit ? "Comment" : "Tx", 77, wxLIST_FORMAT_LEFT}});
+}
+
+void eTSHistogramListCtrl::refreshRows()
+{
+    if (GetItemCount() != static_cast<long>(m_frames.size()))
+        SetItemCount(static_cast<long>(m_frames.size()));
+    Refresh(false);
+}
+
+wxString eTSHistogramListCtrl::OnGetItemText(long item, long column) const
+{
+    if (item < 0 || static_cast<size_t>(item) >= m_frames.size())
+        return {};
+    return frameCellText(m_frames[static_cast<size_t>(item)], static_cast<int>(column), m_transmit);
+}
+
+wxListItemAttr* eTSHistogramListCtrl::OnGetItemAttr(long item) const
+{
+    const bool active =
+        item >= 0 && static_cast<size_t>(item) < m_frames.size() && m_frames[static_cast<size_t>(item)].active;
+    m_attr.SetBackgroundColour(wxColour(255, 255, 255));
+    m_attr.SetTextColour(active ? wxColour(0, 0, 0) : wxColour(176, 176, 176));
+    return &m_attr;
+}
+
+void eTarselTimer::Notify()
+{
+    m_window.onTimerTick();
+}
+
+eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
+    : wxDialog(nullptr, wxID_ANY, theAppTitle, wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
+                   wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
+               "dialog"),
+      m_mode(mode), m_adapter(*theCommManager),
+      m_session(mode.port(), m_adapter, systemSmallDeviceClock(), *theSettingsStore, steadyMicroseconds),
+      _versionText(versionText)
+{
+    m_session.developer = mode.options().developer;
+    setWindowIcon(this);
+    createFolders(projectFolder());
+    _timer = new eTarselTimer(*this);
+    SetMinSize(FromDIP(wxSize(960, 600)));
+    buildControls();
+    m_session.transmitFrames.load();
+    _listCtrlTransmit->refreshRows();
+    updateTransmitTools();
+    Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
+}
+
+eTarselWindow::~eTarselWindow()
+{
+    _timer->Stop();
+    delete _timer;
+    _propertyGrid->clear();
+    delete _imageList;
+}
+
+void eTarselWindow::buildControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* upper = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+
+    // Devices.
+    auto* devices = new wxBoxSizer(wxVERTICAL);
+    devices->Add(new wxStaticText(this, wxID_ANY, "&Devices"));
+    auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
+    _listCtrlDevices = new wxListCtrl(this, idDeviceList, wxDefaultPosition, wxDefaultSize,
+                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    _listCtrlDevices->SetMinSize(wxSize(FromDIP(200), FromDIP(120)));
+    addColumns(_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
+                                  {"Rev", 36, wxLIST_FORMAT_LEFT},
+                                  {"Serial number", 97, wxLIST_FORMAT_LEFT},
+                                  {"Firmware", 62, wxLIST_FORMAT_LEFT},
+                                  {"Bootloader", 1, wxLIST_FORMAT_LEFT},
+                                  {"Comment", 100, wxLIST_FORMAT_LEFT},
+                                  {"Info", 258, wxLIST_FORMAT_LEFT}});
+    _imageList = new wxImageList(16, 16, true);
+    _imageList->Add(theIconLibrary->getBitmap("tsl_active"));
+    _listCtrlDevices->SetImageList(_imageList, wxIMAGE_LIST_SMALL);
+    deviceRow->Add(_listCtrlDevices, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    const auto button = [&](wxButton*& member, int id, const char* label, bool below) {
+        member = new wxButton(this, id, label);
+        member->SetMinSize(wxSize(FromDIP(88), -1));
+        buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
+    };
+    button(_buttonRefresh, wxID_REFRESH, "&Refresh", true);
+    buttons->AddSpacer(FromDIP(10));
+    button(_buttonSetComment, idSetComment, "Set comm&ent", true);
+    button(_buttonUserManual, idUserManual, "User &manual", true);
+    button(_buttonUpgrade, idUpgrade, "&Upgrade", false);
+    buttons->AddSpacer(FromDIP(10));
+    button(_buttonMore, wxID_MORE, "More...", true);
+    deviceRow->Add(buttons, 0, wxLEFT, 5);
+    devices->Add(deviceRow, 1, wxEXPAND);
+    left->Add(devices, 1, wxEXPAND | wxALL, 5);
+
+    const auto toolBar = [&](wxToolBar*& bar, std::initializer_list<std::tuple<int, const char*, const char*>> tools) {
+        bar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
+        for (const auto& [id, icon, tip] : tools)
+            bar->AddTool(id, tip, theIconLibrary->getBitmap(icon), theIconLibrary->getDisabledBitmap(icon),
+                         wxITEM_NORMAL, tip);
+        bar->Realize();
+        return bar;
+    };
+    const auto section = [&](wxWindow* control, const char* caption, wxToolBar* bar) {
+        auto* box = new wxBoxSizer(wxVERTICAL);
+        auto* label = new wxStaticText(this, wxID_ANY, caption);
+        label->MoveBeforeInTabOrder(control);
+        if (bar)
+        {
+            auto* line = new wxBoxSizer(wxHORIZONTAL);
+            line->Add(label, 1, wxALIGN_BOTTOM | wxRIGHT, 10);
+            line->Add(bar, 0, wxEXPAND | wxALL, 2);
+            box->Add(line, 0, wxEXPAND);
+        }
+        else
+            box->Add(label);
+        box->Add(control, 100, wxEXPAND);
+        return box;
+    };
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    _propertyGrid = new ePropertyGrid(this, this);
+    toolBar(_toolBarProject, {{wxID_OPEN, "open", "Load project"},
+                              {wxID_SAVE, "save", "Save project"},
+                              {wxID_RESET, "new", "Restore project to default"}});
+    auto* properties = section(_propertyGrid, "&Properties", _toolBarProject);
+    _buttonTools = new wxButton(this, idTools, "Tools...");
+    properties->Add(_buttonTools, 0, wxTOP, 5);
+    middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    _listCtrlLog = new eChannelListCtrl(this, m_session.channels);
+    _listCtrlLog->SetMinSize(wxSize(FromDIP(100), -1));
+    addColumns(
+        _listCtrlLog,
+        {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
+    middle->Add(section(_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    left->Add(middle, 5, wxEXPAND);
+    upper->Add(left, 137, wxEXPAND);
+    upper->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    _listCtrlFrames = new eTSHistogramListCtrl(this, idFramesList, m_session.traceFrames.frames(), false,
+                                               wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    _listCtrlFrames->SetMinSize(wxSize(FromDIP(380), -1));
+    right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
+    auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
+    traceButtons->AddStretchSpacer();
+    _buttonClearTrace = new wxButton(this, wxID_CLEAR, "&Clear trace");
+    _buttonSaveTrace = new wxButton(this, wxID_SAVEAS, "&Save trace");
+    traceButtons->Add(_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
+    traceButtons->Add(_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
+    right->Add(traceButtons, 0, wxEXPAND);
+    toolBar(_toolBarTransmit, {{idStartFrames, "tsl_start", "Start (Space)"},
+                               {idPauseFrames, "tsl_pause", "Pause (Space)"},
+                               {wxID_ADD, "tsl_add", "Add (Insert)"},
+                               {wxID_DELETE, "tsl_delete", "Delete (Delete)"},
+                               {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
+    _listCtrlTransmit = new eTSHistogramListCtrl(this, idTransmitList, m_session.transmitFrames.frames(), true,
+                                                 wxLC_HRULES | wxLC_VRULES);
+    _listCtrlTransmit->SetMinSize(wxSize(FromDIP(380), -1));
+    right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
+    upper->Add(right, 82, wxEXPAND);
+    top->Add(upper, 10, wxEXPAND);
+
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
+    _staticTextBitRate->SetMinSize(wxSize(FromDIP(90), -1));
+    bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    _buttonSetBitRate = new wxButton(this, idSetBitRate, "Set &bit rate");
+    bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    bottom->AddSpacer(FromDIP(100));
+    _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
+    _staticTextStatus->SetMinSize(wxSize(FromDIP(270), -1));
+    bottom->Add(_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(bottom, 0, wxEXPAND);
+    SetSizer(top);
+
+    Bind(wxEVT_BUTTON, &eTarselWindow::onRefresh, this, wxID_REFRESH);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onSetComment, this, idSetComment);
+    Bind(wxEVT_MENU, &eTarselWindow::onSetComment, this, idSetComment);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onUserManual, this, idUserManual);
+    Bind(wxEVT_MENU, &eTarselWindow::onUserManual, this, idUserManual);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onUpgrade, this, idUpgrade);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onMore, this, wxID_MORE);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onTools, this, idTools);
+    Bind(wxEVT_MENU, &eTarselWindow::onTool, this, idFirstTool, idLastTool);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onSetBitRate, this, idSetBitRate);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onClearTrace, this, wxID_CLEAR);
+    Bind(wxEVT_BUTTON, &eTarselWindow::onSaveTrace, this, wxID_SAVEAS);
+    Bind(wxEVT_MENU, &eTarselWindow::onLoadProject, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &eTarselWindow::onSaveProject, this, wxID_SAVE);
+    Bind(wxEVT_MENU, &eTarselWindow::onRestoreDefaults, this, wxID_RESET);
+    Bind(wxEVT_MENU, &eTarselWindow::onMountFile, this, idMountFile);
+    Bind(wxEVT_MENU, &eTarselWindow::onExport, this, idExportCanx, idExportHtml);
+    Bind(wxEVT_MENU, &eTarselWindow::onAbout, this, wxID_ABOUT);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, idDeviceList);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onTransmitActivated, this, idTransmitList);
+    Bind(wxEVT_LIST_KEY_DOWN, &eTarselWindow::onTransmitKey, this, idTransmitList);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, idTransmitList);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, idTransmitList);
+    for (int id : {int(wxID_ADD), int(wxID_DELETE), int(wxID_EDIT), int(idStartFrames), int(idPauseFrames)})
+        Bind(wxEVT_MENU, &eTarselWindow::onTransmitTool, this, id);
+    // Space toggles frames in the transmit list; it must not also activate the row.
+    _listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_SPACE)
+            event.Skip();
+    });
+}
+
+bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
+{
+    const bool result = m_session.build(autodetect, offline, rateIndex);
+    if (offline)
+    {
+        _buttonSetBitRate->Disable();
+        _buttonRefresh->Disable();
+        _staticTextStatus->SetLabel("Status: Offline");
+        _timer->Stop();
+    }
+    else if (m_mode.adapterOpen())
+        _timer->Start(timerMs);
+    fillDeviceList();
+    updateTitles();
+    return result;
+}
+
+void eTarselWindow::updateTitles()
+{
+    SetTitle(m_session.windowTitle());
+    if (_staticTextBitRate->GetLabel() != m_session.bitRateText())
+    {
+        _staticTextBitRate->SetLabel(m_session.bitRateText());
+        Layout();
+    }
+}
+
+void eTarselWindow::setDeviceRowTexts(size_t row)
+{
+    if (row < m_session.devices.size())
+    {
+        const eTSDevice& device = *m_session.devices[row];
+        _listCtrlDevices->InsertItem(static_cast<long>(row), device.kindName(), -1);
+        const wxString texts[] = {device.revisionText(),   device.serialText(), device.versionText(),
+                                  device.bootloaderText(), device.comment(),    device.statusText()};
+        for (size_t column = 0; column < std::size(texts); ++column)
+            _listCtrlDevices->SetItem(static_cast<long>(row), static_cast<int>(column + 1), texts[column]);
+    }
+    else
+    {
+        const eTSKeypad& keypad = m_session.keypads.keypads()[row - m_session.devices.size()];
+        _listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
+        _listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
+        _listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
+        _listCtrlDevices->SetItem(static_cast<long>(row), 3, "FW " + keypad.firmwareRevision);
+        _listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
+    }
+    _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
+}
+
+void eTarselWindow::fillDeviceList()
+{
+    _propertyGrid->clear();
+    _propertyItems.clear();
+    _listCtrlDevices->DeleteAllItems();
+    for (size_t row = 0; row < m_session.rowCount(); ++row)
+        setDeviceRowTexts(row);
+    eTSActivation activation;
+    if (m_session.selectedDevice >= 0)
+    {
+        activation.ok = true;
+        const eTSDevice* device = m_session.currentDevice();
+        activation.smallDevice = device != nullptr;
+        activation.ready = !device || (device->isReady() && !device->descriptor()->entries().empty());
+        activation.canUpgrade = device && device->canUpgrade();
+        activation.hasTools = device && device->isLive() && device->descriptor() &&
+                              !device->descriptor()->isBootloader() && !device->descriptor()->tools().empty();
+        _listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    applyActivation(activation);
+}
+
+void eTarselWindow::applyActivation(const eTSActivation& activation)
+{
+    for (long row = 0; row < _listCtrlDevices->GetItemCount(); ++row)
+        _listCtrlDevices->SetItemImage(row, row == m_session.selectedDevice ? 0 : -1);
+    if (const eTSDevice* device = m_session.currentDevice())
+        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, device->statusText());
+    const bool small = activation.ok && activation.smallDevice;
+    _buttonUserManual->Enable(small);
+    _buttonSetComment->Enable(small);
+    _buttonUpgrade->Enable(activation.ok && activation.canUpgrade);
+    _buttonTools->Enable(activation.ok && activation.hasTools);
+    enableProjectTools(activation.ok && activation.ready, activation.smallDevice);
+    buildVariablesGrid();
+    refreshChannels();
+}
+
+void eTarselWindow::enableProjectTools(bool usable, bool smallDevice)
+{
+    _toolBarProject->EnableTool(wxID_RESET, usable);
+    _toolBarProject->EnableTool(wxID_OPEN, usable && smallDevice);
+    _toolBarProject->EnableTool(wxID_SAVE, usable && smallDevice);
+    _toolBarProject->Realize();
+}
+
+void eTarselWindow::buildVariablesGrid()
+{
+    _propertyGrid->clear();
+    _propertyItems.clear();
+    std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
+    m_wideValues.assign(rows.size(), 0);
+    m_flagValues.assign(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        eTSVariableRow& row = rows[i];
+        auto item = std::make_unique<ePropertyItem>();
+        switch (row.kind)
+        {
+        case eTSRowKind::none: break;
+        case eTSRowKind::category: _propertyGrid->addCategory(row.label); break;
+        case eTSRowKind::integer:
+            if (row.minimum >= INT32_MIN && row.maximum <= INT32_MAX && row.minimum <= row.maximum)
+                item->initInt(row.label, &row.raw, static_cast<int>(row.minimum), static_cast<int>(row.maximum), 1,
+                              m_session.currentKeypad() != nullptr);
+            else
+            {
+                m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(row.raw));
+                item->initDouble(row.label, &m_wideValues[i], static_cast<double>(row.minimum),
+                                 static_cast<double>(row.maximum), 1, 0);
+            }
+            break;
+        case eTSRowKind::number:
+            item->initFloat(row.label, &row.scaled, row.scaledMinimum, row.scaledMaximum, row.step,
+                            static_cast<uint8_t>(row.decimals), true);
+            break;
+        case eTSRowKind::canId: item->initCanId(row.label, &row.raw, (row.raw & eCanFrame::extendedFlag) != 0); break;
+        case eTSRowKind::check:
+            m_flagValues[i] = row.raw != 0;
+            item->initBool(row.label, &m_flagValues[i]);
+            break;
+        case eTSRowKind::choice:
+        {
+            std::vector<ePropertyChoice> choices;
+            for (const eTSChoice& choice : row.choices)
+                choices.push_back({choice.label, choice.value});
+            item->initEnum(row.label, std::move(choices), &row.raw);
+            break;
+        }
+        }
+        if (item->kind != ePropertyKind::none)
+        {
+            item->units = row.units;
+            _propertyGrid->addItem(item.get());
+        }
+        _propertyItems.push_back(std::move(item));
+    }
+    syncGrid();
+}
+
+void eTarselWindow::syncGrid()
+{
+    const std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
+    for (size_t i = 0; i < _propertyItems.size() && i < rows.size(); ++i)
+    {
+        ePropertyItem& item = *_propertyItems[i];
+        if (!item.row)
+            continue;
+        if (item.row->IsVisible() != rows[i].shown)
+            _propertyGrid->HideProperty(item.row, !rows[i].shown);
+        item.row->SetBackgroundColour(rows[i].valid ? wxColour(255, 255, 255) : wxColour(255, 176, 176));
+        item.row->SetTextColour(wxColour(0, 0, 0));
+        _propertyGrid->refreshItem(&item);
+    }
+    _propertyGrid->Refresh();
+}
+
+void eTarselWindow::refreshChannels()
+{
+    _listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
+    _listCtrlLog->Refresh(false);
+}
+
+void eTarselWindow::onPropertyChanged(ePropertyItem* item)
+{
+    const auto found = std::find_if(_propertyItems.begin(), _propertyItems.end(),
+                                    [&](const auto& owned) { return owned.get() == item; });
+    if (found == _propertyItems.end())
+        return;
+    const size_t index = static_cast<size_t>(found - _propertyItems.begin());
+    eTSVariableRow& row = m_session.variableRows.rows()[index];
+    if (row.kind == eTSRowKind::check)
+        row.raw = m_flagValues[index] ? 1 : 0;
+    else if (item->kind == ePropertyKind::doubleNumber && row.kind == eTSRowKind::integer)
+        row.raw = static_cast<int32_t>(static_cast<uint32_t>(m_wideValues[index]));
+    const bool bank = row.entry.semanticKind() == bankSelectorSemantic;
+    m_session.onPropertyChanged(index);
+    if (m_session.selectedDevice >= 0)
+        _listCtrlDevices->SetItem(m_session.selectedDevice, 6,
+                                  m_session.currentDevice() ? m_session.currentDevice()->statusText()
+                                                            : m_session.currentKeypad()->spareText);
+    syncGrid();
+    if (bank)
+        refreshChannels();
+    else
+        _listCtrlLog->Refresh(false);
+}
+
+void eTarselWindow::onTimerTick()
+{
+    syncTransmitSelection();
+    const eTSDeviceSession::eTickResult result = m_session.tick();
+    if (result.transmitChanged)
+        _listCtrlTransmit->refreshRows();
+    if (result.receivedChanged)
+        _listCtrlFrames->refreshRows();
+    if (result.channelsChanged)
+        _listCtrlLog->Refresh(false);
+    if (!result.status.empty())
+    {
+        _staticTextStatus->SetLabel(result.status);
+        Layout();
+    }
+}
+
+void eTarselWindow::activateRow(int row)
+{
+    wxString error;
+    const eTSActivation activation = m_session.activateDevice(row, true, true, error);
+    if (!activation.ok && !error.empty())
+        showMessageBox(wxString::Format("Failed to activate device.\n(%s)", error), wxOK | wxICON_WARNING);
+    applyActivation(activation);
+    updateTitles();
+}
+
+void eTarselWindow::onDeviceActivated(wxListEvent& event)
+{
+    activateRow(static_cast<int>(event.GetIndex()));
+}
+
+void eTarselWindow::onRefresh(wxCommandEvent&)
+{
+    _propertyGrid->clear();
+    _propertyItems.clear();
+    m_session.enumAllDevicesAndKeypads();
+    fillDeviceList();
+    updateTitles();
+}
+
+void eTarselWindow::onSetComment(wxCommandEvent&)
+{
+    eTSDevice* device = m_session.currentDevice();
+    if (!device)
+        return;
+    eTextRequest request{"Enter comment: ", {}, device->comment(), commentSize};
+    request.tooLongMessage = "Comment too long: at most 20 bytes are allowed after encoding.";
+    const std::optional<wxString> text = thePrompter->askText(request);
+    if (!text)
+        return;
+    wxString error;
+    if (!m_session.setComment(*text, error))
+    {
+        showMessageBox(wxString::Format("Failed to set user comment.\n(%s)", error), wxOK | wxICON_WARNING);
+        return;
+    }
+    _listCtrlDevices->SetItem(m_session.selectedDevice, 5, device->comment());
+    updateTitles();
+}
+
+void eTarselWindow::onUserManual(wxCommandEvent&)
+{
+    const eTSDevice* device = m_session.currentDevice();
+    if (!device)
+        return;
+    const wxString address = device->webFolder() + device->kindName() + "Manual.pdf";
+    // The address comes from the device or a project file: only web pages are opened.
+    const wxString lower = address.Lower();
+    if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
+    {
+        showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
+        return;
+    }
+    openInBrowser(address);
+}
+
+void eTarselWindow::onUpgrade(wxCommandEvent&)
+{
+    eTSDevice* device = m_session.currentDevice();
+    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady()))
+        return;
+    m_session.port.setAcceptanceRange(replyHeaderId, replyDataId);
+    wxString error;
+    m_session.unfinalizePending = m_session.transport.setDevice(device->record(), error);
+    if (!m_session.unfinalizePending)
+        showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
+    else if (!device->canUpgrade())
+        showMessageBox("Firmware upgrade is NOT supported by this device.", wxOK | wxICON_ERROR);
+    else if (device->bootloaderVersion() == 0xFF)
+        showMessageBox("Device does not contain the bootloader.\nPlease ask technical support for help.",
+                       wxOK | wxICON_ERROR);
+    else
+    {
+        const bool packaged = device->descriptor() && (device->descriptor()->architecture() & packagedArchitectureBit);
+        eFileRequest request{packaged ? "Select package" : "Select firmware",
+                             packaged ? "Package file (*.package)|*.package" : "Firmware file (*.bin)|*.bin",
+                             joinPath(projectFolder(), device->kindFileName())};
+        const std::optional<wxString> path = thePrompter->askFileToOpen(request);
+        if (path &&
+            !m_session.upgradeDevice(*device, m_session.selectedDevice, device->state() != eTSDevice::noFirmware, *path,
+                                     error) &&
+            !error.empty())
+            showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
+    }
+    m_session.port.setAcceptanceRange(0, eTSDeviceSession::allIds);
+    // The grid was cleared when the device went to its bootloader; show what the device holds now.
+    _listCtrlDevices->DeleteAllItems();
+    for (size_t row = 0; row < m_session.rowCount(); ++row)
+        setDeviceRowTexts(row);
+    eTSActivation activation;
+    activation.ok = device->isReady() || device->state() == eTSDevice::noFirmware;
+    activation.smallDevice = true;
+    activation.ready = device->isReady();
+    activation.canUpgrade = device->canUpgrade();
+    activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
+    applyActivation(activation);
+}
+
+void eTarselWindow::onMore(wxCommandEvent&)
+{
+    wxMenu menu;
+    const bool enabled = _buttonSetComment->IsEnabled();
+    menu.Append(wxID_OPEN, "&Load project...")->Enable(enabled);
+    menu.Append(wxID_SAVE, "&Save project...")->Enable(enabled);
+    menu.Append(wxID_RESET, "&Restore project to default...")->Enable(enabled);
+    menu.AppendSeparator();
+    menu.Append(idMountFile, "Mount device from file...");
+    menu.AppendSeparator();
+    menu.Append(idExportCanx, "Export CAN definition .CANX...")->Enable(enabled);
+    menu.Append(idExportDbc, "Export CAN definition .DBC...")->Enable(enabled);
+    menu.AppendSeparator();
+    menu.Append(wxID_ABOUT, "About");
+    PopupMenu(&menu);
+}
+
+void eTarselWindow::onTools(wxCommandEvent&)
+{
+    const eTSDevice* device = m_session.currentDevice();
+    if (!device || !device->isLive())
+        return;
+    _tools = m_session.toolList();
+    if (_tools.empty())
+        return;
+    wxMenu menu;
+    for (size_t i = 0; i < _tools.size(); ++i)
+        menu.Append(idFirstTool + static_cast<int>(i), _tools[i].name)->Enable(_tools[i].enabled);
+    PopupMenu(&menu);
+    _tools.clear();
+}
+
+void eTarselWindow::onTool(wxCommandEvent& event)
+{
+    const size_t index = static_cast<size_t>(event.GetId() - idFirstTool);
+    if (index >= _tools.size())
+        return;
+    const eTSToolRecord tool = _tools[index];
+    m_session.startTool(tool);
+    fillDeviceList();
+}
+
+void eTarselWindow::onSetBitRate(wxCommandEvent&)
+{
+    const wxString warning = m_session.fixedBitRateWarning();
+    if (!warning.empty() && showMessageBox(warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING) != wxOK)
+        return;
+    eTSChangeSpeedDialog dialog(this, m_session.rowCount() > 0, m_session.keypads.hasThreeColourKeypad(),
+                                m_session.bitRateIndex, m_session.countFixedBitRateDevices() > 0);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_session.setSpeed(dialog.getSelectedIndex(), dialog.getAlsoPermanent());
+    updateTitles();
+}
+
+void eTarselWindow::onClearTrace(wxCommandEvent&)
+{
+    m_session.clearTrace();
+    _listCtrlFrames->refreshRows();
+}
+
+void eTarselWindow::onSaveTrace(wxCommandEvent&)
+{
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {"Save trace file", "Trace files (*.trace)|*.trace", projectFolder(), defaultTraceFileName()});
+    if (!path)
+        return;
+    wxString error;
+    if (!m_session.traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
+        showMessageBox(error, wxOK | wxICON_ERROR);
+}
+
+void eTarselWindow::onLoadProject(wxCommandEvent&)
+{
+    eTSDevice* device = m_session.currentDevice();
+    if (!device || !device->isReady())
+        return;
+    const wxString folder = joinPath(projectFolder(), device->kindFileName());
+    createFolders(folder);
+    const wxString extension = packageExtension(*device);
+    const std::optional<wxString> path = thePrompter->askFileToOpen(
+        {"Load project file", wxString::Format("Project file (*.%s)|*.%s", extension, extension), folder});
+    if (!path)
+        return;
+    eTSDevice loaded;
+    wxString error;
+    if (!readPackage(loaded, *path, error))
+    {
+        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
+        return;
+    }
+    const int f = loaded.firmwareVersion();
+    const int d = device->firmwareVersion();
+    if (f / 10 != d / 10)
+    {
+        const wxString versions = wxString::Format("%i.%i => %i.%i", f / 10, f % 10, d / 10, d % 10);
+        const wxString text =
+            d / 10 < f / 10 ? wxString::Format("Loading project from NEWER major version of firmware (%s).", versions)
+                            : wxString::Format("Loading project from OLDER major version of firmware (%s).", versions);
+        eMessage message{text, wxOK | wxCANCEL | wxICON_INFORMATION, {}, {"Load anyway"}};
+        if (thePrompter->showMessage(message) != wxOK)
+            return;
+    }
+    device->copyVariablesFrom(loaded);
+    std::vector<wxString> notices;
+    m_session.variableRows.build(m_session.streamState, m_session.channels, *device, notices);
+    m_session.sendVariables(*device);
+    buildVariablesGrid();
+    refreshChannels();
+}
+
+void eTarselWindow::onSaveProject(wxCommandEvent&)
+{
+    eTSDevice* device = m_session.currentDevice();
+    if (!device || !device->isReady())
+        return;
+    const wxString folder = joinPath(projectFolder(), device->kindFileName());
+    createFolders(folder);
+    const wxString extension = packageExtension(*device);
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {"Save project file", wxString::Format("Firmware file (*.%s)|*.%s", extension, extension), folder});
+    if (!path)
+        return;
+    wxString error;
+    if (!writePackage(*device, *path, error))
+        showMessageBox(error, wxOK | wxICON_ERROR);
+}
+
+void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
+{
+    if (showMessageBox("You are about restoring all parameters to default values. Are you sure?",
+                       wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxYES)
+        return;
+    if (eTSDevice* device = m_session.currentDevice(); device && device->isReady())
+    {
+        device->resetToDefaults();
+        std::vector<wxString> notices;
+        m_session.variableRows.build(m_session.streamState, m_session.channels, *device, notices);
+        m_session.sendVariables(*device);
+        buildVariablesGrid();
+        refreshChannels();
+    }
+    else if (eTSKeypad* keypad = m_session.currentKeypad())
+    {
+        constexpr int defaultNode = 21;
+        _propertyGrid->clear();
+        keypad->setNodeNumber(m_session.port, defaultNode);
+        m_session.variableRows.showKeypad(m_session.streamState, keypad->nodeNumber);
+        keypad->spareText = keypadIdsText(keypad->nodeNumber);
+        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
+        buildVariablesGrid();
+    }
+}
+
+void eTarselWindow::onMountFile(wxCommandEvent&)
+{
+    const std::optional<wxString> path =
+        thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()});
+    if (!path)
+        return;
+    auto device = std::make_unique<eTSDevice>();
+    wxString error;
+    if (!readPackage(*device, *path, error, m_session.server))
+    {
+        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
+        return;
+    }
+    const int row = static_cast<int>(m_session.devices.size());
+    m_session.devices.push_back(std::move(device));
+    wxString activationError;
+    eTSActivation activation = m_session.activateDevice(row, false, false, activationError);
+    _listCtrlDevices->DeleteAllItems();
+    for (size_t r = 0; r < m_session.rowCount(); ++r)
+        setDeviceRowTexts(r);
+    activation.canUpgrade = false;
+    activation.hasTools = false;
+    _listCtrlDevices->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    applyActivation(activation);
+}
+
+void eTarselWindow::onExport(wxCommandEvent& event)
+{
+    const eTSDevice* device = m_session.currentDevice();
+    if (!device || !device->isReady() || event.GetId() == idExportHtml)
+        return;
+    const bool canx = event.GetId() == idExportCanx;
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
+         projectFolder(), device->kindFileName()});
+    if (!path)
+        return;
+    if (canx)
+        writeCanxFile(*device, m_session.streamState, *path);
+    else
+        writeDbcFile(*device, m_session.streamState, *path);
+}
+
+void eTarselWindow::onAbout(wxCommandEvent&)
+{
+    showMessageBox("Tarsel " + _versionText, wxOK, wxString("About ") + theAppTitle);
+}
+
+void eTarselWindow::syncTransmitSelection()
+{
+    bool changed = false;
+    std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const bool selected = _listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
+        changed |= frames[i].selected != selected;
+        frames[i].selected = selected;
+    }
+    if (changed)
+        updateTransmitTools();
+}
+
+void eTarselWindow::updateTransmitTools()
+{
+    const std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
+    const size_t selected = m_session.transmitFrames.selectedCount();
+    const bool running = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && f.running(); });
+    const bool idle = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && !f.running(); });
+    const std::array<bool, 4> states{selected == 1, selected > 0, running, idle};
+    if (states == m_transmitToolStates)
+        return;
+    m_transmitToolStates = states;
+    _toolBarTransmit->EnableTool(wxID_EDIT, states[0]);
+    _toolBarTransmit->EnableTool(wxID_DELETE, states[1]);
+    _toolBarTransmit->EnableTool(idPauseFrames, states[2]);
+    _toolBarTransmit->EnableTool(idStartFrames, states[3]);
+    _toolBarTransmit->Realize();
+}
+
+void eTarselWindow::onTransmitSelection(wxListEvent&)
+{
+    syncTransmitSelection();
+    updateTransmitTools();
+}
+
+void eTarselWindow::newTransmitFrame(int copyIndex)
+{
+    const int slot = m_session.transmitFrames.freeSlot();
+    if (slot < 0)
+    {
+        showMessageBox(wxString::Format("Too many frames to transmit (max %i).", eTSTransmitList::maxTransmitFrames),
+                       wxOK | wxICON_WARNING);
+        return;
+    }
+    eTSCanFrame frame;
+    const std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
+    if (copyIndex >= 0 && static_cast<size_t>(copyIndex) < frames.size())
+        frame = frames[static_cast<size_t>(copyIndex)];
+    else
+    {
+        frame.id = 0x500;
+        frame.length = 8;
+    }
+    frame.count = 0;
+    frame.selected = false;
+    eTSFrameToTransmitDialog dialog(this, frame);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    eTSCanFrame edited = dialog.frame();
+    edited.slot = static_cast<uint8_t>(slot);
+    bool saved = true;
+    const size_t index = m_session.transmitFrames.add(edited, &saved);
+    if (!saved)
+        showMessageBox("The frame could not be stored in the settings; it is sent until the program ends.",
+                       wxOK | wxICON_WARNING);
+    _listCtrlTransmit->refreshRows();
+    _listCtrlTransmit->SetItemState(static_cast<long>(index), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    syncTransmitSelection();
+    updateTransmitTools();
+}
+
+void eTarselWindow::editTransmitFrame(size_t index)
+{
+    if (index >= m_session.transmitFrames.frames().size())
+        return newTransmitFrame(-1);
+    eTSFrameToTransmitDialog dialog(this, m_session.transmitFrames.frames()[index]);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const size_t at = m_session.transmitFrames.replace(index, dialog.frame());
+    _listCtrlTransmit->refreshRows();
+    _listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    updateTransmitTools();
+}
+
+void eTarselWindow::deleteSelectedTransmitFrames()
+{
+    bool deleted = false;
+    for (long row = _listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
+        if (_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
+        {
+            m_session.transmitFrames.remove(static_cast<size_t>(row));
+            deleted = true;
+        }
+    if (!deleted)
+        return;
+    for (long row = 0; row < _listCtrlTransmit->GetItemCount(); ++row)
+        _listCtrlTransmit->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    _listCtrlTransmit->refreshRows();
+    syncTransmitSelection();
+    updateTransmitTools();
+}
+
+void eTarselWindow::onTransmitActivated(wxListEvent& event)
+{
+    editTransmitFrame(static_cast<size_t>(event.GetIndex()));
+}
+
+void eTarselWindow::onTransmitKey(wxListEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool ctrl = wxGetKeyState(WXK_CONTROL);
+    const bool alt = wxGetKeyState(WXK_ALT);
+    syncTransmitSelection();
+    if ((alt && (key == 'A' || key == 'a')) || key == WXK_INSERT || key == WXK_NUMPAD_INSERT)
+        newTransmitFrame(-1);
+    else if (ctrl && (key == 'A' || key == 'a'))
+    {
+        for (long row = 0; row < _listCtrlTransmit->GetItemCount(); ++row)
+            _listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        syncTransmitSelection();
+    }
+    else if (ctrl && (key == 'D' || key == 'd'))
+        newTransmitFrame(static_cast<int>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+    else if (key == WXK_SPACE)
+    {
+        if (m_session.transmitFrames.toggle())
+            _listCtrlTransmit->refreshRows();
+    }
+    else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
+        deleteSelectedTransmitFrames();
+    else
+        event.Skip();
+    updateTransmitTools();
+}
+
+void eTarselWindow::onTransmitTool(wxCommandEvent& event)
+{
+    syncTransmitSelection();
+    switch (event.GetId())
+    {
+    case wxID_ADD: newTransmitFrame(-1); break;
+    case wxID_DELETE: deleteSelectedTransmitFrames(); break;
+    case wxID_EDIT:
+        editTransmitFrame(
+            static_cast<size_t>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+        break;
+    case idStartFrames: m_session.transmitFrames.start(); break;
+    case idPauseFrames: m_session.transmitFrames.pause(); break;
+    default: break;
+    }
+    _listCtrlTransmit->refreshRows();
+    updateTransmitTools();
+}
+
+void eTarselWindow::onClose(wxCloseEvent&)
+{
+    _timer->Stop();
+    EndModal(wxID_CANCEL);
+}
+
+int runTarselWindow(eTarselSession& mode)
+{
+    mode.releaseAtEnd = false; // The window releases the device that it addressed, once.
+    const wxString versionText = wxString::Format("%i.%i", 2, 0);
+    const wxString title = wxString(theAppTitle) + " v" + versionText + "            (c) Halvorn";
+    eTSSpeedDialog speed(nullptr, title);
+    for (;;)
+    {
+        if (speed.ShowModal() != wxID_OK)
+            return 0;
+        auto* window = new eTarselWindow(mode, versionText);
+        const bool autodetect = speed.isAuto();
+        const bool offline = speed.isOffline();
+        const bool ok = window->build(autodetect, offline, speed.getSelectedIndex());
+        if (!offline && !mode.adapterOpen())
+        {
+            window->Destroy();
+            return 0;
+        }
+        if (autodetect && !ok)
+        {
+            speed.showAutodetectionFailed();
+            window->Destroy();
+            continue;
+        }
+        window->SetClientSize(window->FromDIP(wxSize(clientWidth, clientHeight)));
+        window->Layout();
+        window->Centre();
+        window->ShowModal();
+        window->session().unfinalize();
+        window->Destroy();
+        return 0;
+    }
+}

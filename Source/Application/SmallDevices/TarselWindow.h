@@ -1,0 +1,131 @@
+// The small-device mode's window: the device list, the variables grid of the active device, the channels it
+// streams, every frame seen on the bus and the frames the user transmits. Its 50 ms timer drives the session; the
+// window only shows the session's lists and asks the user.
+#pragma once
+
+#include "SmallDevice/Session.h"
+
+#include "UI/Properties/PropertyGrid.h"
+
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include <deque>
+
+class eTarselSession;
+class wxToolBar;
+class wxStaticText;
+class wxButton;
+
+// A virtual list over one of the session's frame tables.
+class eTSHistogramListCtrl : public wxListCtrl
+{
+public:
+    eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, const std::vector<eTSCanFrame>& frames, bool transmit,
+                         long style);
+
+    void refreshRows();
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    wxListItemAttr* OnGetItemAttr(long item) const override;
+
+private:
+    const std::vector<eTSCanFrame>& m_frames;
+    bool m_transmit;
+    mutable wxListItemAttr m_attr;
+};
+
+class eTarselWindow;
+
+class eTarselTimer : public wxTimer
+{
+public:
+    explicit eTarselTimer(eTarselWindow& window) : m_window(window) {}
+    void Notify() override;
+
+private:
+    eTarselWindow& m_window;
+};
+
+class eTarselWindow : public wxDialog, public eIPropertyGridListener
+{
+public:
+    eTarselWindow(eTarselSession& mode, const wxString& versionText);
+    ~eTarselWindow() override;
+
+    bool build(bool autodetect, bool offline, int rateIndex);
+    void onTimerTick();
+    void onPropertyChanged(ePropertyItem* item) override;
+    eTSDeviceSession& session() { return m_session; }
+
+private:
+    void buildControls();
+    void fillDeviceList();
+    void setDeviceRowTexts(size_t row);
+    void applyActivation(const eTSActivation& activation);
+    void buildVariablesGrid();
+    void syncGrid();
+    void refreshChannels();
+    void updateTitles();
+    void activateRow(int row);
+
+    void onRefresh(wxCommandEvent&);
+    void onSetComment(wxCommandEvent&);
+    void onUserManual(wxCommandEvent&);
+    void onUpgrade(wxCommandEvent&);
+    void onMore(wxCommandEvent&);
+    void onTools(wxCommandEvent&);
+    void onTool(wxCommandEvent& event);
+    void onSetBitRate(wxCommandEvent&);
+    void onClearTrace(wxCommandEvent&);
+    void onSaveTrace(wxCommandEvent&);
+    void onLoadProject(wxCommandEvent&);
+    void onSaveProject(wxCommandEvent&);
+    void onRestoreDefaults(wxCommandEvent&);
+    void onMountFile(wxCommandEvent&);
+    void onExport(wxCommandEvent& event);
+    void onAbout(wxCommandEvent&);
+    void onDeviceActivated(wxListEvent& event);
+    void onTransmitActivated(wxListEvent& event);
+    void onTransmitKey(wxListEvent& event);
+    void onTransmitSelection(wxListEvent&);
+    void onTransmitTool(wxCommandEvent& event);
+    void onClose(wxCloseEvent& event);
+
+    void newTransmitFrame(int copyIndex);
+    void editTransmitFrame(size_t index);
+    void deleteSelectedTransmitFrames();
+    void syncTransmitSelection();
+    void updateTransmitTools();
+    void enableProjectTools(bool usable, bool smallDevice);
+
+    eTarselSession& m_mode;
+    eTSCommunicationAdapter m_adapter;
+    eTSDeviceSession m_session;
+    wxString _versionText;
+    wxStaticText* _staticTextBitRate = nullptr;
+    wxButton* _buttonSetBitRate = nullptr;
+    wxStaticText* _staticTextStatus = nullptr;
+    ePropertyGrid* _propertyGrid = nullptr;
+    wxListCtrl* _listCtrlDevices = nullptr;
+    wxListCtrl* _listCtrlLog = nullptr;
+    eTSHistogramListCtrl* _listCtrlFrames = nullptr;
+    eTSHistogramListCtrl* _listCtrlTransmit = nullptr;
+    wxImageList* _imageList = nullptr;
+    wxButton *_buttonRefresh = nullptr, *_buttonSetComment = nullptr, *_buttonUserManual = nullptr,
+             *_buttonUpgrade = nullptr, *_buttonMore = nullptr, *_buttonClearTrace = nullptr,
+             *_buttonSaveTrace = nullptr, *_buttonTools = nullptr;
+    // Items of the grid's rows; the grid points into them, so the grid is cleared before they go.
+    std::vector<std::unique_ptr<ePropertyItem>> _propertyItems;
+    std::vector<double> m_wideValues; // Integer rows whose limits an int cannot hold.
+    std::deque<bool> m_flagValues;    // Real bools, which check-box rows point at.
+    std::vector<eTSToolRecord> _tools;
+    eTarselTimer* _timer = nullptr;
+    wxToolBar *_toolBarTransmit = nullptr, *_toolBarProject = nullptr;
+    std::array<bool, 4> m_transmitToolStates{};
+};
+
+// The mode's start-up dialog, window and end; returns the exit code.
+int runTarselWindow(eTarselSession& mode);
