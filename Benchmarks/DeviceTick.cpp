@@ -33,7 +33,11 @@ public:
         close(m_ends[1]);
     }
 
-    void put(const eCanFrame& frame) { (void)::send(m_ends[1], &frame, sizeof frame, 0); }
+    // All at once: a socket counts each write against its buffer, whatever its size.
+    void put(const std::vector<eCanFrame>& frames)
+    {
+        (void)::send(m_ends[1], frames.data(), frames.size() * sizeof(eCanFrame), 0);
+    }
 
     bool write(const eCanFrame&) override { return true; }
     std::optional<eCanFrame> read(int, uint16_t&) override
@@ -129,11 +133,13 @@ double measure()
         double fastest = std::numeric_limits<double>::infinity();
         for (int run = 0; run < 50; ++run)
         {
+            // New values each tick, as a running device sends.
             for (eCanFrame& frame : frames)
             {
                 frame.timestampUs = now += 125;
-                port.put(frame);
+                ++frame.data[static_cast<size_t>(run) % frame.data.size()];
             }
+            port.put(frames);
             const uint64_t start = getPerfCounter();
             work();
             fastest = std::min(fastest, getElapsedSeconds(start));

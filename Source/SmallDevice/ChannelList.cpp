@@ -86,11 +86,11 @@ void eTSChannelList::refreshValues(const eTSStreamState& state)
     }
 }
 
-void eTSChannelList::setValue(size_t row, const wxString& text)
+void eTSChannelList::setValue(size_t row, std::string_view text)
 {
     if (row >= m_rows.size() || m_rows[row].value == text)
         return;
-    m_rows[row].value = text;
+    m_rows[row].value.assign(text);
     m_changed = true;
 }
 
@@ -105,7 +105,11 @@ void eTSChannelList::decodeItem(const eTSStreamState& state, const eIndexedItem&
             m_arrayNoticeDue = m_arrayNoticeGiven = true;
         return setValue(indexed.row, "");
     }
-    setValue(indexed.row, streamValueText(*m_builtFor, item, decodeStreamItemValue(item, frame.data)));
+    const int32_t raw = decodeStreamItemValue(item, frame.data);
+    if (item.isEnumerated())
+        return setValue(indexed.row, streamValueText(*m_builtFor, item, raw).utf8_string());
+    char text[maxPlainValueText];
+    setValue(indexed.row, {text, formatPlainStreamValue(item, raw, text)});
 }
 
 void eTSChannelList::decodeStreamFrame(const eTSStreamState& state, const eCanFrame& frame)

@@ -7,13 +7,14 @@
 
 #include "Common/CanFrame.h"
 
+#include <string>
 #include <vector>
 
 struct eTSChannelRow
 {
     size_t item = 0; // Its number in the stream section.
     wxString name;
-    wxString value;
+    std::string value; // UTF-8: converted only for the rows that are drawn.
     wxString unit;
     bool header = false; // An item without a value: shown in bold on a darker background.
     bool valid = true;
@@ -59,7 +60,7 @@ private:
         std::vector<eIndexedItem> inOrder;              // A compound slot: its items in descriptor order.
     };
 
-    void setValue(size_t row, const wxString& text);
+    void setValue(size_t row, std::string_view text);
     void decodeItem(const eTSStreamState& state, const eIndexedItem& indexed, const eCanFrame& frame);
 
     std::vector<eTSChannelRow> m_rows;

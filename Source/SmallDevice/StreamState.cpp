@@ -5,6 +5,7 @@
 #include "Common/Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -126,10 +127,25 @@ double streamPhysicalValue(const eTSStreamItem& item, int32_t raw)
     return item.multiplier * rawValue / usableDivider(item.dividerField) + item.offset;
 }
 
-wxString streamValueText(const eTSDescriptor& descriptor, const eTSStreamItem& item, int32_t raw)
+size_t formatPlainStreamValue(const eTSStreamItem& item, int32_t raw, char* out)
 {
+    // Called for every item of every frame on the bus.
     constexpr uint8_t hexPrecision = 15;
     constexpr uint8_t maxDecimals = 9;
+    constexpr int defaultDecimals = 6;
+    const double value = streamPhysicalValue(item, raw);
+    char* const end = out + maxPlainValueText;
+    if (item.detail == hexPrecision)
+    {
+        const auto bits = static_cast<uint32_t>(saturate<int64_t>(std::trunc(value)));
+        return static_cast<size_t>(std::snprintf(out, maxPlainValueText, "%04X", bits));
+    }
+    const int decimals = item.detail <= maxDecimals ? item.detail : defaultDecimals;
+    return static_cast<size_t>(std::to_chars(out, end, value, std::chars_format::fixed, decimals).ptr - out);
+}
+
+wxString streamValueText(const eTSDescriptor& descriptor, const eTSStreamItem& item, int32_t raw)
+{
     if (item.isArray())
         return {};
     if (item.isEnumerated())
@@ -137,16 +153,8 @@ wxString streamValueText(const eTSDescriptor& descriptor, const eTSStreamItem& i
         const uint8_t plain = item.plainType();
         return enumValueText(descriptor, item.detail, raw, plain == s8Type || plain == s16Type || plain == s32Type);
     }
-    // Called for every item of every frame on the bus: formatted without the wide-character printf.
-    const double value = streamPhysicalValue(item, raw);
-    char text[64];
-    if (item.detail <= maxDecimals)
-        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(item.detail), value);
-    else if (item.detail == hexPrecision)
-        std::snprintf(text, sizeof text, "%04X", static_cast<uint32_t>(saturate<int64_t>(std::trunc(value))));
-    else
-        std::snprintf(text, sizeof text, "%f", value);
-    return wxString::FromAscii(text);
+    char text[maxPlainValueText];
+    return wxString::FromAscii(text, formatPlainStreamValue(item, raw, text));
 }
 
 wxString formatIdRanges(const wxString& prefix, eTSIdRanges ranges)

@@ -71,6 +71,10 @@ wxString enumValueText(const eTSDescriptor& descriptor, size_t table, int32_t va
 // What the channel list shows for an item's raw value while its rule holds; arrays give an empty text.
 wxString streamValueText(const eTSDescriptor& descriptor, const eTSStreamItem& item, int32_t raw);
 
+// The text of a plain item's value into `out`, which holds `maxPlainValueText`; its length.
+constexpr size_t maxPlainValueText = 64;
+size_t formatPlainStreamValue(const eTSStreamItem& item, int32_t raw, char* out);
+
 // The physical value of a plain item: multiplier x raw / divider + offset, in double precision.
 double streamPhysicalValue(const eTSStreamItem& item, int32_t raw);
 

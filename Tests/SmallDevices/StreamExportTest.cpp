@@ -80,7 +80,7 @@ std::map<wxString, wxString> liveValues(eActiveDevice& active)
         active.receive(id, data);
     std::map<wxString, wxString> values;
     for (const eTSChannelRow& row : active.channels.rows())
-        values[row.name + (values.contains(row.name) ? "#" : "")] = row.value;
+        values[row.name + (values.contains(row.name) ? "#" : "")] = wxString::FromUTF8(row.value);
     return values;
 }
 

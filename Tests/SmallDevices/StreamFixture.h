@@ -44,7 +44,7 @@ struct eActiveDevice
         throw std::runtime_error("no such row");
     }
 
-    const wxString& value(size_t row) const { return channels.rows().at(row).value; }
+    const std::string& value(size_t row) const { return channels.rows().at(row).value; }
 
     void receive(uint32_t id, std::array<uint8_t, 8> data)
     {

@@ -92,7 +92,7 @@ public:
         if (static_cast<size_t>(item) >= m_channels.rows().size())
             return {};
         const eTSChannelRow& row = m_channels.rows()[static_cast<size_t>(item)];
-        return column == 0 ? row.name : column == 1 ? row.value : row.unit;
+        return column == 0 ? row.name : column == 1 ? wxString::FromUTF8(row.value) : row.unit;
     }
 
     wxListItemAttr* OnGetItemAttr(long item) const override
