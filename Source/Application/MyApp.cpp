@@ -1,7 +1,6 @@
 #include "Application/MyApp.h"
 
 #include "Application/Application.h"
-#include "Application/SmallDevices/TarselWindow.h"
 #include "Application/Splash.h"
 #include "Application/Tests/TestRunner.h"
 #include "Common/CommonObjects.h"
@@ -18,6 +17,7 @@
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
 #include "SmallDevice/Mode.h"
+#include "SmallDevice/Windows/TarselWindow.h"
 #include "UI/Help/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/wx/Theme.h"

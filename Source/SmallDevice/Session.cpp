@@ -413,6 +413,16 @@ bool eTSDeviceSession::setComment(const wxString& comment, wxString& error)
     return true;
 }
 
+wxString eTSDeviceSession::manualAddress()
+{
+    const eTSDevice* device = currentDevice();
+    if (!device)
+        return {};
+    const wxString address = device->webFolder() + device->kindName() + "Manual.pdf";
+    const wxString lower = address.Lower();
+    return lower.StartsWith("http://") || lower.StartsWith("https://") ? address : wxString{};
+}
+
 std::vector<eTSToolRecord> eTSDeviceSession::toolList() const
 {
     std::vector<eTSToolRecord> tools;

@@ -100,6 +100,10 @@ public:
     // The comment of the current device, on the device too when it is live; false with the reason in `error`.
     bool setComment(const wxString& comment, wxString& error);
 
+    // The address of the current device's manual; empty unless it is a web page, since the device or a project
+    // file supplies it.
+    wxString manualAddress();
+
     std::vector<eTSToolRecord> toolList() const;
     bool sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply);
     void startTool(const eTSToolRecord& tool);
@@ -149,7 +153,7 @@ public:
     int bitRateIndex = 0;
     bool tickBusy = false;
     bool developer = false;
-    eTSFileServer server;
+    eTSFileServer server = deviceFileServer(); // Where the devices' firmware and manuals are.
 
 private:
     void setAcceptance(uint32_t lowest, uint32_t highest) { port.setAcceptanceRange(lowest, highest); }

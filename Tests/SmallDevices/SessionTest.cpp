@@ -245,3 +245,78 @@ TEST_F(Session, OfflineTouchesNoAdapter)
     adapter.open = false;
     EXPECT_FALSE(session.build(false, false, 1));
 }
+
+namespace
+{
+class SessionUpgrade : public ::testing::Test, protected eSandbox
+{
+protected:
+    void SetUp() override
+    {
+        sim.clockMs = [this] { return clock.now; };
+        ASSERT_TRUE(session.build(false, false, 1));
+        ASSERT_EQ(session.devices.size(), 1u);
+    }
+
+    wxString firmware() const
+    {
+        const eSimDescriptorBuilder next = simLittleEndianDevice();
+        // The short serial 1234-5678 carries the type code 0x34.
+        return writeFile("dev_1.3.bin",
+                         eByteSpan{simFirmwareFile(
+                             simFirmwarePayload(13, next.build(), simDefaultVariables(next), 1000), 13, 0x34)});
+    }
+
+    eCountingClock clock;
+    eSmallDeviceTestBus bus{clock};
+    eSimSmallDevice& sim = bus.add(firstAddress, simBigEndianDevice());
+    eTestAdapter adapter;
+    eTSDeviceSession session{bus, adapter, clock, *theSettingsStore, [] { return uint64_t{0}; }};
+};
+} // namespace
+
+TEST_F(SessionUpgrade, AFailedUpgradeLeavesNothingEditingTheOldModelAndCanBeRepeated)
+{
+    eTSDevice& device = *session.devices[0];
+    wxString error;
+    EXPECT_FALSE(session.upgradeDevice(device, 0, true, "", error)); // The wizard was cancelled.
+    EXPECT_TRUE(error.empty());
+    EXPECT_FALSE(session.variableRows.rows().empty());
+
+    sim.refusePages = 1;
+    EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+    EXPECT_EQ(error, "The device has rejected the upgrade.");
+    EXPECT_EQ(device.statusText(), "Upgrade failed");
+    EXPECT_TRUE(session.variableRows.rows().empty());
+    EXPECT_FALSE(session.streamState.bound());
+    EXPECT_TRUE(device.descriptor()->isBootloader());
+
+    // The device waits in its bootloader; the next attempt goes straight to the pages.
+    error.clear();
+    ASSERT_TRUE(session.upgradeDevice(device, 0, false, firmware(), error)) << error;
+    EXPECT_EQ(device.versionText(), "FW 1.3");
+    EXPECT_TRUE(device.isReady());
+    EXPECT_FALSE(session.variableRows.rows().empty());
+}
+
+TEST_F(Session, OpensOnlyAWebPageAsTheManual)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    EXPECT_TRUE(session.manualAddress().StartsWith("https://")) << session.manualAddress();
+    EXPECT_TRUE(session.manualAddress().EndsWith("BridgeManual.pdf"));
+    const struct
+    {
+        const char* address;
+        bool opened;
+    } cases[] = {{"http://devices.example/bridge", true},
+                 {"HTTPS://devices.example/", true},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false}};
+    for (const auto& c : cases)
+    {
+        session.devices[0]->setCustomWebAddress(
+            eByteSpan{reinterpret_cast<const uint8_t*>(c.address), std::strlen(c.address)});
+        session.devices[0]->applyCustomWebAddress();
+        EXPECT_EQ(!session.manualAddress().empty(), c.opened) << c.address;
+    }
+}

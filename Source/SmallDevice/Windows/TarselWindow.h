@@ -57,6 +57,7 @@ public:
 
     bool build(bool autodetect, bool offline, int rateIndex);
     void onTimerTick();
+    void setSplitter();
     void onPropertyChanged(ePropertyItem* item) override;
     eTSDeviceSession& session() { return m_session; }
 

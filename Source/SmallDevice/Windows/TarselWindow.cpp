@@ -1,6 +1,7 @@
-#include "Application/SmallDevices/TarselWindow.h"
+#include "SmallDevice/Windows/TarselWindow.h"
 
-#include "Application/SmallDevices/TarselDialogs.h"
+#include "SmallDevice/Windows/TarselDialogs.h"
+#include "SmallDevice/Windows/UpgradeWizard.h"
 
 #include "Common/Files.h"
 #include "Common/Product.h"
@@ -161,6 +162,11 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
       _versionText(versionText)
 {
     m_session.developer = mode.options().developer;
+    m_session.chooseFirmware = [this](const eTSDevice& device) {
+        const bool packaged =
+            device.descriptor() && (device.descriptor()->architecture() & packagedArchitectureBit) != 0;
+        return runUpgradeWizard(this, device.kindName(), device.webFolder(), device.webLabel(), packaged);
+    };
     setWindowIcon(this);
     createFolders(projectFolder());
     _timer = new eTarselTimer(*this);
@@ -292,7 +298,6 @@ void eTarselWindow::buildControls()
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
-    _staticTextBitRate->SetMinSize(wxSize(FromDIP(90), -1));
     bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     _buttonSetBitRate = new wxButton(this, idSetBitRate, "Set &bit rate");
     bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -350,6 +355,11 @@ bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
     fillDeviceList();
     updateTitles();
     return result;
+}
+
+void eTarselWindow::setSplitter()
+{
+    _propertyGrid->SetSplitterPosition(FromDIP(130));
 }
 
 void eTarselWindow::updateTitles()
@@ -496,8 +506,17 @@ void eTarselWindow::syncGrid()
             continue;
         if (item.row->IsVisible() != rows[i].shown)
             _propertyGrid->HideProperty(item.row, !rows[i].shown);
-        item.row->SetBackgroundColour(rows[i].valid ? wxColour(255, 255, 255) : wxColour(255, 176, 176));
-        item.row->SetTextColour(wxColour(0, 0, 0));
+        // An invalid value is marked; a valid one keeps the theme's colours.
+        if (rows[i].valid)
+        {
+            item.row->SetBackgroundColour(_propertyGrid->GetCellBackgroundColour());
+            item.row->SetTextColour(_propertyGrid->GetCellTextColour());
+        }
+        else
+        {
+            item.row->SetBackgroundColour(wxColour(255, 176, 176));
+            item.row->SetTextColour(wxColour(0, 0, 0));
+        }
         _propertyGrid->refreshItem(&item);
     }
     _propertyGrid->Refresh();
@@ -580,11 +599,22 @@ void eTarselWindow::onSetComment(wxCommandEvent&)
     eTSDevice* device = m_session.currentDevice();
     if (!device)
         return;
-    eTextRequest request{"Enter comment: ", {}, device->comment(), commentSize};
-    request.tooLongMessage = "Comment too long: at most 20 bytes are allowed after encoding.";
-    const std::optional<wxString> text = thePrompter->askText(request);
-    if (!text)
-        return;
+    wxString initial = device->comment();
+    std::optional<wxString> text;
+    for (;;)
+    {
+        text = thePrompter->askText({"Enter comment: ", {}, initial});
+        if (!text)
+            return;
+        const size_t bytes = utf8Length(*text);
+        if (bytes <= commentSize)
+            break;
+        showMessageBox(wxString::Format("Comment too long. It has %i characters after encoding, but %i characters is "
+                                        "allowed.",
+                                        static_cast<int>(bytes), static_cast<int>(commentSize)),
+                       wxOK | wxICON_WARNING);
+        initial = truncateToUtf8Length(*text, commentSize);
+    }
     wxString error;
     if (!m_session.setComment(*text, error))
     {
@@ -597,24 +627,21 @@ void eTarselWindow::onSetComment(wxCommandEvent&)
 
 void eTarselWindow::onUserManual(wxCommandEvent&)
 {
-    const eTSDevice* device = m_session.currentDevice();
-    if (!device)
+    if (!m_session.currentDevice())
         return;
-    const wxString address = device->webFolder() + device->kindName() + "Manual.pdf";
-    // The address comes from the device or a project file: only web pages are opened.
-    const wxString lower = address.Lower();
-    if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
-    {
+    const wxString address = m_session.manualAddress();
+    if (address.empty())
         showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
-        return;
-    }
-    openInBrowser(address);
+    else
+        openInBrowser(address);
 }
 
 void eTarselWindow::onUpgrade(wxCommandEvent&)
 {
     eTSDevice* device = m_session.currentDevice();
-    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady()))
+    // A device left in its bootloader by a failed upgrade can be upgraded again.
+    const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
+    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady() && !inBootloader))
         return;
     m_session.port.setAcceptanceRange(replyHeaderId, replyDataId);
     wxString error;
@@ -628,13 +655,8 @@ void eTarselWindow::onUpgrade(wxCommandEvent&)
                        wxOK | wxICON_ERROR);
     else
     {
-        const bool packaged = device->descriptor() && (device->descriptor()->architecture() & packagedArchitectureBit);
-        eFileRequest request{packaged ? "Select package" : "Select firmware",
-                             packaged ? "Package file (*.package)|*.package" : "Firmware file (*.bin)|*.bin",
-                             joinPath(projectFolder(), device->kindFileName())};
-        const std::optional<wxString> path = thePrompter->askFileToOpen(request);
-        if (path &&
-            !m_session.upgradeDevice(*device, m_session.selectedDevice, device->state() != eTSDevice::noFirmware, *path,
+        const wxString path = m_session.chooseFirmware(*device);
+        if (!m_session.upgradeDevice(*device, m_session.selectedDevice, device->isReady() && !inBootloader, path,
                                      error) &&
             !error.empty())
             showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
@@ -645,7 +667,7 @@ void eTarselWindow::onUpgrade(wxCommandEvent&)
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
     eTSActivation activation;
-    activation.ok = device->isReady() || device->state() == eTSDevice::noFirmware;
+    activation.ok = device->isReady() || (device->descriptor() && device->descriptor()->isBootloader());
     activation.smallDevice = true;
     activation.ready = device->isReady();
     activation.canUpgrade = device->canUpgrade();
@@ -1046,6 +1068,7 @@ int runTarselWindow(eTarselSession& mode)
         }
         window->SetClientSize(window->FromDIP(wxSize(clientWidth, clientHeight)));
         window->Layout();
+        window->setSplitter();
         window->Centre();
         window->ShowModal();
         window->session().unfinalize();

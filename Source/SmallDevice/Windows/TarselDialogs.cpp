@@ -1,4 +1,4 @@
-#include "Application/SmallDevices/TarselDialogs.h"
+#include "SmallDevice/Windows/TarselDialogs.h"
 
 #include "Common/Prompter.h"
 #include "SmallDevice/StreamState.h"
