@@ -116,6 +116,49 @@ std::vector<int> fittedWidths(const wxListCtrl& list, const std::vector<eMemoryD
     return widths;
 }
 
+// The widest name, type and unit of a view, measured once: the columns of texts are widened to them.
+void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<int>& widths)
+{
+    const int padding = list.FromDIP(12);
+    const auto fit = [&](size_t column, const wxString& text) {
+        if (column < widths.size() && widths[column] != 0 && !text.empty())
+            widths[column] = std::max(widths[column], list.GetTextExtent(text).x + padding);
+    };
+    const auto fitItem = [&](const eMapItem& item, const wxString& name) {
+        fit(0, name);
+        fit(1, item.typeName);
+        fit(2, item.unit);
+    };
+    switch (view)
+    {
+    case eMemoryDumpView::variables:
+        for (const eMapVariable& variable : theMemoryMap->variables)
+            fitItem(variable, variable.id);
+        break;
+    case eMemoryDumpView::tables:
+        for (const eMapTable& table : theMemoryMap->tables)
+            fitItem(table, table.id);
+        break;
+    case eMemoryDumpView::structures:
+        for (const std::unique_ptr<eStructDef>& structure : theMemoryMap->structures)
+        {
+            fit(0, structure->name);
+            for (const eMapItem& field : structure->fields)
+                fitItem(field, "  " + field.id);
+        }
+        break;
+    case eMemoryDumpView::channels:
+        for (const eChannelDef& channel : theLogMap->channels)
+        {
+            fit(0, channel.fullId);
+            fit(1, channel.typeName);
+            fit(2, channel.getUnitName());
+            fit(6, channel.groupName);
+        }
+        break;
+    }
+}
+
 } // namespace
 
 // Asks for the texts of a row as it draws it, so that a view of thousands of rows switches at once.
@@ -308,7 +351,12 @@ void eMemoryDumpWindow::showView(eMemoryDumpView view)
     m_list->SetItemCount(0);
     // The views share most columns: those are given their heading and width, the others added or removed.
     std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
-    const std::vector<int> widths = fittedWidths(*m_list, columns);
+    std::vector<int>& widths = m_widths[int(view)];
+    if (widths.empty())
+    {
+        widths = fittedWidths(*m_list, columns);
+        widenTextColumns(*m_list, view, widths);
+    }
     while (m_list->GetColumnCount() > int(columns.size()))
         m_list->DeleteColumn(m_list->GetColumnCount() - 1);
     for (size_t i = 0; i < columns.size(); ++i)

@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class wxListCtrl;
@@ -67,6 +68,7 @@ private:
     wxToolBar* m_toolBar = nullptr;
     eMemoryDumpList* m_list = nullptr;
     std::function<void()> m_build;
+    std::map<int, std::vector<int>> m_widths; // Of each view's columns, once measured.
 };
 
 // Asks, when the loaded description is not of the client's own version, and then runs `build`.
