@@ -5,6 +5,7 @@
 #include "Model/Elements/EnumerationAdapter.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/button.h>
@@ -86,8 +87,8 @@ eMemoryReportDialogBase::eMemoryReportDialogBase(wxWindow* parent, wxWindowID id
     buttons->Add(button, 0, wxALL, 5);
     outer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizer(outer);
-    Layout();
-    Centre(wxBOTH);
+    // Within the screen, so that OK stays in reach on a small or scaled one.
+    scaleDialogLayout(this);
 }
 
 eMemoryReportDialog::eMemoryReportDialog(wxWindow* parent)
@@ -105,7 +106,6 @@ eMemoryReportDialog::eMemoryReportDialog(wxWindow* parent)
     if (showElementSize)
         listCtrl->InsertColumn(3, "Element size", wxLIST_FORMAT_RIGHT, FromDIP(77));
     fillList();
-    CentreOnParent(wxBOTH);
 }
 
 void eMemoryReportDialog::fillList()
