@@ -231,10 +231,21 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
 
 eCanxImport::eCanxImport(eCanxFile file) : m_file{std::move(file)}
 {
+    loadCANXInputs();
+}
+
+void eCanxImport::loadCANXInputs()
+{
     for (size_t m = 0; m < m_file.messages.size(); ++m)
-        for (size_t f = 0; f < m_file.messages[m].frames.size(); ++f)
-            for (size_t c = 0; c < m_file.messages[m].frames[f].channels.size(); ++c)
-                m_inputs.push_back({static_cast<int>(m), static_cast<int>(f), static_cast<int>(c), false});
+        loadCANXFrameInputs(static_cast<int>(m));
+}
+
+void eCanxImport::loadCANXFrameInputs(int mob)
+{
+    const eCanxReadMessage& message = m_file.messages.at(static_cast<size_t>(mob));
+    for (size_t f = 0; f < message.frames.size(); ++f)
+        for (size_t c = 0; c < message.frames[f].channels.size(); ++c)
+            m_inputs.push_back({mob, static_cast<int>(f), static_cast<int>(c), false});
 }
 
 const eCanxReadFrame& eCanxImport::frame(const eCanxInput& input) const
@@ -272,48 +283,60 @@ std::vector<eImportFrame> eCanxImport::frames(uint32_t newBase, uint8_t bus, std
     for (const eCanxReadMessage& message : m_file.messages)
     {
         debugTrace("maybe mob: %ls\n", message.id);
-        const uint32_t base = message.canId + delta;
-        debugTrace("frame: canbusID=%i, width=%i, step=%i\n", static_cast<int>(base), message.width, message.shift);
-        for (const eCanxReadFrame& frame : message.frames)
-        {
-            eImportFrame imported;
-            imported.canId = base + (static_cast<uint32_t>(frame.offset) << (message.shift & 31));
-            imported.bus = bus;
-            imported.name = message.id;
-            if (message.childCount > 1)
-                imported.name += wxString::Format("+%i", frame.offset);
-            std::vector<wxString> leftOut;
-            for (const eCanxReadChannel& channel : frame.channels)
-            {
-                const bool checked = (input++)->checked;
-                if (!checked)
-                    continue;
-                debugTrace("channel: id=%-30s type=%-10s byteOffset=%-2i multiplier=%-3i divider=%-3i offset=%-3i  "
-                           "decimalPlaces=%i\n",
-                           channel.id, channel.type, channel.byteOffset, channel.multiplier, channel.divider,
-                           channel.offset, channel.decimalPlaces);
-                if (const auto received = canxReceiveChannel(channel))
-                    imported.subFrames.front().channels.push_back(*received);
-                else
-                    leftOut.push_back(wxString::Format(
-                        "Channel '%s' of frame '%s' was left out: its bits do not lie inside the 8 data bytes, "
-                        "or it has more than 32 of them.",
-                        channel.id, imported.name));
-            }
-            if (imported.subFrames.front().channels.empty() && leftOut.empty())
-                continue;
-            if (!isValidCanId(imported.canId))
-            {
-                skipped.push_back(wxString::Format("Frame '%s' was left out: its identifier 0x%X is out of range.",
-                                                   imported.name, imported.canId & ~canExtendedFlag));
-                continue;
-            }
-            skipped.insert(skipped.end(), leftOut.begin(), leftOut.end());
-            if (!imported.subFrames.front().channels.empty())
-                result.push_back(std::move(imported));
-        }
+        importCANXMob(message, delta, bus, input, result, skipped);
     }
     return result;
+}
+
+void eCanxImport::importCANXMob(const eCanxReadMessage& message, uint32_t delta, uint8_t bus,
+                                std::vector<eCanxInput>::const_iterator& input, std::vector<eImportFrame>& result,
+                                std::vector<wxString>& skipped) const
+{
+    const uint32_t base = message.canId + delta;
+    debugTrace("frame: canbusID=%i, width=%i, step=%i\n", static_cast<int>(base), message.width, message.shift);
+    for (const eCanxReadFrame& frame : message.frames)
+    {
+        eImportFrame imported;
+        imported.canId = base + (static_cast<uint32_t>(frame.offset) << (message.shift & 31));
+        imported.bus = bus;
+        imported.name = message.id;
+        if (message.childCount > 1)
+            imported.name += wxString::Format("+%i", frame.offset);
+        std::vector<wxString> leftOut;
+        importCANXChannels(frame, input, imported, leftOut);
+        if (imported.subFrames.front().channels.empty() && leftOut.empty())
+            continue;
+        if (!isValidCanId(imported.canId))
+        {
+            skipped.push_back(wxString::Format("Frame '%s' was left out: its identifier 0x%X is out of range.",
+                                               imported.name, imported.canId & ~canExtendedFlag));
+            continue;
+        }
+        skipped.insert(skipped.end(), leftOut.begin(), leftOut.end());
+        if (!imported.subFrames.front().channels.empty())
+            result.push_back(std::move(imported));
+    }
+}
+
+void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eCanxInput>::const_iterator& input,
+                                     eImportFrame& imported, std::vector<wxString>& leftOut) const
+{
+    for (const eCanxReadChannel& channel : frame.channels)
+    {
+        const bool checked = (input++)->checked;
+        if (!checked)
+            continue;
+        debugTrace("channel: id=%-30s type=%-10s byteOffset=%-2i multiplier=%-3i divider=%-3i offset=%-3i  "
+                   "decimalPlaces=%i\n",
+                   channel.id, channel.type, channel.byteOffset, channel.multiplier, channel.divider, channel.offset,
+                   channel.decimalPlaces);
+        if (const auto received = canxReceiveChannel(channel))
+            imported.subFrames.front().channels.push_back(*received);
+        else
+            leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' was left out: its bits do not lie inside "
+                                               "the 8 data bytes, or it has more than 32 of them.",
+                                               channel.id, imported.name));
+    }
 }
 
 eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanxChoice&)>& choose,

@@ -88,6 +88,16 @@ public:
     std::vector<eImportFrame> frames(uint32_t newBase, uint8_t bus, std::vector<wxString>& skipped) const;
 
 private:
+    // One input a channel, in document order.
+    void loadCANXInputs();
+    void loadCANXFrameInputs(int mob);
+    // The frames of one message whose inputs start at `input`, which moves past them.
+    void importCANXMob(const eCanxReadMessage& message, uint32_t delta, uint8_t bus,
+                       std::vector<eCanxInput>::const_iterator& input, std::vector<eImportFrame>& result,
+                       std::vector<wxString>& skipped) const;
+    void importCANXChannels(const eCanxReadFrame& frame, std::vector<eCanxInput>::const_iterator& input,
+                            eImportFrame& imported, std::vector<wxString>& leftOut) const;
+
     eCanxFile m_file;
     std::vector<eCanxInput> m_inputs;
 };

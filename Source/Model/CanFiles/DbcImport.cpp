@@ -279,71 +279,84 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
         first = end;
         if (!std::ranges::any_of(rows, &eDbcRow::checked))
             continue;
-
-        const eDbcMessage& message = m_dbc.messages.at(static_cast<size_t>(m));
-        if (!isValidCanId(message.id))
-        {
-            skipped.push_back(
-                wxString::Format("Message '%s' was left out: its identifier is out of range.", message.name));
-            continue;
-        }
-        eImportFrame frame;
-        frame.name = message.name;
-        frame.canId = message.id;
-        frame.bus = bus;
-        frame.compareWithAdded = true;
-
-        const auto channelOf = [&](const eDbcRow& row) -> std::optional<eReceiveChannel> {
-            const eDbcSignal& s = signal(row);
-            const int bits = std::min<int>(s.bitCount, maxCanxBitCount);
-            if (!isImportableField(s.startBit, bits))
-            {
-                skipped.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it does not lie inside "
-                                                   "the 8 data bytes.",
-                                                   s.name(), message.name));
-                return std::nullopt;
-            }
-            const eUnitMapResult& unit = row.unit();
-            const bool resolved = row.unitResolved();
-            const double scale = resolved ? unit.scale : 1;
-            const double offset = resolved ? s.offset * unit.scale + unit.offset : s.offset;
-            return importedChannel(row.channelName(), bits, s.startBit, !s.isMotorola, s.isSigned,
-                                   resolved ? unitIdOf(unit) : 0, s.factor * scale, offset);
-        };
-
-        const bool hasMultiplexed = std::ranges::any_of(
-            rows, [&](const eDbcRow& row) { return row.checked && signal(row).muxRole == dbcMultiplexed; });
-        std::map<uint16_t, size_t> indexes; // Index value to its place in frame.subFrames.
-        // The multiplexor first: the unit selects the index by channel 0 of sub-frame 0.
-        for (const eDbcRow& row : rows)
-            if (signal(row).muxRole == dbcMultiplexor && (row.checked || hasMultiplexed))
-                if (auto channel = channelOf(row))
-                {
-                    frame.firstChannelSelects = frame.subFrames.front().channels.empty() && hasMultiplexed;
-                    frame.subFrames.front().channels.push_back(*channel);
-                }
-        for (const eDbcRow& row : rows)
-        {
-            const eDbcSignal& s = signal(row);
-            if (!row.checked || s.muxRole == dbcMultiplexor)
-                continue;
-            auto channel = channelOf(row);
-            if (!channel)
-                continue;
-            if (s.muxRole != dbcMultiplexed)
-            {
-                frame.subFrames.front().channels.push_back(*channel);
-                continue;
-            }
-            const auto value = static_cast<uint16_t>(s.muxValue);
-            auto [at, added] = indexes.try_emplace(value, frame.subFrames.size());
-            if (added)
-                frame.subFrames.push_back({value, {}});
-            frame.subFrames[at->second].channels.push_back(*channel);
-        }
-        result.push_back(std::move(frame));
+        if (auto frame = buildFrame(m_dbc.messages.at(static_cast<size_t>(m)), rows, bus, skipped))
+            result.push_back(std::move(*frame));
     }
     return result;
+}
+
+std::optional<eImportFrame> eDbcImport::buildFrame(const eDbcMessage& message, std::span<const eDbcRow> rows,
+                                                   uint8_t bus, std::vector<wxString>& skipped) const
+{
+    if (!isValidCanId(message.id))
+    {
+        skipped.push_back(wxString::Format("Message '%s' was left out: its identifier is out of range.", message.name));
+        return std::nullopt;
+    }
+    eImportFrame frame;
+    frame.name = message.name;
+    frame.canId = message.id;
+    frame.bus = bus;
+    frame.compareWithAdded = true;
+
+    // The values of the indexes, in the order of their first checked signal.
+    std::vector<uint16_t> indexes;
+    for (const eDbcRow& row : rows)
+        if (const eDbcSignal& s = signal(row); row.checked && s.muxRole == dbcMultiplexed)
+            if (const auto value = static_cast<uint16_t>(s.muxValue);
+                std::ranges::find(indexes, value) == indexes.end())
+                indexes.push_back(value);
+    // The unit selects the index by channel 0 of sub-frame 0: the multiplexor, which goes first.
+    frame.firstChannelSelects =
+        addSubFrameChannels(frame.subFrames.front(), false, 0, !indexes.empty(), message, rows, skipped) &&
+        !indexes.empty();
+    for (const uint16_t value : indexes)
+    {
+        eImportSubFrame& sub = frame.subFrames.emplace_back(eImportSubFrame{value, {}});
+        addSubFrameChannels(sub, true, value, true, message, rows, skipped);
+    }
+    return frame;
+}
+
+bool eDbcImport::addSubFrameChannels(eImportSubFrame& sub, bool isIndex, uint16_t indexValue, bool multiplexed,
+                                     const eDbcMessage& message, std::span<const eDbcRow> rows,
+                                     std::vector<wxString>& skipped) const
+{
+    const auto add = [&](const eDbcRow& row) {
+        const eDbcSignal& s = signal(row);
+        const int bits = std::min<int>(s.bitCount, maxCanxBitCount);
+        if (!isImportableField(s.startBit, bits))
+        {
+            skipped.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it does not lie inside "
+                                               "the 8 data bytes.",
+                                               s.name(), message.name));
+            return false;
+        }
+        const eUnitMapResult& unit = row.unit();
+        const bool resolved = row.unitResolved();
+        const double scale = resolved ? unit.scale : 1;
+        const double offset = resolved ? s.offset * unit.scale + unit.offset : s.offset;
+        sub.channels.push_back(importedChannel(row.channelName(), bits, s.startBit, !s.isMotorola, s.isSigned,
+                                               resolved ? unitIdOf(unit) : 0, s.factor * scale, offset));
+        return true;
+    };
+    if (isIndex)
+    {
+        for (const eDbcRow& row : rows)
+            if (const eDbcSignal& s = signal(row);
+                row.checked && s.muxRole == dbcMultiplexed && static_cast<uint16_t>(s.muxValue) == indexValue)
+                add(row);
+        return false;
+    }
+    // Sub-frame 0: the multiplexor first, also unchecked when one of its pages is checked; then the plain signals.
+    bool selectorFirst = false;
+    for (const eDbcRow& row : rows)
+        if (signal(row).muxRole == dbcMultiplexor && (row.checked || multiplexed) && sub.channels.empty())
+            selectorFirst = add(row);
+    for (const eDbcRow& row : rows)
+        if (row.checked && signal(row).muxRole == dbcPlainSignal)
+            add(row);
+    return selectorFirst;
 }
 
 eImportOutcome importDbcRows(const eDbcImport& import, uint8_t bus, std::unique_ptr<eCustomUndo> payload)

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -83,6 +84,15 @@ public:
 
 private:
     void assignNames();
+    // The frame of one message with a checked row; nothing, with the reason in `skipped`, when its identifier is out
+    // of range.
+    std::optional<eImportFrame> buildFrame(const eDbcMessage& message, std::span<const eDbcRow> rows, uint8_t bus,
+                                           std::vector<wxString>& skipped) const;
+    // Sub-frame 0 takes the multiplexor (when `multiplexed`) and the plain signals; an index takes the signals of
+    // its value. True when the multiplexor went first into sub-frame 0.
+    bool addSubFrameChannels(eImportSubFrame& sub, bool isIndex, uint16_t indexValue, bool multiplexed,
+                             const eDbcMessage& message, std::span<const eDbcRow> rows,
+                             std::vector<wxString>& skipped) const;
 
     eDbcConverter m_dbc;
     eNameCheck m_isNameTaken;

@@ -58,7 +58,11 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
         if (scaling.offset != 0)
             channel.offset = scaling.offset;
         channel.unit = unit.unitText;
-        debugTrace("byteOffset=%i, type=%s\n", channel.byteOffset.value_or(0), channel.type);
+        if (channel.bitCount)
+            debugTrace("byteOffset=%i, type=%ls --- bitCount=%i, startBit=%i\n", channel.byteOffset.value_or(0),
+                       channel.type, *channel.bitCount, channel.bitPosition.value_or(0));
+        else
+            debugTrace("byteOffset=%i, type=%ls\n", channel.byteOffset.value_or(0), channel.type);
         frame.channels.push_back(channel);
         ++counts.signals;
     }

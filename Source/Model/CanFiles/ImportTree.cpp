@@ -87,7 +87,7 @@ void eImportTree::setWarningsOnly(bool only, std::function<bool(const eImportTre
     rebuild();
 }
 
-bool eImportTree::passes(size_t i) const
+bool eImportTree::matchesFilter(size_t i) const
 {
     if (m_warningsOnly && m_hasWarning && !m_hasWarning(m_inputs[i]))
         return false;
@@ -109,7 +109,7 @@ void eImportTree::rebuild()
         for (size_t i = 0; i < m_inputs.size(); ++i)
         {
             const eImportTreeInput& input = m_inputs[i];
-            if (!passes(i))
+            if (!matchesFilter(i))
                 continue;
             if (group < 0 || input.group != groupValue)
             {
@@ -126,7 +126,7 @@ void eImportTree::rebuild()
     }
     for (const auto& [name, inputs] : m_names)
     {
-        if (!passes(static_cast<size_t>(inputs.back())))
+        if (!matchesFilter(static_cast<size_t>(inputs.back())))
             continue;
         m_top.push_back(static_cast<int>(m_nodes.size()));
         m_nodes.push_back({.inputs = inputs});

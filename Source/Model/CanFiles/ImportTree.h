@@ -74,7 +74,8 @@ public:
 
 private:
     void setWords(const wxString& filter);
-    bool passes(size_t input) const;
+    // Whether the input passes the warnings choice and has every word of the filter in one of its texts.
+    bool matchesFilter(size_t input) const;
     void rebuild();
     std::vector<int> inputsUnder(int node) const;
 

@@ -99,6 +99,15 @@ bool isEqualChannel(eByteSpan record, const eUberNameEntry& entry, const eReceiv
            entry.channel.isSigned == channel.entry.channel.isSigned;
 }
 
+// The index in [first, end) of a channel with the same bit layout and scaling, or -1.
+int findEqualChannel(const eMergeTarget& target, int first, int end, const eReceiveChannel& channel)
+{
+    for (int c = first; c < end; ++c)
+        if (isEqualChannel(target.channelRecord(c), target.channelEntry(c), channel))
+            return c;
+    return -1;
+}
+
 // Names that an import gives must be free in the project and among the names that the import gave before.
 class eImportNames
 {
@@ -186,11 +195,7 @@ wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportName
             const eReceiveChannel& channel = sub.channels[n];
             // The unit selects a compound frame's index by channel 0 of sub-frame 0, whatever the frame had before.
             const bool selector = j == 0 && n == 0 && frame.firstChannelSelects;
-            int equal = -1;
-            for (int c = first; c < first + compared && equal < 0; ++c)
-                if (isEqualChannel(target.channelRecord(c), target.channelEntry(c), channel))
-                    equal = c;
-            if (equal >= 0)
+            if (const int equal = findEqualChannel(target, first, first + compared, channel); equal >= 0)
             {
                 if (selector && equal != first)
                     target.moveChannel(equal, first);

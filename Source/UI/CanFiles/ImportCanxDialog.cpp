@@ -65,9 +65,9 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
     m_listPlaceholder->Hide();
     SetDefaultItem(m_ok);
 
-    m_name->SetValue(choice.import.mobName());
+    setMobName(choice.import.mobName());
     m_name->Disable();
-    m_baseId.attach(choice.baseId, m_baseSpin, m_idType);
+    setBaseId(choice.baseId);
     m_filter->MoveAfterInTabOrder(m_showFrames);
     m_view->MoveAfterInTabOrder(m_filter);
 
@@ -158,8 +158,28 @@ void eImportCANXDialog::storeChoice()
 {
     for (size_t i = 0; i < m_tree.inputs().size(); ++i)
         m_choice.import.setChecked(i, m_tree.inputs()[i].checked);
-    m_choice.baseId = m_baseId.getId();
-    m_choice.bus = static_cast<uint8_t>(std::max(0, m_bus->GetSelection()));
+    m_choice.baseId = getBaseId();
+    m_choice.bus = getBus();
+}
+
+void eImportCANXDialog::setMobName(const wxString& name)
+{
+    m_name->SetValue(name);
+}
+
+void eImportCANXDialog::setBaseId(uint32_t id)
+{
+    m_baseId.attach(id, m_baseSpin, m_idType);
+}
+
+uint32_t eImportCANXDialog::getBaseId() const
+{
+    return m_baseId.getId();
+}
+
+uint8_t eImportCANXDialog::getBus() const
+{
+    return static_cast<uint8_t>(std::max(0, m_bus->GetSelection()));
 }
 
 int loadCANXFile(const wxString& path)

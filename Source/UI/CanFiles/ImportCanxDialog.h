@@ -17,6 +17,13 @@ public:
     // Copies the ticks, the bus and the base identifier into the choice: call after OK.
     void storeChoice();
 
+    void setMobName(const wxString& name);
+    // Bit 29 set for an extended identifier.
+    void setBaseId(uint32_t id);
+    uint32_t getBaseId() const;
+    // 0 for CAN1, 1 for CAN2.
+    uint8_t getBus() const;
+
     eImportTree& tree() { return m_tree; }
     eImportTreeView* treeView() const { return m_view; }
     void setFilter(const wxString& text);
