@@ -71,21 +71,6 @@ std::wstring_view viewOf(const wxString& text)
 {
     return {text.wc_str(), text.length()};
 }
-
-// Whether the UTF-8 form of the text is longer than `limit` bytes, without making it.
-bool utf8Exceeds(std::wstring_view text, size_t limit)
-{
-    if (text.length() * 4 <= limit)
-        return false;
-    size_t bytes = 0;
-    for (const wchar_t c : text)
-    {
-        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (bytes > limit)
-            return true;
-    }
-    return false;
-}
 }
 
 size_t eDbcImport::eNoCaseHash::operator()(std::wstring_view text) const
@@ -185,8 +170,7 @@ void eDbcImport::assignNames()
     for (size_t r = 0; r < m_rows.size(); ++r)
     {
         const size_t from = decoded.size();
-        appendWindows1252(m_rows[r].dbcSignal->nameBytes, decoded);
-        if (utf8Exceeds(std::wstring_view{decoded}.substr(from), maxChannelNameBytes))
+        if (appendWindows1252(m_rows[r].dbcSignal->nameBytes, decoded) > maxChannelNameBytes)
         {
             const wxString cut =
                 truncateToUtf8Length(wxString{decoded.data() + from, decoded.size() - from}, maxChannelNameBytes);

@@ -29,7 +29,7 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-void skip(std::string_view& cursor)
+[[gnu::always_inline]] inline void skip(std::string_view& cursor)
 {
     size_t i = 0;
     while (i < cursor.size() && isSpace(cursor[i]))
@@ -38,7 +38,7 @@ void skip(std::string_view& cursor)
 }
 
 // White space and the one delimiter of the field that follows. Most fields follow their delimiter directly.
-void skip(std::string_view& cursor, char delimiter)
+[[gnu::always_inline]] inline void skip(std::string_view& cursor, char delimiter)
 {
     size_t i = 0;
     while (i < cursor.size() && (cursor[i] == delimiter || isSpace(cursor[i])))
@@ -47,7 +47,7 @@ void skip(std::string_view& cursor, char delimiter)
 }
 
 // A run of decimal digits, saturated at the 64-bit limit; 0 for none.
-uint64_t takeDigits(std::string_view& cursor, bool* found = nullptr)
+[[gnu::always_inline]] inline uint64_t takeDigits(std::string_view& cursor, bool* found = nullptr)
 {
     uint64_t value = 0;
     size_t i = 0;
@@ -60,7 +60,7 @@ uint64_t takeDigits(std::string_view& cursor, bool* found = nullptr)
 }
 
 // Up to the first white space or colon.
-std::string_view takeName(std::string_view& cursor)
+[[gnu::always_inline]] inline std::string_view takeName(std::string_view& cursor)
 {
     size_t i = 0;
     while (i < cursor.size() && !isSpace(cursor[i]) && cursor[i] != ':')
@@ -268,12 +268,17 @@ wxString fromWindows1252(std::string_view bytes)
     return decodeBytes(bytes, windows1252Character);
 }
 
-void appendWindows1252(std::string_view bytes, std::wstring& text)
+size_t appendWindows1252(std::string_view bytes, std::wstring& text)
 {
     const size_t from = text.size();
     text.resize(from + bytes.size());
-    std::transform(bytes.begin(), bytes.end(), text.begin() + static_cast<ptrdiff_t>(from),
-                   [](char c) { return windows1252Character(static_cast<unsigned char>(c)); });
+    size_t utf8 = 0;
+    std::transform(bytes.begin(), bytes.end(), text.begin() + static_cast<ptrdiff_t>(from), [&](char c) {
+        const wchar_t character = windows1252Character(static_cast<unsigned char>(c));
+        utf8 += character < 0x80 ? 1 : character < 0x800 ? 2 : 3; // The code page has no character beyond U+FFFF.
+        return character;
+    });
+    return utf8;
 }
 
 bool eDbcConverter::loadDbcFile(const wxString& path)
@@ -339,13 +344,13 @@ void eDbcConverter::closeMessage()
         appendNaturalKey(signal.nameBytes, m_keys);
         m_keyEnds.push_back(m_keys.size());
     }
-    const auto key = [&](size_t i) {
-        const size_t from = i == 0 ? 0 : m_keyEnds[i - 1];
-        return std::wstring_view{m_keys}.substr(from, m_keyEnds[i] - from);
-    };
+    // Made once the keys no longer move.
+    m_keyViews.clear();
+    for (size_t i = 0, from = 0; i < m_keyEnds.size(); from = m_keyEnds[i++])
+        m_keyViews.push_back(std::wstring_view{m_keys}.substr(from, m_keyEnds[i] - from));
     m_order.resize(m_pending.size());
     std::iota(m_order.begin(), m_order.end(), 0);
-    std::sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) { return m_keyViews[a] < m_keyViews[b]; });
     signals.reserve(m_pending.size());
     for (const size_t i : m_order)
         signals.push_back(std::move(m_pending[i]));

@@ -107,6 +107,7 @@ private:
     std::vector<size_t> m_order;
     std::wstring m_keys;
     std::vector<size_t> m_keyEnds;
+    std::vector<std::wstring_view> m_keyViews;
 
     // Signals follow their message; after a message that was left out they are dropped with it.
     bool m_inLeftOutMessage = false;
@@ -118,5 +119,6 @@ double parseDbcNumber(std::string_view& cursor);
 
 // DBC files keep names in Windows-1252 and units in ISO 8859-1. A byte that has no character becomes U+FFFD.
 wxString fromWindows1252(std::string_view bytes);
-void appendWindows1252(std::string_view bytes, std::wstring& text);
+// Appends the characters of the bytes, and gives the length of their UTF-8 form.
+size_t appendWindows1252(std::string_view bytes, std::wstring& text);
 wxString fromLatin1(std::string_view bytes);
