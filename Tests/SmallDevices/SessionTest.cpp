@@ -320,3 +320,23 @@ TEST_F(Session, OpensOnlyAWebPageAsTheManual)
         EXPECT_EQ(!session.manualAddress().empty(), c.opened) << c.address;
     }
 }
+
+TEST_F(Session, RunsAToolAndReportsACancelThatFailed)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eSimSmallDevice& device = simulated("Bridge");
+    device.tools.resize(4);
+    const std::vector<eTSToolRecord> tools = session.toolList();
+    session.startTool(tools[0]);
+    EXPECT_THAT(prompter.takeMessages(), testing::Contains("Calibrate FINISHED SUCCESSFULLY\n\nOK"));
+
+    prompter.onProgress = [&](int, int) {
+        device.runningTool = -1; // The device refuses to cancel what it does not run.
+        return false;
+    };
+    session.startTool(tools[0]);
+    const std::vector<std::string> messages = prompter.takeMessages();
+    EXPECT_THAT(messages, testing::Contains(testing::StartsWith("The tool could not be cancelled")));
+    EXPECT_EQ(bus.lowest(), 0u);
+    EXPECT_EQ(bus.highest(), 0xFFFFFFFFu);
+}

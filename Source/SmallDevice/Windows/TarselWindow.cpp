@@ -16,6 +16,7 @@
 #include "SmallDevice/Mode.h"
 #include "SmallDevice/Package.h"
 #include "SmallDevice/StreamExport.h"
+#include "SmallDevice/StreamHtml.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -687,6 +688,7 @@ void eTarselWindow::onMore(wxCommandEvent&)
     menu.AppendSeparator();
     menu.Append(idExportCanx, "Export CAN definition .CANX...")->Enable(enabled);
     menu.Append(idExportDbc, "Export CAN definition .DBC...")->Enable(enabled);
+    menu.Append(idExportHtml, "Export CAN definition .HTML...")->Enable(enabled);
     menu.AppendSeparator();
     menu.Append(wxID_ABOUT, "About");
     PopupMenu(&menu);
@@ -859,8 +861,19 @@ void eTarselWindow::onMountFile(wxCommandEvent&)
 void eTarselWindow::onExport(wxCommandEvent& event)
 {
     const eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady() || event.GetId() == idExportHtml)
+    if (!device || !device->isReady())
         return;
+    if (event.GetId() == idExportHtml)
+    {
+        const eTSStreamState& state = m_session.streamState;
+        eTSStreamHtmlLayout layout;
+        layout.ruleResults = state.ruleResults;
+        layout.bank = state.activeBank;
+        for (size_t slot = 0; slot < state.slots.size(); ++slot)
+            layout.slots[slot] = {state.slots[slot].baseId, state.slots[slot].idOffset, state.slots[slot].name};
+        exportStreamHtmlAs(*device, layout, projectFolder());
+        return;
+    }
     const bool canx = event.GetId() == idExportCanx;
     const std::optional<wxString> path = thePrompter->askFileToSave(
         {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
