@@ -48,8 +48,8 @@ eTSSpeedDialog::eTSSpeedDialog(wxWindow* parent, const wxString& title) : wxDial
     SetSizerAndFit(sizer);
     m_failed->Hide();
     setWindowIcon(this);
-    SetMinSize(FromDIP(wxSize(512, 307)));
-    Fit();
+    SetClientSize(wxSize(512, 307));
+    scaleDialogLayout(this);
 }
 
 bool eTSSpeedDialog::isAuto() const
@@ -87,7 +87,7 @@ eTSChangeSpeedDialog::eTSChangeSpeedDialog(wxWindow* parent, bool devicesPresent
     row->Add(new wxStaticText(this, wxID_ANY, "Specify bit rate:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     const wxString rates[] = {"1 Mbps", "500 kbps", "250 kbps", "125 kbps"};
     m_choice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 4, rates);
-    m_choice->SetMinSize(wxSize(FromDIP(100), -1));
+    m_choice->SetMinSize(wxSize(100, -1));
     row->Add(m_choice);
     sizer->Add(row, 0, wxLEFT | wxRIGHT, 2 * gap);
     m_permanent =
@@ -98,8 +98,8 @@ eTSChangeSpeedDialog::eTSChangeSpeedDialog(wxWindow* parent, bool devicesPresent
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
     SetSizerAndFit(sizer);
     setWindowIcon(this);
-    SetMinSize(FromDIP(wxSize(512, 230)));
-    Fit();
+    SetClientSize(wxSize(512, 230));
+    scaleDialogLayout(this);
     m_permanent->Enable(devicesPresent);
     if (fixedRateDevice)
     {
@@ -140,7 +140,7 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
 
     grid->Add(new wxStaticText(this, wxID_ANY, "&ID: (hex)"), 0, wxALIGN_CENTER_VERTICAL);
     auto* idRow = new wxBoxSizer(wxHORIZONTAL);
-    m_id = new wxTextCtrl(this, 1000, canIdDigits(frame.id), wxDefaultPosition, wxSize(FromDIP(90), -1), 0, hex);
+    m_id = new wxTextCtrl(this, 1000, canIdDigits(frame.id), wxDefaultPosition, wxSize(90, -1), 0, hex);
     m_id->SetMaxLength(8);
     idRow->Add(m_id);
     m_extended = new wxCheckBox(this, 1014, "&Extended");
@@ -162,7 +162,7 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
         m_data[i] = new wxTextCtrl(this, static_cast<int>(1002 + i), wxString::Format("%02X", frame.data[i]),
-                                   wxDefaultPosition, wxSize(FromDIP(40), -1), 0, hex);
+                                   wxDefaultPosition, wxSize(40, -1), 0, hex);
         m_data[i]->SetMaxLength(2);
         m_dataLabels[i] = new wxStaticText(this, wxID_ANY, wxString::Format("%zu", i), wxDefaultPosition, wxDefaultSize,
                                            wxALIGN_CENTRE_HORIZONTAL);
@@ -197,6 +197,8 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
     SetSizerAndFit(sizer);
     setWindowIcon(this);
+    SetClientSize(wxSize(403, 320));
+    scaleDialogLayout(this);
 
     m_paused->Enable(frame.cyclic);
     m_frequency->Enable(frame.cyclic);

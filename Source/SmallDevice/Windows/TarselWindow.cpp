@@ -75,7 +75,7 @@ void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, 
 {
     int index = 0;
     for (const auto& [heading, width, align] : columns)
-        list->InsertColumn(index++, heading, align, width == 1 ? 1 : list->FromDIP(width));
+        list->InsertColumn(index++, heading, align, width == 1 ? 1 : width);
 }
 
 class eChannelListCtrl : public wxListCtrl
@@ -171,7 +171,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     setWindowIcon(this);
     createFolders(projectFolder());
     _timer = new eTarselTimer(*this);
-    SetMinSize(FromDIP(wxSize(960, 600)));
+    SetMinSize(wxSize(960, 600));
     buildControls();
     m_session.transmitFrames.load();
     _listCtrlTransmit->refreshRows();
@@ -199,7 +199,7 @@ void eTarselWindow::buildControls()
     auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
     _listCtrlDevices = new wxListCtrl(this, idDeviceList, wxDefaultPosition, wxDefaultSize,
                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    _listCtrlDevices->SetMinSize(wxSize(FromDIP(200), FromDIP(120)));
+    _listCtrlDevices->SetMinSize(wxSize(200, 120));
     addColumns(_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
                                   {"Rev", 36, wxLIST_FORMAT_LEFT},
                                   {"Serial number", 97, wxLIST_FORMAT_LEFT},
@@ -214,15 +214,15 @@ void eTarselWindow::buildControls()
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const auto button = [&](wxButton*& member, int id, const char* label, bool below) {
         member = new wxButton(this, id, label);
-        member->SetMinSize(wxSize(FromDIP(88), -1));
+        member->SetMinSize(wxSize(88, -1));
         buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
     };
     button(_buttonRefresh, wxID_REFRESH, "&Refresh", true);
-    buttons->AddSpacer(FromDIP(10));
+    buttons->AddSpacer(10);
     button(_buttonSetComment, idSetComment, "Set comm&ent", true);
     button(_buttonUserManual, idUserManual, "User &manual", true);
     button(_buttonUpgrade, idUpgrade, "&Upgrade", false);
-    buttons->AddSpacer(FromDIP(10));
+    buttons->AddSpacer(10);
     button(_buttonMore, wxID_MORE, "More...", true);
     deviceRow->Add(buttons, 0, wxLEFT, 5);
     devices->Add(deviceRow, 1, wxEXPAND);
@@ -264,7 +264,7 @@ void eTarselWindow::buildControls()
     properties->Add(_buttonTools, 0, wxTOP, 5);
     middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     _listCtrlLog = new eChannelListCtrl(this, m_session.channels);
-    _listCtrlLog->SetMinSize(wxSize(FromDIP(100), -1));
+    _listCtrlLog->SetMinSize(wxSize(100, -1));
     addColumns(
         _listCtrlLog,
         {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
@@ -276,7 +276,7 @@ void eTarselWindow::buildControls()
     auto* right = new wxBoxSizer(wxVERTICAL);
     _listCtrlFrames = new eTSHistogramListCtrl(this, idFramesList, m_session.traceFrames.frames(), false,
                                                wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    _listCtrlFrames->SetMinSize(wxSize(FromDIP(380), -1));
+    _listCtrlFrames->SetMinSize(wxSize(380, -1));
     right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
     auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
     traceButtons->AddStretchSpacer();
@@ -292,7 +292,7 @@ void eTarselWindow::buildControls()
                                {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
     _listCtrlTransmit = new eTSHistogramListCtrl(this, idTransmitList, m_session.transmitFrames.frames(), true,
                                                  wxLC_HRULES | wxLC_VRULES);
-    _listCtrlTransmit->SetMinSize(wxSize(FromDIP(380), -1));
+    _listCtrlTransmit->SetMinSize(wxSize(380, -1));
     right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     upper->Add(right, 82, wxEXPAND);
     top->Add(upper, 10, wxEXPAND);
@@ -302,9 +302,9 @@ void eTarselWindow::buildControls()
     bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     _buttonSetBitRate = new wxButton(this, idSetBitRate, "Set &bit rate");
     bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bottom->AddSpacer(FromDIP(100));
+    bottom->AddSpacer(100);
     _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
-    _staticTextStatus->SetMinSize(wxSize(FromDIP(270), -1));
+    _staticTextStatus->SetMinSize(wxSize(270, -1));
     bottom->Add(_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(bottom, 0, wxEXPAND);
     SetSizer(top);
@@ -360,7 +360,7 @@ bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
 
 void eTarselWindow::setSplitter()
 {
-    _propertyGrid->SetSplitterPosition(FromDIP(130));
+    _propertyGrid->SetSplitterPosition(130);
 }
 
 void eTarselWindow::updateTitles()
@@ -1079,10 +1079,10 @@ int runTarselWindow(eTarselSession& mode)
             window->Destroy();
             continue;
         }
-        window->SetClientSize(window->FromDIP(wxSize(clientWidth, clientHeight)));
+        window->SetClientSize(wxSize(clientWidth, clientHeight));
+        scaleDialogLayout(window); // Within the screen's work area, centred.
         window->Layout();
         window->setSplitter();
-        window->Centre();
         window->ShowModal();
         window->session().unfinalize();
         window->Destroy();
