@@ -61,6 +61,8 @@ bool isRead(eScriptedPrompter& prompter, const eReaderUnderTest& reader, eMutato
 {
     const std::string before = reader.state();
     prompter.messages.clear();
+    if (reader.told)
+        reader.told();
     try
     {
         if (reader.read(mutator))
@@ -69,7 +71,7 @@ bool isRead(eScriptedPrompter& prompter, const eReaderUnderTest& reader, eMutato
     catch (const eQuit&)
     {
     }
-    EXPECT_FALSE(prompter.messages.empty()) << "it was refused without a message";
+    EXPECT_FALSE(reader.told ? reader.told().empty() : prompter.messages.empty()) << "it was refused without a message";
     EXPECT_TRUE(reader.state() == before)
         << "the refusal changed something: " << testing::PrintToString(prompter.messages);
     return false;

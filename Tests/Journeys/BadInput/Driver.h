@@ -20,6 +20,9 @@ struct eReaderUnderTest
 
     // Puts what was read to the uses that the program has for it.
     std::function<void(eMutator&)> use = [](eMutator&) {};
+
+    // What a refusal told, where that is not a message box: a stream of blobs says why in the trace.
+    std::function<std::string()> told;
 };
 
 void feedBadInput(eScriptedPrompter& prompter, const eReaderUnderTest& reader);
