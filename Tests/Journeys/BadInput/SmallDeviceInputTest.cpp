@@ -1,0 +1,269 @@
+// Damaged input of the small-device mode: projects, devices that answer nonsense, and a file server's listings and
+// change logs.
+#include "Driver.h"
+#include "Samples.h"
+#include "SmallDevice/Changelog.h"
+#include "SmallDevice/Device.h"
+#include "SmallDevice/Package.h"
+#include "SmallDevice/ServerListing.h"
+#include "SmallDevices/LoopbackDownloads.h"
+#include "SmallDevices/SmallDeviceBus.h"
+#include "Support/Test.h"
+
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <map>
+#include <sstream>
+
+namespace
+{
+using namespace SmallDevice;
+
+// What the device window shows of a device, and what a save would store.
+std::string deviceState(const eTSDevice& device)
+{
+    std::ostringstream text;
+    text << device.isReady() << ' ' << device.kindName() << ' ' << device.comment() << ' ' << device.versionText()
+         << ' ' << device.serialText() << '\n';
+    if (device.descriptor())
+        for (const eTSVariableEntry& entry : device.descriptor()->entries())
+            text << entry.name << '=' << device.getValue(entry) << '\n';
+    return text.str();
+}
+
+class BadSmallDeviceInput : public eTest
+{
+protected:
+    eTSDevice liveDevice(const eSimDescriptorBuilder& builder)
+    {
+        bus.add(firstAddress, builder);
+        eTSRecord record{};
+        EXPECT_TRUE(transport.readDeviceIdentity(record, firstAddress, message)) << message;
+        eTSDevice device;
+        device.setRecord(record);
+        EXPECT_TRUE(device.readFromDevice(transport, message)) << message;
+        return device;
+    }
+
+    eCountingClock clock;
+    eSmallDeviceTestBus bus{clock};
+    eTSTransport transport{bus, clock};
+    wxString message;
+};
+
+using eEntries = std::map<std::string, eBytes>;
+
+eEntries unzipped(const wxString& path)
+{
+    eEntries entries;
+    wxFFileInputStream file{path};
+    wxZipInputStream zip{file};
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()})
+    {
+        eBytes content;
+        char buffer[4096];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+            content.insert(content.end(), buffer, buffer + zip.LastRead());
+        entries[entry->GetName().utf8_string()] = content;
+    }
+    return entries;
+}
+
+void zip(const wxString& path, const eEntries& entries)
+{
+    wxFFileOutputStream file{path};
+    wxZipOutputStream out{file};
+    for (const auto& [name, content] : entries)
+    {
+        out.PutNextEntry(wxString::FromUTF8(name));
+        out.Write(content.data(), content.size());
+    }
+    out.Close();
+}
+
+TEST_F(BadSmallDeviceInput, Projects)
+{
+    std::vector<eEntries> samples;
+    for (const eSimDescriptorBuilder& builder : {simBigEndianDevice(), simLittleEndianDevice()})
+    {
+        eTSDevice device = liveDevice(builder);
+        device.setComment("Left pump");
+        const wxString path = tempPath("sample.tsl-Pendix");
+        ASSERT_TRUE(writePackage(device, path, message)) << message;
+        samples.push_back(unzipped(path));
+        ASSERT_FALSE(samples.back().empty());
+        bus.devices.clear();
+    }
+
+    const wxString input = tempPath("in.tsl-Pendix");
+    std::optional<eTSDevice> mounted;
+    const auto read = [&](eMutator& mutator) {
+        eEntries entries = mutator.pick(samples);
+        for (size_t left = mutator.changeCount(); left > 0; --left)
+        {
+            auto entry = std::next(entries.begin(), static_cast<long>(mutator.below(entries.size())));
+            if (mutator.oneIn(10))
+                entries.erase(entry);
+            else
+                entry->second = mutator.mutateBytes(entry->second);
+        }
+        zip(input, entries);
+        if (mutator.oneIn(8))
+        {
+            const std::string bytes = readFile(input);
+            writeInput(input, mutator.mutateBytes(eBytes(bytes.begin(), bytes.end())));
+        }
+        message.clear();
+        mounted.emplace();
+        const std::string before = readFile(input);
+        const bool read = readPackage(*mounted, input, message);
+        EXPECT_EQ(readFile(input), before) << "the project was changed by opening it";
+        EXPECT_TRUE(read || !mounted->isReady());
+        return read;
+    };
+    const auto use = [&](eMutator& mutator) {
+        // As the window shows it, edits it and saves it again.
+        deviceState(*mounted);
+        if (const auto& descriptor = mounted->descriptor(); descriptor && !descriptor->entries().empty())
+            mounted->setRawValue(mutator.pick(descriptor->entries()), static_cast<int32_t>(mutator.below(1000)));
+        const wxString saved = tempPath("saved.tsl-Pendix");
+        ASSERT_TRUE(writePackage(*mounted, saved, message)) << message;
+        eTSDevice again;
+        ASSERT_TRUE(readPackage(again, saved, message)) << message;
+        EXPECT_EQ(deviceState(again), deviceState(*mounted));
+    };
+    feedBadInput(prompter, {300, read, [] { return std::string{}; }, use, [&] { return message.utf8_string(); }});
+}
+
+// Passes the devices' replies on, damaged as the mutator likes.
+class eDamagingPort final : public eISmallDevicePort
+{
+public:
+    explicit eDamagingPort(eSmallDeviceTestBus& bus) : m_bus(bus) {}
+
+    bool write(const eCanFrame& frame) override { return m_bus.write(frame); }
+    std::optional<eCanFrame> read(int timeoutMs, uint16_t& errors) override
+    {
+        std::optional<eCanFrame> frame = m_bus.read(timeoutMs, errors);
+        if (!frame || !mutator || !mutator->oneIn(damageOneIn))
+            return frame;
+        switch (mutator->below(4))
+        {
+        case 0:
+            mutator->overwrite(eMutableByteSpan{frame->data.data(), frame->dlc});
+            break;
+        case 1:
+            frame->dlc = static_cast<uint8_t>(mutator->below(9));
+            break;
+        case 2:
+            frame->id ^= 1u << mutator->below(11);
+            break;
+        default:
+            return std::nullopt; // Lost.
+        }
+        return frame;
+    }
+    void setAcceptanceRange(uint32_t lowest, uint32_t highest) override { m_bus.setAcceptanceRange(lowest, highest); }
+    void setBitRate(int bitRateIndex) override { m_bus.setBitRate(bitRateIndex); }
+
+    eMutator* mutator = nullptr;
+    size_t damageOneIn = 20;
+
+private:
+    eSmallDeviceTestBus& m_bus;
+};
+
+TEST_F(BadSmallDeviceInput, Replies)
+{
+    eDamagingPort port{bus};
+    eTSTransport damaged{port, clock};
+    std::optional<eTSDevice> device;
+    const auto read = [&](eMutator& mutator) {
+        bus.devices.clear();
+        bus.dropPending();
+        bus.add(firstAddress, mutator.oneIn(2) ? simBigEndianDevice() : simLittleEndianDevice());
+        port.mutator = &mutator;
+        port.damageOneIn = 1 + mutator.below(40);
+        message.clear();
+        device.emplace();
+        eTSRecord record{};
+        bool read = damaged.readDeviceIdentity(record, firstAddress, message);
+        if (read)
+        {
+            device->setRecord(record);
+            read = device->readFromDevice(damaged, message);
+        }
+        port.mutator = nullptr;
+        return read;
+    };
+    const auto use = [&](eMutator& mutator) {
+        // The values as the window shows them, and an edit sent back through the same replies.
+        deviceState(*device);
+        const auto& descriptor = device->descriptor();
+        if (!descriptor || descriptor->entries().empty() || !device->isReady())
+            return;
+        port.mutator = &mutator;
+        device->setRawValue(mutator.pick(descriptor->entries()), static_cast<int32_t>(mutator.below(100)));
+        device->readVariables(damaged, message);
+        port.mutator = nullptr;
+    };
+    feedBadInput(prompter, {2000, read, [] { return std::string{}; }, use, [&] { return message.utf8_string(); }});
+}
+
+TEST_F(BadSmallDeviceInput, ServerListings)
+{
+    eLoopbackDownloads web;
+    const std::string sample = listingPage({{"dev_1.9.bin", "2024-01-02 10:00"},
+                                            {"dev_1.10.bin", "2024-02-03 11:00"},
+                                            {"dev_1.11-beta.bin", "2024-03-04 12:00"},
+                                            {"sub/", "2024-03-04 12:00"},
+                                            {"dev_3.package", "2024-04-05 13:00"},
+                                            {"devChangelog.td", "2024-04-05 13:00"}});
+    const auto read = [&](eMutator& mutator) {
+        eLoopbackHttpServer::eResponse response;
+        const eBytes page = mutator.mutateBytes(eBytes(sample.begin(), sample.end()));
+        response.body.assign(page.begin(), page.end());
+        if (mutator.oneIn(20))
+            response.status = mutator.oneIn(2) ? 404 : 500;
+        web.server.serve("/dev/", response);
+        const auto listing = readFirmwareListing(web.downloads, web.at("dev/"), "dev", mutator.oneIn(3));
+        if (!listing)
+            return false;
+        // No link of a page may lead a download out of its folder.
+        for (const eTSServerEntry& entry : listing->entries)
+            EXPECT_TRUE(isPlainListingName(entry.name)) << entry.name;
+        listing->shown(mutator.oneIn(2));
+        return true;
+    };
+    feedBadInput(prompter, {2000, read, [] { return std::string{}; }});
+}
+
+TEST_F(BadSmallDeviceInput, Changelogs)
+{
+    eLoopbackDownloads web;
+    const std::string sample = "\xEF\xBB\xBF"
+                               "Our devices.\n"
+                               "## 1.4-Beta 2024-06-01\nunfinished\n"
+                               "## 1.3 2024-05-01\n* faster\n* **bold** [site](https://example.org/x)\n"
+                               "## 1.2 --\nGr\xC3\xB6\xC3\x9F"
+                               "e <fixed>\n| a | b |\n"
+                               "## Version 1.5_EXPERIMENTAL\ntrying\n";
+    eTSChangelog changelog;
+    const auto read = [&](eMutator& mutator) {
+        eLoopbackHttpServer::eResponse response;
+        const eBytes log = mutator.mutateBytes(eBytes(sample.begin(), sample.end()));
+        response.body.assign(log.begin(), log.end());
+        if (mutator.oneIn(20))
+            response.status = 404;
+        web.server.serve("/dev/devChangelog.td", response);
+        return loadChangelogFromServer(changelog, web.downloads, web.at("dev/devChangelog.td"));
+    };
+    const auto use = [&](eMutator& mutator) {
+        const std::optional<wxString> page = changelog.render(mutator.oneIn(2));
+        EXPECT_TRUE(page);
+    };
+    // A failed download forgets the old log: the view then says that there is none.
+    feedBadInput(prompter, {2000, read, [] { return std::string{}; }, use});
+}
+}
