@@ -16,20 +16,6 @@
 
 namespace
 {
-void repairFirmwareCrcs(eBytes& file)
-{
-    std::optional<eFirmwareHeader> header = eFirmwareHeader::decode(file);
-    if (!header)
-        return;
-    eByteReader in{file};
-    in.skip(eFirmwareHeader::size);
-    const eByteSpan extensions = in.bytes(header->extensionBlockCount * eFirmwareHeader::extensionBlockSize);
-    header->payloadLength = static_cast<uint32_t>(in.remaining());
-    header->payloadCrc = crc16Modbus(in.rest());
-    header->headerCrc = header->computeCrc(extensions);
-    std::ranges::copy(header->encode(), file.begin());
-}
-
 eConnectedDevice deviceNamed(const wxString& name, uint8_t serial)
 {
     eIdentityBlock identity{};

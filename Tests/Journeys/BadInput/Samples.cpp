@@ -1,7 +1,9 @@
 #include "Samples.h"
 
+#include "Common/Crc16.h"
 #include "Common/Files.h"
 #include "Common/Product.h"
+#include "Core/Firmware/FirmwareUpgraderBase.h"
 #include "Common/Xml.h"
 #include "Core/LogFiles/LogFileWriter.h"
 #include "Model/Description/DescriptionLoader.h"
@@ -214,4 +216,18 @@ std::string oldProjectXml(size_t stepIndex)
         return true;
     });
     return xmlText(*document);
+}
+
+void repairFirmwareCrcs(eBytes& file)
+{
+    std::optional<eFirmwareHeader> header = eFirmwareHeader::decode(file);
+    if (!header)
+        return;
+    eByteReader in{file};
+    in.skip(eFirmwareHeader::size);
+    const eByteSpan extensions = in.bytes(header->extensionBlockCount * eFirmwareHeader::extensionBlockSize);
+    header->payloadLength = static_cast<uint32_t>(in.remaining());
+    header->payloadCrc = crc16Modbus(in.rest());
+    header->headerCrc = header->computeCrc(extensions);
+    std::ranges::copy(header->encode(), file.begin());
 }

@@ -24,6 +24,9 @@ const wxString& writeInput(const wxString& path, eByteSpan bytes);
 
 eBytes gzipped(eByteSpan bytes);
 
+// Makes the header's CRCs and payload length fit what the file now holds, so that damage gets past them.
+void repairFirmwareCrcs(eBytes& file);
+
 // One element of each kind, referring to each other.
 void addSampleElements();
 

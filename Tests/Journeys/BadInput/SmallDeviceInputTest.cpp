@@ -4,6 +4,7 @@
 #include "Samples.h"
 #include "SmallDevice/Changelog.h"
 #include "SmallDevice/Device.h"
+#include "SmallDevice/FirmwareUpgrader.h"
 #include "SmallDevice/Package.h"
 #include "SmallDevice/ServerListing.h"
 #include "SmallDevices/LoopbackDownloads.h"
@@ -265,5 +266,61 @@ TEST_F(BadSmallDeviceInput, Changelogs)
     };
     // A failed download forgets the old log: the view then says that there is none.
     feedBadInput(prompter, {2000, read, [] { return std::string{}; }, use});
+}
+}
+
+namespace
+{
+TEST_F(BadSmallDeviceInput, Firmware)
+{
+    bus.add(firstAddress, simBigEndianDevice()).clockMs = [this] { return clock.now; };
+    eTSRecord record{};
+    ASSERT_TRUE(transport.readDeviceIdentity(record, firstAddress, message)) << message;
+    eTSDevice running;
+    running.setRecord(record);
+    ASSERT_TRUE(running.readFromDevice(transport, message)) << message;
+    const eFirmwareTarget target = smallDeviceTarget(running, *running.descriptor());
+
+    const eSimDescriptorBuilder next = simLittleEndianDevice();
+    const std::vector<uint8_t> payload = simFirmwarePayload(13, next.build(), simDefaultVariables(next), 1000);
+    // The short serial 1234-5678 carries the type code 0x34.
+    const std::vector<eBytes> samples{simFirmwareFile(payload, 13, 0x34), simFirmwareFile(payload, 13, 0xFF),
+                                      simFirmwareFile(payload, 13, 0x34, 0x21, 1, "Pendix")};
+
+    std::optional<eFirmwareUpgraderTarsel> upgrader;
+    const auto read = [&](eMutator& mutator) {
+        eBytes file = mutator.mutateBytes(mutator.pick(samples));
+        if (!mutator.oneIn(4))
+            repairFirmwareCrcs(file);
+        upgrader.emplace(clock);
+        return upgrader->loadFirmwareFile(writeInput(tempPath("dev_1.3.bin"), file), target);
+    };
+    const auto use = [&](eMutator& mutator) {
+        // Now and then all the way into the device, which must then start whatever it was given or stay in its
+        // bootloader, ready for another attempt.
+        if (!mutator.oneIn(8))
+            return;
+        if (!upgrader->sendVerificationBlock(running.descriptor()->verificationSize(), transport, message))
+            return;
+        eTSRecord inBootloader = record;
+        ASSERT_TRUE(transport.gotoBootloader(inBootloader, message)) << message;
+        eTSDevice bootloader;
+        bootloader.setRecord(inBootloader);
+        ASSERT_TRUE(bootloader.readFromDevice(transport, message)) << message;
+        const bool programmed = upgrader->programFirmware(bootloader.descriptor()->pageSize(), transport, message);
+        // A device left in its bootloader takes a sound firmware at once.
+        if (!programmed)
+        {
+            eFirmwareUpgraderTarsel original{clock};
+            ASSERT_TRUE(original.loadFirmwareFile(writeInput(tempPath("dev_1.2.bin"), samples[0]), target));
+            ASSERT_TRUE(original.programFirmware(bootloader.descriptor()->pageSize(), transport, message)) << message;
+        }
+        // The next input meets the device as it was.
+        bus.devices.clear();
+        bus.dropPending();
+        bus.add(firstAddress, simBigEndianDevice()).clockMs = [this] { return clock.now; };
+        ASSERT_TRUE(transport.readDeviceIdentity(record, firstAddress, message)) << message;
+    };
+    feedBadInput(prompter, {2000, read, [&] { return std::string{}; }, use});
 }
 }
