@@ -123,8 +123,14 @@ eTSDescriptor::eResult eTSDescriptor::check(eByteSpan raw, std::optional<eTSDesc
     if (raw.size() < bootloaderDescriptorSize || raw.size() > maxDescriptorSize)
         return wrong();
     if (raw[magicAt] != descriptorMagic)
+    {
+        // The byte as its Latin-1 letter: a byte above 127 is no character of the 8-bit conversion, and a control
+        // byte would cut or garble the message.
+        const unsigned magic = raw[magicAt];
+        const bool printable = (magic >= 0x20 && magic < 0x7F) || magic >= 0xA0;
         return {eVerdict::wrongDescriptor,
-                wxString::Format("Wrong descriptor magic 0x%02X ('%c')", raw[magicAt], wxUniChar(raw[magicAt]))};
+                wxString::Format("Wrong descriptor magic 0x%02X ('%c')", magic, wxUniChar(printable ? magic : '?'))};
+    }
 
     const uint8_t flags = raw[flagsAt];
     const bool littleEndian = flags & littleEndianFlag;

@@ -82,6 +82,26 @@ TEST(Descriptor, RefusesADescriptorNeedingANewerClient)
     }
 }
 
+TEST(Descriptor, AWrongMagicIsNamedAsNumberAndCharacterWhateverItsByte)
+{
+    const std::pair<uint8_t, const char*> cases[] = {
+        {'X', "Wrong descriptor magic 0x58 ('X')"},
+        {0xE9, "Wrong descriptor magic 0xE9 ('\xC3\xA9')"},
+        {0x00, "Wrong descriptor magic 0x00 ('?')"},
+        {0x85, "Wrong descriptor magic 0x85 ('?')"},
+    };
+    for (const auto& [magic, message] : cases)
+    {
+        std::vector<uint8_t> bytes = simBigEndianDevice().build();
+        bytes[magicAt] = magic;
+        std::optional<eTSDescriptor> out;
+        const auto result = check(bytes, out);
+        EXPECT_EQ(result.verdict, eTSDescriptor::eVerdict::wrongDescriptor);
+        EXPECT_EQ(result.message.utf8_string(), message);
+        EXPECT_FALSE(out);
+    }
+}
+
 TEST(Descriptor, AnEntryThatDoesNotFitTheVariablesBlockIsWrong)
 {
     eSimDescriptorBuilder b;
