@@ -3,12 +3,12 @@
 #include "Common/Trace.h"
 #include "Driver.h"
 #include "Model/CanFrames/CaptureBlob.h"
+#include "Model/Log/LogStore.h"
 #include "Model/Sensors/Obd2Errors.h"
 #include "Model/Sensors/OutputTest.h"
 #include "Model/Tuners/PositionSensorBlob.h"
 #include "Model/Tuners/TunerBlob.h"
 #include "Model/Tuners/VvtBlob.h"
-#include "Model/Log/LogStore.h"
 #include "Support/ConnectedTest.h"
 #include "UI/CanFrames/CanCapture.h"
 

@@ -151,17 +151,10 @@ public:
             return frame;
         switch (mutator->below(4))
         {
-        case 0:
-            mutator->overwrite(eMutableByteSpan{frame->data.data(), frame->dlc});
-            break;
-        case 1:
-            frame->dlc = static_cast<uint8_t>(mutator->below(9));
-            break;
-        case 2:
-            frame->id ^= 1u << mutator->below(11);
-            break;
-        default:
-            return std::nullopt; // Lost.
+        case 0: mutator->overwrite(eMutableByteSpan{frame->data.data(), frame->dlc}); break;
+        case 1: frame->dlc = static_cast<uint8_t>(mutator->below(9)); break;
+        case 2: frame->id ^= 1u << mutator->below(11); break;
+        default: return std::nullopt; // Lost.
         }
         return frame;
     }
