@@ -12,6 +12,8 @@
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 
+#include <climits>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -205,6 +207,14 @@ TEST_F(CanxImport, AttributesReadAsTheFormatSays)
     EXPECT_EQ(wide->record[receiveChannelField::startBit], 0);
     EXPECT_EQ(wide->record[receiveChannelField::bitCountMinus1], 31);
     EXPECT_EQ(wide->record[receiveChannelField::valueWidth], 2);
+
+    // Offsets far outside the frame are no field of it, whichever byte order.
+    for (const char* type : {"u8", "u16-be"})
+        for (const auto& [byteOffset, bitPosition] :
+             {std::pair{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {-INT_MAX, INT_MAX}, {9, 0}})
+            EXPECT_FALSE(
+                canxReceiveChannel({.id = "far", .type = type, .byteOffset = byteOffset, .bitPosition = bitPosition}))
+                << type << ' ' << byteOffset << ' ' << bitPosition;
 }
 
 TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)

@@ -208,9 +208,10 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
     int bitCount = channel.bitCount.value_or(std::min(type.width, 32));
     if (bitCount > 32)
         bitCount = 32;
-    const int start = type.littleEndian ? channel.byteOffset * 8 + channel.bitPosition
-                                        : (8 - bytes - channel.byteOffset) * 8 + channel.bitPosition;
-    if (!isImportableField(start, bitCount))
+    // The file's offsets may be any 32-bit numbers: the bit is found in 64 bits, then checked.
+    const int64_t start = type.littleEndian ? int64_t{channel.byteOffset} * 8 + channel.bitPosition
+                                            : (int64_t{8} - bytes - channel.byteOffset) * 8 + channel.bitPosition;
+    if (start < 0 || start >= 64 || !isImportableField(static_cast<int>(start), bitCount))
         return std::nullopt;
 
     const double scale = channel.decimalPlaces == 0   ? 1
@@ -226,7 +227,8 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
         if (unit != unitNotFound)
             unitId = theUnitRegistry->getUnitId(unit.quantity, unit.unit);
     }
-    return importedChannel(channel.id, bitCount, start, type.littleEndian, type.isSigned, unitId, factor, offset);
+    return importedChannel(channel.id, bitCount, static_cast<int>(start), type.littleEndian, type.isSigned, unitId,
+                           factor, offset);
 }
 
 eCanxImport::eCanxImport(eCanxFile file) : m_file{std::move(file)}
