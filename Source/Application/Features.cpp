@@ -27,6 +27,7 @@
 #include "UI/Graphs/Scope/ScopeWindow.h"
 #include "UI/Help/HelpCommands.h"
 #include "UI/Help/HelpPanel.h"
+#include "UI/Keypads/KeyboardDialog.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Logs/Downloads/DownloadLogDialogUSB.h"
 #include "UI/Logs/LogFrequencyMenu.h"
@@ -106,6 +107,7 @@ void addElementEditors(eAdapterRegistry& elements)
     elements.registerEditor("eTable", editTableElement);
     elements.registerEditor("eCanbusReceiveFrame", editReceiveFrame);
     elements.registerEditor("eCanbusTransmitFrame", editTransmitFrame);
+    elements.registerEditor("eCanbusKeyboard", editKeyboard);
     registerCanImporters(elements);
 }
 

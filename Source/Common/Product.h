@@ -26,6 +26,7 @@ struct eProductFlags
     // What sets the sibling products apart. All off in this one.
     bool smallDeviceMode = false;
     bool internalLogDownload = false;
+    bool keyboardElements = false; // The CAN keyboards and their buttons.
 };
 
 inline eSingle<eProductFlags> theProductFlags;

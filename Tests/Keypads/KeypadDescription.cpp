@@ -10,6 +10,7 @@ constexpr std::string_view paramLists = R"xml(
       <item value="1" name="2x2 Halvorn (7 colors)"/>
       <item value="3" name="3x2 Halvorn (7 colors)"/>
       <item value="8" name="4x2 Halvorn (7 colors)"/>
+      <item value="6" name="6x2 Halvorn (3 colors)"/>
       <item value="9" name="6x2 Halvorn (7 colors)"/>
       <item value="45" name="Life Racing Keyboard"/>
       <item value="142" name="RaceGrade/MoTeC 4x2"/>
@@ -90,8 +91,7 @@ constexpr std::string_view scopes = R"xml(
       <variable id="terminatorCAN2" name="CAN2 terminator" type="bool" default="1"/>
     </scope>
     <scope id="elements" name="Keyboards">
-      <variable id="canbusKeyboards" name="Keyboard $" type="eCanbusKeyboard" count="2"/>
-      <variable id="canbusKeyboardsButtons0" name="Button $" type="eCanbusKeyboardButton" count="24"/>
+      <variable id="canbusKeyboardsButtons" name="Button $" type="eCanbusKeyboardButton" count="24"/>
     </scope>
 )xml";
 } // namespace

@@ -26,6 +26,7 @@ public:
 
     // The text of every box and question so far, as UTF-8 so that the string matchers take it.
     std::vector<std::string> messages;
+    std::vector<eMessage> boxes; // Every message box whole, with its buttons' labels.
     std::vector<eChoiceRequest> choiceRequests;
     std::vector<eFileRequest> fileRequests;
 

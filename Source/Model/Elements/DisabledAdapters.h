@@ -1,21 +1,9 @@
 #pragma once
 
 #include "Model/Elements/Adapter.h"
+#include "Model/Elements/KeyboardAdapter.h"
 
 // The element kinds of the sibling products. They keep their places in the registry, and never have an element here.
-
-class eCanbusKeyboardAdapter : public eAdapter
-{
-public:
-    static constexpr int buttonsPerKeyboard = 12;
-
-    eCanbusKeyboardAdapter() : eAdapter{"CANbus &Keyboard", "kb_", "strell_keyboard", 1} {}
-
-    bool canAdd() const override { return false; }
-    uint8_t keyboardType(int) const { return 6; }
-    uint32_t canId(int) const { return 0; }
-    uint8_t canBus(int) const { return 0; }
-};
 
 class eTimerAdapter : public eAdapter
 {

@@ -1,6 +1,7 @@
 // The region table of the uberBuffer, and how it follows from the firmware description.
 #include "Model/Image/UberRegionTable.h"
 
+#include "Common/Product.h"
 #include "Common/Trace.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
@@ -44,6 +45,7 @@ struct eUberArrayDesc
     bool hasNames;
     eUberRegionKind kind;
     bool needsState;
+    bool keyboardsOnly = false; // Only in a product with keyboard elements.
 };
 
 // Names and unified channels lie in this order too.
@@ -54,7 +56,13 @@ constexpr eUberArrayDesc arrayDeclarations[] = {
     {"CanbusTransmitFrames", "eCanbusTransmitFrame", true, Records, true},
     {"Groups", "eGroup", true, Records, false},
     {"Program", "eBlock", true, VariableRecords, true},
+    {"CanbusKeyboards", "eCanbusKeyboard", true, Records, false, true},
 };
+
+bool isDeclared(const eUberArrayDesc& desc)
+{
+    return !desc.keyboardsOnly || theProductFlags->keyboardElements;
+}
 
 constexpr uint8_t noArray = 255;
 
@@ -86,6 +94,8 @@ bool eUberRegionTable::buildRegions(wxString* error)
     std::vector<eUberRegionInfo> runtime;
     for (const eUberArrayDesc& desc : arrayDeclarations)
     {
+        if (!isDeclared(desc))
+            continue;
         const auto index = static_cast<uint8_t>(arrays.size());
         const eStructDef* type = theMemoryMap->findStruct(desc.structName);
         arrays.push_back({desc.name, desc.structName, desc.hasNames, desc.kind == VariableRecords, type});
@@ -109,6 +119,8 @@ bool eUberRegionTable::buildRegions(wxString* error)
     // The firmware relies on these regions; a look-up that fails warns.
     for (const eUberArrayDesc& desc : arrayDeclarations)
     {
+        if (!isDeclared(desc))
+            continue;
         findRegion(wxString{"S_"} + desc.name);
         if (desc.needsState)
             findRegion(wxString{"R_"} + desc.name);

@@ -1,0 +1,258 @@
+#include "UI/Keypads/KeyboardDialogBase.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr int border = 5;
+constexpr int labelWidth = 100;
+constexpr int cellWidth = 185;
+constexpr int nameWidth = 106;
+constexpr int maxNameLength = 30;
+const wxSize speedInfoSize{25, 23};
+} // namespace
+
+eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                     const wxPoint& position, const wxSize& size, long style,
+                                                     const wxString& name)
+    : wxDialog{parent, id, title, position, size, style, name}
+{
+    auto* top = new wxBoxSizer{wxVERTICAL};
+    const auto label = [this](wxSizer* row, const wxString& text, int width = -1) {
+        auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto choice = [](wxWindow* parent, wxSizer* row, std::initializer_list<const char*> items, int width) {
+        auto* control = new wxChoice{parent, wxID_ANY};
+        for (const char* item : items)
+            control->Append(item);
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto spin = [](wxWindow* parent, wxSizer* row, int minimum, int maximum, int width) {
+        auto* control = new wxSpinCtrl{
+            parent,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER,
+            minimum, maximum,  minimum};
+        // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
+        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+        return control;
+    };
+    const auto newRow = [&] {
+        auto* row = new wxBoxSizer{wxHORIZONTAL};
+        top->Add(row, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        return row;
+    };
+    const auto separator = [&] {
+        top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    };
+
+    wxSizer* row = newRow();
+    label(row, "Name:", labelWidth);
+    m_nameText = new wxTextCtrl{this, wxID_ANY};
+    m_nameText->SetMaxLength(maxNameLength);
+    m_nameText->SetMinSize({150, -1});
+    row->Add(m_nameText, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    separator();
+
+    row = newRow();
+    label(row, "Size:", labelWidth);
+    m_sizeChoice = choice(this, row, {}, 150);
+    row->AddSpacer(border);
+    m_moreSettingsButton = new wxButton{this, moreSettingsId, "More settings..."};
+    row->Add(m_moreSettingsButton, wxSizerFlags().CenterVertical());
+
+    row = newRow();
+    // The "i" stands in a column of its own, so that the row does not move when it is hidden.
+    auto* infoColumn = new wxBoxSizer{wxVERTICAL};
+    m_speedInfoButton = new wxButton{this, speedInfoId, "i", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
+    m_speedInfoButton->SetForegroundColour(*wxRED);
+    m_speedInfoButton->SetMinSize({std::max(speedInfoSize.x, m_speedInfoButton->GetBestSize().x),
+                                   std::max(speedInfoSize.y, m_speedInfoButton->GetBestSize().y)});
+    infoColumn->Add(m_speedInfoButton);
+    infoColumn->Add(m_speedInfoButton->GetMinSize().x, 0);
+    row->Add(infoColumn, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    label(row, "CANbus:", labelWidth - m_speedInfoButton->GetMinSize().x - border);
+    m_busChoice = choice(this, row, {"CAN1", "CAN2"}, 60);
+    row->AddSpacer(20);
+    m_nodeIdLabel = label(row, "CANopen node ID:");
+    m_nodeIdSpin = spin(this, row, 1, 127, 90);
+    m_canIdLabel = label(row, "  ID (hex):");
+    m_canIdText = new wxStaticText{this, wxID_ANY, "0x000"};
+    row->Add(m_canIdText, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    m_canIdChoice = choice(this, row, {"0x741 (v2.1)", "0x751 (v2.2)"}, 100);
+    separator();
+
+    m_keyArea = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_keyArea->SetScrollRate(0, 10);
+    m_keyGrid = new wxGridSizer{5, 4, 6, 0};
+    for (size_t k = 0; k < m_cells.size(); ++k)
+    {
+        eCellControls& cell = m_cells[k];
+        const auto cellLabel = [&] {
+            auto* control =
+                new wxStaticText{m_keyArea, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
+            control->SetMinSize({-1, control->GetCharHeight()});
+            return control;
+        };
+        cell.sizer = new wxBoxSizer{wxVERTICAL};
+        cell.sizer->SetMinSize({cellWidth, -1});
+        cell.indicator = cellLabel();
+        cell.key = new wxBitmapButton{
+            m_keyArea, firstKeyId + static_cast<int>(k), wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
+        cell.spacer = cellLabel();
+        cell.name = cellLabel();
+        cell.name->SetFont(cell.name->GetFont().Bold());
+        cell.name->SetMinSize({nameWidth, cell.name->GetCharHeight()});
+        cell.type = cellLabel();
+        cell.state = cellLabel();
+        cell.keyLabel = cellLabel();
+        cell.sizer->Add(cell.indicator, wxSizerFlags().Expand());
+        cell.sizer->Add(cell.key, wxSizerFlags().CenterHorizontal());
+        for (wxStaticText* text : {cell.spacer, cell.name, cell.type, cell.state, cell.keyLabel})
+            cell.sizer->Add(text, wxSizerFlags().Expand());
+    }
+    auto* keyAreaSizer = new wxBoxSizer{wxVERTICAL};
+    keyAreaSizer->Add(m_keyGrid, wxSizerFlags().CenterHorizontal().Border(wxALL, border));
+    m_keyArea->SetSizer(keyAreaSizer);
+    top->Add(m_keyArea, wxSizerFlags(1).Expand());
+    separator();
+
+    auto* exportBox = new wxStaticBoxSizer{wxVERTICAL, this};
+    wxWindow* box = exportBox->GetStaticBox();
+    m_exportCheck = new wxCheckBox{box, exportCheckId, "Export keyboard state and buttons to CAN"};
+    m_exportCheck->SetValue(true);
+    exportBox->Add(m_exportCheck, wxSizerFlags().Border(wxALL, border));
+    auto* exportRow = new wxBoxSizer{wxHORIZONTAL};
+    const auto boxLabel = [&](const wxString& text) {
+        exportRow->Add(new wxStaticText{box, wxID_ANY, text},
+                       wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
+    };
+    boxLabel("CANbus:");
+    m_exportBusChoice = choice(box, exportRow, {"CAN1", "CAN2"}, 60);
+    boxLabel("ID (hex):");
+    m_exportIdSpin = spin(box, exportRow, 0, 2047, 70);
+    boxLabel("Frequency [Hz]:");
+    m_exportFrequencySpin = spin(box, exportRow, 1, 100, 60);
+    exportRow->AddSpacer(10);
+    m_saveCanxButton = new wxButton{box, saveCanxId, "Save .CANX File"};
+    exportRow->Add(m_saveCanxButton, wxSizerFlags().CenterVertical());
+    exportBox->Add(exportRow, wxSizerFlags().Border(wxBOTTOM, border));
+    top->Add(exportBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    separator();
+
+    auto* buttons = new wxBoxSizer{wxHORIZONTAL};
+    m_orderButtonsButton = new wxButton{this, orderButtonsId, "Order Buttons"};
+    buttons->Add(m_orderButtonsButton, wxSizerFlags().CenterVertical());
+    buttons->AddStretchSpacer();
+    m_okButton = new wxButton{this, wxID_OK};
+    m_cancelButton = new wxButton{this, wxID_CANCEL};
+    buttons->Add(m_okButton, wxSizerFlags().Border(wxRIGHT, border));
+    buttons->Add(m_cancelButton);
+    top->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(top);
+
+    using eBase = eCanbusKeyboardDialogBase;
+    for (wxChoice* each : {m_sizeChoice, m_busChoice, m_canIdChoice, m_exportBusChoice})
+        each->Bind(wxEVT_CHOICE, &eBase::OnChoice, this);
+    m_moreSettingsButton->Bind(wxEVT_BUTTON, &eBase::OnMoreSettings, this);
+    m_speedInfoButton->Bind(wxEVT_BUTTON, &eBase::OnSpeedInfo, this);
+    for (wxSpinCtrl* each : {m_nodeIdSpin, m_exportIdSpin, m_exportFrequencySpin})
+    {
+        each->Bind(wxEVT_SPINCTRL, &eBase::OnNodeIdSpin, this);
+        each->Bind(wxEVT_TEXT, &eBase::OnNodeIdText, this);
+        each->Bind(wxEVT_TEXT_ENTER, &eBase::OnNodeIdEnter, this);
+    }
+    m_nameText->Bind(wxEVT_TEXT, &eBase::OnNodeIdText, this);
+    for (const eCellControls& cell : m_cells)
+        cell.key->Bind(wxEVT_BUTTON, &eBase::OnKeyButton, this);
+    m_exportCheck->Bind(wxEVT_CHECKBOX, &eBase::OnExportEnable, this);
+    m_saveCanxButton->Bind(wxEVT_BUTTON, &eBase::OnSaveCanx, this);
+    m_orderButtonsButton->Bind(wxEVT_BUTTON, &eBase::OnOrderButtons, this);
+    m_okButton->Bind(wxEVT_BUTTON, &eBase::OnOK, this);
+}
+
+eCanbusKeyboardDialogBase::~eCanbusKeyboardDialogBase()
+{
+    // The cells not in the grid belong to no window; those in it are taken out first, so that none goes twice.
+    while (!m_keyGrid->IsEmpty())
+        m_keyGrid->Detach(static_cast<int>(m_keyGrid->GetItemCount()) - 1);
+    for (eCellControls& cell : m_cells)
+    {
+        // The controls go with the dialog.
+        while (!cell.sizer->IsEmpty())
+            cell.sizer->Detach(0);
+        delete cell.sizer;
+    }
+    // Events that the controls raise while they go reach the handlers of this class, which let them pass.
+    DestroyChildren();
+}
+
+// Every handler lets the event pass on.
+void eCanbusKeyboardDialogBase::OnChoice(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnMoreSettings(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnSpeedInfo(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnNodeIdSpin(wxSpinEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnNodeIdText(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnNodeIdEnter(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnKeyButton(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnExportEnable(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnSaveCanx(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnOrderButtons(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardDialogBase::OnOK(wxCommandEvent& event)
+{
+    event.Skip();
+}

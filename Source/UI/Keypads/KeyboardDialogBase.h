@@ -1,0 +1,88 @@
+// The layout of the CAN keyboard editor: name; keypad size with "More settings..."; the speed warning, bus, node id
+// and the identifier it gives, or the identifier choice of one keypad; up to 20 key cells, each a key image with its
+// LED row, button name, type, states and key text; the export of the keyboard state as a CAN frame with
+// "Save .CANX File"; "Order Buttons", OK and Cancel. The key cells scroll where the screen is too low for them. Its
+// handlers let every event pass on.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <array>
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxGridSizer;
+class wxScrolledWindow;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+class wxTextCtrl;
+
+class eCanbusKeyboardDialogBase : public wxDialog
+{
+protected:
+    static constexpr int cellCount = 20;
+
+    eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {784, 678},
+                              long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL,
+                              const wxString& name = "dialog");
+    ~eCanbusKeyboardDialogBase() override;
+
+    virtual void OnChoice(wxCommandEvent& event);
+    virtual void OnMoreSettings(wxCommandEvent& event);
+    virtual void OnSpeedInfo(wxCommandEvent& event);
+    virtual void OnNodeIdSpin(wxSpinEvent& event);
+    virtual void OnNodeIdText(wxCommandEvent& event);
+    virtual void OnNodeIdEnter(wxCommandEvent& event);
+    virtual void OnKeyButton(wxCommandEvent& event);
+    virtual void OnExportEnable(wxCommandEvent& event);
+    virtual void OnSaveCanx(wxCommandEvent& event);
+    virtual void OnOrderButtons(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
+
+    // One key cell, top to bottom. Its sizer is put into the grid or taken out of it by the editor.
+    struct eCellControls
+    {
+        wxBoxSizer* sizer = nullptr;
+        wxStaticText* indicator = nullptr;
+        wxBitmapButton* key = nullptr;
+        wxStaticText* spacer = nullptr;
+        wxStaticText* name = nullptr;
+        wxStaticText* type = nullptr;
+        wxStaticText* state = nullptr;
+        wxStaticText* keyLabel = nullptr;
+    };
+
+    wxTextCtrl* m_nameText;
+    wxChoice* m_sizeChoice;
+    wxButton* m_moreSettingsButton;
+    wxButton* m_speedInfoButton;
+    wxChoice* m_busChoice;
+    wxStaticText* m_nodeIdLabel;
+    wxSpinCtrl* m_nodeIdSpin;
+    wxStaticText* m_canIdLabel;
+    wxStaticText* m_canIdText;
+    wxChoice* m_canIdChoice;
+    wxScrolledWindow* m_keyArea;
+    wxGridSizer* m_keyGrid;
+    std::array<eCellControls, cellCount> m_cells;
+    wxCheckBox* m_exportCheck;
+    wxChoice* m_exportBusChoice;
+    wxSpinCtrl* m_exportIdSpin;
+    wxSpinCtrl* m_exportFrequencySpin;
+    wxButton* m_saveCanxButton;
+    wxButton* m_orderButtonsButton;
+    wxButton* m_okButton;
+    wxButton* m_cancelButton;
+
+    static constexpr int moreSettingsId = 1000;
+    static constexpr int speedInfoId = 1001;
+    static constexpr int firstKeyId = 1002;
+    static constexpr int exportCheckId = 1022;
+    static constexpr int saveCanxId = 1023;
+    static constexpr int orderButtonsId = 1024;
+};
