@@ -408,3 +408,19 @@ TEST_F(KeyboardEditor, TheButtonDialogFollowsTheButtonType)
                         click(dialog.FindWindow(wxID_CANCEL));
                     });
 }
+
+TEST_F(KeyboardEditor, AWiderKeypadKeepsTheEditorOnTheScreen)
+{
+    const int keyboard = addKeyboard("kb_1", raceGrade4x2);
+    editKeyboardAt(keyboard, [&](eCanbusKeyboardDialog& editor) {
+        editor.Move(0, editor.GetPosition().y);
+        processEventsUntil([] { return false; }, 0.3);
+        const int width = editor.GetSize().x;
+        choose(editor.sizeChoice(), "6x2 Halvorn (7 colors)");
+        processEventsUntil([] { return false; }, 0.3);
+        EXPECT_GT(editor.GetSize().x, width);
+        EXPECT_GE(editor.GetScreenRect().x, 0);
+        EXPECT_EQ(editor.shownKeys().size(), 12u);
+        click(editor.cancelButton());
+    });
+}

@@ -50,7 +50,7 @@ constexpr std::string_view paramLists = R"xml(
 constexpr std::string_view structs = R"xml(
     <struct id="eCanbusKeyboard" name="CAN keyboard">
       <variable id="keyboardSize" name="Size" type="eKeyboardSize" default="9"/>
-      <variable id="canbusID" name="CAN identifier" type="u16" radix="16" default="0x195"/>
+      <variable id="canbusID" name="CAN identifier" type="u16" radix="16" max="2047" default="0x195"/>
       <variable id="canifChannel" name="CAN bus" type="u8" max="1"/>
       <variable id="showOpenCeremony" name="Opening show" type="bool"/>
       <variable id="exportEnabled" name="Export" type="bool" default="1"/>

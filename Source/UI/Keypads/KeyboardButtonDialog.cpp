@@ -60,9 +60,11 @@ eCanbusKeyboardButtonDialog::eCanbusKeyboardButtonDialog(wxWindow* parent, eCanb
     m_previewButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onChooseImage(); });
     preview->GetStaticBox()->MoveAfterInTabOrder(grid());
 
-    const wxSize content = GetSizer()->GetMinSize();
-    setClampedSizeCentred(this, std::max(dpiScaleX(designedClientSize.x), content.x),
-                          std::max(static_cast<int>(designedClientSize.y * uiScale), GetBestSize().y));
+    // The rows as high as the base made them, and the image under them, within the screen.
+    const int rowsHeight = GetClientSize().y;
+    setClampedSizeCentred(this, std::max(dpiScaleX(designedClientSize.x), GetSizer()->GetMinSize().x),
+                          std::max(static_cast<int>(designedClientSize.y * uiScale),
+                                   rowsHeight + preview->GetMinSize().y + 2 * previewBorder));
 }
 
 uint8_t* eCanbusKeyboardButtonDialog::record() const

@@ -98,6 +98,9 @@ void eCanbusKeyboardDialog::load(eCanbusKeyboardAdapter& adapter, uint8_t keyboa
     m_nameText->ChangeValue(name);
     const auto type = static_cast<uint8_t>(keyboardField(fields.keyboardSize));
     fillChoiceWithEnum(m_sizeChoice, typeList(), type);
+    // Wide enough for the longest type name.
+    m_sizeChoice->InvalidateBestSize();
+    m_sizeChoice->SetMinSize({std::max(m_sizeChoice->GetMinSize().x, m_sizeChoice->GetBestSize().x), -1});
     m_keyboardType = type;
     m_palette = &keyboardPaletteOf(type);
     refreshAllCells(type);
@@ -654,6 +657,12 @@ std::vector<int> eCanbusKeyboardDialog::shownKeys() const
 bool editKeyboard(eElementEdit& edit)
 {
     auto& adapter = dynamic_cast<eCanbusKeyboardAdapter&>(edit.adapter);
+    if (!adapter.isComplete())
+    {
+        showMessageBox("This firmware description has no complete keyboard and button structures.",
+                       wxOK | wxICON_ERROR);
+        return false;
+    }
     eUberItem& item = edit.items.at(0);
     if (item.data().empty())
         item.initNew(nameKind::plain, 0, edit.name);

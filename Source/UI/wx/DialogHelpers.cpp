@@ -7,6 +7,8 @@
 
 #include <wx/display.h>
 
+#include <algorithm>
+
 namespace
 {
 wxSize scaled(wxSize size)
@@ -84,7 +86,15 @@ void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth)
     if (centre)
         dialog->CentreOnParent();
     else
-        dialog->Move(dialog->GetRect().CentreIn(before).GetPosition());
+    {
+        // Around its old centre, but never off the screen that it is on.
+        wxRect rect = dialog->GetRect().CentreIn(before);
+        const int display = wxDisplay::GetFromWindow(dialog);
+        const wxRect area = wxDisplay{display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)}.GetClientArea();
+        rect.x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
+        rect.y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
+        dialog->Move(rect.GetPosition());
+    }
 }
 
 void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height)
