@@ -4,6 +4,7 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/KeyboardAdapter.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Image/Upload.h"
 #include "Protocol/PacketBuilder.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/WindowTest.h"
@@ -423,4 +424,19 @@ TEST_F(KeyboardEditor, AWiderKeypadKeepsTheEditorOnTheScreen)
         EXPECT_EQ(editor.shownKeys().size(), 12u);
         click(editor.cancelButton());
     });
+}
+
+TEST_F(KeyboardEditor, TheUnitGetsTheButtonRecordsThatOkKeeps)
+{
+    const int keyboard = addKeyboard("kb_1", sixKeysSevenColours, 1);
+    const eRecordingLink link;
+    editKeyboardAt(keyboard, [&](eCanbusKeyboardDialog& editor) {
+        editKey(editor, 3, [&](eCanbusKeyboardButtonDialog& dialog) { click(dialog.FindWindow(wxID_OK)); });
+        click(editor.okButton());
+    });
+    ePacketBuilder expected;
+    prepareVariable(expected, *keyboards().buttonVariable(keyboard, 3));
+    ASSERT_FALSE(link.packets.empty());
+    EXPECT_THAT(link.packets.front(), testing::ElementsAreArray(expected.items()));
+    EXPECT_EQ(keyboards().buttonName(keyboard, 3), "k_button1");
 }
