@@ -257,7 +257,9 @@ TEST_F(KeyboardEditor, AFourColourKeypadOnCan1IsQuestionedAtOk)
     prompter.answers = {wxCANCEL, wxOK};
     const bool accepted = editKeyboardAt(keyboard, [&](eCanbusKeyboardDialog& editor) {
         EXPECT_TRUE(editor.speedInfoButton()->IsShown());
-        click(editor.okButton());
+        // Ctrl+Enter is OK, with its checks.
+        focusWindow(editor.keyButton(0));
+        pressKey("ctrl+Return");
         ASSERT_EQ(prompter.boxes.size(), 1u);
         EXPECT_EQ(prompter.boxes[0].text, "Incompatible CANbus speed.\n\nHalvorn (3 colors) keyboard does NOT support "
                                           "CANbus speed 1 Mbps,\nbut CAN1 uses 1 Mbps.");

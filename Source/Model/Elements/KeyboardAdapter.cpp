@@ -18,7 +18,8 @@ constexpr const char* buttonArray = "canbusKeyboardsButtons0";
 } // namespace
 
 eCanbusKeyboardAdapter::eCanbusKeyboardAdapter()
-    : eAdapter{"CANbus &Keyboard", "kb_", "strell_keyboard", theProductFlags->keyboardElements ? maskOn : maskOff}
+    : eAdapter{"CANbus &Keyboard", "kb_", "strell_keyboard",
+               theProductFlags && theProductFlags->keyboardElements ? maskOn : maskOff}
 {
     if (!isEnabled())
         return;

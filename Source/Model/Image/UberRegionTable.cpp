@@ -61,7 +61,7 @@ constexpr eUberArrayDesc arrayDeclarations[] = {
 
 bool isDeclared(const eUberArrayDesc& desc)
 {
-    return !desc.keyboardsOnly || theProductFlags->keyboardElements;
+    return !desc.keyboardsOnly || (theProductFlags && theProductFlags->keyboardElements);
 }
 
 constexpr uint8_t noArray = 255;

@@ -182,7 +182,8 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     m_exportCheck->Bind(wxEVT_CHECKBOX, &eBase::OnExportEnable, this);
     m_saveCanxButton->Bind(wxEVT_BUTTON, &eBase::OnSaveCanx, this);
     m_orderButtonsButton->Bind(wxEVT_BUTTON, &eBase::OnOrderButtons, this);
-    m_okButton->Bind(wxEVT_BUTTON, &eBase::OnOK, this);
+    // On the dialog, so that Ctrl+Enter, which presses OK from anywhere in it, is checked as the button is.
+    Bind(wxEVT_BUTTON, &eBase::OnOK, this, wxID_OK);
 }
 
 eCanbusKeyboardDialogBase::~eCanbusKeyboardDialogBase()
