@@ -1,6 +1,10 @@
 // Switching the firmware memory map between its views, up to the repaint of the rows in sight, against drawing those
-// rows' texts bare. Also in screen frames of 60 Hz: no switch may take longer than one.
+// rows' texts bare. Also in screen frames of 60 Hz: no switch may take longer than one. The description is the
+// shipped one grown to the most that a unit holds: every channel id taken and the whole variable area in use.
 #include "Bench.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Description/DescriptionLoader.h"
+#include "Platform/Folders.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/Display.h"
 #include "Support/Windows/WindowTest.h"
@@ -11,10 +15,78 @@
 #include <wx/listctrl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace
 {
 constexpr double frameSeconds = 1.0 / 60;
+constexpr int version = 90;
+
+// The shipped description grown to the most that a unit holds: settings of a scope of their own fill the largest
+// variable area, and further channels of the engine scope take every channel id.
+void loadLargestDescription(const eSandbox& sandbox)
+{
+    loadShippedDescription();
+    const std::string shipped = eSandbox::readFile(projectDescriptionPath(getDataFolder(), version));
+    std::string channels = "<scope id=\"largest\" name=\"Largest\">";
+    // The 8-bit ids and the wider ones have half of the ids each. 8-bit and 16-bit channels take one id apiece, and
+    // the 16-bit class comes last, so these fill both halves exactly. An element repeats a channel 255 times at most.
+    const auto addChannels = [&](const std::string& name, const std::string& attributes, int count) {
+        for (int part = 0; count > 0; ++part, count -= 255)
+            channels += "<channel id=\"" + name + std::to_string(part) + "_$\" name=\"" + name + " $\" " + attributes +
+                        " count=\"" + std::to_string(std::min(count, 255)) + "\"/>";
+    };
+    const int half = maxChannels / 2;
+    addChannels("byte", "type=\"u8\" unit=\"%\"", half - theLogMap->eightBitCount);
+    addChannels("word", "type=\"u16\" unit=\"V\" divider=\"1000\"",
+                half - (theLogMap->endId - theLogMap->firstU8x16Id));
+    channels += "</scope>";
+
+    std::string settings;
+    int settingCount = 0;
+    const auto addSetting = [&](const char* type) {
+        const std::string n = std::to_string(settingCount++);
+        settings += "<variable id=\"setting" + n + "\" name=\"Setting " + n + "\" type=\"" + type +
+                    "\" unit=\"ms\" divider=\"10\" max=\"1000\"/>";
+    };
+    const auto load = [&] {
+        std::string project = shipped;
+        const size_t quota = project.find("<variableQuota ");
+        project.replace(quota, project.find("/>", quota) + 2 - quota,
+                        "<variableQuota value=\"" + std::to_string(imageLayout::maxVariableEnd) + "\"/>");
+        const std::string engine = "<scope id=\"engine\" name=\"Engine\">";
+        project.insert(project.find(engine) + engine.size(), channels);
+        project.insert(project.find("</configuration>"),
+                       "<scope id=\"settings\" name=\"Settings\">" + settings + "</scope>");
+        sandbox.writeFile(projectDescriptionPath("largest", version), project);
+        sandbox.writeFile(logDescriptionPath("largest", version),
+                          eSandbox::readFile(logDescriptionPath(getDataFolder(), version)));
+        loadFirmwareConfiguration({sandbox.tempPath("largest")}, version);
+    };
+
+    // Settings of each width in turn, as a description mixes them, leaving room for the padding that aligns
+    // them; then single bytes, which need none, up to the last byte.
+    const char* const types[] = {"u8", "u16", "s16", "u32"};
+    const int sizes[] = {1, 2, 2, 4};
+    for (int used = theMemoryMap->variableEnd; used + 64 < imageLayout::maxVariableEnd;)
+    {
+        const size_t kind = size_t(settingCount) % std::size(types);
+        used += sizes[kind];
+        addSetting(types[kind]);
+    }
+    load();
+    for (int used = theMemoryMap->variableEnd; used < imageLayout::maxVariableEnd; ++used)
+        addSetting("u8");
+    load();
+    if (theLogMap->endId != maxChannels || theMemoryMap->variableEnd != imageLayout::maxVariableEnd)
+    {
+        std::fprintf(stderr, "The grown description has %d channel ids and %d bytes of variables\n",
+                     int(theLogMap->endId), theMemoryMap->variableEnd);
+        std::exit(EXIT_FAILURE);
+    }
+}
 
 struct eSwitching
 {
@@ -28,7 +100,7 @@ eSwitching measureSwitching()
     const eSandbox sandbox;
     const eModelObjects model;
     const eControlObjects controls;
-    loadShippedDescription();
+    loadLargestDescription(sandbox);
 
     auto* window = new eMemoryDumpWindow(nullptr, {});
     window->Show();

@@ -8,12 +8,14 @@
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -120,9 +122,15 @@ std::vector<int> fittedWidths(const wxListCtrl& list, const std::vector<eMemoryD
 void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<int>& widths)
 {
     const int padding = list.FromDIP(12);
+    // One device context for all texts, and each type, unit or group measured once: a view holds thousands.
+    wxBitmap bitmap{1, 1};
+    wxMemoryDC dc{bitmap};
+    dc.SetFont(list.GetFont());
+    std::vector<std::set<wxString>> measured(widths.size());
     const auto fit = [&](size_t column, const wxString& text) {
-        if (column < widths.size() && widths[column] != 0 && !text.empty())
-            widths[column] = std::max(widths[column], list.GetTextExtent(text).x + padding);
+        if (column < widths.size() && widths[column] != 0 && !text.empty() &&
+            (column == 0 || measured[column].insert(text).second))
+            widths[column] = std::max(widths[column], dc.GetTextExtent(text).x + padding);
     };
     const auto fitItem = [&](const eMapItem& item, const wxString& name) {
         fit(0, name);
