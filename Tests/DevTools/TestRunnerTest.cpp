@@ -2,10 +2,14 @@
 #include "Application/Tests/UnitTest.h"
 
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Elements/ProjectTreeWindow.h"
+#include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/PaneTypes.h"
 #include "UI/wx/MessageBox.h"
 
 #include <wx/button.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/sizer.h>
 
@@ -37,6 +41,35 @@ private:
         return wxID_OK;
     }
     void Exit(wxDialog*) override {}
+};
+
+// Counts the pop-up menus that open and close while it lives.
+class eMenuCounter : public wxEventFilter
+{
+public:
+    eMenuCounter() { wxEvtHandler::AddFilter(this); }
+    ~eMenuCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int opened = 0;
+    int closed = 0;
+
+private:
+    int FilterEvent(wxEvent& event) override
+    {
+        opened += event.GetEventType() == wxEVT_MENU_OPEN;
+        closed += event.GetEventType() == wxEVT_MENU_CLOSE;
+        return Event_Skip;
+    }
+};
+
+// Takes the project tree's command that opens its add menu, so that no menu opens.
+class eAddMenuBlocker : public wxEvtHandler
+{
+public:
+    eAddMenuBlocker()
+    {
+        Bind(
+            wxEVT_MENU, [](wxCommandEvent&) {}, eProjectTreeWindow::addMenuId);
+    }
 };
 
 // A test made of a function of the runner.
@@ -127,7 +160,11 @@ protected:
 
 TEST_F(TestRunner, TheBuiltInTestsPassAndTheProgramGoesOn)
 {
+    eMenuCounter menus;
     std::string report = run(builtInTestGroups());
+    // The add menu was opened and closed again.
+    EXPECT_EQ(menus.opened, 1);
+    EXPECT_EQ(menus.closed, 1);
     EXPECT_THAT(report, HasSubstr("performTest: UTTestAddMenu\n"));
     EXPECT_THAT(report, HasSubstr("performTest: UTNumberEditorDialog\n"));
     EXPECT_THAT(report, HasSubstr("performTest: UTFunctionEditorDialog\n"));
@@ -140,6 +177,24 @@ TEST_F(TestRunner, TheBuiltInTestsPassAndTheProgramGoesOn)
     // A second run finds the runner ready again.
     report = run(builtInTestGroups());
     EXPECT_THAT(report, HasSubstr("   OKAY"));
+}
+
+TEST_F(TestRunner, AnAddMenuThatDoesNotOpenFailsItsTest)
+{
+    wxCommandEvent show(wxEVT_MENU, command::projectTree);
+    theMainFrame->GetEventHandler()->ProcessEvent(show);
+    wxWindow* tree = theChildrenManager->findPaneByType(paneType::projectTree);
+    ASSERT_NE(tree, nullptr);
+    eAddMenuBlocker blocker;
+    tree->PushEventHandler(&blocker);
+    std::vector<eTestGroup> groups = builtInTestGroups();
+    for (size_t i = 1; i < groups.size(); ++i)
+        delete std::exchange(groups[i].entries[0].test, nullptr);
+    groups.resize(1);
+    const std::string report = run(groups);
+    tree->PopEventHandler();
+    EXPECT_THAT(report, HasSubstr("performTest: UTTestAddMenu\n FAILED: the add menu did not open\n"));
+    EXPECT_THAT(report, HasSubstr("\n1 ERROR\n"));
 }
 
 TEST_F(TestRunner, AnUnexpectedBoxFailsTheTestAndTheRestAreSkipped)

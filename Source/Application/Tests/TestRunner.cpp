@@ -16,6 +16,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -48,6 +49,7 @@ const char* taskName(eTestTask task)
     case eTestTask::getListCtrlItem: return "GET_LIST_CTRL_ITEM";
     case eTestTask::setCheckBox: return "SET_CHECK_BOX";
     case eTestTask::setText: return "SET_TEXT";
+    case eTestTask::getOpenMenu: return "GET_OPEN_MENU";
     default: return nullptr;
     }
 }
@@ -202,12 +204,28 @@ wxThread::ExitCode eTestRunnerThreadProxy::Entry()
     return reinterpret_cast<ExitCode>(static_cast<intptr_t>(m_runner.runTests()));
 }
 
+int eTestRunnerMenuWatch::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE)
+    {
+        wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+        if (type == wxEVT_MENU_OPEN)
+            openMenu = menu;
+        else if (menu == openMenu)
+            openMenu = nullptr;
+    }
+    return Event_Skip;
+}
+
 eTestRunner::eTestRunner() : m_keySimulator(std::make_unique<wxUIActionSimulator>()) {}
 
 eTestRunner::~eTestRunner()
 {
     if (m_thread)
         m_thread->Wait();
+    if (m_running)
+        wxEvtHandler::RemoveFilter(&m_menuWatch);
     for (eTestGroup& group : m_groups)
         for (eTestGroupEntry& entry : group.entries)
             delete std::exchange(entry.test, nullptr);
@@ -222,6 +240,8 @@ void eTestRunner::startTest(const eTestGroup* groups, size_t count)
     m_failureCount = 0;
     m_startTime = getPerfCounter();
     m_hook.Register();
+    m_menuWatch.openMenu = nullptr;
+    wxEvtHandler::AddFilter(&m_menuWatch);
     m_groups.insert(m_groups.end(), groups, groups + count);
     wxTheApp->Bind(wxEVT_IDLE, &eTestRunner::onIdle, this);
     m_thread = std::make_unique<eTestRunnerThreadProxy>(*this);
@@ -417,6 +437,12 @@ void eTestRunner::execute(const eRequest& request, wxDialog* dialog)
         if (auto* text = dynamic_cast<wxTextCtrl*>(window))
             text->SetValue(request.text);
         break;
+    case eTestTask::getOpenMenu:
+        if (const wxMenu* menu = m_menuWatch.openMenu)
+            for (const wxMenuItem* item : menu->GetMenuItems())
+                if (!item->IsSeparator())
+                    m_result.text += item->GetItemLabelText() + "\n";
+        break;
     default: break;
     }
 }
@@ -435,6 +461,7 @@ void eTestRunner::endTest()
         m_thread.reset();
     }
     m_hook.Unregister();
+    wxEvtHandler::RemoveFilter(&m_menuWatch);
     wxTheApp->Unbind(wxEVT_IDLE, &eTestRunner::onIdle, this);
     for (eTestGroup& group : m_groups)
     {
@@ -574,6 +601,11 @@ bool eTestRunner::setCheckBox(wxWindow* checkBox, bool value)
 bool eTestRunner::setText(wxWindow* textControl, const wxString& text)
 {
     return processPendingTask(eTestTask::setText, textControl, 0, 0, 0, text).fromIdle;
+}
+
+wxString eTestRunner::getOpenMenuItems()
+{
+    return processPendingTask(eTestTask::getOpenMenu).text;
 }
 
 void eTestRunner::log(const wxString& text)

@@ -3,6 +3,7 @@
 // dialog while it ends, and answers.
 #pragma once
 
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -17,6 +18,7 @@ class eTestRunner;
 class eUnitTest;
 class wxDialog;
 class wxIdleEvent;
+class wxMenu;
 class wxUIActionSimulator;
 class wxWindow;
 
@@ -72,7 +74,8 @@ enum class eTestTask
     setSpinCtrl = 13,
     getListCtrlItem = 14,
     setCheckBox = 15,
-    setText = 16
+    setText = 16,
+    getOpenMenu = 17
 };
 
 // Answers the message boxes that a test expects, and holds the dialogs that a test wants to see end.
@@ -91,6 +94,15 @@ protected:
 
 private:
     eTestRunner& m_runner;
+};
+
+// Knows the pop-up menu that is open, for the tests that look at one: a menu runs no dialog for the hook to see.
+class eTestRunnerMenuWatch : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& event) override;
+
+    wxMenu* openMenu = nullptr;
 };
 
 class eTestRunnerThreadProxy : public wxThread
@@ -137,6 +149,8 @@ public:
     double getListCtrlItemDouble(wxWindow* list, int item, int column);
     bool setCheckBox(wxWindow* checkBox, bool value);
     bool setText(wxWindow* textControl, const wxString& text);
+    // The items of the pop-up menu open now, without their mnemonics, one a line; empty when none is open.
+    wxString getOpenMenuItems();
 
     // Either thread.
     void log(const wxString& text);
@@ -188,6 +202,7 @@ private:
     eMessageBoxExpectation m_staged;
     std::unique_ptr<wxUIActionSimulator> m_keySimulator;
     eTestRunnerModalHook m_hook{*this};
+    eTestRunnerMenuWatch m_menuWatch;
     std::unique_ptr<eTestRunnerThreadProxy> m_thread;
     std::vector<eTestGroup> m_groups;
 };

@@ -3,9 +3,11 @@
 #include "Application/QarnoFrame.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/BlockHandler.h"
+#include "Model/Elements/ProgramAdapter.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
 
+#include <wx/control.h>
 #include <wx/thread.h>
 
 #include <cmath>
@@ -14,14 +16,38 @@ namespace
 {
 constexpr int sectionIndent = 8;
 
-// The project tree, where elements are added, can be shown.
+constexpr int patience = 200; // Requests, each one pass of the GUI thread.
+
+// Opens the project tree's add menu, sees the block types that the other tests make among its entries, and closes
+// it with Escape.
 class eUTTestAddMenu : public eUnitTest
 {
 public:
     void run(eTestRunner& testRunner) override
     {
         eUnitTest::run(testRunner);
-        expectEqual(getProjectTreeWindow() != nullptr, 1, "project tree window");
+        eProjectTreeWindow* tree = getProjectTreeWindow();
+        if (!tree)
+            return logFailure("no project tree window");
+        customCommand(tree, eProjectTreeWindow::addMenuId);
+        wxString items;
+        for (int i = 0; i < patience && items.empty(); ++i)
+            items = testRunner.getOpenMenuItems();
+        if (items.empty())
+            return logFailure("the add menu did not open");
+        const wxArrayString entries = wxSplit(items.BeforeLast('\n'), '\n', 0);
+        for (const int type : {blockType::number, blockType::logical})
+        {
+            const wxString label =
+                wxControl::RemoveMnemonics(theAdapterRegistry->program().handler(type)->info().menuLabel);
+            if (entries.Index(label) == wxNOT_FOUND)
+                logFailure("the add menu has no entry '" + label + "'");
+        }
+        simulateChar(WXK_ESCAPE, wxMOD_NONE);
+        for (int i = 0; i < patience && !items.empty(); ++i)
+            items = testRunner.getOpenMenuItems();
+        if (!items.empty())
+            logFailure("the add menu did not close on Escape");
     }
     wxString name() const override { return "UTTestAddMenu"; }
 };
@@ -31,7 +57,6 @@ public:
 template <class Editor>
 void checkNewBlockEditor(eTestRunner& runner, int type, const wxString& what)
 {
-    constexpr int patience = 200; // Requests, each one pass of the GUI thread.
     eProjectTreeWindow* tree = runner.getProjectTreeWindow();
     if (!tree)
         return runner.logFailure("no project tree window");

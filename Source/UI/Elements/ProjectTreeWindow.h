@@ -20,6 +20,7 @@ public:
     static constexpr int firstNewElementId = 25028; // Plus the kind; the block types follow the last kind.
     static constexpr int importId = 25130;
     static constexpr int viewMenuId = 25131;
+    static constexpr int addMenuId = 25132;
 
     explicit eProjectTreeWindow(wxWindow* parent);
 

@@ -35,6 +35,8 @@ void eProjectTreeWindow::bindCommands()
         wxEVT_MENU, [this](wxCommandEvent&) { onImport(); }, importId);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { showViewMenu(); }, viewMenuId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showAddMenu(m_tree->GetPosition() + m_tree->GetSize() / 2); }, addMenuId);
 
     Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { updateButtons(); });
     Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) { onEditElement(); });
