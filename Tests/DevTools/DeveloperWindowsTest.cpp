@@ -147,4 +147,24 @@ TEST_F(DeveloperWindows, TheMemoryMapWindowSwitchesViewsAndBuildsWithoutAsking)
     window->Destroy();
 }
 
+TEST_F(DeveloperWindows, TheTextColumnsHoldTheirWidestText)
+{
+    auto* window = new eMemoryDumpWindow(nullptr, {});
+    wxListCtrl* list = window->list();
+    for (const eMemoryDumpView view :
+         {eMemoryDumpView::variables, eMemoryDumpView::structures, eMemoryDumpView::channels})
+    {
+        window->showView(view);
+        for (const eMemoryDumpRow& row : memoryDumpRows(view))
+            for (const int column : {0, 1, 2, 6})
+            {
+                const wxString& text = row.cells[size_t(column)];
+                const int width = list->GetColumnWidth(column);
+                ASSERT_TRUE(width == 0 || width >= list->GetTextExtent(text).x)
+                    << "view " << int(view) << ", column " << column << ": " << text;
+            }
+    }
+    window->Destroy();
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace
 {
@@ -118,19 +119,34 @@ std::vector<int> fittedWidths(const wxListCtrl& list, const std::vector<eMemoryD
     return widths;
 }
 
-// The widest name, type and unit of a view, measured once: the columns of texts are widened to them.
+// The widest name, type and unit of a view, measured once: the columns of texts are widened to them. A view holds
+// thousands of texts: each is estimated from the widths of its characters, and only the widest few are measured whole,
+// which differ from the estimate by their kerning alone.
 void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<int>& widths)
 {
+    constexpr size_t measuredWhole = 8;
     const int padding = list.FromDIP(12);
-    // One device context for all texts, and each type, unit or group measured once: a view holds thousands.
     wxBitmap bitmap{1, 1};
     wxMemoryDC dc{bitmap};
     dc.SetFont(list.GetFont());
-    std::vector<std::set<wxString>> measured(widths.size());
+    std::unordered_map<wxUniChar::value_type, int> characterWidths;
+    const auto estimate = [&](const wxString& text) {
+        int width = 0;
+        for (const wxUniChar character : text)
+        {
+            auto [known, added] = characterWidths.try_emplace(character.GetValue(), 0);
+            if (added)
+                known->second = dc.GetTextExtent(wxString(character)).x;
+            width += known->second;
+        }
+        return width;
+    };
+    std::vector<std::vector<std::pair<int, wxString>>> candidates(widths.size());
+    std::vector<std::set<wxString>> seen(widths.size());
     const auto fit = [&](size_t column, const wxString& text) {
         if (column < widths.size() && widths[column] != 0 && !text.empty() &&
-            (column == 0 || measured[column].insert(text).second))
-            widths[column] = std::max(widths[column], dc.GetTextExtent(text).x + padding);
+            (column == 0 || seen[column].insert(text).second))
+            candidates[column].emplace_back(estimate(text), text);
     };
     const auto fitItem = [&](const eMapItem& item, const wxString& name) {
         fit(0, name);
@@ -164,6 +180,15 @@ void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<
             fit(6, channel.groupName);
         }
         break;
+    }
+    for (size_t column = 0; column < widths.size(); ++column)
+    {
+        std::vector<std::pair<int, wxString>>& texts = candidates[column];
+        const auto widest = texts.begin() + long(std::min(measuredWhole, texts.size()));
+        std::partial_sort(texts.begin(), widest, texts.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (auto text = texts.begin(); text != widest; ++text)
+            widths[column] = std::max(widths[column], dc.GetTextExtent(text->second).x + padding);
     }
 }
 
