@@ -188,6 +188,31 @@ TEST_F(HelpWindows, theEditorMarksStoresAndKeepsWhatCannotBeStored)
     EXPECT_THAT(item("engine/rpmLimiter/hardFuelCutTarget").helpText(), HasSubstr("Typed here."));
 }
 
+TEST_F(HelpWindows, theEditorsToolsReachTheSelectedEntry)
+{
+    auto* editor = new eHelpEditor{theMainFrame.get()};
+    showAndActivate(editor);
+    const wxTreeItemId entry = editor->helpTree().findByName("Hard fuel cut");
+    editor->tree()->SelectItem(entry);
+    const wxString stored = editor->markupEditor()->GetValue();
+    const auto tool = [&](int id) {
+        wxCommandEvent click{wxEVT_TOOL, id};
+        click.SetEventObject(editor->toolBar());
+        editor->toolBar()->GetEventHandler()->ProcessEvent(click);
+    };
+
+    tool(eHelpEditor::insertLinkTool);
+    EXPECT_THAT(editor->markupEditor()->GetValue(), HasSubstr("[Auto](help://scope ID/item ID)"));
+    EXPECT_EQ(editor->tree()->GetItemText(entry), "Hard fuel cut*");
+
+    prompter.answers.push_back(wxOK);
+    tool(eHelpEditor::revertFileTool);
+    EXPECT_EQ(editor->markupEditor()->GetValue(), stored);
+    EXPECT_EQ(editor->tree()->GetItemText(entry), "Hard fuel cut");
+    prompter.takeMessages();
+    editor->Destroy();
+}
+
 TEST_F(HelpWindows, closingWithChangesAsksAndCancelKeepsTheEditorOpen)
 {
     auto* editor = new eHelpEditor{theMainFrame.get()};
@@ -216,6 +241,10 @@ TEST_F(HelpWindows, removingDeadItemsListsTheGoneEntryAndRemovesOnlyIt)
                         auto& overview = dynamic_cast<eHelpDeadItemsOverview&>(dialog);
                         ASSERT_EQ(overview.deadList()->GetCount(), 1u);
                         EXPECT_EQ(overview.deadList()->GetString(0), "Engine removedVariable");
+                        click(dialog.FindWindow(wxID_SELECTALL));
+                        EXPECT_TRUE(overview.deadList()->IsChecked(0));
+                        click(dialog.FindWindow(eHelpDeadItemsOverview::deselectAllId));
+                        EXPECT_FALSE(overview.deadList()->IsChecked(0));
                         overview.deadList()->Check(0);
                         prompter.answers.push_back(wxOK);
                         click(dialog.FindWindow(wxID_OK));

@@ -4,22 +4,14 @@
 #pragma once
 
 #include "Model/Help/HelpDatabase.h"
+#include "UI/Help/HelpDeadItemsBase.h"
 #include "UI/Help/HelpTree.h"
 
 #include <memory>
-#include <wx/dialog.h>
 
-class wxButton;
-class wxCheckListBox;
-class wxTextCtrl;
-
-class eHelpDeadItemsOverview : public wxDialog
+class eHelpDeadItemsOverview : public eHelpDeadItemsOverviewBase
 {
 public:
-    static constexpr int deadListId = 5050;
-    static constexpr int deselectAllId = 25172;
-    static constexpr int copyId = 25175;
-
     eHelpDeadItemsOverview(wxWindow* parent, std::vector<eDeadHelpEntry> deadEntries);
 
     wxCheckListBox* deadList() const { return m_deadList; }
@@ -36,21 +28,24 @@ public:
     // Stores and removes after the user confirmed; false, with the user told, when something failed.
     bool apply(bool removeOnly);
 
+protected:
+    void OnTreeSelChanging(wxTreeEvent& event) override;
+    void OnSelectAll(wxCommandEvent& event) override;
+    void OnDeselectAll(wxCommandEvent& event) override;
+    void OnDeadEntrySelected(wxCommandEvent& event) override;
+    void OnNewTextChanged(wxCommandEvent& event) override;
+    void OnCopyText(wxCommandEvent& event) override;
+    void OnRemoveDead(wxCommandEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
+
 private:
     void fillDeadList();
-    void onDeadEntrySelected();
-    void onSelectionChanging(wxTreeEvent& event);
-    void onNewTextChanged();
-    void onCopyText();
-    void onOk(wxCommandEvent& event);
-    void onRemoveDead();
+    void updateChangedMark();
+    // Stores the new texts of the given items; adds why to the list for each that could not be stored.
+    void saveChangedItems(const std::vector<wxTreeItemId>& items, std::vector<wxString>& failed);
+    bool saveItem(wxTreeItemId item, std::vector<wxString>& failed);
 
     std::vector<eDeadHelpEntry> m_deadEntries;
-    wxButton* m_removeDeadButton = nullptr;
-    wxCheckListBox* m_deadList = nullptr;
-    wxTextCtrl* m_oldTextView = nullptr;
-    wxTreeCtrl* m_tree = nullptr;
-    wxTextCtrl* m_newTextEditor = nullptr;
     eHelpEdits m_edits;
     std::unique_ptr<eHelpTree> m_helpTree;
     wxTreeItemId m_shown;

@@ -21,10 +21,6 @@ namespace
 {
 constexpr int designedWidth = 884;
 constexpr int designedHeight = 635;
-constexpr int defaultsHeight = 100;
-// Of the width: the tree, and the markup with its preview.
-constexpr int treeShare = 3;
-constexpr int editingShare = 5;
 
 const char* const cheatSheetLines[] = {
     "## header",
@@ -77,54 +73,8 @@ void tellFailures(const wxString& what, const std::vector<wxString>& files)
 }
 }
 
-eHelpEditor::eHelpEditor(wxWindow* parent)
-    : wxDialog{
-          parent,  wxID_ANY, "Help Editor", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
-          "dialog"}
+eHelpEditor::eHelpEditor(wxWindow* parent) : eHelpEditorBase{parent, wxID_ANY, "Help Editor"}
 {
-    auto* column = new wxBoxSizer{wxVERTICAL};
-    m_toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL, "toolbar"};
-    column->Add(m_toolBar, 0, wxEXPAND);
-
-    auto* row = new wxBoxSizer{wxHORIZONTAL};
-    m_tree = new wxTreeCtrl{this,
-                            treeId,
-                            wxDefaultPosition,
-                            wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
-                            wxDefaultValidator,
-                            "treeCtrl"};
-    // Wide enough for a long name with its "*" a few levels down.
-    row->Add(m_tree, treeShare, wxEXPAND | wxALL, 5);
-    auto* inner = new wxBoxSizer{wxHORIZONTAL};
-    auto* editing = new wxBoxSizer{wxVERTICAL};
-    m_markupEditor = new wxTextCtrl{this,
-                                    editorId,
-                                    {},
-                                    wxDefaultPosition,
-                                    wxDefaultSize,
-                                    wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE,
-                                    wxDefaultValidator,
-                                    "text"};
-    editing->Add(m_markupEditor, 1, wxEXPAND | wxALL, 5);
-    m_defaultsView = new wxTextCtrl{this,
-                                    wxID_ANY,
-                                    {},
-                                    wxDefaultPosition,
-                                    wxDefaultSize,
-                                    wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE,
-                                    wxDefaultValidator,
-                                    "text"};
-    m_defaultsView->SetMinSize({-1, FromDIP(defaultsHeight)});
-    m_defaultsView->SetMaxSize({-1, FromDIP(defaultsHeight)});
-    editing->Add(m_defaultsView, 0, wxEXPAND | wxALL, 5);
-    inner->Add(editing, 1, wxEXPAND);
-    m_htmlView = new wxHtmlWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow"};
-    inner->Add(m_htmlView, 1, wxEXPAND | wxALL, 5);
-    row->Add(inner, editingShare, wxEXPAND);
-    column->Add(row, 1, wxEXPAND);
-    SetSizer(column);
-
     buildToolBar();
     const eEditorColours colours = editorColours();
     colour(this, colours.dialog, colours.text);
@@ -135,15 +85,6 @@ eHelpEditor::eHelpEditor(wxWindow* parent)
 
     m_helpTree = std::make_unique<eHelpTree>(m_tree, m_edits, true);
     m_helpTree->build();
-
-    m_tree->Bind(wxEVT_TREE_SEL_CHANGING, &eHelpEditor::onSelectionChanging, this);
-    m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this](wxTreeEvent& event) {
-        copyLinkOf(event.GetItem());
-        m_markupEditor->SetFocus();
-    });
-    m_markupEditor->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { onTextChanged(); });
-    Bind(wxEVT_CHAR_HOOK, &eHelpEditor::onKeyDown, this);
-    Bind(wxEVT_CLOSE_WINDOW, &eHelpEditor::onClose, this);
 
     SetSize(FromDIP(wxSize{designedWidth, designedHeight}));
     setClampedSizeCentred(this, GetSize().x, GetSize().y);
@@ -157,17 +98,16 @@ void eHelpEditor::buildToolBar()
         int id;
         const char* label;
         const char* icon;
-        std::function<void()> run;
     };
     const eTool tools[] = {
-        {wxID_SAVE, "Save help (Ctrl + Shift + S)", "save", [this] { saveAll(); }},
-        {saveSingleTool, "Save single help file (Ctrl + S)", "saveSingle", [this] { saveSingle(); }},
-        {wxID_SEPARATOR, "", "", {}},
-        {revertAllTool, "Revert all changes", "restoreHelp", [this] { revertAll(); }},
-        {revertFileTool, "Revert changes in file", "restoreHelpSingle", [this] { revertSelected(); }},
-        {wxID_SEPARATOR, "", "", {}},
-        {insertLinkTool, "Insert link", "link", [this] { insertLink(); }},
-        {insertImageTool, "Insert image", "image", [this] { insertImage(); }},
+        {wxID_SAVE, "Save help (Ctrl + Shift + S)", "save"},
+        {saveSingleTool, "Save single help file (Ctrl + S)", "saveSingle"},
+        {wxID_SEPARATOR, "", ""},
+        {revertAllTool, "Revert all changes", "restoreHelp"},
+        {revertFileTool, "Revert changes in file", "restoreHelpSingle"},
+        {wxID_SEPARATOR, "", ""},
+        {insertLinkTool, "Insert link", "link"},
+        {insertImageTool, "Insert image", "image"},
     };
     for (const eTool& tool : tools)
     {
@@ -177,31 +117,23 @@ void eHelpEditor::buildToolBar()
             continue;
         }
         m_toolBar->AddTool(tool.id, tool.label, theIconLibrary->getBundle(tool.icon), tool.label);
-        m_toolBar->Bind(
-            wxEVT_TOOL, [run = tool.run](wxCommandEvent&) { run(); }, tool.id);
     }
     const wxString sheet = cheatSheet();
     m_toolBar->AddTool(wxID_ANY, sheet, theIconLibrary->getBundle("help"), sheet);
     m_toolBar->AddTool(exportHtmlTool, "Generate HTML help", theIconLibrary->getBundle("htmlHelp"),
                        "Generate HTML help");
-    m_toolBar->Bind(
-        wxEVT_TOOL, [this](wxCommandEvent&) { exportHtml(); }, exportHtmlTool);
     if (!theShell || theShell->isDeveloperMode())
     {
         m_toolBar->AddSeparator();
         m_toolBar->AddTool(upgradeTool, "Upgrade help", theIconLibrary->getBundle("upgrade"), "Upgrade help");
         m_toolBar->AddTool(deadItemsTool, "Remove dead items", theIconLibrary->getBundle("deadItems"),
                            "Remove dead items");
-        m_toolBar->Bind(
-            wxEVT_TOOL, [this](wxCommandEvent&) { upgrade(); }, upgradeTool);
-        m_toolBar->Bind(
-            wxEVT_TOOL, [this](wxCommandEvent&) { removeDeadItems(); }, deadItemsTool);
     }
     m_toolBar->Realize();
 }
 
 // The item on screen keeps its typing; the next one shows its own.
-void eHelpEditor::onSelectionChanging(wxTreeEvent& event)
+void eHelpEditor::OnTreeSelChanging(wxTreeEvent& event)
 {
     event.Skip();
     showEntry(event.GetItem());
@@ -239,39 +171,49 @@ void eHelpEditor::renderPreview()
     m_htmlView->LoadPage(helpPageAddress);
 }
 
-void eHelpEditor::onTextChanged()
+void eHelpEditor::OnTextChanged(wxCommandEvent&)
+{
+    if (!m_suspendTracking)
+        updateChangedState();
+    renderPreview();
+}
+
+void eHelpEditor::updateChangedState()
 {
     const eHelpTreeData* data = m_helpTree->dataOf(m_shown);
-    if (!m_suspendTracking && data && m_edits.setText(data->key, m_markupEditor->GetValue(), m_storedBody))
+    if (data && m_edits.setText(data->key, m_markupEditor->GetValue(), m_storedBody))
         m_helpTree->updateLabel(m_shown);
-    renderPreview();
 }
 
 bool eHelpEditor::saveItems(const std::vector<wxTreeItemId>& items)
 {
     std::vector<wxString> failed;
     for (wxTreeItemId item : items)
-    {
-        const eHelpTreeData* data = m_helpTree->dataOf(item);
-        if (!data)
-            continue;
-        const bool isShown = item == m_shown;
-        const std::optional<wxString> edited = m_edits.editedText(data->key);
-        const wxString body = isShown ? m_markupEditor->GetValue() : edited.value_or(readStoredHelpBody(data->key));
-        wxString why;
-        if (!theHelpDatabase->storeEntryText(data->key.file, data->key.id, body, why))
-        {
-            failed.push_back(why);
-            continue; // The mark and the text stay.
-        }
-        m_edits.forget(data->key);
-        if (isShown)
-            m_storedBody = body;
-        m_helpTree->updateLabel(item);
-    }
-    m_helpTree->updateIcons();
+        saveItem(item, failed);
+    m_helpTree->updateTreeIcons();
     tellFailures("The help could not be stored:", failed);
     return failed.empty();
+}
+
+bool eHelpEditor::saveItem(wxTreeItemId item, std::vector<wxString>& failed)
+{
+    const eHelpTreeData* data = m_helpTree->dataOf(item);
+    if (!data)
+        return true;
+    const bool isShown = item == m_shown;
+    const std::optional<wxString> edited = m_edits.editedText(data->key);
+    const wxString body = isShown ? m_markupEditor->GetValue() : edited.value_or(readStoredHelpBody(data->key));
+    wxString why;
+    if (!theHelpDatabase->storeEntryText(data->key.file, data->key.id, body, why))
+    {
+        failed.push_back(why);
+        return false;
+    }
+    m_edits.forget(data->key);
+    if (isShown)
+        m_storedBody = body;
+    m_helpTree->updateLabel(item);
+    return true;
 }
 
 bool eHelpEditor::saveSingle()
@@ -377,7 +319,7 @@ void eHelpEditor::removeDeadItems()
     renderPreview();
 }
 
-void eHelpEditor::onKeyDown(wxKeyEvent& event)
+void eHelpEditor::OnKeyDown(wxKeyEvent& event)
 {
     if (event.GetKeyCode() != 'S' || !event.ControlDown() || event.AltDown())
         return event.Skip();
@@ -387,7 +329,7 @@ void eHelpEditor::onKeyDown(wxKeyEvent& event)
         saveSingle();
 }
 
-void eHelpEditor::onClose(wxCloseEvent& event)
+void eHelpEditor::OnClose(wxCloseEvent& event)
 {
     const wxString list = m_helpTree->changedListText();
     if (list.empty())
@@ -398,6 +340,57 @@ void eHelpEditor::onClose(wxCloseEvent& event)
         event.Veto();
     else
         event.Skip();
+}
+
+void eHelpEditor::OnTreeRightClick(wxTreeEvent& event)
+{
+    copyLinkOf(event.GetItem());
+    m_markupEditor->SetFocus();
+}
+
+void eHelpEditor::OnSaveAll(wxCommandEvent&)
+{
+    saveAll();
+}
+
+void eHelpEditor::OnSaveSingle(wxCommandEvent&)
+{
+    saveSingle();
+}
+
+void eHelpEditor::OnRevertAll(wxCommandEvent&)
+{
+    revertAll();
+}
+
+void eHelpEditor::OnRevertFile(wxCommandEvent&)
+{
+    revertSelected();
+}
+
+void eHelpEditor::OnInsertLink(wxCommandEvent&)
+{
+    insertLink();
+}
+
+void eHelpEditor::OnInsertImage(wxCommandEvent&)
+{
+    insertImage();
+}
+
+void eHelpEditor::OnExportHtml(wxCommandEvent&)
+{
+    exportHtml();
+}
+
+void eHelpEditor::OnUpgradeHelp(wxCommandEvent&)
+{
+    upgrade();
+}
+
+void eHelpEditor::OnRemoveDeadItems(wxCommandEvent&)
+{
+    removeDeadItems();
 }
 
 void showHelpEditor(wxWindow* parent)

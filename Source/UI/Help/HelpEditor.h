@@ -4,29 +4,14 @@
 #pragma once
 
 #include "Common/HelpMarkup.h"
+#include "UI/Help/HelpEditorBase.h"
 #include "UI/Help/HelpTree.h"
 
 #include <memory>
-#include <wx/dialog.h>
 
-class wxHtmlWindow;
-class wxTextCtrl;
-class wxToolBar;
-
-class eHelpEditor : public wxDialog
+class eHelpEditor : public eHelpEditorBase
 {
 public:
-    static constexpr int treeId = 8306;
-    static constexpr int editorId = 8307;
-    static constexpr int saveSingleTool = 25167;
-    static constexpr int revertAllTool = 25168;
-    static constexpr int revertFileTool = 25169;
-    static constexpr int insertLinkTool = 25165;
-    static constexpr int insertImageTool = 25166;
-    static constexpr int exportHtmlTool = 25173;
-    static constexpr int upgradeTool = 25170;
-    static constexpr int deadItemsTool = 25171;
-
     explicit eHelpEditor(wxWindow* parent);
 
     wxTreeCtrl* tree() const { return m_tree; }
@@ -50,23 +35,33 @@ public:
     void removeDeadItems();
     void copyLinkOf(wxTreeItemId item);
 
+protected:
+    void OnTreeSelChanging(wxTreeEvent& event) override;
+    void OnTreeRightClick(wxTreeEvent& event) override;
+    void OnTextChanged(wxCommandEvent& event) override;
+    void OnSaveAll(wxCommandEvent& event) override;
+    void OnSaveSingle(wxCommandEvent& event) override;
+    void OnRevertAll(wxCommandEvent& event) override;
+    void OnRevertFile(wxCommandEvent& event) override;
+    void OnInsertLink(wxCommandEvent& event) override;
+    void OnInsertImage(wxCommandEvent& event) override;
+    void OnExportHtml(wxCommandEvent& event) override;
+    void OnUpgradeHelp(wxCommandEvent& event) override;
+    void OnRemoveDeadItems(wxCommandEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
+    void OnClose(wxCloseEvent& event) override;
+
 private:
     void buildToolBar();
-    void onSelectionChanging(wxTreeEvent& event);
-    void onTextChanged();
-    void onKeyDown(wxKeyEvent& event);
-    void onClose(wxCloseEvent& event);
+    void updateChangedState();
     void showEntry(wxTreeItemId item);
     void renderPreview();
     void setEditorText(const wxString& text);
     bool saveItems(const std::vector<wxTreeItemId>& items);
+    // Stores one item's text; on failure adds why to the list, and the mark and text stay.
+    bool saveItem(wxTreeItemId item, std::vector<wxString>& failed);
     void restoreItem(wxTreeItemId item);
 
-    wxToolBar* m_toolBar = nullptr;
-    wxTreeCtrl* m_tree = nullptr;
-    wxTextCtrl* m_markupEditor = nullptr;
-    wxTextCtrl* m_defaultsView = nullptr;
-    wxHtmlWindow* m_htmlView = nullptr;
     eHelpEdits m_edits;
     std::unique_ptr<eHelpTree> m_helpTree;
     eHelpHtmlExporter m_exporter{true, true};

@@ -17,23 +17,23 @@ void eHelpTree::build()
     m_edits.clear();
     if (m_withIcons)
     {
-        wxVector<wxBitmapBundle> images;
+        wxVector<wxBitmapBundle> treeImages;
         for (const char* name : {"cross", "tick", "question"})
-            images.push_back(theIconLibrary->getBundle(name));
-        m_tree->SetImages(images);
+            treeImages.push_back(theIconLibrary->getBundle(name));
+        m_tree->SetImages(treeImages);
     }
     const wxTreeItemId root = m_tree->AddRoot("Test");
     for (const auto& child : theProjectStructure->root.children)
-        addItem(*child, root);
+        addTreeItem(*child, root);
     if (m_withIcons)
-        updateIcons();
+        updateTreeIcons();
 }
 
-void eHelpTree::addItem(const ePItem& item, wxTreeItemId parent)
+void eHelpTree::addTreeItem(const ePItem& item, wxTreeItemId parent)
 {
     const wxTreeItemId added = m_tree->AppendItem(parent, item.name, -1, -1, new eHelpTreeData{item});
     for (const auto& child : item.children)
-        addItem(*child, added);
+        addTreeItem(*child, added);
 }
 
 void eHelpTree::forEach(const std::function<void(wxTreeItemId)>& visit) const
@@ -51,7 +51,7 @@ void eHelpTree::forEach(const std::function<void(wxTreeItemId)>& visit) const
         walk(m_tree->GetRootItem());
 }
 
-void eHelpTree::updateIcons()
+void eHelpTree::updateTreeIcons()
 {
     forEach([&](wxTreeItemId item) {
         if (const eHelpTreeData* data = dataOf(item))
@@ -78,7 +78,7 @@ eHelpTreeData* eHelpTree::dataOf(wxTreeCtrl* tree, wxTreeItemId item)
     return item.IsOk() ? dynamic_cast<eHelpTreeData*>(tree->GetItemData(item)) : nullptr;
 }
 
-std::vector<wxTreeItemId> eHelpTree::changedItems() const
+std::vector<wxTreeItemId> eHelpTree::getChangedItems() const
 {
     std::vector<wxTreeItemId> changed;
     forEach([&](wxTreeItemId item) {
@@ -92,7 +92,7 @@ std::vector<wxTreeItemId> eHelpTree::changedEntries() const
 {
     std::set<eHelpEntryKey> seen;
     std::vector<wxTreeItemId> entries;
-    for (wxTreeItemId item : changedItems())
+    for (wxTreeItemId item : getChangedItems())
     {
         if (seen.insert(dataOf(item)->key).second)
             entries.push_back(item);
@@ -102,7 +102,7 @@ std::vector<wxTreeItemId> eHelpTree::changedEntries() const
 
 wxString eHelpTree::changedListText() const
 {
-    const std::vector<wxTreeItemId> changed = changedItems();
+    const std::vector<wxTreeItemId> changed = getChangedItems();
     if (changed.empty())
         return {};
     wxString text = "Following items were changed: \n";

@@ -22,14 +22,14 @@ public:
 
     // Every top-level item of the project structure and all below it; the edits are forgotten.
     void build();
-    void updateIcons();
+    void updateTreeIcons();
     // After the entry's mark changed: its label, and that of every item that shows the same entry.
     void updateLabel(wxTreeItemId item);
 
     static eHelpTreeData* dataOf(wxTreeCtrl* tree, wxTreeItemId item);
     eHelpTreeData* dataOf(wxTreeItemId item) const { return dataOf(m_tree, item); }
     // Depth first, parents before children: those whose entries have unsaved edits.
-    std::vector<wxTreeItemId> changedItems() const;
+    std::vector<wxTreeItemId> getChangedItems() const;
     // Each changed entry once, in tree order.
     std::vector<wxTreeItemId> changedEntries() const;
     // "Following items were changed: \n" and a line each; empty when nothing changed.
@@ -39,7 +39,7 @@ public:
     wxTreeItemId findByName(const wxString& name) const;
 
 private:
-    void addItem(const ePItem& item, wxTreeItemId parent);
+    void addTreeItem(const ePItem& item, wxTreeItemId parent);
 
     wxTreeCtrl* m_tree;
     eHelpEdits& m_edits;
