@@ -1,6 +1,7 @@
 // Damaged blobs of the unit's measurement streams, and a damaged OBD2 error memory, as their consumers show them.
 #include "Common/Files.h"
 #include "Common/Trace.h"
+#include "Core/Diagnostics/OutputTestSession.h"
 #include "Driver.h"
 #include "Model/CanFrames/CaptureBlob.h"
 #include "Model/Log/LogStore.h"
@@ -47,6 +48,7 @@ protected:
 
 using BadBlobInput = eTraced<eTest>;
 using BadCaptureInput = eTraced<eConnectedTest>;
+using BadStreamInput = eTraced<eConnectedTest>;
 
 template <class Record>
 std::string bytesOf(const Record& record)
@@ -86,22 +88,22 @@ TEST_F(BadBlobInput, Camshaft)
     feedBadInput(prompter, {2000, read, [&] { return bytesOf(record); }, use, [&] { return traced(); }});
 }
 
-TEST_F(BadBlobInput, OutputTest)
+TEST_F(BadStreamInput, OutputTest)
 {
-    // A refused blob zeroes the record: the progress line then says that no test runs.
-    const auto state = [] { return std::string{}; };
-    eOutputTesterBlobData record;
+    eOutputTestValues values;
+    eOutputTestSession session{*theCommManager, *theLogStore, values, eOutputTester::readConfiguration()};
     const eBytes sample = hexBytes("00 10 80 01 02 05 01 03");
     const auto read = [&](eMutator& mutator) {
         const auto [kind, blob] = damaged(mutator, outputTest::blobKind, sample);
-        const bool read = record.parseData(kind, blob);
-        EXPECT_TRUE(read || outputTestProgressText(record).empty());
-        return read;
+        session.onLogBlob(kind, blob);
+        return eOutputTesterBlobData{}.parseData(kind, blob);
     };
     const auto use = [&](eMutator&) {
-        const wxString progress = outputTestProgressText(record);
-        EXPECT_EQ(progress.empty(), !record.isRunning()) << progress;
+        // The progress line is shown while the blob says that a test runs, and hidden otherwise.
+        EXPECT_EQ(session.progressText().empty(), !session.isRunning()) << session.progressText();
     };
+    // A refused blob leaves the progress line as it was.
+    const auto state = [&] { return session.progressText().utf8_string(); };
     feedBadInput(prompter, {2000, read, state, use, [&] { return traced(); }});
 }
 
