@@ -1,6 +1,7 @@
 // Damaged blobs of the unit's measurement streams, and a damaged OBD2 error memory, as their consumers show them.
 #include "Common/Files.h"
 #include "Common/Trace.h"
+#include "Core/Diagnostics/Obd2Reader.h"
 #include "Core/Diagnostics/OutputTestSession.h"
 #include "Driver.h"
 #include "Model/CanFrames/CaptureBlob.h"
@@ -10,6 +11,7 @@
 #include "Model/Tuners/PositionSensorBlob.h"
 #include "Model/Tuners/TunerBlob.h"
 #include "Model/Tuners/VvtBlob.h"
+#include "Simulator/DiagnosticsMemory.h"
 #include "Support/ConnectedTest.h"
 #include "UI/CanFrames/CanCapture.h"
 
@@ -153,5 +155,38 @@ TEST_F(BadBlobInput, Obd2ErrorMemory)
         return true;
     };
     feedBadInput(prompter, {2000, read, [] { return std::string{}; }});
+}
+
+TEST_F(BadStreamInput, Obd2ErrorsOfTheUnit)
+{
+    eBytes& unitRecords = device()->feature<eDiagnosticsMemory>().bytes;
+    eBytes sample(obd2::areaSize);
+    for (size_t index = 0; index < obd2::records; index += 5)
+        std::ranges::copy(hexBytes("3C 80 64 82 50 05 0A 00"), &sample[index * obd2::recordSize]);
+
+    // The unit's records are shown as they are: there is nothing to refuse.
+    eObd2Memory memory;
+    eObd2Reader reader;
+    const auto read = [&](eMutator& mutator) {
+        eBytes records = sample;
+        for (size_t left = mutator.changeCount(); left > 0; --left)
+            mutator.overwrite(records);
+        std::ranges::copy(records, unitRecords.begin() + eDiagnosticsMemory::fuelTrimSize);
+        EXPECT_EQ(reader.start(memory), eObd2Memory::eResult::done);
+        EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::done);
+        EXPECT_TRUE(std::ranges::equal(memory.area(), records));
+        return true;
+    };
+    const auto use = [&](eMutator&) {
+        // As the error list shows its rows.
+        for (size_t index = 0; index < obd2::records; ++index)
+        {
+            const eObd2RowTexts row = decodeObd2Record(index, memory.record(index));
+            EXPECT_EQ(row.tint == eObd2Tint::none, memory.record(index)[obd2::sinceErrorByte] == 0 &&
+                                                       memory.record(index)[obd2::sinceClearByte] == 0);
+            obd2TroubleCode(index);
+        }
+    };
+    feedBadInput(prompter, {300, read, [] { return std::string{}; }, use});
 }
 }
