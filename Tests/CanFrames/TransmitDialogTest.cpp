@@ -172,3 +172,20 @@ TEST_F(TransmitDialog, SaveCanxWritesTheFrameAsOneToReceive)
     }
     EXPECT_THAT(channels, ElementsAre("u8 at 0", "s16-le at 1", "u32-le at 3"));
 }
+
+TEST_F(TransmitDialog, CtrlEnterRunsTheChecksAndStoresLikeOk)
+{
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& dialog) {
+                        fillId(dialog, "12");
+                        pressKey("ctrl+Return");
+                        EXPECT_TRUE(dialog.IsModal());
+                        fillId(dialog, "345");
+                        fillIn(dialog, "Frequency [Hz]:", "20");
+                        pressKey("ctrl+Return");
+                        EXPECT_FALSE(dialog.IsModal());
+                    });
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("ID=0x12 on CAN1 is used internally")));
+    ASSERT_EQ(frames.count(), 1);
+    EXPECT_EQ(frames.canId(0), 0x345u);
+}

@@ -56,8 +56,14 @@ void bindOkShortcut(wxDialog* dialog)
         // Whatever else is held.
         if (const eShortcut pressed = eShortcut::fromEvent(event); pressed.key != okKey.key || !pressed.ctrl)
             return event.Skip();
+        // As a click on the OK button, so that handlers bound on the button check and store as for a click. A
+        // disabled or missing OK button is not pressed.
+        wxWindow* button = dialog->FindWindow(wxID_OK);
+        if (button == nullptr || !button->IsEnabled())
+            return;
         wxCommandEvent ok{wxEVT_BUTTON, wxID_OK};
-        dialog->ProcessWindowEvent(ok);
+        ok.SetEventObject(button);
+        button->ProcessWindowEvent(ok);
     });
 }
 
