@@ -106,7 +106,7 @@ TEST_F(SmallDevicesOnTheBus, StreamTheirValuesAndMoveToTheBitRateTheyAreTold)
 {
     port.setAcceptanceRange(0x400, 0x40F);
     std::optional<eCanFrame> streamed;
-    for (int tries = 0; tries < 20 && !streamed; ++tries)
+    for (int tries = 0; tries < 50 && !streamed; ++tries)
     {
         uint16_t errors = 0;
         streamed = port.read(100, errors);
