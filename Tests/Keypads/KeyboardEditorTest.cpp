@@ -438,7 +438,9 @@ TEST_F(KeyboardEditor, TheUnitGetsTheButtonRecordsThatOkKeeps)
     });
     ePacketBuilder expected;
     prepareVariable(expected, *keyboards().buttonVariable(keyboard, 3));
+    // With the keyboard element, in the same undo step.
     ASSERT_FALSE(link.packets.empty());
-    EXPECT_THAT(link.packets.front(), testing::ElementsAreArray(expected.items()));
+    EXPECT_TRUE(std::ranges::any_of(
+        link.packets, [&](const eBytes& packet) { return !std::ranges::search(packet, expected.items()).empty(); }));
     EXPECT_EQ(keyboards().buttonName(keyboard, 3), "k_button1");
 }

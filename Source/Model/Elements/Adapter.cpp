@@ -4,6 +4,7 @@
 #include "Common/Text.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Elements/AdapterRegistry.h"
+#include "Model/Image/Upload.h"
 #include "Protocol/PacketBuilder.h"
 
 #include <algorithm>
@@ -205,7 +206,14 @@ bool eAdapter::applyElement(const eUberItems& items, ePacketBuilder& builder)
 bool eAdapter::runEdit(eElementEdit edit, std::unique_ptr<eCustomUndo> payload)
 {
     return editDialog(edit) && changeElements(edit.title, std::move(payload), [&](ePacketBuilder& builder) {
-               return applyElement(edit.items, builder);
+               if (!applyElement(edit.items, builder))
+                   return false;
+               for (const eVariableEdit& change : edit.variables)
+               {
+                   std::ranges::copy(change.bytes, getValuePointer(change.variable->offset));
+                   prepareVariable(builder, *change.variable);
+               }
+               return true;
            });
 }
 

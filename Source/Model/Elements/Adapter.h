@@ -25,6 +25,13 @@ struct eAdapterArrayBinding
     void setNestedCount(int32_t itemAddress, int count) const;
 };
 
+// A variable of the image with the bytes that an edit gives it.
+struct eVariableEdit
+{
+    const eMapItem* variable;
+    std::vector<uint8_t> bytes;
+};
+
 // What an element dialog is given. It changes the working copies only, and only when it answers true.
 struct eElementEdit
 {
@@ -35,6 +42,9 @@ struct eElementEdit
     int kindParameter;
     bool isNew;
     wxString name;
+    // Variables outside the element that the edit changes with it: written and sent in the element's undo step, so
+    // that undo and redo bring them back together with the element.
+    std::vector<eVariableEdit> variables;
 };
 
 // A kind of user-defined element. It holds no element itself: every query reads the configuration image.

@@ -212,18 +212,19 @@ void eCanbusKeyboardDialog::restoreButtonRecords()
         std::ranges::copy(record.bytes, getValuePointer(record.offset));
 }
 
-std::vector<const eMapVariable*> eCanbusKeyboardDialog::changedButtons() const
+std::vector<eVariableEdit> eCanbusKeyboardDialog::takeButtonEdits()
 {
-    std::vector<const eMapVariable*> changed;
+    std::vector<eVariableEdit> edits;
     for (int index = 0; index < cellCount; ++index)
         if (const eMapVariable* variable = m_adapter->buttonVariable(m_keyboardIndex, index))
         {
             const auto saved = std::ranges::find(m_savedButtons, variable->offset, &eSavedRecord::offset);
             const uint8_t* at = getValuePointer(variable->offset);
             if (saved != m_savedButtons.end() && !std::equal(saved->bytes.begin(), saved->bytes.end(), at))
-                changed.push_back(variable);
+                edits.push_back({variable, {at, at + variable->getStorageSize()}});
         }
-    return changed;
+    restoreButtonRecords();
+    return edits;
 }
 
 void eCanbusKeyboardDialog::refreshAllCells(uint8_t type)
@@ -673,14 +674,6 @@ bool editKeyboard(eElementEdit& edit)
     if (showModalPaused(dialog) != wxID_OK)
         return false;
     item.setName(nameKind::plain, 0, dialog.name());
-    // The button records are variables of the image, changed in place: the device gets them now.
-    const std::vector<const eMapVariable*> changed = dialog.changedButtons();
-    if (!changed.empty())
-    {
-        ePacketBuilder builder;
-        for (const eMapVariable* variable : changed)
-            prepareVariable(builder, *variable);
-        theUberBuffer->commitEdits(builder);
-    }
+    edit.variables = dialog.takeButtonEdits();
     return true;
 }

@@ -1,8 +1,9 @@
 // The editor of one CAN keyboard element: the keypad's type, bus and identifier, its keys as a grid of images with
 // the name, type, states and colours of each button, the button dialog behind a key, the export of the keyboard
 // state as a CAN frame and its CANX file, and the list of key caps to order for the maker's keypads. The keypad
-// settings and the name go into the element when OK is pressed; a button's edits go into its record at once, and
-// Cancel puts every button record of the keyboard back as it was.
+// settings and the name go into the element when OK is pressed; a button's edits go into its record at once, so that
+// the editor shows them, and Cancel puts every button record of the keyboard back as it was. After OK the records
+// changed go back too and are handed to the element's edit, which applies them with the element in one undo step.
 #pragma once
 
 #include "Model/Image/ItemAddress.h"
@@ -18,6 +19,7 @@ class eMapItem;
 class eMapVariable;
 class eParamList;
 struct eElementEdit;
+struct eVariableEdit;
 
 class eCanbusKeyboardDialog : public eCanbusKeyboardDialogBase
 {
@@ -58,8 +60,9 @@ public:
     keypad::eExportSettings exportSettings() const;
     std::vector<keypad::eButton> buttons() const;
     wxString orderText() const;
-    // The button records that differ from what they were when the editor opened.
-    std::vector<const eMapVariable*> changedButtons() const;
+    // The button records that differ from what they were when the editor opened, with their new bytes. The image
+    // gets the old bytes back: the records go in with the element, in its undo step.
+    std::vector<eVariableEdit> takeButtonEdits();
 
     // The controls, for the tests of the editor.
     wxTextCtrl* nameText() const { return m_nameText; }
