@@ -64,3 +64,52 @@ double measure()
 const eBenchmark answering{"obd2-read", 0.25, measure<false>};
 const eBenchmark unplugged{"obd2-read-unplugged", 0.25, measure<true>};
 } // namespace
+
+namespace
+{
+// The longest that the GUI thread waits with the unit unplugged for "Clear data" asked for during a read, through the
+// ticks until both have failed, and for a pane closed in the middle of a read.
+double measureClearUnplugged()
+{
+    startToolkit();
+    const eSandbox sandbox;
+    const eControlObjects controls;
+    const eModelObjects model;
+    loadShippedDescription();
+    eTestBus simulator;
+    const eCoreObjects core;
+    if (!connectClient())
+        throw std::runtime_error("The client did not connect.");
+    simulator.unit(0)->setPluggedIn(false);
+    eObd2Memory memory;
+    double longest = 0;
+    const auto timed = [&](const auto& work) {
+        const uint64_t start = getPerfCounter();
+        work();
+        longest = std::max(longest, getElapsedSeconds(start));
+    };
+    {
+        eObd2Reader reader;
+        timed([&] { reader.start(memory); });
+        timed([&] {
+            if (reader.startClear() != eObd2Memory::eResult::done)
+                throw std::runtime_error("The clear was refused.");
+        });
+        for (bool cleared = false; !cleared;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+            timed([&] {
+                theCommManager->tick();
+                const auto outcome = reader.collect(memory);
+                cleared = outcome && outcome->job == eObd2Reader::eJob::clear;
+            });
+        }
+    }
+    auto reader = std::make_unique<eObd2Reader>();
+    reader->start(memory);
+    timed([&] { reader.reset(); });
+    return longest / framePeriodSeconds;
+}
+
+const eBenchmark clearUnplugged{"obd2-clear-unplugged", 0.25, measureClearUnplugged};
+} // namespace

@@ -1,6 +1,7 @@
 #include "Core/CoreObjects.h"
 
 #include "Core/Adapters.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
@@ -21,6 +22,8 @@ struct eCoreObjects::eOwners
     eSingleOwner<eVersionPrompts> versionPrompts{theVersionPrompts};
     eLiveLink link;
     eSingleOwner<eCommunication> communication{theCommManager};
+    // Last: its threads end while the link they use still stands.
+    eSingleOwner<eBackgroundExchanges> backgroundExchanges{theBackgroundExchanges};
 };
 
 eCoreObjects::eCoreObjects() : m_owners{std::make_unique<eOwners>()}

@@ -3,7 +3,8 @@
 #include <memory>
 
 // Owns the single objects of the link: `theAdapters`, `theCommThread`, `theTransport`, `theDeviceManager`,
-// `theCommManager` and the firmware's. Built after `eModelObjects`, whose packets it sends from then on.
+// `theCommManager`, the firmware's and `theBackgroundExchanges`. Built after `eModelObjects`, whose packets it sends
+// from then on.
 class eCoreObjects
 {
 public:

@@ -1,5 +1,7 @@
+#include "Core/BackgroundExchanges.h"
 #include "Elements/DialogUser.h"
 #include "Model/Description/ProjectStructure.h"
+#include "Simulator/DiagnosticsMemory.h"
 #include "Simulator/UnitOutputTest.h"
 #include "Support/ConnectedTest.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -194,6 +196,20 @@ protected:
     }
 
     wxString cell(long row, int column) const { return pane->list().GetItemText(row, column); }
+    // As the unit records a coolant sensor fault.
+    void recordFault()
+    {
+        const uint8_t record[] = {60, 128, 101, 130, 65, 3, 1, 0};
+        std::ranges::copy(record,
+                          device()->feature<eDiagnosticsMemory>().bytes.begin() + eDiagnosticsMemory::fuelTrimSize);
+    }
+    eObd2Area unitRecords()
+    {
+        eObd2Area records{};
+        std::ranges::copy_n(device()->feature<eDiagnosticsMemory>().bytes.begin() + eDiagnosticsMemory::fuelTrimSize,
+                            obd2::areaSize, records.begin());
+        return records;
+    }
 
     wxFrame* frame;
     eOBD2ErrorListWindow* pane;
@@ -211,42 +227,87 @@ TEST_F(Obd2ErrorList, readsTheErrorMemoryEveryFifthRefreshAndClearsIt)
     EXPECT_FALSE(pane->isReading()) << "not yet";
     refreshTimes(1);
     EXPECT_EQ(cell(0, 2), "-") << "the rows change once the read has ended";
-    pane->finishRead();
+    pane->finishExchanges();
     EXPECT_EQ(cell(0, 2), "P0117");
     EXPECT_EQ(cell(0, 3), "1");
     EXPECT_NE(cell(0, 6), "-");
 
-    pane->onDownload();
-    while (pane->isReading())
-        std::this_thread::sleep_for(std::chrono::milliseconds{1});
     pane->onClear();
+    pane->finishExchanges();
+    EXPECT_EQ(unitRecords(), eObd2Area{});
     EXPECT_EQ(cell(0, 2), "P0117") << "until the next read";
-    refreshTimes(1);
-    EXPECT_EQ(pane->memory().area(), eObd2Area{})
-        << "a read that ended before the clear does not bring the records back";
     refreshTimes(5);
-    pane->finishRead();
+    pane->finishExchanges();
     EXPECT_EQ(cell(0, 2), "-");
     EXPECT_EQ(cell(0, 3), "0");
     EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
 }
 
-TEST_F(Obd2ErrorList, aFailedManualReadOrClearSaysSoAndTheAutomaticReadStaysSilent)
+TEST_F(Obd2ErrorList, aClearThatWorksEmptiesTheListEvenWithAReadUnderWayAndOneThatFailsSaysSo)
+{
+    // A read that has ended, or is under way, when the clear is asked for does not bring the records back.
+    for (const bool ended : {true, false})
+    {
+        recordFault();
+        refreshTimes(5);
+        pane->finishExchanges();
+        ASSERT_EQ(cell(0, 2), "P0117") << ended;
+        pane->onDownload();
+        while (ended && pane->isReading())
+            std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        pane->onClear();
+        pane->finishExchanges();
+        EXPECT_EQ(pane->memory().area(), eObd2Area{}) << ended;
+        EXPECT_EQ(unitRecords(), eObd2Area{}) << ended;
+        refreshTimes(5);
+        pane->finishExchanges();
+        EXPECT_EQ(cell(0, 2), "-") << ended;
+    }
+    EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
+
+    // Unplugged, the read waits for the transport to give up; the clear does not wait for the read.
+    recordFault();
+    pane->onDownload();
+    pane->finishExchanges();
+    ASSERT_EQ(cell(0, 2), "P0117");
+    const eObd2Area held = unitRecords();
+    device()->setPluggedIn(false);
+    pane->onDownload();
+    pane->onClear();
+    EXPECT_TRUE(pane->isReading());
+    EXPECT_TRUE(pane->isBusy());
+    pane->finishExchanges();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("The OBD2 errors could not be read from the device.",
+                                                     "The OBD2 errors could not be cleared on the device."));
+    EXPECT_EQ(unitRecords(), held);
+    EXPECT_EQ(cell(0, 2), "P0117") << "what was read stays, as it does in the unit";
+}
+
+TEST_F(Obd2ErrorList, closingThePaneDuringAReadDoesNotWaitForTheUnit)
+{
+    device()->setPluggedIn(false);
+    pane->onDownload();
+    pane->onClear();
+    ASSERT_TRUE(pane->isReading());
+    frame->Destroy(); // The pane with it.
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(theBackgroundExchanges->count(), 1u) << "its read goes on without it";
+}
+
+TEST_F(Obd2ErrorList, aFailedManualReadSaysSoAndTheAutomaticReadStaysSilent)
 {
     receiveFrames(80);
     pane->onDownload();
-    pane->finishRead();
+    pane->finishExchanges();
     ASSERT_EQ(cell(0, 2), "P0117");
     device()->setPluggedIn(false);
     refreshTimes(5);
     EXPECT_TRUE(pane->isReading()) << "the GUI thread does not wait while the transport tries again";
-    pane->finishRead();
+    pane->finishExchanges();
     EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
     pane->onDownload();
-    pane->finishRead();
-    pane->onClear();
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("The OBD2 errors could not be read from the device.",
-                                                     "The OBD2 errors could not be cleared on the device."));
+    pane->finishExchanges();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("The OBD2 errors could not be read from the device."));
     EXPECT_EQ(cell(0, 2), "P0117") << "what was read stays";
 
     theCommManager->setConnected(false);

@@ -21,6 +21,11 @@ protected:
     eOutputTestValues values;
     std::optional<eOutputTestSession> session;
 };
+
+eObd2Reader::eOutcome readOutcome(eObd2Memory::eResult result)
+{
+    return {eObd2Reader::eJob::read, result};
+}
 } // namespace
 
 TEST_F(UnitDiagnostics, aPulseTestReportsItsProgressUntilItIsStopped)
@@ -160,7 +165,7 @@ TEST_F(UnitDiagnostics, theReaderReadsTheRecordsBesideTheLiveLogAndTakesOverOnly
         EXPECT_EQ(eObd2Reader{}.start(memory), eObd2Memory::eResult::busy) << "not inside another exchange";
     }
     receiveFrames(5); // The receive thread polls the unit meanwhile.
-    EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::done);
+    EXPECT_EQ(reader.finish(memory), readOutcome(eObd2Memory::eResult::done));
     const eObd2Area read = memory.area();
     EXPECT_EQ(decodeObd2Record(0, memory.record(0)).troubleCode, "P0117");
     EXPECT_EQ(reader.collect(memory), std::nullopt) << "told once";
@@ -168,7 +173,7 @@ TEST_F(UnitDiagnostics, theReaderReadsTheRecordsBesideTheLiveLogAndTakesOverOnly
     device()->setPluggedIn(false);
     ASSERT_EQ(reader.start(memory), eObd2Memory::eResult::done);
     EXPECT_TRUE(reader.isReading()) << "the caller does not wait while the transport tries again";
-    EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::failed);
+    EXPECT_EQ(reader.finish(memory), readOutcome(eObd2Memory::eResult::failed));
     EXPECT_EQ(memory.area(), read);
 
     theCommManager->setConnected(false);

@@ -31,15 +31,25 @@ eObd2Memory::eResult eObd2Memory::clear()
         return eResult::notConnected;
     if (theCommThread->holdsAdapterLock())
         return eResult::busy;
+    if (!clearArea())
+        return eResult::failed;
+    cleared();
+    return eResult::done;
+}
+
+bool eObd2Memory::clearArea()
+{
     const eObd2Area zeroes{};
     ePacketBuilder builder;
     builder.beginItem(eItem::writeBuffer);
     builder.appendU16(obd2::offset);
     builder.appendBytes(zeroes);
     builder.endItem();
-    if (!deviceLink().sendPacket(builder))
-        return eResult::failed;
-    m_area = zeroes;
+    return theTransport->sendPacket(builder);
+}
+
+void eObd2Memory::cleared()
+{
+    m_area = {};
     ++m_clears;
-    return eResult::done;
 }

@@ -31,7 +31,11 @@ public:
 
     // Reads the 512 bytes into `area` under the adapter lock, on any thread. False when they did not all arrive.
     static bool readArea(eObd2Area& area);
+    // Zeroes the unit's 512 bytes, on any thread. False when the unit did not acknowledge it.
+    static bool clearArea();
     void takeOver(const eObd2Area& area) { m_area = area; }
+    // The unit's records were cleared: the image is zeroed, and reads begun before are stale.
+    void cleared();
 
 private:
     eObd2Area m_area{};

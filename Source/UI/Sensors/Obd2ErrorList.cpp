@@ -52,6 +52,7 @@ constexpr eColumnHeader columns[] = {
 };
 
 const wxString notConnected = "Not connected to device.";
+const wxString notCleared = "The OBD2 errors could not be cleared on the device.";
 
 // The Help tool and F1.
 void showHelp()
@@ -166,7 +167,7 @@ void eOBD2ErrorListWindow::rebuildList()
 
 void eOBD2ErrorListWindow::refreshLiveValues()
 {
-    showRead(m_reader.collect(m_memory));
+    show(m_reader.collect(m_memory));
     if (++m_ticks < ticksPerDownload)
         return;
     m_ticks = 0;
@@ -183,32 +184,39 @@ void eOBD2ErrorListWindow::onDownload()
         m_readWanted = true;
 }
 
-void eOBD2ErrorListWindow::finishRead()
+void eOBD2ErrorListWindow::onClear()
 {
-    showRead(m_reader.finish(m_memory));
+    // The rows show the cleared memory after the next read; a failure is told when the clear has ended.
+    switch (m_reader.startClear())
+    {
+    case eObd2Memory::eResult::done: break;
+    case eObd2Memory::eResult::notConnected: showMessageBox(notConnected, wxOK); break;
+    default: showMessageBox(notCleared, wxOK | wxICON_WARNING); break;
+    }
 }
 
-void eOBD2ErrorListWindow::showRead(std::optional<eObd2Memory::eResult> result)
+void eOBD2ErrorListWindow::finishExchanges()
 {
-    if (!result)
+    while (const auto outcome = m_reader.finish(m_memory))
+        show(outcome);
+}
+
+void eOBD2ErrorListWindow::show(std::optional<eObd2Reader::eOutcome> outcome)
+{
+    if (!outcome)
         return;
+    const bool failed = outcome->result != eObd2Memory::eResult::done;
+    if (outcome->job == eObd2Reader::eJob::clear)
+    {
+        if (failed)
+            showMessageBox(notCleared, wxOK | wxICON_WARNING);
+        return;
+    }
     const bool told = std::exchange(m_readWanted, false);
-    if (*result == eObd2Memory::eResult::done)
+    if (!failed)
         decodeRecords();
     else if (told)
         showMessageBox("The OBD2 errors could not be read from the device.", wxOK | wxICON_WARNING);
-}
-
-void eOBD2ErrorListWindow::onClear()
-{
-    switch (m_memory.clear())
-    {
-    case eObd2Memory::eResult::done: break;
-    case eObd2Memory::eResult::notConnected: showMessageBox(notConnected, wxOK); return;
-    default: showMessageBox("The OBD2 errors could not be cleared on the device.", wxOK | wxICON_WARNING); return;
-    }
-    // The rows show the cleared memory after the next download.
-    Refresh();
 }
 
 void eOBD2ErrorListWindow::setCell(long row, int column, const wxString& text)

@@ -1,6 +1,7 @@
 // The pane "OBD2 Error List": the unit's error memory, one row per error index with its trouble code, counters and
-// the engine's state when it was first seen. It reads the memory about every 0.7 s while a unit is connected, on a
-// thread of its own: the rows change at the refresh tick after a read has ended.
+// the engine's state when it was first seen. It reads the memory about every 0.7 s while a unit is connected, and
+// clears it, on a thread of its own: the rows change, and a failed clear is told, at the refresh tick after the
+// exchange has ended.
 #pragma once
 
 #include "Core/Diagnostics/Obd2Reader.h"
@@ -25,12 +26,13 @@ public:
     void rebuild() override { rebuildList(); }
 
     void rebuildList();
-    // The tools: they say why when they cannot read or clear. The outcome of a read is told when it has ended.
+    // The tools: they say why when they cannot read or clear. The outcome is told when the exchange has ended.
     void onDownload();
     void onClear();
     bool isReading() const { return m_reader.isReading(); }
-    // Waits for the read under way and shows it, as the refresh tick after it would.
-    void finishRead();
+    bool isBusy() const { return m_reader.isBusy(); }
+    // Waits for the exchanges under way and waiting and shows them, as the refresh ticks after them would.
+    void finishExchanges();
 
     wxListCtrl& list() const { return *m_list; }
     const eObd2Memory& memory() const { return m_memory; }
@@ -39,12 +41,12 @@ private:
     // Rewrites only the cells and colours that changed.
     void decodeRecords();
     void setCell(long row, int column, const wxString& text);
-    void showRead(std::optional<eObd2Memory::eResult> result);
+    void show(std::optional<eObd2Reader::eOutcome> outcome);
 
     wxToolBar* m_toolBar;
     wxListCtrl* m_list;
     eObd2Memory m_memory;
-    eObd2Reader m_reader;      // Last: its read ends before the memory goes.
+    eObd2Reader m_reader;      // Closing the pane does not wait for its exchange.
     bool m_readWanted = false; // The user asked for the read under way: a failure is told.
     uint8_t m_ticks = 0;
 };

@@ -173,7 +173,7 @@ TEST_F(BadStreamInput, Obd2ErrorsOfTheUnit)
             mutator.overwrite(records);
         std::ranges::copy(records, unitRecords.begin() + eDiagnosticsMemory::fuelTrimSize);
         EXPECT_EQ(reader.start(memory), eObd2Memory::eResult::done);
-        EXPECT_EQ(reader.finish(memory), eObd2Memory::eResult::done);
+        EXPECT_EQ(reader.finish(memory), (eObd2Reader::eOutcome{eObd2Reader::eJob::read, eObd2Memory::eResult::done}));
         EXPECT_TRUE(std::ranges::equal(memory.area(), records));
         return true;
     };
