@@ -83,6 +83,13 @@ protected:
             pressKey("Down");
     }
 
+    static void clickTool(eHelpEditor& editor, int id)
+    {
+        wxCommandEvent click{wxEVT_TOOL, id};
+        click.SetEventObject(editor.toolBar());
+        editor.toolBar()->GetEventHandler()->ProcessEvent(click);
+    }
+
     static void clickLink(eHelpPanel& pane, const wxString& address)
     {
         wxHtmlLinkEvent event{eHelpPanel::htmlViewId, wxHtmlLinkInfo{address}};
@@ -223,6 +230,27 @@ TEST_F(HelpWindows, closingWithChangesAsksAndCancelKeepsTheEditorOpen)
     EXPECT_FALSE(editor->Close());
     EXPECT_THAT(prompter.takeMessages(), testing::ElementsAre(HasSubstr("Hard fuel cut*")));
     EXPECT_TRUE(editor->IsShown());
+    editor->Destroy();
+}
+
+TEST_F(HelpWindows, escapeClosesTheEditorAfterAskingAboutChanges)
+{
+    auto* editor = new eHelpEditor{theMainFrame.get()};
+    showAndActivate(editor);
+    editor->tree()->SelectItem(editor->helpTree().findByName("Hard fuel cut"));
+    focusWindow(editor->markupEditor());
+    typeText("x");
+    prompter.answers.push_back(wxCANCEL);
+    pressKey("Escape");
+    EXPECT_THAT(prompter.takeMessages(), testing::ElementsAre(HasSubstr("Hard fuel cut*")));
+    EXPECT_TRUE(editor->IsShown());
+
+    prompter.answers.push_back(wxOK);
+    clickTool(*editor, eHelpEditor::revertFileTool);
+    prompter.takeMessages();
+    pressKey("Escape");
+    EXPECT_TRUE(prompter.takeMessages().empty());
+    EXPECT_FALSE(editor->IsShown());
     editor->Destroy();
 }
 

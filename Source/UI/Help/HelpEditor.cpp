@@ -321,6 +321,12 @@ void eHelpEditor::removeDeadItems()
 
 void eHelpEditor::OnKeyDown(wxKeyEvent& event)
 {
+    // The editor has no Cancel button: Escape closes it as the close box does, asking about unsaved changes.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+    {
+        Close();
+        return;
+    }
     if (event.GetKeyCode() != 'S' || !event.ControlDown() || event.AltDown())
         return event.Skip();
     if (event.ShiftDown())
