@@ -1,5 +1,6 @@
 #include "UI/DevTools/MemoryDump.h"
 #include "UI/DevTools/MemoryReport.h"
+#include "UI/wx/Theme.h"
 
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
@@ -71,8 +72,11 @@ TEST_F(DeveloperWindows, TheMemoryReportDialogStripesItsRows)
     EXPECT_EQ(list->GetColumnCount(), 3);
     ASSERT_GT(list->GetItemCount(), 4);
     EXPECT_EQ(list->GetItemText(0), "ELEMENTS:");
-    EXPECT_EQ(list->GetItemBackgroundColour(0), wxColour(238, 238, 238));
-    EXPECT_NE(list->GetItemBackgroundColour(1), wxColour(238, 238, 238));
+    // Under the dark theme the stripe is the theme's, with its text: no light rows with black text.
+    const wxColour stripe = list->GetItemBackgroundColour(0);
+    EXPECT_EQ(stripe, themeColour(eThemeColour::stripe));
+    EXPECT_NE(list->GetItemBackgroundColour(1), stripe);
+    EXPECT_GT(contrastRatio(stripe, list->GetItemTextColour(0)), 4.5);
     EXPECT_EQ(list->GetItemText(list->GetItemCount() - 1), "Universal buffer");
 }
 

@@ -19,7 +19,11 @@ namespace
 constexpr int enumerationKind = 2;
 const wxString enumerationMark = L"\u00B2";
 constexpr int listId = 1000;
-const wxColour stripe{238, 238, 238};
+// Every other row is striped: light grey, or the theme's stripe under the dark theme, where light rows would glare.
+wxColour stripeColour()
+{
+    return isDarkTheme && darkThemeAllowed ? themeColour(eThemeColour::stripe) : wxColour{238, 238, 238};
+}
 
 wxString bytesText(int bytes)
 {
@@ -118,8 +122,8 @@ void eMemoryReportDialog::fillList()
         const long index = listCtrl->InsertItem(listCtrl->GetItemCount(), row.name);
         if (index % 2 == 0)
         {
-            listCtrl->SetItemBackgroundColour(index, stripe);
-            listCtrl->SetItemTextColour(index, *wxBLACK);
+            listCtrl->SetItemBackgroundColour(index, stripeColour());
+            listCtrl->SetItemTextColour(index, themeColour(eThemeColour::text));
         }
         if (row.heading)
             listCtrl->SetItemFont(index, headingFont);
