@@ -17,6 +17,7 @@
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
 #include "SmallDevice/Mode.h"
+#include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
 #include "UI/Help/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
@@ -86,7 +87,7 @@ bool MyApp::OnInit()
 int MyApp::OnRun()
 {
     if (m_smallDevices)
-        return startTarselMode(m_modeWords, *theCommManager, runTarselWindow);
+        return startTarselMode(m_modeWords, *theCommManager, runTarselWindow, previewChangelogFile);
     if (m_commandLine.codecSelfTest)
         return runLzSelfTest(userPath("Test"));
     startSplash();

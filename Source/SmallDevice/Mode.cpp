@@ -10,10 +10,11 @@ eTarselOptions parseTarselWords(const std::vector<wxString>& words)
     eTarselOptions options;
     for (const wxString& word : words)
     {
-        if (word == "-dev")
+        const wxString lower = word.Lower();
+        if (lower.EndsWith(".td"))
+            options.changelogPaths.push_back(word);
+        else if (lower == "-dev")
             options.developer = true;
-        else if (word.Lower().EndsWith(".td"))
-            options.changelogPath = word;
     }
     return options;
 }
@@ -34,9 +35,17 @@ eTarselSession::~eTarselSession()
 }
 
 int startTarselMode(const std::vector<wxString>& words, eCommunication& comm,
-                    const std::function<int(eTarselSession&)>& runWindow)
+                    const std::function<int(eTarselSession&)>& runWindow,
+                    const std::function<void(const wxString& path)>& preview)
 {
     const eTarselOptions options = parseTarselWords(words);
+    if (!options.changelogPaths.empty())
+    {
+        for (const wxString& path : options.changelogPaths)
+            if (preview)
+                preview(path);
+        return 0;
+    }
     eTarselSession session{comm, options};
     debugTrace("small-device mode: adapter %s\n", session.adapterOpen() ? "open" : "not open");
     return runWindow ? runWindow(session) : 0;

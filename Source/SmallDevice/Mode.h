@@ -14,7 +14,8 @@ class eCommunication;
 struct eTarselOptions
 {
     bool developer = false; // "-dev": the developer's checks and notes.
-    wxString changelogPath; // An argument ending in ".td": a change-log preview in place of the window.
+    // Arguments ending in ".td", case ignored: change-log previews in place of the window.
+    std::vector<wxString> changelogPaths;
 };
 
 eTarselOptions parseTarselWords(const std::vector<wxString>& words);
@@ -43,6 +44,8 @@ private:
 };
 
 // Runs the mode: opens the adapter (the user may quit instead), hands the session to the window and returns the
-// program's exit code. `runWindow` shows the mode's window until the user closes it.
+// program's exit code. `runWindow` shows the mode's window until the user closes it. With change logs named on the
+// command line, `preview` shows each of them in turn instead, and the window never opens.
 int startTarselMode(const std::vector<wxString>& words, eCommunication& comm,
-                    const std::function<int(eTarselSession&)>& runWindow);
+                    const std::function<int(eTarselSession&)>& runWindow,
+                    const std::function<void(const wxString& path)>& preview = {});

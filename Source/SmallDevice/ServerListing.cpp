@@ -3,6 +3,7 @@
 #include "SmallDevice/Downloads.h"
 
 #include "Common/ChangelogHtml.h"
+#include "Common/Paths.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Platform/Folders.h"
@@ -74,15 +75,47 @@ wxString changelogFileName(const wxString& kindName)
     return kindName + "Changelog.td";
 }
 
-std::optional<eTSFirmwareListing> readFirmwareListing(eTSServerDownloads& downloads, const wxString& webFolder,
-                                                      const wxString& kindName, bool packageMode)
+std::optional<std::vector<eTSLink>> readServerListing(eTSServerDownloads& downloads, const wxString& address)
 {
     std::vector<eTSLink> links;
-    if (!downloads.downloadFileList(links, webFolder))
+    if (!downloads.downloadFileList(links, address))
         return std::nullopt;
     debugTrace("%i links\n", static_cast<int>(links.size()));
     for (const eTSLink& link : links)
         debugTrace("%s\n", link.address);
+    return links;
+}
+
+std::vector<eTSServerEntry> deviceFolderEntries(const std::vector<eTSLink>& links)
+{
+    return listingEntries(
+        links, [](const wxString& lower) { return lower.EndsWith("/"); }, eListingOrder::ascending);
+}
+
+std::vector<eTSServerEntry> projectFileEntries(const std::vector<eTSLink>& links)
+{
+    return listingEntries(
+        links,
+        [](const wxString& lower) {
+            const int dot = lower.Find('.', true);
+            // A folder is no file, whatever its name.
+            return dot != wxNOT_FOUND && lower.Mid(dot).StartsWith(".tsl-") && !lower.EndsWith("/");
+        },
+        eListingOrder::ascending);
+}
+
+wxString projectCacheFolder()
+{
+    return userPath(".cache") + "/";
+}
+
+std::optional<eTSFirmwareListing> readFirmwareListing(eTSServerDownloads& downloads, const wxString& webFolder,
+                                                      const wxString& kindName, bool packageMode)
+{
+    const std::optional<std::vector<eTSLink>> read = readServerListing(downloads, webFolder);
+    if (!read)
+        return std::nullopt;
+    const std::vector<eTSLink>& links = *read;
 
     const wxString extension = packageMode ? ".package" : ".bin";
     eTSFirmwareListing listing;

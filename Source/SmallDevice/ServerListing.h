@@ -33,6 +33,16 @@ std::vector<eTSServerEntry> listingEntries(const std::vector<eTSLink>& links,
                                            const std::function<bool(const wxString& lowerName)>& accept,
                                            eListingOrder order);
 
+// The links of a folder listing, or nothing when it could not be fetched (the download has told the user).
+std::optional<std::vector<eTSLink>> readServerListing(eTSServerDownloads& downloads, const wxString& address);
+
+// The device folders of the server's own listing: names that end in "/", in natural order.
+std::vector<eTSServerEntry> deviceFolderEntries(const std::vector<eTSLink>& links);
+// The project files of a device folder: files whose extension begins with ".tsl-", case ignored, in natural order.
+std::vector<eTSServerEntry> projectFileEntries(const std::vector<eTSLink>& links);
+// Where project files from the server are kept: <documents>/VELLIX/.cache/
+wxString projectCacheFolder();
+
 // A device's folder of firmware files or packages, with its change log.
 struct eTSFirmwareListing
 {

@@ -1,6 +1,7 @@
 #include "SmallDevice/Session.h"
 
 #include "SmallDevice/FirmwareUpgrader.h"
+#include "SmallDevice/Package.h"
 
 #include "Common/Prompter.h"
 #include "Common/ScopeExit.h"
@@ -323,6 +324,19 @@ eTSActivation eTSDeviceSession::activateDevice(int row, bool reread, bool offerF
         result.ready = device->isReady() && device->descriptor() && !device->descriptor()->entries().empty();
     }
     return result;
+}
+
+bool eTSDeviceSession::mountDeviceFile(const wxString& path, wxString& error)
+{
+    auto device = std::make_unique<eTSDevice>();
+    if (!readPackage(*device, path, error, server))
+        return false;
+    const int row = static_cast<int>(devices.size());
+    devices.push_back(std::move(device));
+    prepareDeviceVariables(streamState, *devices.back());
+    wxString activationError;
+    activateDevice(row, false, false, activationError);
+    return true;
 }
 
 void eTSDeviceSession::sendVariables(eTSDevice& device)

@@ -91,6 +91,10 @@ public:
     // Makes a row current. `upgrade` installs firmware on a device that has none, when the user agrees.
     eTSActivation activateDevice(int row, bool reread, bool offerFirmware, wxString& error,
                                  int timeoutMs = eTSTransport::selectTimeoutMs);
+    // Reads a project file into a new device row, after the other devices and before the keypads, and makes it the
+    // active row. A mounted device is never live: nothing goes to the bus for it. False with the reader's text in
+    // `error`; the rows then stay as they were.
+    bool mountDeviceFile(const wxString& path, wxString& error);
     // After an edit or a load: the rows follow the device, and a live device gets its variables.
     void sendVariables(eTSDevice& device);
     // The user changed variable row `index`.

@@ -26,14 +26,29 @@ TEST(ListingNames, OnlyPlainNamesMayBecomeLocalFiles)
         EXPECT_FALSE(isPlainListingName(name)) << name;
 }
 
-TEST(ListingEntries, SortsByNameWithNumbersByValue)
+TEST(ListingEntries, DeviceFoldersAreSortedByNameWithNumbersByValue)
 {
     const std::vector<eTSLink> links = {{"device10/"}, {"gamma"},  {"beta/"}, {"device9/"},
                                         {"img.png"},   {"Alpha/"}, {"../up/"}};
-    const auto folders = listingEntries(
-        links, [](const wxString& lower) { return lower.EndsWith("/"); }, eListingOrder::ascending);
-    EXPECT_THAT(folders, ElementsAre(named("Alpha/", false), named("beta/", false), named("device9/", false),
-                                     named("device10/", false)));
+    EXPECT_THAT(deviceFolderEntries(links), ElementsAre(named("Alpha/", false), named("beta/", false),
+                                                        named("device9/", false), named("device10/", false)));
+}
+
+TEST(ListingEntries, ProjectFilesAreThoseWithATslExtension)
+{
+    const std::vector<eTSLink> links = {{"setup.tsl-abc", "2024-01-02", "2024-01-02 10:00"},
+                                        {"a.tsl"},
+                                        {"readme.txt"},
+                                        {"tsl-abc"},
+                                        {"SETUP.TSL-ABC"},
+                                        {"old.tsl-abc.bak"},
+                                        {"folder.tsl-abc/"},
+                                        {"../up.tsl-abc"},
+                                        {"v2.0.tsl-Pendix"}};
+    const auto files = projectFileEntries(links);
+    EXPECT_THAT(files, ElementsAre(named("setup.tsl-abc", false), named("SETUP.TSL-ABC", false),
+                                   named("v2.0.tsl-Pendix", false)));
+    EXPECT_EQ(files[0].date, "2024-01-02 10:00");
 }
 
 TEST(FirmwareListing, ListsTheNewestFirstAndKnowsPreReleases)

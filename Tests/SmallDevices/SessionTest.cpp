@@ -1,6 +1,10 @@
 #include "SmallDeviceBus.h"
 
+#include "SmallDevice/Package.h"
+#include "SmallDevice/ServerListing.h"
 #include "SmallDevice/Session.h"
+
+#include "LoopbackDownloads.h"
 
 #include "Common/SettingsStore.h"
 #include "Support/Sandbox.h"
@@ -11,6 +15,7 @@
 
 using namespace SmallDevice;
 using testing::ElementsAre;
+using testing::Not;
 
 namespace
 {
@@ -339,4 +344,98 @@ TEST_F(Session, RunsAToolAndReportsACancelThatFailed)
     EXPECT_THAT(messages, testing::Contains(testing::StartsWith("The tool could not be cancelled")));
     EXPECT_EQ(bus.lowest(), 0u);
     EXPECT_EQ(bus.highest(), 0xFFFFFFFFu);
+}
+
+namespace
+{
+// A project of the device "Bridge" with "Level" at 25.5, saved on the file server's folder for its kind.
+class MountedProject : public Session, protected eLoopbackDownloads
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.build(false, false, 1));
+        eTSDevice& bridge = *session.devices[0];
+        bridge.setRawValue(bridge.descriptor()->entries()[1], 255);
+        const wxString saved = tempPath("saved." + packageExtension(bridge));
+        ASSERT_TRUE(writePackage(bridge, saved, message)) << message;
+        server.serve("/Bridge/", listingPage({{"readme.txt", "2024-01-02 10:00"},
+                                              {"pump.tsl-Bridge", "2024-02-03 11:00"},
+                                              {"../escape.tsl-Bridge", "2024-02-03 11:00"}}));
+        server.serve("/Bridge/pump.tsl-Bridge", readFile(saved));
+        server.serve("/Bridge/broken.tsl-Bridge", "not an archive");
+    }
+
+    // What the project browser does with the folder's listing and its first project file.
+    wxString downloadFirstProject(const wxString& folder)
+    {
+        const auto links = readServerListing(downloads, at(folder.utf8_string()));
+        if (!links)
+            return {};
+        const auto files = projectFileEntries(*links);
+        if (files.empty())
+            return {};
+        return downloads.downloadFile(projectCacheFolder() + files[0].name, at(folder.utf8_string()) + files[0].name);
+    }
+
+    wxString message;
+    eTSDeviceSession offline{bus, adapter, clock, *theSettingsStore, [] { return uint64_t{0}; }};
+};
+} // namespace
+
+TEST_F(MountedProject, AProjectFromTheServerIsMountedOfflineAndSendsNothing)
+{
+    ASSERT_TRUE(offline.build(false, true, 0));
+    ASSERT_TRUE(offline.devices.empty());
+    bus.written.clear();
+
+    const wxString path = downloadFirstProject("Bridge/");
+    ASSERT_EQ(path, projectCacheFolder() + "pump.tsl-Bridge");
+    ASSERT_TRUE(offline.mountDeviceFile(path, message)) << message;
+    ASSERT_EQ(offline.devices.size(), 1u);
+    EXPECT_EQ(offline.selectedDevice, 0);
+    const eTSDevice& mounted = *offline.devices[0];
+    EXPECT_FALSE(mounted.isLive());
+    EXPECT_EQ(mounted.serialText(), "FILE");
+    EXPECT_EQ(mounted.kindName(), "Bridge");
+    EXPECT_EQ(mounted.statusText(), "Out: 601");
+    auto& rows = offline.variableRows.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FLOAT_EQ(rows[1].scaled, 25.5f);
+    EXPECT_TRUE(rows[3].shown) << "the rules follow the mounted values";
+
+    // Edits and a new comment stay in the model.
+    rows[1].scaled = 1.0f;
+    offline.onPropertyChanged(1);
+    EXPECT_EQ(mounted.getValue(mounted.descriptor()->entries()[1]), 10);
+    EXPECT_TRUE(offline.setComment("bench", message)) << message;
+    offline.tick();
+    EXPECT_TRUE(bus.written.empty());
+    EXPECT_TRUE(offline.pendingMessage.empty());
+    EXPECT_THAT(server.requests(), Not(testing::Contains(testing::HasSubstr("escape"))));
+}
+
+TEST_F(MountedProject, MountsAfterTheLiveDevicesAndABadFileChangesNothing)
+{
+    ASSERT_EQ(session.devices.size(), 2u);
+    session.activateDevice(1, false, false, message);
+
+    const wxString broken =
+        downloads.downloadFile(projectCacheFolder() + "broken.tsl-Bridge", at("Bridge/broken.tsl-Bridge"));
+    ASSERT_FALSE(broken.empty());
+    EXPECT_FALSE(session.mountDeviceFile(broken, message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_FALSE(session.mountDeviceFile(tempPath("missing.tsl-Bridge"), message));
+    EXPECT_EQ(session.devices.size(), 2u);
+    EXPECT_EQ(session.selectedDevice, 1);
+
+    bus.written.clear();
+    ASSERT_TRUE(session.mountDeviceFile(downloadFirstProject("Bridge/"), message)) << message;
+    ASSERT_EQ(session.devices.size(), 3u);
+    EXPECT_EQ(session.selectedDevice, 2);
+    EXPECT_EQ(session.currentDevice()->serialText(), "FILE");
+    EXPECT_EQ(session.devices[0]->serialText(), "1234-5678") << "the live rows stay";
+    EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](const eCanFrame& frame) {
+        return frame.id == requestHeaderId || frame.id == requestDataId;
+    })) << "mounting addresses no device";
 }

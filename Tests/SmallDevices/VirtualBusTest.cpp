@@ -6,6 +6,7 @@
 #include "Support/ConnectedTest.h"
 
 #include <chrono>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -71,7 +72,7 @@ TEST_F(SmallDevicesOnTheBus, TheModeReleasesTheAddressedDeviceAtItsEnd)
         eTarselSession session{*theCommManager, parseTarselWords({"-dev", "/tmp/PendixChangelog.TD"})};
         EXPECT_TRUE(session.adapterOpen());
         EXPECT_TRUE(session.options().developer);
-        EXPECT_EQ(session.options().changelogPath, "/tmp/PendixChangelog.TD");
+        EXPECT_THAT(session.options().changelogPaths, testing::ElementsAre("/tmp/PendixChangelog.TD"));
         std::vector<eTSAddress> addresses;
         session.transport().enumerateDevices(addresses);
         ASSERT_FALSE(addresses.empty());
@@ -84,6 +85,24 @@ TEST_F(SmallDevicesOnTheBus, TheModeReleasesTheAddressedDeviceAtItsEnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(simulator->smallDevice(0)->selected);
     EXPECT_FALSE(parseTarselWords({}).developer);
+}
+
+TEST_F(SmallDevicesOnTheBus, ChangeLogsOnTheCommandLineArePreviewedInsteadOfTheWindow)
+{
+    EXPECT_TRUE(parseTarselWords({"-DEV"}).developer);
+    std::vector<wxString> previewed;
+    int windows = 0;
+    const auto runWindow = [&](eTarselSession&) { return ++windows, 0; };
+    const auto preview = [&](const wxString& path) { previewed.push_back(path); };
+
+    EXPECT_EQ(startTarselMode({"/tmp/A.TD", "-dev", "b.td", "c.tdx"}, *theCommManager, runWindow, preview), 0);
+    EXPECT_THAT(previewed, testing::ElementsAre("/tmp/A.TD", "b.td"));
+    EXPECT_EQ(windows, 0);
+
+    previewed.clear();
+    EXPECT_EQ(startTarselMode({"-dev", "c.tdx"}, *theCommManager, runWindow, preview), 0);
+    EXPECT_TRUE(previewed.empty());
+    EXPECT_EQ(windows, 1);
 }
 
 TEST_F(SmallDevicesOnTheBus, KeypadsAreFoundAndTakeANewNodeNumber)

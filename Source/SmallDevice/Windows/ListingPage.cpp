@@ -1,6 +1,8 @@
 #include "SmallDevice/Windows/ListingPage.h"
 
 #include <numeric>
+#include <wx/button.h>
+#include <wx/wizard.h>
 
 namespace
 {
@@ -56,4 +58,20 @@ std::optional<size_t> selectedListingEntry(const wxListCtrl& list)
     if (row < 0)
         return std::nullopt;
     return static_cast<size_t>(list.GetItemData(row));
+}
+
+wxButton* wizardForwardButton(const wxWizard& wizard)
+{
+    return dynamic_cast<wxButton*>(wizard.FindWindow(wxID_FORWARD));
+}
+
+void pressWizardForward(const wxWizard& wizard)
+{
+    if (wxButton* forward = wizardForwardButton(wizard); forward && forward->IsEnabled())
+    {
+        // Posted, so that the row's own event has ended before the page changes.
+        wxCommandEvent click{wxEVT_BUTTON, wxID_FORWARD};
+        click.SetEventObject(forward);
+        forward->GetEventHandler()->AddPendingEvent(click);
+    }
 }

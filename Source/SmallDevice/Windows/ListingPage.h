@@ -7,6 +7,9 @@
 #include <optional>
 #include <wx/listctrl.h>
 
+class wxButton;
+class wxWizard;
+
 struct eListingColumns
 {
     bool numbered = false; // A hidden first column "Id" with the row's number.
@@ -24,3 +27,8 @@ void fillListingControl(wxListCtrl& list, const eListingColumns& columns, const 
 
 // The index of the selected row's entry.
 std::optional<size_t> selectedListingEntry(const wxListCtrl& list);
+
+// The wizard's Next button.
+wxButton* wizardForwardButton(const wxWizard& wizard);
+// Acts as a press of the Next button, when it is enabled: what a double click or Enter on a row does.
+void pressWizardForward(const wxWizard& wizard);

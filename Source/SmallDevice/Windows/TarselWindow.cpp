@@ -1,5 +1,6 @@
 #include "SmallDevice/Windows/TarselWindow.h"
 
+#include "SmallDevice/Windows/FileBrowserWizard.h"
 #include "SmallDevice/Windows/TarselDialogs.h"
 #include "SmallDevice/Windows/UpgradeWizard.h"
 
@@ -43,6 +44,7 @@ enum eCommandId
     idUserManual = 25225,
     idSetBitRate = 25226,
     idMountFile = 25227,
+    idMountServer = 25228,
     idExportCanx = 25132,
     idExportDbc = 25133,
     idExportHtml = 25134,
@@ -325,6 +327,7 @@ void eTarselWindow::buildControls()
     Bind(wxEVT_MENU, &eTarselWindow::onSaveProject, this, wxID_SAVE);
     Bind(wxEVT_MENU, &eTarselWindow::onRestoreDefaults, this, wxID_RESET);
     Bind(wxEVT_MENU, &eTarselWindow::onMountFile, this, idMountFile);
+    Bind(wxEVT_MENU, &eTarselWindow::onMountServer, this, idMountServer);
     Bind(wxEVT_MENU, &eTarselWindow::onExport, this, idExportCanx, idExportHtml);
     Bind(wxEVT_MENU, &eTarselWindow::onAbout, this, wxID_ABOUT);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, idDeviceList);
@@ -685,6 +688,8 @@ void eTarselWindow::onMore(wxCommandEvent&)
     menu.Append(wxID_RESET, "&Restore project to default...")->Enable(enabled);
     menu.AppendSeparator();
     menu.Append(idMountFile, "Mount device from file...");
+    menu.Append(idMountServer,
+                wxString::Format("Mount device from %s...", wxControl::EscapeMnemonics(m_session.server.label)));
     menu.AppendSeparator();
     menu.Append(idExportCanx, "Export CAN definition .CANX...")->Enable(enabled);
     menu.Append(idExportDbc, "Export CAN definition .DBC...")->Enable(enabled);
@@ -833,28 +838,34 @@ void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
 
 void eTarselWindow::onMountFile(wxCommandEvent&)
 {
-    const std::optional<wxString> path =
-        thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()});
-    if (!path)
-        return;
-    auto device = std::make_unique<eTSDevice>();
+    if (const std::optional<wxString> path =
+            thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()}))
+        mountDeviceFile(*path);
+}
+
+void eTarselWindow::onMountServer(wxCommandEvent&)
+{
+    if (const wxString path = runFileBrowserWizard(this, m_session.server); !path.empty())
+        mountDeviceFile(path);
+}
+
+void eTarselWindow::mountDeviceFile(const wxString& path)
+{
     wxString error;
-    if (!readPackage(*device, *path, error, m_session.server))
+    if (!m_session.mountDeviceFile(path, error))
     {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
+        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK | wxICON_WARNING);
         return;
     }
-    const int row = static_cast<int>(m_session.devices.size());
-    m_session.devices.push_back(std::move(device));
-    wxString activationError;
-    eTSActivation activation = m_session.activateDevice(row, false, false, activationError);
+    const int row = m_session.selectedDevice;
     _listCtrlDevices->DeleteAllItems();
     for (size_t r = 0; r < m_session.rowCount(); ++r)
         setDeviceRowTexts(r);
-    activation.canUpgrade = false;
-    activation.hasTools = false;
-    _listCtrlDevices->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const eTSDevice* device = m_session.currentDevice();
+    eTSActivation activation;
+    activation.ok = activation.smallDevice = true;
+    activation.ready = device && device->isReady();
+    selectListItem(_listCtrlDevices, row, true);
     applyActivation(activation);
 }
 

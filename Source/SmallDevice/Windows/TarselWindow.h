@@ -86,6 +86,8 @@ private:
     void onSaveProject(wxCommandEvent&);
     void onRestoreDefaults(wxCommandEvent&);
     void onMountFile(wxCommandEvent&);
+    void onMountServer(wxCommandEvent&);
+    void mountDeviceFile(const wxString& path);
     void onExport(wxCommandEvent& event);
     void onAbout(wxCommandEvent&);
     void onDeviceActivated(wxListEvent& event);

@@ -50,7 +50,7 @@ eTSUpgradeWizard::eTSUpgradeWizard(wxWindow* parent, const wxString& kindName, c
 
 wxButton* eTSUpgradeWizard::forwardButton() const
 {
-    return dynamic_cast<wxButton*>(FindWindow(wxID_FORWARD));
+    return wizardForwardButton(*this);
 }
 
 wxString eTSUpgradeWizard::localFolder() const
@@ -190,12 +190,7 @@ void eTSUpgradeWizard::OnLocalRadio(wxCommandEvent&)
 
 void eTSUpgradeWizard::OnListItemActivated(wxListEvent&)
 {
-    if (wxButton* forward = forwardButton(); forward && forward->IsEnabled())
-    {
-        wxCommandEvent click{wxEVT_BUTTON, wxID_FORWARD};
-        click.SetEventObject(forward);
-        forward->GetEventHandler()->AddPendingEvent(click);
-    }
+    pressWizardForward(*this);
 }
 
 void eTSUpgradeWizard::OnPreReleaseToggled(wxCommandEvent&)

@@ -1,0 +1,45 @@
+#include "SmallDevice/Windows/TDPreviewDialog.h"
+
+#include "SmallDevice/Windows/ChangelogView.h"
+
+#include "UI/wx/DialogHelpers.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace
+{
+constexpr int gap = 4;
+}
+
+eTSTDPreviewDialogBase::eTSTDPreviewDialogBase(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Preview", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->AddSpacer(gap);
+    top->Add(new wxStaticText(this, wxID_ANY, "Changelog:"), 0, wxLEFT | wxRIGHT, gap);
+    m_changelogView = new eTSChangelogView(this);
+    top->Add(m_changelogView, 1, wxEXPAND | wxALL, gap);
+    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    SetSizer(top);
+    SetSize(FromDIP(wxSize(designedWidth, designedHeight)));
+    setWindowIcon(this);
+    CentreOnScreen();
+}
+
+bool eTSTDPreviewDialog::loadChangelogFile(const wxString& path)
+{
+    const bool loaded = m_changelogView->loadSourceFile(path);
+    m_changelogView->render(true);
+    return loaded;
+}
+
+void previewChangelogFile(const wxString& path)
+{
+    auto* dialog = new eTSTDPreviewDialog(nullptr);
+    dialog->loadChangelogFile(path);
+    dialog->SetTitle("Preview: " + path);
+    dialog->ShowModal();
+    dialog->Destroy();
+}
