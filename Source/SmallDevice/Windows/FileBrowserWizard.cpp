@@ -15,7 +15,7 @@ eTSFileBrowserWizard::eTSFileBrowserWizard(wxWindow* parent, const eTSFileServer
     const wxSize page = FromDIP(wxSize(pageWidth, pageHeight));
     SetPageSize(page);
     m_introText->SetLabel(wxControl::EscapeMnemonics(
-        wxString::Format("Press Next to browse the ready-made project files on the %s web site.\n\n"
+        wxString::Format("Press Next to browse the ready-made project files on the %s.\n\n"
                          "This needs an Internet connection.",
                          server.label)));
     m_introText->Wrap(page.x - FromDIP(20));
