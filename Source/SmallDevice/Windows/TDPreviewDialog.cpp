@@ -25,7 +25,6 @@ eTSTDPreviewDialogBase::eTSTDPreviewDialogBase(wxWindow* parent)
     SetSizer(top);
     SetSize(FromDIP(wxSize(designedWidth, designedHeight)));
     setWindowIcon(this);
-    CentreOnScreen();
 }
 
 bool eTSTDPreviewDialog::loadChangelogFile(const wxString& path)
@@ -40,6 +39,8 @@ void previewChangelogFile(const wxString& path)
     auto* dialog = new eTSTDPreviewDialog(nullptr);
     dialog->loadChangelogFile(path);
     dialog->SetTitle("Preview: " + path);
+    // With no parent to centre on, the window manager would put it in a corner.
+    dialog->CentreOnScreen();
     dialog->ShowModal();
     dialog->Destroy();
 }
