@@ -14,10 +14,10 @@ eTSFileBrowserWizard::eTSFileBrowserWizard(wxWindow* parent, const eTSFileServer
     setWindowIcon(this);
     const wxSize page = FromDIP(wxSize(pageWidth, pageHeight));
     SetPageSize(page);
-    m_introText->SetLabel(wxControl::EscapeMnemonics(
-        wxString::Format("Press Next to browse the ready-made project files on the %s.\n\n"
-                         "This needs an Internet connection.",
-                         server.label)));
+    m_introText->SetLabel(
+        wxControl::EscapeMnemonics(wxString::Format("Press Next to browse the ready-made project files on the %s.\n\n"
+                                                    "This needs an Internet connection.",
+                                                    server.label)));
     m_introText->Wrap(page.x - FromDIP(20));
     addListingColumns(*m_folderList, m_columns);
     addListingColumns(*m_fileList, m_columns);
