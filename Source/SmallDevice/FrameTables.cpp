@@ -234,8 +234,11 @@ int eTSTransmitList::freeSlot() const
 
 size_t eTSTransmitList::insertSorted(eTSCanFrame frame)
 {
-    const auto at = std::upper_bound(m_frames.begin(), m_frames.end(), frame, transmitOrder);
-    return static_cast<size_t>(m_frames.insert(at, std::move(frame)) - m_frames.begin());
+    // The index is taken before the insertion, which may move the frames.
+    const size_t index = static_cast<size_t>(std::upper_bound(m_frames.begin(), m_frames.end(), frame, transmitOrder) -
+                                             m_frames.begin());
+    m_frames.insert(m_frames.begin() + static_cast<std::ptrdiff_t>(index), std::move(frame));
+    return index;
 }
 
 size_t eTSTransmitList::add(eTSCanFrame frame, bool* saved)

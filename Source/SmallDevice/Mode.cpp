@@ -2,7 +2,6 @@
 
 #include "Protocol/SmallDeviceLayout.h"
 
-#include "Common/Trace.h"
 #include "Core/Communication.h"
 
 eTarselOptions parseTarselWords(const std::vector<wxString>& words)
@@ -22,12 +21,16 @@ eTarselOptions parseTarselWords(const std::vector<wxString>& words)
 eTarselSession::eTarselSession(eCommunication& comm, const eTarselOptions& options)
     : m_comm(comm), m_options(options), m_port(comm), m_transport(m_port, systemSmallDeviceClock())
 {
-    m_adapterOpen = comm.connectOnStartup(true);
+}
+
+bool eTarselSession::adapterOpen() const
+{
+    return m_comm.isAdapterOpen();
 }
 
 eTarselSession::~eTarselSession()
 {
-    if (!m_adapterOpen || !releaseAtEnd)
+    if (!adapterOpen() || !releaseAtEnd)
         return;
     // The device that was addressed last goes back to its normal work.
     m_port.write(eCanFrame::withData(SmallDevice::requestHeaderId, SmallDevice::releaseFrame));
@@ -47,6 +50,5 @@ int startTarselMode(const std::vector<wxString>& words, eCommunication& comm,
         return 0;
     }
     eTarselSession session{comm, options};
-    debugTrace("small-device mode: adapter %s\n", session.adapterOpen() ? "open" : "not open");
     return runWindow ? runWindow(session) : 0;
 }

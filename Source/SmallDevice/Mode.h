@@ -20,7 +20,8 @@ struct eTarselOptions
 
 eTarselOptions parseTarselWords(const std::vector<wxString>& words);
 
-// The adapter and the buffer protocol for the time the mode runs.
+// The adapter and the buffer protocol for the time the mode runs. The adapter is opened by the window's connection,
+// after the user has chosen how to reach the bus; offline it is never opened.
 class eTarselSession
 {
 public:
@@ -28,7 +29,7 @@ public:
     // Releases the addressed device.
     ~eTarselSession();
 
-    bool adapterOpen() const { return m_adapterOpen; }
+    bool adapterOpen() const;
     const eTarselOptions& options() const { return m_options; }
     eISmallDevicePort& port() { return m_port; }
     eTSTransport& transport() { return m_transport; }
@@ -40,12 +41,11 @@ private:
     eTarselOptions m_options;
     eTSCommunicationPort m_port;
     eTSTransport m_transport;
-    bool m_adapterOpen = false;
 };
 
-// Runs the mode: opens the adapter (the user may quit instead), hands the session to the window and returns the
-// program's exit code. `runWindow` shows the mode's window until the user closes it. With change logs named on the
-// command line, `preview` shows each of them in turn instead, and the window never opens.
+// Runs the mode: hands the session to the window and returns the program's exit code. `runWindow` shows the mode's
+// window until the user closes it. With change logs named on the command line, `preview` shows each of them in turn
+// instead, and the window never opens.
 int startTarselMode(const std::vector<wxString>& words, eCommunication& comm,
                     const std::function<int(eTarselSession&)>& runWindow,
                     const std::function<void(const wxString& path)>& preview = {});

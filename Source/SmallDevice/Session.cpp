@@ -75,7 +75,8 @@ eTSDeviceSession::eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter
                                    eSettingsStore& store, std::function<uint64_t()> microseconds)
     : port(port), adapter(adapter), clock(clock), transport(port, clock), keypads(port, clock),
       transmitFrames(
-          store, [&port](const eCanFrame& frame) { return port.write(frame); }, &traceFrames),
+          // Offline nothing goes to the bus, whatever adapter is open.
+          store, [this](const eCanFrame& frame) { return !offline && this->port.write(frame); }, &traceFrames),
       m_microseconds(std::move(microseconds))
 {
     transmitFrames.now = [this] { return elapsedMicroseconds(); };

@@ -17,6 +17,7 @@
 namespace
 {
 constexpr int radioId = 1000;
+constexpr int firstDataId = 1002;
 constexpr int gap = 10;
 }
 
@@ -161,7 +162,7 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     for (size_t i = 0; i < m_data.size(); ++i)
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        m_data[i] = new wxTextCtrl(this, static_cast<int>(1002 + i), wxString::Format("%02X", frame.data[i]),
+        m_data[i] = new wxTextCtrl(this, static_cast<int>(firstDataId + i), wxString::Format("%02X", frame.data[i]),
                                    wxDefaultPosition, wxSize(40, -1), 0, hex);
         m_data[i]->SetMaxLength(2);
         m_dataLabels[i] = new wxStaticText(this, wxID_ANY, wxString::Format("%zu", i), wxDefaultPosition, wxDefaultSize,
@@ -211,7 +212,34 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
         wxEVT_SPINCTRL, [this](wxCommandEvent&) { updateDataFields(); }, 1001);
     Bind(wxEVT_RADIOBUTTON, &eTSFrameToTransmitDialog::OnActivation, this, 1010);
     Bind(wxEVT_RADIOBUTTON, &eTSFrameToTransmitDialog::OnActivation, this, 1013);
+    Bind(wxEVT_TEXT, &eTSFrameToTransmitDialog::OnDataText, this, firstDataId, firstDataId + 7);
+    Bind(wxEVT_CHILD_FOCUS, &eTSFrameToTransmitDialog::OnChildFocus, this);
     Bind(wxEVT_BUTTON, &eTSFrameToTransmitDialog::OnOk, this, wxID_OK);
+}
+
+void eTSFrameToTransmitDialog::OnDataText(wxCommandEvent& event)
+{
+    const size_t i = static_cast<size_t>(event.GetId() - firstDataId);
+    const wxString text = m_data[i]->GetValue();
+    m_frame.data[i] = static_cast<uint8_t>(readHexField(text));
+    if (text.length() != 2)
+        return;
+    // Two digits make the byte: the typing goes on in the next field, or in the activation after the last one.
+    wxWindow* next = static_cast<int>(i) + 1 == m_length->GetValue() || i + 1 == m_data.size()
+                         ? static_cast<wxWindow*>(m_cycle->GetValue() ? m_cycle : m_manual)
+                         : m_data[i + 1];
+    next->SetFocus();
+}
+
+void eTSFrameToTransmitDialog::OnChildFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    // A single digit typed into a field reads as two once the focus has moved on.
+    for (size_t i = 0; i < m_data.size(); ++i)
+        m_data[i]->ChangeValue(wxString::Format("%02X", m_frame.data[i]));
+    for (wxTextCtrl* field : m_data)
+        if (event.GetWindow() == field)
+            field->SelectAll();
 }
 
 void eTSFrameToTransmitDialog::updateDataFields()

@@ -12,6 +12,7 @@ class wxChoice;
 class wxCheckBox;
 class wxSpinCtrl;
 class wxTextCtrl;
+class wxChildFocusEvent;
 
 class eTSSpeedDialog : public wxDialog
 {
@@ -57,6 +58,8 @@ private:
     void OnIdText(wxCommandEvent&);
     void OnExtended(wxCommandEvent&);
     void OnActivation(wxCommandEvent&);
+    void OnDataText(wxCommandEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
     void OnOk(wxCommandEvent&);
 
     eTSCanFrame m_frame;

@@ -1062,7 +1062,10 @@ void eTarselWindow::onTransmitTool(wxCommandEvent& event)
 void eTarselWindow::onClose(wxCloseEvent&)
 {
     _timer->Stop();
-    EndModal(wxID_CANCEL);
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
 }
 
 int runTarselWindow(eTarselSession& mode)

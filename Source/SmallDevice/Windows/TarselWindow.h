@@ -60,6 +60,7 @@ public:
     void setSplitter();
     void onPropertyChanged(ePropertyItem* item) override;
     eTSDeviceSession& session() { return m_session; }
+    wxTimer& timer() { return *_timer; }
 
 private:
     void buildControls();

@@ -1,0 +1,604 @@
+// The small-device window against devices and a keypad on the simulator's bus, reached through the adapter as the
+// program reaches them: what a user sees, types and clicks, and what the devices then hold.
+#include "SmallDevice/Windows/TarselWindow.h"
+
+#include "SmallDevice/CommunicationPort.h"
+#include "SmallDevice/Mode.h"
+#include "SmallDevice/Package.h"
+#include "SmallDevice/Windows/TarselDialogs.h"
+
+#include "Common/Files.h"
+#include "Common/SettingsStore.h"
+#include "Core/Communication.h"
+#include "Platform/Folders.h"
+#include "SmallDevices/SmallDeviceBus.h"
+#include "Support/ConnectedTest.h"
+#include "Support/Windows/WindowTest.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+using namespace SmallDevice;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace
+{
+constexpr int deviceListId = 8319;
+constexpr int transmitListId = 25229;
+constexpr int framesListId = 25230;
+constexpr int upgradeId = 8219;
+constexpr int setCommentId = 25224;
+constexpr int userManualId = 25225;
+constexpr int setBitRateId = 25226;
+constexpr int toolsId = 25231;
+constexpr uint32_t markerId = 0x7AA;
+
+// A meter: a level in tenths of a percent, the id it streams on, a value shown only above a level of 10.0, and a
+// temperature in its stream.
+eSimDescriptorBuilder meterDescriptor()
+{
+    eSimDescriptorBuilder b;
+    b.section("Setup")
+        .variable({.text = "Level\n%", .offset = 0, .type = u8Type, .detail = 1, .divider = 10})
+        .variable({.text = "Stream id",
+                   .offset = 2,
+                   .type = u16Type,
+                   .semantic = outCanIdSemantic << 4,
+                   .maximum = 0x7FF,
+                   .defaultValue = 0x601})
+        .variable({.text = "Boost", .offset = 4, .type = u8Type, .showRule = 0, .defaultValue = 7})
+        .condition(greaterThan | ruleConstantBit, 1, 100) // Entry 1 is "Level".
+        .endRule()
+        .streamItem({.text = "Temp\ndegC", .frame = 0, .type = u16Type, .detail = 1, .divider = 10, .offset = -40})
+        .tool("Calibrate", 4, alwaysRule, {"Too cold"});
+    return b;
+}
+
+bool isRelease(const eCanFrame& frame)
+{
+    return frame.id == requestHeaderId && std::equal(frame.data.begin(), frame.data.end(), std::begin(releaseFrame));
+}
+
+// Answers the modal dialogs that open one after the other, each with the next function. Dialogs that a function opens
+// itself are left to the hooks that it sets up.
+class eDialogSequence : public wxModalDialogHook, public wxTimer
+{
+public:
+    explicit eDialogSequence(std::deque<std::function<void(wxDialog&)>> uses) : m_uses(std::move(uses)) { Register(); }
+    ~eDialogSequence() override { Unregister(); }
+
+    bool done() const { return m_uses.empty() && !m_busy; }
+
+private:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!m_busy && !m_dialog && !m_uses.empty())
+        {
+            m_dialog = dialog;
+            StartOnce(1);
+        }
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog*) override {}
+
+    void Notify() override
+    {
+        m_busy = true;
+        const auto use = m_uses.front();
+        m_uses.pop_front();
+        showAndActivate(m_dialog);
+        use(*m_dialog);
+        if (m_dialog && m_dialog->IsModal())
+            m_dialog->EndModal(wxID_CANCEL);
+        m_dialog = nullptr;
+        m_busy = false;
+    }
+
+    std::deque<std::function<void(wxDialog&)>> m_uses;
+    wxWeakRef<wxDialog> m_dialog;
+    bool m_busy = false;
+};
+
+template <class Control>
+Control* child(wxWindow& window, int id)
+{
+    auto* control = dynamic_cast<Control*>(window.FindWindow(id));
+    EXPECT_TRUE(control) << "no control " << id;
+    return control;
+}
+
+wxRadioButton* radioLabelled(wxWindow& dialog, const wxString& label)
+{
+    for (wxRadioButton* radio : findWindows<wxRadioButton>(&dialog))
+        if (radio->GetLabel() == label)
+            return radio;
+    ADD_FAILURE() << "no radio button " << label;
+    return nullptr;
+}
+
+// The rows of a report list, each its column texts.
+std::vector<std::vector<wxString>> rowsOf(wxListCtrl& list)
+{
+    std::vector<std::vector<wxString>> rows;
+    for (long row = 0; row < list.GetItemCount(); ++row)
+    {
+        std::vector<wxString> texts;
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            texts.push_back(list.GetItemText(row, column));
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+class TarselWindow : public eWindowed<eLinkTest>
+{
+protected:
+    void SetUp() override
+    {
+        plugIn({});
+        const eSimDescriptorBuilder meter = meterDescriptor();
+        auto device = std::make_unique<eSimSmallDevice>(firstAddress, meter.build(), simDefaultVariables(meter));
+        device->versionBytes = {0, 3, 0, 123}; // Bootloader 3, firmware 12.3.
+        const char kind[] = "Meter";
+        std::copy(std::begin(kind), std::end(kind) - 1, device->identity.begin() + (kindNameAt - commentAt));
+        device->tools = {{.steps = 4}};
+        device->streamValues = {{0, 500}};
+        simulator->addSmallDevice(std::move(device));
+        simulator->addKeypad(std::make_unique<eSimKeypad>(21, true, "PKP2400"));
+        simulator->bus()->monitor = [this](const eCanFrame& frame) {
+            const std::lock_guard lock{m_seenMutex};
+            m_seen.push_back(frame);
+        };
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->Destroy();
+        processEvents();
+        simulator->bus()->monitor = nullptr;
+    }
+
+    // The window as the start-up dialog's choice builds it, shown, with its timer running.
+    eTarselWindow& openWindow(bool autodetect, bool offline, int rateIndex)
+    {
+        window = new eTarselWindow(*mode, "2.0");
+        window->build(autodetect, offline, rateIndex);
+        window->SetClientSize(wxSize(1240, 700));
+        window->Layout();
+        window->setSplitter();
+        showAndActivate(window);
+        return *window;
+    }
+
+    wxListCtrl& devices() { return *child<wxListCtrl>(*window, deviceListId); }
+    wxListCtrl& transmitList() { return *child<wxListCtrl>(*window, transmitListId); }
+    wxListCtrl& channels() { return *findWindows<wxListCtrl>(window)[1]; }
+    ePropertyGrid& grid() { return *findWindows<ePropertyGrid>(window).at(0); }
+    eSimulator::eAccess<eSimSmallDevice> meter() { return simulator->smallDevice(0); }
+
+    wxPGProperty* property(const wxString& label)
+    {
+        wxPGProperty* found = grid().GetPropertyByLabel(label);
+        EXPECT_TRUE(found) << "no row " << label;
+        return found;
+    }
+
+    void typeIntoRow(const wxString& label, const std::string& text)
+    {
+        grid().SelectProperty(property(label), true);
+        focusWindow(grid().GetEditorControl());
+        pressKey("ctrl+a");
+        typeText(text);
+        pressKey("Return");
+    }
+
+    // Chooses an entry of a pop-up menu that a click on the button opens.
+    void chooseFromMenu(int buttonId, const wxString& label)
+    {
+        wxWindow* button = window->FindWindow(buttonId);
+        ASSERT_TRUE(button && button->IsEnabled()) << label;
+        const bool opened = withPopupMenu([&] { click(button); },
+                                          [&](wxMenu& menu) {
+                                              std::vector<std::string> keys{"Home"};
+                                              for (wxMenuItem* item : menu.GetMenuItems())
+                                              {
+                                                  if (item->GetItemLabelText() == label)
+                                                  {
+                                                      EXPECT_TRUE(item->IsEnabled()) << label;
+                                                      keys.push_back("Return");
+                                                      return keys;
+                                                  }
+                                                  if (!item->IsSeparator() && item->IsEnabled())
+                                                      keys.push_back("Down");
+                                              }
+                                              ADD_FAILURE() << "no entry " << label;
+                                              return std::vector<std::string>{"Escape"};
+                                          });
+        EXPECT_TRUE(opened) << label;
+    }
+
+    void chooseFromMore(const wxString& label) { chooseFromMenu(wxID_MORE, label); }
+
+    // The frames on the bus since the last call, up to a marker that the adapter sends now: all the program sent
+    // before it has then arrived.
+    std::vector<eCanFrame> takeSeen()
+    {
+        eTSCommunicationPort port{*theCommManager};
+        EXPECT_TRUE(port.write(eCanFrame::withData(markerId, std::array<uint8_t, 1>{0x5A})));
+        std::vector<eCanFrame> taken;
+        EXPECT_TRUE(processEventsUntil([&] {
+            const std::lock_guard lock{m_seenMutex};
+            const auto marker = std::ranges::find_if(m_seen, [](const eCanFrame& f) { return f.id == markerId; });
+            if (marker == m_seen.end())
+                return false;
+            taken.assign(m_seen.begin(), marker);
+            m_seen.erase(m_seen.begin(), marker + 1);
+            return true;
+        }));
+        return taken;
+    }
+
+    static size_t count(const std::vector<eCanFrame>& frames, const std::function<bool(const eCanFrame&)>& which)
+    {
+        return static_cast<size_t>(std::ranges::count_if(frames, which));
+    }
+
+    // Ticks of the window's timer, run by the test so that they can be counted.
+    void tick(int count)
+    {
+        window->timer().Stop();
+        for (int i = 0; i < count; ++i)
+            window->onTimerTick();
+    }
+
+    std::optional<eTarselSession> mode{std::in_place, *theCommManager, eTarselOptions{}};
+    eTarselWindow* window = nullptr;
+
+private:
+    std::mutex m_seenMutex;
+    std::vector<eCanFrame> m_seen;
+};
+
+// A program on the path in place of the desktop's opener: it notes what it was asked to show.
+class eRecordingOpener
+{
+public:
+    explicit eRecordingOpener(eSandbox& sandbox) : m_record(sandbox.tempPath("opened.txt"))
+    {
+        const wxString opener =
+            sandbox.writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + m_record.utf8_string() + "'\n");
+        wxFileName(opener).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+        wxGetEnv("PATH", &m_path);
+        wxSetEnv("PATH", sandbox.tempPath("bin") + ":" + m_path);
+    }
+    ~eRecordingOpener() { wxSetEnv("PATH", m_path); }
+
+    std::string opened() const { return eSandbox::readFile(m_record); }
+
+private:
+    wxString m_record;
+    wxString m_path;
+};
+} // namespace
+
+TEST_F(TarselWindow, AutoFindsTheDeviceAndKeypadAt500kbpsAndTheCloseReleasesTheDeviceOnce)
+{
+    bool adapterOpenInDialog = true;
+    wxString title;
+    std::vector<std::vector<wxString>> rows;
+    eDialogSequence sequence{{
+        [&](wxDialog& speed) {
+            adapterOpenInDialog = theCommManager->isAdapterOpen();
+            EXPECT_TRUE(radioLabelled(speed, "&Auto")->GetValue());
+            click(speed.FindWindow(wxID_OK));
+        },
+        [&](wxDialog& shown) {
+            title = shown.GetTitle();
+            rows = rowsOf(*child<wxListCtrl>(shown, deviceListId));
+            takeSeen();
+            shown.Close();
+        },
+    }};
+    EXPECT_EQ(runTarselWindow(*mode), 0);
+    EXPECT_TRUE(sequence.done());
+    EXPECT_FALSE(adapterOpenInDialog) << "the adapter waits for the user's choice";
+    EXPECT_EQ(title, "Halvorn VELLIX Client: 500 kbps");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "Meter");
+    EXPECT_EQ(rows[0][2], "1234-5678");
+    EXPECT_EQ(rows[0][3], "FW 12.3");
+    EXPECT_EQ(rows[0][6], "Out: 601");
+    EXPECT_EQ(rows[1][0], "keypad 4x2 RGB");
+    EXPECT_EQ(rows[1][6], "In: 000, 215, 315, 415, 595, 695   Out: 195, 715");
+
+    mode.reset(); // The mode's end releases nothing more.
+    EXPECT_EQ(count(takeSeen(), isRelease), 1u);
+}
+
+TEST_F(TarselWindow, OfflineNeverOpensTheAdapter)
+{
+    wxString title, status;
+    eDialogSequence sequence{{
+        [&](wxDialog& speed) {
+            click(radioLabelled(speed, "&Offline"));
+            click(speed.FindWindow(wxID_OK));
+        },
+        [&](wxDialog& shown) {
+            title = shown.GetTitle();
+            for (wxStaticText* text : findWindows<wxStaticText>(&shown))
+                if (text->GetLabel().StartsWith("Status: "))
+                    status = text->GetLabel();
+            EXPECT_FALSE(shown.FindWindow(setBitRateId)->IsEnabled());
+            EXPECT_FALSE(shown.FindWindow(wxID_REFRESH)->IsEnabled());
+            shown.Close();
+        },
+    }};
+    EXPECT_EQ(runTarselWindow(*mode), 0);
+    EXPECT_TRUE(sequence.done());
+    EXPECT_EQ(title, "Halvorn VELLIX Client: Offline");
+    EXPECT_EQ(status, "Status: Offline");
+    EXPECT_FALSE(theCommManager->isAdapterOpen());
+}
+
+TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
+{
+    openWindow(false, false, 1);
+    ASSERT_EQ(devices().GetItemCount(), 2);
+    EXPECT_FALSE(property("Boost")->IsVisible());
+
+    typeIntoRow("Level", "25.5");
+    EXPECT_EQ(meter()->variables[0], 255);
+    EXPECT_TRUE(property("Boost")->IsVisible()) << "the rule of the dependent row holds now";
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+
+    // The stream's raw 500 with divider 10 and offset -40, to one decimal.
+    simulator->advanceClock(100);
+    EXPECT_TRUE(processEventsUntil([&] { return channels().GetItemText(0, 1) == "10.0"; }))
+        << channels().GetItemText(0, 1);
+
+    meter()->silent = true;
+    typeIntoRow("Level", "5");
+    tick(3);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Device disconnected."));
+    EXPECT_FALSE(property("Boost")->IsVisible());
+}
+
+TEST_F(TarselWindow, AProjectIsSavedRestoredAndLoadedBackIntoTheDevice)
+{
+    openWindow(false, false, 1);
+    typeIntoRow("Level", "25.5");
+    ASSERT_EQ(meter()->variables[0], 255);
+
+    const wxString project = tempPath("levels.tsl-Meter");
+    prompter.files.push_back(project);
+    chooseFromMore("Save project...");
+    ASSERT_TRUE(wxFileExists(project));
+    EXPECT_EQ(prompter.fileRequests.back().title, "Save project file");
+    EXPECT_EQ(prompter.fileRequests.back().wildcard, "Firmware file (*.tsl-Meter)|*.tsl-Meter");
+
+    prompter.answers.push_back(wxYES);
+    chooseFromMore("Restore project to default...");
+    EXPECT_EQ(meter()->variables[0], 0);
+    EXPECT_FALSE(property("Boost")->IsVisible());
+
+    prompter.files.push_back(project);
+    chooseFromMore("Load project...");
+    EXPECT_EQ(meter()->variables[0], 255);
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("You are about restoring all parameters to default values. Are you sure?"));
+
+    // Mounted, the project is a row of its own that sends nothing.
+    takeSeen();
+    prompter.files.push_back(project);
+    chooseFromMore("Mount device from file...");
+    ASSERT_EQ(devices().GetItemCount(), 3);
+    EXPECT_EQ(devices().GetItemText(1, 2), "FILE");
+    EXPECT_EQ(devices().GetItemText(1, 3), "FW 12.3");
+    EXPECT_FALSE(window->FindWindow(upgradeId)->IsEnabled());
+    EXPECT_FALSE(window->FindWindow(toolsId)->IsEnabled());
+    typeIntoRow("Level", "3");
+    prompter.texts.push_back("spare");
+    click(window->FindWindow(setCommentId));
+    EXPECT_EQ(devices().GetItemText(1, 5), "spare");
+    EXPECT_THAT(takeSeen(), IsEmpty());
+    EXPECT_EQ(meter()->variables[0], 255);
+}
+
+// Each entry of the More menu and each device button, on a live device and on a mounted one offline.
+TEST_F(TarselWindow, EveryCommandRunsOnALiveDeviceAndOffline)
+{
+    const eRecordingOpener opener{*this};
+    const auto runCommands = [&](const char* state) {
+        SCOPED_TRACE(state);
+        const wxString folder = tempPath(state);
+        ASSERT_TRUE(createFolders(folder));
+        for (const auto& [label, file] : {std::pair{"Export CAN definition .CANX...", "meter.canx"},
+                                          std::pair{"Export CAN definition .DBC...", "meter.dbc"},
+                                          std::pair{"Export CAN definition .HTML...", "meter.html"}})
+        {
+            prompter.files.push_back(joinPath(folder, file));
+            chooseFromMore(label);
+            EXPECT_THAT(readFile(joinPath(folder, file)), HasSubstr("Temp")) << label;
+        }
+        prompter.takeMessages();
+        chooseFromMore("About");
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre("Tarsel 2.0"));
+        EXPECT_EQ(prompter.boxes.back().caption, "About Halvorn VELLIX Client");
+
+        prompter.texts.push_back("north");
+        click(window->FindWindow(setCommentId));
+        EXPECT_EQ(devices().GetItemText(0, 5), "north");
+
+        click(window->FindWindow(userManualId));
+        EXPECT_TRUE(processEventsUntil([&] { return !opener.opened().empty(); }));
+        EXPECT_THAT(opener.opened(), testing::StartsWith("https://"));
+        EXPECT_THAT(opener.opened(), testing::EndsWith("MeterManual.pdf"));
+    };
+
+    openWindow(false, false, 1);
+    const wxString project = tempPath("meter.tsl-Meter");
+    prompter.files.push_back(project);
+    chooseFromMore("Save project...");
+    runCommands("live");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(meter()->identity.data())), "north");
+    window->Destroy();
+    processEvents();
+
+    mode.emplace(*theCommManager, eTarselOptions{});
+    openWindow(false, true, 0);
+    EXPECT_EQ(devices().GetItemCount(), 0);
+    EXPECT_FALSE(window->FindWindow(setCommentId)->IsEnabled());
+    prompter.files.push_back(project);
+    chooseFromMore("Mount device from file...");
+    ASSERT_EQ(devices().GetItemCount(), 1);
+    EXPECT_EQ(devices().GetItemText(0, 2), "FILE");
+    wxRemoveFile(tempPath("opened.txt"));
+    runCommands("offline");
+    prompter.answers.push_back(wxYES);
+    chooseFromMore("Restore project to default...");
+    prompter.files.push_back(project);
+    chooseFromMore("Load project...");
+    EXPECT_EQ(devices().GetItemText(0, 5), "north");
+}
+
+TEST_F(TarselWindow, AToolRunsToItsEnd)
+{
+    openWindow(false, false, 1);
+    ASSERT_TRUE(window->FindWindow(toolsId)->IsEnabled());
+    chooseFromMenu(toolsId, "Calibrate");
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Calibrate FINISHED SUCCESSFULLY\n\nOK"));
+    EXPECT_EQ(devices().GetItemText(0, 0), "Meter") << "the device is read again";
+}
+
+TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
+{
+    openWindow(false, false, 1);
+    takeSeen();
+    withModalDialog([&] { click(window->FindWindow(setBitRateId)); },
+                    [&](wxDialog& dialog) {
+                        auto* rates = findWindows<wxChoice>(&dialog).at(0);
+                        EXPECT_EQ(rates->GetSelection(), 1);
+                        EXPECT_TRUE(findWindows<wxCheckBox>(&dialog).at(0)->GetValue());
+                        rates->SetSelection(3);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    const std::vector<eCanFrame> sent = takeSeen();
+    const auto change = std::ranges::find_if(sent, [](const eCanFrame& f) { return f.data[0] == 0x05; });
+    ASSERT_NE(change, sent.end());
+    EXPECT_EQ(change->id, requestHeaderId);
+    EXPECT_THAT(change->data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
+    EXPECT_EQ(window->GetTitle(), "Halvorn VELLIX Client: 125 kbps");
+    EXPECT_TRUE(processEventsUntil([&] { return meter()->bitRateKbps == 125; }));
+
+    click(window->FindWindow(wxID_REFRESH));
+    ASSERT_EQ(devices().GetItemCount(), 2);
+    EXPECT_EQ(devices().GetItemText(0, 2), "1234-5678");
+    EXPECT_EQ(devices().GetItemText(1, 0), "keypad 4x2 RGB");
+}
+
+TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurvivesARestart)
+{
+    openWindow(false, false, 1);
+    withModalDialog(
+        [&] {
+            focusWindow(&transmitList());
+            pressKey("Insert");
+        },
+        [&](wxDialog& dialog) {
+            focusWindow(dialog.FindWindow(1000));
+            pressKey("ctrl+a");
+            typeText("123");
+            focusWindow(dialog.FindWindow(1001));
+            pressKey("ctrl+a");
+            typeText("2");
+            focusWindow(dialog.FindWindow(1002));
+            typeText("11");
+            EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(1003)) << "two digits make a byte";
+            typeText("22");
+            EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(1010)) << "after the last byte, the activation";
+            EXPECT_FALSE(dialog.FindWindow(1004)->IsShown());
+            click(dialog.FindWindow(wxID_OK));
+        });
+    ASSERT_EQ(transmitList().GetItemCount(), 1);
+    EXPECT_EQ(transmitList().GetItemText(0, 1), "123h");
+    EXPECT_EQ(transmitList().GetItemText(0, 3), "11 22");
+    EXPECT_EQ(transmitList().GetItemText(0, 4), "10 Hz [X]");
+
+    // 10 Hz is every second tick of 50 ms.
+    tick(1);
+    takeSeen();
+    tick(12);
+    const std::vector<eCanFrame> sent = takeSeen();
+    EXPECT_EQ(
+        count(sent,
+              [](const eCanFrame& f) { return f.id == 0x123 && f.dlc == 2 && f.data[0] == 0x11 && f.data[1] == 0x22; }),
+        6u);
+
+    const wxString trace = tempPath("bus.trace");
+    prompter.files.push_back(trace);
+    click(window->FindWindow(wxID_SAVEAS));
+    EXPECT_THAT(readFile(trace), testing::ContainsRegex("Tx +123 +2 +11 22"));
+
+    window->Destroy();
+    processEvents();
+    openWindow(false, false, 1);
+    ASSERT_EQ(transmitList().GetItemCount(), 1);
+    EXPECT_EQ(transmitList().GetItemText(0, 1), "123h");
+    EXPECT_EQ(transmitList().GetItemText(0, 3), "11 22");
+}
+
+TEST_F(TarselWindow, ARemoteFrameGoesOutRemoteAndOfflineNothingIsCountedAsSent)
+{
+    eTSCanFrame remote;
+    remote.id = 0x345;
+    remote.length = 2;
+    remote.rtr = true;
+    remote.cyclic = false;
+    remote.comment = "ask";
+    eTSTransmitList stored{*theSettingsStore, [](const eCanFrame&) { return true; }};
+    stored.add(remote);
+
+    openWindow(false, false, 1);
+    ASSERT_EQ(transmitList().GetItemCount(), 1);
+    EXPECT_EQ(transmitList().GetItemText(0, 3), "RTR");
+    focusWindow(&transmitList());
+    transmitList().SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    takeSeen();
+    pressKey("space");
+    const std::vector<eCanFrame> sent = takeSeen();
+    ASSERT_EQ(count(sent, [](const eCanFrame& f) { return f.id == 0x345; }), 1u);
+    EXPECT_TRUE(std::ranges::find_if(sent, [](const eCanFrame& f) { return f.id == 0x345; })->remote);
+    EXPECT_EQ(transmitList().GetItemText(0, 5), "1");
+    window->Destroy();
+    processEvents();
+
+    mode.emplace(*theCommManager, eTarselOptions{});
+    openWindow(false, true, 0);
+    focusWindow(&transmitList());
+    transmitList().SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    pressKey("space");
+    EXPECT_EQ(transmitList().GetItemText(0, 5), "0") << "nothing was sent";
+    EXPECT_EQ(child<wxListCtrl>(*window, framesListId)->GetItemCount(), 0);
+    const wxString trace = tempPath("offline.trace");
+    prompter.files.push_back(trace);
+    click(window->FindWindow(wxID_SAVEAS));
+    EXPECT_THAT(readFile(trace), testing::Not(HasSubstr("Tx")));
+}
