@@ -1,5 +1,6 @@
 #include "SmallDevice/Device.h"
 
+#include "Common/Prompter.h"
 #include "Common/SettingsStore.h"
 #include "Common/Trace.h"
 
@@ -145,7 +146,7 @@ bool eTSDevice::fetchDescriptorAndVariables(eTSTransport& transport, wxString& m
     return true;
 }
 
-bool eTSDevice::checkDescriptor(wxString& message, bool developer, std::vector<wxString>* developerNotes)
+bool eTSDevice::checkDescriptor(wxString& message)
 {
     std::optional<eTSDescriptor> accepted;
     const eTSDescriptor::eResult result = eTSDescriptor::check(rawDescriptor(), accepted);
@@ -161,9 +162,22 @@ bool eTSDevice::checkDescriptor(wxString& message, bool developer, std::vector<w
     }
     m_descriptor = std::move(accepted);
     setState(gotDescriptor);
-    if (developer && developerNotes)
-        *developerNotes = m_descriptor->featuresAboveDeclaredVersion();
+    if (developerMode)
+        showDeveloperNotes();
     return true;
+}
+
+void eTSDevice::showDeveloperNotes() const
+{
+    const std::vector<wxString> notes = m_descriptor->featuresAboveDeclaredVersion();
+    if (notes.empty())
+        return;
+    wxString text =
+        "Developer notification:\n\n" + wxString::Format("Device '%s' lies about required version %i.%i:", kindName(),
+                                                         m_descriptor->requiredMajor(), m_descriptor->requiredMinor());
+    for (const wxString& note : notes)
+        text += "\n" + note;
+    showMessageBox(text, wxOK | wxICON_INFORMATION);
 }
 
 bool eTSDevice::setDescriptorBytes(eByteSpan descriptor, wxString& message)

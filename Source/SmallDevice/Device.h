@@ -63,9 +63,12 @@ public:
     bool fetchDescriptorAndVariables(eTSTransport& transport, wxString& message);
     bool readVariables(eTSTransport& transport, wxString& message);
     bool writeVariables(eTSTransport& transport, wxString& message);
-    // Checks the descriptor bytes held (from the device or a project file). `developer` adds the feature check,
-    // whose lines go to `developerNotes`.
-    bool checkDescriptor(wxString& message, bool developer = false, std::vector<wxString>* developerNotes = nullptr);
+    // Checks the descriptor bytes held (from the device or a project file). In developer mode a descriptor that
+    // declares a lower version than its features need is shown to the developer; it is accepted all the same.
+    bool checkDescriptor(wxString& message);
+
+    // "-dev": the mode's developer checks.
+    static inline bool developerMode = false;
     // Replaces the descriptor and variables bytes, as a project file holds them. The descriptor is then checked.
     bool setDescriptorBytes(eByteSpan descriptor, wxString& message);
     void setVariablesBytes(eByteSpan variables);
@@ -132,6 +135,7 @@ public:
     void setState(eState state, const wxString& text = {});
 
 private:
+    void showDeveloperNotes() const;
     void store(const eTSVariableEntry& entry, uint32_t value, size_t width);
     void warn(const wxString& text) const;
 

@@ -302,10 +302,7 @@ eTSActivation eTSDeviceSession::activateDevice(int row, bool reread, bool offerF
     {
         if (device->state() != eTSDevice::noFirmware)
         {
-            std::vector<wxString> notices;
-            result.ok = variableRows.build(streamState, channels, *device, notices);
-            for (const wxString& notice : notices)
-                message(notice, wxOK | wxICON_WARNING);
+            result.ok = buildVariableRows(*device);
         }
         else if (offerFirmware && message("The device does not contain a firmware. Please install firmware.",
                                           wxOK | wxCANCEL | wxICON_WARNING) == wxOK)
@@ -338,6 +335,20 @@ bool eTSDeviceSession::mountDeviceFile(const wxString& path, wxString& error)
     wxString activationError;
     activateDevice(row, false, false, activationError);
     return true;
+}
+
+bool eTSDeviceSession::buildVariableRows(eTSDevice& device)
+{
+    std::vector<wxString> notices;
+    const bool ok = variableRows.build(streamState, channels, device, notices);
+    for (const wxString& notice : notices)
+    {
+        if (notice == eTSChannelList::arraysNotSupported)
+            message(notice, wxOK);
+        else
+            debugWarning(notice);
+    }
+    return ok;
 }
 
 void eTSDeviceSession::sendVariables(eTSDevice& device)
@@ -588,7 +599,7 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
     const int required = raw.size() > versionMinorAt ? raw[versionMajorAt] * 256 + raw[versionMinorAt] : 0;
     if (required > clientVersion)
         message(newerClientText(required >> 8, required & 0xFF), wxOK | wxICON_INFORMATION);
-    else if (device.checkDescriptor(error, developer))
+    else if (device.checkDescriptor(error))
     {
         if (!device.descriptor()->isBootloader())
         {

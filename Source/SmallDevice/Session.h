@@ -95,6 +95,9 @@ public:
     // active row. A mounted device is never live: nothing goes to the bus for it. False with the reader's text in
     // `error`; the rows then stay as they were.
     bool mountDeviceFile(const wxString& path, wxString& error);
+    // The rows of the device's variables from scratch; what the window cannot show is told as a warning. False when
+    // the device is not ready.
+    bool buildVariableRows(eTSDevice& device);
     // After an edit or a load: the rows follow the device, and a live device gets its variables.
     void sendVariables(eTSDevice& device);
     // The user changed variable row `index`.
@@ -156,7 +159,6 @@ public:
     bool offline = false;
     int bitRateIndex = 0;
     bool tickBusy = false;
-    bool developer = false;
     eTSFileServer server = deviceFileServer(); // Where the devices' firmware and manuals are.
 
 private:

@@ -11,6 +11,7 @@
 #include "Common/SettingsStore.h"
 #include "Core/Communication.h"
 #include "Platform/Folders.h"
+#include "SmallDevices/LoopbackDownloads.h"
 #include "SmallDevices/SmallDeviceBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
@@ -47,11 +48,12 @@ constexpr int toolsId = 25231;
 constexpr uint32_t markerId = 0x7AA;
 
 // A meter: a level in tenths of a percent, the id it streams on, a value shown only above a level of 10.0, and a
-// temperature in its stream.
+// temperature in its stream. It can be upgraded.
 eSimDescriptorBuilder meterDescriptor()
 {
     eSimDescriptorBuilder b;
-    b.section("Setup")
+    b.addFlags(upgradeSupportedFlag)
+        .section("Setup")
         .variable({.text = "Level\n%", .offset = 0, .type = u8Type, .detail = 1, .divider = 10})
         .variable({.text = "Stream id",
                    .offset = 2,
@@ -601,4 +603,116 @@ TEST_F(TarselWindow, ARemoteFrameGoesOutRemoteAndOfflineNothingIsCountedAsSent)
     prompter.files.push_back(trace);
     click(window->FindWindow(wxID_SAVEAS));
     EXPECT_THAT(readFile(trace), testing::Not(HasSubstr("Tx")));
+}
+
+TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
+{
+    openWindow(false, false, 1);
+    wxListCtrl& list = devices();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+    {
+        if (column == 4)
+        {
+            EXPECT_EQ(list.GetColumnWidth(column), 1) << "the bootloader column stays hidden";
+            continue;
+        }
+        wxListItem heading;
+        heading.SetMask(wxLIST_MASK_TEXT);
+        list.GetColumn(column, heading);
+        EXPECT_GT(list.GetColumnWidth(column), list.GetTextExtent(heading.GetText()).x) << heading.GetText();
+        for (long row = 0; row < list.GetItemCount(); ++row)
+        {
+            const wxString text = list.GetItemText(row, column);
+            EXPECT_GT(list.GetColumnWidth(column), list.GetTextExtent(text).x + (column == 0 ? 16 : 0)) << text;
+        }
+    }
+    EXPECT_EQ(list.GetItemText(1, 0), "keypad 4x2 RGB");
+    EXPECT_EQ(list.GetItemText(1, 3), "FW V1.3");
+}
+
+TEST_F(TarselWindow, WhatTheGridCannotShowIsAWarningAndADeveloperSeesUnderstatedVersions)
+{
+    const eSimDescriptorBuilder understated = meterDescriptor().requiredVersion(1, 2).variable(
+        {.text = "Spare", .offset = 5, .type = u8Type, .semantic = 0x01});
+    meter()->descriptor = understated.build();
+    meter()->variables = simDefaultVariables(understated);
+    mode.emplace(*theCommManager, parseTarselWords({"-dev"}));
+    openWindow(false, false, 1);
+    eTSDevice::developerMode = false;
+    ASSERT_GE(prompter.boxes.size(), 2u);
+    EXPECT_EQ(prompter.boxes[0].text, "Developer notification:\n\nDevice 'Meter' lies about required version 1.2:\n"
+                                      "  - Tools requires Tarsel version 1.8 or later.");
+    EXPECT_EQ(prompter.boxes[0].caption, "");
+    EXPECT_EQ(prompter.boxes[1].text, "Index 1 not supported for semantic 0.");
+    EXPECT_EQ(prompter.boxes[1].caption, "WARNING");
+    EXPECT_FALSE(grid().GetPropertyByLabel("Spare"));
+    EXPECT_TRUE(grid().GetPropertyByLabel("Level"));
+}
+
+namespace
+{
+// Upgrades of the meter from the window: its new firmware on the loopback file server, or in a file.
+class TarselWindowUpgrade : public TarselWindow, protected eLoopbackDownloads
+{
+protected:
+    void SetUp() override
+    {
+        TarselWindow::SetUp();
+        meter()->clockMs = nullptr; // New firmware starts at once.
+        const eSimDescriptorBuilder next = meterDescriptor();
+        // The short serial 1234-5678 carries the type code 0x34.
+        const std::vector<uint8_t> file =
+            simFirmwareFile(simFirmwarePayload(130, next.build(), simDefaultVariables(next), 1000), 130, 0x34);
+        firmware.assign(file.begin(), file.end());
+        server.serve("/Meter/", listingPage({{"Meter_13.0.bin", "2024-01-02 10:00"}}));
+        server.serve("/Meter/Meter_13.0.bin", firmware);
+        theSettingsStore->write(fileServerAddressKey, server.address());
+    }
+
+    // Runs "&Upgrade" with `use` on its wizard.
+    void upgrade(const std::function<void(wxDialog&)>& use)
+    {
+        withModalDialog([&] { click(window->FindWindow(upgradeId)); }, use);
+    }
+
+    static void forward(wxDialog& wizard) { click(wizard.FindWindow(wxID_FORWARD)); }
+
+    std::string firmware;
+};
+} // namespace
+
+TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)
+{
+    openWindow(false, false, 1);
+    ASSERT_TRUE(window->FindWindow(upgradeId)->IsEnabled());
+    meter()->refusePages = 1;
+    upgrade([&](wxDialog& wizard) {
+        forward(wizard);
+        auto* files = findWindows<wxListCtrl>(&wizard).at(0);
+        ASSERT_EQ(files->GetItemCount(), 1);
+        files->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        forward(wizard);
+        forward(wizard);
+    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Failed to upgrade the device.\n(The device has rejected the upgrade.)"));
+    EXPECT_EQ(devices().GetItemText(0, 6), "Upgrade failed");
+    EXPECT_EQ(grid().GetRoot()->GetChildCount(), 0u) << "nothing edits the bootloader's descriptor";
+    EXPECT_EQ(channels().GetItemCount(), 0);
+    ASSERT_TRUE(window->FindWindow(upgradeId)->IsEnabled()) << "the user can try again";
+
+    const wxString local = writeFile("Meter_13.0.bin", firmware);
+    upgrade([&](wxDialog& wizard) {
+        click(radioLabelled(wizard, "Select file from local computer"));
+        prompter.files.push_back(local);
+        forward(wizard);
+        forward(wizard);
+    });
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
+    EXPECT_EQ(devices().GetItemText(0, 3), "FW 13.0");
+    EXPECT_TRUE(meter()->versionBytes[3] == 130);
+    EXPECT_TRUE(grid().GetPropertyByLabel("Level"));
+    typeIntoRow("Level", "25.5");
+    EXPECT_EQ(meter()->variables[0], 255);
 }

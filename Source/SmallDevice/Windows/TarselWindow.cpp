@@ -80,6 +80,28 @@ void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, 
         list->InsertColumn(index++, heading, align, width == 1 ? 1 : width);
 }
 
+// The room that the list's cells and headings take beside their text, in pixels: the margins on both sides, and in a
+// heading the sort mark's place too.
+constexpr int cellMargins = 12;
+constexpr int headingMargins = 24;
+constexpr int imageRoom = 20; // The active-row mark before the first column's text.
+
+// Widens the column so that its heading and each text are shown whole; it is never made narrower than `least`, the
+// width it was designed with, which fonts larger than the designer's outgrow.
+void fitColumn(wxListCtrl* list, int column, int least, const std::vector<wxString>& texts, int extra = 0)
+{
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(column, heading);
+    int width = least;
+    if (!heading.GetText().empty())
+        width = std::max(width, list->GetTextExtent(heading.GetText()).x + headingMargins);
+    for (const wxString& text : texts)
+        width = std::max(width, list->GetTextExtent(text).x + cellMargins + extra);
+    if (list->GetColumnWidth(column) != width)
+        list->SetColumnWidth(column, width);
+}
+
 class eChannelListCtrl : public wxListCtrl
 {
 public:
@@ -125,6 +147,13 @@ eTSHistogramListCtrl::eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, cons
                       {"Freq", 64, wxLIST_FORMAT_RIGHT},
                       {"Count", 55, wxLIST_FORMAT_LEFT},
                       {transmit ? "Comment" : "Tx", 77, wxLIST_FORMAT_LEFT}});
+    // The widest texts that each column can show.
+    fitColumn(this, 1, 70, {"1FFFFFFFh"});
+    fitColumn(this, 2, 34, {"8"});
+    fitColumn(this, 3, 150, {"DD DD DD DD  DD DD DD DD"});
+    fitColumn(this, 4, 64, {"> 1000 Hz", "1000.0 Hz", "20 Hz [X]", "Manual"});
+    fitColumn(this, 5, 55, {"999999"});
+    fitColumn(this, 6, 77, {"Tx"});
 }
 
 void eTSHistogramListCtrl::refreshRows()
@@ -164,7 +193,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
       m_session(mode.port(), m_adapter, systemSmallDeviceClock(), *theSettingsStore, steadyMicroseconds),
       _versionText(versionText)
 {
-    m_session.developer = mode.options().developer;
+    eTSDevice::developerMode = mode.options().developer;
     m_session.chooseFirmware = [this](const eTSDevice& device) {
         const bool packaged =
             device.descriptor() && (device.descriptor()->architecture() & packagedArchitectureBit) != 0;
@@ -399,6 +428,22 @@ void eTarselWindow::setDeviceRowTexts(size_t row)
     _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
 }
 
+void eTarselWindow::fitDeviceColumns()
+{
+    // The designed widths; the bootloader column keeps its single pixel.
+    constexpr std::array<int, 7> designed{112, 36, 97, 62, 1, 100, 258};
+    constexpr int bootloaderColumn = 4;
+    for (int column = 0; column < static_cast<int>(designed.size()); ++column)
+    {
+        if (column == bootloaderColumn)
+            continue;
+        std::vector<wxString> texts;
+        for (long row = 0; row < _listCtrlDevices->GetItemCount(); ++row)
+            texts.push_back(_listCtrlDevices->GetItemText(row, column));
+        fitColumn(_listCtrlDevices, column, designed[static_cast<size_t>(column)], texts, column == 0 ? imageRoom : 0);
+    }
+}
+
 void eTarselWindow::fillDeviceList()
 {
     _propertyGrid->clear();
@@ -433,6 +478,7 @@ void eTarselWindow::applyActivation(const eTSActivation& activation)
     _buttonSetComment->Enable(small);
     _buttonUpgrade->Enable(activation.ok && activation.canUpgrade);
     _buttonTools->Enable(activation.ok && activation.hasTools);
+    fitDeviceColumns();
     enableProjectTools(activation.ok && activation.ready, activation.smallDevice);
     buildVariablesGrid();
     refreshChannels();
@@ -550,6 +596,7 @@ void eTarselWindow::onPropertyChanged(ePropertyItem* item)
         _listCtrlDevices->SetItem(m_session.selectedDevice, 6,
                                   m_session.currentDevice() ? m_session.currentDevice()->statusText()
                                                             : m_session.currentKeypad()->spareText);
+    fitDeviceColumns();
     syncGrid();
     if (bank)
         refreshChannels();
@@ -626,6 +673,7 @@ void eTarselWindow::onSetComment(wxCommandEvent&)
         return;
     }
     _listCtrlDevices->SetItem(m_session.selectedDevice, 5, device->comment());
+    fitDeviceColumns();
     updateTitles();
 }
 
@@ -786,8 +834,7 @@ void eTarselWindow::onLoadProject(wxCommandEvent&)
             return;
     }
     device->copyVariablesFrom(loaded);
-    std::vector<wxString> notices;
-    m_session.variableRows.build(m_session.streamState, m_session.channels, *device, notices);
+    m_session.buildVariableRows(*device);
     m_session.sendVariables(*device);
     buildVariablesGrid();
     refreshChannels();
@@ -818,8 +865,7 @@ void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
     if (eTSDevice* device = m_session.currentDevice(); device && device->isReady())
     {
         device->resetToDefaults();
-        std::vector<wxString> notices;
-        m_session.variableRows.build(m_session.streamState, m_session.channels, *device, notices);
+        m_session.buildVariableRows(*device);
         m_session.sendVariables(*device);
         buildVariablesGrid();
         refreshChannels();
@@ -832,6 +878,7 @@ void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
         m_session.variableRows.showKeypad(m_session.streamState, keypad->nodeNumber);
         keypad->spareText = keypadIdsText(keypad->nodeNumber);
         _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
+        fitDeviceColumns();
         buildVariablesGrid();
     }
 }

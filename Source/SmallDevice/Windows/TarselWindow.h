@@ -65,6 +65,7 @@ public:
 private:
     void buildControls();
     void fillDeviceList();
+    void fitDeviceColumns();
     void setDeviceRowTexts(size_t row);
     void applyActivation(const eTSActivation& activation);
     void buildVariablesGrid();
