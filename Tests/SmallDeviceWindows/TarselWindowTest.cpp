@@ -25,6 +25,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include <cstring>
 #include <deque>
@@ -517,6 +518,13 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
 TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurvivesARestart)
 {
     openWindow(false, false, 1);
+    wxToolBar* tools = nullptr;
+    for (wxToolBar* bar : findWindows<wxToolBar>(window))
+        if (bar->FindById(wxID_ADD))
+            tools = bar;
+    ASSERT_TRUE(tools);
+    for (const int id : {int{wxID_EDIT}, int{wxID_DELETE}, 25145, 25146})
+        EXPECT_FALSE(tools->GetToolEnabled(id)) << "nothing is selected, tool " << id;
     withModalDialog(
         [&] {
             focusWindow(&transmitList());

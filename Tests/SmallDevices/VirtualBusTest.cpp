@@ -127,6 +127,8 @@ TEST_F(SmallDevicesOnTheBus, StreamTheirValuesAndMoveToTheBitRateTheyAreTold)
     std::optional<eCanFrame> streamed;
     for (int tries = 0; tries < 50 && !streamed; ++tries)
     {
+        // The simulator's clock stands still: each step makes the devices stream once more.
+        simulator->advanceClock(100);
         uint16_t errors = 0;
         streamed = port.read(100, errors);
     }

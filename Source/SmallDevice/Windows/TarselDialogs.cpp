@@ -237,9 +237,10 @@ void eTSFrameToTransmitDialog::OnChildFocus(wxChildFocusEvent& event)
     // A single digit typed into a field reads as two once the focus has moved on.
     for (size_t i = 0; i < m_data.size(); ++i)
         m_data[i]->ChangeValue(wxString::Format("%02X", m_frame.data[i]));
+    // After the click that focused it has placed the cursor, so that the digits typed replace the byte.
     for (wxTextCtrl* field : m_data)
         if (event.GetWindow() == field)
-            field->SelectAll();
+            CallAfter([field] { field->SelectAll(); });
 }
 
 void eTSFrameToTransmitDialog::updateDataFields()

@@ -695,6 +695,8 @@ void eTarselWindow::onUpgrade(wxCommandEvent&)
     const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
     if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady() && !inBootloader))
         return;
+    debugTrace("Upgrading: %i / %i\n", 1, 1);
+    const uint64_t start = getPerfCounter();
     m_session.port.setAcceptanceRange(replyHeaderId, replyDataId);
     wxString error;
     m_session.unfinalizePending = m_session.transport.setDevice(device->record(), error);
@@ -714,6 +716,7 @@ void eTarselWindow::onUpgrade(wxCommandEvent&)
             showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
     }
     m_session.port.setAcceptanceRange(0, eTSDeviceSession::allIds);
+    debugTrace("upgrade took: %.2f s\n", getElapsedSeconds(start));
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
@@ -775,7 +778,9 @@ void eTarselWindow::onTool(wxCommandEvent& event)
 void eTarselWindow::onSetBitRate(wxCommandEvent&)
 {
     const wxString warning = m_session.fixedBitRateWarning();
-    if (!warning.empty() && showMessageBox(warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING) != wxOK)
+    if (!warning.empty() &&
+        thePrompter->showMessage(
+            {warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, {}, {"Change anyway"}}) != wxOK)
         return;
     eTSChangeSpeedDialog dialog(this, m_session.rowCount() > 0, m_session.keypads.hasThreeColourKeypad(),
                                 m_session.bitRateIndex, m_session.countFixedBitRateDevices() > 0);
@@ -970,7 +975,7 @@ void eTarselWindow::updateTransmitTools()
     const bool running = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && f.running(); });
     const bool idle = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && !f.running(); });
     const std::array<bool, 4> states{selected == 1, selected > 0, running, idle};
-    if (states == m_transmitToolStates)
+    if (m_transmitToolStates == states)
         return;
     m_transmitToolStates = states;
     _toolBarTransmit->EnableTool(wxID_EDIT, states[0]);

@@ -129,7 +129,7 @@ private:
     std::vector<eTSToolRecord> _tools;
     eTarselTimer* _timer = nullptr;
     wxToolBar *_toolBarTransmit = nullptr, *_toolBarProject = nullptr;
-    std::array<bool, 4> m_transmitToolStates{};
+    std::optional<std::array<bool, 4>> m_transmitToolStates; // As last shown; none before the first update.
 };
 
 // The mode's start-up dialog, window and end; returns the exit code.
