@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace
 {
@@ -131,7 +133,10 @@ TEST_F(GeneratedText, TextIsWrittenAsItStandsAndAFailedWriteIsReported)
         file.write(wxString('x', 100000));
         EXPECT_FALSE(file.close());
     }
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Cannot write file 'big.h': it is incomplete"));
+    EXPECT_THAT(
+        prompter.takeMessages(),
+        ElementsAre(AllOf(HasSubstr("Cannot write file '" + tempPath("big.h").utf8_string()), HasSubstr("is kept"))));
+    EXPECT_FALSE(wxFileExists(tempPath("big.h")));
 
     eGeneratedFile missing(tempPath("nowhere"), "missing.h");
     EXPECT_FALSE(missing.isOpen());

@@ -94,7 +94,8 @@ TEST_F(Headers, TheLogStructureHeaderReportsItsSuccessOnlyWhenWritten)
     delete wxLog::SetActiveTarget(previous);
     ASSERT_EQ(statusLines.size(), 1U);
     EXPECT_TRUE(statusLines[0].EndsWith("File 'logStructure.h' created sucessfully !")) << statusLines[0];
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Cannot write file 'logStructure.h': it is incomplete"));
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(HasSubstr("Cannot write file '" + tempPath("logStructure.h").utf8_string() + "'")));
 }
 
 TEST_F(Headers, TheVariablesHeaderLaysOutStructsAsTheClientDoes)

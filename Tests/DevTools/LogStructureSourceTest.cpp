@@ -49,14 +49,17 @@ TEST_F(LogStructureSource, AnEmptyLogMapGivesAnEmptyArray)
     EXPECT_EQ(readFile(tempPath("logStructure.cpp")), std::string(head) + "};\n\n");
 }
 
-TEST_F(LogStructureSource, AFailedWriteIsReportedAndNotCalledASuccess)
+TEST_F(LogStructureSource, AFailedWriteIsReportedNotCalledASuccessAndKeepsTheOldFile)
 {
     wxLogNull quiet;
+    const wxString path = writeFile("logStructure.cpp", "// the sources of yesterday\n");
     {
         const eFullDisk full{1000};
         eProjectCodeGenerator().create_logStructure_cpp(tempPath(""));
     }
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Cannot write file 'logStructure.cpp': it is incomplete"));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Cannot write file '" + path.utf8_string() +
+                                                     "': the disk may be full. The file that was there is kept."));
+    EXPECT_EQ(readFile(path), "// the sources of yesterday\n");
 
     eProjectCodeGenerator().create_logStructure_cpp(tempPath("missing"));
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("Cannot open file 'logStructure.cpp' for writing"));

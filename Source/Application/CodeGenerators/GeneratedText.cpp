@@ -1,5 +1,7 @@
 #include "Application/CodeGenerators/GeneratedText.h"
 
+#include "Common/Files.h"
+#include "Common/Text.h"
 #include "Common/Trace.h"
 
 #include <wx/filename.h>
@@ -106,12 +108,15 @@ wxString charArrayLiteral(const wxString& text, int length)
     return result + "}";
 }
 
-eGeneratedFile::eGeneratedFile(const wxString& folder, const wxString& name) : m_name(name)
+eGeneratedFile::eGeneratedFile(const wxString& folder, const wxString& name)
+    : m_name(name), m_path(wxFileName(folder, name).GetFullPath())
 {
-    const wxString path = wxFileName(folder, name).GetFullPath();
-    m_file = std::fopen(path.fn_str(), "w");
-    if (!m_file)
+    m_file = std::make_unique<eSafeFile>(m_path);
+    if (!isOpen())
+    {
+        m_file.reset();
         debugWarning("Cannot open file '%s' for writing", name);
+    }
 }
 
 eGeneratedFile::~eGeneratedFile()
@@ -120,25 +125,26 @@ eGeneratedFile::~eGeneratedFile()
         close();
 }
 
+bool eGeneratedFile::isOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+
 void eGeneratedFile::write(const wxString& text)
 {
-    if (!m_file || text.empty())
-        return;
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    if (std::fwrite(bytes.data(), 1, bytes.length(), m_file) != bytes.length())
-        m_failed = true;
+    if (m_file && !text.empty())
+        m_file->write(toUtf8(text));
 }
 
 bool eGeneratedFile::close()
 {
     if (!m_file)
         return false;
-    if (std::fclose(m_file) != 0)
-        m_failed = true;
-    m_file = nullptr;
-    if (m_failed)
-        debugWarning("Cannot write file '%s': it is incomplete", m_name);
-    return !m_failed;
+    const bool written = m_file->commit();
+    m_file.reset();
+    if (!written)
+        debugWarning("Cannot write file '%s': the disk may be full. The file that was there is kept.", m_path);
+    return written;
 }
 
 void eAccessorLines::flush(eGeneratedFile& file)

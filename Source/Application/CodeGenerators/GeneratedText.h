@@ -4,8 +4,10 @@
 
 #include <wx/string.h>
 
-#include <cstdio>
+#include <memory>
 #include <vector>
+
+class eSafeFile;
 
 wxString prefixedCamelCase(const wxString& prefix, const wxString& text); // ("get", "engine_rpm") -> getEngineRpm
 wxString capitalizeFirst(const wxString& text);
@@ -15,8 +17,9 @@ wxString fixedPointText(float value);                // "    1.000"
 wxString fourByteInitializer(uint32_t value);        // {0x34,0x12,0x00,0x00}
 wxString charArrayLiteral(const wxString& text, int length);
 
-// A generated file, replaced whole when it opens. Text goes in as it stands and comes out as UTF-8; it is never
-// taken as a format. A failed write or close is remembered, and reported by close().
+// A generated file, written beside the old one and put in its place whole by close(), so that a full disk or a crash
+// leaves the old file as it was. Text goes in as it stands and comes out as UTF-8; it is never taken as a format. A
+// failed write is remembered, and reported by close().
 class eGeneratedFile
 {
 public:
@@ -25,15 +28,15 @@ public:
     eGeneratedFile(const eGeneratedFile&) = delete;
     eGeneratedFile& operator=(const eGeneratedFile&) = delete;
 
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const;
     void write(const wxString& text);
     // False, with a warning that names the file, when any write or the close failed.
     bool close();
 
 private:
     wxString m_name;
-    std::FILE* m_file = nullptr;
-    bool m_failed = false;
+    wxString m_path;
+    std::unique_ptr<eSafeFile> m_file;
 };
 
 // The getter and setter lines of one generated structure, written after its last field.
