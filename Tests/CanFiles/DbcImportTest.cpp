@@ -8,6 +8,7 @@
 #include "Model/Image/ChannelReference.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogStore.h"
+#include "Protocol/LinkFrames.h"
 #include "Simulator/UnitCanBus.h"
 #include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
@@ -380,5 +381,67 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
             for (size_t k = 0; k < canx.size(); ++k)
                 EXPECT_NEAR(canx[k], dbc[k], 1e-5 * std::max(1.0, std::abs(dbc[k]))) << frame << " " << k;
         }
+    }
+}
+
+namespace
+{
+// Twenty messages of four signals: an import that goes to the unit in several packets.
+std::string manyMessages(int firstId)
+{
+    std::string text;
+    for (int message = 0; message < 20; ++message)
+    {
+        text += "BO_ " + std::to_string(firstId + message) + " Msg" + std::to_string(message) + ": 8 ECU\n";
+        for (int signal = 0; signal < 4; ++signal)
+            text += " SG_ S" + std::to_string(signal) + " : " + std::to_string(signal * 16) +
+                    "|16@1+ (0.1,-5) [0|0] \"V\" X\n";
+    }
+    return text;
+}
+}
+
+// The line goes dead after the first packets of an import. The project keeps the frames and the user learns that the
+// unit is gone; at the next connection the user is asked, and afterwards unit and screen hold the same.
+TEST_F(DbcImportOnTheUnit, ALinkThatDiesInTheMiddleIsToldAndTheNextConnectionMakesUnitAndScreenAgree)
+{
+    for (const bool keepsOurs : {true, false})
+    {
+        SCOPED_TRACE(keepsOurs ? "the user keeps the project" : "the user takes the unit's");
+        const int framesBefore = theAdapterRegistry->receiveFrames().count();
+        const eBytes imageBefore(theUberBuffer->image().begin(), theUberBuffer->image().end());
+        eDbcImport import{readDbc(manyMessages(keepsOurs ? 0x200 : 0x300))};
+        for (eDbcRow& row : import.rows())
+            row.checked = true;
+        bus()->addFault({eFrameFault::eKind::Drop,
+                         [spared = 40](const eCanFrame& frame) mutable {
+                             return (frame.id == canId::request || frame.id == canId::requestRest) && --spared < 0;
+                         },
+                         INT_MAX});
+        prompter.messages.clear();
+        const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+        ASSERT_TRUE(outcome.applied) << testing::PrintToString(outcome.messages);
+        EXPECT_EQ(theAdapterRegistry->receiveFrames().count(), framesBefore + 20);
+        const bool toldByTheImport = !outcome.messages.empty();
+        const bool toldByTheStatus = !theCommManager->isConnected() &&
+                                     theCommManager->getStatus(eStatusField::Connection).level == eStatusLevel::Bad;
+        EXPECT_TRUE(toldByTheImport || toldByTheStatus) << "the user was not told that the unit did not take it";
+        const eBytes imported(theUberBuffer->image().begin(), theUberBuffer->image().end());
+        ASSERT_FALSE(deviceHoldsImage());
+
+        bus()->clearFaults();
+        prompter.choices = {keepsOurs};
+        prompter.answers = {wxYES};
+        // The next tick of the timer finds the unit gone; the unit is connected again as the user plugs it back.
+        theCommManager->tick();
+        ASSERT_FALSE(theCommManager->isConnected()) << "the dead link went unnoticed";
+        ASSERT_TRUE(connectClient());
+        EXPECT_TRUE(prompter.choices.empty()) << "the user was not asked which to keep";
+        EXPECT_TRUE(deviceHoldsImage());
+        const eBytes now(theUberBuffer->image().begin(), theUberBuffer->image().end());
+        if (keepsOurs)
+            EXPECT_EQ(now, imported);
+        else
+            EXPECT_EQ(now, imageBefore) << "the unit took part of the import";
     }
 }
