@@ -304,6 +304,61 @@ TEST_F(SessionUpgrade, AFailedUpgradeLeavesNothingEditingTheOldModelAndCanBeRepe
     EXPECT_FALSE(session.variableRows.rows().empty());
 }
 
+// The line dies at some point of an upgrade. The user is told, and once the line is back the device gets the new
+// firmware as the window offers it: a device left in its bootloader when its row is chosen, one that still runs its
+// old firmware by another upgrade.
+TEST_F(SessionUpgrade, ALinkThatDiesIsToldAndTheDeviceIsUpgradedWhenItIsBack)
+{
+    const struct
+    {
+        const char* when;
+        std::function<bool(const eSimSmallDevice&)> dead;
+    } cuts[] = {
+        {"as the upgrade starts", [](const eSimSmallDevice&) { return true; }},
+        {"as the bootloader starts", [](const eSimSmallDevice& d) { return d.inBootloader; }},
+        {"after three pages", [](const eSimSmallDevice& d) { return d.pagesTaken >= 3; }},
+        {"after the last page", [](const eSimSmallDevice& d) { return d.pagesTaken > 3 && !d.inBootloader; }},
+    };
+    session.chooseFirmware = [this](const eTSDevice&) { return firmware(); };
+    // By the time the line is back the bootloader has long started, and answers the first selection.
+    sim.unansweredSelections = 0;
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.when);
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_EQ(session.devices.size(), 1u);
+        sim.pagesTaken = 0;
+        eTSDevice& device = *session.devices[0];
+        ASSERT_TRUE(device.isReady());
+        wxString error;
+        bus.lineIsDead = [this, &cut] { return cut.dead(sim); };
+        EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+        EXPECT_FALSE(error.empty()) << "the user was not told";
+        EXPECT_TRUE(session.variableRows.rows().empty() || device.isReady());
+
+        bus.lineIsDead = nullptr;
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_EQ(session.devices.size(), 1u);
+        eTSDevice& found = *session.devices[0];
+        error.clear();
+        if (found.state() == eTSDevice::noFirmware)
+        {
+            prompter.answers = {wxOK};
+            EXPECT_TRUE(session.activateDevice(0, true, true, error).ok) << error;
+            EXPECT_THAT(prompter.takeMessages(),
+                        ElementsAre("The device does not contain a firmware. Please install firmware."));
+        }
+        else if (found.versionText() != "FW 1.3")
+        {
+            EXPECT_TRUE(session.upgradeDevice(found, 0, true, firmware(), error)) << error;
+        }
+        ASSERT_NE(session.currentDevice(), nullptr);
+        EXPECT_EQ(session.currentDevice()->versionText(), "FW 1.3");
+        EXPECT_TRUE(session.currentDevice()->isReady());
+        EXPECT_FALSE(session.variableRows.rows().empty());
+    }
+}
+
 TEST_F(Session, OpensOnlyAWebPageAsTheManual)
 {
     ASSERT_TRUE(session.build(false, false, 1));

@@ -8,6 +8,7 @@
 #include "Simulator/SmallDeviceUnit.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class eCountingClock final : public eISmallDeviceClock
@@ -34,6 +35,8 @@ public:
         if (refuseWrites)
             return false;
         written.push_back(frame);
+        if (lineIsDead && lineIsDead())
+            return true;
         for (auto& device : devices)
             for (const eCanFrame& reply : device->receive(frame))
                 m_pending.push_back(reply);
@@ -70,6 +73,8 @@ public:
     std::vector<eBusNode*> nodes; // Others, such as keypads.
     std::vector<eCanFrame> written;
     bool refuseWrites = false;
+    // While it says so, frames leave the adapter and reach nobody.
+    std::function<bool()> lineIsDead;
     uint16_t errorBits = 0;
     int bitRate = 1;
     int timeouts = 0;
