@@ -91,6 +91,8 @@ void eHelpDatabase::loadEnumDocuments()
     {
         if (std::optional<eBytes> bytes = tryReadFile(scope->helpFile); bytes && !bytes->empty())
             m_readDocuments.insert_or_assign(scope->helpFile, std::move(*bytes));
+        else if (bytes)
+            debugTrace("WARNING: the help document %s is empty; its items keep the texts they had.\n", scope->helpFile);
     }
 }
 
@@ -99,6 +101,7 @@ void eHelpDatabase::eEnumDocument::read(const wxString& path)
     std::optional<eBytes> bytes = tryReadFile(path);
     if (!bytes || bytes->empty())
         return;
+    this->path = path;
     std::erase(readings, *bytes);
     readings.push_back(std::move(*bytes));
 }
@@ -115,6 +118,7 @@ const std::map<wxString, wxXmlNode*>& eHelpDatabase::eEnumDocument::enums()
             document = std::move(parsed);
             break;
         }
+        debugTrace("WARNING: a reading of the help document %s does not parse; an earlier reading is kept.\n", path);
     }
     readings.clear();
     return entries;
@@ -130,7 +134,10 @@ void eHelpDatabase::parseReadDocument(const wxString& path)
     // A document that does not parse leaves its items' texts as they are.
     const std::unique_ptr<wxXmlDocument> document = parseHelpDocument(bytes);
     if (!document)
+    {
+        debugTrace("WARNING: the help document %s does not parse; its items keep the texts they had.\n", path);
         return;
+    }
     const std::map<wxString, wxXmlNode*> entries = indexHelpEntries(document->GetRoot());
     for (const auto& scope : theProjectStructure->root.children)
     {

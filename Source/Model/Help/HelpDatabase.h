@@ -161,6 +161,7 @@ private:
         std::unique_ptr<wxXmlDocument> document;
         std::map<wxString, wxXmlNode*> entries; // Of the document, by id.
         std::vector<eBytes> readings;           // Distinct contents read since the last parse, the newest last.
+        wxString path;                          // Where they were read, for the trace.
 
         void read(const wxString& path);
         const std::map<wxString, wxXmlNode*>& enums();

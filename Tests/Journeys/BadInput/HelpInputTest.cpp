@@ -1,9 +1,12 @@
 // Damaged help content documents, and damaged help markup from the editor, a page's file or a change log.
 #include "Common/Files.h"
 #include "Common/HelpMarkup.h"
+#include "Common/Trace.h"
 #include "Common/Xml.h"
 #include "Driver.h"
+#include "Model/Description/ProjectStructure.h"
 #include "Model/Help/HelpDatabase.h"
+#include "Model/ModelEvents.h"
 #include "Model/ModelObjects.h"
 #include "Platform/Folders.h"
 #include "Samples.h"
@@ -137,5 +140,88 @@ TEST_F(BadHelpDocumentInput, ContentDocuments)
         return true;
     };
     feedBadInput(prompter, {100, read, [] { return std::string{}; }});
+}
+
+// A damaged document among the shipped ones, read as a description load reads them and parsed as the help pane and
+// the tree ask for the items' texts. One that does not parse leaves the texts that its items had, and says so in the
+// trace.
+class BadHelpLoadInput : public BadHelpDocumentInput
+{
+protected:
+    BadHelpLoadInput() { openTraceFile(tracePath); }
+    ~BadHelpLoadInput() override { openTraceFile(); }
+
+    std::string traced()
+    {
+        const std::string text = eSandbox::readFile(tracePath);
+        return text.substr(std::exchange(m_traced, text.size()));
+    }
+
+    static void collectTexts(const ePItem& item, std::string& texts)
+    {
+        texts += item.helpText().utf8_string();
+        texts += '\n';
+        for (const auto& child : item.children)
+            collectTexts(*child, texts);
+    }
+
+    // What the tree and the pane show of every item.
+    static std::string shownTexts()
+    {
+        std::string texts;
+        collectTexts(theProjectStructure->root, texts);
+        return texts;
+    }
+
+    const wxString tracePath = tempPath("trace.txt");
+    size_t m_traced = 0;
+};
+
+TEST_F(BadHelpLoadInput, ContentDocumentsThroughTheDescriptionLoad)
+{
+    const wxString smallDocuments[] = {"overrun.xml", "cranking.xml", "communication.xml", "ecu.xml"};
+    struct eSample
+    {
+        wxString path;
+        std::string text;
+        std::vector<const ePItem*> items; // Of a scope document.
+    };
+    std::vector<eSample> samples;
+    for (const char* name : {"channelEnum.xml", "variableEnum.xml"})
+        samples.push_back({joinPath(theHelpDatabase->contentFolder(), name), readFile(joinPath(shippedContent, name))});
+    for (const auto& scope : theProjectStructure->root.children)
+    {
+        // The smaller ones: each load reads and parses every document there is.
+        const wxString name = wxFileName{scope->helpFile}.GetFullName();
+        const wxString shipped = joinPath(shippedContent, name);
+        if (!std::ranges::count(smallDocuments, name) || std::ranges::count(samples, scope->helpFile, &eSample::path))
+            continue;
+        eSample& sample = samples.emplace_back(eSample{scope->helpFile, readFile(shipped), {}});
+        writeInput(sample.path, asBytes(sample.text));
+        for (const auto& child : scope->children)
+            sample.items.push_back(child.get());
+    }
+    ASSERT_EQ(samples.size(), 2 + std::size(smallDocuments));
+    theModelEvents->helpWanted.emit();
+    ASSERT_THAT(shownTexts(), testing::HasSubstr("cranking"));
+    traced();
+
+    eSample* chosen = nullptr;
+    const auto read = [&](eMutator& mutator) {
+        eSample& sample = mutator.pick(samples);
+        chosen = &sample;
+        const eBytes input = mutator.mutateXml(sample.text);
+        writeInput(sample.path, input);
+        theModelEvents->helpWanted.emit();
+        const bool parses = parseHelpDocument(input) != nullptr;
+        shownTexts();
+        return parses;
+    };
+    // A page of the scope, as the pane shows it: now and then, as the sanitizers make it slow.
+    const auto use = [&](eMutator& mutator) {
+        if (!chosen->items.empty() && mutator.oneIn(4))
+            usePageText(mutator.pick(chosen->items)->helpText());
+    };
+    feedBadInput(prompter, {100, read, shownTexts, use, [&] { return traced(); }});
 }
 }
