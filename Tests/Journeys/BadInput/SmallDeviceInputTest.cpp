@@ -316,4 +316,46 @@ TEST_F(BadSmallDeviceInput, Firmware)
     };
     feedBadInput(prompter, {2000, read, [&] { return std::string{}; }, use});
 }
+
+// A firmware file from the server that arrives damaged, cut off, with a wrong length or not at all, as the upgrade
+// wizard downloads it into the user's folder and loads it.
+TEST_F(BadSmallDeviceInput, FirmwareDownloads)
+{
+    bus.add(firstAddress, simBigEndianDevice());
+    eTSRecord record{};
+    ASSERT_TRUE(transport.readDeviceIdentity(record, firstAddress, message)) << message;
+    eTSDevice running;
+    running.setRecord(record);
+    ASSERT_TRUE(running.readFromDevice(transport, message)) << message;
+    const eFirmwareTarget target = smallDeviceTarget(running, *running.descriptor());
+
+    const eSimDescriptorBuilder next = simLittleEndianDevice();
+    const std::vector<uint8_t> sample =
+        simFirmwareFile(simFirmwarePayload(13, next.build(), simDefaultVariables(next), 1000), 13, 0x34);
+    eLoopbackDownloads web;
+    const wxString savePath = tempPath("VELLIX/dev/dev_1.3.bin");
+    const auto read = [&](eMutator& mutator) {
+        eBytes file{sample.begin(), sample.end()};
+        if (!mutator.oneIn(3))
+        {
+            file = mutator.mutateBytes(file);
+            if (!mutator.oneIn(4))
+                repairFirmwareCrcs(file);
+        }
+        eLoopbackHttpServer::eResponse response{std::string(file.begin(), file.end())};
+        if (mutator.oneIn(10))
+            response.status = mutator.oneIn(2) ? 404 : 500;
+        if (mutator.oneIn(10))
+            response.announceLength = false;
+        else if (mutator.oneIn(10))
+            response.announcedLength = static_cast<long long>(mutator.below(2 * file.size() + 2));
+        web.server.serve("/dev/dev_1.3.bin", response);
+        const wxString path = web.downloads.downloadFile(savePath, web.at("dev/dev_1.3.bin"));
+        if (path.empty())
+            return false;
+        eFirmwareUpgraderTarsel upgrader{clock};
+        return upgrader.loadFirmwareFile(path, target);
+    };
+    feedBadInput(prompter, {500, read, [] { return std::string{}; }});
+}
 }
