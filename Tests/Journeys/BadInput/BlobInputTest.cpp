@@ -13,6 +13,7 @@
 #include "Model/Tuners/VvtBlob.h"
 #include "Simulator/DiagnosticsMemory.h"
 #include "Support/ConnectedTest.h"
+#include "TunerRuns/DbwRun.h"
 #include "UI/CanFrames/CanCapture.h"
 
 #include <sstream>
@@ -51,6 +52,7 @@ protected:
 using BadBlobInput = eTraced<eTest>;
 using BadCaptureInput = eTraced<eConnectedTest>;
 using BadStreamInput = eTraced<eConnectedTest>;
+using BadTunerRunInput = eTraced<eDbwRunTest>;
 
 template <class Record>
 std::string bytesOf(const Record& record)
@@ -73,6 +75,47 @@ TEST_F(BadBlobInput, ThrottleAndPedal)
             s65StatusOf(record.s65Status, throttle);
     };
     feedBadInput(prompter, {2000, read, [&] { return bytesOf(record); }, use, [&] { return traced(); }});
+}
+
+// The throttle tuner in the middle of its calibration run, as the unit's stream hands it blobs. What does not parse
+// leaves the run and the dialog as they were; a run that a damaged measurement has ended is started again.
+TEST_F(BadTunerRunInput, ThrottleBlobsInACalibrationRun)
+{
+    std::optional<eDbwTunerController> tuner;
+    const auto start = [&] {
+        tuner.reset();
+        view = {};
+        tuner.emplace(view);
+        tuner->onStartButton();
+        run(
+            *tuner, [&] { return tuner->state() > 2; }, 100);
+    };
+    start();
+    ASSERT_TRUE(tuner->isCalibrating()) << view.log;
+    const eBytes sample = hexBytes("0F FF 08 00 3E 81 F4 05 00 00 00 01 00 20 00 30 03 E8 7D 00 00 09");
+    const auto state = [&] {
+        return std::to_string(tuner->state()) + ' ' + std::to_string(view.progress) + ' ' + view.stage.utf8_string() +
+               ' ' + view.info.utf8_string() + '\n' + view.log;
+    };
+    const auto read = [&](eMutator& mutator) {
+        const auto [kind, blob] = damaged(mutator, positionSensorBlobKind, sample);
+        const bool parses = ePositionSensorAndThrottleBlobData{}.parseData(kind, blob);
+        // As the log store hands over a blob of the unit's stream.
+        EXPECT_NE(theLogStore->blobListener(), nullptr);
+        theLogStore->blobListener()->onLogBlob(kind, blob);
+        tuner->session().drain();
+        return parses;
+    };
+    int runs = 1;
+    const auto use = [&](eMutator&) {
+        if (!tuner->isCalibrating())
+        {
+            start();
+            ++runs;
+        }
+    };
+    feedBadInput(prompter, {500, read, state, use, [&] { return traced(); }});
+    printf("%i runs\n", runs);
 }
 
 TEST_F(BadBlobInput, Camshaft)
