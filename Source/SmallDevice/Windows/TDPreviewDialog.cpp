@@ -23,7 +23,7 @@ eTSTDPreviewDialogBase::eTSTDPreviewDialogBase(wxWindow* parent)
     top->Add(m_changelogView, 1, wxEXPAND | wxALL, gap);
     top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
     SetSizer(top);
-    SetSize(FromDIP(wxSize(designedWidth, designedHeight)));
+    setClampedSizeCentred(this, FromDIP(designedWidth), FromDIP(designedHeight));
     setWindowIcon(this);
 }
 
@@ -39,8 +39,6 @@ void previewChangelogFile(const wxString& path)
     auto* dialog = new eTSTDPreviewDialog(nullptr);
     dialog->loadChangelogFile(path);
     dialog->SetTitle("Preview: " + path);
-    // With no parent to centre on, the window manager would put it in a corner.
-    dialog->CentreOnScreen();
     dialog->ShowModal();
     dialog->Destroy();
 }

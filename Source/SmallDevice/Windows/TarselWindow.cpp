@@ -355,8 +355,8 @@ void eTarselWindow::buildControls()
     Bind(wxEVT_MENU, &eTarselWindow::onLoadProject, this, wxID_OPEN);
     Bind(wxEVT_MENU, &eTarselWindow::onSaveProject, this, wxID_SAVE);
     Bind(wxEVT_MENU, &eTarselWindow::onRestoreDefaults, this, wxID_RESET);
-    Bind(wxEVT_MENU, &eTarselWindow::onMountFile, this, idMountFile);
-    Bind(wxEVT_MENU, &eTarselWindow::onMountServer, this, idMountServer);
+    Bind(wxEVT_MENU, &eTarselWindow::mountFromFile, this, idMountFile);
+    Bind(wxEVT_MENU, &eTarselWindow::mountFromServer, this, idMountServer);
     Bind(wxEVT_MENU, &eTarselWindow::onExport, this, idExportCanx, idExportHtml);
     Bind(wxEVT_MENU, &eTarselWindow::onAbout, this, wxID_ABOUT);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, idDeviceList);
@@ -888,14 +888,14 @@ void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
     }
 }
 
-void eTarselWindow::onMountFile(wxCommandEvent&)
+void eTarselWindow::mountFromFile(wxCommandEvent&)
 {
     if (const std::optional<wxString> path =
             thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()}))
         mountDeviceFile(*path);
 }
 
-void eTarselWindow::onMountServer(wxCommandEvent&)
+void eTarselWindow::mountFromServer(wxCommandEvent&)
 {
     if (const wxString path = runFileBrowserWizard(this, m_session.server); !path.empty())
         mountDeviceFile(path);

@@ -87,8 +87,8 @@ private:
     void onLoadProject(wxCommandEvent&);
     void onSaveProject(wxCommandEvent&);
     void onRestoreDefaults(wxCommandEvent&);
-    void onMountFile(wxCommandEvent&);
-    void onMountServer(wxCommandEvent&);
+    void mountFromFile(wxCommandEvent&);
+    void mountFromServer(wxCommandEvent&);
     void mountDeviceFile(const wxString& path);
     void onExport(wxCommandEvent& event);
     void onAbout(wxCommandEvent&);
