@@ -5,6 +5,7 @@
 #include "SmallDevice/CommunicationPort.h"
 #include "SmallDevice/Mode.h"
 #include "SmallDevice/Package.h"
+#include "SmallDevice/ServerListing.h"
 #include "SmallDevice/Windows/TarselDialogs.h"
 
 #include "Common/Files.h"
@@ -723,4 +724,40 @@ TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)
     EXPECT_TRUE(grid().GetPropertyByLabel("Level"));
     typeIntoRow("Level", "25.5");
     EXPECT_EQ(meter()->variables[0], 255);
+}
+
+TEST_F(TarselWindowUpgrade, AProjectFromTheServerIsMountedOfflineAndSendsNothing)
+{
+    openWindow(false, false, 1);
+    typeIntoRow("Level", "25.5");
+    const wxString saved = tempPath("bench.tsl-Meter");
+    prompter.files.push_back(saved);
+    chooseFromMore("Save project...");
+    server.serve("/", listingPage({{"Meter/", "2024-01-02 10:00"}, {"notes.txt", "2024-01-02 10:00"}}));
+    server.serve("/Meter/", listingPage({{"bench.tsl-Meter", "2024-01-02 10:00"}, {"Meter_13.0.bin", "2024-01-02"}}));
+    server.serve("/Meter/bench.tsl-Meter", readFile(saved));
+    window->Destroy();
+    processEvents();
+
+    mode.emplace(*theCommManager, eTarselOptions{});
+    openWindow(false, true, 0);
+    takeSeen();
+    withModalDialog([&] { chooseFromMore("Mount device from Halvorn device server..."); },
+                    [&](wxDialog& wizard) {
+                        EXPECT_EQ(wizard.GetTitle(), "Browse for file");
+                        forward(wizard); // The folder list, with Meter/ chosen.
+                        forward(wizard); // Its project files, with the first chosen.
+                        forward(wizard); // Downloaded.
+                        forward(wizard);
+                    });
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
+    ASSERT_EQ(devices().GetItemCount(), 1);
+    EXPECT_EQ(devices().GetItemText(0, 0), "Meter");
+    EXPECT_EQ(devices().GetItemText(0, 2), "FILE");
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    EXPECT_FALSE(window->FindWindow(upgradeId)->IsEnabled());
+    typeIntoRow("Level", "3");
+    EXPECT_THAT(takeSeen(), IsEmpty());
+    EXPECT_EQ(meter()->variables[0], 255);
+    EXPECT_TRUE(wxFileExists(projectCacheFolder() + "bench.tsl-Meter"));
 }
