@@ -198,3 +198,37 @@ TEST_F(ReceiveFrames, EditsMovesAndDeletesKeepEveryUseOfTheChannels)
     ASSERT_TRUE(loadProject(path));
     EXPECT_EQ(sent(), "b32");
 }
+
+TEST_F(ReceiveFrames, ACopyOfAFrameGivesItsChannelsNamesOfTheirOwnSoThatUsesFindThemAfterReopening)
+{
+    ASSERT_TRUE(editFrame(-1, [&](eReceiveFrameModel& model) {
+        model.setCanId(0x100);
+        for (const char* name : {"rpm", "rpm2", "map"})
+            ASSERT_FALSE(model.addChannel(0, channel(name, 16)));
+    }));
+    theAdapterRegistry->registerEditor("eCanbusReceiveFrame", [](eElementEdit& e) {
+        eReceiveFrameModel model{e.items, e.index, e.isNew, e.name};
+        model.storeName(e.name);
+        return true;
+    });
+    ASSERT_EQ(frames.onDuplicate(0), 1);
+    const auto namesOf = [&](int frame) {
+        std::vector<std::string> names;
+        for (const uint16_t id : frames.channelsOf(frame))
+            names.push_back(channelRefToName(id).utf8_string());
+        return names;
+    };
+    EXPECT_THAT(namesOf(0), ElementsAre("rpm", "rpm2", "map"));
+    EXPECT_THAT(namesOf(1), ElementsAre("rpm3", "rpm4", "map2"));
+
+    // A project names the channels it uses: the copy's channel must be told from the original's.
+    const uint16_t copied = frames.channelsOf(1).at(2);
+    ASSERT_TRUE(addTransmitFrame("tx", 0x200, channelRefToName(copied)));
+    const eAdapter& transmit = theAdapterRegistry->transmitFrames();
+    const auto sent = [&] { return transmit.describeFormula(0).Trim(false).BeforeFirst(','); };
+    const wxString path = tempPath("copy.vellix");
+    ASSERT_TRUE(saveProject(path));
+    loadDefaults();
+    ASSERT_TRUE(loadProject(path));
+    EXPECT_EQ(channelRef::id(parseChannelRef(sent())), frames.channelsOf(1).at(2));
+}

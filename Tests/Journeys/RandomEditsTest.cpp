@@ -1,7 +1,10 @@
 // The device holds what the screen shows: random edits, on a sound bus and on a faulty one.
 // VELLIX_EDITS gives the number of edits and VELLIX_SEED the seed.
+#include "Common/Bytes.h"
 #include "Common/Numbers.h"
 #include "Model/Description/ProjectStructure.h"
+#include "Model/Description/StructDef.h"
+#include "Model/Image/ChannelReference.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/Upload.h"
 #include "Model/Log/LogRequestBlock.h"
@@ -67,15 +70,59 @@ public:
         return compare(m_uberBuffer, now.m_uberBuffer);
     }
 
+    // This state as undo or redo brings it back. A setting that kept the user's choice names a channel as the state
+    // has it: as deleted when the state lacks it, and with its sign (which the device's form of a reference tells).
+    eConfiguration broughtBack() const
+    {
+        eConfiguration state = *this;
+        forEachSetting([&](const eMapItem& item, int at) {
+            if (item.storage != eStorageType::channel)
+                return;
+            const uint32_t reference = decodeChannelRef(loadU16(&state.m_variables[at]));
+            const uint16_t id = channelRef::id(reference);
+            if (channelRef::isConstant(reference) || theUberBuffer->unifiedClassOf(id) == nameKind::plain)
+                return;
+            const bool exists = theUberBuffer->isUnifiedChannelDefined(id);
+            storeU16(&state.m_variables[at], encodeChannelRef(exists ? reference : channelRef::deleted));
+        });
+        return state;
+    }
+
     // A change that makes no undo step is kept through undo and redo: every state takes the variable bytes it changed.
+    // A setting is taken whole: the device's form of a channel reference can change in one byte and mean another
+    // channel then with the other byte of an earlier state.
     void takeVariables(const eConfiguration& before, const eConfiguration& after)
     {
         for (size_t at = 0; at < m_variables.size(); ++at)
             if (before.m_variables[at] != after.m_variables[at])
                 m_variables[at] = after.m_variables[at];
+        forEachSetting([&](const eMapItem& item, int at) {
+            const auto bytesOf = [&](const eConfiguration& state) {
+                return eByteSpan{state.m_variables}.subspan(at, item.getStorageSize());
+            };
+            if (!std::ranges::equal(bytesOf(before), bytesOf(after)))
+                std::ranges::copy(bytesOf(after), m_variables.begin() + at);
+        });
     }
 
 private:
+    // Each variable, and each field of one that is a structure, with its offset.
+    static void forEachSetting(const std::function<void(const eMapItem&, int offset)>& visit)
+    {
+        const std::function<void(const eMapItem&, int)> walk = [&](const eMapItem& item, int base) {
+            const int at = base + item.offset;
+            if (!item.isStruct())
+                return visit(item, at);
+            for (const eStructDef* level = item.getStruct(); level; level = level->getBase())
+            {
+                for (const eMapItem& field : level->fields)
+                    walk(field, at);
+            }
+        };
+        for (const eMapVariable& variable : theMemoryMap->variables)
+            walk(variable, 0);
+    }
+
     static AssertionResult compare(eByteSpan expected, eByteSpan actual)
     {
         const auto [a, b] = std::ranges::mismatch(expected, actual);
@@ -111,6 +158,14 @@ AssertionResult isImageSound()
     if (const wxString faults = unpackTables(); !faults.empty() || places != tablePlaces())
         return AssertionFailure() << "the tables are not where the client takes them to be\n" << faults.utf8_string();
 
+    // A project file tells channels by their names.
+    std::set<wxString> names;
+    for (const eUberNameEntry& entry : theUberBuffer->unifiedNames())
+    {
+        if (!names.insert(entry.name.Lower()).second)
+            return AssertionFailure() << "two channels are named " << entry.name.utf8_string();
+    }
+
     eLogRequestBlock wanted = workingLogSettings();
     if (!prepareLogRequestsToQARNO(wanted))
         return AssertionFailure() << describeExceededLogLimit(wanted.usage).utf8_string();
@@ -143,6 +198,8 @@ protected:
         }
         for (const auto& [what, number] : tally)
             std::cout << what << ": " << number << '\n';
+        for (const auto& [what, number] : tuner.outcomes)
+            std::cout << what << ": " << number << '\n';
     }
 
     bool isBusFaulty = false;
@@ -155,6 +212,7 @@ private:
         const bool wasNewest = !theUndoHistory->canRedo();
         const eRandomEdit edit = tuner.edit();
         SCOPED_TRACE(edit.name + ", after which the user saw " + testing::PrintToString(prompter.messages));
+        ++tally["step: " + edit.name];
         countRefusals();
 
         const int now = theUndoHistory->position();
@@ -175,7 +233,7 @@ private:
         {
             if (wasNewest)
                 history[position] = before;
-            ASSERT_TRUE(history.contains(now) ? history[now].isOnScreen() : AssertionSuccess());
+            ASSERT_TRUE(history.contains(now) ? history[now].broughtBack().isOnScreen() : AssertionSuccess());
         }
         ASSERT_TRUE(isImageSound());
         expectDeviceHoldsImage();
@@ -196,7 +254,8 @@ private:
     {
         for (const std::string& message : prompter.messages)
         {
-            for (const char* limit : {"free table memory", "free memory", "per log frame", "Too many"})
+            for (const char* limit : {"free table memory", "free memory", "per log frame", "Too many",
+                                      "Nothing has been imported", "holds at most", "was left out"})
                 if (message.find(limit) != std::string::npos)
                     ++tally[std::string{"refusals for \""} + limit + '"'];
         }
@@ -286,7 +345,7 @@ private:
 
     const unsigned seed = numberFromEnvironment("VELLIX_SEED", 1);
     eSingleOwner<eFuelTrims> fuelTrims{theFuelTrims};
-    eRandomTuner tuner{seed, prompter};
+    eRandomTuner tuner{seed, prompter, tempPath("can")};
     eDice dice{~seed};
     std::map<int, eConfiguration> history; // What undo and redo must bring back, by their position.
     bool isOutage = false;

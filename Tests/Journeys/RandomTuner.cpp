@@ -63,7 +63,8 @@ bool makesUndoStep(const std::function<void()>& change)
 }
 }
 
-eRandomTuner::eRandomTuner(unsigned seed, eScriptedPrompter& prompter) : m_dice{seed}, m_prompter{prompter}
+eRandomTuner::eRandomTuner(unsigned seed, eScriptedPrompter& prompter, const wxString& folder)
+    : m_dice{seed}, m_prompter{prompter}, m_folder{folder}
 {
     std::vector<eLabelledValue> choices;
     theLogMap->listChannelChoices(choices);
@@ -74,6 +75,9 @@ eRandomTuner::eRandomTuner(unsigned seed, eScriptedPrompter& prompter) : m_dice{
     theAdapterRegistry->registerEditor(theAdapterRegistry->program().logicals.info().structName,
                                        std::bind_front(&eRandomTuner::fillInLogical, this));
     theAdapterRegistry->registerEditor("eTable", std::bind_front(&eRandomTuner::fillInTable, this));
+    theAdapterRegistry->registerEditor("eCanbusReceiveFrame", std::bind_front(&eRandomTuner::fillInReceiveFrame, this));
+    theAdapterRegistry->registerEditor("eCanbusTransmitFrame",
+                                       std::bind_front(&eRandomTuner::fillInTransmitFrame, this));
 }
 
 eRandomEdit eRandomTuner::edit()
@@ -103,6 +107,11 @@ eRandomEdit eRandomTuner::edit()
         {5, "delete elements", &eRandomTuner::deleteElements},
         {7, "set a channel's rate", &eRandomTuner::setChannelRate},
         {3, "set a group's rate", &eRandomTuner::setGroupRate},
+        {4, "add a CAN frame", &eRandomTuner::addCanFrame},
+        {8, "edit a CAN frame", &eRandomTuner::editCanFrame},
+        {3, "move or delete CAN frames", &eRandomTuner::moveOrDeleteCanFrame},
+        {3, "import a CANX file", &eRandomTuner::importCanxFile},
+        {3, "import a DBC file", &eRandomTuner::importDbcFile},
         {12, "undo", &eRandomTuner::undo, travels},
         {8, "redo", &eRandomTuner::redo, travels},
     };

@@ -7,12 +7,17 @@
 #include "Model/Tables/MapTable.h"
 #include "Support/ScriptedPrompter.h"
 
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
 
+class eAdapter;
+class eReceiveFrameModel;
 class eTableEditor;
 struct eBinsRecipe;
 struct ePProperty;
+struct eReceiveChannelSettings;
 
 // The same numbers with every standard library, which its distributions do not promise.
 class eDice
@@ -29,6 +34,10 @@ public:
     {
         return list[below(std::size(list))];
     }
+
+    // A copy of the element, from a list that is gone after the call.
+    template <class List>
+    requires(!std::is_lvalue_reference_v<List>) auto among(List&& list) { return list[below(std::size(list))]; }
 
 private:
     std::mt19937 m_engine;
@@ -50,10 +59,13 @@ struct eRandomEdit
 class eRandomTuner
 {
 public:
-    // Stands in for the element dialogs from now on.
-    eRandomTuner(unsigned seed, eScriptedPrompter& prompter);
+    // Stands in for the element dialogs from now on. The CAN files that it imports are written into `folder`.
+    eRandomTuner(unsigned seed, eScriptedPrompter& prompter, const wxString& folder);
 
     eRandomEdit edit();
+
+    // What came of the steps, for the report at the end.
+    std::map<std::string, int> outcomes;
 
 private:
     using eStep = void (eRandomTuner::*)();
@@ -75,6 +87,11 @@ private:
     void deleteElements();
     void setChannelRate();
     void setGroupRate();
+    void addCanFrame();
+    void editCanFrame();
+    void moveOrDeleteCanFrame();
+    void importCanxFile();
+    void importDbcFile();
     void undo();
     void redo();
 
@@ -88,6 +105,10 @@ private:
     bool fillInNumber(eElementEdit& edit);
     bool fillInLogical(eElementEdit& edit);
     bool fillInTable(eElementEdit& edit);
+    bool fillInReceiveFrame(eElementEdit& edit);
+    bool fillInTransmitFrame(eElementEdit& edit);
+    void changeReceiveFrame(eReceiveFrameModel& frame);
+    eReceiveChannelSettings anyChannelSettings(const wxString& name);
 
     void editTable(const std::function<void(eTableEditor&)>& operation);
     eBinsRecipe anyBins(int count);
@@ -99,12 +120,21 @@ private:
     eAxis anyAxis() { return m_dice.oneIn(2) ? eAxis::x : eAxis::y; }
     wxString newName();
     wxString nameFor(const eElementEdit& edit);
+    uint32_t anyCanId();
+    eAdapter& anyFrameKind();
+    // A name of a frame or channel in a CAN file.
+    wxString fileName();
+    wxString canFilePath(const wxString& extension);
+    std::optional<wxString> earlierFile(const wxString& extension);
 
     eDice m_dice;
     eScriptedPrompter& m_prompter;
     std::vector<uint32_t> m_firmwareChannels;
     std::set<wxString> m_usedAwkwardNames;
     int m_names = 0;
+    wxString m_folder;
+    std::map<wxString, std::vector<wxString>> m_canFiles; // The latest of each extension.
+    int m_files = 0;
     eFill m_fill = nullptr;
     int m_fillSize = 0;
 };

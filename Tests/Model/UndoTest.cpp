@@ -1,4 +1,5 @@
 #include "Model/Channels/LogMap.h"
+#include "Model/Elements/ChannelRefText.h"
 #include "Model/Image/Upload.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
@@ -188,6 +189,27 @@ TEST_F(Undo, AChangeWithoutAStepIsKeptUnlessASwapGaveItsPlaceAnotherMeaning)
     EXPECT_EQ(cylinders.getRawValueAt(), 9);
     history.redo();
     EXPECT_EQ(cylinders.getRawValueAt(), 9);
+}
+
+TEST_F(Undo, ASettingThatNamesAChannelWhichUndoTakesAwayNamesItAsDeleted)
+{
+    eMapVariable& marker = variableAt("logger/userMarkerChannel");
+    ASSERT_TRUE(addNumber("first"));
+    ASSERT_TRUE(addNumber("second"));
+    const uint32_t second = parseChannelRef("second");
+    marker.setRawValue(theMemoryMap->workingImage.data(), static_cast<int32_t>(second));
+    history.keepVariable(marker.offset, marker.getStorageSize());
+
+    history.undo();
+    EXPECT_EQ(parseChannelRef("second"), channelRef::none);
+    EXPECT_EQ(static_cast<uint32_t>(marker.getRawValueAt()), channelRef::deleted);
+    history.undo();
+    EXPECT_EQ(static_cast<uint32_t>(marker.getRawValueAt()), channelRef::deleted);
+
+    // With the channel back, so is the user's choice.
+    history.redo();
+    history.redo();
+    EXPECT_EQ(static_cast<uint32_t>(marker.getRawValueAt()), second);
 }
 
 TEST_F(Undo, ASwapIsUndoneAfterItsStepWasUndoneAndRedone)

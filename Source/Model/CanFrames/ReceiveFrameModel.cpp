@@ -39,6 +39,23 @@ eReceiveFrameModel::eReceiveFrameModel(eUberItems& items, int elementIndex, bool
         m_subFrames.appendRecord(eBytes(m_subFrames.recordSize(), 0));
     }
     makeCountsAgree();
+    if (!isNew && elementIndex == eAdapter::noElement)
+        renameCopiedChannels();
+}
+
+void eReceiveFrameModel::renameCopiedChannels()
+{
+    for (int k = 0; k < channelCount(); ++k)
+    {
+        eReceiveChannel channel = this->channel(k);
+        if (channelNameProblem(channel.entry.name, k).empty())
+            continue;
+        if (const wxString name = copyName(channel.entry.name); !name.empty())
+        {
+            channel.entry.name = name;
+            std::ignore = m_channels.replaceChannel(k, channel.record, channel.entry);
+        }
+    }
 }
 
 void eReceiveFrameModel::makeCountsAgree()

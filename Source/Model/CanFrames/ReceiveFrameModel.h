@@ -52,7 +52,8 @@ class eReceiveFrameModel
 {
 public:
     // The three copies that the element kind loaded: frame, sub-frames, channels. `elementIndex` is the element's index
-    // in the image, -1 for a new one. A new element gets one empty sub-frame. Counts that disagree with the records
+    // in the image, -1 for a new one or a copy. A new element gets one empty sub-frame. In a copy of a frame, each
+    // channel gets the name of a copy, as projects tell channels by their names. Counts that disagree with the records
     // are cut to the records there are.
     eReceiveFrameModel(eUberItems& items, int elementIndex, bool isNew, const wxString& name);
 
@@ -115,6 +116,7 @@ private:
     eByteSpan frameRecord() const { return m_frames.record(0); }
     void setChannelsIn(int subFrame, int count);
     void makeCountsAgree();
+    void renameCopiedChannels();
     eFrameRow channelRow(int subFrame, int index) const;
     bool isNameTaken(const wxString& name, int exceptChannel) const;
 

@@ -70,6 +70,17 @@ eChannelRemap eChannelRemap::between(const std::vector<eUberNameEntry>& before,
     return remap;
 }
 
+eChannelRemap eChannelRemap::forgettingUnusedSlots()
+{
+    eChannelRemap remap;
+    for (const uint16_t id : poolChannels())
+    {
+        if (!theUberBuffer->isUnifiedChannelDefined(id))
+            remap.m_forward[id] = vanished;
+    }
+    return remap;
+}
+
 void eChannelRemap::shiftRange(size_t start, size_t oldCount, size_t newCount, size_t remaining)
 {
     std::fill_n(&m_forward[start], remaining, vanished);

@@ -22,6 +22,8 @@ public:
 
     // From one list of eUberBuffer::unifiedNames to another: a channel is known by its name, or, renamed, by its slot.
     static eChannelRemap between(const std::vector<eUberNameEntry>& before, const std::vector<eUberNameEntry>& after);
+    // Every id of the pools that no unified channel uses now is gone; all others stay.
+    static eChannelRemap forgettingUnusedSlots();
 
     // The `remaining` ids from `start` began with `oldCount` ids that are gone, and now begin with `newCount` new ones.
     void shiftRange(size_t start, size_t oldCount, size_t newCount, size_t remaining);

@@ -1,9 +1,11 @@
 #include "Model/Undo/ConfigSnapshot.h"
 
+#include "Model/Image/ChannelRemap.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/Upload.h"
 #include "Model/Tables/TableBlocks.h"
+#include "Protocol/PacketBuilder.h"
 
 #include <algorithm>
 
@@ -35,12 +37,20 @@ void eConfigSnapshot::keepVariableBytes(int offset, int size)
 
 void eConfigSnapshot::restoreVariables(ePacketBuilder& builder) const
 {
+    uint8_t* const image = theMemoryMap->workingImage.data();
+    const eBytes present{image, image + m_variables.size()};
+    std::ranges::copy(m_variables, image);
+    // A setting keeps what the user chose through undo and redo, also into a state where the channel it names is
+    // missing, and then names it as deleted, or has another sign, which the device's form of a reference tells.
+    // These writes go out with the variables that changed.
+    ePacketBuilder unsent;
+    const eChannelRemap gone = eChannelRemap::forgettingUnusedSlots();
+    for (const eMapVariable& variable : theMemoryMap->variables)
+        gone.remapField(unsent, variable, 0);
     for (eMapVariable& variable : theMemoryMap->variables)
     {
-        const eByteSpan earlier = eByteSpan{m_variables}.subspan(variable.offset, variable.getStorageSize());
-        uint8_t* current = variable.getValuePtr(theMemoryMap->workingImage.data());
-        variable.changed = !std::equal(earlier.begin(), earlier.end(), current);
-        std::ranges::copy(earlier, current);
+        const uint8_t* current = variable.getValuePtr(image);
+        variable.changed = !std::equal(current, current + variable.getStorageSize(), present.begin() + variable.offset);
     }
     prepareDirtyVariables(builder);
 }
