@@ -321,6 +321,7 @@ void eRandomTuner::importCanxFile()
         },
         nullptr);
     outcomes["CANX imports applied"] += outcome.applied;
+    m_undoesImport = outcome.applied && m_dice.oneIn(2);
     for (const wxString& message : outcome.messages)
         m_prompter.messages.push_back(message.utf8_string());
 }
@@ -377,6 +378,7 @@ void eRandomTuner::importDbcFile()
         return; // Cancel
     const eImportOutcome outcome = importDbcRows(import, static_cast<uint8_t>(m_dice.below(2)), nullptr);
     outcomes["DBC imports applied"] += outcome.applied;
+    m_undoesImport = outcome.applied && m_dice.oneIn(2);
     for (const wxString& message : outcome.messages)
         m_prompter.messages.push_back(message.utf8_string());
 }

@@ -129,6 +129,13 @@ eRandomEdit eRandomTuner::edit()
     }
     if (m_fill)
         return continueFilling();
+    // An import is one step, which the user often takes back at once.
+    if (std::exchange(m_undoesImport, false))
+    {
+        ++outcomes["imports undone at once"];
+        undo();
+        return {"undo the import", eUndoRole::travels};
+    }
 
     const auto addWeight = [](int sum, const eChoice& choice) { return sum + choice.weight; };
     int roll = m_dice.below(std::accumulate(std::begin(choices), std::end(choices), 0, addWeight));

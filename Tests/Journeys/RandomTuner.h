@@ -135,6 +135,7 @@ private:
     wxString m_folder;
     std::map<wxString, std::vector<wxString>> m_canFiles; // The latest of each extension.
     int m_files = 0;
+    bool m_undoesImport = false;
     eFill m_fill = nullptr;
     int m_fillSize = 0;
 };
