@@ -238,6 +238,30 @@ protected:
 
     void chooseFromMore(const wxString& label) { chooseFromMenu(wxID_MORE, label); }
 
+    // The tool bar that holds the tool; a click on an enabled tool runs it.
+    wxToolBar& toolBarWith(int id)
+    {
+        for (wxToolBar* bar : findWindows<wxToolBar>(window))
+            if (bar->FindById(id))
+                return *bar;
+        throw std::runtime_error("no tool bar");
+    }
+
+    void useTool(int id)
+    {
+        wxToolBar& bar = toolBarWith(id);
+        ASSERT_TRUE(bar.GetToolEnabled(id)) << "tool " << id;
+        bar.OnLeftClick(id, false);
+        processEvents();
+    }
+
+    void clickRow(wxListCtrl& list, long row, int count = 1)
+    {
+        wxRect rect;
+        ASSERT_TRUE(list.GetItemRect(row, rect));
+        clickAt(&list, rect.GetPosition() + wxPoint(30, rect.height / 2), 1, count);
+    }
+
     // The frames on the bus since the last call, up to a marker that the adapter sends now: all the program sent
     // before it has then arrived.
     std::vector<eCanFrame> takeSeen()
@@ -760,4 +784,83 @@ TEST_F(TarselWindowUpgrade, AProjectFromTheServerIsMountedOfflineAndSendsNothing
     EXPECT_THAT(takeSeen(), IsEmpty());
     EXPECT_EQ(meter()->variables[0], 255);
     EXPECT_TRUE(wxFileExists(projectCacheFolder() + "bench.tsl-Meter"));
+}
+
+TEST_F(TarselWindow, TheTransmitToolsWorkOnTheSelectedFrameAndTheTraceIsCleared)
+{
+    eTSCanFrame frame;
+    frame.id = 0x222;
+    frame.length = 1;
+    frame.data = {0x01};
+    frame.comment = "one";
+    eTSTransmitList{*theSettingsStore, [](const eCanFrame&) { return true; }}.add(frame);
+
+    openWindow(false, false, 1);
+    clickRow(transmitList(), 0);
+    EXPECT_FALSE(toolBarWith(25145).GetToolEnabled(25145)) << "it runs already";
+    useTool(25146);
+    EXPECT_EQ(transmitList().GetItemText(0, 4), wxString::FromUTF8("10 Hz [\u200A ]"));
+    useTool(25145);
+    EXPECT_EQ(transmitList().GetItemText(0, 4), "10 Hz [X]");
+    withModalDialog([&] { useTool(wxID_EDIT); },
+                    [&](wxDialog& dialog) {
+                        EXPECT_EQ(child<wxTextCtrl>(dialog, 1000)->GetValue(), "222");
+                        focusWindow(dialog.FindWindow(1016));
+                        pressKey("ctrl+a");
+                        typeText("two");
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    ASSERT_EQ(transmitList().GetItemCount(), 1);
+    EXPECT_EQ(transmitList().GetItemText(0, 6), "two");
+
+    tick(4);
+    auto& frames = *child<wxListCtrl>(*window, framesListId);
+    EXPECT_EQ(frames.GetItemCount(), 1);
+    EXPECT_EQ(frames.GetItemText(0, 6), "Tx");
+    click(window->FindWindow(wxID_CLEAR));
+    EXPECT_EQ(frames.GetItemCount(), 0);
+    EXPECT_TRUE(window->session().traceRecorder.entries().empty());
+
+    clickRow(transmitList(), 0);
+    useTool(wxID_DELETE);
+    EXPECT_EQ(transmitList().GetItemCount(), 0);
+    window->Destroy();
+    processEvents();
+    openWindow(false, false, 1);
+    EXPECT_EQ(transmitList().GetItemCount(), 0) << "the deleted frame is gone from the settings";
+}
+
+TEST_F(TarselWindow, AnActivatedKeypadTakesANewNodeAndItsDefaultBack)
+{
+    openWindow(false, false, 1);
+    clickRow(devices(), 1, 2);
+    const wxString node = "CANopen node ID (hex)";
+    ASSERT_TRUE(processEventsUntil([&] { return grid().GetPropertyByLabel(node); }));
+    wxListItem active;
+    active.SetId(1);
+    active.SetMask(wxLIST_MASK_IMAGE);
+    ASSERT_TRUE(devices().GetItem(active));
+    EXPECT_EQ(active.GetImage(), 0) << "the active row is marked";
+    EXPECT_FALSE(window->FindWindow(setCommentId)->IsEnabled());
+    typeIntoRow(node, "18");
+    EXPECT_TRUE(processEventsUntil([&] { return simulator->keypad(0)->node == 0x18; }));
+    EXPECT_EQ(devices().GetItemText(1, 6), keypadIdsText(0x18));
+
+    // The More menu's project entries follow "Set comment", the tool bar does not.
+    withPopupMenu([&] { click(window->FindWindow(wxID_MORE)); },
+                  [&](wxMenu& menu) {
+                      for (wxMenuItem* item : menu.GetMenuItems())
+                      {
+                          if (item->GetItemLabelText() == "Restore project to default...")
+                          {
+                              EXPECT_FALSE(item->IsEnabled());
+                          }
+                      }
+                      return std::vector<std::string>{"Escape"};
+                  });
+    prompter.answers.push_back(wxYES);
+    useTool(wxID_RESET);
+    EXPECT_TRUE(processEventsUntil([&] { return simulator->keypad(0)->node == 21; }));
+    EXPECT_EQ(devices().GetItemText(1, 6), keypadIdsText(21));
+    EXPECT_EQ(property(node)->GetValueAsString(), "15");
 }

@@ -610,7 +610,8 @@ void eTarselWindow::onTimerTick()
     const eTSDeviceSession::eTickResult result = m_session.tick();
     if (result.transmitChanged)
         _listCtrlTransmit->refreshRows();
-    if (result.receivedChanged)
+    // What was sent is entered in the all-frames list too.
+    if (result.receivedChanged || result.transmitChanged)
         _listCtrlFrames->refreshRows();
     if (result.channelsChanged)
         _listCtrlLog->Refresh(false);
@@ -1083,7 +1084,10 @@ void eTarselWindow::onTransmitKey(wxListEvent& event)
     else if (key == WXK_SPACE)
     {
         if (m_session.transmitFrames.toggle())
+        {
             _listCtrlTransmit->refreshRows();
+            _listCtrlFrames->refreshRows();
+        }
     }
     else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
         deleteSelectedTransmitFrames();
@@ -1108,6 +1112,7 @@ void eTarselWindow::onTransmitTool(wxCommandEvent& event)
     default: break;
     }
     _listCtrlTransmit->refreshRows();
+    _listCtrlFrames->refreshRows();
     updateTransmitTools();
 }
 
