@@ -245,7 +245,9 @@ void eTarselWindow::buildControls()
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const auto button = [&](wxButton*& member, int id, const char* label, bool below) {
         member = new wxButton(this, id, label);
-        member->SetMinSize(wxSize(88, -1));
+        // The designed width is the least: a larger font needs the label's own width.
+        constexpr int buttonWidth = 88;
+        member->SetMinSize(wxSize(std::max(buttonWidth, member->GetBestSize().x), -1));
         buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
     };
     button(_buttonRefresh, wxID_REFRESH, "&Refresh", true);
