@@ -14,6 +14,7 @@
 #include "Simulator/DiagnosticsMemory.h"
 #include "Support/ConnectedTest.h"
 #include "TunerRuns/DbwRun.h"
+#include "TunerRuns/VvtRun.h"
 #include "UI/CanFrames/CanCapture.h"
 
 #include <sstream>
@@ -53,6 +54,13 @@ using BadBlobInput = eTraced<eTest>;
 using BadCaptureInput = eTraced<eConnectedTest>;
 using BadStreamInput = eTraced<eConnectedTest>;
 using BadTunerRunInput = eTraced<eDbwRunTest>;
+using BadCamshaftRunInput = eTraced<VvtTunerRun>;
+
+// Both rules, in turn.
+eVvtPidAlgorithm algorithmOfRun(int run)
+{
+    return run % 2 == 0 ? eVvtPidAlgorithm::relay : eVvtPidAlgorithm::amigo;
+}
 
 template <class Record>
 std::string bytesOf(const Record& record)
@@ -113,6 +121,43 @@ TEST_F(BadTunerRunInput, ThrottleBlobsInACalibrationRun)
             start();
             ++runs;
         }
+    };
+    feedBadInput(prompter, {500, read, state, use, [&] { return traced(); }});
+    printf("%i runs\n", runs);
+}
+
+// The same for the camshaft tuner, with the blobs of a camshaft's control loop.
+TEST_F(BadCamshaftRunInput, CamshaftBlobsInACalibrationRun)
+{
+    std::optional<eVVTTunerCalibration> tuner;
+    int runs = 0;
+    const auto start = [&] {
+        tuner.reset();
+        view = {};
+        tuner.emplace(view);
+        receive(*tuner, 4);
+        tuner->start(algorithmOfRun(runs++));
+        receive(*tuner, 4);
+    };
+    start();
+    ASSERT_TRUE(tuner->isRunning()) << view.log;
+    const eBytes sample = hexBytes("01 F4 00 32 00 64 0B B8 80 00 01 F4 00 14 00 64 FF 38 03 E8 01 2C");
+    const auto state = [&] {
+        return std::to_string(static_cast<int>(tuner->state())) + ' ' + std::to_string(view.progress) + ' ' +
+               std::to_string(view.stepProgress) + ' ' + view.stage + ' ' + view.status + ' ' + view.instruction +
+               '\n' + view.log;
+    };
+    const auto read = [&](eMutator& mutator) {
+        const auto [kind, blob] = damaged(mutator, vvtBlobKind, sample);
+        const bool parses = eVvtBlobData{}.parseData(kind, blob);
+        EXPECT_NE(theLogStore->blobListener(), nullptr);
+        theLogStore->blobListener()->onLogBlob(kind, blob);
+        tuner->session().drain();
+        return parses;
+    };
+    const auto use = [&](eMutator&) {
+        if (!tuner->isRunning())
+            start();
     };
     feedBadInput(prompter, {500, read, state, use, [&] { return traced(); }});
     printf("%i runs\n", runs);
