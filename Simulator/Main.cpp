@@ -86,13 +86,7 @@ try
     };
     eSimulator simulator{commandLine.GetParam().utf8_string(), loadDescription(), units, prepare};
     if (commandLine.Found("small-devices"))
-        for (std::unique_ptr<eSimSmallDevice>& device : simSampleSmallDevices())
-            simulator.addSmallDevice(std::move(device));
-    if (commandLine.Found("small-devices"))
-    {
-        simulator.addKeypad(std::make_unique<eSimKeypad>(21, true, "PKP2400"));
-        simulator.addKeypad(std::make_unique<eSimKeypad>(22, false, "PKP1200"));
-    }
+        simulator.addSampleSmallDevices();
 
     int received = 0;
     sigwait(&endSignals, &received);

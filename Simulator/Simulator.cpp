@@ -41,6 +41,14 @@ eSimulator::eAccess<eSimKeypad> eSimulator::addKeypad(std::unique_ptr<eSimKeypad
     return {m_mutex, *m_keypads.back()};
 }
 
+void eSimulator::addSampleSmallDevices()
+{
+    for (std::unique_ptr<eSimSmallDevice>& device : simSampleSmallDevices())
+        addSmallDevice(std::move(device));
+    addKeypad(std::make_unique<eSimKeypad>(21, true, "PKP2400"));
+    addKeypad(std::make_unique<eSimKeypad>(22, false, "PKP1200"));
+}
+
 eSimulator::~eSimulator()
 {
     m_stopping = true;

@@ -43,6 +43,8 @@ public:
     eAccess<eSimSmallDevice> smallDevice(size_t index) { return {m_mutex, *m_smallDevices.at(index)}; }
     eAccess<eSimKeypad> addKeypad(std::unique_ptr<eSimKeypad> keypad);
     eAccess<eSimKeypad> keypad(size_t index) { return {m_mutex, *m_keypads.at(index)}; }
+    // The sample small devices and two keypads, which the small-device program finds at 500 kbit/s.
+    void addSampleSmallDevices();
     const eUnitDescription& description() const { return m_description; }
 
     // The units' time then moves only when it is advanced.

@@ -6,7 +6,6 @@
 #include "Core/LogFiles/LogFile.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Project/ProjectFile.h"
-#include "Platform/Clock.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/Display.h"
@@ -16,7 +15,6 @@
 #include <wx/image.h>
 
 #include <ranges>
-#include <regex>
 
 using testing::ContainsRegex;
 
@@ -81,29 +79,6 @@ std::optional<bool> curveEndsHigh(const wxRect& row, eRgb colour)
 class FirstDay : public eProgramTest
 {
 protected:
-    // Every step builds on those before it, so the first that fails ends the test.
-    static void waitFor(const std::string& what, const std::function<bool()>& condition)
-    {
-        constexpr double patienceSeconds = 60;
-        for (const uint64_t start = getPerfCounter(); !condition(); wxMilliSleep(10))
-        {
-            if (getElapsedSeconds(start) > patienceSeconds)
-                throw std::runtime_error{"Waited in vain for " + what};
-        }
-    }
-
-    bool isActiveWindow(const std::string& title) const
-    {
-        const wxString answer = tempPath("title");
-        eChildProcess{{"xdotool", "getactivewindow", "getwindowname"}, answer.utf8_string()}.wait();
-        return std::regex_search(readFile(answer), std::regex{title, std::regex::multiline});
-    }
-
-    void waitForWindow(const std::string& title) const
-    {
-        waitFor("the window " + title, [&] { return isActiveWindow(title); });
-    }
-
     // Nothing tells another process when a new desktop has been laid out, and a click before that is lost. One too
     // many does no harm: the dialog is modal.
     void clickUntilDialog(wxPoint tool, const std::string& title) const
@@ -115,33 +90,9 @@ protected:
         });
     }
 
-    static void press(std::vector<std::string> keys)
-    {
-        keys.insert(keys.begin(), "key");
-        xdotool(keys);
-    }
-
-    static void type(const wxString& text) { xdotool({"type", "--", text.utf8_string()}); }
-
-    static void clickOn(wxPoint point)
-    {
-        xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
-    }
-
     void saveAs(const std::string& dialogTitle, const wxString& path)
     {
-        waitForWindow(dialogTitle);
-        press({"ctrl+a"});
-        type(path);
-        // The dialog ignores the key until it has read the folder.
-        waitFor("the end of " + dialogTitle, [&] {
-            const bool open = isActiveWindow(dialogTitle);
-            if (open)
-                press({"alt+s"});
-            return !open;
-        });
-        waitFor(path.utf8_string(), [&] { return wxFileExists(path); });
-        waitForWindow(mainWindow);
+        eProgramTest::saveAs(dialogTitle, path, mainWindow);
     }
 
     void start()

@@ -15,6 +15,7 @@
 #include <wx/image.h>
 
 // Last, for its macros.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -153,4 +154,38 @@ wxImage screenPicture(const wxRect& area)
         }
     }
     return image;
+}
+
+void closeActiveWindow()
+{
+    startDisplay();
+    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    if (!display)
+        throw std::runtime_error("The screen cannot be reached");
+    Display* screen = display.get();
+    const Window root = DefaultRootWindow(screen);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(screen, root, XInternAtom(screen, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &value) != Success ||
+        !value)
+        throw std::runtime_error("No window has the keyboard");
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned{value, XFree};
+    if (count != 1 || format != 32)
+        throw std::runtime_error("No window has the keyboard");
+    Window active = 0;
+    std::memcpy(&active, value, sizeof active); // Format 32 comes as a long.
+
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = active;
+    request.xclient.message_type = XInternAtom(screen, "_NET_CLOSE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = CurrentTime;
+    request.xclient.data.l[1] = 2; // From a user's tool.
+    XSendEvent(screen, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(screen);
 }

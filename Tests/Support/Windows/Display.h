@@ -20,3 +20,6 @@ bool processEventsUntil(const std::function<bool()>& condition, double seconds =
 
 // What the screen shows in that area, whichever program drew it. Needs no toolkit.
 wxImage screenPicture(const wxRect& area);
+
+// Asks the window manager to close the window that has the keyboard, as its close box would. Needs no toolkit.
+void closeActiveWindow();

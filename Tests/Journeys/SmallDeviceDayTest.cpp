@@ -1,0 +1,292 @@
+// A day with the small-device program, through the real program: real keys and clicks, judged by what the devices,
+// the bus and the files hold.
+
+#include "Common/SettingsStore.h"
+#include "Simulator/SmallDeviceDescriptors.h"
+#include "SmallDevice/Device.h"
+#include "Support/ConnectedTest.h"
+#include "Support/LoopbackHttpServer.h"
+#include "Support/Windows/Display.h"
+#include "Support/Windows/ProgramTest.h"
+
+#include <mutex>
+#include <sstream>
+
+using testing::ContainsRegex;
+
+namespace
+{
+constexpr const char* startDialog = "^Halvorn VELLIX Client v2\\.0 ";
+constexpr int busKbps = 250; // Not the first rate that the detection tries, nor the adapter's own.
+constexpr const char* mainWindow = "^Halvorn VELLIX Client: 250 kbps$";
+constexpr const char* messageBox = "^Halvorn VELLIX Client$";
+constexpr size_t pendix = 0; // The big-endian sample device, which streams and can be upgraded.
+constexpr size_t gainAt = 2; // Its "Gain" (s16, high byte first, tenths).
+constexpr uint16_t upgradedVersion = 13;
+
+// In the window's client area, on the tests' screen.
+const wxPoint pendixRow{56, 80};
+const wxPoint gainValue{253, 341}; // Once the device is active.
+const wxPoint moreButton{724, 209};
+const wxPoint transmitList{979, 891}; // Below its rows.
+
+// Requests from the client to the small devices, and the frame that releases them.
+constexpr uint32_t firstRequestId = 0x32;
+constexpr uint32_t lastRequestId = 0x33;
+const std::array<uint8_t, 8> releaseBytes{0xF0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+
+class SmallDeviceDay : public eProgramTest
+{
+protected:
+    SmallDeviceDay()
+    {
+        bus.addSampleSmallDevices();
+        for (size_t i = 0; i < 2; ++i)
+        {
+            bus.smallDevice(i)->bitRateKbps = busKbps;
+            bus.keypad(i)->bitRateKbps = busKbps;
+        }
+        bus.bus()->monitor = [this](const eCanFrame& frame) {
+            const std::lock_guard lock{m_framesMutex};
+            m_frames.push_back(frame);
+        };
+
+        const eSimDescriptorBuilder pendixLayout = simBigEndianDevice();
+        const std::vector<uint8_t> payload =
+            simFirmwarePayload(upgradedVersion, pendixLayout.build(), simDefaultVariables(pendixLayout), 1000);
+        const std::vector<uint8_t> file = simFirmwareFile(payload, upgradedVersion, 0x15);
+        server.serve("/Pendix/", listingPage({{"Pendix_1.3.bin", "2026-12-01 09:00"}}));
+        server.serve("/Pendix/Pendix_1.3.bin", std::string(file.begin(), file.end()));
+        theSettingsStore->write(fileServerAddressKey, server.address());
+        theSettingsStore->write(fileServerLabelKey, "the test server");
+    }
+
+    ~SmallDeviceDay() override { bus.bus()->monitor = nullptr; }
+
+    std::vector<eCanFrame> framesWithId(uint32_t id)
+    {
+        const std::lock_guard lock{m_framesMutex};
+        std::vector<eCanFrame> found;
+        std::ranges::copy_if(m_frames, std::back_inserter(found), [id](const eCanFrame& f) { return f.id == id; });
+        return found;
+    }
+
+    int releaseFrames()
+    {
+        const std::lock_guard lock{m_framesMutex};
+        return static_cast<int>(std::ranges::count_if(m_frames, [](const eCanFrame& f) {
+            return f.id >= firstRequestId && f.id <= lastRequestId && f.dlc == 8 && f.data == releaseBytes;
+        }));
+    }
+
+    std::vector<uint8_t> pendixVariables() { return bus.smallDevice(pendix)->variables; }
+
+    int pendixGain()
+    {
+        const std::vector<uint8_t> variables = pendixVariables();
+        return static_cast<int16_t>(variables.at(gainAt) << 8 | variables.at(gainAt + 1));
+    }
+
+    // The program's windows on the screen: the main window, and a pop-up menu while one is open.
+    int programWindows() const
+    {
+        const wxString answer = tempPath("windows");
+        eChildProcess{{"xdotool", "search", "--onlyvisible", "--classname", "vellix-devices"}, answer.utf8_string()}
+            .wait();
+        const std::string text = readFile(answer);
+        return static_cast<int>(std::ranges::count(text, '\n'));
+    }
+
+    // Opens the menu of the "More..." button, and picks an entry with these keys.
+    void more(const std::vector<std::string>& keys)
+    {
+        waitForWindow(mainWindow);
+        // A dialog that has just ended may still be on the screen.
+        waitFor("the main window alone", [&] { return programWindows() == 1; });
+        repeatUntil(
+            "the menu", [] { clickInActiveWindow(moreButton); }, [&] { return programWindows() > 1; });
+        press(keys);
+    }
+
+    // Does the action in the main window until the window of that title has the keyboard.
+    void untilWindow(const std::string& title, const std::function<void()>& action)
+    {
+        repeatUntil(
+            "the window " + title,
+            [&] {
+                if (isActiveWindow(mainWindow))
+                    action();
+            },
+            [&] { return isActiveWindow(title); });
+    }
+
+    void start()
+    {
+        program.emplace(std::vector{builtProgram("vellix-devices")}, tempPath("output").utf8_string());
+        waitForWindow(startDialog);
+        press({"alt+a", "Return"});
+        waitForWindow(mainWindow);
+    }
+
+    // Activates the device, and makes its gain 33.3 in the grid.
+    void editGain()
+    {
+        repeatUntil(
+            "the device to be active", [] { clickInActiveWindow(pendixRow, 2); },
+            [&] { return bus.smallDevice(pendix)->selected; });
+        repeatUntil(
+            "the gain in the device",
+            [] {
+                clickInActiveWindow(gainValue);
+                press({"ctrl+a"});
+                type("33.3\n");
+            },
+            [&] { return pendixGain() == 333; });
+    }
+
+    void saveRestoreAndLoad()
+    {
+        const std::vector<uint8_t> edited = pendixVariables();
+        more({"s"});
+        saveAs("Save project file", project, mainWindow);
+
+        more({"r"});
+        waitForWindow(messageBox);
+        press({"alt+y"});
+        const std::vector<uint8_t> defaults = simDefaultVariables(simBigEndianDevice());
+        waitFor("the defaults in the device", [&] { return pendixVariables() == defaults; });
+        EXPECT_EQ(pendixGain(), 250);
+
+        more({"l"});
+        openFile("Load project file", project, mainWindow);
+        waitFor("the project's values in the device", [&] { return pendixVariables() == edited; });
+    }
+
+    void upgrade()
+    {
+        const auto requested = [this](const std::string& path) {
+            return std::ranges::count(server.requests(), path) > 0;
+        };
+        constexpr const char* wizard = "^Upgrade wizard$";
+        const auto inWizard = [this, wizard](const std::string& key) {
+            return [this, wizard, key] {
+                if (isActiveWindow(wizard))
+                    press({key});
+            };
+        };
+        untilWindow(wizard, [] { press({"alt+u"}); });
+        // The server's files, the newest chosen; its download; then the device is programmed.
+        repeatUntil("the server's listing", inWizard("alt+n"), [&] { return requested("/Pendix/"); });
+        repeatUntil("the download", inWizard("alt+n"), [&] { return requested("/Pendix/Pendix_1.3.bin"); });
+        repeatUntil("the wizard's end", inWizard("Return"), [&] { return !isActiveWindow(wizard); });
+        waitFor("the new firmware", [&] {
+            const auto device = bus.smallDevice(pendix);
+            return !device->inBootloader && device->versionBytes[3] == upgradedVersion;
+        });
+        waitForWindow(mainWindow);
+    }
+
+    // Frame 123, bytes 11 22, ten times a second.
+    void transmit()
+    {
+        untilWindow("^Edit transmit CAN frame$", [] {
+            clickInActiveWindow(transmitList);
+            press({"Insert"});
+        });
+        press({"Tab", "ctrl+a"}); // From the OK button to the id.
+        type("123");
+        press({"Tab", "Tab", "Tab", "ctrl+a"});
+        type("2");
+        press({"Tab", "ctrl+a"});
+        type("11"); // Two digits move on to the next byte, and after the last to the activation.
+        press({"ctrl+a"});
+        type("22");
+        press({"alt+c", "Tab", "ctrl+a"});
+        type("10");
+        press({"Return"});
+        waitForWindow(mainWindow);
+        waitFor("the frame on the bus", [&] { return framesWithId(0x123).size() >= 3; });
+        for (const eCanFrame& frame : framesWithId(0x123))
+        {
+            EXPECT_EQ(frame.dlc, 2);
+            EXPECT_EQ(frame.data[0], 0x11);
+            EXPECT_EQ(frame.data[1], 0x22);
+            EXPECT_FALSE(frame.isExtended() || frame.remote);
+        }
+    }
+
+    // What canmatrix makes of the newest stream frame of the device, by the exported file: signal and value.
+    std::map<std::string, double> decodedStream()
+    {
+        const std::vector<eCanFrame> stream = framesWithId(0x400);
+        if (stream.empty())
+            return {};
+        std::ostringstream frames;
+        frames << "400 ";
+        for (size_t i = 0; i < stream.back().dlc; ++i)
+            frames << wxString::Format("%02X", stream.back().data[i]).utf8_string();
+        frames << '\n';
+        const wxString framesPath = writeFile("frames.txt", frames.str());
+        const wxString decodedPath = tempPath("decoded.txt");
+        EXPECT_EQ(eChildProcess({"/usr/bin/python3", builtProgram("../Tests/canmatrix_peer.py"), "decode",
+                                 dbc.utf8_string(), framesPath.utf8_string()},
+                                decodedPath.utf8_string())
+                      .wait(),
+                  0)
+            << readFile(decodedPath);
+        std::map<std::string, double> decoded;
+        std::istringstream in{readFile(decodedPath)};
+        std::string line, name;
+        double value = 0;
+        while (in >> line >> name >> value)
+            decoded[name] = value;
+        return decoded;
+    }
+
+    void close()
+    {
+        const int released = releaseFrames();
+        waitForWindow(mainWindow);
+        closeActiveWindow();
+        EXPECT_EQ(program->wait(), 0);
+        EXPECT_EQ(readFile(tempPath("output")), "");
+        waitFor("the release", [&] { return releaseFrames() > released; });
+        EXPECT_EQ(releaseFrames(), released + 1);
+    }
+
+    eTestBus bus{std::vector<eUnitSettings>{}}; // The small devices alone.
+    eLoopbackHttpServer server;
+    std::optional<eChildProcess> program;
+    const wxString project = tempPath("day.tsl-Pendix");
+    const wxString trace = tempPath("day.trace");
+    const wxString dbc = tempPath("day.dbc");
+
+private:
+    std::mutex m_framesMutex;
+    std::vector<eCanFrame> m_frames;
+};
+
+TEST_F(SmallDeviceDay, FromDetectionToTheExportedStream)
+{
+    start(); // The title says the rate that was found.
+    editGain();
+    saveRestoreAndLoad();
+    upgrade();
+    transmit();
+
+    untilWindow("^Save trace file$", [] { press({"alt+s"}); });
+    saveAs("Save trace file", trace, mainWindow);
+    EXPECT_THAT(readFile(trace), ContainsRegex("Tx +123  2  11 22\n"));
+
+    more({"Up", "Up", "Up", "Return"}); // From the end: "About", the HTML export, the DBC export.
+    saveAs("Save .DBC file", dbc, mainWindow);
+    // The device streams a temperature of 500 tenths above -40 degrees, mode "Normal" and the ready bit, which the
+    // window shows as 10 degC, Normal and 1.
+    std::map<std::string, double> decoded = decodedStream();
+    EXPECT_NEAR(decoded["Temperature"], 10.0, 0.01) << readFile(dbc);
+    EXPECT_EQ(decoded["Mode"], 1);
+    EXPECT_EQ(decoded["Ready"], 1);
+
+    close();
+}
+} // namespace
