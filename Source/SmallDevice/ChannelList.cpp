@@ -1,5 +1,7 @@
 #include "SmallDevice/ChannelList.h"
 
+#include "Common/Trace.h"
+
 using namespace SmallDevice;
 
 void eTSChannelList::clear()
@@ -88,7 +90,9 @@ void eTSChannelList::refreshValues(const eTSStreamState& state)
 
 void eTSChannelList::setValue(size_t row, std::string_view text)
 {
-    if (row >= m_rows.size() || m_rows[row].value == text)
+    if (row >= m_rows.size())
+        return debugTrace("WARNING: _listCtrlLog item index out of range.\n");
+    if (m_rows[row].value == text)
         return;
     m_rows[row].value.assign(text);
     m_changed = true;

@@ -449,6 +449,15 @@ wxString eTSDeviceSession::manualAddress()
     return lower.StartsWith("http://") || lower.StartsWith("https://") ? address : wxString{};
 }
 
+bool eTSDeviceSession::writeByteBuffer(uint8_t buffer, uint8_t value, wxString& error)
+{
+    setAcceptance(replyHeaderId, replyDataId);
+    const uint8_t body[] = {value};
+    const bool written = transport.sendSetBuffer(buffer, body, error);
+    setAcceptance(0, allIds);
+    return written;
+}
+
 std::vector<eTSToolRecord> eTSDeviceSession::toolList() const
 {
     std::vector<eTSToolRecord> tools;
@@ -547,15 +556,9 @@ void eTSDeviceSession::startTool(const eTSToolRecord& tool)
         }
         if (reply[0] & failedBit)
             message(tool.name + " FAILED\n\n" + toolResultText(tool, reply[1]), wxOK | wxICON_ERROR);
-        else if (aborted)
-        {
-            setAcceptance(replyHeaderId, replyDataId);
-            const uint8_t body[] = {tool.number};
-            if (!transport.sendSetBuffer(cancelToolBuffer, body, error))
-                message(wxString::Format("The tool could not be cancelled and may still run.\n(%s)", error),
-                        wxOK | wxICON_WARNING);
-            setAcceptance(0, allIds);
-        }
+        else if (aborted && !writeByteBuffer(cancelToolBuffer, tool.number, error))
+            message(wxString::Format("The tool could not be cancelled and may still run.\n(%s)", error),
+                    wxOK | wxICON_WARNING);
         else if (reply[0] & succeededBit)
             message(tool.name + " FINISHED SUCCESSFULLY\n\n" + toolResultText(tool, reply[1]),
                     wxOK | wxICON_INFORMATION);

@@ -111,6 +111,9 @@ public:
     // file supplies it.
     wxString manualAddress();
 
+    // Writes a one-byte buffer to the addressed device; false with the transport's reason in `error`.
+    bool writeByteBuffer(uint8_t buffer, uint8_t value, wxString& error);
+
     std::vector<eTSToolRecord> toolList() const;
     bool sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply);
     void startTool(const eTSToolRecord& tool);

@@ -19,6 +19,24 @@ bool isIntegerType(uint8_t type)
     return type <= s32Type;
 }
 
+wxString escapeBytes(eByteSpan bytes, size_t n)
+{
+    size_t end = std::min(n, bytes.size());
+    while (end > 0 && bytes[end - 1] == 0)
+        --end;
+    wxString text;
+    for (size_t i = 0; i < end; ++i)
+    {
+        if (bytes[i] == 0)
+            text += "\\0";
+        else if (bytes[i] == '\\')
+            text += "\\\\";
+        else
+            text += wxUniChar(bytes[i]);
+    }
+    return text;
+}
+
 std::vector<eTSChoice> appendEnumerationChoices(const eTSDescriptor& descriptor, size_t table)
 {
     std::vector<eTSChoice> choices;

@@ -50,6 +50,10 @@ struct eTSVariableRow
 bool isCanIdSemantic(uint8_t kind);
 bool isIntegerType(uint8_t type);
 
+// The text of the first `n` bytes of a fixed field, for traces: trailing zero bytes are dropped, a zero byte is written
+// as a backslash and the digit 0, a backslash as two backslashes, and any other byte as the character of its code.
+wxString escapeBytes(eByteSpan bytes, size_t n);
+
 // The choices of enumeration table `table`, in entry order.
 std::vector<eTSChoice> appendEnumerationChoices(const eTSDescriptor& descriptor, size_t table);
 

@@ -128,3 +128,21 @@ TEST(VariableRows, AKeypadHasOneRowForItsNode)
     EXPECT_EQ(active.rows.rows()[0].maximum, 0x1F);
     EXPECT_FALSE(active.state.bound());
 }
+
+TEST(VariableRows, EscapesAFixedFieldForTheTrace)
+{
+    const struct
+    {
+        std::vector<uint8_t> bytes;
+        size_t n;
+        const char* text;
+    } cases[] = {
+        {{'A', 'b', 0, 0}, 4, "Ab"},
+        {{'A', 0, 'b', 0}, 4, "A\\0b"},
+        {{'a', '\\', 'b'}, 3, "a\\\\b"},
+        {{'x', 'y', 'z'}, 2, "xy"},
+        {{0, 0}, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeBytes(c.bytes, c.n), c.text) << c.text;
+}
