@@ -358,6 +358,29 @@ TEST_F(TarselWindow, AutoFindsTheDeviceAndKeypadAt500kbpsAndTheCloseReleasesTheD
     EXPECT_EQ(count(takeSeen(), isRelease), 1u);
 }
 
+TEST_F(TarselWindow, WhenAutodetectionFindsNothingTheStartUpDialogComesBackWithTheReason)
+{
+    meter()->silent = true;
+    simulator->keypad(0)->bitRateKbps = 800; // At none of the four rates.
+    bool failedShown = false;
+    eDialogSequence sequence{{
+        [&](wxDialog& speed) { click(speed.FindWindow(wxID_OK)); },
+        [&](wxDialog& speed) {
+            for (wxStaticText* text : findWindows<wxStaticText>(&speed))
+                if (text->GetLabel() == "Autodetection failed.")
+                    failedShown = text->IsShown();
+            EXPECT_TRUE(radioLabelled(speed, "&Auto")->GetValue()) << "the choice stays";
+            click(speed.FindWindow(wxID_CANCEL));
+        },
+    }};
+    EXPECT_EQ(runTarselWindow(*mode), 0);
+    EXPECT_TRUE(sequence.done());
+    EXPECT_TRUE(failedShown);
+    processEvents();
+    for (wxWindow* shown : wxTopLevelWindows)
+        EXPECT_FALSE(dynamic_cast<eTarselWindow*>(shown)) << "the half-built window is gone";
+}
+
 TEST_F(TarselWindow, OfflineNeverOpensTheAdapter)
 {
     wxString title, status;
