@@ -16,10 +16,12 @@
 #include "SmallDevices/SmallDeviceBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
@@ -886,4 +888,32 @@ TEST_F(TarselWindow, AnActivatedKeypadTakesANewNodeAndItsDefaultBack)
     EXPECT_TRUE(processEventsUntil([&] { return simulator->keypad(0)->node == 21; }));
     EXPECT_EQ(devices().GetItemText(1, 6), keypadIdsText(21));
     EXPECT_EQ(property(node)->GetValueAsString(), "15");
+}
+
+namespace
+{
+struct eFrameListProbe : eTSHistogramListCtrl
+{
+    using eTSHistogramListCtrl::eTSHistogramListCtrl;
+    using eTSHistogramListCtrl::OnGetItemAttr;
+};
+
+using TarselFrameLists = eWindowTest;
+}
+
+TEST_F(TarselFrameLists, RowsTakeTheThemesColoursAndAPausedFrameIsDimmed)
+{
+    std::vector<eTSCanFrame> frames(2);
+    frames[1].active = false;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frames");
+    auto* list = new eFrameListProbe(frame, wxID_ANY, frames, true, 0);
+    const wxListItemAttr active = *list->OnGetItemAttr(0);
+    const wxListItemAttr paused = *list->OnGetItemAttr(1);
+    // The tests run under the dark theme: no white rows beside the dark lists.
+    EXPECT_EQ(active.GetBackgroundColour(), themeColour(eThemeColour::window));
+    EXPECT_GT(contrastRatio(active.GetBackgroundColour(), active.GetTextColour()), 4.5);
+    EXPECT_NE(paused.GetTextColour(), active.GetTextColour());
+    EXPECT_LT(contrastRatio(paused.GetBackgroundColour(), paused.GetTextColour()),
+              contrastRatio(active.GetBackgroundColour(), active.GetTextColour()));
+    frame->Destroy();
 }

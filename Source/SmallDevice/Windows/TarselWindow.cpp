@@ -20,6 +20,7 @@
 #include "SmallDevice/StreamHtml.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -134,6 +135,23 @@ private:
 };
 } // namespace
 
+namespace
+{
+// White rows, black text, grey once a frame is paused or aged; under the dark theme the theme's list colours, so the
+// lists do not glare beside the others.
+wxColour frameRowBackground()
+{
+    return isDarkTheme && darkThemeAllowed ? themeColour(eThemeColour::window) : wxColour(255, 255, 255);
+}
+
+wxColour frameRowText(bool active)
+{
+    if (isDarkTheme && darkThemeAllowed)
+        return themeColour(active ? eThemeColour::text : eThemeColour::dimText);
+    return active ? wxColour(0, 0, 0) : wxColour(176, 176, 176);
+}
+} // namespace
+
 eTSHistogramListCtrl::eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, const std::vector<eTSCanFrame>& frames,
                                            bool transmit, long style)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
@@ -174,8 +192,8 @@ wxListItemAttr* eTSHistogramListCtrl::OnGetItemAttr(long item) const
 {
     const bool active =
         item >= 0 && static_cast<size_t>(item) < m_frames.size() && m_frames[static_cast<size_t>(item)].active;
-    m_attr.SetBackgroundColour(wxColour(255, 255, 255));
-    m_attr.SetTextColour(active ? wxColour(0, 0, 0) : wxColour(176, 176, 176));
+    m_attr.SetBackgroundColour(frameRowBackground());
+    m_attr.SetTextColour(frameRowText(active));
     return &m_attr;
 }
 
