@@ -74,6 +74,7 @@ bool eConnectSequence::run()
     {
         theMemoryMap->clearDirtyFlags();
         refreshPasswordKey();
+        m_comm.commands().sendOwedReleases();
         m_comm.liveLog().startRecording();
     }
     m_comm.setConnected(ready);

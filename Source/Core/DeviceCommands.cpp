@@ -13,9 +13,12 @@
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/Upload.h"
 #include "Model/Log/LogRequestBlock.h"
+#include "Model/Sensors/OutputTest.h"
 #include "Protocol/PacketBuilder.h"
 
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -203,6 +206,63 @@ bool eDeviceCommands::clearDbwOverride()
 bool eDeviceCommands::setVvtOverride(uint8_t camshaft, uint8_t mode, uint16_t value1, uint16_t value2)
 {
     return sendItem(eItem::vvtOverride, overridePayload(camshaft, mode, value1, value2));
+}
+
+bool eDeviceCommands::sendOrOwe(eItem item, eBytes payload)
+{
+    if (m_comm.isConnected() && sendItem(item, payload))
+        return true;
+    const auto same = [&](const eOwedItem& owed) { return owed.item == item && owed.payload == payload; };
+    if (std::ranges::none_of(m_owed, same))
+        m_owed.push_back({item, std::move(payload)});
+    return false;
+}
+
+bool eDeviceCommands::releaseDbwOverrides()
+{
+    return sendOrOwe(eItem::dbwOverride, overridePayload(allThrottles, 0, 0, 0));
+}
+
+bool eDeviceCommands::releaseVvtOverride(uint8_t camshaft)
+{
+    return sendOrOwe(eItem::vvtOverride, overridePayload(camshaft, 0, 0, 0));
+}
+
+bool eDeviceCommands::stopOutputTest()
+{
+    const eOutputTestRequest& stop = outputTestStopRequest;
+    eBytes payload;
+    eByteWriter{payload}
+        .u8(stop.mode)
+        .u8(stop.output)
+        .u8(stop.count)
+        .u16(stop.onTime)
+        .u16(stop.offTime)
+        .u16(stop.delay);
+    return sendOrOwe(eItem::testOutput, std::move(payload));
+}
+
+bool eDeviceCommands::releaseBlobStream()
+{
+    return sendOrOwe(eItem::stopBlobStream, {});
+}
+
+void eDeviceCommands::sendOwedReleases()
+{
+    if (m_owed.empty())
+        return;
+    ePacketBuilder builder;
+    for (const eOwedItem& owed : m_owed)
+        builder.addItem(owed.item, owed.payload);
+    if (!theTransport->sendPacket(builder))
+    {
+        debugWarning("The unit did not acknowledge the end of the tuner overrides and output tests that the lost "
+                     "connection left running.");
+        return;
+    }
+    debugTrace("Ended %i tuner overrides, output tests or blob streams that the lost connection left running.\n",
+               static_cast<int>(m_owed.size()));
+    m_owed.clear();
 }
 
 bool eDeviceCommands::startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime,

@@ -2,6 +2,8 @@
 
 #include "Common/Bytes.h"
 
+#include <vector>
+
 class eCommunication;
 class eMapTable;
 class eMapVariable;
@@ -47,10 +49,31 @@ public:
     bool startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime,
                          uint16_t delay);
 
+    // --- Giving back what a tuner or an output test had the unit do
+
+    // Sent at once while connected. What does not arrive, the link having died in the middle of the run or test, is
+    // owed, and sent when a unit is connected again: no override, output test or blob stream outlives the window that
+    // began it. False when it is owed.
+    bool releaseDbwOverrides();
+    bool releaseVvtOverride(uint8_t camshaft);
+    bool stopOutputTest();
+    bool releaseBlobStream();
+    // At the end of a connection sequence. What the unit does not acknowledge stays owed.
+    void sendOwedReleases();
+    bool owesReleases() const { return !m_owed.empty(); }
+
 private:
+    struct eOwedItem
+    {
+        eItem item;
+        eBytes payload;
+    };
+
     bool readUberBuffer();
+    bool sendOrOwe(eItem item, eBytes payload);
 
     eCommunication& m_comm;
+    std::vector<eOwedItem> m_owed;
 };
 
 // Sends `size` bytes of the table region from `offset`. False when not connected or not acknowledged.

@@ -4,6 +4,7 @@
 #include "Simulator/DiagnosticsMemory.h"
 #include "Simulator/UnitOutputTest.h"
 #include "Support/ConnectedTest.h"
+#include "Support/LinkCuts.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Sensors/AssignmentsDialog.h"
 #include "UI/Sensors/Obd2ErrorList.h"
@@ -145,6 +146,36 @@ TEST_F(TestOutputs, closesWhenTheConnectionIsLost)
         EXPECT_FALSE(dialog.IsModal());
     });
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("Lost connection with the device. Outpt Tester will be closed."));
+}
+
+TEST_F(TestOutputs, aTestThatTheLinkLeftRunningIsStoppedWhenTheUnitIsBack)
+{
+    for (const eLinkCut& link : linkCuts)
+    {
+        SCOPED_TRACE(link.name);
+        withTester([&](eTestOutputsDialog& dialog) {
+            choose(dialog, "Category:", "H-bridge outputs");
+            choose(dialog, "Output:", "H-bridge 3");
+            check(dialog, "Input A", true);
+            click(buttonOf(dialog, "Test"));
+            receiveFrames(2);
+            ASSERT_EQ(dialog.progressText().GetLabel(), "Test in progress");
+            link.cut(*simulator);
+            ASSERT_TRUE(tickUntil([] { return !theCommManager->isConnected(); }));
+            theChildrenManager->onRefreshTick();
+            EXPECT_FALSE(dialog.IsModal());
+        });
+        EXPECT_THAT(prompter.takeMessages(),
+                    testing::Contains("Lost connection with the device. Outpt Tester will be closed."));
+        EXPECT_TRUE(device()->feature<eUnitOutputTest>().drivenOutput()) << "the stop could not reach the unit";
+
+        link.mend(*simulator);
+        ASSERT_TRUE(connectClient());
+        EXPECT_EQ(device()->feature<eUnitOutputTest>().drivenOutput(), std::nullopt) << "the screen shows no test";
+        EXPECT_FALSE(device()->feature<eUnitOutputTest>().isStreaming());
+        EXPECT_FALSE(theCommManager->commands().owesReleases());
+        prompter.takeMessages();
+    }
 }
 
 TEST_F(Diagnostics, theOutputTesterNeedsAUnit)

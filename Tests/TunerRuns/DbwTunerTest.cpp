@@ -3,6 +3,7 @@
 
 #include "Model/Tables/MapTable.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Support/LinkCuts.h"
 #include "TunerRuns/DbwRun.h"
 #include <wx/filefn.h>
 
@@ -182,6 +183,43 @@ TEST_F(DbwTunerRollback, EachWayARunEndsBadlyPutsTheUsersSettingsBack)
         }
         throttle().engineRunning = false;
         EXPECT_TRUE(deviceHoldsImage()) << "and closing changed nothing";
+    }
+}
+
+TEST_F(DbwTunerRollback, ALinkThatDiesDuringARunLeavesTheUnitAsTheScreenShowsItOnceItIsBack)
+{
+    // Each way of cutting the link at another moment: while the throttle moves, or when the gains are about to go.
+    const int atStates[] = {32, 44, 32};
+    for (size_t cut = 0; cut < std::size(linkCuts); ++cut)
+    {
+        const eLinkCut& link = linkCuts[cut];
+        const int atState = atStates[cut];
+        SCOPED_TRACE(testing::Message() << link.name << " at state " << atState);
+        view = {};
+        throttle() = eUnitThrottle{};
+        {
+            eDbwTunerController tuner{view};
+            tuner.onStartButton();
+            run(tuner, [&] { return tuner.state() == atState || !tuner.isCalibrating(); });
+            ASSERT_EQ(tuner.state(), atState) << view.log;
+            link.cut(*simulator);
+            ASSERT_TRUE(tickUntil([] { return !theCommManager->isConnected(); }));
+            for (int tick = 0; tick < 5 && !view.closed; ++tick)
+                tuner.session().tick();
+            EXPECT_TRUE(view.closed);
+        }
+        const std::vector<std::string> told = prompter.takeMessages();
+        EXPECT_THAT(told, testing::Contains(HasSubstr("Lost connection with the device.")));
+
+        link.mend(*simulator);
+        prompter.choices = {1}; // Should the configurations differ: send the one on the screen.
+        ASSERT_TRUE(connectClient());
+        theCommManager->tick();
+        EXPECT_TRUE(deviceHoldsImage()) << "the unit holds what the screen shows";
+        EXPECT_EQ(throttle().override(0).mode, 0) << "nothing drives the throttle";
+        EXPECT_FALSE(wxFileExists(eDbwTunerController::backupPath(0))) << "no temporary project is left";
+        prompter.choices.clear();
+        prompter.takeMessages();
     }
 }
 

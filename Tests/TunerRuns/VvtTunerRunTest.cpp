@@ -1,4 +1,5 @@
 #include "Simulator/TriggerScope.h"
+#include "Support/LinkCuts.h"
 #include "TunerRuns/VvtRun.h"
 
 using testing::HasSubstr;
@@ -171,5 +172,45 @@ TEST_F(VvtTunerRun, EveryRunThatDoesNotFinishLeavesTheCamshaftAsItWas)
             EXPECT_EQ(camshafts().camshaft(0).mode, eUnitVvt::eMode::Released);
         }
         EXPECT_EQ(timingBytes(), handEdited);
+    }
+}
+
+TEST_F(VvtTunerRun, ALinkThatDiesDuringARunLeavesTheUnitAsTheScreenShowsItOnceItIsBack)
+{
+    // Each way of cutting the link at another moment: while the duty ramps, or while the relay test runs.
+    const eVvtState atStates[] = {eVvtState::Ramping, eVvtState::RelayTest, eVvtState::Ramping};
+    for (size_t cut = 0; cut < std::size(linkCuts); ++cut)
+    {
+        const eLinkCut& link = linkCuts[cut];
+        const eVvtState atState = atStates[cut];
+        SCOPED_TRACE(testing::Message() << link.name << " at state " << int(atState));
+        view = {};
+        device()->feature<eUnitVvt>() = eUnitVvt{};
+        device()->feature<eTriggerScope>().camTeeth[1] = {87, 267, 447, 627};
+        {
+            eVVTTunerCalibration tuner{view};
+            receive(tuner, 4);
+            tuner.start(eVvtPidAlgorithm::relay);
+            for (int i = 0; i < 100 && tuner.state() != atState && tuner.isRunning(); ++i)
+                receive(tuner, 2);
+            ASSERT_EQ(tuner.state(), atState) << view.log;
+            link.cut(*simulator);
+            ASSERT_TRUE(tickUntil([] { return !theCommManager->isConnected(); }));
+            for (int tick = 0; tick < 5 && !view.closed; ++tick)
+                tuner.session().tick();
+            EXPECT_TRUE(view.closed);
+        }
+        const eBytes shown = timingBytes();
+        prompter.takeMessages();
+
+        link.mend(*simulator);
+        prompter.choices = {1}; // Should the configurations differ: send the one on the screen.
+        ASSERT_TRUE(connectClient());
+        theCommManager->tick();
+        EXPECT_EQ(timingBytes(), shown);
+        EXPECT_TRUE(deviceHoldsImage()) << "the unit holds what the screen shows";
+        EXPECT_EQ(camshafts().camshaft(0).mode, eUnitVvt::eMode::Released) << "nothing drives the camshaft";
+        prompter.choices.clear();
+        prompter.takeMessages();
     }
 }

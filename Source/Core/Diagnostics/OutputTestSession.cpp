@@ -14,20 +14,24 @@ eOutputTestSession::eOutputTestSession(eCommunication& comm, eLogStore& store, e
 eOutputTestSession::~eOutputTestSession()
 {
     m_store.setBlobListener(nullptr);
-    if (m_comm.isConnected())
-        m_comm.stopBlobStream();
+    // A test that the link's end may have left running is stopped once a unit is connected again.
+    if (m_testRequested)
+        m_comm.commands().stopOutputTest();
+    m_comm.commands().releaseBlobStream();
 }
 
 void eOutputTestSession::startTest()
 {
     const eOutputTestRequest request = m_tester.request(m_values);
     m_comm.startOutputTest(request.mode, request.output, request.count, request.onTime, request.offTime, request.delay);
+    m_testRequested = true;
 }
 
 void eOutputTestSession::stopTest()
 {
     const eOutputTestRequest& stop = outputTestStopRequest;
-    m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
+    m_testRequested =
+        !m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
     m_skipBlobs = blobsAfterStop;
     setProgress({});
 }

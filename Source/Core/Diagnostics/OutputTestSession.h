@@ -48,6 +48,7 @@ private:
     eOutputTestValues& m_values;
     eOutputTester m_tester;
     bool m_running = false;
+    bool m_testRequested = false; // Since the last acknowledged stop.
     uint8_t m_skipBlobs = 0;
     wxString m_progressText;
 };

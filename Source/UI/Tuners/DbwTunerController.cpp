@@ -1213,8 +1213,7 @@ void eDbwTunerController::restoreLastProject()
 
 void eDbwTunerController::restoreDeviceState()
 {
-    if (theCommManager->isConnected())
-        theCommManager->clearDbwOverride();
+    theCommManager->commands().releaseDbwOverrides();
     m_view.showProgressRows(false);
     theModelEvents->dataChanged.emit();
     bool sent = sendAllDataToQARNO();

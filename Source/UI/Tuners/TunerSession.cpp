@@ -24,13 +24,11 @@ eTunerSession::~eTunerSession()
     if (m_timerRegistered && theChildrenManager)
         theChildrenManager->removeTimerUpdatable(this);
     listen(false);
-    if (m_comm.isConnected())
-    {
-        if (m_stream && !m_comm.stopBlobStream())
-            debugTrace("The unit did not acknowledge the end of the blob stream.\n");
-        if (m_dbwOverride && !m_comm.clearDbwOverride())
-            debugTrace("The unit did not acknowledge clearing the throttle override.\n");
-    }
+    // Offline, or unacknowledged, they are sent when a unit is connected again.
+    if (m_stream && !m_comm.commands().releaseBlobStream())
+        debugTrace("The unit did not acknowledge the end of the blob stream.\n");
+    if (m_dbwOverride && !m_comm.commands().releaseDbwOverrides())
+        debugTrace("The unit did not acknowledge clearing the throttle override.\n");
     if (!m_reconnectAllowed)
         m_comm.state().resumeAutoConnect();
 }

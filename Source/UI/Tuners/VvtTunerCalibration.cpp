@@ -763,8 +763,7 @@ void eVVTTunerCalibration::writeRefused(const wxString& what)
 
 void eVVTTunerCalibration::releaseOverride()
 {
-    if (theCommManager->isConnected())
-        theCommManager->setVvtOverride(static_cast<uint8_t>(m_camshaft), 0, 0, 0);
+    theCommManager->commands().releaseVvtOverride(static_cast<uint8_t>(m_camshaft));
 }
 
 void eVVTTunerCalibration::setDutyCycleOverride(int16_t dutyCycle)
