@@ -183,9 +183,11 @@ void eVVTTunerCalibration::initCalibration()
     m_view.showPositionSlider(false);
     m_view.clearLog();
     m_view.logText("WARNING!\r\nVVT tuner uses full range of VVT position.\r\n", blueBold);
-    m_view.logText("If your engine does not have VVT position limiters thus some positions could damage the engine, DO "
-                   "NOT USE this tuner!\r\n",
-                   blueBold);
+    // The log does not wrap its lines: a long one would run past its right edge on a small screen.
+    m_view.logText(
+        "If your engine does not have VVT position limiters\r\nthus some positions could damage the engine,\r\n"
+        "DO NOT USE this tuner!\r\n",
+        blueBold);
     logAbout();
 
     m_binding.reset();
