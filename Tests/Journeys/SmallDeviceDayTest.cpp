@@ -25,10 +25,8 @@ constexpr size_t gainAt = 2; // Its "Gain" (s16, high byte first, tenths).
 constexpr uint16_t upgradedVersion = 13;
 
 // In the window's client area, on the tests' screen.
-const wxPoint pendixRow{56, 80};
 const wxPoint gainValue{253, 341}; // Once the device is active.
 const wxPoint moreButton{724, 209};
-const wxPoint transmitList{979, 891}; // Below its rows.
 
 // Requests from the client to the small devices, and the frame that releases them.
 constexpr uint32_t firstRequestId = 0x32;
@@ -131,8 +129,12 @@ protected:
     // Activates the device, and makes its gain 33.3 in the grid.
     void editGain()
     {
+        // The list's heading takes the keyboard to it; the first device is active, the second is this one.
         repeatUntil(
-            "the device to be active", [] { clickInActiveWindow(pendixRow, 2); },
+            "the device to be active",
+            [] {
+                press({"alt+d", "Down", "Return"});
+            },
             [&] { return bus.smallDevice(pendix)->selected; });
         repeatUntil(
             "the gain in the device",
@@ -189,10 +191,7 @@ protected:
     // Frame 123, bytes 11 22, ten times a second.
     void transmit()
     {
-        untilWindow("^Edit transmit CAN frame$", [] {
-            clickInActiveWindow(transmitList);
-            press({"Insert"});
-        });
+        untilWindow("^Edit transmit CAN frame$", [] { press({"alt+t", "Insert"}); });
         press({"Tab", "ctrl+a"}); // From the OK button to the id.
         type("123");
         press({"Tab", "Tab", "Tab", "ctrl+a"});

@@ -103,6 +103,41 @@ void fitColumn(wxListCtrl* list, int column, int least, const std::vector<wxStri
         list->SetColumnWidth(column, width);
 }
 
+// A section's heading. Its mnemonic is shown underlined, but the window moves the focus itself (`onCharHook`): the
+// toolkit would give it to a list's scrolled window, which cannot take the focus and warns.
+wxString markupText(const wxString& text)
+{
+    wxString quoted;
+    for (const wxUniChar character : text)
+    {
+        switch (character.GetValue())
+        {
+        case '<': quoted += "&lt;"; break;
+        case '>': quoted += "&gt;"; break;
+        case '&': quoted += "&amp;"; break;
+        case '"': quoted += "&quot;"; break;
+        case '\'': quoted += "&apos;"; break;
+        default: quoted += character;
+        }
+    }
+    return quoted;
+}
+
+wxStaticText* headingLabel(wxWindow* parent, const wxString& text)
+{
+    auto* label = new wxStaticText(parent, wxID_ANY, wxString{});
+    const int at = text.Find('&');
+    if (at == wxNOT_FOUND || static_cast<size_t>(at) + 1 >= text.length())
+    {
+        label->SetLabelText(text);
+        return label;
+    }
+    const size_t letter = static_cast<size_t>(at) + 1;
+    label->SetLabelMarkup(markupText(text.substr(0, static_cast<size_t>(at))) + "<u>" +
+                          markupText(text.substr(letter, 1)) + "</u>" + markupText(text.substr(letter + 1)));
+    return label;
+}
+
 class eChannelListCtrl : public wxListCtrl
 {
 public:
@@ -226,6 +261,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     _listCtrlTransmit->refreshRows();
     updateTransmitTools();
     Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
+    Bind(wxEVT_CHAR_HOOK, &eTarselWindow::onCharHook, this);
 }
 
 eTarselWindow::~eTarselWindow()
@@ -244,10 +280,11 @@ void eTarselWindow::buildControls()
 
     // Devices.
     auto* devices = new wxBoxSizer(wxVERTICAL);
-    devices->Add(new wxStaticText(this, wxID_ANY, "&Devices"));
+    devices->Add(headingLabel(this, "&Devices"));
     auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
     _listCtrlDevices = new wxListCtrl(this, idDeviceList, wxDefaultPosition, wxDefaultSize,
                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    addLabelTarget("&Devices", _listCtrlDevices);
     _listCtrlDevices->SetMinSize(wxSize(200, 120));
     addColumns(_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
                                   {"Rev", 36, wxLIST_FORMAT_LEFT},
@@ -290,8 +327,9 @@ void eTarselWindow::buildControls()
     };
     const auto section = [&](wxWindow* control, const char* caption, wxToolBar* bar) {
         auto* box = new wxBoxSizer(wxVERTICAL);
-        auto* label = new wxStaticText(this, wxID_ANY, caption);
+        auto* label = headingLabel(this, caption);
         label->MoveBeforeInTabOrder(control);
+        addLabelTarget(caption, control);
         if (bar)
         {
             auto* line = new wxBoxSizer(wxHORIZONTAL);
@@ -749,6 +787,10 @@ void eTarselWindow::onUpgrade(wxCommandEvent&)
     activation.canUpgrade = device->canUpgrade();
     activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
     applyActivation(activation);
+    // The button that started the upgrade was disabled while the device was in its bootloader, which took the
+    // keyboard from the window.
+    if (wxWindow* focus = FindFocus(); !focus || focus == this)
+        _listCtrlDevices->SetFocus();
 }
 
 void eTarselWindow::onMore(wxCommandEvent&)
@@ -1134,6 +1176,25 @@ void eTarselWindow::onTransmitTool(wxCommandEvent& event)
     _listCtrlTransmit->refreshRows();
     _listCtrlFrames->refreshRows();
     updateTransmitTools();
+}
+
+void eTarselWindow::addLabelTarget(const wxString& label, wxWindow* control)
+{
+    const int at = label.Find('&');
+    if (at != wxNOT_FOUND && static_cast<size_t>(at) + 1 < label.length())
+        m_labelTargets.emplace_back(wxToupper(label[static_cast<size_t>(at) + 1]), control);
+}
+
+void eTarselWindow::onCharHook(wxKeyEvent& event)
+{
+    if (event.GetModifiers() == wxMOD_ALT)
+        for (const auto& [letter, control] : m_labelTargets)
+            if (wxToupper(event.GetKeyCode()) == letter && control->IsShownOnScreen() && control->IsEnabled())
+            {
+                control->SetFocus();
+                return;
+            }
+    event.Skip();
 }
 
 void eTarselWindow::onClose(wxCloseEvent&)

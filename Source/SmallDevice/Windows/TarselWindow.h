@@ -98,6 +98,8 @@ private:
     void onTransmitSelection(wxListEvent&);
     void onTransmitTool(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
+    void onCharHook(wxKeyEvent& event);
+    void addLabelTarget(const wxString& label, wxWindow* control);
 
     void newTransmitFrame(int copyIndex);
     void editTransmitFrame(size_t index);
@@ -130,6 +132,8 @@ private:
     eTarselTimer* _timer = nullptr;
     wxToolBar *_toolBarTransmit = nullptr, *_toolBarProject = nullptr;
     std::optional<std::array<bool, 4>> m_transmitToolStates; // As last shown; none before the first update.
+    // The mnemonic letter of each section's heading, and the control that it names.
+    std::vector<std::pair<int, wxWindow*>> m_labelTargets;
 };
 
 // The mode's start-up dialog, window and end; returns the exit code.
