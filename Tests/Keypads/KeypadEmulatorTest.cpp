@@ -22,6 +22,17 @@ eCanFrame frameOf(uint32_t id, std::vector<uint8_t> bytes)
     return eCanFrame::withData(id, bytes);
 }
 
+// Picks the entry as a user's pick in the list would, with the event that it sends.
+void choose(wxChoice* choice, const wxString& entry)
+{
+    ASSERT_NE(choice->FindString(entry), wxNOT_FOUND) << entry;
+    choice->SetSelection(choice->FindString(entry));
+    wxCommandEvent event{wxEVT_CHOICE, choice->GetId()};
+    event.SetEventObject(choice);
+    event.SetInt(choice->GetSelection());
+    choice->ProcessWindowEvent(event);
+}
+
 // Only what matters to a keypad: id, length and data.
 std::vector<std::pair<uint32_t, std::vector<uint8_t>>> contents(const std::vector<eCanFrame>& frames)
 {
@@ -165,6 +176,34 @@ TEST_F(KeypadEmulator, AMakerKeypadShowsTwoRowsAndNoLeds)
     EXPECT_EQ(dialog->ledLabel(5)->GetLabel(), dark + dark + dark);
     dialog->Destroy();
     processEvents();
+}
+
+TEST_F(KeypadEmulator, TheSizeListAndTheCanIdControlAnnounceTheKeypadAndOkClosesIt)
+{
+    withModalDialog([] { openKeypadEmulator(nullptr); },
+                    [&](wxDialog& opened) {
+                        auto& dialog = dynamic_cast<eKeypadEmulatorDialog&>(opened);
+                        choose(dialog.sizeChoice(), "RaceGrade/MoTeC 4x2");
+                        EXPECT_EQ(dialog.protocol().type(), 142);
+                        EXPECT_EQ(dialog.shownKeys().size(), 8u);
+                        // The protocol version is no keypad type.
+                        choose(dialog.canIdChoice(), "0x751 (v2.2)");
+                        EXPECT_EQ(dialog.protocol().type(), 142);
+
+                        dialog.canIdSpin()->SetValue(0x18B);
+                        wxSpinEvent spun{wxEVT_SPINCTRL, dialog.canIdSpin()->GetId()};
+                        spun.SetEventObject(dialog.canIdSpin());
+                        spun.SetPosition(0x18B);
+                        dialog.canIdSpin()->ProcessWindowEvent(spun);
+                        EXPECT_TRUE(waitForFrames(0x70B, 1));
+                        settle();
+                        click(dialog.keyButton(0));
+                        EXPECT_TRUE(waitForFrames(0x516, 2));
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_THAT(contents(framesOn(0x516)), ElementsAre(std::pair{0x516u, std::vector<uint8_t>{1, 0, 0}},
+                                                       std::pair{0x516u, std::vector<uint8_t>{0, 0, 0}}));
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
 }
 
 class KeypadEmulatorOnAnotherAdapter : public eWindowed<eLinkTest>

@@ -2,13 +2,11 @@
 // and for a palette with colour pages a small list of the pages under it. It answers the chosen key code.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/Keypads/KeyImageDialogBase.h"
 
 class eCanbusKeyboardPalette;
-class wxListCtrl;
-class wxListEvent;
 
-class eCanbusKeyboardButtonImageDialog : public wxDialog
+class eCanbusKeyboardButtonImageDialog : public eCanbusKeyboardButtonImageDialogBase
 {
 public:
     eCanbusKeyboardButtonImageDialog(wxWindow* parent, eCanbusKeyboardPalette& palette, uint16_t currentCode);
@@ -18,17 +16,19 @@ public:
     uint16_t getSelectedCode() const;
 
     uint8_t page() const { return m_page; }
-    wxListCtrl* imageList() const { return m_imageList; }
-    wxListCtrl* pageList() const { return m_pageList; }
+    wxListCtrl* imageList() const { return m_imageListCtrl; }
+    wxListCtrl* pageList() const { return m_pageListCtrl; }
 
 private:
+    // Activating an image chooses it; activating a page only shows it, as selecting it does.
+    void OnImageActivated(wxListEvent& event) override;
+    void OnPageSelected(wxListEvent& event) override;
+    void OnOK(wxCommandEvent& event) override;
+
     void fillImageList(uint16_t wantedCode);
     void fillPageList();
-    void showPage(uint8_t page);
-    void onOk();
+    void confirm();
 
     eCanbusKeyboardPalette& m_palette;
     uint8_t m_page = 0;
-    wxListCtrl* m_imageList = nullptr;
-    wxListCtrl* m_pageList = nullptr;
 };

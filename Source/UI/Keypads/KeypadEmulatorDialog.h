@@ -6,9 +6,8 @@
 #include "CAN/UsbInterface.h"
 #include "Model/Keypads/KeypadLayout.h"
 #include "Model/Keypads/KeypadProtocol.h"
+#include "UI/Keypads/KeypadEmulatorDialogBase.h"
 #include "UI/Panes/TimerUpdatable.h"
-
-#include <wx/dialog.h>
 
 #include <array>
 #include <mutex>
@@ -16,15 +15,8 @@
 
 class eCanbusKeyboardPalette;
 class eParamList;
-class wxBitmapButton;
-class wxBoxSizer;
-class wxChoice;
-class wxGridSizer;
-class wxScrolledWindow;
-class wxSpinCtrl;
-class wxStaticText;
 
-class eKeypadEmulatorDialog : public wxDialog, public eICanbusListener, public eITimerUpdatable
+class eKeypadEmulatorDialog : public eKeypadEmulatorDialogBase, public eICanbusListener, public eITimerUpdatable
 {
 public:
     explicit eKeypadEmulatorDialog(wxWindow* parent);
@@ -38,46 +30,42 @@ public:
     wxChoice* sizeChoice() const { return m_sizeChoice; }
     wxSpinCtrl* canIdSpin() const { return m_canIdSpin; }
     wxChoice* canIdChoice() const { return m_canIdChoice; }
-    wxStaticText* brightness() const { return m_brightness; }
-    wxBitmapButton* keyButton(int key) const { return m_keys[key].button; }
-    wxStaticText* ledLabel(int key) const { return m_keys[key].leds; }
+    wxStaticText* brightness() const { return m_brightnessValue; }
+    wxBitmapButton* keyButton(int key) const { return m_cells[key].key; }
+    wxStaticText* ledLabel(int key) const { return m_cells[key].indicator; }
     // The keys now in the grid, in grid order.
     const std::vector<int>& shownKeys() const { return m_shownKeys; }
 
-    // What the size choice changing does; public for the choice's handler and for tests.
+    // What the size choice changing does: the keys, the identifier of the type's family, the size, a boot-up frame.
     void applyKeyboardType();
+    // The type chosen in the size choice; the first of the list when none is.
+    uint8_t selectedKeyboardType() const;
 
 private:
-    struct eKey
-    {
-        wxBoxSizer* cell = nullptr;
-        wxStaticText* leds = nullptr;
-        wxBitmapButton* button = nullptr;
-        bool pressed = false;
-    };
+    void OnChoice(wxCommandEvent& event) override;
+    void OnCanIdSpin(wxSpinEvent&) override { onCanIdChanged(); }
+    void OnCanIdText(wxCommandEvent&) override { onCanIdChanged(); }
+    void OnCanIdEnter(wxCommandEvent&) override { onCanIdChanged(); }
+    void OnOK(wxCommandEvent& event) override;
 
-    void buildLayout();
+    void resetToDefaults();
     void bindKey(int key);
-    void pressKey(int key);
-    void releaseKey(int key);
+    void onKeyDown(int key);
+    void onKeyUp(int key);
+    void sendKeyState(int key, bool pressed);
     void onCanIdChanged();
+    void sendBootUp();
+    void clearGrid();
     void resetKeys();
-    void showLeds(uint64_t bits);
+    void updateIndicator(int key, unsigned bits);
     void send(const eCanFrame& frame);
-    uint8_t chosenType() const;
 
     const eParamList* m_types = nullptr;
     keypad::eKeypadProtocol m_protocol;
     uint16_t m_defaultImage = keypad::makerDefaultKey;
     eCanbusKeyboardPalette* m_palette = nullptr;
-    std::array<eKey, keypad::maxKeys> m_keys;
+    std::array<bool, cellCount> m_pressed{};
     std::vector<int> m_shownKeys;
-    wxChoice* m_sizeChoice = nullptr;
-    wxStaticText* m_brightness = nullptr;
-    wxSpinCtrl* m_canIdSpin = nullptr;
-    wxChoice* m_canIdChoice = nullptr;
-    wxScrolledWindow* m_keyArea = nullptr;
-    wxGridSizer* m_grid = nullptr;
 
     // Filled by the reader, emptied by the refresh tick.
     std::mutex m_receivedLock;

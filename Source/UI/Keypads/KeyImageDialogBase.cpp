@@ -1,0 +1,86 @@
+#include "UI/Keypads/KeyImageDialogBase.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+namespace
+{
+constexpr int border = 5;
+const wxSize pageListSize{350, 60};
+} // namespace
+
+eCanbusKeyboardButtonImageDialogBase::eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, wxWindowID id,
+                                                                           const wxString& title,
+                                                                           const wxPoint& position, const wxSize& size,
+                                                                           long style)
+    : wxDialog{parent, id, title, position, size, style, "dialog"}
+{
+    auto* main = new wxBoxSizer{wxVERTICAL};
+    auto* firstRow = new wxBoxSizer{wxHORIZONTAL};
+    m_imageListCtrl = new wxListCtrl{this,
+                                     imageListId,
+                                     wxDefaultPosition,
+                                     wxDefaultSize,
+                                     wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE,
+                                     wxDefaultValidator,
+                                     "listCtrl"};
+    firstRow->Add(m_imageListCtrl, 3, wxEXPAND | wxALL, border);
+    main->Add(firstRow, 1, wxEXPAND | wxALL, border);
+
+    auto* secondRow = new wxBoxSizer{wxHORIZONTAL};
+    m_pageListCtrl = new wxListCtrl{this,
+                                    pageListId,
+                                    wxDefaultPosition,
+                                    FromDIP(pageListSize),
+                                    wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE,
+                                    wxDefaultValidator,
+                                    "listCtrl"};
+    secondRow->Add(m_pageListCtrl, 0, wxALL, border);
+    m_stdButtons = new wxStdDialogButtonSizer;
+    m_okButton =
+        new wxButton{this, wxID_OK, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"};
+    m_stdButtons->AddButton(m_okButton);
+    m_cancelButton = new wxButton{this,          wxID_CANCEL, wxEmptyString,      wxDefaultPosition,
+                                  wxDefaultSize, 0,           wxDefaultValidator, "button"};
+    m_stdButtons->AddButton(m_cancelButton);
+    m_stdButtons->Realize();
+    secondRow->Add(m_stdButtons, 1, wxEXPAND | wxALL, border);
+    main->Add(secondRow, 0, wxEXPAND | wxTOP | wxBOTTOM, border);
+    SetSizer(main);
+    Layout();
+    Centre(wxBOTH);
+
+    using eBase = eCanbusKeyboardButtonImageDialogBase;
+    m_imageListCtrl->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eBase::OnImageActivated, this);
+    m_pageListCtrl->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eBase::OnPageActivated, this);
+    m_pageListCtrl->Bind(wxEVT_LIST_ITEM_SELECTED, &eBase::OnPageSelected, this);
+    Bind(wxEVT_BUTTON, &eBase::OnOK, this, wxID_OK);
+}
+
+eCanbusKeyboardButtonImageDialogBase::~eCanbusKeyboardButtonImageDialogBase()
+{
+    // Events that the lists raise while they go reach the handlers of this class, which let them pass.
+    DestroyChildren();
+}
+
+// Every handler lets the event pass on.
+void eCanbusKeyboardButtonImageDialogBase::OnImageActivated(wxListEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardButtonImageDialogBase::OnPageActivated(wxListEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardButtonImageDialogBase::OnPageSelected(wxListEvent& event)
+{
+    event.Skip();
+}
+
+void eCanbusKeyboardButtonImageDialogBase::OnOK(wxCommandEvent& event)
+{
+    event.Skip();
+}

@@ -1,0 +1,56 @@
+// The layout of the keypad emulator: the keypad size and its brightness, the CAN id or the protocol version, up to 20
+// key cells, each an LED row above a key image, and OK. The key cells scroll where the screen is too low for them.
+// Its handlers let every event pass on.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <array>
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxButton;
+class wxChoice;
+class wxGridSizer;
+class wxScrolledWindow;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+
+class eKeypadEmulatorDialogBase : public wxDialog
+{
+protected:
+    static constexpr int cellCount = 20;
+    static constexpr int firstKeyId = 1000;
+
+    eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = "Keypad Emulator",
+                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {784, 663},
+                              long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    ~eKeypadEmulatorDialogBase() override;
+
+    virtual void OnChoice(wxCommandEvent& event);
+    virtual void OnCanIdSpin(wxSpinEvent& event);
+    virtual void OnCanIdText(wxCommandEvent& event);
+    virtual void OnCanIdEnter(wxCommandEvent& event);
+    virtual void OnKeyButton(wxCommandEvent& event);
+    virtual void OnOK(wxCommandEvent& event);
+
+    // One key cell: its sizer is put into the grid or taken out of it by the emulator.
+    struct eCellControls
+    {
+        wxBoxSizer* sizer = nullptr;
+        wxStaticText* indicator = nullptr;
+        wxBitmapButton* key = nullptr;
+    };
+
+    wxStaticText* m_sizeLabel;
+    wxChoice* m_sizeChoice;
+    wxStaticText* m_brightnessValue;
+    wxStaticText* m_canIdLabel;
+    wxSpinCtrl* m_canIdSpin;
+    wxChoice* m_canIdChoice;
+    wxScrolledWindow* m_keyArea;
+    wxGridSizer* m_keyGrid;
+    std::array<eCellControls, cellCount> m_cells;
+    wxButton* m_okButton;
+};
