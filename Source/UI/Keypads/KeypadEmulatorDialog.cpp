@@ -183,7 +183,7 @@ void eKeypadEmulatorDialog::applyKeyboardType()
     {
         m_cells[k].sizer->ShowItems(shown[k]);
         m_cells[k].indicator->Show(shown[k] && !keypad::isMakerType(type));
-        updateIndicator(k, 0);
+        resetKey(k);
     }
     if (keypad::isMakerType(old) != keypad::isMakerType(type))
         resetKeys();
@@ -202,16 +202,37 @@ void eKeypadEmulatorDialog::applyKeyboardType()
 
 void eKeypadEmulatorDialog::resetKeys()
 {
-    const uint8_t type = m_protocol.type();
-    const size_t blank = keypad::isMakerType(type) ? keypad::buttonsPerKeyboard : cellCount;
-    for (size_t k = 0; k < m_cells.size(); ++k)
-    {
-        const uint16_t code = k < blank ? keypad::blankKey : m_defaultImage;
-        const wxBitmap& bitmap = m_palette->getKeyBitmap(code);
-        if (bitmap.IsOk())
-            m_cells[k].key->SetBitmap(bitmap, wxLEFT);
-        updateIndicator(static_cast<int>(k), 0);
-    }
+    // A maker's keypad has the keys of one keyboard; the keys beyond them show the button's default image.
+    const bool maker = keypad::isMakerType(m_protocol.type());
+    const int blank = maker ? keypad::buttonsPerKeyboard : cellCount;
+    for (int k = 0; k < blank; ++k)
+        clearKey(k);
+    for (int k = blank; maker && k < cellCount; ++k)
+        clearKeyToDefaultImage(k);
+}
+
+void eKeypadEmulatorDialog::clearKey(int k)
+{
+    resetKey(k);
+    setKeyImage(k, keypad::blankKey);
+}
+
+void eKeypadEmulatorDialog::clearKeyToDefaultImage(int k)
+{
+    resetKey(k);
+    setKeyImage(k, m_defaultImage);
+}
+
+void eKeypadEmulatorDialog::resetKey(int k)
+{
+    updateIndicator(k, 0);
+}
+
+void eKeypadEmulatorDialog::setKeyImage(int k, uint16_t code)
+{
+    const wxBitmap& bitmap = m_palette->getKeyBitmap(code);
+    if (bitmap.IsOk())
+        m_cells[k].key->SetBitmap(bitmap, wxLEFT);
 }
 
 void eKeypadEmulatorDialog::updateIndicator(int k, unsigned bits)

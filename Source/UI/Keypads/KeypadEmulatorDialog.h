@@ -57,6 +57,10 @@ private:
     void sendBootUp();
     void clearGrid();
     void resetKeys();
+    void clearKey(int key);
+    void clearKeyToDefaultImage(int key);
+    void resetKey(int key);
+    void setKeyImage(int key, uint16_t code);
     void updateIndicator(int key, unsigned bits);
     void send(const eCanFrame& frame);
 
