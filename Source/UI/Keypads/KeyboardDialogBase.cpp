@@ -149,7 +149,8 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     m_exportFrequencySpin = spin(box, exportRow, 1, 100, 60);
     exportRow->AddSpacer(10);
     m_saveCanxButton = new wxButton{box, saveCanxId, "Save .CANX File"};
-    exportRow->Add(m_saveCanxButton, wxSizerFlags().CenterVertical());
+    // Clear of the box's right edge when the dialog is no wider than its content.
+    exportRow->Add(m_saveCanxButton, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     exportBox->Add(exportRow, wxSizerFlags().Border(wxBOTTOM, border));
     top->Add(exportBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     separator();
