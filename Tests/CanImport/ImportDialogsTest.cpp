@@ -175,9 +175,14 @@ TEST_F(ImportDialogs, TheRuleListShowsEditsDeletesAndClearsItsCopy)
     EXPECT_EQ(list->GetItemText(0, 3), "0.500000");
     EXPECT_EQ(list->GetItemText(0, 4), "-40.000000");
     EXPECT_EQ(list->GetItemText(0, 2), "no");
+    // Edit and Delete wait for a rule to be chosen.
+    EXPECT_FALSE(dialog.FindWindow(wxID_EDIT)->IsEnabled());
+    EXPECT_FALSE(dialog.FindWindow(wxID_DELETE)->IsEnabled());
+    EXPECT_TRUE(dialog.FindWindow(wxID_CLEAR)->IsEnabled());
 
     // Deleting the last row selects the new last one.
     selectListItem(list, 2, true);
+    EXPECT_TRUE(dialog.FindWindow(wxID_EDIT)->IsEnabled());
     dialog.deleteSelectedRow();
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(getSelectedListItem(list), 1);
@@ -188,6 +193,8 @@ TEST_F(ImportDialogs, TheRuleListShowsEditsDeletesAndClearsItsCopy)
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_TRUE(dialog.unitMap.rules().empty());
     EXPECT_FALSE(dialog.unitMap.isModified());
+    for (const int button : {wxID_EDIT, wxID_DELETE, wxID_CLEAR})
+        EXPECT_FALSE(dialog.FindWindow(button)->IsEnabled()) << button;
     dialog.deleteSelectedRow(); // Nothing selected: nothing happens.
     dialog.Destroy();
 }

@@ -161,6 +161,23 @@ eDbcAllRulesDialog::eDbcAllRulesDialog(wxWindow* parent, const eUnitMap& map)
     SetTitle("Unit Mapping file: " + (unitMap.path().empty() ? wxString{"<untitled>"} : unitMap.path()));
     fillList();
     scaleDialogLayout(this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        updateButtons();
+        event.Skip();
+    });
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& event) {
+        updateButtons();
+        event.Skip();
+    });
+}
+
+void eDbcAllRulesDialog::updateButtons()
+{
+    // Edit and Delete need a rule, Clear some rules.
+    const bool selected = getSelectedListItem(m_list) >= 0;
+    m_edit->Enable(selected);
+    m_delete->Enable(selected);
+    m_clear->Enable(m_list->GetItemCount() > 0);
 }
 
 void eDbcAllRulesDialog::OnEdit(wxCommandEvent&)
@@ -200,6 +217,7 @@ void eDbcAllRulesDialog::fillList()
         m_list->InsertItem(static_cast<long>(i), unitMap.rules()[i].from);
         setRow(static_cast<int>(i), unitMap.rules()[i]);
     }
+    updateButtons();
 }
 
 void eDbcAllRulesDialog::OnItemActivated(wxListEvent& event)
@@ -230,10 +248,12 @@ void eDbcAllRulesDialog::deleteSelectedRow()
     unitMap.removeRule(static_cast<size_t>(row));
     if (m_list->GetItemCount() > 0)
         selectListItem(m_list, std::min(row, m_list->GetItemCount() - 1), true);
+    updateButtons();
 }
 
 void eDbcAllRulesDialog::clearRules()
 {
     m_list->DeleteAllItems();
     unitMap.clear();
+    updateButtons();
 }

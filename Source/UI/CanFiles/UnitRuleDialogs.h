@@ -57,4 +57,5 @@ private:
     void OnOK(wxCommandEvent& event) override;
     void fillList();
     void setRow(int row, const eUnitMapRule& rule);
+    void updateButtons();
 };
