@@ -14,6 +14,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -343,5 +344,28 @@ TEST_F(ReceiveFrameDialog, HexBytesAreTypedTwoDigitsAFieldAndOtherKeysAreIgnored
                         pressKey("Tab");
                         EXPECT_NE(wxWindow::FindFocus(), data.byteField(0));
                         click(dialog.FindWindow(wxID_CANCEL));
+                    });
+}
+
+TEST_F(ReceiveFrameDialog, TheChannelEditorScrollsPastItsHiddenFieldsWithoutToolkitComplaints)
+{
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& editor) {
+                        inChildDialog(editor, "Add channel", [](wxDialog& dialog) {
+                            // Lower than its fields, so that they scroll; the custom format's fields are hidden.
+                            dialog.SetSize(dialog.GetSize().x, 350);
+                            processEventsUntil([] { return false; }, 0.3);
+                            auto* body = findWindows<wxScrolledWindow>(&dialog).at(0);
+                            wxWindow* factor = controlAfter(dialog, "Factor:");
+                            const int before = factor->GetScreenPosition().y;
+                            for (int step = 1; step <= 5; ++step)
+                            {
+                                body->Scroll(0, step * 3);
+                                processEvents();
+                            }
+                            EXPECT_LT(factor->GetScreenPosition().y, before);
+                            dialog.EndModal(wxID_CANCEL);
+                        });
+                        editor.EndModal(wxID_CANCEL);
                     });
 }

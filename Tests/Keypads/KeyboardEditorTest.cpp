@@ -12,6 +12,7 @@
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/Keypads/KeyboardButtonDialog.h"
 #include "UI/Keypads/KeyboardDialog.h"
+#include "UI/wx/ScrolledBody.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -443,4 +444,24 @@ TEST_F(KeyboardEditor, TheUnitGetsTheButtonRecordsThatOkKeeps)
     EXPECT_TRUE(std::ranges::any_of(
         link.packets, [&](const eBytes& packet) { return !std::ranges::search(packet, expected.items()).empty(); }));
     EXPECT_EQ(keyboards().buttonName(keyboard, 3), "k_button1");
+}
+
+TEST_F(KeyboardEditor, TheKeysScrollPastTheHiddenCellsWithoutToolkitComplaints)
+{
+    const int keyboard = addKeyboard("kb_1", grayhill3x4);
+    editKeyboardAt(keyboard, [&](eCanbusKeyboardDialog& editor) {
+        // As on a low screen, where the twelve keys shown scroll; keys 12 to 19 are hidden.
+        const wxSize area = editor.keyArea()->GetClientSize();
+        editor.keyArea()->SetVirtualSize(area.x, area.y * 2);
+        processEvents();
+        const int before = editor.keyButton(3)->GetScreenPosition().y;
+        for (int step = 1; step <= 5; ++step)
+        {
+            editor.keyArea()->Scroll(0, step * 3);
+            processEvents();
+        }
+        EXPECT_LT(editor.keyButton(3)->GetScreenPosition().y, before);
+        EXPECT_FALSE(editor.keyButton(12)->IsShown());
+        click(editor.cancelButton());
+    });
 }

@@ -1,10 +1,11 @@
 #include "UI/CanFrames/ReceiveChannelDialogBase.h"
 
+#include "UI/wx/ScrolledBody.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
-#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -39,20 +40,21 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
                                                                  long style)
     : wxDialog{parent, id, title, position, size, style}
 {
-    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);
+    wxWindow* const body = m_body->content();
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     m_bodySizer = sizer;
     const auto row = [&](wxSizer* into, const wxString& label) {
         auto* line = new wxBoxSizer{wxHORIZONTAL};
-        auto* text = new wxStaticText{m_body, wxID_ANY, label};
+        auto* text = new wxStaticText{body, wxID_ANY, label};
         text->SetMinSize({std::max(labelWidth, text->GetBestSize().x), -1});
         line->Add(text, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
         return line;
     };
     const auto choice = [&](wxSizer* line, std::initializer_list<const char*> items) {
-        auto* control = new wxChoice{m_body, wxID_ANY};
+        auto* control = new wxChoice{body, wxID_ANY};
         for (const char* item : items)
             control->Append(item);
         control->SetSelection(0);
@@ -62,7 +64,7 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     };
     // GTK draws a spin control's arrows inside it: the designed widths of 50 and 60 leave no room for digits.
     const auto spin = [&](wxSizer* line, int controlId, int minimum, int maximum, int initial) {
-        auto* control = new wxSpinCtrl{m_body,  controlId, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+        auto* control = new wxSpinCtrl{body,    controlId, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                        minimum, maximum,   initial};
         control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
         line->Add(control, wxSizerFlags().CenterVertical());
@@ -70,7 +72,7 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     };
     const auto number = [&](wxSizer* line) {
         auto* control = new wxSpinCtrlDouble{
-            m_body, controlId::value, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -scaleLimit, scaleLimit, 0,
+            body, controlId::value, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -scaleLimit, scaleLimit, 0,
             1};
         control->SetDigits(3);
         control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
@@ -78,13 +80,13 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
         return control;
     };
     const auto separator = [&] {
-        auto* line = new wxStaticLine{m_body};
+        auto* line = new wxStaticLine{body};
         sizer->Add(line, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
         return line;
     };
 
     m_nameRow = row(sizer, "Name:");
-    m_name = new wxTextCtrl{m_body, wxID_ANY};
+    m_name = new wxTextCtrl{body, wxID_ANY};
     m_name->SetMinSize({180, -1});
     m_name->SetMaxLength(nameLength);
     m_nameRow->Add(m_name, wxSizerFlags(1).CenterVertical());
@@ -95,11 +97,11 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
 
     m_standardGroup = new wxBoxSizer{wxVERTICAL};
     m_byteOffset = spin(row(m_standardGroup, "Byte offset:"), controlId::byteOffset, 0, 7, 0);
-    m_extractBitfield = new wxCheckBox{m_body, controlId::extractBitfield, "Extract bitfield:"};
+    m_extractBitfield = new wxCheckBox{body, controlId::extractBitfield, "Extract bitfield:"};
     m_standardGroup->Add(m_extractBitfield, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     wxSizer* line = row(m_standardGroup, "Bit count:");
     m_bitCount = spin(line, controlId::bitCount, 1, 16, 1);
-    line->Add(new wxStaticText{m_body, wxID_ANY, " Bit position:"},
+    line->Add(new wxStaticText{body, wxID_ANY, " Bit position:"},
               wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
     m_bitPosition = spin(line, controlId::bitPosition, 0, 15, 0);
     sizer->Add(m_standardGroup);
@@ -107,7 +109,7 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     m_customGroup = new wxBoxSizer{wxVERTICAL};
     line = row(m_customGroup, "Bit count:");
     m_customBitCount = spin(line, controlId::customBitCount, 1, 32, 16);
-    line->Add(new wxStaticText{m_body, wxID_ANY, " Start bit:"},
+    line->Add(new wxStaticText{body, wxID_ANY, " Start bit:"},
               wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
     m_startBit = spin(line, controlId::startBit, 0, 63, 0);
     sizer->Add(m_customGroup);
@@ -123,14 +125,14 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     m_defaultValueRow = row(sizer, "Default value:");
     m_defaultValue = number(m_defaultValueRow);
     m_defaultValueLine = separator();
-    m_timesOutLabel = new wxStaticText{m_body, wxID_ANY, "If message times out:"};
+    m_timesOutLabel = new wxStaticText{body, wxID_ANY, "If message times out:"};
     sizer->Add(m_timesOutLabel, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     m_usePrevious = new wxRadioButton{
-        m_body, controlId::usePrevious, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
+        body, controlId::usePrevious, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
     m_usePrevious->SetValue(true);
     sizer->Add(m_usePrevious, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     line = new wxBoxSizer{wxHORIZONTAL};
-    m_setValue = new wxRadioButton{m_body, controlId::setValue, "set value:"};
+    m_setValue = new wxRadioButton{body, controlId::setValue, "set value:"};
     m_setValue->SetMinSize({std::max(labelWidth, m_setValue->GetBestSize().x), -1});
     line->Add(m_setValue, wxSizerFlags().CenterVertical());
     m_timeoutValue = number(line);
@@ -140,7 +142,7 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
     m_ok = m_buttons->GetAffirmativeButton();
     m_cancel = m_buttons->GetCancelButton();
-    m_testData = std::make_unique<eCanTestData>(m_body, m_ok, controlId::firstTestData);
+    m_testData = std::make_unique<eCanTestData>(body, m_ok, controlId::firstTestData);
     auto* resultRow = new wxBoxSizer{wxHORIZONTAL};
     wxWindow* box = m_testData->box()->GetStaticBox();
     resultRow->Add(new wxStaticText{box, wxID_ANY, "Result:"}, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
@@ -149,7 +151,7 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     resultRow->Add(m_result, wxSizerFlags().CenterVertical());
     m_testData->box()->Add(resultRow, wxSizerFlags().Border(wxALL, border));
     sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
-    m_body->SetSizer(sizer);
+    body->SetSizer(sizer);
     auto* top = new wxBoxSizer{wxVERTICAL};
     top->Add(m_body, wxSizerFlags(1).Expand());
     top->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));

@@ -14,7 +14,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
-class wxScrolledWindow;
+class eScrolledBody;
 class wxSizer;
 class wxSpinCtrl;
 class wxSpinCtrlDouble;
@@ -63,7 +63,7 @@ protected:
     virtual void onCancel(wxCommandEvent& event);
     virtual void onOK(wxCommandEvent& event);
 
-    wxScrolledWindow* m_body;
+    eScrolledBody* m_body;
     wxSizer* m_bodySizer;
     wxSizer* m_nameRow;
     wxTextCtrl* m_name;

@@ -12,12 +12,12 @@
 #include "UI/CanFrames/TransmitChannelDialog.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/ScrolledBody.h"
 #include "UI/wx/WindowPrompter.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
-#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>

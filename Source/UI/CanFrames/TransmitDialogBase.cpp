@@ -1,8 +1,9 @@
 #include "UI/CanFrames/TransmitDialogBase.h"
 
+#include "UI/wx/ScrolledBody.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
@@ -29,21 +30,22 @@ eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowI
                                                      const wxPoint& position, const wxSize& size, long style)
     : wxDialog{parent, id, title, position, size, style}
 {
-    m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);
+    wxWindow* const body = m_body->content();
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     m_bodySizer = sizer;
     std::vector<wxStaticText*> firstColumn;
-    const auto label = [this, &firstColumn](wxSizer* row, const wxString& text, int width = labelWidth) {
-        auto* control = new wxStaticText{m_body, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+    const auto label = [body, &firstColumn](wxSizer* row, const wxString& text, int width = labelWidth) {
+        auto* control = new wxStaticText{body, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
         control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         if (width == labelWidth)
             firstColumn.push_back(control);
         return control;
     };
-    const auto choice = [this](wxSizer* row, std::initializer_list<const char*> items, int width) {
-        auto* control = new wxChoice{m_body, wxID_ANY};
+    const auto choice = [body](wxSizer* row, std::initializer_list<const char*> items, int width) {
+        auto* control = new wxChoice{body, wxID_ANY};
         for (const char* item : items)
             control->Append(item);
         control->SetSelection(0);
@@ -51,21 +53,21 @@ eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowI
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return control;
     };
-    const auto spin = [this](wxSizer* row, int controlId, int minimum, int maximum, int initial, int width) {
-        auto* control = new wxSpinCtrl{m_body,  controlId, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+    const auto spin = [body](wxSizer* row, int controlId, int minimum, int maximum, int initial, int width) {
+        auto* control = new wxSpinCtrl{body,    controlId, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                        minimum, maximum,   initial};
         // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
         control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return control;
     };
-    const auto chooser = [this](wxSizer* row, int controlId) {
-        auto* button = new wxButton{m_body, controlId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
+    const auto chooser = [body](wxSizer* row, int controlId) {
+        auto* button = new wxButton{body, controlId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
         row->Add(button, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return button;
     };
-    const auto text = [this](wxSizer* row) {
-        auto* control = new wxTextCtrl{m_body, wxID_ANY};
+    const auto text = [body](wxSizer* row) {
+        auto* control = new wxTextCtrl{body, wxID_ANY};
         control->SetMinSize({150, -1});
         row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
         return control;
@@ -76,7 +78,7 @@ eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowI
         return row;
     };
     const auto separator = [&] {
-        sizer->Add(new wxStaticLine{m_body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+        sizer->Add(new wxStaticLine{body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     };
 
     wxSizer* row = newRow();
@@ -128,9 +130,9 @@ eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowI
     for (wxStaticText* each : firstColumn)
         each->SetMinSize({columnWidth, -1});
     row = newRow();
-    m_saveCanx = new wxButton{m_body, controlId::saveCanx, "Save .CANX File"};
+    m_saveCanx = new wxButton{body, controlId::saveCanx, "Save .CANX File"};
     row->Add(m_saveCanx);
-    m_body->SetSizer(sizer);
+    body->SetSizer(sizer);
     auto* top = new wxBoxSizer{wxVERTICAL};
     top->Add(m_body, wxSizerFlags(1).Expand());
     top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));

@@ -10,7 +10,7 @@
 
 class wxButton;
 class wxChoice;
-class wxScrolledWindow;
+class eScrolledBody;
 class wxSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
@@ -46,7 +46,7 @@ protected:
         wxSpinCtrl* customMultiplier = nullptr;
     };
 
-    wxScrolledWindow* m_body;
+    eScrolledBody* m_body;
     wxSizer* m_bodySizer;
     wxTextCtrl* m_name;
     wxChoice* m_bus;

@@ -16,6 +16,7 @@
 #include "UI/Properties/EnumChoice.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/ScrolledBody.h"
 #include "UI/wx/WindowPrompter.h"
 
 #include <wx/bmpbuttn.h>
@@ -23,7 +24,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
-#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>

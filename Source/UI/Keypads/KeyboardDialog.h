@@ -80,7 +80,7 @@ public:
     wxButton* orderButtonsButton() const { return m_orderButtonsButton; }
     wxButton* okButton() const { return m_okButton; }
     wxButton* cancelButton() const { return m_cancelButton; }
-    wxScrolledWindow* keyArea() const { return m_keyArea; }
+    eScrolledBody* keyArea() const { return m_keyArea; }
     wxBitmapButton* keyButton(int index) const { return m_cells[index].key; }
     wxStaticText* nameLabel(int index) const { return m_cells[index].name; }
     wxStaticText* typeLabel(int index) const { return m_cells[index].type; }

@@ -1,10 +1,11 @@
 #include "UI/Keypads/KeyboardDialogBase.h"
 
+#include "UI/wx/ScrolledBody.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -96,15 +97,16 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     m_canIdChoice = choice(this, row, {"0x741 (v2.1)", "0x751 (v2.2)"}, 100);
     separator();
 
-    m_keyArea = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_keyArea = new eScrolledBody{this};
     m_keyArea->SetScrollRate(0, 10);
+    wxWindow* keys = m_keyArea->content();
     m_keyGrid = new wxGridSizer{5, 4, 6, 0};
     for (size_t k = 0; k < m_cells.size(); ++k)
     {
         eCellControls& cell = m_cells[k];
         const auto cellLabel = [&] {
             auto* control =
-                new wxStaticText{m_keyArea, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
+                new wxStaticText{keys, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
             control->SetMinSize({-1, control->GetCharHeight()});
             return control;
         };
@@ -112,7 +114,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
         cell.sizer->SetMinSize({cellWidth, -1});
         cell.indicator = cellLabel();
         cell.key = new wxBitmapButton{
-            m_keyArea, firstKeyId + static_cast<int>(k), wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
+            keys, firstKeyId + static_cast<int>(k), wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
         cell.spacer = cellLabel();
         cell.name = cellLabel();
         cell.name->SetFont(cell.name->GetFont().Bold());
@@ -127,7 +129,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     }
     auto* keyAreaSizer = new wxBoxSizer{wxVERTICAL};
     keyAreaSizer->Add(m_keyGrid, wxSizerFlags().CenterHorizontal().Border(wxALL, border));
-    m_keyArea->SetSizer(keyAreaSizer);
+    keys->SetSizer(keyAreaSizer);
     top->Add(m_keyArea, wxSizerFlags(1).Expand());
     separator();
 

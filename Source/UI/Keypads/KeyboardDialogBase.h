@@ -9,13 +9,13 @@
 
 #include <array>
 
+class eScrolledBody;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxGridSizer;
-class wxScrolledWindow;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
@@ -67,7 +67,7 @@ protected:
     wxStaticText* m_canIdLabel;
     wxStaticText* m_canIdText;
     wxChoice* m_canIdChoice;
-    wxScrolledWindow* m_keyArea;
+    eScrolledBody* m_keyArea;
     wxGridSizer* m_keyGrid;
     std::array<eCellControls, cellCount> m_cells;
     wxCheckBox* m_exportCheck;

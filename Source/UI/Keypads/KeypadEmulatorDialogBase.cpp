@@ -2,11 +2,11 @@
 
 #include "Model/Keypads/KeypadLayout.h"
 #include "Model/Keypads/KeypadProtocol.h"
+#include "UI/wx/ScrolledBody.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
@@ -64,26 +64,27 @@ eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowI
     main->Add(idRow, 0, wxEXPAND | wxBOTTOM, border);
     main->Add(new wxStaticLine{this}, 0, wxEXPAND | wxALL, border);
 
-    m_keyArea = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_keyArea = new eScrolledBody{this};
     m_keyArea->SetScrollRate(0, FromDIP(keyAreaScrollStep));
+    wxWindow* keys = m_keyArea->content();
     m_keyGrid = new wxGridSizer{5, 4, FromDIP(6), 0};
     for (int k = 0; k < cellCount; ++k)
     {
         eCellControls& cell = m_cells[k];
         cell.sizer = new wxBoxSizer{wxVERTICAL};
-        cell.indicator = new wxStaticText{m_keyArea,         wxID_ANY,      wxEmptyString,
-                                          wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
+        cell.indicator = new wxStaticText{
+            keys, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
         // A line of the font's height: 13 pixels cut the squares off on GTK.
         cell.indicator->SetMinSize({-1, cell.indicator->GetCharHeight()});
         cell.sizer->Add(cell.indicator, 0, wxEXPAND);
         cell.key =
-            new wxBitmapButton{m_keyArea, firstKeyId + k, wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
+            new wxBitmapButton{keys, firstKeyId + k, wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
         cell.sizer->Add(cell.key, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 3);
         cell.sizer->SetMinSize(FromDIP(wxSize{keypad::cellMinimumWidth / 2, -1}));
     }
     auto* area = new wxBoxSizer{wxVERTICAL};
     area->Add(m_keyGrid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, border);
-    m_keyArea->SetSizer(area);
+    keys->SetSizer(area);
     main->Add(m_keyArea, 1, wxEXPAND);
     main->AddSpacer(3);
     main->Add(new wxStaticLine{this}, 0, wxEXPAND | wxLEFT | wxRIGHT, border);

@@ -7,12 +7,12 @@
 
 #include <array>
 
+class eScrolledBody;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxButton;
 class wxChoice;
 class wxGridSizer;
-class wxScrolledWindow;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
@@ -49,7 +49,7 @@ protected:
     wxStaticText* m_canIdLabel;
     wxSpinCtrl* m_canIdSpin;
     wxChoice* m_canIdChoice;
-    wxScrolledWindow* m_keyArea;
+    eScrolledBody* m_keyArea;
     wxGridSizer* m_keyGrid;
     std::array<eCellControls, cellCount> m_cells;
     wxButton* m_okButton;
