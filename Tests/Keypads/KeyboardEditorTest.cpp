@@ -164,6 +164,7 @@ TEST_F(KeyboardEditor, AnEmptyKeyOfAMakerKeypadBecomesANamedLatchingSwitch)
         EXPECT_FALSE(editor.keyButton(12)->IsShown());
         EXPECT_FALSE(editor.indicatorLabel(0)->IsShown());
         EXPECT_TRUE(editor.orderButtonsButton()->IsEnabled());
+        EXPECT_FALSE(editor.moreSettingsButton()->IsEnabled()) << "It has no action.";
         EXPECT_EQ(editor.typeLabel(0)->GetLabel(), "");
 
         editKey(editor, 0, [&](eCanbusKeyboardButtonDialog& dialog) {

@@ -60,6 +60,8 @@ eCanbusKeyboardDialog::eCanbusKeyboardDialog(wxWindow* parent, const wxString& t
         spin->SetMinSize({std::max(spin->GetMinSize().x, spin->GetBestSize().x), -1});
     }
     m_canIdText->SetFont(GetFont());
+    // "More settings..." has nothing to offer yet: shown disabled rather than doing nothing when pressed.
+    m_moreSettingsButton->Disable();
     // Cancel, Escape and the close box all come here.
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { onCancel(); }, wxID_CANCEL);

@@ -72,6 +72,7 @@ public:
     wxStaticText* canIdText() const { return m_canIdText; }
     wxChoice* canIdChoice() const { return m_canIdChoice; }
     wxButton* speedInfoButton() const { return m_speedInfoButton; }
+    wxButton* moreSettingsButton() const { return m_moreSettingsButton; }
     wxCheckBox* exportCheck() const { return m_exportCheck; }
     wxChoice* exportBusChoice() const { return m_exportBusChoice; }
     wxSpinCtrl* exportIdSpin() const { return m_exportIdSpin; }
