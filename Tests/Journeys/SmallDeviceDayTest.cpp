@@ -192,8 +192,7 @@ protected:
     void transmit()
     {
         untilWindow("^Edit transmit CAN frame$", [] { press({"alt+t", "Insert"}); });
-        press({"Tab", "ctrl+a"}); // From the OK button to the id.
-        type("123");
+        type("123"); // The id has the keyboard, its text selected.
         press({"Tab", "Tab", "Tab", "ctrl+a"});
         type("2");
         press({"Tab", "ctrl+a"});

@@ -204,6 +204,9 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     m_paused->Enable(frame.cyclic);
     m_frequency->Enable(frame.cyclic);
     updateDataFields();
+    // The typing starts with the id; the toolkit would give the keyboard to the OK button.
+    m_id->SetFocus();
+    m_id->SelectAll();
     Bind(wxEVT_TEXT, &eTSFrameToTransmitDialog::OnIdText, this, 1000);
     Bind(wxEVT_CHECKBOX, &eTSFrameToTransmitDialog::OnExtended, this, 1014);
     Bind(
