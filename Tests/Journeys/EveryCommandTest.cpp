@@ -1,6 +1,12 @@
-// Every registered command, and every pane type with every tool of its tool bars, whatever the state of the link.
+// Every registered command, and every pane type with every tool of its tool bars and every entry of its menus, with
+// the tools of the dialogs that they open, whatever the state of the link.
 
 #include "Core/LogFiles/LogFile.h"
+#include "Model/Description/ConfigTreeStructure.h"
+#include "Model/Description/StructDef.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/MemoryMap.h"
 #include "Support/ChildProcess.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -17,6 +23,7 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Panes/TabWindow.h"
+#include "UI/Tables/TableConfig.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/TreeListCtrl.h"
 
@@ -24,6 +31,7 @@
 #include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/toolbar.h>
@@ -31,6 +39,7 @@
 #include <filesystem>
 #include <ranges>
 #include <set>
+#include <typeinfo>
 
 namespace
 {
@@ -92,20 +101,42 @@ public:
     // A data log, where one is asked for; nothing is opened otherwise.
     wxString logToOpen;
     int logsOpened = 0;
+    // A CAN file, where one is asked for: those that the request offers, by turns.
+    std::vector<wxString> canFilesToOpen;
+    int canFilesOpened = 0;
 
     std::optional<wxString> askFileToOpen(const eFileRequest& request) override
     {
         whileAsked();
+        std::vector<wxString> offered;
+        for (const wxString& path : canFilesToOpen)
+        {
+            if (request.wildcard.Contains("*." + wxFileName{path}.GetExt()))
+                offered.push_back(path);
+        }
+        if (!offered.empty())
+            return offered[canFilesOpened++ % offered.size()];
         if (logToOpen.empty() || !request.wildcard.Contains(wxString{"*."} + logFileExtension))
             return std::nullopt;
         ++logsOpened;
         return logToOpen;
     }
 
+    // The kinds of dialog whose tools have been used, each once.
+    std::set<std::string> dialogsWithToolsUsed;
+    int dialogToolsUsed = 0;
+
+    void report() const
+    {
+        std::cout << "dialogs answered: " << dialogCount << "\ntools used in dialogs: " << dialogToolsUsed << " of "
+                  << dialogsWithToolsUsed.size() << " kinds\nCAN files opened: " << canFilesOpened << '\n';
+    }
+
 private:
     struct eOpenDialog
     {
         wxDialog* dialog;
+        bool toolsUsed = false;
         bool okPressed = false;
         bool okHandled = false;
     };
@@ -165,15 +196,53 @@ private:
             answer(m_dialogs.back());
     }
 
-    // OK can open a further dialog, which this timer must be free to answer.
-    static void answer(std::shared_ptr<eOpenDialog> open)
+    // Before OK, every tool of the dialog's tool bars is used, once for each kind of dialog.
+    bool useTools(const std::shared_ptr<eOpenDialog>& open)
     {
+        if (std::exchange(open->toolsUsed, true) || dialogsWithToolsUsed.contains(typeid(*open->dialog).name()))
+            return false;
+        std::vector<std::pair<wxWeakRef<wxToolBar>, int>> tools;
+        for (wxToolBar* bar : findWindows<wxToolBar>(open->dialog))
+        {
+            for (size_t index = 0; index < bar->GetToolsCount(); ++index)
+            {
+                const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(index));
+                if (tool->IsButton() && tool->IsEnabled())
+                    tools.emplace_back(bar, tool->GetId());
+            }
+        }
+        if (tools.empty())
+            return false;
+        dialogsWithToolsUsed.insert(typeid(*open->dialog).name());
+        dialogToolsUsed += static_cast<int>(tools.size());
+        // One at a time: a tool can open a dialog of its own, which this timer answers.
+        for (const auto& [bar, id] : tools)
+            open->dialog->CallAfter([bar, id] {
+                if (bar)
+                    bar->OnLeftClick(id, !bar->GetToolState(id));
+            });
+        return true;
+    }
+
+    // OK can open a further dialog, which this timer must be free to answer.
+    void answer(const std::shared_ptr<eOpenDialog>& open)
+    {
+        if (open->dialog->IsActive() && useTools(open))
+            return;
         if (open->okHandled)
             open->dialog->EndModal(wxID_CANCEL);
         else if (open->dialog->IsActive() && !std::exchange(open->okPressed, true))
             open->dialog->CallAfter([open] {
+                // Where nothing is chosen yet, the user takes all there is.
+                wxWindow* ok = open->dialog->FindWindow(wxID_OK);
+                for (wxButton* button : findWindows<wxButton>(open->dialog))
+                {
+                    wxCommandEvent selectAll{wxEVT_BUTTON, button->GetId()};
+                    if (ok && !ok->IsEnabled() && button->GetLabelText() == "Select all" && button->IsEnabled())
+                        button->ProcessWindowEvent(selectAll);
+                }
                 wxCommandEvent press{wxEVT_BUTTON, wxID_OK};
-                if (wxWindow* ok = open->dialog->FindWindow(wxID_OK); ok && ok->IsEnabled())
+                if (ok && ok->IsEnabled())
                     ok->ProcessWindowEvent(press);
                 open->okHandled = true;
             });
@@ -252,11 +321,26 @@ protected:
         setenv("PATH", (tempPath("bin") + ":" + getenv("PATH")).utf8_str(), true);
         if (GetParam() != eLink::offline)
             plugIn();
+        // Another unit on the bus, as the project tree imports it and the developer converts it.
+        canFiles = {writeFile("unitfiles/gearbox.canx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<CANbuseXport><mob id="gearbox" canbusID="0x610" ext="0">
+  <frame offset="0"><channel id="gear" type="u8" byteOffset="0"/>
+    <channel id="oilTemp" type="s16-be" byteOffset="2" offset="-400" decimalPlaces="1" unit="C"/></frame>
+</mob></CANbuseXport>
+)"),
+                    writeFile("unitfiles/body.dbc", "BO_ 1570 Body: 8 ECU\n"
+                                                    " SG_ Speed : 0|16@1+ (0.01,0) [0|0] \"km/h\" X\n"
+                                                    " SG_ Page M : 16|8@1+ (1,0) [0|0] \"\" X\n"
+                                                    " SG_ Fuel m0 : 24|8@1+ (0.5,0) [0|0] \"%\" X\n"
+                                                    " SG_ Washer m1 : 24|8@1+ (1,0) [0|0] \"\" X\n")};
     }
+
+    std::vector<wxString> canFiles;
 
     void letUserAgree()
     {
         user.emplace(home.path());
+        user->canFilesToOpen = canFiles;
         if (GetParam() == eLink::unpluggedInDialogs)
             user->whileAsked = [this] {
                 if (m_acting)
@@ -384,6 +468,7 @@ protected:
                     EXPECT_THAT(user->commandsRun, testing::Contains(choice->commandId)) << "the entry was not chosen";
                 }
                 ++tally[choice ? "menu entries chosen" : "menu entries no longer offered"];
+                tally["sensor wizards run"] += choice && entry.back().Contains("sensor wizard");
                 closeOtherPanes(pane);
             }
         }
@@ -393,16 +478,33 @@ protected:
     {
         const wxWeakRef<eContainerPane> pane = theMainFrame->showPane(id.type, id.path);
         waitForTicks();
+        // A busy computer can take a while to show it where its spots are.
+        if (pane)
+            waitUntilPainted(pane);
         return pane;
     }
 
-    // Every type, and of the text logs one of a log group and one of the user's own, which the first fills.
+    // Every type, and of the text logs one of a log group and one of the user's own, which the first fills; and a
+    // table of each sensor that has a wizard, which the table's menu offers.
     static std::vector<ePaneId> panesToOpen()
     {
         std::vector<ePaneId> panes;
         for (const wxString& type : thePaneFactory->types())
             panes.push_back({type, pathFor(type)});
         const ePaneCatalogue catalogue;
+        std::set<eSensorWizardKind> sensors;
+        for (const eMainTreeNode& node : catalogue.nodes())
+        {
+            const eConfigTablePath found =
+                node.pane.type == paneType::table ? theConfigTree->findNodeByPath(node.pane.path) : eConfigTablePath{};
+            if (!found.table)
+                continue;
+            eTableConfig config;
+            config.setTable(&theMemoryMap->tables[found.tableIndex()], found.tableIndex());
+            if (const auto sensor = config.getSensorWizard(); sensor && sensors.insert(sensor->kind).second)
+                panes.push_back(node.pane);
+        }
+        EXPECT_GE(sensors.size(), 2U) << "a temperature and a pressure sensor";
         const auto group = std::ranges::find_if(catalogue.nodes(), [](const eMainTreeNode& node) {
             return node.pane.type == paneType::textLog && !node.pane.path.StartsWith("Custom");
         });
@@ -450,13 +552,30 @@ TEST_P(Everything, EveryCommandRunsOnTheDefaultDesktops)
 {
     startApplication({"-dev"});
     letUserAgree();
-    for (const int id : theCommands->ids())
+    const std::vector<int> ids = theCommands->ids();
+    // What the main menus offer, this sweep runs.
+    const std::function<void(const wxMenu&)> expectSwept = [&](const wxMenu& menu) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+        {
+            if (const wxMenu* submenu = item->GetSubMenu())
+                expectSwept(*submenu);
+            else if (!item->IsSeparator())
+            {
+                EXPECT_THAT(ids, testing::Contains(item->GetId())) << item->GetItemLabelText();
+            }
+        }
+    };
+    for (size_t index = 0; index < theMainFrame->GetMenuBar()->GetMenuCount(); ++index)
+        expectSwept(*theMainFrame->GetMenuBar()->GetMenu(index));
+    for (const int id : ids)
     {
         SCOPED_TRACE("command " + std::to_string(id));
         if (id != command::exit)
             act([&] { runCommand(id); });
     }
+    user->report();
     EXPECT_GT(user->dialogCount, 0);
+    EXPECT_TRUE(wxFileExists(tempPath("unitfiles/body.canx"))) << "the developer's DBC to CANX converter";
     if (GetParam() == eLink::connected)
     {
         EXPECT_TRUE(deviceHoldsImage());
@@ -526,6 +645,16 @@ TEST_P(Everything, EveryEntryOfEveryPanesMenuRuns)
     for (const auto& [what, number] : tally)
         std::cout << what << ": " << number << '\n';
     EXPECT_GE(user->logsOpened, 4) << "replacing and appending, in the graph log and the scatter plot";
+    EXPECT_GE(tally["sensor wizards run"], 2);
+    EXPECT_GE(user->canFilesOpened, 1);
+    user->report();
+    EXPECT_GT(user->dialogToolsUsed, 0);
+    // Unplugged, the device misses what was imported, and when it is back the user reads its configuration (the first
+    // choice) over the project's.
+    if (GetParam() != eLink::unpluggedInDialogs)
+    {
+        EXPECT_GT(theAdapterRegistry->receiveFrames().count(), 0) << "the frames of the imported file";
+    }
     EXPECT_THAT(typesWithMenus, testing::IsSupersetOf<wxString>(
                                     {paneType::graphLog, paneType::loggedChannels, paneType::table,
                                      paneType::longTermFuelTrimTable, paneType::textLog, paneType::tuneDisplayPanel,

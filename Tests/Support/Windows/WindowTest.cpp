@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "Platform/NativeLook.h"
 #include "Support/ChildProcess.h"
+#include "Support/Windows/Stacking.h"
 
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
@@ -27,7 +28,12 @@ void passFrames(int count)
 class ePaintWatch : public wxEventFilter
 {
 public:
-    explicit ePaintWatch(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    // Any window of a top-level window, or that window itself or one inside it.
+    explicit ePaintWatch(wxWindow* window, bool withinTopLevel = true)
+        : m_window(window), m_withinTopLevel(withinTopLevel)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
     ~ePaintWatch() override { wxEvtHandler::RemoveFilter(this); }
 
     bool painted = false;
@@ -35,12 +41,16 @@ public:
 private:
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_PAINT)
-            painted |= wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == m_window;
+        if (event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        auto* painting = static_cast<wxWindow*>(event.GetEventObject());
+        painted |= m_withinTopLevel ? wxGetTopLevelParent(painting) == m_window
+                                    : painting == m_window || m_window->IsDescendant(painting);
         return Event_Skip;
     }
 
     wxWindow* m_window;
+    bool m_withinTopLevel;
 };
 
 // Events are handled only after the tool has ended: a key that opens a modal dialog would otherwise be held down.
@@ -170,6 +180,15 @@ void showAndActivate(wxTopLevelWindow* window)
     passFrames(2);
 }
 
+void waitUntilPainted(wxWindow* window)
+{
+    ASSERT_TRUE(processEventsUntil([window] { return window->IsShownOnScreen(); })) << "the window is not shown";
+    ePaintWatch watch{window, false};
+    window->Refresh();
+    EXPECT_TRUE(processEventsUntil([&] { return watch.painted; })) << "the window was not painted";
+    passFrames(2);
+}
+
 void focusWindow(wxWindow* window)
 {
     window->SetFocus();
@@ -188,6 +207,10 @@ void typeText(const std::string& text)
 
 void clickAt(wxWindow* window, wxPoint point, int button, int count)
 {
+    // A busy window manager can leave the frame of a window that has gone over the spot for a while. Should it stay,
+    // the click goes as before and the test sees what it missed.
+    constexpr double stackingSeconds = 5;
+    processEventsUntil([&] { return isUppermostAt(*window, window->ClientToScreen(point)); }, stackingSeconds);
     pressAt(window, point, button);
     std::vector<std::string> arguments = moveTo(window, point);
     arguments.insert(arguments.end(),

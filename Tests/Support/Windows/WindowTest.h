@@ -31,6 +31,10 @@ using eWindowTest = eWindowed<eTest>;
 // Shows a top-level window and waits until it has the keyboard.
 void showAndActivate(wxTopLevelWindow* window);
 
+// Waits until a window inside a shown top-level window is on the screen and has painted itself at its size: its spots
+// are where a click will find them.
+void waitUntilPainted(wxWindow* window);
+
 // Gives a window the keyboard, and waits for that.
 void focusWindow(wxWindow* window);
 
