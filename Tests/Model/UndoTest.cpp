@@ -1,5 +1,10 @@
+#include "Common/Bytes.h"
+#include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Channels/LogMap.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/CanbusAdapters.h"
 #include "Model/Elements/ChannelRefText.h"
+#include "Model/Image/ChannelReference.h"
 #include "Model/Image/Upload.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
@@ -210,6 +215,39 @@ TEST_F(Undo, ASettingThatNamesAChannelWhichUndoTakesAwayNamesItAsDeleted)
     history.redo();
     history.redo();
     EXPECT_EQ(static_cast<uint32_t>(marker.getRawValueAt()), second);
+}
+
+TEST_F(Undo, ASettingThatNamesAChannelWhoseSignUndoChangesTellsTheDeviceTheSignItHasThen)
+{
+    eMapVariable& marker = variableAt("logger/userMarkerChannel");
+    uint8_t* const image = theMemoryMap->workingImage.data();
+    const auto editFrame = [](eChannelType type) {
+        theAdapterRegistry->registerEditor("eCanbusReceiveFrame", [type](eElementEdit& edit) {
+            eReceiveFrameModel model{edit.items, edit.index, edit.isNew, edit.name};
+            eReceiveChannel channel = edit.isNew ? newReceiveChannel("c") : model.channel(0);
+            eReceiveChannelSettings settings = loadChannel(channel);
+            settings.type = type;
+            storeChannel(settings, channel);
+            model.storeName(edit.name);
+            return !(edit.isNew ? model.addChannel(0, channel) : model.replaceChannel(0, channel));
+        });
+        eAdapter& frames = theAdapterRegistry->receiveFrames();
+        return frames.count() == 0 ? frames.onNew(0) == 0 : frames.onEdit(0);
+    };
+    ASSERT_TRUE(editFrame(eChannelType::unsignedInt));
+    const uint32_t c = parseChannelRef("c");
+    const uint16_t unsignedForm = encodeChannelRef(c);
+    ASSERT_TRUE(editFrame(eChannelType::signedInt));
+    ASSERT_EQ(parseChannelRef("c"), c) << "The channel keeps its place.";
+    marker.setRawValue(image, static_cast<int32_t>(c));
+    history.keepVariable(marker.offset, marker.getStorageSize());
+    const uint16_t signedForm = loadU16(marker.getValuePtr(image));
+    ASSERT_NE(signedForm, unsignedForm);
+
+    history.undo();
+    EXPECT_EQ(loadU16(marker.getValuePtr(image)), unsignedForm);
+    history.redo();
+    EXPECT_EQ(loadU16(marker.getValuePtr(image)), signedForm);
 }
 
 TEST_F(Undo, ASwapIsUndoneAfterItsStepWasUndoneAndRedone)
