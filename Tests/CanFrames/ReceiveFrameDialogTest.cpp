@@ -369,3 +369,21 @@ TEST_F(ReceiveFrameDialog, TheChannelEditorScrollsPastItsHiddenFieldsWithoutTool
                         editor.EndModal(wxID_CANCEL);
                     });
 }
+
+TEST_F(ReceiveFrameDialog, TheRowButtonsWaitForARowThatTheyCanActOn)
+{
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& editor) {
+                        const auto enabled = [&](const wxString& label) {
+                            return buttonOf(editor, label)->IsEnabled();
+                        };
+                        for (const char* label : {"Duplicate", "Delete", "Edit", "Move up", "Move down"})
+                            EXPECT_FALSE(enabled(label)) << label << " with no channel";
+                        inChildDialog(editor, "Add channel", [](wxDialog& dialog) { clickOk(dialog); });
+                        for (const char* label : {"Duplicate", "Delete", "Edit", "Move up", "Move down"})
+                            EXPECT_TRUE(enabled(label)) << label << " with the new channel chosen";
+                        selectListItem(frameDialog(editor).list(), -1, false); // None chosen.
+                        EXPECT_FALSE(enabled("Edit"));
+                        editor.EndModal(wxID_CANCEL);
+                    });
+}

@@ -114,6 +114,12 @@ eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUbe
         wxEVT_TIMER, [this](wxTimerEvent&) { flushCapture(); }, m_captureTimer.GetId());
     applyIdentifier();
     flushCapture();
+    const auto rowChanged = [this](wxListEvent& event) {
+        updateListButtons();
+        event.Skip();
+    };
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, rowChanged);
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, rowChanged);
     m_name->SetFocus();
 }
 
@@ -175,6 +181,18 @@ void eCanbusReceiveFrameDialog::fillList(uint32_t selectValue)
     if (selectRow >= 0)
         selectListItem(m_list, selectRow, true);
     m_list->Thaw();
+    updateListButtons();
+}
+
+void eCanbusReceiveFrameDialog::updateListButtons()
+{
+    // What a row's buttons do needs a row: Edit and Delete take an index header too, the others a channel.
+    const std::optional<uint32_t> selected = selectedValue();
+    const bool channel = selected && (*selected & 0xFFFF) != headerRowChannel;
+    m_edit->Enable(selected.has_value());
+    m_delete->Enable(selected.has_value());
+    for (wxButton* button : {m_duplicate, m_moveUp, m_moveDown})
+        button->Enable(channel);
 }
 
 std::optional<uint32_t> eCanbusReceiveFrameDialog::selectedValue() const

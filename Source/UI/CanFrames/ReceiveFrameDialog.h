@@ -56,6 +56,7 @@ private:
 
     void createColumns();
     void fillList(uint32_t selectValue);
+    void updateListButtons();
     std::optional<uint32_t> selectedValue() const;
     void restartCapture();
     void showCapture(const eCaptureBlob& blob);
