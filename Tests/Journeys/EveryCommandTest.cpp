@@ -137,6 +137,9 @@ private:
     {
         wxDialog* dialog;
         bool toolsUsed = false;
+        std::vector<wxWindow*> windowsBeforeTools; // What was open when the tools ran; the rest they opened.
+        bool toolWindowsClosed = false;
+        size_t toolsToRun = 0;
         bool okPressed = false;
         bool okHandled = false;
     };
@@ -214,12 +217,15 @@ private:
         if (tools.empty())
             return false;
         dialogsWithToolsUsed.insert(typeid(*open->dialog).name());
+        open->windowsBeforeTools.assign(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
         dialogToolsUsed += static_cast<int>(tools.size());
         // One at a time: a tool can open a dialog of its own, which this timer answers.
+        open->toolsToRun = tools.size();
         for (const auto& [bar, id] : tools)
-            open->dialog->CallAfter([bar, id] {
+            open->dialog->CallAfter([open, bar, id] {
                 if (bar)
                     bar->OnLeftClick(id, !bar->GetToolState(id));
+                --open->toolsToRun;
             });
         return true;
     }
@@ -229,9 +235,24 @@ private:
     {
         if (open->dialog->IsActive() && useTools(open))
             return;
+        // A window that a tool opened, the manual say, is closed, and the dialog gets the keyboard back.
+        if (open->toolsToRun > 0)
+            return;
+        if (open->toolsUsed && !open->windowsBeforeTools.empty() && !std::exchange(open->toolWindowsClosed, true))
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+            {
+                const bool isAsked =
+                    std::ranges::any_of(m_dialogs, [&](const auto& each) { return each->dialog == window; });
+                if (!isAsked && window->IsShown() && std::ranges::count(open->windowsBeforeTools, window) == 0)
+                    window->Close();
+            }
+            open->dialog->Raise();
+            return;
+        }
         if (open->okHandled)
             open->dialog->EndModal(wxID_CANCEL);
-        else if (open->dialog->IsActive() && !std::exchange(open->okPressed, true))
+        else if ((open->dialog->IsActive() || open->toolWindowsClosed) && !std::exchange(open->okPressed, true))
             open->dialog->CallAfter([open] {
                 // Where nothing is chosen yet, the user takes all there is.
                 wxWindow* ok = open->dialog->FindWindow(wxID_OK);
@@ -589,6 +610,8 @@ TEST_P(Everything, EveryPaneOpensUsesItsToolsResizesAndCloses)
     storeEmptyLayout();
     startApplication({"-dev"});
     letUserAgree();
+    // The project tree's import tool opens the DBC file, where its menu opens the CANX file.
+    std::ranges::reverse(user->canFilesToOpen);
     for (const wxString& type : thePaneFactory->types())
     {
         SCOPED_TRACE("pane " + type);
@@ -600,6 +623,14 @@ TEST_P(Everything, EveryPaneOpensUsesItsToolsResizesAndCloses)
         resize(*pane);
         pane->Close();
         EXPECT_TRUE(processEventsUntil([&] { return !pane; }));
+    }
+    user->report();
+    EXPECT_GE(user->canFilesOpened, 1);
+    // Unplugged, the device misses what was imported, and when it is back the user reads its configuration (the first
+    // choice) over the project's.
+    if (GetParam() != eLink::unpluggedInDialogs)
+    {
+        EXPECT_GT(theAdapterRegistry->receiveFrames().count(), 0) << "the frames of the imported file";
     }
     if (GetParam() == eLink::connected)
     {
