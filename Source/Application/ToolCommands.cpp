@@ -73,6 +73,9 @@ void addToolCommands(eCommandTable& commands)
                  [] { eMemoryReportDialog{theMainFrame.get()}.ShowModal(); });
     // No menu offers it.
     commands.add(command::memoryDump, OnMemoryDump);
+    // Only the tool bar offers it.
+    commands.add({.id = command::exportVariables, .label = "Export variables", .icon = "build"},
+                 [] { buildFirmwareSymbols(exportFirmwareSources); });
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
     commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);
     commands.add({.id = command::about, .label = "&About", .action = eKEY_GLOBAL_ABOUT},
