@@ -79,7 +79,14 @@ std::vector<eCanFrame> eSimulatedUnit::receive(const eCanFrame& frame)
 {
     const bool opens = frame.id == canId::request;
     const uint8_t kind = frame.data[0];
-    if (frame.remote || (!opens && frame.id != canId::requestRest))
+    if (!opens && frame.id != canId::requestRest)
+    {
+        // The firmware hears every frame of CAN1, the bus of the link, as those of the other units there.
+        if (!frame.remote && !isInBootloader())
+            feature<eUnitCanBus>().receive(0, frame, m_values);
+        return {};
+    }
+    if (frame.remote)
         return {};
 
     if (opens && frame.dlc == rawCommand::frameLength)

@@ -49,6 +49,14 @@ void eSimulator::addSampleSmallDevices()
     addKeypad(std::make_unique<eSimKeypad>(22, false, "PKP1200"));
 }
 
+eSimulator::eAccess<eSimPeerUnit> eSimulator::addPeerUnit(std::unique_ptr<eSimPeerUnit> peer)
+{
+    const std::lock_guard lock{m_mutex};
+    m_bus.attach(*peer);
+    m_peerUnits.push_back(std::move(peer));
+    return {m_mutex, *m_peerUnits.back()};
+}
+
 eSimulator::~eSimulator()
 {
     m_stopping = true;
@@ -64,6 +72,7 @@ void eSimulator::run()
         poll(descriptors.data(), descriptors.size(), longestWaitMs);
         bus()->service();
         sendSmallDeviceStreams();
+        sendPeerFrames();
     }
 }
 
@@ -73,6 +82,14 @@ void eSimulator::sendSmallDeviceStreams()
     for (const std::unique_ptr<eSimSmallDevice>& device : m_smallDevices)
         for (const eCanFrame& frame : device->dueFrames(now()))
             m_bus.sendFrom(*device, frame);
+}
+
+void eSimulator::sendPeerFrames()
+{
+    const std::lock_guard lock{m_mutex};
+    for (const std::unique_ptr<eSimPeerUnit>& peer : m_peerUnits)
+        for (const eCanFrame& frame : peer->dueFrames(now()))
+            m_bus.sendFrom(*peer, frame);
 }
 
 uint64_t eSimulator::now() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Simulator/KeypadPeer.h"
+#include "Simulator/PeerUnit.h"
 #include "Simulator/SimulatedUnit.h"
 #include "Simulator/SmallDeviceKeypad.h"
 #include "Simulator/SmallDeviceUnit.h"
@@ -45,6 +46,9 @@ public:
     eAccess<eSimKeypad> keypad(size_t index) { return {m_mutex, *m_keypads.at(index)}; }
     // The sample small devices and two keypads, which the small-device program finds at 500 kbit/s.
     void addSampleSmallDevices();
+    // Another unit that sends its frames on the bus, by the simulator's clock.
+    eAccess<eSimPeerUnit> addPeerUnit(std::unique_ptr<eSimPeerUnit> peer);
+    eAccess<eSimPeerUnit> peerUnit(size_t index) { return {m_mutex, *m_peerUnits.at(index)}; }
     const eUnitDescription& description() const { return m_description; }
 
     // The units' time then moves only when it is advanced.
@@ -55,6 +59,7 @@ private:
     uint64_t now() const;
     void run();
     void sendSmallDeviceStreams();
+    void sendPeerFrames();
 
     const eUnitDescription m_description;
     std::recursive_mutex m_mutex;
@@ -64,6 +69,7 @@ private:
     eKeypadPeer m_keypadPeer; // Lights the LEDs of an emulated keypad. Outlives the bus.
     std::vector<std::unique_ptr<eSimSmallDevice>> m_smallDevices;
     std::vector<std::unique_ptr<eSimKeypad>> m_keypads;
+    std::vector<std::unique_ptr<eSimPeerUnit>> m_peerUnits;
     eVirtualBus m_bus;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;

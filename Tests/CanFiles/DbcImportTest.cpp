@@ -300,6 +300,53 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
     EXPECT_GT(compared, 200);
 }
 
+// Another unit on the bus of the link sends a frame of the file: the unit hears it among the frames of the link, and
+// logs its signals until the other unit sends new values.
+TEST_F(DbcImportOnTheUnit, TheFramesOfAnotherUnitOnTheBusOfTheLinkAreLogged)
+{
+    eDbcImport import{readDbc("BO_ 928 Gearbox: 8 Gearbox\n"
+                              " SG_ OilTemp : 0|8@1+ (1,-40) [0|0] \"degC\" X\n"
+                              " SG_ ShaftSpeed : 8|16@1+ (0.25,0) [0|0] \"rpm\" X\n")};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    receiveFrames(2);
+
+    const auto latest = [&](const char* name) -> std::optional<double> {
+        for (const eDbcRow& row : import.rows())
+        {
+            const uint16_t id = channelRef::id(parseChannelRef(row.channelName()));
+            const eLogChannel* samples = theLogStore->channel(id);
+            if (row.signalName() != name || !samples || samples->buffers().empty() ||
+                samples->buffers().back().sampleCount() == 0)
+                continue;
+            const auto& run = samples->buffers().back();
+            return theLogMap->getChannelDef(id).rawToValue(run.getSample(run.sampleCount() - 1));
+        }
+        return std::nullopt;
+    };
+    const auto logs = [&](double oil, double speed) {
+        for (int frames = 0; frames < 100; ++frames)
+        {
+            if (latest("OilTemp") == oil && latest("ShaftSpeed") == speed)
+                return true;
+            receiveFrames(1);
+        }
+        return false;
+    };
+    EXPECT_TRUE(logs(-40, 0)) << "The defaults before the other unit sends.";
+
+    const auto send = [&](std::initializer_list<uint8_t> bytes) {
+        simulator->peerUnit(0)->send(eCanFrame::withData(928, std::span{bytes.begin(), bytes.size()}), 20);
+    };
+    simulator->addPeerUnit(std::make_unique<eSimPeerUnit>());
+    send({130, 0x10, 0x27});
+    EXPECT_TRUE(logs(90, 2500));
+    send({40, 0x20, 0x4E});
+    EXPECT_TRUE(logs(0, 5000));
+    EXPECT_TRUE(deviceHoldsImage());
+}
+
 namespace
 {
 // The value of every channel of a received frame, decoded from the bytes as the unit decodes them.
