@@ -211,6 +211,19 @@ TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
     EXPECT_EQ(window->GetTreeCtrl()->GetItemText(selected), "Lambda target Table 1");
 }
 
+// Exit ends the program while the manual is open, or hidden after the user closed it: the toolkit ends the program
+// when the main frame has gone only if no other top-level window holds it.
+TEST_F(Manual, theManualKeepsNoProgramRunningOnceTheMainFrameHasGone)
+{
+    openPane(paneType::graphLog);
+    pressKey("F1");
+    ASSERT_TRUE(theHelpManual().frame());
+    EXPECT_FALSE(theHelpManual().frame()->ShouldPreventAppExit());
+    theHelpManual().frame()->Close();
+    EXPECT_FALSE(theHelpManual().frame()->IsShown());
+    EXPECT_FALSE(theHelpManual().frame()->ShouldPreventAppExit());
+}
+
 namespace
 {
 wxToolBar* toolBarWithHelp(wxWindow* window)

@@ -5,6 +5,7 @@
 #include "Support/Windows/Display.h"
 #include "UI/Graphs/GraphStyle.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 
 #include <ranges>
@@ -47,14 +48,31 @@ std::optional<bool> curveEndsHigh(const wxRect& row, eRgb colour)
     return lowest - *newestTop > row.height / 4;
 }
 
-void eJourney::waitFor(const std::string& what, const std::function<bool()>& condition)
+void eJourney::waitFor(const std::string& what, const std::function<bool()>& condition, double seconds)
 {
-    constexpr double patienceSeconds = 60;
+    if (holdsWithin(seconds, condition))
+        return;
+    // What the screen showed, for whoever looks into it: VELLIX_TEST_SCREENSHOTS names a folder for the pictures.
+    if (const char* folder = std::getenv("VELLIX_TEST_SCREENSHOTS"))
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const wxString name = wxString::Format("%s.%s.png", test->test_suite_name(), test->name());
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        screenPicture({0, 0, 1920, 1080})
+            .SaveFile(wxFileName{wxString::FromUTF8(folder), name}.GetFullPath(), wxBITMAP_TYPE_PNG);
+    }
+    throw std::runtime_error{"Waited in vain for " + what};
+}
+
+bool eJourney::holdsWithin(double seconds, const std::function<bool()>& condition)
+{
     for (const uint64_t start = getPerfCounter(); !condition(); wxMilliSleep(10))
     {
-        if (getElapsedSeconds(start) > patienceSeconds)
-            throw std::runtime_error{"Waited in vain for " + what};
+        if (getElapsedSeconds(start) > seconds)
+            return false;
     }
+    return true;
 }
 
 std::string eJourney::activeWindowTitle() const
@@ -99,9 +117,9 @@ void eJourney::clickOn(wxPoint point, int button)
     xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", std::to_string(button)});
 }
 
-void eJourney::clickInWindow(wxPoint offset)
+void eJourney::clickInWindow(wxPoint offset) const
 {
-    const wxString answer = eSandbox{}.tempPath("geometry");
+    const wxString answer = tempPath("geometry");
     eChildProcess{{"xdotool", "getactivewindow", "getwindowgeometry", "--shell"}, answer.utf8_string()}.wait();
     std::istringstream lines{readFile(answer)};
     std::map<std::string, int> values;
@@ -113,6 +131,21 @@ void eJourney::clickInWindow(wxPoint offset)
     const int x = offset.x >= 0 ? values["X"] + offset.x : values["X"] + values["WIDTH"] + offset.x;
     const int y = offset.y >= 0 ? values["Y"] + offset.y : values["Y"] + values["HEIGHT"] + offset.y;
     clickOn({x, y});
+}
+
+void eJourney::clickUntilClosed(const std::string& title, wxPoint offset, double seconds) const
+{
+    constexpr double answerSeconds = 2;
+    const auto closed = [&] { return !isActiveWindow(title); };
+    waitFor(
+        "the end of " + title,
+        [&] {
+            if (closed())
+                return true;
+            clickInWindow(offset);
+            return holdsWithin(answerSeconds, closed);
+        },
+        seconds);
 }
 
 void eJourney::saveAs(const std::string& dialogTitle, const wxString& path)

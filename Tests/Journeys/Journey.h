@@ -27,7 +27,9 @@ class eJourney : public eProgramTest
 {
 protected:
     // Every step builds on those before it, so the first that fails ends the test.
-    static void waitFor(const std::string& what, const std::function<bool()>& condition);
+    static void waitFor(const std::string& what, const std::function<bool()>& condition, double seconds = 60);
+    // Whether the condition comes to hold within that time.
+    static bool holdsWithin(double seconds, const std::function<bool()>& condition);
 
     // The title of the window that has the keyboard.
     std::string activeWindowTitle() const;
@@ -42,7 +44,10 @@ protected:
     static void type(const wxString& text);
     static void clickOn(wxPoint point, int button = 1);
     // A point of the active window, from its top left corner, or from its right or bottom edge where negative.
-    static void clickInWindow(wxPoint offset);
+    void clickInWindow(wxPoint offset) const;
+    // Clicks that point of the active window of that title until the window has gone: a click that comes while the
+    // toolkit still settles a new window is lost.
+    void clickUntilClosed(const std::string& title, wxPoint offset, double seconds = 60) const;
 
     // Types the path into the file dialog of that title, which is open or opening, and presses its button.
     void saveAs(const std::string& dialogTitle, const wxString& path);

@@ -34,6 +34,15 @@ constexpr int minimumWidth = 480;
 constexpr int minimumHeight = 360;
 constexpr int contentsWidth = 320;
 
+// The manual is read beside the program and ends with it: when the main frame has gone, the manual, open or hidden,
+// does not keep the program running.
+class eManualFrame : public wxFrame
+{
+public:
+    using wxFrame::wxFrame;
+    bool ShouldPreventAppExit() const override { return false; }
+};
+
 // The system's types may name .htm files "application/xhtml+xml", which the HTML views would show as source. The
 // manual's pages are UTF-8.
 class eHtmlPageFilter : public wxHtmlFilter
@@ -161,7 +170,7 @@ void eHelpManual::initialise()
     wxSize size{defaultWidth, defaultHeight};
     const wxRect screen = wxDisplay{}.GetClientArea();
     size.DecTo(wxSize{screen.width * 9 / 10, screen.height * 9 / 10});
-    m_frame = new wxFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, size};
+    m_frame = new eManualFrame{nullptr, wxID_ANY, "VELLIX manual", wxDefaultPosition, size};
     m_frame->SetMinClientSize(wxSize{minimumWidth, minimumHeight});
     setWindowIcon(m_frame);
     // F1 in a modal dialog opens the manual beside it, to be read while the dialog stays open.
