@@ -15,7 +15,6 @@
 
 #include <wx/image.h>
 
-#include <mutex>
 #include <ranges>
 
 namespace
@@ -163,10 +162,9 @@ protected:
 
     void importGearboxDbc()
     {
-        ASSERT_EQ(eChildProcess({python, "-c", gearboxDbcScript, dbc.utf8_string()}, tempPath("dbc.log").utf8_string())
-                      .wait(),
-                  0)
-            << readFile(tempPath("dbc.log"));
+        if (eChildProcess({python, "-c", gearboxDbcScript, dbc.utf8_string()}, tempPath("dbc.log").utf8_string())
+                .wait() != 0)
+            throw std::runtime_error{"No DBC file: " + readFile(tempPath("dbc.log"))};
         clickOn(elementsTab);
         clickUntilDialog(importTool, "Open CANX/DBC file");
         openFile("Open CANX/DBC file", dbc);
@@ -184,14 +182,16 @@ protected:
         waitForWindow(mainWindow);
     }
 
-    // A new graph of the oil temperature at the foot of the graph log, which rises as the gearbox warms up.
+    // A new graph of the oil temperature in the graph log, which rises as the gearbox warms up. Its colour is that of
+    // the channel which the import gave it.
     void watchOilWarmUp()
     {
         const std::optional<eUnitReceiveFrame> frame = unitGearboxFrame();
-        ASSERT_TRUE(frame && !frame->subFrames.empty() && frame->subFrames[0].channels.size() == 2);
-        const std::optional<uint16_t> oil = frame->subFrames[0].channels[0].channel;
-        ASSERT_TRUE(oil);
-        oilColour = theSettings->getGraphColour(theLogMap->getChannelDef(*oil).color);
+        if (!frame || frame->subFrames.empty() || frame->subFrames[0].channels.size() != 2 ||
+            !frame->subFrames[0].channels[0].channel)
+            throw std::runtime_error{"The unit has not got the gearbox frame's two channels."};
+        const uint16_t oil = *frame->subFrames[0].channels[0].channel;
+        oilColour = theSettings->getGraphColour(theLogMap->getChannelDef(oil).color);
 
         clickOn(settingsTab);
         // The graph's menu: Create new graph. A menu that is not up yet takes no keys.
@@ -326,7 +326,8 @@ protected:
 
         press({"F1"});
         waitForWindow("^VELLIX manual$");
-        ASSERT_TRUE(activate(mainWindow));
+        if (!activate(mainWindow))
+            throw std::runtime_error{"The main window does not come back."};
     }
 
     void saveProject()
