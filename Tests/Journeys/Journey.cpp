@@ -117,7 +117,7 @@ void eJourney::clickOn(wxPoint point, int button)
     xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", std::to_string(button)});
 }
 
-void eJourney::clickInWindow(wxPoint offset) const
+wxPoint eJourney::pointInWindow(wxPoint offset) const
 {
     const wxString answer = tempPath("geometry");
     eChildProcess{{"xdotool", "getactivewindow", "getwindowgeometry", "--shell"}, answer.utf8_string()}.wait();
@@ -130,7 +130,7 @@ void eJourney::clickInWindow(wxPoint offset) const
     }
     const int x = offset.x >= 0 ? values["X"] + offset.x : values["X"] + values["WIDTH"] + offset.x;
     const int y = offset.y >= 0 ? values["Y"] + offset.y : values["Y"] + values["HEIGHT"] + offset.y;
-    clickOn({x, y});
+    return {x, y};
 }
 
 void eJourney::clickUntilClosed(const std::string& title, wxPoint offset, double seconds) const

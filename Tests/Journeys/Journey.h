@@ -44,7 +44,8 @@ protected:
     static void type(const wxString& text);
     static void clickOn(wxPoint point, int button = 1);
     // A point of the active window, from its top left corner, or from its right or bottom edge where negative.
-    void clickInWindow(wxPoint offset) const;
+    wxPoint pointInWindow(wxPoint offset) const;
+    void clickInWindow(wxPoint offset) const { clickOn(pointInWindow(offset)); }
     // Clicks that point of the active window of that title until the window has gone: a click that comes while the
     // toolkit still settles a new window is lost.
     void clickUntilClosed(const std::string& title, wxPoint offset, double seconds = 60) const;

@@ -160,6 +160,17 @@ protected:
         return false;
     }
 
+    // A ticked check box is filled with the theme's blue.
+    static bool isTicked(const wxRect& box)
+    {
+        const wxImage picture = screenPicture(box);
+        for (int y = 0; y < box.height; ++y)
+            for (int x = 0; x < box.width; ++x)
+                if (picture.GetBlue(x, y) > 180 && picture.GetRed(x, y) < 60)
+                    return true;
+        return false;
+    }
+
     void importGearboxDbc()
     {
         if (eChildProcess({python, "-c", gearboxDbcScript, dbc.utf8_string()}, tempPath("dbc.log").utf8_string())
@@ -263,10 +274,23 @@ protected:
             type(std::to_string(value));
             press({"Return"});
         };
-        clickInWindow({365, 21}); // Predefined sensors
-        press({"End", "Return"}); // User defined
-        clickInWindow({100, 77}); // Use table best fit for a sensor: select the row, and untick it
-        clickInWindow({262, 77});
+        // The point rows are enabled, and their labels light, once "User defined" is the sensor.
+        const wxRect firstPointLabel{pointInWindow({20, 183}), wxSize{170, 12}};
+        waitFor("the user's points", [&] {
+            if (showsLightText(firstPointLabel))
+                return true;
+            clickInWindow({365, 21}); // Predefined sensors
+            press({"End", "Return"}); // User defined
+            return holdsWithin(2, [&] { return showsLightText(firstPointLabel); });
+        });
+        const wxPoint bestFit = pointInWindow({262, 77}); // Use table best fit for a sensor
+        const wxRect bestFitBox{bestFit - wxPoint{8, 8}, wxSize{16, 16}};
+        waitFor("best fit off", [&] {
+            if (!isTicked(bestFitBox))
+                return true;
+            clickOn(bestFit); // The first click may only select the row.
+            return holdsWithin(2, [&] { return !isTicked(bestFitBox); });
+        });
         const std::array<std::pair<int, int>, 3> points{{{-40, 50000}, {0, 4000}, {120, 200}}};
         for (size_t i = 0; i < points.size(); ++i)
         {
@@ -391,8 +415,15 @@ TEST_F(SecondDay, TheNewFeaturesAreBackAfterARestart)
         EXPECT_TRUE(holdsWorkingImage(*bus.unit()));
         const eMapTable& temperatures = tableAt(clt);
         ASSERT_EQ(temperatures.width(), 20);
-        EXPECT_EQ(temperatures.xAxis().getRawBin(7), 1000); // millivolts
-        EXPECT_EQ(temperatures.getRawCell(7, 0), 649);
+        // Raw cells at bins in millivolts of the fixed layout.
+        for (const auto& [millivolts, raw] : {std::pair{1000, 649}, {2000, 275}, {4000, -162}})
+        {
+            int column = 0;
+            while (column < temperatures.width() && temperatures.xAxis().getRawBin(column) != millivolts)
+                ++column;
+            ASSERT_LT(column, temperatures.width()) << millivolts << " mV";
+            EXPECT_EQ(temperatures.getRawCell(column, 0), raw) << millivolts << " mV";
+        }
         const eMapVariable& throttle = variableAt("dbw/throttles0");
         EXPECT_NEAR(throttle.getStruct()
                         ->findField("kPAboveLimp")
