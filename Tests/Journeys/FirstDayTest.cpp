@@ -4,15 +4,10 @@
 #include "Common/ClientSettings.h"
 #include "Common/Text.h"
 #include "Core/LogFiles/LogFile.h"
+#include "Journeys/Journey.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Project/ProjectFile.h"
-#include "Support/ConnectedTest.h"
 #include "Support/TestLog.h"
-#include "Support/Windows/Display.h"
-#include "Support/Windows/ProgramTest.h"
-#include "UI/Graphs/GraphStyle.h"
-
-#include <wx/image.h>
 
 #include <ranges>
 
@@ -20,7 +15,6 @@ using testing::ContainsRegex;
 
 namespace
 {
-constexpr const char* mainWindow = "Device name: Car$";
 constexpr const char* lambdaTable = "fuel/lambdaTarget/base1";
 constexpr const char* lambdaChannel = "sensors/lambda1";
 constexpr const char* functionName = "f_firstDay";
@@ -36,86 +30,9 @@ const wxPoint newFunctionTool{115, 132}; // After the tools of the CAN frames, t
 const wxPoint exportCsvTool{72, 132};
 const wxRect fuelGraphTopRow{822, 709, 615, 172}; // Of the graph log on the fuel desktop.
 
-eRgb colourAt(wxPoint point)
-{
-    const wxImage picture = screenPicture({point, wxSize{1, 1}});
-    return {picture.GetRed(0, 0), picture.GetGreen(0, 0), picture.GetBlue(0, 0)};
-}
-
-// Whether the newest part of a curve of that colour lies higher than its lowest part, by more than a quarter of the
-// row; none when the curve is not seen. The axis scales itself to the curves, and only what is below the legend counts:
-// its backdrop shades every pixel behind it, and the graph's background shows in each pixel row below it, left of the
-// curves.
-std::optional<bool> curveEndsHigh(const wxRect& row, eRgb colour)
-{
-    const wxImage picture = screenPicture(row);
-    const auto isColour = [&picture](int x, int y, eRgb wanted) {
-        return eRgb{picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)} == wanted;
-    };
-    constexpr int scaleWidth = 50;
-    int top = 0;
-    while (top < row.height && std::ranges::none_of(std::views::iota(0, scaleWidth),
-                                                    [&](int x) { return isColour(x, top, graphStyle::background); }))
-        ++top;
-
-    std::optional<int> newestTop;
-    int lowest = -1;
-    for (int x = row.width - 1; x >= 0; --x)
-    {
-        for (int y = top; y < row.height; ++y)
-        {
-            if (isColour(x, y, colour))
-            {
-                newestTop = newestTop.value_or(y);
-                lowest = std::max(lowest, y);
-            }
-        }
-    }
-    if (!newestTop)
-        return std::nullopt;
-    return lowest - *newestTop > row.height / 4;
-}
-
-class FirstDay : public eProgramTest
+class FirstDay : public eJourney
 {
 protected:
-    // Nothing tells another process when a new desktop has been laid out, and a click before that is lost. One too
-    // many does no harm: the dialog is modal.
-    void clickUntilDialog(wxPoint tool, const std::string& title) const
-    {
-        waitFor("the dialog " + title, [&] {
-            if (isActiveWindow(mainWindow))
-                clickOn(tool);
-            return isActiveWindow(title);
-        });
-    }
-
-    void saveAs(const std::string& dialogTitle, const wxString& path)
-    {
-        eProgramTest::saveAs(dialogTitle, path, mainWindow);
-    }
-
-    void start()
-    {
-        program.emplace(std::vector{builtProgram("vellix")}, tempPath("output").utf8_string());
-        waitForWindow(mainWindow);
-    }
-
-    void quit()
-    {
-        press({"alt+x"});
-        waitForWindow("^Halvorn VELLIX Client$");
-        press({"alt+y"});
-        EXPECT_EQ(program->wait(), 0);
-        EXPECT_EQ(readFile(tempPath("output")), "");
-    }
-
-    void letEngineRun()
-    {
-        const uint64_t last = bus.unit()->framesSent() + 2 * framesPerSecond;
-        waitFor("log frames", [&] { return bus.unit()->framesSent() >= last; });
-    }
-
     int unitDisplacement()
     {
         const auto unit = bus.unit();
@@ -203,8 +120,6 @@ protected:
         return values;
     }
 
-    eTestBus bus;
-    std::optional<eChildProcess> program;
     const wxString project = tempPath("first.vellix");
     const wxString log = tempPath("first.vellixlog");
     const wxString csv = tempPath("first.csv");

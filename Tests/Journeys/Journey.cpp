@@ -1,15 +1,13 @@
 #include "Journeys/Journey.h"
 
 #include "Model/Channels/LogFrequency.h"
-#include "Platform/Clock.h"
 #include "Support/Windows/Display.h"
 #include "UI/Graphs/GraphStyle.h"
 
-#include <wx/filename.h>
 #include <wx/image.h>
 
+#include <map>
 #include <ranges>
-#include <regex>
 #include <sstream>
 
 eRgb colourAt(wxPoint point)
@@ -48,50 +46,6 @@ std::optional<bool> curveEndsHigh(const wxRect& row, eRgb colour)
     return lowest - *newestTop > row.height / 4;
 }
 
-void eJourney::waitFor(const std::string& what, const std::function<bool()>& condition, double seconds)
-{
-    if (holdsWithin(seconds, condition))
-        return;
-    // What the screen showed, for whoever looks into it: VELLIX_TEST_SCREENSHOTS names a folder for the pictures.
-    if (const char* folder = std::getenv("VELLIX_TEST_SCREENSHOTS"))
-    {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const wxString name = wxString::Format("%s.%s.png", test->test_suite_name(), test->name());
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        screenPicture({0, 0, 1920, 1080})
-            .SaveFile(wxFileName{wxString::FromUTF8(folder), name}.GetFullPath(), wxBITMAP_TYPE_PNG);
-    }
-    throw std::runtime_error{"Waited in vain for " + what};
-}
-
-bool eJourney::holdsWithin(double seconds, const std::function<bool()>& condition)
-{
-    for (const uint64_t start = getPerfCounter(); !condition(); wxMilliSleep(10))
-    {
-        if (getElapsedSeconds(start) > seconds)
-            return false;
-    }
-    return true;
-}
-
-std::string eJourney::activeWindowTitle() const
-{
-    const wxString answer = tempPath("title");
-    eChildProcess{{"xdotool", "getactivewindow", "getwindowname"}, answer.utf8_string()}.wait();
-    return readFile(answer);
-}
-
-bool eJourney::isActiveWindow(const std::string& title) const
-{
-    return std::regex_search(activeWindowTitle(), std::regex{title, std::regex::multiline});
-}
-
-void eJourney::waitForWindow(const std::string& title) const
-{
-    waitFor("the window " + title, [&] { return isActiveWindow(title); });
-}
-
 void eJourney::clickUntilDialog(wxPoint tool, const std::string& title) const
 {
     waitFor("the dialog " + title, [&] {
@@ -101,23 +55,7 @@ void eJourney::clickUntilDialog(wxPoint tool, const std::string& title) const
     });
 }
 
-void eJourney::press(std::vector<std::string> keys)
-{
-    keys.insert(keys.begin(), "key");
-    xdotool(keys);
-}
-
-void eJourney::type(const wxString& text)
-{
-    xdotool({"type", "--", text.utf8_string()});
-}
-
-void eJourney::clickOn(wxPoint point, int button)
-{
-    xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", std::to_string(button)});
-}
-
-wxPoint eJourney::pointInWindow(wxPoint offset) const
+wxPoint eJourney::pointInActiveWindow(wxPoint offset) const
 {
     const wxString answer = tempPath("geometry");
     eChildProcess{{"xdotool", "getactivewindow", "getwindowgeometry", "--shell"}, answer.utf8_string()}.wait();
@@ -128,54 +66,8 @@ wxPoint eJourney::pointInWindow(wxPoint offset) const
         if (const size_t equals = line.find('='); equals != std::string::npos)
             values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
     }
-    const int x = offset.x >= 0 ? values["X"] + offset.x : values["X"] + values["WIDTH"] + offset.x;
-    const int y = offset.y >= 0 ? values["Y"] + offset.y : values["Y"] + values["HEIGHT"] + offset.y;
-    return {x, y};
-}
-
-void eJourney::clickUntilClosed(const std::string& title, wxPoint offset, double seconds) const
-{
-    constexpr double answerSeconds = 2;
-    const auto closed = [&] { return !isActiveWindow(title); };
-    waitFor(
-        "the end of " + title,
-        [&] {
-            if (closed())
-                return true;
-            clickInWindow(offset);
-            return holdsWithin(answerSeconds, closed);
-        },
-        seconds);
-}
-
-void eJourney::saveAs(const std::string& dialogTitle, const wxString& path)
-{
-    waitForWindow(dialogTitle);
-    press({"ctrl+a"});
-    type(path);
-    // The dialog ignores the key until it has read the folder.
-    waitFor("the end of " + dialogTitle, [&] {
-        const bool open = isActiveWindow(dialogTitle);
-        if (open)
-            press({"alt+s"});
-        return !open;
-    });
-    waitFor(path.utf8_string(), [&] { return wxFileExists(path); });
-    waitForWindow(mainWindow);
-}
-
-void eJourney::openFile(const std::string& dialogTitle, const wxString& path)
-{
-    waitForWindow(dialogTitle);
-    // The location field takes a whole path.
-    press({"ctrl+l"});
-    type(path);
-    waitFor("the end of " + dialogTitle, [&] {
-        const bool open = isActiveWindow(dialogTitle);
-        if (open)
-            press({"Return"});
-        return !open;
-    });
+    return {values["X"] + (offset.x >= 0 ? offset.x : values["WIDTH"] + offset.x),
+            values["Y"] + (offset.y >= 0 ? offset.y : values["HEIGHT"] + offset.y)};
 }
 
 void eJourney::start()

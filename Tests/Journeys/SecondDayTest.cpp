@@ -181,14 +181,16 @@ protected:
         openFile("Open CANX/DBC file", dbc);
         waitForWindow("^Import DBC file");
         // Select all, and OK. A new window takes keys and clicks only once the toolkit has settled it.
-        const auto closed = [&] { return !isActiveWindow("^Import DBC file"); };
-        waitFor("the end of the import", [&] {
-            if (closed())
-                return true;
-            press({"alt+a"});
-            clickInWindow({-62, -44});
-            return holdsWithin(2, closed);
-        });
+        const std::string dialog = "^Import DBC file";
+        repeatUntil(
+            "the end of the import",
+            [&] {
+                if (!isActiveWindow(dialog))
+                    return;
+                press({"alt+a"});
+                clickOn(pointInActiveWindow({-62, -44}));
+            },
+            [&] { return !isActiveWindow(dialog); });
         waitFor("the gearbox frame in the unit", [&] { return unitGearboxFrame().has_value(); });
         waitForWindow(mainWindow);
     }
@@ -206,12 +208,14 @@ protected:
 
         clickOn(settingsTab);
         // The graph's menu: Create new graph. A menu that is not up yet takes no keys.
-        waitFor("the channel choice", [&] {
-            press({"Escape"});
-            clickOn(settingsGraph, 3);
-            press({"Down", "Down", "Return"});
-            return holdsWithin(2, [&] { return isActiveWindow("^Select channels$"); });
-        });
+        repeatUntil(
+            "the channel choice",
+            [&] {
+                press({"Escape"});
+                clickOn(settingsGraph, 3);
+                press({"Down", "Down", "Return"});
+            },
+            [&] { return isActiveWindow("^Select channels$"); });
         type("GearboxOil");
         press({"Down", "Return"});
         waitForWindow(mainWindow);
@@ -231,7 +235,7 @@ protected:
         type("tx_dash");
         press({"Tab", "Tab", "ctrl+a"}); // The CAN id
         type(wxString::Format("0x%X", dashId));
-        clickInWindow({346, 199}); // The channel of slot 0
+        clickOn(pointInActiveWindow({346, 199})); // The channel of slot 0
         type("GearboxOilTemp");
         press({"ctrl+Return"});
         waitForWindow(mainWindow);
@@ -251,7 +255,14 @@ protected:
         press({"alt+s"}); // START
         waitFor("the calibration", [&] { return unitVariable("dbw/throttles0") != before; });
         constexpr double longestRunSeconds = 300;
-        clickUntilClosed(tuner, {-60, -43}, longestRunSeconds); // Apply, enabled once the calibration has succeeded
+        // Apply, enabled once the calibration has succeeded.
+        repeatUntil(
+            "the end of the tuner",
+            [&] {
+                if (isActiveWindow(tuner))
+                    clickOn(pointInActiveWindow({-60, -43}));
+            },
+            [&] { return !isActiveWindow(tuner); }, longestRunSeconds);
         waitForWindow(mainWindow);
     }
 
@@ -262,35 +273,41 @@ protected:
         clickOn(settingsFilter);
         press({"ctrl+a"});
         type("coolant calibration");
-        waitFor("the temperature wizard", [&] {
-            clickOn({90, 218}, 3); // A cell of the table
-            press({"t"});
-            return holdsWithin(2, [&] { return isActiveWindow("^Temperature sensor wizard$"); });
-        });
+        const std::string wizard = "^Temperature sensor wizard$";
+        repeatUntil(
+            "the temperature wizard",
+            [&] {
+                clickOn({90, 218}, 3); // A cell of the table
+                press({"t"});
+            },
+            [&] { return isActiveWindow(wizard); });
         // A property grid: each value is edited where it is shown.
         const auto enter = [&](int row, int value) {
-            clickInWindow({365, 21 + 28 * row});
+            clickOn(pointInActiveWindow({365, 21 + 28 * row}));
             press({"ctrl+a"});
             type(std::to_string(value));
             press({"Return"});
         };
         // The point rows are enabled, and their labels light, once "User defined" is the sensor.
-        const wxRect firstPointLabel{pointInWindow({20, 183}), wxSize{170, 12}};
-        waitFor("the user's points", [&] {
-            if (showsLightText(firstPointLabel))
-                return true;
-            clickInWindow({365, 21}); // Predefined sensors
-            press({"End", "Return"}); // User defined
-            return holdsWithin(2, [&] { return showsLightText(firstPointLabel); });
-        });
-        const wxPoint bestFit = pointInWindow({262, 77}); // Use table best fit for a sensor
+        const wxRect firstPointLabel{pointInActiveWindow({20, 183}), wxSize{170, 12}};
+        repeatUntil(
+            "the user's points",
+            [&] {
+                if (showsLightText(firstPointLabel))
+                    return;
+                clickOn(pointInActiveWindow({365, 21})); // Predefined sensors
+                press({"End", "Return"});                // User defined
+            },
+            [&] { return showsLightText(firstPointLabel); });
+        const wxPoint bestFit = pointInActiveWindow({262, 77}); // Use table best fit for a sensor
         const wxRect bestFitBox{bestFit - wxPoint{8, 8}, wxSize{16, 16}};
-        waitFor("best fit off", [&] {
-            if (!isTicked(bestFitBox))
-                return true;
-            clickOn(bestFit); // The first click may only select the row.
-            return holdsWithin(2, [&] { return !isTicked(bestFitBox); });
-        });
+        repeatUntil(
+            "best fit off",
+            [&] {
+                if (isTicked(bestFitBox))
+                    clickOn(bestFit); // The first click may only select the row.
+            },
+            [&] { return !isTicked(bestFitBox); });
         const std::array<std::pair<int, int>, 3> points{{{-40, 50000}, {0, 4000}, {120, 200}}};
         for (size_t i = 0; i < points.size(); ++i)
         {
@@ -298,7 +315,13 @@ protected:
             enter(7 + 2 * static_cast<int>(i), points[i].second);
         }
         enter(1, 2200);
-        clickUntilClosed("^Temperature sensor wizard$", {-154, -53}); // OK
+        repeatUntil(
+            "the end of the wizard",
+            [&] {
+                if (isActiveWindow(wizard))
+                    clickOn(pointInActiveWindow({-154, -53})); // OK
+            },
+            [&] { return !isActiveWindow(wizard); });
         waitForWindow(mainWindow);
         waitFor("the table in the unit", [&] { return unitTable(clt) != before; });
     }
@@ -307,10 +330,9 @@ protected:
     {
         waitFor("the coolant fault in the unit", [&] { return unitHoldsObd2Errors(); });
         clickOn(analysisTab);
-        waitFor("the fault in the error list", [&] {
-            clickOn(obd2Download);
-            return showsLightText(obd2FirstCode);
-        });
+        repeatUntil(
+            "the fault in the error list", [&] { clickOn(obd2Download); },
+            [&] { return showsLightText(obd2FirstCode); });
         clickOn(obd2Clear);
         waitFor("the error memory to be cleared", [&] { return !unitHoldsObd2Errors(); });
         waitFor("the empty error list", [&] { return !showsLightText(obd2FirstCode); });

@@ -36,12 +36,11 @@ bool eProgramTest::activate(const std::string& title)
     return false;
 }
 
-void eProgramTest::waitFor(const std::string& what, const std::function<bool()>& condition)
+void eProgramTest::waitFor(const std::string& what, const std::function<bool()>& condition, double seconds)
 {
-    constexpr double patienceSeconds = 60;
     for (const uint64_t start = getPerfCounter(); !condition(); wxMilliSleep(10))
     {
-        if (getElapsedSeconds(start) > patienceSeconds)
+        if (getElapsedSeconds(start) > seconds)
         {
             // What the screen showed then tells most of why.
             const wxString picture = wxFileName{wxFileName::GetTempDir(), "vellix-waited-in-vain.png"}.GetFullPath();
@@ -55,20 +54,23 @@ void eProgramTest::waitFor(const std::string& what, const std::function<bool()>&
 }
 
 void eProgramTest::repeatUntil(const std::string& what, const std::function<void()>& action,
-                               const std::function<bool()>& condition)
+                               const std::function<bool()>& condition, double seconds)
 {
     constexpr double periodSeconds = 2;
     uint64_t last = 0;
     bool first = true;
-    waitFor(what, [&] {
-        if (first || getElapsedSeconds(last) > periodSeconds)
-        {
-            action();
-            last = getPerfCounter();
-            first = false;
-        }
-        return condition();
-    });
+    waitFor(
+        what,
+        [&] {
+            if (first || getElapsedSeconds(last) > periodSeconds)
+            {
+                action();
+                last = getPerfCounter();
+                first = false;
+            }
+            return condition();
+        },
+        seconds);
 }
 
 bool eProgramTest::isActiveWindow(const std::string& title) const
@@ -94,9 +96,9 @@ void eProgramTest::type(const wxString& text)
     xdotool({"type", "--", text.utf8_string()});
 }
 
-void eProgramTest::clickOn(wxPoint point)
+void eProgramTest::clickOn(wxPoint point, int button)
 {
-    xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
+    xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", std::to_string(button)});
 }
 
 void eProgramTest::clickInActiveWindow(wxPoint point, int clicks)

@@ -20,12 +20,12 @@ protected:
     static bool activate(const std::string& title);
 
     // A journey's steps build on those before, so the first that fails ends the test: this throws when the condition
-    // does not come true within a minute.
-    static void waitFor(const std::string& what, const std::function<bool()>& condition);
+    // does not come true within a minute, or the time given.
+    static void waitFor(const std::string& what, const std::function<bool()>& condition, double seconds = 60);
     // The same, doing the action first and again every two seconds while the condition does not hold: a click or a
     // key that comes before a window is ready for it is lost, and one that comes too often may reach the next window.
     static void repeatUntil(const std::string& what, const std::function<void()>& action,
-                            const std::function<bool()>& condition);
+                            const std::function<bool()>& condition, double seconds = 60);
 
     // Whether the window with the keyboard has a title that matches the regular expression.
     bool isActiveWindow(const std::string& title) const;
@@ -34,7 +34,7 @@ protected:
     // Keys as xdotool names them: "ctrl+s", "Return".
     static void press(std::vector<std::string> keys);
     static void type(const wxString& text);
-    static void clickOn(wxPoint point);
+    static void clickOn(wxPoint point, int button = 1);
     // Within the client area of the window that has the keyboard.
     static void clickInActiveWindow(wxPoint point, int clicks = 1);
 
