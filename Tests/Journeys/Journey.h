@@ -30,14 +30,10 @@ protected:
     // bottom edge where negative.
     wxPoint pointInActiveWindow(wxPoint offset) const;
 
-    // The file dialogs of the main window.
+    // A file dialog of the main window.
     void saveAs(const std::string& dialogTitle, const wxString& path)
     {
         eProgramTest::saveAs(dialogTitle, path, mainWindow);
-    }
-    void openFile(const std::string& dialogTitle, const wxString& path)
-    {
-        eProgramTest::openFile(dialogTitle, path, mainWindow);
     }
 
     void start();

@@ -178,8 +178,7 @@ protected:
             throw std::runtime_error{"No DBC file: " + readFile(tempPath("dbc.log"))};
         clickOn(elementsTab);
         clickUntilDialog(importTool, "Open CANX/DBC file");
-        openFile("Open CANX/DBC file", dbc);
-        waitForWindow("^Import DBC file");
+        eProgramTest::openFile("Open CANX/DBC file", dbc, "^Import DBC file");
         // Select all, and OK. A new window takes keys and clicks only once the toolkit has settled it.
         const std::string dialog = "^Import DBC file";
         repeatUntil(
