@@ -16,6 +16,7 @@
 #include "SmallDevices/SmallDeviceBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/checkbox.h>
@@ -738,6 +739,21 @@ protected:
 
     std::string firmware;
 };
+
+TEST_F(TarselWindow, TheFrameListsShowEveryColumnWithoutScrolling)
+{
+    openWindow(false, false, 1);
+    // As the program starts it: the designed size, grown to what the controls need.
+    scaleDialogLayout(window);
+    processEvents();
+    for (wxListCtrl* list : {child<wxListCtrl>(*window, framesListId), &transmitList()})
+    {
+        int columns = 0;
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            columns += list->GetColumnWidth(column);
+        EXPECT_GE(list->GetClientSize().x, columns) << list->GetId();
+    }
+}
 } // namespace
 
 TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)

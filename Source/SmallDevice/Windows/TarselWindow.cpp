@@ -26,6 +26,7 @@
 #include <wx/filedlg.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -209,6 +210,15 @@ eTSHistogramListCtrl::eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, cons
     fitColumn(this, 6, 77, {"Tx"});
 }
 
+int eTSHistogramListCtrl::wholeWidth() const
+{
+    int width = 0;
+    for (int column = 0; column < GetColumnCount(); ++column)
+        width += GetColumnWidth(column);
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    return width + std::max(scrollBar, 0) + GetWindowBorderSize().x;
+}
+
 void eTSHistogramListCtrl::refreshRows()
 {
     if (GetItemCount() != static_cast<long>(m_frames.size()))
@@ -365,7 +375,9 @@ void eTarselWindow::buildControls()
     auto* right = new wxBoxSizer(wxVERTICAL);
     _listCtrlFrames = new eTSHistogramListCtrl(this, idFramesList, m_session.traceFrames.frames(), false,
                                                wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    _listCtrlFrames->SetMinSize(wxSize(380, -1));
+    // The frames' columns are short and few: the panel grows to show them all rather than hide the last ones.
+    constexpr int leastListWidth = 380;
+    _listCtrlFrames->SetMinSize(wxSize(std::max(leastListWidth, _listCtrlFrames->wholeWidth()), -1));
     right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
     auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
     traceButtons->AddStretchSpacer();
@@ -381,7 +393,7 @@ void eTarselWindow::buildControls()
                                {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
     _listCtrlTransmit = new eTSHistogramListCtrl(this, idTransmitList, m_session.transmitFrames.frames(), true,
                                                  wxLC_HRULES | wxLC_VRULES);
-    _listCtrlTransmit->SetMinSize(wxSize(380, -1));
+    _listCtrlTransmit->SetMinSize(wxSize(std::max(leastListWidth, _listCtrlTransmit->wholeWidth()), -1));
     right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     upper->Add(right, 82, wxEXPAND);
     top->Add(upper, 10, wxEXPAND);

@@ -27,6 +27,9 @@ public:
 
     void refreshRows();
 
+    // The width that shows every column whole beside a vertical scroll bar.
+    int wholeWidth() const;
+
 protected:
     wxString OnGetItemText(long item, long column) const override;
     wxListItemAttr* OnGetItemAttr(long item) const override;
