@@ -375,9 +375,14 @@ void eTarselWindow::buildControls()
     auto* right = new wxBoxSizer(wxVERTICAL);
     _listCtrlFrames = new eTSHistogramListCtrl(this, idFramesList, m_session.traceFrames.frames(), false,
                                                wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    // The frames' columns are short and few: the panel grows to show them all rather than hide the last ones.
-    constexpr int leastListWidth = 380;
-    _listCtrlFrames->SetMinSize(wxSize(std::max(leastListWidth, _listCtrlFrames->wholeWidth()), -1));
+    // The frames' columns are short and few: where the screen holds the designed window, the panel grows to show them
+    // all. A smaller screen leaves the devices and their properties their room, and the lists scroll.
+    const bool roomy = getWorkAreaLimit().x >= static_cast<int>(clientWidth * uiScaleX);
+    const auto frameListWidth = [roomy](const eTSHistogramListCtrl* list) {
+        constexpr int leastListWidth = 380;
+        return wxSize(roomy ? std::max(leastListWidth, list->wholeWidth()) : leastListWidth, -1);
+    };
+    _listCtrlFrames->SetMinSize(frameListWidth(_listCtrlFrames));
     right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
     auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
     traceButtons->AddStretchSpacer();
@@ -393,7 +398,7 @@ void eTarselWindow::buildControls()
                                {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
     _listCtrlTransmit = new eTSHistogramListCtrl(this, idTransmitList, m_session.transmitFrames.frames(), true,
                                                  wxLC_HRULES | wxLC_VRULES);
-    _listCtrlTransmit->SetMinSize(wxSize(std::max(leastListWidth, _listCtrlTransmit->wholeWidth()), -1));
+    _listCtrlTransmit->SetMinSize(frameListWidth(_listCtrlTransmit));
     right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     upper->Add(right, 82, wxEXPAND);
     top->Add(upper, 10, wxEXPAND);
