@@ -151,16 +151,16 @@ TEST_F(DeveloperWindows, TheMemoryMapWindowSwitchesViewsAndBuildsWithoutAsking)
     window->Destroy();
 }
 
-TEST_F(DeveloperWindows, TheTextColumnsHoldTheirWidestText)
+TEST_F(DeveloperWindows, EveryColumnHoldsItsWidestText)
 {
     auto* window = new eMemoryDumpWindow(nullptr, {});
     wxListCtrl* list = window->list();
     for (const eMemoryDumpView view :
-         {eMemoryDumpView::variables, eMemoryDumpView::structures, eMemoryDumpView::channels})
+         {eMemoryDumpView::variables, eMemoryDumpView::tables, eMemoryDumpView::structures, eMemoryDumpView::channels})
     {
         window->showView(view);
         for (const eMemoryDumpRow& row : memoryDumpRows(view))
-            for (const int column : {0, 1, 2, 6})
+            for (int column = 0; column < list->GetColumnCount(); ++column)
             {
                 const wxString& text = row.cells[size_t(column)];
                 const int width = list->GetColumnWidth(column);
@@ -168,6 +168,17 @@ TEST_F(DeveloperWindows, TheTextColumnsHoldTheirWidestText)
                     << "view " << int(view) << ", column " << column << ": " << text;
             }
     }
+    window->Destroy();
+}
+
+TEST_F(DeveloperWindows, TheMemoryMapOpensAsWideAsItsColumns)
+{
+    auto* window = new eMemoryDumpWindow(nullptr, {});
+    showAndActivate(window);
+    int columns = 0;
+    for (int column = 0; column < window->list()->GetColumnCount(); ++column)
+        columns += window->list()->GetColumnWidth(column);
+    EXPECT_GE(window->list()->GetClientSize().x, columns);
     window->Destroy();
 }
 

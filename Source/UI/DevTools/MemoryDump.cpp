@@ -10,6 +10,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -99,7 +100,11 @@ eMemoryDumpRow channelRow(const eChannelDef& channel)
              number(channel.offset), dividerText(channel.getDivider()), channel.groupName, "", "", "", ""}};
 }
 
-// The designed widths are the least: a column is widened to its heading and to the widest number it can hold.
+// The columns of the values that the image holds, which change while the window is open.
+constexpr size_t valueColumns[] = {6, 7};
+
+// The designed widths are the least: a column is widened to its heading, and a value's to the widest number it can
+// hold. The other columns are widened to their texts.
 std::vector<int> fittedWidths(const wxListCtrl& list, const std::vector<eMemoryDumpColumn>& columns)
 {
     const int padding = list.FromDIP(12);
@@ -111,7 +116,7 @@ std::vector<int> fittedWidths(const wxListCtrl& list, const std::vector<eMemoryD
         if (width != 0)
         {
             width = std::max(width, list.GetTextExtent(columns[i].heading).x + padding);
-            if (i >= 3)
+            if (std::ranges::find(valueColumns, i) != std::end(valueColumns))
                 width = std::max(width, number);
         }
         widths.push_back(width);
@@ -152,6 +157,13 @@ void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<
         fit(0, name);
         fit(1, item.typeName);
         fit(2, item.unit);
+        fit(3, number(item.getStorageSize()));
+        if (view != eMemoryDumpView::structures)
+            fit(4, number(item.offset));
+        fit(5, dividerText(item.getDivider()));
+        fit(8, number(item.defaultRaw));
+        fit(9, number(item.min));
+        fit(10, number(item.max));
     };
     switch (view)
     {
@@ -161,12 +173,18 @@ void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<
         break;
     case eMemoryDumpView::tables:
         for (const eMapTable& table : theMemoryMap->tables)
+        {
             fitItem(table, table.id);
+            const uint8_t* block = table.block();
+            fit(11, number(block ? block[1] : 0));
+            fit(12, number(block ? block[2] : 0));
+        }
         break;
     case eMemoryDumpView::structures:
         for (const std::unique_ptr<eStructDef>& structure : theMemoryMap->structures)
         {
             fit(0, structure->name);
+            fit(3, number(structure->size));
             for (const eMapItem& field : structure->fields)
                 fitItem(field, "  " + field.id);
         }
@@ -177,6 +195,9 @@ void widenTextColumns(const wxListCtrl& list, eMemoryDumpView view, std::vector<
             fit(0, channel.fullId);
             fit(1, channel.typeName);
             fit(2, channel.getUnitName());
+            fit(3, number(channel.getStorageSize()));
+            fit(4, number(channel.offset));
+            fit(5, dividerText(channel.getDivider()));
             fit(6, channel.groupName);
         }
         break;
@@ -376,6 +397,12 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> bui
     Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { onBuild(); }, idBuild);
     showView(eMemoryDumpView::variables);
+    // As wide as the first view's columns, as far as the screen allows.
+    int columnsWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + m_list->GetWindowBorderSize().x;
+    for (int column = 0; column < m_list->GetColumnCount(); ++column)
+        columnsWidth += m_list->GetColumnWidth(column);
+    if (columnsWidth > GetClientSize().x)
+        setClampedSizeCentred(this, columnsWidth, GetClientSize().y);
 }
 
 void eMemoryDumpWindow::showView(eMemoryDumpView view)
