@@ -88,6 +88,23 @@ TEST_F(Prompts, AMessageShowsTheIconOfItsKindAndEscapeAnswersCancelOrNo)
     }
 }
 
+TEST_F(Prompts, AShortMessageIsAsWideAsItsCaption)
+{
+    withModalDialog(
+        [&] {
+            dialogs.showMessage({"Tarsel 2.0", wxOK, "About Halvorn VELLIX Client"});
+        },
+        [&](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "About Halvorn VELLIX Client");
+            const wxFont bold = dialog.GetFont().Bold();
+            int caption = 0;
+            dialog.GetTextExtent(dialog.GetTitle(), &caption, nullptr, nullptr, nullptr, &bold);
+            // Beside the caption, the window manager puts the window's icon and three buttons.
+            EXPECT_GE(dialog.GetClientSize().x, caption + 100);
+            pressKey("Return");
+        });
+}
+
 TEST_F(Prompts, AMessageOverTheSplashScreenOutlivesIt)
 {
     wxWeakRef<wxWindow> splash = new TextSplashScreen{0};

@@ -14,6 +14,7 @@ namespace
 {
 constexpr int iconSize = 32;
 constexpr int widestText = 520;
+constexpr int captionRoom = 110; // Beside a caption's text: the window's icon and its three buttons.
 
 struct eKindLook
 {
@@ -122,6 +123,11 @@ eMessageBox::eMessageBox(wxWindow* parent, const eMessage& message)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(body, wxSizerFlags(1).Expand().TripleBorder(wxLEFT | wxRIGHT | wxTOP));
     sizer->Add(buttons, wxSizerFlags().Expand().DoubleBorder(wxALL));
+    // The window manager cuts a caption that is wider than the box, as in "Ab...nt" for a short message.
+    const wxFont captionFont = GetFont().Bold();
+    int captionWidth = 0;
+    GetTextExtent(GetTitle(), &captionWidth, nullptr, nullptr, nullptr, &captionFont);
+    sizer->SetMinSize(captionWidth + dpiScaleX(captionRoom), -1);
     SetSizerAndFit(sizer);
     setClampedSizeCentred(this, GetClientSize().x, GetClientSize().y);
 }
