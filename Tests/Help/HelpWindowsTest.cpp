@@ -284,6 +284,22 @@ TEST_F(HelpWindows, removingDeadItemsListsTheGoneEntryAndRemovesOnlyIt)
     editor->Destroy();
 }
 
+TEST_F(HelpWindows, theDeadItemsOverviewLeavesItsTextBoxesRoomBesideLongLists)
+{
+    std::vector<eDeadHelpEntry> dead;
+    for (int i = 0; i < 200; ++i)
+        dead.push_back({wxString::Format("gone%d", i), "Engine", "engine.xml"});
+    eHelpDeadItemsOverview overview{theMainFrame.get(), dead};
+    showAndActivate(&overview);
+    // The tree is as tall as all its scopes, the list as all its entries: both scroll, and the texts share the room.
+    EXPECT_NEAR(overview.newTextEditor()->GetSize().y, overview.tree()->GetSize().y, 2);
+    EXPECT_NEAR(overview.oldTextView()->GetSize().y, overview.deadList()->GetSize().y, 2);
+    // It fits 1920 x 1080 at twice the scale, 960 x 540 beside a caption and a panel.
+    EXPECT_LE(overview.GetSizer()->GetMinSize().y, 480);
+    EXPECT_LE(overview.GetSizer()->GetMinSize().x, 900);
+    overview.Hide();
+}
+
 TEST_F(HelpWindows, theAuthoringCommandsAreInTheDeveloperMenuWithDevAndHelpOnly)
 {
     EXPECT_FALSE(theMainFrame->menus().findItem(command::helpEditor));

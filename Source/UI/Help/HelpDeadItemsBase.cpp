@@ -10,6 +10,8 @@ namespace
 {
 constexpr int border = 5;
 constexpr int middleWidth = 40;
+// The lists scroll: as tall as all their lines, they would leave the text boxes beneath them no room.
+const wxSize leastListSize{150, 80};
 } // namespace
 
 eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -27,6 +29,7 @@ eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindo
     left->Add(buttons, 0, wxEXPAND);
     m_deadList = new wxCheckListBox{this,    deadListId, wxDefaultPosition,  wxDefaultSize, 0,
                                     nullptr, 0,          wxDefaultValidator, "listBox"};
+    m_deadList->SetMinSize(FromDIP(leastListSize));
     left->Add(m_deadList, 1, wxEXPAND | wxALL, border);
     m_oldTextView = new wxTextCtrl{this,           wxID_ANY,           {},    wxDefaultPosition, wxDefaultSize,
                                    wxTE_MULTILINE, wxDefaultValidator, "text"};
@@ -54,6 +57,7 @@ eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindo
                             wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                             wxDefaultValidator,
                             "treeCtrl"};
+    m_tree->SetMinSize(FromDIP(leastListSize));
     right->Add(m_tree, 1, wxEXPAND | wxALL, border);
     m_newTextEditor = new wxTextCtrl{this,           newTextId,          {},    wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE, wxDefaultValidator, "text"};
