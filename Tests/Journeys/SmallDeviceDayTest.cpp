@@ -26,7 +26,7 @@ constexpr uint16_t upgradedVersion = 13;
 
 // In the window's client area, on the tests' screen.
 const wxPoint gainValue{253, 341}; // Once the device is active.
-const wxPoint moreButton{724, 209};
+const wxPoint moreButton{924, 209};
 
 // Requests from the client to the small devices, and the frame that releases them.
 constexpr uint32_t firstRequestId = 0x32;
