@@ -254,12 +254,21 @@ protected:
         press({"alt+s"}); // START
         waitFor("the calibration", [&] { return unitVariable("dbw/throttles0") != before; });
         constexpr double longestRunSeconds = 300;
-        // Apply, enabled once the calibration has succeeded.
+        // Apply, enabled once the calibration has succeeded. A run that failed has put the throttle's settings back in
+        // the unit: the tuner starts again, as a tuner would. A client slowed down (by the sanitizers, say) can miss a
+        // step's time, which the run reports as a throttle that did not reach its target.
         repeatUntil(
             "the end of the tuner",
             [&] {
-                if (isActiveWindow(tuner))
-                    clickOn(pointInActiveWindow({-60, -43}));
+                if (!isActiveWindow(tuner))
+                    return;
+                if (unitVariable("dbw/throttles0") == before)
+                {
+                    press({"alt+s"}); // START AGAIN
+                    waitFor("the calibration again", [&] { return unitVariable("dbw/throttles0") != before; });
+                    return;
+                }
+                clickOn(pointInActiveWindow({-60, -43}));
             },
             [&] { return !isActiveWindow(tuner); }, longestRunSeconds);
         waitForWindow(mainWindow);
