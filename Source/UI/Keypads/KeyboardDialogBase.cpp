@@ -1,5 +1,6 @@
 #include "UI/Keypads/KeyboardDialogBase.h"
 
+#include "UI/Keypads/KeyCells.h"
 #include "UI/wx/ScrolledBody.h"
 
 #include <wx/bmpbuttn.h>
@@ -191,16 +192,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
 
 eCanbusKeyboardDialogBase::~eCanbusKeyboardDialogBase()
 {
-    // The cells not in the grid belong to no window; those in it are taken out first, so that none goes twice.
-    while (!m_keyGrid->IsEmpty())
-        m_keyGrid->Detach(static_cast<int>(m_keyGrid->GetItemCount()) - 1);
-    for (eCellControls& cell : m_cells)
-    {
-        // The controls go with the dialog.
-        while (!cell.sizer->IsEmpty())
-            cell.sizer->Detach(0);
-        delete cell.sizer;
-    }
+    releaseKeyCells(*m_keyGrid, m_cells);
     // Events that the controls raise while they go reach the handlers of this class, which let them pass.
     DestroyChildren();
 }
