@@ -153,6 +153,9 @@ TEST_F(Prompts, ATextOfTooManyBytesIsOfferedAgainForMending)
 TEST_F(Prompts, AnAddedExtensionNeverOverwritesUnasked)
 {
     const wxString existing = writeFile("engine.v2.vellix", "the old tune");
+    // The chooser completes a typed name to the longest name its folder shares with it once the folder has loaded;
+    // a second project keeps that completion from reaching the existing name itself.
+    writeFile("engine.v2b.vellix", "another tune");
     std::vector<std::string> questions;
     const eNativeDialogUser user{[&](wxDialog& dialog) {
         const auto* box = dynamic_cast<eMessageBox*>(&dialog);
