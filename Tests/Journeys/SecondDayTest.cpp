@@ -255,8 +255,7 @@ protected:
         waitFor("the calibration", [&] { return unitVariable("dbw/throttles0") != before; });
         constexpr double longestRunSeconds = 300;
         // Apply, enabled once the calibration has succeeded. A run that failed has put the throttle's settings back in
-        // the unit: the tuner starts again, as a tuner would. A client slowed down (by the sanitizers, say) can miss a
-        // step's time, which the run reports as a throttle that did not reach its target.
+        // the unit: the tuner starts again, as a tuner would.
         repeatUntil(
             "the end of the tuner",
             [&] {

@@ -398,3 +398,23 @@ TEST_F(DbwTuner, AfterThrottle1TheUserMayGoOnWithThrottle2)
     EXPECT_EQ(throttle().streamed(), 1);
     EXPECT_EQ(tuner.keptRuns(), 1u) << "the first run's result stays";
 }
+
+// A client that handles the stream late gets the blobs of a second or two at once. Those the unit sent before a step's
+// override do not count towards the time that the step gives the throttle.
+TEST_F(DbwTuner, CalibratesWhenTheClientLagsBehindTheStream)
+{
+    for (const int lag : {30, 60})
+    {
+        view = {};
+        eDbwTunerController tuner{view};
+        tuner.onStartButton();
+        int frames = 0;
+        for (; tuner.isCalibrating() && frames < 8000; frames += lag)
+        {
+            receiveFrames(lag);
+            tuner.session().tick();
+        }
+        EXPECT_EQ(tuner.state(), 1) << "frames handled " << lag << " at a time\n" << view.log;
+        EXPECT_THAT(view.log, HasSubstr("kP: 5.093    kI: 20.372    kD: 0.849")) << lag;
+    }
+}
