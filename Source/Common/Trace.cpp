@@ -18,7 +18,11 @@ void writeTrace(const wxString& text)
         return;
     const std::scoped_lock lock{traceMutex};
     if (traceFile.is_open())
+    {
+        // A write that failed (a full disk) must not silence the trace for good once there is room again.
+        traceFile.clear();
         traceFile << text.utf8_string() << std::flush;
+    }
     writeDebuggerOutput(text);
 }
 

@@ -185,6 +185,20 @@ TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
     EXPECT_THAT(prompter.messages, ElementsAre("°C is 5"));
 }
 
+TEST_F(Files, TheTraceGoesOnOnceTheDiskHasRoomAgain)
+{
+    openTraceFile(tempPath("trace.txt"));
+    debugTrace("before\n");
+    {
+        const eFullDisk fullDisk{7};
+        debugTrace("while the disk was full\n");
+    }
+    debugTrace("after\n");
+    openTraceFile();
+    const std::string text = readFile(tempPath("trace.txt"));
+    EXPECT_TRUE(text.starts_with("before\n") && text.ends_with("after\n")) << text;
+}
+
 TEST_F(Files, AFatalErrorEndsTheProcessWithAFailureCode)
 {
     thePrompter.exchange(nullptr);
