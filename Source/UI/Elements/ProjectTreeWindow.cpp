@@ -1,6 +1,7 @@
 #include "UI/Elements/ProjectTreeWindow.h"
 
 #include "Common/ScopeExit.h"
+#include "Common/Trace.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/GroupAdapter.h"
 #include "Model/Elements/ProgramAdapter.h"
@@ -17,6 +18,7 @@
 #include <wx/button.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
 namespace
@@ -243,11 +245,13 @@ eElementSelection eProjectTreeWindow::selection() const
 
 void eProjectTreeWindow::refreshLogGroupWindows()
 {
+    const wxStopWatch watch;
     // Settings and table axes name the elements' channels too, so no pane is spared.
     theChildrenManager->rebindChannels();
     theChildrenManager->rebuildAllPanes();
     if (theShell)
         theShell->updateUberBufferUsage();
+    debugTrace("eProjectTreeWindow::refreshLogGroupWindows() took %.3f s\n", watch.Time() / 1000.0);
 }
 
 void eProjectTreeWindow::saveSettings(ePaneSettings& settings)

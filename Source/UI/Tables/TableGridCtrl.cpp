@@ -5,6 +5,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/log.h>
 #include <wx/scrolbar.h>
 
 namespace
@@ -293,6 +294,7 @@ void eTableGridCtrl::startEditAtCursor(const wxString& firstCharacter)
     if (m_editor.readOnly || (!cursor.isCell() && !m_editor.canReshape()))
         return;
 
+    wxLogStatus("Cursor px = %d, py = %d", cursor.column, cursor.row);
     const eTableConfig& config = m_editor.config();
     const eAxis axis = cursor.row < 0 ? eAxis::x : eAxis::y;
     const wxString value =
