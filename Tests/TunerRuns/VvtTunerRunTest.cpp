@@ -214,3 +214,26 @@ TEST_F(VvtTunerRun, ALinkThatDiesDuringARunLeavesTheUnitAsTheScreenShowsItOnceIt
         prompter.takeMessages();
     }
 }
+
+// A client that handles the stream late gets the blobs of a second or more at once. Those the unit sent before a step
+// began do not count towards the step's time: both rules find the gains that a prompt client finds.
+TEST_F(VvtTunerRun, BothRulesCalibrateWhenTheClientLagsBehindTheStream)
+{
+    for (const eVvtPidAlgorithm rule : {eVvtPidAlgorithm::relay, eVvtPidAlgorithm::amigo})
+    {
+        std::optional<std::array<int32_t, 3>> prompt;
+        for (const int lag : {10, 40})
+        {
+            view = {};
+            eVVTTunerCalibration tuner{view};
+            receive(tuner, 4);
+            tuner.start(rule);
+            for (int frames = 0; frames < 8000 && tuner.isRunning(); frames += lag)
+                receive(tuner, lag);
+            ASSERT_EQ(tuner.state(), eVvtState::Done) << "frames handled " << lag << " at a time\n" << view.log;
+            EXPECT_EQ(gains(), prompt.value_or(gains())) << lag;
+            prompt = gains();
+            tuner.onCancel();
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Tuners/TunerSensorParams.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -504,9 +505,7 @@ void eVVTTunerCalibration::handleRamp(const eVvtBlobData& blob, int16_t dutyMin,
         if (++m_retryCount > restartsBeforeAbort)
             return abortCalibration();
         m_view.logResultLine("A problem occured during camshaft analysis, restarting calibration process.\r\n", red);
-        m_stepStart = m_blobCount;
-        m_stepDuration = 20;
-        m_state = eVvtState::Start;
+        startStep(20, eVvtState::Start);
         return;
     }
 
@@ -601,9 +600,11 @@ void eVVTTunerCalibration::handleAmigo(const eVvtBlobData& blob)
 
 // --- Timed steps and the scope
 
+// The blobs that wait in the session's queue were measured before the step began: a client that lags behind the
+// stream does not count them, so that the camshaft gets the unit's time that the step allows it.
 void eVVTTunerCalibration::startStep(int duration, eVvtState next)
 {
-    m_stepStart = m_blobCount;
+    m_stepStart = static_cast<uint16_t>(m_blobCount + m_session->waiting());
     m_stepDuration = static_cast<uint8_t>(duration);
     m_state = next;
 }
@@ -611,7 +612,7 @@ void eVVTTunerCalibration::startStep(int duration, eVvtState next)
 bool eVVTTunerCalibration::stepRunning()
 {
     const int limit = m_stepDuration * blobsPerTenStepUnits / 10;
-    const int elapsed = static_cast<uint16_t>(m_blobCount - m_stepStart);
+    const int elapsed = std::max(0, int{static_cast<int16_t>(m_blobCount - m_stepStart)});
     m_view.setStepProgress(limit > 0 ? std::min(elapsed * 100 / limit, 100) : 100);
     return elapsed <= limit;
 }
