@@ -12,6 +12,7 @@
 #include "Support/TestElements.h"
 #include "UI/CanFrames/CanCapture.h"
 
+#include <atomic>
 #include <climits>
 #include <set>
 
@@ -292,7 +293,7 @@ TEST_F(LiveCapture, TheUnitSendsATriggeredFrameOnceOnEachEdgeOfItsChannel)
 TEST_F(LiveCapture, AUnitThatStopsAnsweringIsAskedOnceAndLaterRequestsWaitForNobody)
 {
     // The unit hears nothing more: the first request is tried as every request is, and fails the link.
-    int tries = 0;
+    std::atomic<int> tries = 0; // Counted on the bus's thread.
     bus()->addFault({eFrameFault::eKind::Drop,
                      [&](const eCanFrame& frame) {
                          tries += frame.id == canId::request;
@@ -311,7 +312,7 @@ TEST_F(LiveCapture, AUnitThatStopsAnsweringIsAskedOnceAndLaterRequestsWaitForNob
         capture.flush();
         theCommManager->tick();
     }
-    EXPECT_EQ(tries, firstTries);
+    EXPECT_EQ(tries.load(), firstTries);
     EXPECT_FALSE(theCommManager->isConnected());
     bus()->clearFaults();
 }

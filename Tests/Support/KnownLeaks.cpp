@@ -14,6 +14,29 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:^g_malloc$\n";
 }
 
+// The toolkit and the libraries under it are not built for the race detector, which sees their threads only through
+// the allocator and the string functions they call: races with one of them on the stack are not ours to read.
+// Lock-order reports stay, since they can name our own mutexes too, but for the one between GLib's own type locks
+// that registering a widget's interfaces reports.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libgtk-3.so\n"
+           "race:libgdk-3.so\n"
+           "race:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\n"
+           "race:libgio-2.0.so\n"
+           "race:libfontconfig.so\n"
+           "race:libpango-1.0.so\n"
+           "race:libpangoft2-1.0.so\n"
+           "race:libcairo.so\n"
+           "race:libharfbuzz.so\n"
+           "race:libfreetype.so\n"
+           "race:libatk-bridge-2.0.so\n"
+           "race:libatspi.so\n"
+           "race:libdbus-1.so\n"
+           "deadlock:g_type_add_interface_static\n";
+}
+
 namespace
 {
 std::vector<void (*)()>& quieteners()

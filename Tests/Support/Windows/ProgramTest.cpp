@@ -17,6 +17,8 @@ eProgramTest::eProgramTest()
     startDisplay();
     const wxString suppressions = writeFile("leaks", __lsan_default_suppressions());
     setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + suppressions).utf8_str(), true);
+    const wxString races = writeFile("races", __tsan_default_suppressions());
+    setenv("TSAN_OPTIONS", ("suppressions=" + races).utf8_str(), true);
 }
 
 bool eProgramTest::xdotool(std::vector<std::string> arguments)
