@@ -97,7 +97,8 @@ bool eTransport::sendPacketNoLock(ePacketBuilder& builder, uint8_t flags)
             return adapter().writeBuffer(canId::request, bytes, true) ? awaitAcknowledgement(m_sequence)
                                                                       : eOutcome::Retry;
         });
-        m_refusedPacket |= m_refused;
+        if (m_refused)
+            m_refusedPacket = true;
         if (!acknowledged)
             return false;
     }

@@ -4,6 +4,7 @@
 #include "Protocol/ItemCodes.h"
 #include "Protocol/LinkFrames.h"
 
+#include <atomic>
 #include <functional>
 
 class ePacketBuilder;
@@ -63,7 +64,8 @@ public:
     bool wasRefused() const { return m_refused; }
 
     // True once after the unit has refused a write: its configuration then differs from ours.
-    bool takeRefusedPacket() { return std::exchange(m_refusedPacket, false); }
+    // Any thread that holds the adapter lock may send; the communication timer takes it without the lock.
+    bool takeRefusedPacket() { return m_refusedPacket.exchange(false); }
 
     unsigned getRetryCount() const { return m_retries; }
 
@@ -91,7 +93,7 @@ private:
     unsigned m_retries = 0;
     bool m_sessionOpen = false;
     bool m_refused = false;
-    bool m_refusedPacket = false;
+    std::atomic<bool> m_refusedPacket = false;
     std::optional<eFrameBytes> m_replyMask;
     eBytes m_logFrame; // The part of a log frame that has come so far.
 };
