@@ -36,8 +36,12 @@
 #include "UI/Panes/PaneTypes.h"
 #include "UI/wx/DialogHelpers.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -141,8 +145,31 @@ std::set<std::string> filesBeside(const wxString& path)
     return names;
 }
 
-// The system signals the write that finds the disk full. What is on the disk then is what a kill would leave.
-std::function<void()> inMidWrite;
+// The system signals the write that finds the disk full. What is on the disk then is what a kill would leave: the
+// handler compares it with what was there before, with the calls that a signal handler may make.
+struct eMidWrite
+{
+    const char* path = nullptr;
+    const char* before = nullptr;
+    size_t beforeSize = 0;
+    volatile sig_atomic_t seen = 0;
+    volatile sig_atomic_t differed = 0;
+};
+eMidWrite midWrite;
+
+void lookInMidWrite(int)
+{
+    const int savedErrno = errno;
+    char text[256];
+    const int file = open(midWrite.path, O_RDONLY);
+    const ssize_t length = file < 0 ? -1 : read(file, text, sizeof text);
+    if (file >= 0)
+        close(file);
+    midWrite.seen = midWrite.seen + 1;
+    if (length != static_cast<ssize_t>(midWrite.beforeSize) || memcmp(text, midWrite.before, midWrite.beforeSize) != 0)
+        midWrite.differed = 1;
+    errno = savedErrno;
+}
 
 class FailedSaves : public eApplicationTest, public testing::WithParamInterface<eSavedFile>
 {
@@ -190,16 +217,21 @@ TEST_P(FailedSaves, LeaveTheOldFileWholeAndAreReported)
     for (const size_t room : {size_t{0}, size / 2, size - 16})
     {
         SCOPED_TRACE(testing::Message() << "room for " << room << " of " << size << " bytes");
-        std::set<std::string> leftByKill;
+        const std::string target = savedPath().utf8_string();
+        midWrite.path = target.c_str();
+        midWrite.before = old.data();
+        midWrite.beforeSize = old.size();
+        midWrite.seen = 0;
+        midWrite.differed = 0;
         std::vector<std::string> messages;
         {
             const eFullDisk full{room};
-            const eScopedValue watching{inMidWrite, {[&] { leftByKill.insert(readFile(savedPath())); }}};
-            std::signal(SIGXFSZ, [](int) { inMidWrite(); });
+            std::signal(SIGXFSZ, lookInMidWrite);
             messages = save();
             std::signal(SIGXFSZ, SIG_IGN);
         }
-        EXPECT_EQ(leftByKill, std::set{old});
+        EXPECT_GT(midWrite.seen, 0) << "no write found the disk full";
+        EXPECT_EQ(midWrite.differed, 0) << "a kill in the middle of the save would have left another file";
         EXPECT_EQ(readFile(savedPath()), old);
         EXPECT_EQ(filesBeside(path), files);
         EXPECT_THAT(messages, Contains(HasSubstr(wxPathOnly(path).utf8_string())));

@@ -27,7 +27,12 @@ namespace
 {
 // Far beyond what any input needs, on a busy computer and under the sanitizers.
 constexpr unsigned secondsForAnInput = 60;
+#ifdef __SANITIZE_THREAD__
+// The race detector keeps shadow memory beside what an input allocates.
+constexpr long kilobytesForAnInput = 1024 * 1024;
+#else
 constexpr long kilobytesForAnInput = 512 * 1024;
+#endif
 
 #ifdef __SANITIZE_ADDRESS__
 constexpr int fatalSignals[] = {SIGALRM, SIGABRT};
