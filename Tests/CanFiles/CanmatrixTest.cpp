@@ -1,58 +1,33 @@
 // DBC files written by another tool, and the values that it decodes from frames, against ours.
 #include "CanxDecoding.h"
 #include "Model/CanFiles/DbcToCanx.h"
+#include "Support/CanmatrixPeer.h"
 #include "Support/ChildProcess.h"
 #include "Support/ModelTest.h"
 
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 
 namespace
 {
-// The peer runs on the system's Python, which has the Debian package.
-constexpr const char* python = "/usr/bin/python3";
-
 class Canmatrix : public eModelTest
 {
 protected:
     void SetUp() override
     {
         dbcPath = tempPath("written.dbc").utf8_string();
-        ASSERT_EQ(eChildProcess({python, peer(), "write", dbcPath, "20"}, tempPath("write.log").utf8_string()).wait(),
-                  0)
+        ASSERT_EQ(
+            eChildProcess({peerPython, canmatrixPeer(), "write", dbcPath, "20"}, tempPath("write.log").utf8_string())
+                .wait(),
+            0)
             << readFile(tempPath("write.log"));
         ASSERT_TRUE(dbc.loadDbcFile(wxString::FromUTF8(dbcPath)));
     }
 
-    static std::string peer() { return builtProgram("../Tests/canmatrix_peer.py"); }
-
     // What the peer decodes from each frame: "FRAME SIGNAL" (the frame's index) to the value.
     std::map<std::string, double> decodeWithPeer(const std::vector<std::pair<uint32_t, eFrameBytes>>& frames)
     {
-        const wxString framesPath = tempPath("frames.txt");
-        {
-            std::ofstream out{framesPath.utf8_string()};
-            for (const auto& [id, data] : frames)
-            {
-                out << std::hex << std::uppercase << id << ' ';
-                for (const uint8_t byte : data)
-                    out << (byte < 16 ? "0" : "") << int{byte};
-                out << '\n';
-            }
-        }
-        const wxString outputPath = tempPath("decoded.txt");
-        EXPECT_EQ(eChildProcess({python, peer(), "decode", dbcPath, framesPath.utf8_string()}, outputPath.utf8_string())
-                      .wait(),
-                  0);
-        std::map<std::string, double> values;
-        std::istringstream in{readFile(outputPath)};
-        std::string id, name;
-        double value = 0;
-        while (in >> id >> name >> value)
-            values[id + " " + name] = value;
-        return values;
+        return byFrameAndSignal(decodeWithCanmatrix(dbcPath, frames, tempPath("frames.txt").utf8_string()));
     }
 
     static std::string key(size_t frame, const wxString& name)

@@ -10,15 +10,14 @@
 #include "Model/Log/LogStore.h"
 #include "Protocol/LinkFrames.h"
 #include "Simulator/UnitCanBus.h"
+#include "Support/CanmatrixPeer.h"
 #include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 
 using testing::ElementsAre;
 
@@ -187,39 +186,14 @@ TEST_F(DbcImport, AMultiplexorGoesFirstIntoAFrameThatHasChannelsAlready)
 
 namespace
 {
-constexpr const char* python = "/usr/bin/python3";
-
 // A DBC file of several messages written by the other tool, imported whole into a connected unit.
 class DbcImportOnTheUnit : public eConnectedTest
 {
 protected:
-    std::string peer() const { return builtProgram("../Tests/canmatrix_peer.py"); }
-
     std::map<std::string, double> decodeWithPeer(const std::string& dbcPath,
                                                  const std::vector<std::pair<uint32_t, eCanData>>& sent)
     {
-        const wxString framesPath = tempPath("frames.txt");
-        {
-            std::ofstream out{framesPath.utf8_string()};
-            for (const auto& [id, data] : sent)
-            {
-                out << std::hex << std::uppercase << id << ' ';
-                for (const uint8_t byte : data)
-                    out << (byte < 16 ? "0" : "") << int{byte};
-                out << '\n';
-            }
-        }
-        const wxString output = tempPath("decoded.txt");
-        EXPECT_EQ(
-            eChildProcess({python, peer(), "decode", dbcPath, framesPath.utf8_string()}, output.utf8_string()).wait(),
-            0);
-        std::map<std::string, double> values;
-        std::istringstream in{readFile(output)};
-        std::string line, name;
-        double value = 0;
-        while (in >> line >> name >> value)
-            values[line + " " + name] = value;
-        return values;
+        return byFrameAndSignal(decodeWithCanmatrix(dbcPath, sent, tempPath("frames.txt").utf8_string()));
     }
 };
 }
@@ -228,7 +202,9 @@ protected:
 TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
 {
     const std::string dbcPath = tempPath("peer.dbc").utf8_string();
-    ASSERT_EQ(eChildProcess({python, peer(), "write", dbcPath, "11"}, tempPath("write.log").utf8_string()).wait(), 0)
+    ASSERT_EQ(eChildProcess({peerPython, canmatrixPeer(), "write", dbcPath, "11"}, tempPath("write.log").utf8_string())
+                  .wait(),
+              0)
         << readFile(tempPath("write.log"));
     eDbcConverter dbc;
     ASSERT_TRUE(dbc.loadDbcFile(wxString::FromUTF8(dbcPath)));

@@ -4,13 +4,13 @@
 #include "Common/SettingsStore.h"
 #include "Simulator/SmallDeviceDescriptors.h"
 #include "SmallDevice/Device.h"
+#include "Support/CanmatrixPeer.h"
 #include "Support/ConnectedTest.h"
 #include "Support/LoopbackHttpServer.h"
 #include "Support/Windows/Display.h"
 #include "Support/Windows/ProgramTest.h"
 
 #include <mutex>
-#include <sstream>
 
 using testing::ContainsRegex;
 
@@ -219,26 +219,9 @@ protected:
         const std::vector<eCanFrame> stream = framesWithId(0x400);
         if (stream.empty())
             return {};
-        std::ostringstream frames;
-        frames << "400 ";
-        for (size_t i = 0; i < stream.back().dlc; ++i)
-            frames << wxString::Format("%02X", stream.back().data[i]).utf8_string();
-        frames << '\n';
-        const wxString framesPath = writeFile("frames.txt", frames.str());
-        const wxString decodedPath = tempPath("decoded.txt");
-        EXPECT_EQ(eChildProcess({"/usr/bin/python3", builtProgram("../Tests/canmatrix_peer.py"), "decode",
-                                 dbc.utf8_string(), framesPath.utf8_string()},
-                                decodedPath.utf8_string())
-                      .wait(),
-                  0)
-            << readFile(decodedPath);
-        std::map<std::string, double> decoded;
-        std::istringstream in{readFile(decodedPath)};
-        std::string line, name;
-        double value = 0;
-        while (in >> line >> name >> value)
-            decoded[name] = value;
-        return decoded;
+        const eCanFrame& newest = stream.back();
+        const std::vector<ePeerFrame> frames{{0x400, {newest.data.begin(), newest.data.begin() + newest.dlc}}};
+        return bySignal(decodeWithCanmatrix(dbc.utf8_string(), frames, tempPath("frames.txt").utf8_string()));
     }
 
     void close()

@@ -4,12 +4,10 @@
 
 #include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFiles/DbcReader.h"
-#include "Support/ChildProcess.h"
+#include "Support/CanmatrixPeer.h"
 #include "Support/Sandbox.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using namespace SmallDevice;
 
@@ -183,37 +181,15 @@ TEST_F(StreamExport, TheDbcFileDecodesToTheLiveValuesElsewhereToo)
     ASSERT_EQ(ours.messages.size(), 3u);
     EXPECT_EQ(ours.messages[2].id, 0x12345u | dbcExtendedFlag);
 
-    const wxString framesPath = tempPath("frames.txt");
-    {
-        std::ofstream out{framesPath.utf8_string()};
-        for (const auto& [id, data] : sampleFrames)
-        {
-            out << std::hex << std::uppercase << id << ' ';
-            for (const uint8_t byte : data)
-                out << (byte < 16 ? "0" : "") << int{byte};
-            out << '\n';
-        }
-    }
-    const wxString decodedPath = tempPath("decoded.txt");
-    ASSERT_EQ(eChildProcess({"/usr/bin/python3", builtProgram("../Tests/canmatrix_peer.py"), "decode",
-                             path.utf8_string(), framesPath.utf8_string()},
-                            decodedPath.utf8_string())
-                  .wait(),
-              0)
-        << readFile(decodedPath);
-    std::map<std::string, double> decoded;
-    std::istringstream in{readFile(decodedPath)};
-    std::string frame, name;
-    double value = 0;
-    while (in >> frame >> name >> value)
-        decoded[name] = value;
+    std::map<std::string, double> decoded =
+        bySignal(decodeWithCanmatrix(path.utf8_string(), sampleFrames, tempPath("frames.txt").utf8_string()));
 
     const std::map<wxString, wxString> live = liveValues(active);
     const std::map<wxString, std::string> names = {{"Temp", "Temp"}, {"A", "A2"},    {"A#", "A3"},      {"A1", "A1"},
                                                    {"Wide", "Wide"}, {"Far", "Far"}, {"State", "State"}};
     for (const auto& [liveName, signal] : names)
     {
-        ASSERT_TRUE(decoded.contains(signal)) << signal << "\n" << readFile(decodedPath);
+        ASSERT_TRUE(decoded.contains(signal)) << signal;
         double shown = 0;
         if (liveName == "State")
             shown = live.at(liveName) == "On 'full'" || live.at(liveName) == "On \"full\"" ? 1 : 0;

@@ -14,7 +14,6 @@
 #include "UI/Tuners/TunerRunRollback.h"
 #include "UI/Tuners/TunerSession.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,11 +63,8 @@ private:
     void finishCheckSignal();
     void stepS65(const ePositionSensorAndThrottleBlobData& blob);
     void track();
-    // Blobs handled since the step began. Those that were already waiting then were measured before the step's
-    // override reached the unit: a client that lags behind the stream does not count them, so that the throttle
-    // gets the unit's time that the step allows it.
-    int elapsed() const { return std::max(0, int{static_cast<int16_t>(m_blobCounter - m_stepStartCounter)}); }
-    void mark() { m_stepStartCounter = static_cast<uint16_t>(m_blobCounter + m_session.waiting()); }
+    int elapsed() const { return eTunerSession::blobsSince(m_stepStartCounter, m_blobCounter); }
+    void mark() { m_stepStartCounter = m_session.stepStart(m_blobCounter); }
     void dc();
     void setDcOverride(double duty, bool inverted);
     void setTargetOverride(double target, bool useNegativeForce, bool measure);

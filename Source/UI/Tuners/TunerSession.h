@@ -12,6 +12,7 @@
 #include "Model/Log/LogStore.h"
 #include "UI/Panes/TimerUpdatable.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -60,6 +61,15 @@ public:
     // progress dialog that pumps events during an exchange): they wait for the next call.
     void drain();
     size_t waiting() const { return m_queue.size(); }
+
+    // The blob counts of a tuner's timed steps. A step starts after the blobs that wait when it begins: they were
+    // measured before its override reached the unit, so a client that lags behind the stream does not count them.
+    uint16_t stepStart(uint16_t counter) const { return static_cast<uint16_t>(counter + m_queue.size()); }
+    // Blobs counted since the step's start; 0 while those that waited are still handed on. The counter may wrap.
+    static int blobsSince(uint16_t start, uint16_t counter)
+    {
+        return std::max(0, int{static_cast<int16_t>(counter - start)});
+    }
 
     // One refresh tick: the waiting blobs, then the client's tick, or the news that the link is gone.
     void tick();

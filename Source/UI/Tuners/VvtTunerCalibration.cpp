@@ -600,11 +600,9 @@ void eVVTTunerCalibration::handleAmigo(const eVvtBlobData& blob)
 
 // --- Timed steps and the scope
 
-// The blobs that wait in the session's queue were measured before the step began: a client that lags behind the
-// stream does not count them, so that the camshaft gets the unit's time that the step allows it.
 void eVVTTunerCalibration::startStep(int duration, eVvtState next)
 {
-    m_stepStart = static_cast<uint16_t>(m_blobCount + m_session->waiting());
+    m_stepStart = m_session->stepStart(m_blobCount);
     m_stepDuration = static_cast<uint8_t>(duration);
     m_state = next;
 }
@@ -612,7 +610,7 @@ void eVVTTunerCalibration::startStep(int duration, eVvtState next)
 bool eVVTTunerCalibration::stepRunning()
 {
     const int limit = m_stepDuration * blobsPerTenStepUnits / 10;
-    const int elapsed = std::max(0, int{static_cast<int16_t>(m_blobCount - m_stepStart)});
+    const int elapsed = eTunerSession::blobsSince(m_stepStart, m_blobCount);
     m_view.setStepProgress(limit > 0 ? std::min(elapsed * 100 / limit, 100) : 100);
     return elapsed <= limit;
 }
