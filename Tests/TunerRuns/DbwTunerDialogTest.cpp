@@ -1,9 +1,14 @@
 #include "UI/Tuners/DbwTunerDialog.h"
 #include "TunerRuns/DbwRun.h"
 #include "UI/Tuners/TpsChart.h"
+#include "Support/Windows/Display.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <gmock/gmock.h>
@@ -12,6 +17,16 @@ namespace
 {
 class DbwTunerDialog : public eDbwRunTest
 {
+protected:
+    static wxStaticText* label(wxWindow* within, const wxString& text)
+    {
+        for (wxStaticText* control : findWindows<wxStaticText>(within))
+        {
+            if (control->GetLabel() == text)
+                return control;
+        }
+        return nullptr;
+    }
 };
 } // namespace
 
@@ -37,5 +52,45 @@ TEST_F(DbwTunerDialog, ShowsARunFromStartToSuccess)
     EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "Apply");
     EXPECT_EQ(dialog->tpsChart().checkCurve().size(), 2u);
     EXPECT_TRUE(dialog->tpsChart().checkLinesShown());
+    dialog->Destroy();
+}
+
+// 1920 x 1080 at twice the scale: the throttle choice, START, the log and the buttons stay in view, before and during a
+// run, and the sensor's rows, the chart and the drive scroll between them.
+TEST_F(DbwTunerDialog, OnALowScreenWhatTheUserWorksWithStaysInView)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    auto* dialog = new eDBWTunerDialog{nullptr};
+    showAndActivate(dialog);
+    EXPECT_TRUE(wxDisplay{dialog}.GetClientArea().Contains(dialog->GetScreenRect()))
+        << dialog->GetScreenRect().GetHeight() << " px high";
+    ASSERT_EQ(findWindows<wxScrolledWindow>(dialog).size(), 1u);
+    wxScrolledWindow* body = findWindows<wxScrolledWindow>(dialog).at(0);
+    const auto expectInView = [&](const char* when) {
+        EXPECT_TRUE(isWholeInView(findWindows<wxChoice>(dialog).at(0), "the throttle choice")) << when;
+        EXPECT_TRUE(isWholeInView(&dialog->startButton(), "START")) << when;
+        EXPECT_TRUE(isWholeInView(dialog->FindWindow(wxID_OK), "Apply")) << when;
+        EXPECT_TRUE(isWholeInView(dialog->FindWindow(wxID_CANCEL), "Cancel")) << when;
+        EXPECT_TRUE(isWholeInView(&dialog->log(), "the log")) << when;
+        EXPECT_GE(dialog->log().GetClientSize().y, 50) << when;
+        EXPECT_GE(body->GetClientSize().y, 100) << when << ": some of the sensor shows";
+    };
+    expectInView("before a run");
+
+    // Every row of the scrolled part can be brought into view.
+    EXPECT_GT(body->GetVirtualSize().y, body->GetClientSize().y) << "it scrolls on this screen";
+    body->Scroll(0, 0);
+    processEvents();
+    EXPECT_TRUE(isWholeInView(label(body, "Position sensor:"), "\"Position sensor:\""));
+    EXPECT_TRUE(isWholeInView(label(body, "Main signal:"), "\"Main signal:\""));
+    body->Scroll(0, body->GetVirtualSize().y);
+    processEvents();
+    EXPECT_TRUE(isWholeInView(label(body, "DBW Target:"), "\"DBW Target:\""));
+
+    click(&dialog->startButton());
+    EXPECT_EQ(dialog->startButton().GetLabel(), "&ABORT");
+    processEvents();
+    expectInView("during a run");
+    click(&dialog->startButton());
     dialog->Destroy();
 }

@@ -399,22 +399,40 @@ TEST_F(DbwTuner, AfterThrottle1TheUserMayGoOnWithThrottle2)
     EXPECT_EQ(tuner.keptRuns(), 1u) << "the first run's result stays";
 }
 
-// A client that handles the stream late gets the blobs of a second or two at once. Those the unit sent before a step's
-// override do not count towards the time that the step gives the throttle.
+// A client that handles the stream late gets the blobs of a second or more at once. Those the unit sent before a
+// step's override do not count towards the time that the step gives the throttle.
 TEST_F(DbwTuner, CalibratesWhenTheClientLagsBehindTheStream)
 {
-    for (const int lag : {30, 60})
+    view = {};
+    eDbwTunerController tuner{view};
+    tuner.onStartButton();
+    constexpr int lag = 30;
+    for (int frames = 0; tuner.isCalibrating() && frames < 40000; frames += lag)
+    {
+        receiveFrames(lag);
+        tuner.session().tick();
+    }
+    EXPECT_EQ(tuner.state(), 1) << view.log;
+    EXPECT_THAT(view.log, HasSubstr("kP: 5.093    kI: 20.372    kD: 0.849"));
+}
+
+// A client that stalls now and then: the blobs measured before a duty cycle ramp's last step do not answer it either.
+TEST_F(DbwTuner, CalibratesWhenTheClientStallsBehindTheStream)
+{
+    for (const int stall : {30, 60, 100})
     {
         view = {};
         eDbwTunerController tuner{view};
         tuner.onStartButton();
-        int frames = 0;
-        for (; tuner.isCalibrating() && frames < 8000; frames += lag)
+        for (int tick = 1, frames = 0; tuner.isCalibrating() && frames < 40000; ++tick)
         {
-            receiveFrames(lag);
+            const int count = tick % 40 == 0 ? stall : 1;
+            receiveFrames(count);
+            frames += count;
             tuner.session().tick();
         }
-        EXPECT_EQ(tuner.state(), 1) << "frames handled " << lag << " at a time\n" << view.log;
-        EXPECT_THAT(view.log, HasSubstr("kP: 5.093    kI: 20.372    kD: 0.849")) << lag;
+        EXPECT_EQ(tuner.state(), 1) << "stalls of " << stall << " frames\n" << view.log;
+        EXPECT_THAT(view.log, HasSubstr("Invert motor: No")) << stall;
+        EXPECT_THAT(view.log, HasSubstr("kP: 5.093    kI: 20.372    kD: 0.849")) << stall;
     }
 }

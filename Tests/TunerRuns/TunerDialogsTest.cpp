@@ -131,3 +131,38 @@ TEST_F(TunerDialogs, TheVvtTunerFitsTheScreenAndEscapeAbortsARunBeforeItCloses)
     }
     dialog->Destroy();
 }
+
+// 1920 x 1080 at twice the scale: all that the pedal and camshaft tuners show is in view, no part of them scrolled away.
+TEST_F(TunerDialogs, ThePedalAndCamshaftTunersShowAllOnALowScreen)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    const auto expectAllInView = [](wxDialog* dialog) {
+        showAndActivate(dialog);
+        EXPECT_TRUE(fitsTheScreen(*dialog));
+        int shown = 0;
+        for (wxControl* control : findWindows<wxControl>(dialog))
+        {
+            if (!control->IsShownOnScreen())
+                continue;
+            ++shown;
+            const wxString name = control->GetClassInfo()->GetClassName() + wxString(" \"") + control->GetLabel() + "\"";
+            EXPECT_TRUE(isWholeInView(control, name.utf8_str())) << dialog->GetTitle();
+        }
+        EXPECT_GT(shown, 5) << dialog->GetTitle();
+    };
+    auto* pedal = new eAPSTunerDialog{nullptr};
+    {
+        eAPSTunerController controller{*pedal};
+        expectAllInView(pedal);
+        pedal->setController(nullptr);
+    }
+    pedal->Destroy();
+    auto* camshaft = new eVVTTunerDialog{nullptr};
+    {
+        eVVTTunerCalibration calibration{*camshaft};
+        camshaft->setCalibration(&calibration);
+        expectAllInView(camshaft);
+        camshaft->setCalibration(nullptr);
+    }
+    camshaft->Destroy();
+}

@@ -170,9 +170,12 @@ void eDbwTunerController::onTunerBlob(uint8_t kind, eByteSpan data)
         return;
     const bool idle = !isCalibrating();
     m_view.showLiveValues(liveValues(blob, idle, idle || inRange(m_state, checkStart, checkLast)));
+    const bool stale = m_staleBlobs > 0;
+    if (stale)
+        --m_staleBlobs;
     if (++m_blobCounter % 2 == 0)
         return;
-    step(blob);
+    step(blob, stale);
 }
 
 void eDbwTunerController::onTunerTick(bool connected)
@@ -202,11 +205,8 @@ void eDbwTunerController::onLinkLost()
     closeTuner();
 }
 
-void eDbwTunerController::step(const ePositionSensorAndThrottleBlobData& blob)
+void eDbwTunerController::step(const ePositionSensorAndThrottleBlobData& blob, bool stale)
 {
-    m_mainV = sensorVolts(blob.mainSignalRaw);
-    m_checkV = sensorVolts(blob.checkSignalRaw);
-    m_pos = blob.mainSignalPosition * 0.1;
     const int phase = (m_state % 100) / 10;
     const int subStep = m_state % 10;
     static const wxString labels[] = {"", "", "TPS", "DBW", "PID", "CHECK"};
@@ -230,6 +230,14 @@ void eDbwTunerController::step(const ePositionSensorAndThrottleBlobData& blob)
         if (!texts.empty())
             calibrationFailed(texts);
     }
+
+    // A step answers what the throttle did under the last override; a blob measured before it reached the unit is
+    // shown but does not advance the sequence.
+    if (stale && isCalibrating())
+        return;
+    m_mainV = sensorVolts(blob.mainSignalRaw);
+    m_checkV = sensorVolts(blob.checkSignalRaw);
+    m_pos = blob.mainSignalPosition * 0.1;
 
     const wxString word = statusWord();
     if (m_state < start)
@@ -872,7 +880,7 @@ void eDbwTunerController::setDcOverride(double duty, bool inverted)
     const uint16_t sent = overrideTenths(duty);
     debugTrace("setDCOverride(state=%i): dc=%.1f, invertMotor=%i\r\n", int{m_state}, static_cast<int16_t>(sent) / 10.0,
                int{inverted});
-    m_session.noteDbwOverride();
+    noteOverride({sent, inverted, false, false, false});
     checked(m_current->sendDcOverride(static_cast<int16_t>(sent), inverted), "the duty cycle override");
 }
 
@@ -881,8 +889,17 @@ void eDbwTunerController::setTargetOverride(double target, bool useNegativeForce
     const double clamped = std::clamp(target, 0.0, 100.0);
     debugTrace("setTargetOverride(state=%i): target=%.1f, useNegativeForce=%i\n", int{m_state}, target,
                int{useNegativeForce});
-    m_session.noteDbwOverride();
+    noteOverride({overrideTenths(clamped), useNegativeForce, measure, true, false});
     checked(m_current->sendTargetOverride(overrideTenths(clamped), useNegativeForce, measure), "the target override");
+}
+
+void eDbwTunerController::noteOverride(const eOverride& sent)
+{
+    m_session.noteDbwOverride();
+    if (sent == m_lastOverride)
+        return;
+    m_lastOverride = sent;
+    m_staleBlobs = m_session.waiting();
 }
 
 bool eDbwTunerController::checked(bool acknowledged, const wxString& what)
@@ -1214,6 +1231,7 @@ void eDbwTunerController::restoreLastProject()
 void eDbwTunerController::restoreDeviceState()
 {
     theCommManager->commands().releaseDbwOverrides();
+    m_lastOverride.unset = true;
     m_view.showProgressRows(false);
     theModelEvents->dataChanged.emit();
     bool sent = sendAllDataToQARNO();

@@ -53,7 +53,8 @@ private:
     void onLinkLost() override;
 
     // The sequence
-    void step(const ePositionSensorAndThrottleBlobData& blob);
+    // `stale`: the blob waited in the queue when the last override was sent, so it was measured before it.
+    void step(const ePositionSensorAndThrottleBlobData& blob, bool stale);
     void stepIdle(const ePositionSensorAndThrottleBlobData& blob);
     bool startRun(const ePositionSensorAndThrottleBlobData& blob);
     void evaluateMainSignal();
@@ -68,6 +69,17 @@ private:
     void dc();
     void setDcOverride(double duty, bool inverted);
     void setTargetOverride(double target, bool useNegativeForce, bool measure);
+    // The override last sent; the blobs that waited when it changed were measured before it.
+    struct eOverride
+    {
+        uint16_t value;
+        bool flag;
+        bool measure;
+        bool target;
+        bool unset;
+        bool operator==(const eOverride&) const = default;
+    };
+    void noteOverride(const eOverride& sent);
     // False, and the run failed, when the unit did not acknowledge `what`.
     bool checked(bool acknowledged, const wxString& what);
     wxString statusWord() const;
@@ -123,6 +135,8 @@ private:
     uint8_t m_state = 0;
     uint16_t m_blobCounter = 0;
     uint16_t m_stepStartCounter = 0;
+    eOverride m_lastOverride{0, false, false, false, true};
+    size_t m_staleBlobs = 0;
     double m_dutyCycle = 0;
     double m_dutyStep = 0;
     bool m_motorInverted = false;

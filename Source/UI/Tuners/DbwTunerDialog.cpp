@@ -25,6 +25,8 @@ namespace
 constexpr int chartHeight = 170;
 constexpr int chartLeastHeight = 100;
 constexpr int logHeight = 100;
+constexpr int logLeastHeight = 60;
+constexpr int bodyLeastHeight = 120;
 constexpr int designedWidth = 880;
 constexpr int logMostHeight = 450;
 constexpr int progressRange = 56;
@@ -60,21 +62,11 @@ eDBWTunerDialog::eDBWTunerDialog(wxWindow* parent)
 
     m_controller = std::make_unique<eDbwTunerController>(*this);
     fitToScreen();
-    // START takes the focus. On a low screen the body shows the run's box and the log, which say what is missing when
-    // START cannot be pressed.
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         event.Skip();
         CallAfter([this] {
             if (m_start->IsEnabled())
                 m_start->SetFocus();
-            int unitX = 0;
-            int unitY = 0;
-            m_body->GetScrollPixelsPerUnit(&unitX, &unitY);
-            const wxPoint box = m_body->CalcUnscrolledPosition(m_info->GetParent()->GetPosition());
-            const int hidden = box.y + m_info->GetParent()->GetSize().y - m_body->GetClientSize().y;
-            // The box at the top, with as much of the log below it as fits.
-            if (unitY > 0 && hidden > 0)
-                m_body->Scroll(-1, box.y / unitY);
         });
     });
 }
@@ -90,40 +82,40 @@ void eDBWTunerDialog::relayout()
     m_bodySizer->Layout();
     m_body->FitInside();
     Layout();
-    // Where the body scrolls, its end stays in view: the run's box and the last lines of the log, which grow as the
-    // progress rows come and go.
-    int unitX = 0;
-    int unitY = 0;
-    m_body->GetScrollPixelsPerUnit(&unitX, &unitY);
-    if (unitY > 0 && m_body->GetVirtualSize().y > m_body->GetClientSize().y)
-        m_body->Scroll(-1, (m_body->GetVirtualSize().y - m_body->GetClientSize().y + unitY - 1) / unitY);
 }
 
 void eDBWTunerDialog::fitToScreen()
 {
-    // As tall as the content where the screen has room, the log taking what is left; scrolling where it has not.
-    const int frame = GetSize().y - GetClientSize().y;
-    const int buttons = GetSizer()->GetMinSize().y - m_body->GetMinSize().y;
-    const int room = getWorkAreaLimit().y - buttons - frame;
-    wxSize content = m_bodySizer->GetMinSize();
+    // Sized for a run, with the progress rows shown; between runs the log has their room.
+    const bool progressShown = m_progress->IsShown();
+    showProgressRows(true);
     // Wide enough for the log's lines where the screen allows.
     const int width = std::min(static_cast<int>(designedWidth * uiScale), getWorkAreaLimit().x - 40);
-    m_bodySizer->SetMinSize({std::max(content.x, width), -1});
-    content = m_bodySizer->GetMinSize();
-    if (room > content.y + 10)
+    m_bodySizer->SetMinSize({width, -1});
+    // The height left for the body and the log, below the throttle choice and around the run's box and the buttons.
+    m_body->SetMinSize({-1, 0});
+    m_log->SetMinSize({-1, 0});
+    const int frame = GetSize().y - GetClientSize().y;
+    const int room = getWorkAreaLimit().y - frame - GetSizer()->GetMinSize().y;
+    wxSize content = m_bodySizer->GetMinSize();
+    int logShown = logHeight;
+    if (room >= content.y + logHeight)
+        // As tall as the content, the log taking what is left.
+        logShown = std::min(room - content.y, logMostHeight);
+    else
     {
-        m_log->SetMinSize({-1, std::min(room - content.y + logHeight, logMostHeight)});
+        // A low screen: the chart gives up what it can, then the body scrolls, keeping some of it in view, and last
+        // the log gives up height.
+        m_chart->SetMinSize({-1, std::max(chartLeastHeight, chartHeight - (content.y + logHeight - room))});
         content = m_bodySizer->GetMinSize();
+        if (room < content.y + logHeight)
+            logShown = std::max(logLeastHeight, std::min(logHeight, room - bodyLeastHeight));
     }
-    else if (content.y > room)
-    {
-        // A low screen: the chart gives up what it can before the body scrolls.
-        m_chart->SetMinSize({-1, std::max(chartLeastHeight, chartHeight - (content.y - room))});
-        content = m_bodySizer->GetMinSize();
-    }
-    const int scrollBar = content.y > room ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
-    m_body->SetMinSize({content.x + scrollBar, std::min(content.y, std::max(room, 200))});
-    relayout();
+    const int bodyShown = std::max(std::min(content.y, room - logShown), bodyLeastHeight);
+    const int scrollBar = content.y > bodyShown ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
+    m_body->SetMinSize({content.x + scrollBar, bodyShown});
+    m_log->SetMinSize({-1, logShown});
+    showProgressRows(progressShown);
     fitDialogToContent(this, true);
 }
 

@@ -24,6 +24,23 @@ eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const 
                                          const wxPoint& position, const wxSize& size, long style)
     : wxDialog{parent, id, title, position, size, style}
 {
+    auto* sizer = new wxBoxSizer{wxVERTICAL};
+    const auto separator = [](wxWindow* owner, wxSizer* to) {
+        to->Add(new wxStaticLine{owner}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    };
+    const wxSizerFlags cell = wxSizerFlags().CenterVertical();
+
+    auto* choiceRow = new wxBoxSizer{wxHORIZONTAL};
+    choiceRow->Add(new wxStaticText{this, wxID_ANY, "Choose throttle:"}, wxSizerFlags(cell).Border(wxRIGHT, border));
+    m_throttle = new wxChoice{this, wxID_ANY};
+    m_throttle->Append("Throttle 1");
+    m_throttle->Append("Throttle 2");
+    m_throttle->SetSelection(0);
+    m_throttle->SetMinSize({400, -1});
+    choiceRow->Add(m_throttle, cell);
+    sizer->Add(choiceRow, wxSizerFlags().Border(wxALL, border));
+    separator(this, sizer);
+
     m_body = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
     m_body->SetScrollRate(0, 10);
     m_bodySizer = new wxBoxSizer{wxVERTICAL};
@@ -34,21 +51,6 @@ eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const 
         control->SetFont(control->GetFont().Bold());
         return control;
     };
-    const auto separator = [&] {
-        m_bodySizer->Add(new wxStaticLine{body}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    };
-    const wxSizerFlags cell = wxSizerFlags().CenterVertical();
-
-    auto* choiceRow = new wxBoxSizer{wxHORIZONTAL};
-    choiceRow->Add(text("Choose throttle:"), wxSizerFlags(cell).Border(wxRIGHT, border));
-    m_throttle = new wxChoice{body, wxID_ANY};
-    m_throttle->Append("Throttle 1");
-    m_throttle->Append("Throttle 2");
-    m_throttle->SetSelection(0);
-    m_throttle->SetMinSize({400, -1});
-    choiceRow->Add(m_throttle, cell);
-    m_bodySizer->Add(choiceRow, wxSizerFlags().Border(wxALL, border));
-    separator();
 
     m_bodySizer->Add(bold("Position sensor:"), wxSizerFlags().Border(wxLEFT | wxTOP, border));
     auto* sensor = new wxFlexGridSizer{4, border, 2 * border};
@@ -87,7 +89,7 @@ eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const 
     m_chart = new eTpsChart{body};
     m_chart->SetMinSize({-1, chartHeight});
     m_bodySizer->Add(m_chart, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    separator();
+    separator(body, m_bodySizer);
 
     m_bodySizer->Add(bold("  Throttle:"), wxSizerFlags().Border(wxLEFT | wxTOP, border));
     auto* drive = new wxFlexGridSizer{4, border, 2 * border};
@@ -119,9 +121,11 @@ eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const 
     m_targetValue = text("0.0 [%]");
     drive->Add(m_targetValue, cell);
     m_bodySizer->Add(drive, wxSizerFlags().Expand().Border(wxALL, border));
-    separator();
+    m_body->SetSizer(m_bodySizer);
+    sizer->Add(m_body, wxSizerFlags().Expand());
+    separator(this, sizer);
 
-    auto* box = new wxStaticBoxSizer{wxVERTICAL, body};
+    auto* box = new wxStaticBoxSizer{wxVERTICAL, this};
     wxWindow* boxWindow = box->GetStaticBox();
     m_info = new wxStaticText{boxWindow, wxID_ANY, "Press the START button to begin the calibration process..."};
     box->Add(m_info, wxSizerFlags().Border(wxALL, border));
@@ -143,16 +147,13 @@ eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const 
     progress->Add(m_sub, wxSizerFlags(cell).Expand());
     runRow->Add(progress, wxSizerFlags(1).Expand());
     box->Add(runRow, wxSizerFlags().Expand().Border(wxALL, border));
-    m_bodySizer->Add(box, wxSizerFlags().Expand().Border(wxALL, border));
+    sizer->Add(box, wxSizerFlags().Expand().Border(wxALL, border));
 
     m_log = new wxTextCtrl{
-        body, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2};
+        this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2};
     m_log->SetMinSize({-1, logHeight});
-    m_bodySizer->Add(m_log, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
-    m_body->SetSizer(m_bodySizer);
+    sizer->Add(m_log, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
 
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    sizer->Add(m_body, wxSizerFlags(1).Expand());
     auto* buttons = new wxStdDialogButtonSizer;
     m_apply = new wxButton{this, wxID_OK};
     m_cancel = new wxButton{this, wxID_CANCEL};

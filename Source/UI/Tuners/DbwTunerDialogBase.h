@@ -32,7 +32,8 @@ protected:
     virtual void OnCancel(wxCommandEvent& event);
     virtual void OnApply(wxCommandEvent& event);
 
-    // Everything above the dialog's buttons; it scrolls where the screen is too low for it.
+    // The position sensor's signals, the chart and the throttle's drive, between the throttle choice and the run's
+    // box: what scrolls where the screen is too low for all. The controls that a user works with stay in view.
     wxScrolledWindow* m_body = nullptr;
     wxBoxSizer* m_bodySizer = nullptr;
     wxChoice* m_throttle = nullptr;

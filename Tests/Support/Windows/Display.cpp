@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <span>
 #include <unistd.h>
+#include <vector>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 
@@ -188,4 +189,78 @@ void closeActiveWindow()
     request.xclient.data.l[1] = 2; // From a user's tool.
     XSendEvent(screen, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(screen);
+}
+
+struct eSmallerWorkArea::eConnection
+{
+    Display* display = nullptr;
+    Window dock = 0;
+};
+
+namespace
+{
+// The root window's _NET_WORKAREA of the first desktop, as x, y, width and height.
+std::vector<long> workArea(Display* screen)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(screen, DefaultRootWindow(screen), XInternAtom(screen, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &remaining, &value) != Success ||
+        !value)
+        return {};
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned{value, XFree};
+    if (count != 4 || format != 32)
+        return {};
+    std::vector<long> area(4);
+    std::memcpy(area.data(), value, 4 * sizeof(long)); // Format 32 comes as longs.
+    return area;
+}
+} // namespace
+
+eSmallerWorkArea::eSmallerWorkArea(int width, int height) : m_connection{std::make_unique<eConnection>()}
+{
+    startDisplay();
+    Display* screen = m_connection->display = XOpenDisplay(nullptr);
+    if (!screen)
+        throw std::runtime_error("The screen cannot be reached");
+    const int screenWidth = DisplayWidth(screen, DefaultScreen(screen));
+    const int screenHeight = DisplayHeight(screen, DefaultScreen(screen));
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(screen, DefaultScreen(screen));
+    const Window dock = m_connection->dock =
+        XCreateWindow(screen, DefaultRootWindow(screen), screenWidth - 1, screenHeight - 1, 1, 1, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    const Atom dockType = XInternAtom(screen, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(screen, dock, XInternAtom(screen, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dockType), 1);
+    // What it reserves: left, right, top, bottom, then the start and end of each along its edge. The window itself is
+    // one pixel in the corner, so that it covers nothing that a test clicks.
+    const long strut[12] = {0, screenWidth - width, 0, screenHeight - height, 0, 0, 0, screenHeight - 1, 0, 0, 0,
+                            screenWidth - 1};
+    XChangeProperty(screen, dock, XInternAtom(screen, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(screen, dock);
+    XFlush(screen);
+    for (const uint64_t start = getPerfCounter(); getElapsedSeconds(start) < 10; wxMilliSleep(10))
+    {
+        if (workArea(screen) == std::vector<long>{0, 0, width, height})
+            return;
+    }
+    throw std::runtime_error("The window manager did not make the work area smaller");
+}
+
+eSmallerWorkArea::~eSmallerWorkArea()
+{
+    XDestroyWindow(m_connection->display, m_connection->dock);
+    for (const uint64_t start = getPerfCounter(); getElapsedSeconds(start) < 10; wxMilliSleep(10))
+    {
+        XSync(m_connection->display, False);
+        const std::vector<long> area = workArea(m_connection->display);
+        if (area.size() == 4 && area[2] == DisplayWidth(m_connection->display, 0))
+            break;
+    }
+    XCloseDisplay(m_connection->display);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class wxImage;
 class wxRect;
@@ -23,3 +24,20 @@ wxImage screenPicture(const wxRect& area);
 
 // Asks the window manager to close the window that has the keyboard, as its close box would. Needs no toolkit.
 void closeActiveWindow();
+
+// Makes the work area of the tests' screen as small as that of a smaller or scaled screen (1920 x 1080 at twice the
+// scale is 960 x 540): a dock window reserves the rest at the right and bottom edges, as a panel would. While it
+// lives, dialogs size themselves for that area. The window manager reserves no more than half the screen's width and
+// height.
+class eSmallerWorkArea
+{
+public:
+    eSmallerWorkArea(int width, int height);
+    ~eSmallerWorkArea();
+    eSmallerWorkArea(const eSmallerWorkArea&) = delete;
+    eSmallerWorkArea& operator=(const eSmallerWorkArea&) = delete;
+
+private:
+    struct eConnection;
+    std::unique_ptr<eConnection> m_connection;
+};

@@ -180,6 +180,25 @@ void showAndActivate(wxTopLevelWindow* window)
     passFrames(2);
 }
 
+testing::AssertionResult isWholeInView(const wxWindow* window, const char* name)
+{
+    if (!window || !window->IsShownOnScreen())
+        return testing::AssertionFailure() << name << " is not shown";
+    const wxRect rect = window->GetScreenRect();
+    for (const wxWindow* parent = window->GetParent(); parent; parent = parent->GetParent())
+    {
+        const wxRect shown{parent->ClientToScreen(wxPoint{}), parent->GetClientSize()};
+        if (!shown.Contains(rect))
+            return testing::AssertionFailure() << name << " at " << rect.x << "," << rect.y << " " << rect.width
+                                               << " x " << rect.height << " lies outside the client area of its "
+                                               << parent->GetClassInfo()->GetClassName() << " at " << shown.x << ","
+                                               << shown.y << " " << shown.width << " x " << shown.height;
+        if (parent->IsTopLevel())
+            break;
+    }
+    return testing::AssertionSuccess();
+}
+
 void waitUntilPainted(wxWindow* window)
 {
     ASSERT_TRUE(processEventsUntil([window] { return window->IsShownOnScreen(); })) << "the window is not shown";

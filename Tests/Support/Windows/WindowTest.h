@@ -35,6 +35,10 @@ void showAndActivate(wxTopLevelWindow* window);
 // are where a click will find them.
 void waitUntilPainted(wxWindow* window);
 
+// Whether all of the window shows: it is shown, and lies inside the client area of each of its parents up to its
+// top-level window, so that no scrolled part hides it. `name` is what a failure calls it.
+testing::AssertionResult isWholeInView(const wxWindow* window, const char* name);
+
 // Gives a window the keyboard, and waits for that.
 void focusWindow(wxWindow* window);
 
