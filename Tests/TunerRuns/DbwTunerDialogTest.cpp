@@ -1,7 +1,7 @@
 #include "UI/Tuners/DbwTunerDialog.h"
+#include "Support/Windows/Display.h"
 #include "TunerRuns/DbwRun.h"
 #include "UI/Tuners/TpsChart.h"
-#include "Support/Windows/Display.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>

@@ -132,7 +132,8 @@ TEST_F(TunerDialogs, TheVvtTunerFitsTheScreenAndEscapeAbortsARunBeforeItCloses)
     dialog->Destroy();
 }
 
-// 1920 x 1080 at twice the scale: all that the pedal and camshaft tuners show is in view, no part of them scrolled away.
+// 1920 x 1080 at twice the scale: all that the pedal and camshaft tuners show is in view, no part of them scrolled
+// away.
 TEST_F(TunerDialogs, ThePedalAndCamshaftTunersShowAllOnALowScreen)
 {
     const eSmallerWorkArea scaledScreen{960, 540};
@@ -145,7 +146,8 @@ TEST_F(TunerDialogs, ThePedalAndCamshaftTunersShowAllOnALowScreen)
             if (!control->IsShownOnScreen())
                 continue;
             ++shown;
-            const wxString name = control->GetClassInfo()->GetClassName() + wxString(" \"") + control->GetLabel() + "\"";
+            const wxString name =
+                control->GetClassInfo()->GetClassName() + wxString(" \"") + control->GetLabel() + "\"";
             EXPECT_TRUE(isWholeInView(control, name.utf8_str())) << dialog->GetTitle();
         }
         EXPECT_GT(shown, 5) << dialog->GetTitle();

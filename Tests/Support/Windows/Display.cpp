@@ -207,8 +207,8 @@ std::vector<long> workArea(Display* screen)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* value = nullptr;
-    if (XGetWindowProperty(screen, DefaultRootWindow(screen), XInternAtom(screen, "_NET_WORKAREA", False), 0, 4,
-                           False, XA_CARDINAL, &type, &format, &count, &remaining, &value) != Success ||
+    if (XGetWindowProperty(screen, DefaultRootWindow(screen), XInternAtom(screen, "_NET_WORKAREA", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &value) != Success ||
         !value)
         return {};
     const std::unique_ptr<unsigned char, int (*)(void*)> owned{value, XFree};
@@ -238,10 +238,10 @@ eSmallerWorkArea::eSmallerWorkArea(int width, int height) : m_connection{std::ma
                     reinterpret_cast<const unsigned char*>(&dockType), 1);
     // What it reserves: left, right, top, bottom, then the start and end of each along its edge. The window itself is
     // one pixel in the corner, so that it covers nothing that a test clicks.
-    const long strut[12] = {0, screenWidth - width, 0, screenHeight - height, 0, 0, 0, screenHeight - 1, 0, 0, 0,
-                            screenWidth - 1};
-    XChangeProperty(screen, dock, XInternAtom(screen, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    const long strut[12] = {0, screenWidth - width, 0, screenHeight - height, 0, 0, 0, screenHeight - 1, 0, 0,
+                            0, screenWidth - 1};
+    XChangeProperty(screen, dock, XInternAtom(screen, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 12);
     XMapWindow(screen, dock);
     XFlush(screen);
     for (const uint64_t start = getPerfCounter(); getElapsedSeconds(start) < 10; wxMilliSleep(10))

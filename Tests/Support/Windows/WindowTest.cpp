@@ -189,10 +189,10 @@ testing::AssertionResult isWholeInView(const wxWindow* window, const char* name)
     {
         const wxRect shown{parent->ClientToScreen(wxPoint{}), parent->GetClientSize()};
         if (!shown.Contains(rect))
-            return testing::AssertionFailure() << name << " at " << rect.x << "," << rect.y << " " << rect.width
-                                               << " x " << rect.height << " lies outside the client area of its "
-                                               << parent->GetClassInfo()->GetClassName() << " at " << shown.x << ","
-                                               << shown.y << " " << shown.width << " x " << shown.height;
+            return testing::AssertionFailure()
+                   << name << " at " << rect.x << "," << rect.y << " " << rect.width << " x " << rect.height
+                   << " lies outside the client area of its " << parent->GetClassInfo()->GetClassName() << " at "
+                   << shown.x << "," << shown.y << " " << shown.width << " x " << shown.height;
         if (parent->IsTopLevel())
             break;
     }
