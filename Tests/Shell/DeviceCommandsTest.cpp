@@ -124,14 +124,15 @@ TEST_F(DeviceCommands, TheClockIsSetToTheLocalTime)
         if (item == eItem::setClock)
             sent.assign(payload.begin(), payload.end());
     };
-    // The unit's clock counts whole seconds.
-    const wxDateTime before = wxDateTime::Now().SetMillisecond(0);
+    // The unit's clock counts whole seconds. The bounds read the clock that the command reads: the seconds' clock
+    // behind `Now` can still show the last second when the other has passed into the next.
+    const wxDateTime before = wxDateTime::UNow().SetMillisecond(0);
     runCommand(command::setRealTimeClock);
     device()->onItem = {};
 
     ASSERT_EQ(sent.size(), 8u);
     const wxDateTime time(sent[3], wxDateTime::Month(sent[2] - 1), loadU16(sent.data()), sent[4], sent[5], sent[6]);
-    EXPECT_TRUE(time.IsBetween(before, wxDateTime::Now()));
+    EXPECT_TRUE(time.IsBetween(before, wxDateTime::UNow()));
     EXPECT_LE(sent[7], 9);
 }
 
