@@ -72,7 +72,31 @@ TEST_F(DbwTunerDialog, OnALowScreenWhatTheUserWorksWithStaysInView)
         EXPECT_TRUE(isWholeInView(dialog->FindWindow(wxID_OK), "Apply")) << when;
         EXPECT_TRUE(isWholeInView(dialog->FindWindow(wxID_CANCEL), "Cancel")) << when;
         EXPECT_TRUE(isWholeInView(&dialog->log(), "the log")) << when;
+        // Nothing else outside the scrolled part is cut or covered either: the progress rows, the box around them.
+        for (wxControl* control : findWindows<wxControl>(dialog))
+        {
+            if (!control->IsShownOnScreen() || body->IsDescendant(control))
+                continue;
+            const wxString name =
+                control->GetClassInfo()->GetClassName() + wxString(" \"") + control->GetLabel() + "\"";
+            EXPECT_TRUE(isWholeInView(control, name.utf8_str())) << when;
+        }
+        std::vector<wxWindow*> parts;
+        for (wxWindow* child : dialog->GetChildren())
+        {
+            if (child->IsShown())
+                parts.push_back(child);
+        }
+        for (size_t first = 0; first < parts.size(); ++first)
+        {
+            for (size_t second = first + 1; second < parts.size(); ++second)
+                EXPECT_FALSE(parts[first]->GetRect().Intersects(parts[second]->GetRect()))
+                    << when << ": " << parts[first]->GetClassInfo()->GetClassName() << " \"" << parts[first]->GetLabel()
+                    << "\" overlaps " << parts[second]->GetClassInfo()->GetClassName() << " \""
+                    << parts[second]->GetLabel() << "\"";
+        }
         EXPECT_GE(dialog->log().GetClientSize().y, 50) << when;
+        EXPECT_LE(dialog->GetSizer()->GetMinSize().y, dialog->GetClientSize().y) << when << ": nothing is squeezed";
         EXPECT_GE(body->GetClientSize().y, 100) << when << ": some of the sensor shows";
     };
     expectInView("before a run");

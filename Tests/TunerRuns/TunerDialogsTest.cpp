@@ -140,6 +140,8 @@ TEST_F(TunerDialogs, ThePedalAndCamshaftTunersShowAllOnALowScreen)
     const auto expectAllInView = [](wxDialog* dialog) {
         showAndActivate(dialog);
         EXPECT_TRUE(fitsTheScreen(*dialog));
+        EXPECT_LE(dialog->GetSizer()->GetMinSize().y, dialog->GetClientSize().y)
+            << dialog->GetTitle() << ": nothing is squeezed";
         int shown = 0;
         for (wxControl* control : findWindows<wxControl>(dialog))
         {

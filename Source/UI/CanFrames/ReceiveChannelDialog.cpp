@@ -189,7 +189,7 @@ void eCanbusReceiveChannelDialog::fitToScreen()
     // As tall as the fields where the screen has room, and scrolling where it has not.
     const wxSize content = m_bodySizer->GetMinSize();
     const int buttons = GetSizer()->GetMinSize().y - m_body->GetMinSize().y;
-    const int room = getWorkAreaLimit().y - buttons - (GetSize().y - GetClientSize().y);
+    const int room = getClientAreaLimit().y - buttons;
     const int scrollBar = content.y > room ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
     m_body->SetMinSize({content.x + scrollBar, std::min(content.y, std::max(room, 100))});
     relayout();

@@ -205,7 +205,7 @@ void eCanbusTransmitDialog::fitToScreen()
     // As tall as the rows where the screen has room, and scrolling where it has not.
     const wxSize content = m_bodySizer->GetMinSize();
     const int others = GetSizer()->GetMinSize().y - m_body->GetMinSize().y;
-    const int room = getWorkAreaLimit().y - others - (GetSize().y - GetClientSize().y);
+    const int room = getClientAreaLimit().y - others;
     const int scrollBar = content.y > room ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
     m_body->SetMinSize({content.x + scrollBar, std::min(content.y, std::max(room, 100))});
     m_body->FitInside();

@@ -19,8 +19,6 @@ constexpr int topSpace = 50;
 // On a low screen, such as 1920 x 1080 at twice the scale.
 constexpr int lowScreenNoteBorder = 8;
 constexpr int lowScreenTopSpace = 8;
-// The frame's height before the window manager has drawn it.
-constexpr int captionHeight = 40;
 
 // The user's choices, kept until the program ends.
 eOutputTestValues& rememberedValues()
@@ -88,7 +86,7 @@ void eTestOutputsDialog::reserveRoom()
     m_progressText->SetLabel("Test in progress: Sequence: 200/200, index: 16/16");
     m_progressText->Show();
     fitAndCentre();
-    if (GetSizer()->GetMinSize().y > getWorkAreaLimit().y - captionHeight)
+    if (GetSizer()->GetMinSize().y > getClientAreaLimit().y)
         tightenForLowScreen();
 
     setNote(
@@ -227,7 +225,7 @@ void eTestOutputsDialog::growToContent()
 {
     wxSize size = GetClientSize();
     size.IncTo(GetSizer()->GetMinSize());
-    size.DecTo(getWorkAreaLimit() - wxSize{0, captionHeight});
+    size.DecTo(getClientAreaLimit());
     size.IncTo(GetClientSize());
     if (size != GetClientSize())
         SetClientSize(size);

@@ -880,7 +880,7 @@ void eDbwTunerController::setDcOverride(double duty, bool inverted)
     const uint16_t sent = overrideTenths(duty);
     debugTrace("setDCOverride(state=%i): dc=%.1f, invertMotor=%i\r\n", int{m_state}, static_cast<int16_t>(sent) / 10.0,
                int{inverted});
-    noteOverride({sent, inverted, false, false, false});
+    noteOverride({false, sent, inverted, false});
     checked(m_current->sendDcOverride(static_cast<int16_t>(sent), inverted), "the duty cycle override");
 }
 
@@ -889,7 +889,7 @@ void eDbwTunerController::setTargetOverride(double target, bool useNegativeForce
     const double clamped = std::clamp(target, 0.0, 100.0);
     debugTrace("setTargetOverride(state=%i): target=%.1f, useNegativeForce=%i\n", int{m_state}, target,
                int{useNegativeForce});
-    noteOverride({overrideTenths(clamped), useNegativeForce, measure, true, false});
+    noteOverride({true, overrideTenths(clamped), useNegativeForce, measure});
     checked(m_current->sendTargetOverride(overrideTenths(clamped), useNegativeForce, measure), "the target override");
 }
 
@@ -1231,7 +1231,7 @@ void eDbwTunerController::restoreLastProject()
 void eDbwTunerController::restoreDeviceState()
 {
     theCommManager->commands().releaseDbwOverrides();
-    m_lastOverride.unset = true;
+    m_lastOverride.reset();
     m_view.showProgressRows(false);
     theModelEvents->dataChanged.emit();
     bool sent = sendAllDataToQARNO();

@@ -15,6 +15,7 @@
 #include "UI/Tuners/TunerSession.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class eMapTable;
@@ -69,14 +70,15 @@ private:
     void dc();
     void setDcOverride(double duty, bool inverted);
     void setTargetOverride(double target, bool useNegativeForce, bool measure);
-    // The override last sent; the blobs that waited when it changed were measured before it.
+    // An override as sent: a duty cycle and the motor's direction, or a target, whether it may use negative force
+    // (`inverted`) and whether the unit measures the oscillation. The blobs that waited when it changed were measured
+    // before it.
     struct eOverride
     {
-        uint16_t value;
-        bool flag;
-        bool measure;
         bool target;
-        bool unset;
+        uint16_t value;
+        bool inverted;
+        bool measure;
         bool operator==(const eOverride&) const = default;
     };
     void noteOverride(const eOverride& sent);
@@ -135,7 +137,7 @@ private:
     uint8_t m_state = 0;
     uint16_t m_blobCounter = 0;
     uint16_t m_stepStartCounter = 0;
-    eOverride m_lastOverride{0, false, false, false, true};
+    std::optional<eOverride> m_lastOverride; // None while no override holds.
     size_t m_staleBlobs = 0;
     double m_dutyCycle = 0;
     double m_dutyStep = 0;

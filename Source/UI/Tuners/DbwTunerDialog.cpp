@@ -95,8 +95,7 @@ void eDBWTunerDialog::fitToScreen()
     // The height left for the body and the log, below the throttle choice and around the run's box and the buttons.
     m_body->SetMinSize({-1, 0});
     m_log->SetMinSize({-1, 0});
-    const int frame = GetSize().y - GetClientSize().y;
-    const int room = getWorkAreaLimit().y - frame - GetSizer()->GetMinSize().y;
+    const int room = getClientAreaLimit().y - GetSizer()->GetMinSize().y;
     wxSize content = m_bodySizer->GetMinSize();
     int logShown = logHeight;
     if (room >= content.y + logHeight)
@@ -115,8 +114,8 @@ void eDBWTunerDialog::fitToScreen()
     const int scrollBar = content.y > bodyShown ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
     m_body->SetMinSize({content.x + scrollBar, bodyShown});
     m_log->SetMinSize({-1, logShown});
-    showProgressRows(progressShown);
     fitDialogToContent(this, true);
+    showProgressRows(progressShown);
 }
 
 void eDBWTunerDialog::OnCharHook(wxKeyEvent& event)

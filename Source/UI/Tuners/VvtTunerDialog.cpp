@@ -200,7 +200,7 @@ void eVVTTunerDialog::fitLogToScreen()
     m_log->SetMinSize({-1, smallestLogHeight});
     m_log->SetMaxSize({-1, smallestLogHeight});
     fitDialogToContent(this, true);
-    const int room = getWorkAreaLimit().GetHeight() - GetSize().GetHeight();
+    const int room = getClientAreaLimit().GetHeight() - GetClientSize().GetHeight();
     if (room > 10)
     {
         const int height = std::min(designedLogHeight, static_cast<int>(room / uiScale) + smallestLogHeight);

@@ -35,9 +35,7 @@ wxSize contentSize(const wxTopLevelWindow* dialog)
 
 void setClientSizeWithinScreen(wxTopLevelWindow* dialog, wxSize size)
 {
-    // The frame's own size is not known before the window manager has drawn one.
-    constexpr int captionHeight = 40;
-    const wxSize limit = getWorkAreaLimit() - wxSize{0, captionHeight};
+    const wxSize limit = getClientAreaLimit();
     wxSize minimum = contentSize(dialog);
     minimum.DecTo(limit);
     size.IncTo(minimum);
@@ -69,6 +67,12 @@ wxSize getWorkAreaLimit()
     const wxWindow* parent = defaultDialogParent();
     const wxRect area = (parent ? wxDisplay{parent} : wxDisplay{}).GetClientArea();
     return area.IsEmpty() ? unread : area.GetSize() - wxSize{6, 6};
+}
+
+wxSize getClientAreaLimit()
+{
+    constexpr int captionHeight = 40;
+    return getWorkAreaLimit() - wxSize{0, captionHeight};
 }
 
 void scaleDialogLayout(wxTopLevelWindow* dialog)

@@ -14,6 +14,10 @@ wxWindow* defaultDialogParent();
 // The largest size for a dialog: the screen's work area, less a margin.
 wxSize getWorkAreaLimit();
 
+// The largest client size for a dialog: that, less its frame. The frame's own size is not known before the window
+// manager has drawn one, so this allows for a caption of 40 pixels.
+wxSize getClientAreaLimit();
+
 // Once the controls exist: scales the dialog's designed size and its windows' minimum sizes, makes room for all its
 // content, and centres it.
 void scaleDialogLayout(wxTopLevelWindow* dialog);
