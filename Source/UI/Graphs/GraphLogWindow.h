@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class eCommandTable;
 class eGraphContainer;
 class eGraphLogExporter;
 class eTabWindow;
@@ -16,8 +17,6 @@ class wxScrollBar;
 class wxToolBar;
 
 // The graph log pane: the tool bar, the tabs, the plot and its scroll bar. It also pauses and resumes the live view.
-class eCommandTable;
-
 class eGraphLogWindow : public eLogUserWindow
 {
 public:

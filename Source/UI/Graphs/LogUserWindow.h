@@ -9,10 +9,10 @@ constexpr int saveLog = 8229;
 constexpr int openLog = 8230;
 } // namespace logTool
 
-// The base of the panes that view the log store. It handles the tools of logTool, which a derived pane adds to its
-// tool bar.
 class eCommandTable;
 
+// The base of the panes that view the log store. It handles the tools of logTool, which a derived pane adds to its
+// tool bar.
 class eLogUserWindow : public eContainerPane
 {
 public:

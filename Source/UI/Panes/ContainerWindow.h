@@ -6,14 +6,13 @@
 
 #include <functional>
 
+class eCommandTable;
 class eGridSplitterWindow;
 class eTabWindow;
 struct eDesktopList;
 
 // The frame that holds the desktop grid and its tabs, with the operations that open, replace and close
 // panes. Asking for a pane that the current desktop already shows only activates it.
-class eCommandTable;
-
 class eContainerWindow : public wxFrame
 {
 public:
