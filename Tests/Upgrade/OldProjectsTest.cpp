@@ -156,6 +156,27 @@ TEST_F(OldProject, Version80KeepsItsSettings)
     EXPECT_EQ(reports.details(), "");
 }
 
+// Before 81 each wheel-speed sensor was a setting of its own, numbered from 1; now they are the items of one array.
+TEST_F(OldProject, EachWheelSpeedSensorKeepsItsNumber)
+{
+    addSetting("sensors/wheelSpeed/sensor1/teethCount", "36");
+    addSetting("sensors/wheelSpeed/sensor1/input", "3");
+    addSetting("sensors/wheelSpeed/sensor3/teethCount", "58");
+    addSetting("sensors/wheelSpeed/sensor4/teethCount", "60");
+    addSetting("sensors/wheelSpeed/sensor4/status", "1");
+    addSetting("sensors/gear/gearPos/customChannel", "sensors/wheelSpeed/sensor4");
+    open(80);
+    EXPECT_EQ(value("sensors/gear/gearPos/customChannel"), "sensors/wheelSpeed/sensor4");
+
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor1/teethCount"), "36");
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor1/input"), "3");
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor2/teethCount"), "48"); // The default.
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor3/teethCount"), "58");
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor4/teethCount"), "60");
+    EXPECT_EQ(reports.details(), "");
+    expectSameAfterSavingAndReopening();
+}
+
 TEST_F(OldProject, RetardsBecomeCorrectionsAndReferencesFollow)
 {
     addTable("ignition/cltCorrection", "sensors/clt", "0 50 100", "3 0 -2");

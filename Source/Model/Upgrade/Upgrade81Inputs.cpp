@@ -1,5 +1,9 @@
 // The step to version 81: switches and sensors.
+#include "Common/Xml.h"
+#include "Model/Project/ProjectXml.h"
 #include "Model/Upgrade/ProjectUpgrader.h"
+
+#include <array>
 
 namespace
 {
@@ -151,6 +155,47 @@ constexpr eProjectEdit turboshaftEdits[] = {
     deleteNode("sensors/turboshaft"),
 };
 
+constexpr int wheelSpeedSensorCount = 4;
+
+// Up to 80 the wheel-speed sensors are settings of their own, "sensor1" to "sensor4"; from 81 on they are the items of
+// the array "sensor". Each becomes the item of its number, and an empty item holds the place of one that is missing.
+void gatherWheelSpeedSensors(eProjectConversion&, wxXmlNode* scopes)
+{
+    wxXmlNode* wheelSpeed = findProjectNode("sensors/wheelSpeed", scopes);
+    if (!wheelSpeed || findXmlChildById(wheelSpeed, "arrayVariable", "sensor"))
+        return;
+    std::array<wxXmlNode*, wheelSpeedSensorCount> sensors{};
+    int count = 0;
+    for (wxXmlNode* child : xmlChildren(wheelSpeed, "variable"))
+    {
+        const wxString id = getXmlAttr(child, "id");
+        for (int number = 1; number <= wheelSpeedSensorCount; ++number)
+        {
+            if (id == wxString::Format("sensor%d", number) && !sensors[number - 1])
+            {
+                sensors[number - 1] = child;
+                count = std::max(count, number);
+            }
+        }
+    }
+    if (count == 0)
+        return;
+
+    wxXmlNode* array = addArrayVariable(wheelSpeed, "sensor", "eSpeedSensor");
+    for (int index = 0; index < count; ++index)
+    {
+        wxXmlNode* item = addArrayItem(array);
+        wxXmlNode* sensor = sensors[index];
+        if (!sensor)
+            continue;
+        if (sensor->HasAttribute("value"))
+            item->AddAttribute("value", sensor->GetAttribute("value"));
+        for (wxXmlNode* field : xmlChildren(sensor))
+            reparentXmlNode(field, item);
+        deleteXmlNode(sensor);
+    }
+}
+
 constexpr eProjectEdit sensorEdits[] = {
     onlyWith("sensors"),
     forEach(plainSensors, renameStatus),
@@ -166,6 +211,7 @@ constexpr eProjectEdit sensorEdits[] = {
     renameNode("sensors/gearShiftSystemAirPressure", "gearShiftStorageTankPressure"),
     renameNode("sensors/gearShiftActuatorAirPressure", "gearShiftActuatorPressure"),
     newValue("sensors/aps/throttlesType", "1"),
+    call(gatherWheelSpeedSensors),
 };
 
 }
