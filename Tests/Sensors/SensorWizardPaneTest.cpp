@@ -86,7 +86,12 @@ TEST_F(SensorWizardPane, TheCellMenuRunsTheTemperatureWizardAndTheDeviceGetsTheT
     EXPECT_EQ(table().xAxis().getRawBin(7), 1000);
     EXPECT_EQ(table().getRawCell(7, 0), 649);
     EXPECT_TRUE(deviceHoldsImage());
-    EXPECT_EQ(theUndoHistory->count(), undoSteps);
+    // The wizard's change is a step of its own, and undo takes it back in the device too.
+    ASSERT_EQ(theUndoHistory->count(), undoSteps + 1);
+    EXPECT_EQ(theUndoHistory->stepName(undoSteps), "Temperature sensor wizard");
+    theUndoHistory->undo();
+    EXPECT_NE(config().getColumns(), 20);
+    EXPECT_TRUE(deviceHoldsImage());
 }
 
 TEST_F(SensorWizardPane, TheManifoldPressureWizardSendsTableAndTypeToTheDevice)
@@ -110,7 +115,10 @@ TEST_F(SensorWizardPane, TheManifoldPressureWizardSendsTableAndTypeToTheDevice)
     EXPECT_EQ(table().getRawCell(0, 0), std::lround(first.value1 * 10));
     EXPECT_EQ(table().getRawCell(1, 0), std::lround(first.value2 * 10));
     EXPECT_TRUE(deviceHoldsImage());
-    EXPECT_EQ(theUndoHistory->count(), undoSteps);
+    ASSERT_EQ(theUndoHistory->count(), undoSteps + 1);
+    EXPECT_EQ(theUndoHistory->stepName(undoSteps), "Pressure sensor wizard");
+    theUndoHistory->undo();
+    EXPECT_TRUE(deviceHoldsImage());
 }
 
 namespace

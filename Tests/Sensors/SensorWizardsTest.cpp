@@ -5,8 +5,10 @@
 #include "Model/Sensors/TempSensorCurve.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Model/Tables/TableContent.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Platform/Folders.h"
 #include "Protocol/ItemCodes.h"
+#include "Protocol/PacketBuilder.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Sensors/PressureSensorWizard.h"
@@ -319,6 +321,44 @@ TEST_F(PressureWizard, OnlyGridsOfTheDevicesImageOfferThePressureWizard)
     ASSERT_TRUE(temperature);
     EXPECT_FALSE(temperature->sendsItself);
     EXPECT_EQ(temperature->columns(), 9);
+}
+
+// Each wizard's change is a step of its own: undo after a wizard leaves an earlier import in place.
+TEST_F(PressureWizard, EachWizardIsAnUndoStepOfItsOwn)
+{
+    eMapVariable& lambdaCount = variableAt("sensors/lambdaCount");
+    const int32_t imported = lambdaCount.getRawValueAt() == 2 ? 3 : 2;
+    theUndoHistory->push("CANX import");
+    ePacketBuilder ignored;
+    lambdaCount.setRawValueAt(imported, 0, ignored);
+    const eBytes coolantBefore = blockOf(coolant);
+    const eBytes manifoldBefore = blockOf(manifold);
+    const int stepsBefore = theUndoHistory->count();
+
+    eTemperatureWizard temperature{nullptr, "Temperature sensor wizard", coolant, 10};
+    enterPoints(temperature, {{{-40, 50000}, {0, 4000}, {120, 200}}});
+    pressOk(temperature);
+    ASSERT_TRUE(temperature.accepted());
+    ePressureWizard pressure{nullptr, "Pressure sensor wizard", manifold, sensorOf(manifold)};
+    change(pressure, "Sensor type", 0L);
+    change(pressure, "Point 2 - Pressure", 250.0);
+    pressOk(pressure);
+    ASSERT_TRUE(pressure.accepted());
+    const eBytes coolantAfter = blockOf(coolant);
+    ASSERT_NE(coolantAfter, coolantBefore);
+    ASSERT_NE(blockOf(manifold), manifoldBefore);
+
+    ASSERT_EQ(theUndoHistory->count(), stepsBefore + 2);
+    EXPECT_EQ(theUndoHistory->stepName(stepsBefore), "Temperature sensor wizard");
+    EXPECT_EQ(theUndoHistory->stepName(stepsBefore + 1), "Pressure sensor wizard");
+
+    theUndoHistory->undo();
+    EXPECT_EQ(blockOf(manifold), manifoldBefore);
+    EXPECT_EQ(blockOf(coolant), coolantAfter);
+    theUndoHistory->undo();
+    EXPECT_EQ(blockOf(coolant), coolantBefore);
+    EXPECT_EQ(lambdaCount.getRawValueAt(), imported);
+    EXPECT_EQ(theUndoHistory->stepName(theUndoHistory->position() - 1), "CANX import");
 }
 
 TEST_F(PressureWizard, PointsAreCheckedBeforeAnythingIsWritten)

@@ -155,16 +155,20 @@ void ePressureWizard::onOK()
     content.cell(1, 0) = scaleToRaw(m_pressure2, m_table.divider, m_table.multiplier);
     if (!checkFreeTableMemory(m_table, columns, 0, {}, "Create table"))
         return;
-    if (!content.storeToTable(m_table))
+    // One packet, so that the device never works with the new cells and the old type or the other way round.
+    ePacketBuilder builder;
+    const bool stored = changeAsUndoStep(m_table, GetTitle(), [&] {
+        if (!content.storeToTable(m_table))
+            return false;
+        if (m_sensor.sensorTypeField)
+            m_sensor.sensorTypeField->setRawValueAt(m_type, m_sensor.location, builder);
+        return true;
+    });
+    if (!stored)
     {
         showMessageBox("Not enough free table memory for Create table.", wxOK | wxICON_EXCLAMATION);
         return;
     }
-
-    // One packet, so that the device never works with the new cells and the old type or the other way round.
-    ePacketBuilder builder;
-    if (m_sensor.sensorTypeField)
-        m_sensor.sensorTypeField->setRawValueAt(m_type, m_sensor.location, builder);
     prepareWholeTable(builder, m_table);
     deviceLink().sendPacket(builder);
     ePropertyWindow::onOK();

@@ -3,9 +3,11 @@
 
 #include "UI/Properties/PropertyItem.h"
 
+#include <functional>
 #include <vector>
 
 class wxWindow;
+class eMapTable;
 
 // The value of the last entry of a wizard's predefined list, which stands for the user's own points.
 inline constexpr int userDefinedSensor = 255;
@@ -23,6 +25,10 @@ std::vector<ePropertyChoice> predefinedChoices(const Definitions& definitions, N
         choices.push_back({"User defined", userDefinedSensor});
     return choices;
 }
+
+// Makes a wizard's change to the table as one undo step of its own, named `stepName`, kept only when `change` answers
+// true. A table outside the device's image, a private copy, takes no step.
+bool changeAsUndoStep(const eMapTable& table, const wxString& stepName, const std::function<bool()>& change);
 
 // "Cannot generate sensor calibration. Please check entered values!", modally, over the wizard.
 void showCalibrationError(wxWindow* parent);

@@ -158,7 +158,7 @@ void eTemperatureWizard::onOK()
         temperatureCellCount = previousCount;
         return;
     }
-    if (!content.storeToTable(m_table))
+    if (!changeAsUndoStep(m_table, GetTitle(), [&] { return content.storeToTable(m_table); }))
     {
         temperatureCellCount = previousCount;
         showMessageBox("Not enough free table memory for Create table.", wxOK | wxICON_EXCLAMATION);
