@@ -5,6 +5,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/ModelTest.h"
 
+#include <bit>
 #include <map>
 #include <random>
 
@@ -50,8 +51,8 @@ TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
         signals += message.signals.size();
         EXPECT_EQ(message.dlc, 8);
     }
-    EXPECT_THAT(
-        ids, testing::ElementsAre(0x64, 0x100, 0x101, 0x102, 0x103, 0x245, 0x300, 0x7FF, 0x18FEF100 | dbcExtendedFlag));
+    EXPECT_THAT(ids, testing::ElementsAre(0x64, 0x100, 0x101, 0x102, 0x103, 0x245, 0x300, 0x310, 0x311, 0x7FF,
+                                          0x18FEF100 | dbcExtendedFlag));
     EXPECT_GT(signals, 40u);
     const eDbcMessage& mux = dbc.messages[6];
     ASSERT_EQ(mux.signals.size(), 4u);
@@ -59,17 +60,25 @@ TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
     EXPECT_EQ(mux.signals[0].muxRole, dbcMultiplexed);
     EXPECT_EQ(mux.signals[2].muxValue, 2);
     EXPECT_EQ(mux.signals[3].muxRole, dbcMultiplexor);
+    // Level, Ratio; Huge.
+    EXPECT_EQ(dbc.messages[7].signals[0].valueType, dbcFloat32);
+    EXPECT_EQ(dbc.messages[7].signals[1].valueType, dbcFloat32);
+    EXPECT_EQ(dbc.messages[8].signals[0].valueType, dbcFloat64);
+    EXPECT_EQ(whyNotReceivable(dbc.messages[8].signals[0], dbc.messages[8]),
+              "Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, which a "
+              "channel cannot hold.");
 }
 
-// Each signal decoded from the reader's fields, and each plain one of up to 32 bits also through the channel that the
-// converter writes for it, gives what the peer decodes from the same random bytes.
+// Each signal decoded from the reader's fields, and each plain one that a channel can hold (single-precision numbers
+// among them) also through the channel that the converter writes for it, gives what the peer decodes from the same
+// random bytes.
 TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
 {
     eUnitMap noRules;
     eDbcToCanx counts;
     const eCanxDocument canx = buildCanxDocument(dbc, noRules, counts);
-    // The channels by message and signal name: each frame has one for every plain signal of up to 32 bits, in the
-    // signals' order, with an id made from the signal's name.
+    // The channels by message and signal name: each frame has one for every plain signal that a channel can hold, in
+    // the signals' order, with an id made from the signal's name.
     std::map<std::string, const eCanxChannel*> channels;
     for (const eCanxMessage& mob : canx.messages)
         for (const eCanxFrame& frame : mob.frames)
@@ -78,7 +87,7 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
                                                        [&](const eDbcMessage& m) { return m.name == frame.id; });
             auto channel = frame.channels.begin();
             for (const eDbcSignal& signal : message.signals)
-                if (signal.muxRole == dbcPlainSignal && signal.bitCount <= 32)
+                if (signal.muxRole == dbcPlainSignal && whyNotReceivable(signal, message).empty())
                 {
                     ASSERT_NE(channel, frame.channels.end());
                     EXPECT_TRUE(channel->id.StartsWith(signal.name())) << channel->id;
@@ -97,6 +106,14 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
                 byte = static_cast<uint8_t>(random());
             if (message.name == "MuxMsg")
                 data[0] = static_cast<uint8_t>(i % 3); // Each page in turn.
+            if (message.name == "FloatMsg")
+                data = floatMessageBytes(random(), random());
+            if (message.name == "DoubleMsg")
+            {
+                const auto bits = std::bit_cast<uint64_t>(static_cast<double>(random()) / 8);
+                for (size_t b = 0; b < 8; ++b)
+                    data[b] = static_cast<uint8_t>(bits >> (8 * b));
+            }
             frames.push_back({message.id, data});
         }
     const std::map<std::string, double> expected = decodeWithPeer(frames);
@@ -115,14 +132,13 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
             ASSERT_EQ(peerValue != expected.end(), carried) << key(frame, signal.name());
             if (!carried)
                 continue;
-            const auto raw = static_cast<double>(
-                fieldValue(data, signal.startBit, signal.bitCount, !signal.isMotorola, signal.isSigned));
             const double tolerance = 1e-9 * std::max(1.0, std::fabs(peerValue->second));
-            EXPECT_NEAR(raw * signal.factor + signal.offset, peerValue->second, tolerance) << peerValue->first;
+            EXPECT_NEAR(dbcSignalValue(data, signal), peerValue->second, tolerance) << peerValue->first;
             ++compared;
 
             const auto channel = channels.find((message.name + " " + signal.name()).utf8_string());
-            EXPECT_EQ(channel != channels.end(), signal.muxRole == dbcPlainSignal && signal.bitCount <= 32)
+            EXPECT_EQ(channel != channels.end(),
+                      signal.muxRole == dbcPlainSignal && whyNotReceivable(signal, message).empty())
                 << signal.name();
             if (channel != channels.end())
             {

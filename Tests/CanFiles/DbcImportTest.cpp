@@ -1,5 +1,6 @@
 // The signals of a DBC file as rows with proposed names and units, and the received frames that they become.
 #include "Model/CanFiles/DbcImport.h"
+#include "CanxDecoding.h"
 #include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Channels/LogMap.h"
@@ -15,6 +16,7 @@
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
 
+#include <bit>
 #include <map>
 #include <random>
 #include <set>
@@ -33,6 +35,8 @@ const std::string twoTemps = "BO_ 256 Engine: 8 ECU\n"
                              " SG_ PageA m0 : 8|16@1+ (0.5,-10) [0|0] \"\" X\n"
                              " SG_ PageB m1 : 8|16@1+ (1,0) [0|0] \"\" X\n"
                              " SG_ Always : 56|8@1+ (1,0) [0|0] \"\" X\n";
+
+std::vector<double> frameValues(int frame, const eCanData& data);
 
 eDbcConverter readDbc(const std::string& text)
 {
@@ -184,6 +188,46 @@ TEST_F(DbcImport, AMultiplexorGoesFirstIntoAFrameThatHasChannelsAlready)
     EXPECT_THAT(layout(1), ElementsAre(ElementsAre("Sel-2@0", "Always-2@56"), ElementsAre("PageB@8")));
 }
 
+// A single-precision signal becomes a float channel, which the editor shows as such and decodes to the number sent;
+// a double and a 64-bit integer, which no channel holds, are left out and named.
+TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
+{
+    eDbcImport import{readDbc("BO_ 512 Floats: 8 ECU\n"
+                              " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
+                              " SG_ Temp : 39|32@0- (1,0) [0|0] \"\" X\n"
+                              " SG_ Wide : 0|64@1- (1,0) [0|0] \"\" X\n"
+                              " SG_ Count : 0|64@1+ (1,0) [0|0] \"\" X\n"
+                              "SIG_VALTYPE_ 512 Ratio : 1;\n"
+                              "SIG_VALTYPE_ 512 Temp : 1;\n"
+                              "SIG_VALTYPE_ 512 Wide : 2;\n")};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_THAT(outcome.messages,
+                ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.",
+                            "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
+                            "which a channel cannot hold."));
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Ratio@0", "Temp@0")));
+
+    eUberItems items = frames.loadItems(0, 1);
+    const eReceiveFrameModel model{items, 0, false, frames.name(0)};
+    eCanData data{};
+    storeU32(&data[4], std::bit_cast<uint32_t>(-20.25f));
+    const uint32_t ratio = std::bit_cast<uint32_t>(1.5f);
+    for (int i = 0; i < 4; ++i)
+        data[static_cast<size_t>(i)] = static_cast<uint8_t>(ratio >> (8 * i));
+    const std::vector<eFrameRow> rows = model.rows();
+    for (const auto& [k, expected] : {std::pair{0, "1.500 "}, std::pair{1, "-20.250 "}})
+    {
+        EXPECT_EQ(rows.at(static_cast<size_t>(k)).texts[1], "float") << "The list shows the type.";
+        const eReceiveChannelSettings shown = loadChannel(model.channel(k));
+        EXPECT_NEAR(shown.factor, 1, 1e-6) << "The editor shows the factor of the signal.";
+        EXPECT_EQ(previewChannel(shown, data, 8, "user").text, expected) << "The editor's result, as opened.";
+    }
+    EXPECT_THAT(frameValues(0, data), testing::Pointwise(testing::DoubleNear(1e-5), {1.5, -20.25}));
+}
+
 namespace
 {
 // A DBC file of several messages written by the other tool, imported whole into a connected unit.
@@ -213,7 +257,9 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
         row.checked = true;
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
     ASSERT_TRUE(outcome.applied);
-    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front();
+    EXPECT_THAT(outcome.messages,
+                ElementsAre("Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
+                            "which a channel cannot hold."));
     EXPECT_TRUE(deviceHoldsImage());
 
     std::mt19937 random{3};
@@ -229,6 +275,8 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
                 byte = static_cast<uint8_t>(random());
             if (message.name == "MuxMsg")
                 data[0] = static_cast<uint8_t>(round % 3);
+            if (message.name == "FloatMsg")
+                data = floatMessageBytes(random(), random());
             sent.emplace_back(message.id, data);
             const uint32_t id = message.id;
             script.push_back({id, 0, 20, [id, data](uint32_t) { return eCanFrame::withData(id, data); }});
@@ -249,7 +297,7 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
     }
 
     const std::map<std::string, double> expected = decodeWithPeer(dbcPath, sent);
-    int compared = 0;
+    int compared = 0, floats = 0;
     for (size_t line = 0; line < sent.size(); ++line)
     {
         const size_t round = line / import.dbc().messages.size();
@@ -266,6 +314,9 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
             const double raw = (peerValue->second - signal.offset) / signal.factor;
             if (signal.bitCount == 32 && !signal.isSigned && raw >= 2147483648.0)
                 continue;
+            if (!whyNotReceivable(signal, message).empty())
+                continue;
+            floats += signal.valueType == dbcFloat32;
             const auto value = shown[round].find(row.channelName().utf8_string());
             ASSERT_NE(value, shown[round].end()) << row.channelName() << " is not in the log.";
             EXPECT_NEAR(value->second, peerValue->second, 1e-4 * std::max(1.0, std::abs(peerValue->second)))
@@ -274,6 +325,7 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
         }
     }
     EXPECT_GT(compared, 200);
+    EXPECT_EQ(floats, 12) << "Two single-precision numbers in each of six rounds.";
 }
 
 // Another unit on the bus of the link sends a frame of the file: the unit hears it among the frames of the link, and
@@ -326,7 +378,7 @@ TEST_F(DbcImportOnTheUnit, TheFramesOfAnotherUnitOnTheBusOfTheLinkAreLogged)
 namespace
 {
 // The value of every channel of a received frame, decoded from the bytes as the unit decodes them.
-std::vector<double> frameValues(int frame, const eCanData& data)
+[[maybe_unused]] std::vector<double> frameValues(int frame, const eCanData& data)
 {
     eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
     eUberItems items = frames.loadItems(frame, 1);
@@ -338,7 +390,9 @@ std::vector<double> frameValues(int frame, const eCanData& data)
         const eBitField field{channel.record[receiveChannelField::startBit],
                               channel.record[receiveChannelField::bitCountMinus1] + 1,
                               channel.record[receiveChannelField::isLittleEndian] != 0};
-        const eChannelType type = channel.entry.channel.isSigned ? eChannelType::signedInt : eChannelType::unsignedInt;
+        const eChannelType type = channel.record[receiveChannelField::isFloat] ? eChannelType::floating
+                                  : channel.entry.channel.isSigned             ? eChannelType::signedInt
+                                                                               : eChannelType::unsignedInt;
         values.push_back(rawFieldValue(data, field, type) * channel.entry.channel.multiplier +
                          channel.entry.channel.offset);
     }
@@ -358,7 +412,9 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
                             "BO_ 258 Battery: 8 ECU\n"
                             " SG_ Volts : 39|20@0+ (0.001,0) [0|0] \"V\" X\n"
                             "BO_ 259 Misc: 8 ECU\n"
-                            " SG_ Flag : 63|1@1+ (1,0) [0|0] \"\" X\n";
+                            " SG_ Flag : 63|1@1+ (1,0) [0|0] \"\" X\n"
+                            " SG_ Ratio : 0|32@1- (0.5,2) [0|0] \"\" X\n"
+                            "SIG_VALTYPE_ 259 Ratio : 1;\n";
     const wxString dbcPath = writeFile("car.dbc", car);
     const std::vector<wxString> texts = eDbcConverter::convertFile(dbcPath);
     ASSERT_FALSE(texts.empty());
@@ -398,6 +454,8 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
             eCanData data;
             for (uint8_t& byte : data)
                 byte = static_cast<uint8_t>(random());
+            if (frame == 3)
+                data = floatMessageBytes(random(), random());
             const std::vector<double> canx = frameValues(frame, data);
             const std::vector<double> dbc = frameValues(twin, data);
             ASSERT_EQ(canx.size(), dbc.size());

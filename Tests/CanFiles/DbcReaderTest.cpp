@@ -243,3 +243,44 @@ TEST_F(DbcReader, ParsesNumbersAtTheCursor)
     }
 }
 } // namespace
+
+// Value types and multiplexing are given after all signals. A page that names one value of the message's own
+// multiplexor is plain multiplexing; a multiplexor that is itself a page, or a range of values, is not supported.
+TEST_F(DbcReader, ValueTypesAndExtendedMultiplexingAreReadFromTheLinesAfterTheSignals)
+{
+    const eDbcConverter dbc = read("BO_ 256 Plain: 8 ECU\n"
+                                   " SG_ Mode M : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                   " SG_ Page m1 : 8|8@1+ (1,0) [0|0] \"\" X\n"
+                                   " SG_ Ratio : 32|32@1- (1,0) [0|0] \"\" X\n"
+                                   "BO_ 257 Nested: 8 ECU\n"
+                                   " SG_ Mode M : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                   " SG_ Sub m1M : 8|8@1+ (1,0) [0|0] \"\" X\n"
+                                   " SG_ Deep m2 : 16|8@1+ (1,0) [0|0] \"\" X\n"
+                                   " SG_ Always : 56|8@1+ (1,0) [0|0] \"\" X\n"
+                                   "BO_ 258 Ranges: 8 ECU\n"
+                                   " SG_ Mode M : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                   " SG_ Wide m3 : 8|8@1+ (1,0) [0|0] \"\" X\n"
+                                   "SIG_VALTYPE_ 256 Ratio : 1;\n"
+                                   "SIG_VALTYPE_ 999 Ratio : 2;\n"
+                                   "SG_MUL_VAL_ 256 Page Mode 1-1;\n"
+                                   "SG_MUL_VAL_ 257 Deep Sub 2-2;\n"
+                                   "SG_MUL_VAL_ 258 Wide Mode 3-5;\n");
+    ASSERT_EQ(dbc.messages.size(), 3u);
+    const auto names = [](const eDbcMessage& message) {
+        std::vector<std::string> result;
+        for (const eDbcSignal& signal : message.signals)
+            result.push_back(signal.name().utf8_string());
+        return result;
+    };
+    EXPECT_THAT(names(dbc.messages[0]), testing::ElementsAre("Mode", "Page", "Ratio"));
+    EXPECT_FALSE(dbc.messages[0].extendedMultiplexing);
+    EXPECT_EQ(dbc.messages[0].signals[2].valueType, dbcFloat32);
+    EXPECT_EQ(dbc.messages[0].signals[0].valueType, dbcInteger);
+    EXPECT_THAT(names(dbc.messages[1]), testing::ElementsAre("Always", "Mode"));
+    EXPECT_THAT(names(dbc.messages[2]), testing::ElementsAre("Mode"));
+    EXPECT_THAT(dbc.leftOut,
+                testing::ElementsAre("Message 'Nested' uses extended multiplexing, which is not supported: its 2 "
+                                     "multiplexed signals were left out.",
+                                     "Message 'Ranges' uses extended multiplexing, which is not supported: its "
+                                     "multiplexed signal was left out."));
+}

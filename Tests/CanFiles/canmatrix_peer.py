@@ -69,6 +69,22 @@ def write(path, seed):
         mux.add_signal(signal)
     mux.is_complex_multiplexed = False
     db.add_frame(mux)
+
+    # Single-precision numbers in either byte order, and a double that no channel holds.
+    floats = canmatrix.Frame("FloatMsg", arbitration_id=canmatrix.ArbitrationId(0x310), size=8)
+    ratio = canmatrix.Signal("Ratio", size=32, is_little_endian=True, is_float=True, is_signed=True)
+    ratio.set_startbit(0, bitNumbering=1, startLittle=True)
+    floats.add_signal(ratio)
+    level = canmatrix.Signal("Level", size=32, is_little_endian=False, is_float=True, is_signed=True,
+                             factor=0.5, offset=2, unit="V")
+    level.set_startbit(32 + 7, bitNumbering=1, startLittle=False)  # Bytes 4 to 7.
+    floats.add_signal(level)
+    db.add_frame(floats)
+    double = canmatrix.Frame("DoubleMsg", arbitration_id=canmatrix.ArbitrationId(0x311), size=8)
+    huge = canmatrix.Signal("Huge", size=64, is_little_endian=True, is_float=True, is_signed=True)
+    huge.set_startbit(0, bitNumbering=1, startLittle=True)
+    double.add_signal(huge)
+    db.add_frame(double)
     canmatrix.formats.dumpp({"": db}, path, dbcExportEncoding="cp1252")
 
 

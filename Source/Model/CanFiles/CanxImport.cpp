@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -203,9 +204,15 @@ eCanxFile readCanxFile(const wxString& path)
 
 std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channel)
 {
-    const eCanValueType& type = findCanValueType(channel.type.utf8_string());
+    // A single-precision number takes the place of a 32-bit integer, and always has its 32 bits.
+    static constexpr eCanValueType floatTypes[] = {{canxFloatLittleEndian, 32, true, true},
+                                                   {canxFloatBigEndian, 32, true, false}};
+    const std::string typeName = channel.type.utf8_string();
+    const auto floatType = std::ranges::find(floatTypes, std::string_view{typeName}, &eCanValueType::name);
+    const bool isFloat = floatType != std::end(floatTypes);
+    const eCanValueType& type = isFloat ? *floatType : findCanValueType(typeName);
     const int bytes = type.width / 8;
-    int bitCount = channel.bitCount.value_or(std::min(type.width, 32));
+    int bitCount = isFloat ? 32 : channel.bitCount.value_or(std::min(type.width, 32));
     if (bitCount > 32)
         bitCount = 32;
     // The file's offsets may be any 32-bit numbers: the bit is found in 64 bits, then checked.
@@ -228,7 +235,7 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
             unitId = theUnitRegistry->getUnitId(unit.quantity, unit.unit);
     }
     return importedChannel(channel.id, bitCount, static_cast<int>(start), type.littleEndian, type.isSigned, unitId,
-                           factor, offset);
+                           factor, offset, isFloat);
 }
 
 eCanxImport::eCanxImport(eCanxFile file) : m_file{std::move(file)}

@@ -308,7 +308,12 @@ bool eDbcImport::addSubFrameChannels(eImportSubFrame& sub, bool isIndex, uint16_
 {
     const auto add = [&](const eDbcRow& row) {
         const eDbcSignal& s = signal(row);
-        const int bits = std::min<int>(s.bitCount, maxCanxBitCount);
+        if (const wxString why = whyNotReceivable(s, message); !why.empty())
+        {
+            skipped.push_back(why);
+            return false;
+        }
+        const int bits = s.bitCount;
         if (!isImportableField(s.startBit, bits))
         {
             skipped.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it does not lie inside "
@@ -321,7 +326,8 @@ bool eDbcImport::addSubFrameChannels(eImportSubFrame& sub, bool isIndex, uint16_
         const double scale = resolved ? unit.scale : 1;
         const double offset = resolved ? s.offset * unit.scale + unit.offset : s.offset;
         sub.channels.push_back(importedChannel(row.channelName(), bits, s.startBit, !s.isMotorola, s.isSigned,
-                                               resolved ? unitIdOf(unit) : 0, s.factor * scale, offset));
+                                               resolved ? unitIdOf(unit) : 0, s.factor * scale, offset,
+                                               s.valueType == dbcFloat32));
         return true;
     };
     if (isIndex)

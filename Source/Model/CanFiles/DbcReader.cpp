@@ -10,6 +10,7 @@
 #include <cwctype>
 #include <iterator>
 #include <numeric>
+#include <unordered_map>
 
 namespace
 {
@@ -196,6 +197,24 @@ void eDbcMessage::swap(eDbcMessage& other) noexcept
     std::swap(dlc, other.dlc);
     name.swap(other.name);
     signals.swap(other.signals);
+    std::swap(extendedMultiplexing, other.extendedMultiplexing);
+}
+
+wxString whyNotReceivable(const eDbcSignal& signal, const eDbcMessage& message)
+{
+    constexpr int channelBits = 32;
+    if (signal.valueType == dbcFloat64)
+        return wxString::Format("Signal '%s' of message '%s' was left out: it is a 64-bit floating-point number, "
+                                "which a channel cannot hold.",
+                                signal.name(), message.name);
+    if (signal.valueType == dbcFloat32 && signal.bitCount != channelBits)
+        return wxString::Format("Signal '%s' of message '%s' was left out: it is a floating-point number of %i bits, "
+                                "not %i.",
+                                signal.name(), message.name, signal.bitCount, channelBits);
+    if (signal.bitCount > channelBits)
+        return wxString::Format("Signal '%s' of message '%s' was left out: it has %i bits, a channel at most %i.",
+                                signal.name(), message.name, signal.bitCount, channelBits);
+    return {};
 }
 
 double parseDbcNumber(std::string_view& cursor)
@@ -302,6 +321,7 @@ void eDbcConverter::loadText(std::shared_ptr<const eBytes> text)
 {
     m_texts.push_back(text);
     m_inLeftOutMessage = false;
+    const size_t firstMessage = messages.size();
     const char* next = reinterpret_cast<const char*>(text->data());
     const char* const end = next + text->size();
     while (next < end)
@@ -318,9 +338,14 @@ void eDbcConverter::loadText(std::shared_ptr<const eBytes> text)
             readMessageLine(line.substr(4));
         else if (startsWithKeyword(line, "SG_"))
             readSignalLine(line.substr(4));
+        else if (startsWithKeyword(line, "SIG_VALTYPE_"))
+            readValueTypeLine(line.substr(13));
+        else if (startsWithKeyword(line, "SG_MUL_VAL_"))
+            readMultiplexLine(line.substr(12));
     }
     closeMessage();
     std::vector<eDbcSignal>{}.swap(m_pending);
+    applyAnnotations(firstMessage);
     finish(false);
 }
 
@@ -403,8 +428,12 @@ void eDbcConverter::readSignalLine(std::string_view line)
         line.remove_prefix(1);
         signal.muxRole = dbcMultiplexed;
         signal.muxValue = static_cast<int>(std::min<uint64_t>(takeDigits(line), INT32_MAX));
-        if (!line.empty() && line[0] == 'M') // Extended multiplexing: both at once, read as multiplexed.
+        if (!line.empty() && line[0] == 'M') // Both at once: extended multiplexing.
+        {
             line.remove_prefix(1);
+            if (!messages.empty() && !m_inLeftOutMessage)
+                messages.back().extendedMultiplexing = true;
+        }
     }
     skip(line, ':');
     const uint64_t startBit = takeDigits(line);
@@ -453,6 +482,96 @@ void eDbcConverter::readSignalLine(std::string_view line)
     signal.startBit = static_cast<uint8_t>(lsb);
     signal.bitCount = static_cast<uint8_t>(bitCount);
     m_pending.push_back(std::move(signal));
+}
+
+namespace
+{
+uint32_t storedId(uint64_t dbcId)
+{
+    return dbcId & dbcExtendedMarker ? static_cast<uint32_t>(dbcId & ~dbcExtendedMarker) | dbcExtendedFlag
+                                     : static_cast<uint32_t>(std::min<uint64_t>(dbcId, UINT32_MAX));
+}
+} // namespace
+
+// SIG_VALTYPE_ <message id> <signal> : <0 integer, 1 float, 2 double> ;
+void eDbcConverter::readValueTypeLine(std::string_view line)
+{
+    eAnnotation annotation;
+    skip(line);
+    annotation.messageId = storedId(takeDigits(line));
+    skip(line);
+    annotation.signal = takeName(line);
+    skip(line, ':');
+    const uint64_t type = takeDigits(line);
+    annotation.valueType = type == 1 ? dbcFloat32 : type == 2 ? dbcFloat64 : dbcInteger;
+    m_annotations.push_back(annotation);
+}
+
+// SG_MUL_VAL_ <message id> <signal> <multiplexor> <from>-<to>, ... ;
+void eDbcConverter::readMultiplexLine(std::string_view line)
+{
+    eAnnotation annotation;
+    skip(line);
+    annotation.messageId = storedId(takeDigits(line));
+    skip(line);
+    annotation.signal = takeName(line);
+    skip(line);
+    annotation.multiplexor = takeName(line);
+    skip(line);
+    const uint64_t from = takeDigits(line);
+    skip(line, '-');
+    const uint64_t to = takeDigits(line);
+    skip(line);
+    annotation.singleValue = from == to && (line.empty() || line[0] == ';');
+    annotation.value = from;
+    annotation.isMultiplexLine = true;
+    m_annotations.push_back(annotation);
+}
+
+void eDbcConverter::applyAnnotations(size_t firstMessage)
+{
+    if (!m_annotations.empty())
+    {
+        std::unordered_multimap<uint32_t, size_t> byId;
+        for (size_t m = firstMessage; m < messages.size(); ++m)
+            byId.emplace(messages[m].id, m);
+        for (const eAnnotation& annotation : m_annotations)
+            for (auto [at, end] = byId.equal_range(annotation.messageId); at != end; ++at)
+            {
+                eDbcMessage& message = messages[at->second];
+                const auto signal = std::ranges::find(message.signals, annotation.signal, &eDbcSignal::nameBytes);
+                if (signal == message.signals.end())
+                    continue;
+                if (!annotation.isMultiplexLine)
+                {
+                    signal->valueType = annotation.valueType;
+                    continue;
+                }
+                const auto multiplexor = std::ranges::find(message.signals, dbcMultiplexor, &eDbcSignal::muxRole);
+                const bool plain = annotation.singleValue && multiplexor != message.signals.end() &&
+                                   multiplexor->nameBytes == annotation.multiplexor &&
+                                   signal->muxRole == dbcMultiplexed &&
+                                   annotation.value == static_cast<uint64_t>(signal->muxValue);
+                if (!plain)
+                    message.extendedMultiplexing = true;
+            }
+        std::vector<eAnnotation>{}.swap(m_annotations);
+    }
+    for (size_t m = firstMessage; m < messages.size(); ++m)
+    {
+        eDbcMessage& message = messages[m];
+        if (!message.extendedMultiplexing)
+            continue;
+        const auto removed =
+            std::erase_if(message.signals, [](const eDbcSignal& signal) { return signal.muxRole == dbcMultiplexed; });
+        if (removed > 0)
+            leftOut.push_back(wxString::Format("Message '%s' uses extended multiplexing, which is not supported: %s.",
+                                               message.name,
+                                               removed == 1 ? wxString{"its multiplexed signal was left out"}
+                                                            : wxString::Format("its %zu multiplexed signals were "
+                                                                               "left out",
+                                                                               removed)));
+    }
 }
 
 void eDbcConverter::finishLoad()

@@ -20,6 +20,14 @@ enum eDbcMuxRole : int
     dbcMultiplexed = 2, // "m" and the multiplexor's value
 };
 
+// How the signal's bits are read (SIG_VALTYPE_): as an integer, or as an IEEE 754 number of 32 or 64 bits.
+enum eDbcValueType : uint8_t
+{
+    dbcInteger = 0,
+    dbcFloat32 = 1,
+    dbcFloat64 = 2,
+};
+
 // The name and unit stay in the file's bytes, which their converter keeps, until someone asks for them: a car's
 // file has thousands of signals, and most are never shown. The record is plain data, cheap to move and sort.
 struct eDbcSignal
@@ -41,6 +49,7 @@ struct eDbcSignal
     double minimum = 0;
     double maximum = 0;
     int muxValue = 0;
+    eDbcValueType valueType = dbcInteger; // From the file's SIG_VALTYPE_ lines.
 };
 
 // Bit 29 of the identifier marks an extended frame, whose 29-bit identifier is in bits 0 to 28.
@@ -64,7 +73,13 @@ struct eDbcMessage
     uint8_t dlc = 0;
     wxString name;
     std::vector<eDbcSignal> signals;
+    // A signal is a multiplexor and multiplexed at once, or a multiplexed one depends on another multiplexor or on a
+    // range of values (SG_MUL_VAL_). Its multiplexed signals are then left out.
+    bool extendedMultiplexing = false;
 };
+
+// Why a channel cannot receive the signal as written, for the user; empty when it can.
+wxString whyNotReceivable(const eDbcSignal& signal, const eDbcMessage& message);
 
 class eDbcConverter
 {
@@ -97,10 +112,27 @@ private:
     void readMessageLine(std::string_view line);
     void loadText(std::shared_ptr<const eBytes> text);
     void readSignalLine(std::string_view line);
+    void readValueTypeLine(std::string_view line);
+    void readMultiplexLine(std::string_view line);
     // Moves the signals gathered since the last message line into it, sorted.
     void closeMessage();
     void sortSignals(std::vector<eDbcSignal>& signals);
     void finish(bool sortEachMessage);
+    // Applies the value types and multiplexing read after the signals, to the messages of the text just read.
+    void applyAnnotations(size_t firstMessage);
+
+    // A SIG_VALTYPE_ or SG_MUL_VAL_ line: the message's stored identifier, the signal, and what it says.
+    struct eAnnotation
+    {
+        uint32_t messageId;
+        std::string_view signal;
+        eDbcValueType valueType = dbcInteger;
+        bool isMultiplexLine = false; // SG_MUL_VAL_, which may name one value of the message's own multiplexor.
+        std::string_view multiplexor;
+        bool singleValue = false;
+        uint64_t value = 0;
+    };
+    std::vector<eAnnotation> m_annotations;
 
     std::vector<std::shared_ptr<const eBytes>> m_texts;
     std::vector<eDbcSignal> m_pending;

@@ -34,12 +34,10 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
             debugTrace("WARNING: multiplexed/multiplexor\n");
             continue;
         }
-        if (signal.bitCount > maxCanxBitCount)
+        if (const wxString why = whyNotReceivable(signal, message); !why.empty())
         {
-            debugTrace("WARNING: bitCount > %i\n", maxCanxBitCount);
-            counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it has %i bits, "
-                                                      "a channel at most %i.",
-                                                      signal.name(), message.name, signal.bitCount, maxCanxBitCount));
+            debugTrace("WARNING: not receivable\n");
+            counts.leftOut.push_back(why);
             continue;
         }
         eUnitMapResult unit;
@@ -49,7 +47,9 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
         // The layout counts a big-endian field's bits from the top of byte 0, where the signal's start bit counts
         // from the bottom of byte 7.
         const int firstBit = signal.isMotorola ? dataBits - signal.startBit - signal.bitCount : signal.startBit;
-        eCanxChannel channel = canxChannelLayout(firstBit, signal.bitCount, signal.isSigned, signal.isMotorola);
+        eCanxChannel channel = signal.valueType == dbcFloat32
+                                   ? canxFloatLayout(signal.startBit, signal.isMotorola)
+                                   : canxChannelLayout(firstBit, signal.bitCount, signal.isSigned, signal.isMotorola);
         channel.id = distinctCanxId(signal.name(), usedIds);
         channel.multiplier = scaling.multiplier;
         channel.divider = scaling.divider;

@@ -93,6 +93,7 @@ private:
 bool isEqualChannel(eByteSpan record, const eUberNameEntry& entry, const eReceiveChannel& channel)
 {
     return record[bitCountMinus1] == channel.record[bitCountMinus1] && record[startBit] == channel.record[startBit] &&
+           (record[isFloat] != 0) == (channel.record[isFloat] != 0) &&
            (record[isLittleEndian] != 0) == (channel.record[isLittleEndian] != 0) &&
            entry.channel.multiplier == channel.entry.channel.multiplier &&
            entry.channel.offset == channel.entry.channel.offset &&
@@ -256,12 +257,13 @@ bool isImportableField(int startBit, int bitCount)
 }
 
 eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBitValue, bool littleEndian, bool isSigned,
-                                uint16_t unitId, double factor, double offset)
+                                uint16_t unitId, double factor, double offset, bool floating)
 {
     eReceiveChannel channel;
     const int width = bitCount <= 8 ? 0 : bitCount <= 16 ? 1 : 2;
     channel.record.fill(0);
     channel.record[valueWidth] = static_cast<uint8_t>(width);
+    channel.record[isFloat] = floating;
     channel.record[bitCountMinus1] = static_cast<uint8_t>(bitCount - 1);
     channel.record[isLittleEndian] = littleEndian;
     channel.record[keepOnTimeout] = 0;
@@ -270,10 +272,10 @@ eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBit
     channel.entry.kind = static_cast<uint8_t>(nameKind::x8 + width);
     channel.entry.counts = {};
     channel.entry.counts[static_cast<size_t>(width)] = 1;
-    channel.entry.channel = {.isSigned = isSigned,
+    channel.entry.channel = {.isSigned = isSigned || floating,
                              .decimalPlaces = receiveChannelFlags::markerDecimalPlaces,
                              .unitId = unitId,
-                             .multiplier = static_cast<float>(factor),
+                             .multiplier = static_cast<float>(floating ? factor / floatChannelScale : factor),
                              .offset = static_cast<float>(offset)};
     return channel;
 }

@@ -46,9 +46,11 @@ constexpr uint32_t maxExtendedCanId = 0x1FFFFFFF;
 bool isValidCanId(uint32_t canId);
 
 // A channel of `bitCount` bits at `startBit`, as both importers write it: default and timeout 0, the timeout value
-// set on timeout, the unit and the scaling in the unified record.
+// set on timeout, the unit and the scaling in the unified record. The value is raw x factor + offset. A float
+// channel reads its 32 bits as a single-precision number, which the device holds as 1000 times that number: its
+// stored factor is a thousandth of `factor`, its offset `offset`.
 eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBit, bool littleEndian, bool isSigned,
-                                uint16_t unitId, double factor, double offset);
+                                uint16_t unitId, double factor, double offset, bool isFloat = false);
 
 // Whether the channel fits a received channel: 1 to 32 bits, all inside bits 0 to 63.
 bool isImportableField(int startBit, int bitCount);

@@ -312,8 +312,11 @@ const char* valueFormatForFactor(float factor)
 eChannelPreview previewChannel(const eReceiveChannelSettings& settings, const eCanData& data, int length,
                                const wxString& unitName)
 {
+    // The scratch record has no scale of its own: the fields' scale counts, edited or not.
+    eReceiveChannelSettings shown = settings;
+    shown.scaleEdited = true;
     eReceiveChannel scratch;
-    storeChannel(settings, scratch);
+    storeChannel(shown, scratch);
     const eBitField field{scratch.record[startBit], scratch.record[bitCountMinus1] + 1, settings.littleEndian};
     eCanData visible{};
     std::copy_n(data.begin(), std::clamp(length, 0, 8), visible.begin());
