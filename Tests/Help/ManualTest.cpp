@@ -9,6 +9,7 @@
 #include "UI/Help/HelpManual.h"
 #include "UI/Panes/PaneCatalogue.h"
 #include "UI/Panes/PaneFactory.h"
+#include "UI/Sensors/AssignmentsDialog.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdata.h>
@@ -61,6 +62,9 @@ std::set<wxString> topicsOfTheProgram()
         if (theAdapterRegistry->kind(kind).isEnabled() && !theAdapterRegistry->kind(kind).plainLabel().empty())
             topics.insert(normaliseHelpTopic(theAdapterRegistry->kind(kind).plainLabel()));
     }
+    // The dialogs and panes that name their topic in the table.
+    for (int topic = 0; topic < static_cast<int>(eHelpTopic::count); ++topic)
+        topics.insert(normaliseHelpTopic(helpTopicName(static_cast<eHelpTopic>(topic))));
     // The program blocks' dialogs are named after the block: "New Number", "Edit Logical function".
     for (int type = 0; type < blockType::count; ++type)
     {
@@ -213,6 +217,63 @@ TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
 
 // Exit ends the program while the manual is open, or hidden after the user closed it: the toolkit ends the program
 // when the main frame has gone only if no other top-level window holds it.
+// Each topic that a window names opens its own chapter in the real viewer, and not the contents in place of it.
+TEST_F(Manual, everyTopicThatAWindowNamesOpensItsChapter)
+{
+    const wxString contents = "welcome.htm";
+    std::map<wxString, wxString> topicOfPage;
+    for (int at = 0; at < static_cast<int>(eHelpTopic::count); ++at)
+    {
+        const auto topic = static_cast<eHelpTopic>(at);
+        const wxString name = helpTopicName(topic);
+        EXPECT_TRUE(theHelpManual().showTopic(name)) << "The manual has no chapter \"" << name << "\"";
+        wxHtmlHelpWindow* window = theHelpManual().controller()->GetHelpWindow();
+        ASSERT_TRUE(window);
+        wxString place = wxFileName{window->GetHtmlWindow()->GetOpenedPage()}.GetFullName();
+        if (const wxString anchor = window->GetHtmlWindow()->GetOpenedAnchor(); !anchor.empty() && !place.Contains("#"))
+            place += "#" + anchor;
+        if (topic != eHelpTopic::welcome)
+        {
+            EXPECT_NE(place.BeforeFirst('#'), contents) << name;
+        }
+        EXPECT_FALSE(window->GetHtmlWindow()->GetOpenedPageTitle().empty()) << name << " opens " << place;
+        const auto [where, isNew] = topicOfPage.emplace(place, name);
+        EXPECT_TRUE(isNew) << name << " and " << where->second << " both open " << place;
+    }
+}
+
+TEST_F(Manual, escapePutsTheManualAway)
+{
+    showHelpTopic(theMainFrame.get(), helpTopicName(eHelpTopic::dbwTuner));
+    showAndActivate(theHelpManual().frame());
+    ASSERT_TRUE(theHelpManual().frame()->IsShown());
+    pressKey("Escape");
+    EXPECT_FALSE(theHelpManual().frame()->IsShown());
+    // It opens again where it was asked to.
+    EXPECT_TRUE(showHelpTopic(theMainFrame.get(), helpTopicName(eHelpTopic::vvtTuner)));
+    EXPECT_TRUE(theHelpManual().frame()->IsShown());
+    EXPECT_THAT(theHelpManual().controller()->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().utf8_string(),
+                testing::EndsWith("vvt-tuner.htm"));
+}
+
+TEST_F(Manual, f1InADialogOpensItsChapter)
+{
+    wxString page;
+    withModalDialog(
+        [] {
+            eAssignedOutputsDialog dialog{theMainFrame.get()};
+            dialog.ShowModal();
+        },
+        [&](wxDialog& running) {
+            pressKey("F1");
+            if (theHelpManual().controller())
+                page = theHelpManual().controller()->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+            running.EndModal(wxID_CANCEL);
+        });
+    EXPECT_EQ(theHelpManual().getTopic(), "Assigned outputs");
+    EXPECT_THAT(page.utf8_string(), testing::EndsWith("assignments.htm#outputs"));
+}
+
 TEST_F(Manual, theManualKeepsNoProgramRunningOnceTheMainFrameHasGone)
 {
     openPane(paneType::graphLog);

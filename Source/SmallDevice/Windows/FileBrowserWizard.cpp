@@ -2,6 +2,7 @@
 
 #include "SmallDevice/Downloads.h"
 
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>
@@ -12,6 +13,7 @@ eTSFileBrowserWizard::eTSFileBrowserWizard(wxWindow* parent, const eTSFileServer
     : eTSFileBrowserWizardBase(parent), m_baseAddress(server.baseAddress), m_downloads(downloads)
 {
     setWindowIcon(this);
+    bindDialogHelp(this, eHelpTopic::fileServer);
     const wxSize page = FromDIP(wxSize(pageWidth, pageHeight));
     SetPageSize(page);
     m_introText->SetLabel(

@@ -18,6 +18,7 @@
 #include "SmallDevice/Package.h"
 #include "SmallDevice/StreamExport.h"
 #include "SmallDevice/StreamHtml.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -272,6 +273,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     updateTransmitTools();
     Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
     Bind(wxEVT_CHAR_HOOK, &eTarselWindow::onCharHook, this);
+    bindDialogHelp(this, eHelpTopic::smallDevices);
 }
 
 eTarselWindow::~eTarselWindow()

@@ -7,6 +7,7 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>
@@ -27,6 +28,7 @@ eTSUpgradeWizard::eTSUpgradeWizard(wxWindow* parent, const wxString& kindName, c
       m_downloads(downloads)
 {
     setWindowIcon(this);
+    bindDialogHelp(this, eHelpTopic::smallDeviceUpgrade);
     SetPageSize(FromDIP(wxSize(pageWidth, pageHeight)));
     m_locationLabel->SetLabel(packageMode ? "Select package location:" : "Select firmware location:");
     m_preReleaseCheck->SetLabel(packageMode ? "Show &experimental/beta packages" : "Show &experimental/beta firmwares");

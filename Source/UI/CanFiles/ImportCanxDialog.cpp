@@ -3,6 +3,7 @@
 #include "Common/Prompter.h"
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/Elements/FunctionUndoObj.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -46,6 +47,7 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
     : eImportCANXDialogBase{parent, wxID_ANY, title}, m_choice{choice}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
+    bindDialogHelp(this, eHelpTopic::canxImport);
     // Wide enough for an extended identifier in hexadecimal; attach then sets the range of the type.
     m_baseSpin->SetRange(0, maxCanxExtendedId);
     m_baseSpin->SetValue(maxCanxExtendedId);

@@ -6,6 +6,7 @@
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 #include "UI/Elements/FunctionUndoObj.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -34,6 +35,7 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     : eImportDbcDialogBase{parent, wxID_ANY, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
+    bindDialogHelp(this, eHelpTopic::dbcImport);
     // The list takes the place that the layout keeps for it.
     m_view =
         new eImportTreeView{this,

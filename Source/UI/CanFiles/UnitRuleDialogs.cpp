@@ -2,6 +2,7 @@
 
 #include "Common/Numbers.h"
 #include "Common/Prompter.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -30,6 +31,7 @@ eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title)
     : eDbcEditRuleDialogBase{parent, wxID_ANY, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
+    bindDialogHelp(this, eHelpTopic::unitRule);
     // The choices are filled before the dialog shows; fitToChoices then makes room for the longest entry.
     m_dbcUnit->Disable();
     SetDefaultItem(m_ok);
@@ -158,6 +160,7 @@ eDbcAllRulesDialog::eDbcAllRulesDialog(wxWindow* parent, const eUnitMap& map)
     : eDbcAllRulesDialogBase{parent, wxID_ANY}, unitMap{map}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
+    bindDialogHelp(this, eHelpTopic::unitMap);
     SetTitle("Unit Mapping file: " + (unitMap.path().empty() ? wxString{"<untitled>"} : unitMap.path()));
     fillList();
     scaleDialogLayout(this);

@@ -3,6 +3,7 @@
 #include "Common/Text.h"
 #include "Model/ModelEvents.h"
 #include "Model/Project/ProjectConversion.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/WindowPrompter.h"
 
@@ -24,6 +25,7 @@ eReportWindowDialog::eReportWindowDialog(wxWindow* parent, const eConversionRepo
     : wxDialog(parent, wxID_ANY, report.title, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
+    bindDialogHelp(this, eHelpTopic::conversionReport);
     auto* headline = new wxStaticText(this, wxID_ANY, report.headline);
     wxFont font = GetFont().Bold();
     font.SetPointSize(std::max(headlinePoints, font.GetPointSize()));

@@ -4,6 +4,7 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Core/Communication.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -62,6 +63,7 @@ public:
           m_list{new wxListView{this, wxID_ANY, wxDefaultPosition, {535, 260}, wxLC_REPORT | wxLC_SINGLE_SEL}}
     {
         SetIcon(theIconLibrary->getIcon("log"));
+        bindDialogHelp(this, eHelpTopic::deviceSelector);
         for (const eColumn& column : columns)
             m_list->AppendColumn(column.heading, wxLIST_FORMAT_LEFT, static_cast<int>(column.width * uiScaleX));
         applyThemeColours(m_list);

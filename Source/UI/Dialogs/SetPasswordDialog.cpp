@@ -1,6 +1,7 @@
 #include "UI/Dialogs/SetPasswordDialog.h"
 
 #include "Common/Prompter.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -24,6 +25,7 @@ eSetPasswordDialog::eSetPasswordDialog(wxWindow* parent, const wxString& passwor
     : wxDialog(parent, wxID_ANY, "Set Password")
 {
     SetIcon(theIconLibrary->getIcon("lock"));
+    bindDialogHelp(this, eHelpTopic::password);
     auto* passwordLabel = new wxStaticText{this, wxID_ANY, "New password:"};
     m_passwordField = createSecretField(this, clear                 ? wxString{}
                                               : firstCharacter != 0 ? wxString{firstCharacter}

@@ -10,6 +10,7 @@
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLogDrawer.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Logs/LogObjects.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/TabWindow.h"
@@ -69,6 +70,11 @@ void eGraphLogWindow::addCommands(eCommandTable& commands)
     eGraphLogDrawer::addMenuCommands(commands);
     eTabWindow::addCommands(commands, commandPlace::graphLog, tabTitle);
     addOpenCommands(commands, commandPlace::graphLog, eKEY_GRAPH_LOG_OPEN_LOG_REPLACE, eKEY_GRAPH_LOG_OPEN_LOG_APPEND);
+}
+
+wxString eGraphLogWindow::helpTopic() const
+{
+    return helpTopicName(eHelpTopic::graphLog);
 }
 
 eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, commandPlace::graphLog}

@@ -39,7 +39,7 @@ public:
     void loadSettings(ePaneSettings& settings) override;
     // Repaints only when the plot would show something else: while paused and idle, never.
     void refreshLiveValues() override;
-    wxString helpTopic() const override { return "graphLog"; }
+    wxString helpTopic() const override;
     bool needsFastRefresh() const override { return true; }
     void applyColours() override;
     void updateTitle() override;

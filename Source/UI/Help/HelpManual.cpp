@@ -122,11 +122,59 @@ void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book)
     }
 }
 
+struct eHelpTopicRow
+{
+    eHelpTopic topic;
+    const char* name;
+};
+
+constexpr eHelpTopicRow helpTopicRows[] = {
+    {eHelpTopic::welcome, "Welcome"},
+    {eHelpTopic::graphLog, "graphLog"},
+    {eHelpTopic::scope, "Scope"},
+    {eHelpTopic::dbwTuner, "DBW tuner"},
+    {eHelpTopic::apsTuner, "APS tuner"},
+    {eHelpTopic::vvtTuner, "VVT tuner"},
+    {eHelpTopic::temperatureWizard, "Temperature sensor wizard"},
+    {eHelpTopic::pressureWizard, "Pressure sensor wizard"},
+    {eHelpTopic::outputTester, "Test outputs"},
+    {eHelpTopic::assignedOutputs, "Assigned outputs"},
+    {eHelpTopic::assignedInputs, "Assigned inputs"},
+    {eHelpTopic::obd2Errors, "OBD2 Error List"},
+    {eHelpTopic::canxImport, "Import CANX file"},
+    {eHelpTopic::dbcImport, "Import DBC file"},
+    {eHelpTopic::unitRule, "Unit mapping rule"},
+    {eHelpTopic::unitMap, "Unit mapping file"},
+    {eHelpTopic::password, "Password"},
+    {eHelpTopic::conversionReport, "Conversion report"},
+    {eHelpTopic::deviceSelector, "Device selector"},
+    {eHelpTopic::smallDevices, "Small devices"},
+    {eHelpTopic::smallDeviceUpgrade, "Small device upgrade"},
+    {eHelpTopic::fileServer, "Device file server"},
+};
+static_assert(std::size(helpTopicRows) == static_cast<size_t>(eHelpTopic::count));
+
+constexpr bool rowsInOrder()
+{
+    for (size_t at = 0; at < std::size(helpTopicRows); ++at)
+    {
+        if (static_cast<size_t>(helpTopicRows[at].topic) != at)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInOrder());
+
 std::unique_ptr<eHelpManual>& manualSlot()
 {
     static std::unique_ptr<eHelpManual> manual;
     return manual;
 }
+}
+
+wxString helpTopicName(eHelpTopic topic)
+{
+    return helpTopicRows[static_cast<size_t>(topic)].name;
 }
 
 wxString normaliseHelpTopic(const wxString& topic)
@@ -176,6 +224,13 @@ void eHelpManual::initialise()
     // F1 in a modal dialog opens the manual beside it, to be read while the dialog stays open.
     keepUsableBesideModalDialogs(*m_frame);
     m_frame->CentreOnScreen();
+    // Escape puts the manual away as its close box does.
+    m_frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            m_frame->Close();
+        else
+            event.Skip();
+    });
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto())
             m_frame->Hide();
@@ -281,6 +336,11 @@ void bindDialogHelp(wxWindow* dialog, std::function<wxString()> topic)
     });
     dialog->Bind(
         wxEVT_TOOL, [dialog, topic](wxCommandEvent&) { showHelpTopic(dialog, topic()); }, wxID_HELP);
+}
+
+void bindDialogHelp(wxWindow* dialog, eHelpTopic topic)
+{
+    bindDialogHelp(dialog, [topic] { return helpTopicName(topic); });
 }
 
 bool showHelpOfFocusedPane()

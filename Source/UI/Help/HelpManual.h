@@ -11,6 +11,38 @@
 class wxHtmlHelpController;
 class wxWindow;
 
+// The topics that the Help tools and F1 of the dialogs and panes open, each a place in the manual's index. A window
+// names its topic here, so that the manual's test finds every one of them in the book.
+enum class eHelpTopic
+{
+    welcome,
+    graphLog,
+    scope,
+    dbwTuner,
+    apsTuner,
+    vvtTuner,
+    temperatureWizard,
+    pressureWizard,
+    outputTester,
+    assignedOutputs,
+    assignedInputs,
+    obd2Errors,
+    canxImport,
+    dbcImport,
+    unitRule,
+    unitMap,
+    password,
+    conversionReport,
+    deviceSelector,
+    smallDevices,
+    smallDeviceUpgrade,
+    fileServer,
+    count
+};
+
+// The topic's name in the book's index.
+wxString helpTopicName(eHelpTopic topic);
+
 // The topic as the book names it: "Help" is "Welcome", and "Edit ", "New ", "Other - " and "Emulator - " go, wherever
 // they stand.
 wxString normaliseHelpTopic(const wxString& topic);
@@ -61,5 +93,6 @@ class wxToolBar;
 void appendHelpTool(wxToolBar* toolBar);
 // F1 anywhere in the dialog, and its Help tool, open the topic; other keys pass on.
 void bindDialogHelp(wxWindow* dialog, std::function<wxString()> topic);
+void bindDialogHelp(wxWindow* dialog, eHelpTopic topic);
 // F1 in the main window: the manual at the topic of the pane that has the keyboard. False when that pane has none.
 bool showHelpOfFocusedPane();

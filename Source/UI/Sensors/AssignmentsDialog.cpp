@@ -1,6 +1,7 @@
 #include "UI/Sensors/AssignmentsDialog.h"
 
 #include "Core/Communication.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -36,6 +37,7 @@ eAssignedResourcesDialog::eAssignedResourcesDialog(wxWindow* parent, const wxStr
                                    wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL}
 {
     SetIcon(theIconLibrary->getIcon("table"));
+    bindDialogHelp(this, type == eResourceType::input ? eHelpTopic::assignedInputs : eHelpTopic::assignedOutputs);
 
     listCtrl->AppendColumn(firstColumn, wxLIST_FORMAT_LEFT, dpiScaleX(resourceColumnWidth));
     listCtrl->AppendColumn("Function", wxLIST_FORMAT_LEFT, dpiScaleX(textColumnWidth));

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Model/DeviceLink.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 
@@ -90,6 +91,11 @@ wxColour textColour(eObd2Tint tint)
     return {96, 96, 96};
 }
 } // namespace
+
+wxString eOBD2ErrorListWindow::helpTopic() const
+{
+    return helpTopicName(eHelpTopic::obd2Errors);
+}
 
 eOBD2ErrorListWindow::eOBD2ErrorListWindow(wxWindow* parent)
     : eContainerPane{parent}, m_toolBar{new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize,

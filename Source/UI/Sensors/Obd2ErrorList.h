@@ -24,6 +24,7 @@ public:
 
     void refreshLiveValues() override;
     void rebuild() override { rebuildList(); }
+    wxString helpTopic() const override;
 
     void rebuildList();
     // The tools: they say why when they cannot read or clear. The outcome is told when the exchange has ended.

@@ -3,6 +3,7 @@
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
 #include "Model/Log/LogStore.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/wx/DialogHelpers.h"
 
@@ -47,6 +48,7 @@ std::vector<ePropertyChoice> fixed(const wxString& label)
 eTestOutputsDialog::eTestOutputsDialog(wxWindow* parent)
     : eBaseEditorDialog{parent, "Test Outputs", reservedHeight}, m_noteBorder{noteBorder}
 {
+    bindDialogHelp(this, eHelpTopic::outputTester);
     m_session.emplace(*theCommManager, *theLogStore, rememberedValues(), eOutputTester::readConfiguration());
     m_session->onProgress = [this] { showProgress(); };
     theChildrenManager->addTimerUpdatable(this);

@@ -6,6 +6,7 @@
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Tables/TableContent.h"
 #include "Protocol/PacketBuilder.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Sensors/SensorWizardHelpers.h"
 #include "UI/Tables/TableMemory.h"
 
@@ -49,6 +50,7 @@ ePressureWizard::ePressureWizard(wxWindow* parent, const wxString& title, eMapTa
       m_voltage1{defaultVoltage1}, m_voltage2{defaultVoltage2}, m_pressure1{defaultPressure1}, m_pressure2{
                                                                                                    defaultPressure2}
 {
+    bindDialogHelp(this, eHelpTopic::pressureWizard);
     if (!definitions().empty())
         applySensor(definitions().front());
     addItems();

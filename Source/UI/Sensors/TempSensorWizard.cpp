@@ -4,6 +4,7 @@
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Sensors/TempSensorCurve.h"
 #include "Model/Tables/TableContent.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Sensors/SensorWizardHelpers.h"
 #include "UI/Tables/TableMemory.h"
 
@@ -35,6 +36,7 @@ eTemperatureWizard::eTemperatureWizard(wxWindow* parent, const wxString& title, 
     : ePropertyWindow{parent, title}, m_table{table}, cellScale{scale},
       selectedSensor{definitions().empty() ? userDefinedSensor : 0}, cellCount{temperatureCellCount}
 {
+    bindDialogHelp(this, eHelpTopic::temperatureWizard);
     // Without predefined sensors the points start where a definition without values would.
     const eTempSensorCal defaults;
     m_temperatures = {defaults.temperature1, defaults.temperature2, defaults.temperature3};

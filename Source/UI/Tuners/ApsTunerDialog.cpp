@@ -4,6 +4,7 @@
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
 #include "Model/Tuners/PositionSensorBlob.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Tuners/TpsChart.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"
@@ -169,6 +170,7 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
 
 eAPSTunerDialog::eAPSTunerDialog(wxWindow* parent) : eAPSTunerDialogBase{parent}
 {
+    bindDialogHelp(this, eHelpTopic::apsTuner);
     m_startButton->SetLabel("&START");
     m_applyButton->SetLabel("&Apply");
     m_gauge->SetRange(eAPSTunerController::holdBlobs);

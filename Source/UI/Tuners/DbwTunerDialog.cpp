@@ -2,6 +2,7 @@
 
 #include "Common/ClientSettings.h"
 #include "Core/Communication.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Tuners/DbwTunerController.h"
 #include "UI/Tuners/TpsChart.h"
 #include "UI/wx/DialogHelpers.h"
@@ -51,6 +52,7 @@ void setSliderIfChanged(wxSlider* slider, int value)
 eDBWTunerDialog::eDBWTunerDialog(wxWindow* parent)
     : eDBWTunerDialogBase{parent, wxID_ANY, "DBW throttle and throttle position calibration"}
 {
+    bindDialogHelp(this, eHelpTopic::dbwTuner);
     m_progress->SetRange(progressRange);
     m_apply->SetLabel("Apply");
     const wxColour mainColour = theSettings->getGraphColour(2);

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
+#include "UI/Help/HelpManual.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"
 #include "UI/wx/DialogHelpers.h"
@@ -181,6 +182,7 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
 
 eVVTTunerDialog::eVVTTunerDialog(wxWindow* parent) : eVVTTunerDialogBase{parent}
 {
+    bindDialogHelp(this, eHelpTopic::vvtTuner);
     m_progressGauge->SetRange(progressStates);
     m_stepGauge->SetRange(stepRange);
     setButtons({});

@@ -42,6 +42,11 @@ wxString describeFile(const eScopeData& scope)
 }
 }
 
+wxString eScopeWindow::helpTopic() const
+{
+    return helpTopicName(eHelpTopic::scope);
+}
+
 eScopeWindow::eScopeWindow(wxWindow* parent) : eContainerPane{parent}, m_folder{userPath()}
 {
     setIcon("scope");

@@ -20,7 +20,7 @@ public:
 
     void refreshLiveValues() override;
     // The caption names the capture's file too.
-    wxString helpTopic() const override { return "Scope"; }
+    wxString helpTopic() const override;
     bool needsFastRefresh() const override { return true; }
     void applyColours() override;
 
