@@ -226,11 +226,14 @@ TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)
     EXPECT_TRUE(outcome.applied);
     EXPECT_THAT(canIds(), ElementsAre(0x7FE));
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("ok@56")));
-    ASSERT_EQ(outcome.messages.size(), 4u);
-    EXPECT_THAT(outcome.messages[0].utf8_string(), HasSubstr("'none'"));
-    EXPECT_THAT(outcome.messages[1].utf8_string(), HasSubstr("'beyond'"));
-    EXPECT_THAT(outcome.messages[2].utf8_string(), HasSubstr("'wrapped'"));
-    EXPECT_THAT(outcome.messages[3].utf8_string(), HasSubstr("0x800 is out of range"));
+    // One message, a line for each.
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    const wxArrayString lines = wxSplit(outcome.messages[0], '\n', 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[0].utf8_string(), HasSubstr("'none'"));
+    EXPECT_THAT(lines[1].utf8_string(), HasSubstr("'beyond'"));
+    EXPECT_THAT(lines[2].utf8_string(), HasSubstr("'wrapped'"));
+    EXPECT_THAT(lines[3].utf8_string(), HasSubstr("0x800 is out of range"));
 }
 
 TEST_F(CanxImport, EachInputKeepsItsOwnTick)

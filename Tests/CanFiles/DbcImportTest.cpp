@@ -205,7 +205,7 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
     ASSERT_TRUE(outcome.applied);
     EXPECT_THAT(outcome.messages,
-                ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.",
+                ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.\n"
                             "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Ratio@0", "Temp@0")));

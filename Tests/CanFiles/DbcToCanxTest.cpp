@@ -65,7 +65,9 @@ TEST_F(DbcToCanx, WritesChannelsThatCarryUnitScaleAndOffset)
                              "offset=\"0\"/><unit from=\"mV\" to=\"V\" scale=\"0.001\"/></UnitMap>");
     const std::vector<wxString> texts = eDbcConverter::convertFile(dbcPath);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "Signal 'Huge' of message 'Engine' was left out: it has 64 bits, a channel at most 32.");
+    EXPECT_EQ(texts[0], "Signal 'Huge' of message 'Engine' was left out: it has 64 bits, a channel at most 32.\n"
+                        "Message 'Engine' is multiplexed, which a CANX file cannot describe: its multiplexor was left "
+                        "out. Import the DBC file itself to receive them.");
     EXPECT_EQ(texts[1], "Following units were not converted (using 'user'):\nfurlong");
 
     const std::unique_ptr<wxXmlDocument> document = loadXmlFile(tempPath("car.canx"));
@@ -96,5 +98,38 @@ TEST_F(DbcToCanx, ReportsWhatItCannotReadOrWrite)
     EXPECT_THAT(eDbcConverter::convertFile(dbcPath),
                 testing::ElementsAre("Could not load unit mapping file '" + tempPath("plain.unitmap") + "'.", "OK"));
     EXPECT_FALSE(readFile(tempPath("plain.canx")).empty());
+}
+
+// What the file cannot hold as the DBC file says it is named: multiplexed messages, offsets finer than the third
+// decimal place. A long list gives its first lines and how many more there are.
+TEST_F(DbcToCanx, NamesMultiplexedMessagesAndOffsetsThatChangeInOneShortList)
+{
+    std::string text = "BO_ 256 Pages: 8 ECU\n"
+                       " SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                       " SG_ PageA m0 : 8|16@1+ (0.5,-10) [0|0] \"\" X\n"
+                       " SG_ PageB m1 : 8|16@1+ (1,0) [0|0] \"\" X\n"
+                       " SG_ Always : 56|8@1+ (1,0) [0|0] \"\" X\n"
+                       "BO_ 257 Fine: 8 ECU\n"
+                       " SG_ Current : 0|16@1- (0.000512,-0.001024) [0|0] \"\" X\n"
+                       " SG_ Temp : 16|8@1+ (0.5,-40.5) [0|0] \"\" X\n";
+    const wxString dbcPath = writeFile("fine.dbc", text);
+    std::vector<wxString> texts = eDbcConverter::convertFile(dbcPath);
+    ASSERT_EQ(texts.size(), 3u) << "The unit map's failure, what was left out, the report.";
+    EXPECT_EQ(texts[1], "Message 'Pages' is multiplexed, which a CANX file cannot describe: its multiplexor and 2 "
+                        "multiplexed signals were left out. Import the DBC file itself to receive them.\n"
+                        "Signal 'Current' of message 'Fine': its offset -0.001024 was written as -0.001, the nearest "
+                        "that a CANX file holds.");
+
+    // 52 signals whose offset changes: 15 lines and the rest counted.
+    text = "BO_ 258 Many: 8 ECU\n";
+    for (int i = 0; i < 52; ++i)
+        text += " SG_ S" + std::to_string(i) + " : " + std::to_string(i) + "|1@1+ (1,0.0001) [0|0] \"\" X\n";
+    texts = eDbcConverter::convertFile(writeFile("many.dbc", text));
+    ASSERT_EQ(texts.size(), 3u);
+    const wxArrayString lines = wxSplit(texts[1], '\n', 0);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "Signal 'S0' of message 'Many': its offset 0.0001 was written as 0, the nearest that a CANX "
+                        "file holds.");
+    EXPECT_EQ(lines[15], "... and 37 more.");
 }
 } // namespace

@@ -217,3 +217,24 @@ TEST_F(ImportDialogs, ARuleDialogWantsAQuantityAndAUnitAndKeepsNineDecimals)
     EXPECT_EQ(dialog.validate(), "Please specify quantity.");
     dialog.Destroy();
 }
+
+// A CAN FD file whose signals lie beyond the 8 data bytes: one message for the file, its first lines and a count.
+TEST_F(ImportDialogs, SignalsBeyondTheDataBytesAreListedInOneMessage)
+{
+    std::string text = "BO_ 256 Wide: 64 ECU\n SG_ Inside : 0|8@1+ (1,0) [0|0] \"\" X\n";
+    for (int i = 0; i < 100; ++i)
+        text += " SG_ Far" + std::to_string(i) + " : " + std::to_string(64 + 8 * i) + "|8@1+ (1,0) [0|0] \"\" X\n";
+    const wxString dbcPath = writeFile("fd.dbc", text);
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        EXPECT_EQ(dialog.tree().inputs().size(), 1u) << "Only the signal inside.";
+                        shown.EndModal(wxID_CANCEL);
+                    });
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const wxArrayString lines = wxSplit(prompter.messages[0], '\n', 0);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "Signal 'Far0' of message 'Wide' was left out: 8 bits from bit 64 do not lie inside the 8 data "
+                        "bytes.");
+    EXPECT_EQ(lines[15], "... and 85 more.");
+}

@@ -367,7 +367,8 @@ eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanx
     std::vector<wxString> skipped;
     const std::vector<eImportFrame> frames = import.frames(choice.baseId, choice.bus, skipped);
     outcome = importReceiveFrames(frames, "Load CANX File", std::move(payload));
-    outcome.messages.insert(outcome.messages.begin(), skipped.begin(), skipped.end());
+    if (!skipped.empty())
+        outcome.messages.insert(outcome.messages.begin(), leftOutText(skipped));
     debugTrace("loadCANXFile end\n");
     return outcome;
 }

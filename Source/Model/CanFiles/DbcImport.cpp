@@ -354,6 +354,7 @@ eImportOutcome importDbcRows(const eDbcImport& import, uint8_t bus, std::unique_
     std::vector<wxString> skipped;
     const std::vector<eImportFrame> frames = import.frames(bus, skipped);
     eImportOutcome outcome = importReceiveFrames(frames, "Load DBC File", std::move(payload));
-    outcome.messages.insert(outcome.messages.begin(), skipped.begin(), skipped.end());
+    if (!skipped.empty())
+        outcome.messages.insert(outcome.messages.begin(), leftOutText(skipped));
     return outcome;
 }

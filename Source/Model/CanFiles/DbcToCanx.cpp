@@ -5,12 +5,25 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Model/CanFiles/CanxLayout.h"
+#include "Model/CanFiles/ReceiveImport.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace
 {
 // Messages whose identifiers agree but for these bits share a message object.
 constexpr int groupShift = 3;
 constexpr int dataBits = 64;
+constexpr double offsetTolerance = 1e-9;
+
+// The shortest text that gives the number back.
+wxString numberText(double value)
+{
+    char digits[400]; // Any double in fixed notation.
+    const auto end = std::to_chars(digits, std::end(digits), value, std::chars_format::fixed).ptr;
+    return wxString::FromAscii(digits, static_cast<size_t>(end - digits));
+}
 
 int groupWidth(uint32_t first, uint32_t last)
 {
@@ -25,6 +38,7 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
     eCanxFrame& frame = mob.frames.emplace_back();
     frame.offset = offset;
     frame.id = id;
+    int multiplexors = 0, multiplexed = 0;
     for (const eDbcSignal& signal : message.signals)
     {
         debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50s: ", signal.bitCount, signal.startBit,
@@ -32,6 +46,7 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
         if (signal.muxRole != dbcPlainSignal)
         {
             debugTrace("WARNING: multiplexed/multiplexor\n");
+            ++(signal.muxRole == dbcMultiplexor ? multiplexors : multiplexed);
             continue;
         }
         if (const wxString why = whyNotReceivable(signal, message); !why.empty())
@@ -42,7 +57,15 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
         }
         eUnitMapResult unit;
         unitMap.convertUnit(signal.unit(), unit);
-        const eCanxScaling scaling = canxScaling(signal.factor * unit.scale, signal.offset * unit.scale + unit.offset);
+        const double wantedOffset = signal.offset * unit.scale + unit.offset;
+        const eCanxScaling scaling = canxScaling(signal.factor * unit.scale, wantedOffset);
+        // The file counts the offset in steps of the last of at most three decimal places.
+        const double writtenOffset = scaling.offset / static_cast<double>(decimalScale(scaling.decimalPlaces));
+        if (std::fabs(writtenOffset - wantedOffset) > offsetTolerance * std::max(1.0, std::fabs(wantedOffset)))
+            counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s': its offset %s was written as "
+                                                      "%s, the nearest that a CANX file holds.",
+                                                      signal.name(), message.name, numberText(wantedOffset),
+                                                      numberText(writtenOffset)));
 
         // The layout counts a big-endian field's bits from the top of byte 0, where the signal's start bit counts
         // from the bottom of byte 7.
@@ -65,6 +88,20 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
             debugTrace("byteOffset=%i, type=%ls\n", channel.byteOffset.value_or(0), channel.type);
         frame.channels.push_back(channel);
         ++counts.signals;
+    }
+    if (multiplexors + multiplexed > 0)
+    {
+        std::vector<wxString> parts;
+        if (multiplexors > 0)
+            parts.push_back(multiplexors == 1 ? wxString{"its multiplexor"}
+                                              : wxString::Format("its %i multiplexors", multiplexors));
+        if (multiplexed > 0)
+            parts.push_back(multiplexed == 1 ? wxString{"1 multiplexed signal"}
+                                             : wxString::Format("%i multiplexed signals", multiplexed));
+        counts.leftOut.push_back(wxString::Format("Message '%s' is multiplexed, which a CANX file cannot describe: "
+                                                  "%s %s left out. Import the DBC file itself to receive them.",
+                                                  message.name, joinStrings(parts, " and "),
+                                                  multiplexors + multiplexed == 1 ? "was" : "were"));
     }
 }
 
@@ -126,7 +163,7 @@ std::vector<wxString> eDbcConverter::saveCanx(const wxString& canxPath, eUnitMap
     std::vector<wxString> notes = leftOut;
     notes.insert(notes.end(), counts.leftOut.begin(), counts.leftOut.end());
     if (!notes.empty())
-        texts.push_back(joinStrings(notes, "\n"));
+        texts.push_back(leftOutText(notes));
     if (!saveCanxFile(document, canxPath))
         texts.push_back(wxString::Format("Failed to create file '%s'.", canxPath));
     else

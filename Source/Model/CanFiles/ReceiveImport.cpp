@@ -246,6 +246,16 @@ wxString findRoomProblem(const eUberItems& loaded, const eUberItems& merged)
 }
 }
 
+wxString leftOutText(const std::vector<wxString>& sentences)
+{
+    wxString text;
+    for (size_t i = 0; i < std::min(sentences.size(), maxListedLines); ++i)
+        text += (i > 0 ? "\n" : "") + sentences[i];
+    if (sentences.size() > maxListedLines)
+        text += wxString::Format("\n... and %zu more.", sentences.size() - maxListedLines);
+    return text;
+}
+
 bool isValidCanId(uint32_t canId)
 {
     return canId & canExtendedFlag ? (canId & ~canExtendedFlag) <= maxExtendedCanId : canId <= maxStandardCanId;

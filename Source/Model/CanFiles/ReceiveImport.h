@@ -37,6 +37,11 @@ struct eImportOutcome
     std::vector<wxString> messages;
 };
 
+// What an import or a conversion left out, as one text for one message box: a sentence a line, the first
+// `maxListedLines` of them and then how many more there are.
+constexpr size_t maxListedLines = 15;
+wxString leftOutText(const std::vector<wxString>& sentences);
+
 // Bit 29 marks an extended identifier.
 constexpr uint32_t canExtendedFlag = 0x20000000;
 constexpr uint32_t maxStandardCanId = 0x7FF;

@@ -141,8 +141,8 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
         showMessageBox(dbc.failure, wxOK | wxICON_ERROR);
         return false;
     }
-    for (const wxString& sentence : dbc.leftOut)
-        showMessageBox(sentence, wxOK | wxICON_WARNING);
+    if (!dbc.leftOut.empty())
+        showMessageBox(leftOutText(dbc.leftOut), wxOK | wxICON_WARNING);
 
     const wxString mapPath = theSettingsStore->read(lastUnitMapPath);
     m_unitMapPath->Clear();
