@@ -361,19 +361,53 @@ void eTSDeviceSession::sendVariables(eTSDevice& device)
         debugTrace("setDevice\n");
         wxString error;
         unfinalizePending = transport.setDevice(device.record(), error, eTSTransport::selectTimeoutMs);
+        bool written = false;
         if (unfinalizePending)
         {
             debugTrace("sendVariables\n");
-            if (device.writeVariables(transport, error))
+            written = device.writeVariables(transport, error);
+            if (written)
                 debugTrace("OK\n");
             else
                 pendingMessage = wxString::Format("Failed to set variables in the device.\n(%s)", error);
         }
         else
             pendingMessage = "Device disconnected.";
+        if (!written)
+            pendingMessage += restoreHeldVariables(device);
         setAcceptance(0, allIds);
     }
     channels.refreshValues(streamState);
+}
+
+wxString eTSDeviceSession::restoreHeldVariables(eTSDevice& device)
+{
+    // The rows show what was not written; after the restore they show what the device holds. A later write of the
+    // whole block must not carry the refused values into the device.
+    std::vector<wxString> wanted;
+    for (const eTSVariableRow& row : variableRows.rows())
+        wanted.push_back(rowValueText(row));
+    if (unfinalizePending)
+        setAcceptance(replyHeaderId, replyDataId);
+    if (!device.restoreHeldVariables(unfinalizePending ? &transport : nullptr))
+        return {};
+    variableRows.reload(streamState, channels, device);
+    updateStreamSummary(streamState, device);
+    wxString lines;
+    constexpr int listedValues = 8;
+    int notWritten = 0;
+    for (size_t i = 0; i < wanted.size() && i < variableRows.rows().size(); ++i)
+    {
+        const eTSVariableRow& row = variableRows.rows()[i];
+        const wxString held = rowValueText(row);
+        if (held == wanted[i])
+            continue;
+        if (++notWritten <= listedValues)
+            lines += wxString::Format("\n%s: %s was not written; the device keeps %s.", row.label, wanted[i], held);
+    }
+    if (notWritten > listedValues)
+        lines += wxString::Format("\nAnd %i more values were not written.", notWritten - listedValues);
+    return lines;
 }
 
 void eTSDeviceSession::onPropertyChanged(size_t index)

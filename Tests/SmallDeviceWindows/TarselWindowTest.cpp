@@ -425,11 +425,23 @@ TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
     EXPECT_TRUE(processEventsUntil([&] { return channels().GetItemText(0, 1) == "10.0"; }))
         << channels().GetItemText(0, 1);
 
+    // What the device does not take leaves the grid as the device holds it.
+    meter()->refuseWrites = true;
+    typeIntoRow("Level", "5");
+    tick(3);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to set variables in the device.\n(ack failed: 5)\n"
+                                                     "Level: 5.0 % was not written; the device keeps 25.5 %."));
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    EXPECT_TRUE(property("Boost")->IsVisible());
+    meter()->refuseWrites = false;
+
     meter()->silent = true;
     typeIntoRow("Level", "5");
     tick(3);
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Device disconnected."));
-    EXPECT_FALSE(property("Boost")->IsVisible());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Device disconnected.\nLevel: 5.0 % was not written; the device keeps 25.5 %."));
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    EXPECT_EQ(meter()->variables[0], 255);
 }
 
 TEST_F(TarselWindow, AProjectIsSavedRestoredAndLoadedBackIntoTheDevice)

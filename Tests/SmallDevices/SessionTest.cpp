@@ -132,8 +132,48 @@ TEST_F(Session, AnEditReachesTheDeviceOrIsReportedOnce)
     session.onPropertyChanged(1);
     session.tick();
     session.tick();
-    EXPECT_EQ(prompter.takeMessages(), std::vector<std::string>{"Device disconnected."});
-    EXPECT_EQ(session.devices[0]->getValue(session.devices[0]->descriptor()->entries()[1]), 50);
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Device disconnected.\nLevel: 5.0 % was not written; the device keeps 25.5 %."));
+    EXPECT_EQ(session.devices[0]->getValue(session.devices[0]->descriptor()->entries()[1]), 255);
+    EXPECT_EQ(rows[1].scaled, 25.5f);
+}
+
+// A write that the device refuses or leaves unanswered: the rows show what the device holds, the user is told
+// which value did not go in, and the next edit's block does not carry it in.
+TEST_F(Session, AWriteThatTheDeviceDidNotTakeIsUndoneAndNamed)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eSimSmallDevice& device = simulated("Bridge");
+    auto& rows = session.variableRows.rows();
+    rows[1].scaled = 25.5f;
+    session.onPropertyChanged(1);
+    ASSERT_EQ(device.variables[0], 255);
+
+    device.refuseWrites = true;
+    rows[1].scaled = 5.0f;
+    session.onPropertyChanged(1);
+    EXPECT_EQ(rows[1].scaled, 25.5f);
+    EXPECT_TRUE(rows[3].shown) << "the rules follow the value that the device holds";
+    session.tick();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to set variables in the device.\n(ack failed: 5)\n"
+                                                     "Level: 5.0 % was not written; the device keeps 25.5 %."));
+
+    device.refuseWrites = false;
+    rows[2].raw = 0x602;
+    session.onPropertyChanged(2);
+    EXPECT_EQ(device.variables[0], 255) << "the refused value slipped in with another edit";
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
+    EXPECT_EQ(session.devices[0]->statusText(), "Out: 602");
+
+    // The device takes the block but its acknowledgement is lost: the rows keep what it took.
+    bus.dropReply = [](const eCanFrame& reply) { return reply.id == replyHeaderId && reply.data[5] == ackCrcOk; };
+    rows[1].scaled = 7.5f;
+    session.onPropertyChanged(1);
+    bus.dropReply = nullptr;
+    EXPECT_EQ(device.variables[0], 75);
+    EXPECT_EQ(rows[1].scaled, 7.5f);
+    session.tick();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to set variables in the device.\n(reply time out)"));
 }
 
 TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)

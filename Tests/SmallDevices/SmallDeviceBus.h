@@ -39,7 +39,8 @@ public:
             return true;
         for (auto& device : devices)
             for (const eCanFrame& reply : device->receive(frame))
-                m_pending.push_back(reply);
+                if (!dropReply || !dropReply(reply))
+                    m_pending.push_back(reply);
         for (eBusNode* node : nodes)
             for (const eCanFrame& reply : node->receive(frame))
                 m_pending.push_back(reply);
@@ -75,6 +76,8 @@ public:
     bool refuseWrites = false;
     // While it says so, frames leave the adapter and reach nobody.
     std::function<bool()> lineIsDead;
+    // A device's reply that the adapter never receives.
+    std::function<bool(const eCanFrame&)> dropReply;
     uint16_t errorBits = 0;
     int bitRate = 1;
     int timeouts = 0;

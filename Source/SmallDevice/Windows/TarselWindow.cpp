@@ -629,6 +629,11 @@ void eTarselWindow::syncGrid()
         ePropertyItem& item = *_propertyItems[i];
         if (!item.row)
             continue;
+        // The rows may have gone back to what the device holds; the values that the grid edits follow them.
+        if (rows[i].kind == eTSRowKind::check)
+            m_flagValues[i] = rows[i].raw != 0;
+        else if (item.kind == ePropertyKind::doubleNumber && rows[i].kind == eTSRowKind::integer)
+            m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
             _propertyGrid->HideProperty(item.row, !rows[i].shown);
         // An invalid value is marked; a valid one keeps the theme's colours.
