@@ -26,6 +26,24 @@ constexpr int upgradeActivationMs = 500;
 constexpr int rateSwitchSettleMs = 5;
 constexpr int rateSwitchWaitMs = 100;
 
+// The bootloader took every page, but only the device's own version tells that the new firmware runs.
+// `fileVersion` in tenths; 0 when the file does not say.
+bool runsNewFirmware(const eTSDevice& device, uint16_t fileVersion, wxString& error)
+{
+    if (device.state() == eTSDevice::noFirmware || (device.descriptor() && device.descriptor()->isBootloader()))
+    {
+        error = "The new firmware did not start: the device is still in its bootloader.";
+        return false;
+    }
+    if (fileVersion != 0 && device.firmwareVersion() != fileVersion)
+    {
+        error = wxString::Format("The device runs %s, not the new firmware FW %i.%i.", device.versionText(),
+                                 fileVersion / 10, fileVersion % 10);
+        return false;
+    }
+    return true;
+}
+
 int message(const wxString& text, long style)
 {
     return showMessageBox(text, style | wxCENTRE);
@@ -651,6 +669,11 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
             result = activation.ok;
             if (!result)
                 device.setStatusText("Device disconnected");
+            else if (!runsNewFirmware(device, upgrader.header().firmwareVersion, error))
+            {
+                result = false;
+                device.setStatusText("Upgrade failed");
+            }
         }
     }
     return result;

@@ -803,6 +803,54 @@ TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)
     EXPECT_EQ(meter()->variables[0], 255);
 }
 
+// The bootloader takes a file whose payload it cannot start: the upgrade is told as failed.
+TEST_F(TarselWindowUpgrade, FirmwareThatDoesNotStartIsAFailure)
+{
+    openWindow(false, false, 1);
+    const std::vector<uint8_t> file = simFirmwareFile(std::vector<uint8_t>(1000, 0x11), 130, 0x34);
+    const wxString local = writeFile("Meter_13.0.bin", eByteSpan{file});
+    upgrade([&](wxDialog& wizard) {
+        click(radioLabelled(wizard, "Select file from local computer"));
+        prompter.files.push_back(local);
+        forward(wizard);
+        forward(wizard);
+    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Failed to upgrade the device.\n"
+                            "(The new firmware did not start: the device is still in its bootloader.)"));
+    EXPECT_EQ(devices().GetItemText(0, 3), "BL3");
+    EXPECT_EQ(devices().GetItemText(0, 6), "Upgrade failed");
+    EXPECT_TRUE(window->FindWindow(upgradeId)->IsEnabled()) << "the user can try again";
+}
+
+// A device without firmware, activated: the offer installs it, and its row shows the firmware it runs now.
+TEST_F(TarselWindowUpgrade, FirmwareInstalledThroughTheOfferIsShownInTheDeviceList)
+{
+    {
+        auto device = meter();
+        device->inBootloader = true;
+        device->descriptor = simBootloaderDescriptor(device->pageSize);
+        device->versionBytes[2] = device->versionBytes[3] = 0;
+    }
+    openWindow(false, false, 1);
+    ASSERT_EQ(devices().GetItemText(0, 3), "BL3");
+    const wxString local = writeFile("Meter_13.0.bin", firmware);
+    prompter.answers.push_back(wxOK);
+    withModalDialog([&] { clickRow(devices(), 0, 2); },
+                    [&](wxDialog& wizard) {
+                        click(radioLabelled(wizard, "Select file from local computer"));
+                        prompter.files.push_back(local);
+                        forward(wizard);
+                        forward(wizard);
+                    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("The device does not contain a firmware. Please install firmware."));
+    EXPECT_EQ(meter()->versionBytes[3], 130);
+    EXPECT_EQ(devices().GetItemText(0, 3), "FW 13.0");
+    EXPECT_EQ(devices().GetItemText(0, 6), "Out: 601");
+    EXPECT_TRUE(grid().GetPropertyByLabel("Level"));
+}
+
 TEST_F(TarselWindowUpgrade, AProjectFromTheServerIsMountedOfflineAndSendsNothing)
 {
     openWindow(false, false, 1);

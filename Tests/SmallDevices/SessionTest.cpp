@@ -344,6 +344,55 @@ TEST_F(SessionUpgrade, AFailedUpgradeLeavesNothingEditingTheOldModelAndCanBeRepe
     EXPECT_FALSE(session.variableRows.rows().empty());
 }
 
+// The bootloader takes every page and the finishing request, yet the device does not run the new firmware: the
+// upgrade has failed, and the user is told why.
+TEST_F(SessionUpgrade, AnUpgradeCountsOnlyWhenTheDeviceRunsTheNewFirmware)
+{
+    const eSimDescriptorBuilder next = simLittleEndianDevice();
+    const auto fileOf = [&](const std::vector<uint8_t>& payload) {
+        return writeFile("dev_1.3.bin", eByteSpan{simFirmwareFile(payload, 13, 0x34)});
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> payload;
+        wxString error;
+    } cases[] = {
+        {"a payload that does not start", std::vector<uint8_t>(1000, 0x11),
+         "The new firmware did not start: the device is still in its bootloader."},
+        {"a payload of another version", simFirmwarePayload(12, next.build(), simDefaultVariables(next), 1000),
+         "The device runs FW 1.2, not the new firmware FW 1.3."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        eTSDevice& device = *session.devices[0];
+        wxString error;
+        EXPECT_FALSE(session.upgradeDevice(device, 0, device.isReady(), fileOf(c.payload), error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(device.statusText(), "Upgrade failed");
+    }
+}
+
+// The last page's acknowledgement arrives twice and the device refuses the finishing request: the duplicate is not
+// taken as the answer.
+TEST_F(SessionUpgrade, AStaleDuplicateAcknowledgementIsNotTheNextAnswer)
+{
+    eTSDevice& device = *session.devices[0];
+    sim.refuseFinish = true;
+    bool repeated = false;
+    bus.repeatReply = [&](const eCanFrame& reply) {
+        return reply.id == replyHeaderId && sim.pagesTaken == 4 && !std::exchange(repeated, true);
+    };
+    wxString error;
+    EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+    EXPECT_TRUE(repeated);
+    EXPECT_EQ(error, "ack failed: 5");
+    EXPECT_EQ(device.statusText(), "Upgrade failed");
+    EXPECT_TRUE(device.descriptor()->isBootloader());
+}
+
 // The line dies at some point of an upgrade. The user is told, and once the line is back the device gets the new
 // firmware as the window offers it: a device left in its bootloader when its row is chosen, one that still runs its
 // old firmware by another upgrade.

@@ -503,6 +503,17 @@ void eTarselWindow::setDeviceRowTexts(size_t row)
     _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
 }
 
+void eTarselWindow::updateDeviceRowTexts(size_t row)
+{
+    if (row >= m_session.devices.size() || static_cast<long>(row) >= _listCtrlDevices->GetItemCount())
+        return;
+    const eTSDevice& device = *m_session.devices[row];
+    const std::pair<int, wxString> texts[] = {
+        {3, device.versionText()}, {4, device.bootloaderText()}, {5, device.comment()}, {6, device.statusText()}};
+    for (const auto& [column, text] : texts)
+        _listCtrlDevices->SetItem(static_cast<long>(row), column, text);
+}
+
 void eTarselWindow::fitDeviceColumns()
 {
     // The designed widths; the bootloader column keeps its single pixel.
@@ -708,6 +719,8 @@ void eTarselWindow::activateRow(int row)
     const eTSActivation activation = m_session.activateDevice(row, true, true, error);
     if (!activation.ok && !error.empty())
         showMessageBox(wxString::Format("Failed to activate device.\n(%s)", error), wxOK | wxICON_WARNING);
+    // The device was read again, and may have been given firmware on the way.
+    updateDeviceRowTexts(static_cast<size_t>(row));
     applyActivation(activation);
     updateTitles();
 }
