@@ -293,6 +293,21 @@ bool eTSKeypadList::setKeypadsBitRate(int bitRateIndex)
     return read;
 }
 
+std::vector<const eTSKeypad*> eTSKeypadList::unansweringKeypads()
+{
+    std::vector<const eTSKeypad*> missing;
+    for (const eTSKeypad& keypad : m_keypads)
+    {
+        const uint32_t reply = sdoReplyBase | (keypad.nodeNumber & 0xFF);
+        m_port.setAcceptanceRange(reply, reply);
+        // Any reply tells that the keypad is on the bus at this rate.
+        uint32_t vendor = 0;
+        if (!keypad.readRegister1(m_port, vendor, identityObject, 1, "Vendor ID"))
+            missing.push_back(&keypad);
+    }
+    return missing;
+}
+
 void eTSKeypadList::toggleKeypadBitRate(const std::function<bool()>& openAdapter)
 {
     constexpr int at500 = 1, at1000 = 0;

@@ -69,6 +69,9 @@ public:
     bool sendFoundPattern();
     void startKeypads();
     bool setKeypadsBitRate(int bitRateIndex);
+    // The keypads that answer no read at the adapter's present bit rate, in list order. Leaves the acceptance range
+    // at the last keypad's reply id.
+    std::vector<const eTSKeypad*> unansweringKeypads();
 
     // Finds the keypads at 500 kbit/s or 1 Mbit/s, offers to move them to the other rate, and ends the program.
     // `openAdapter` opens the adapter as the start-up does.

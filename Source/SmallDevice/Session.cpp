@@ -44,6 +44,20 @@ bool runsNewFirmware(const eTSDevice& device, uint16_t fileVersion, wxString& er
     return true;
 }
 
+// Empty when every keypad answers at the new rate.
+wxString missingKeypadsText(const std::vector<const eTSKeypad*>& missing)
+{
+    if (missing.empty())
+        return {};
+    wxString names;
+    for (const eTSKeypad* keypad : missing)
+        names += wxString::Format("%s%s (node %02X)", names.empty() ? "" : ", ", keypad->describe(),
+                                  keypad->nodeNumber & 0xFF);
+    const wxString who = missing.size() == 1 ? wxString("A keypad does")
+                                             : wxString::Format("%i keypads do", static_cast<int>(missing.size()));
+    return wxString::Format("%s not answer at the new bit rate: %s.\nPlease check the keypads.", who, names);
+}
+
 int message(const wxString& text, long style)
 {
     return showMessageBox(text, style | wxCENTRE);
@@ -716,8 +730,8 @@ bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
                     wxOK | wxICON_ERROR);
             return false;
         }
-        if (!keypads.setKeypadsBitRate(index))
-            message("A keypad did not confirm the new bit rate. Please check the keypads.", wxOK | wxICON_WARNING);
+        // The keypads need not answer the write: what they answer is traced.
+        keypads.setKeypadsBitRate(index);
     }
     bitRateIndex = index;
     clock.sleepMs(rateSwitchSettleMs);
@@ -725,6 +739,9 @@ bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
     debugTrace("setSpeed: %i kbps\n", kbps);
     clock.sleepMs(rateSwitchWaitMs);
     keypads.startKeypads();
+    if (alsoDevices)
+        if (const wxString missing = missingKeypadsText(keypads.unansweringKeypads()); !missing.empty())
+            message(missing, wxOK | wxICON_WARNING);
     setAcceptance(0, allIds);
     return true;
 }

@@ -571,11 +571,26 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
     EXPECT_THAT(change->data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
     EXPECT_EQ(window->GetTitle(), "Halvorn VELLIX Client: 125 kbps");
     EXPECT_TRUE(processEventsUntil([&] { return meter()->bitRateKbps == 125; }));
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty()) << "the keypad did move";
 
     click(window->FindWindow(wxID_REFRESH));
     ASSERT_EQ(devices().GetItemCount(), 2);
     EXPECT_EQ(devices().GetItemText(0, 2), "1234-5678");
     EXPECT_EQ(devices().GetItemText(1, 0), "keypad 4x2 RGB");
+
+    // A keypad that stays at its rate is missing at the new one, and the user is told which.
+    simulator->keypad(0)->keepsBitRate = true;
+    withModalDialog([&] { click(window->FindWindow(setBitRateId)); },
+                    [&](wxDialog& dialog) {
+                        findWindows<wxChoice>(&dialog).at(0)->SetSelection(2);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("A keypad does not answer at the new bit rate: keypad 4x2 RGB (node 15).\n"
+                            "Please check the keypads."));
+    click(window->FindWindow(wxID_REFRESH));
+    ASSERT_EQ(devices().GetItemCount(), 1);
+    EXPECT_EQ(devices().GetItemText(0, 0), "Meter");
 }
 
 TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurvivesARestart)
