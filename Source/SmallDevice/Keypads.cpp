@@ -92,6 +92,12 @@ wxString eTSKeypad::describe() const
     return text + (kind == 1 ? "RGB" : "RG");
 }
 
+wxString eTSKeypad::firmwareText() const
+{
+    // A three-colour keypad's revision text may carry the prefix itself ("FW.7").
+    return firmwareRevision.Upper().StartsWith("FW") ? firmwareRevision : "FW " + firmwareRevision;
+}
+
 bool eTSKeypad::setNodeNumber(eISmallDevicePort& port, int number)
 {
     const uint8_t n = static_cast<uint8_t>(number);

@@ -35,6 +35,8 @@ public:
     wxString spareText;
 
     wxString describe() const;
+    // The "Firmware" column: "FW " and the revision, unless the revision names itself so.
+    wxString firmwareText() const;
     bool setNodeNumber(eISmallDevicePort& port, int number);
     bool setBitRate(eISmallDevicePort& port, int bitRateIndex) const;
     bool sendOutputFrame1(eISmallDevicePort& port, uint32_t a, uint32_t b, uint32_t c) const;

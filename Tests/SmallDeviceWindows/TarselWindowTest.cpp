@@ -693,9 +693,11 @@ TEST_F(TarselWindow, ARemoteFrameGoesOutRemoteAndOfflineNothingIsCountedAsSent)
 
 TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
 {
+    // A three-colour keypad names its revisions as texts of its own.
+    simulator->addKeypad(std::make_unique<eSimKeypad>(22, false, ""));
     openWindow(false, false, 1);
     wxListCtrl& list = devices();
-    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetItemCount(), 3);
     for (int column = 0; column < list.GetColumnCount(); ++column)
     {
         if (column == 4)
@@ -715,6 +717,9 @@ TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
     }
     EXPECT_EQ(list.GetItemText(1, 0), "keypad 4x2 RGB");
     EXPECT_EQ(list.GetItemText(1, 3), "FW V1.3");
+    EXPECT_EQ(list.GetItemText(2, 0), "keypad RG");
+    EXPECT_EQ(list.GetItemText(2, 1), "HW.2");
+    EXPECT_EQ(list.GetItemText(2, 3), "FW.7");
 }
 
 TEST_F(TarselWindow, WhatTheGridCannotShowIsAWarningAndADeveloperSeesUnderstatedVersions)

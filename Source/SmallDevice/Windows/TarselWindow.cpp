@@ -497,7 +497,7 @@ void eTarselWindow::setDeviceRowTexts(size_t row)
         _listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
         _listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
         _listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
-        _listCtrlDevices->SetItem(static_cast<long>(row), 3, "FW " + keypad.firmwareRevision);
+        _listCtrlDevices->SetItem(static_cast<long>(row), 3, keypad.firmwareText());
         _listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
     }
     _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
