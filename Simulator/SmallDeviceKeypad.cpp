@@ -102,13 +102,13 @@ std::vector<eCanFrame> eSimKeypad::receive(const eCanFrame& frame)
     case 0x2F: // Seven colours: one byte.
         if (index == 0x2013)
             node = d[4];
-        else if (index == 0x2010)
+        else if (index == 0x2010 && !keepsBitRate)
             bitRateKbps = kbpsOfSevenColourCode(d[4]);
         return {};
     case 0x23: // Three colours: object 0x6500 sub 1, a command and its argument.
         if (index == 0x6500 && d[3] == 1 && d[4] == 0x70)
             node = d[5];
-        else if (index == 0x6500 && d[3] == 1 && d[4] == 0x11)
+        else if (index == 0x6500 && d[3] == 1 && d[4] == 0x11 && !keepsBitRate)
             bitRateKbps = kbpsOfThreeColourCode(d[5]);
         return {};
     default: return {};

@@ -23,6 +23,7 @@ public:
     uint32_t hardwareRevision = 0x56312E32; // "V1.2" from the most significant byte.
     uint32_t firmwareRevision = 0x332E3156; // "V1.3" from the least.
     int bitRateKbps = 500;
+    bool keepsBitRate = false; // Takes no write of a new bit rate.
     bool started = false;
     std::vector<eCanFrame> outputs; // The output frames it was sent.
 

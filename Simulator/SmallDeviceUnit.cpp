@@ -262,7 +262,7 @@ std::vector<eCanFrame> eSimSmallDevice::process(uint8_t bufferId, const std::vec
         return acknowledge(ackCrcOk);
     }
     case finishUpgradeBuffer:
-        if (!inBootloader)
+        if (!inBootloader || refuseFinish)
             return acknowledge(ackRefused);
         m_restartPending = true;
         m_restartAtMs = clockMs ? clockMs() + 1000 : 0;

@@ -214,13 +214,35 @@ bool eTSDevice::readVariables(eTSTransport& transport, wxString& message)
     }
     const size_t end = std::min(roundUp(length, 8), maxVariablesSize);
     std::fill(m_variables.begin() + length, m_variables.begin() + end, 0);
+    m_heldVariables.assign(m_variables.begin(), m_variables.begin() + length);
     setState(ready);
     return true;
 }
 
 bool eTSDevice::writeVariables(eTSTransport& transport, wxString& message)
 {
-    return transport.sendSetBuffer(writeVariablesBuffer, variables(), message);
+    if (!transport.sendSetBuffer(writeVariablesBuffer, variables(), message))
+        return false;
+    const eByteSpan written = variables();
+    m_heldVariables.assign(written.begin(), written.end());
+    return true;
+}
+
+bool eTSDevice::restoreHeldVariables(eTSTransport* transport)
+{
+    const size_t size = variables().size();
+    if (transport && size > 0)
+    {
+        // An unanswered write may still have been taken: what the device answers now is what it holds.
+        eBytes read(roundUp(size, 8));
+        wxString ignored;
+        if (transport->getBuffer(variablesBuffer, read, eTSTransport::getTimeoutMs, ignored) == static_cast<int>(size))
+            m_heldVariables.assign(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+    if (m_heldVariables.size() != size)
+        return false;
+    std::copy(m_heldVariables.begin(), m_heldVariables.end(), m_variables.begin());
+    return true;
 }
 
 wxString eTSDevice::kindFileName() const

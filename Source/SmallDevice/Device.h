@@ -63,6 +63,9 @@ public:
     bool fetchDescriptorAndVariables(eTSTransport& transport, wxString& message);
     bool readVariables(eTSTransport& transport, wxString& message);
     bool writeVariables(eTSTransport& transport, wxString& message);
+    // After a write that the device did not take: reads what it holds, when it answers, and puts the variables back
+    // to what it was last known to hold. False when nothing is known of the device's own values.
+    bool restoreHeldVariables(eTSTransport* transport);
     // Checks the descriptor bytes held (from the device or a project file). In developer mode a descriptor that
     // declares a lower version than its features need is shown to the developer; it is accepted all the same.
     bool checkDescriptor(wxString& message);
@@ -149,6 +152,7 @@ private:
     eBytes m_rawDescriptor;
     std::optional<eTSDescriptor> m_descriptor;
     eBytes m_variables;
+    eBytes m_heldVariables; // As last read from the device or taken by it; empty for a mounted file.
     wxString m_webFolder;
     wxString m_webLabel;
     std::array<uint8_t, SmallDevice::maxWebAddressSize> m_customWeb{};

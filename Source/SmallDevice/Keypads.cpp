@@ -92,6 +92,12 @@ wxString eTSKeypad::describe() const
     return text + (kind == 1 ? "RGB" : "RG");
 }
 
+wxString eTSKeypad::firmwareText() const
+{
+    // A three-colour keypad's revision text may carry the prefix itself ("FW.7").
+    return firmwareRevision.Upper().StartsWith("FW") ? firmwareRevision : "FW " + firmwareRevision;
+}
+
 bool eTSKeypad::setNodeNumber(eISmallDevicePort& port, int number)
 {
     const uint8_t n = static_cast<uint8_t>(number);
@@ -291,6 +297,21 @@ bool eTSKeypadList::setKeypadsBitRate(int bitRateIndex)
     for (size_t i = 0; i < m_keypads.size(); ++i)
         read = traceNextFrame();
     return read;
+}
+
+std::vector<const eTSKeypad*> eTSKeypadList::unansweringKeypads()
+{
+    std::vector<const eTSKeypad*> missing;
+    for (const eTSKeypad& keypad : m_keypads)
+    {
+        const uint32_t reply = sdoReplyBase | (keypad.nodeNumber & 0xFF);
+        m_port.setAcceptanceRange(reply, reply);
+        // Any reply tells that the keypad is on the bus at this rate.
+        uint32_t vendor = 0;
+        if (!keypad.readRegister1(m_port, vendor, identityObject, 1, "Vendor ID"))
+            missing.push_back(&keypad);
+    }
+    return missing;
 }
 
 void eTSKeypadList::toggleKeypadBitRate(const std::function<bool()>& openAdapter)

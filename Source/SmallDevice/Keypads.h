@@ -35,6 +35,8 @@ public:
     wxString spareText;
 
     wxString describe() const;
+    // The "Firmware" column: "FW " and the revision, unless the revision names itself so.
+    wxString firmwareText() const;
     bool setNodeNumber(eISmallDevicePort& port, int number);
     bool setBitRate(eISmallDevicePort& port, int bitRateIndex) const;
     bool sendOutputFrame1(eISmallDevicePort& port, uint32_t a, uint32_t b, uint32_t c) const;
@@ -69,6 +71,9 @@ public:
     bool sendFoundPattern();
     void startKeypads();
     bool setKeypadsBitRate(int bitRateIndex);
+    // The keypads that answer no read at the adapter's present bit rate, in list order. Leaves the acceptance range
+    // at the last keypad's reply id.
+    std::vector<const eTSKeypad*> unansweringKeypads();
 
     // Finds the keypads at 500 kbit/s or 1 Mbit/s, offers to move them to the other rate, and ends the program.
     // `openAdapter` opens the adapter as the start-up does.

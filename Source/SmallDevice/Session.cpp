@@ -26,6 +26,38 @@ constexpr int upgradeActivationMs = 500;
 constexpr int rateSwitchSettleMs = 5;
 constexpr int rateSwitchWaitMs = 100;
 
+// The bootloader took every page, but only the device's own version tells that the new firmware runs.
+// `fileVersion` in tenths; 0 when the file does not say.
+bool runsNewFirmware(const eTSDevice& device, uint16_t fileVersion, wxString& error)
+{
+    if (device.state() == eTSDevice::noFirmware || (device.descriptor() && device.descriptor()->isBootloader()))
+    {
+        error = "The new firmware did not start: the device is still in its bootloader.";
+        return false;
+    }
+    if (fileVersion != 0 && device.firmwareVersion() != fileVersion)
+    {
+        error = wxString::Format("The device runs %s, not the new firmware FW %i.%i.", device.versionText(),
+                                 fileVersion / 10, fileVersion % 10);
+        return false;
+    }
+    return true;
+}
+
+// Empty when every keypad answers at the new rate.
+wxString missingKeypadsText(const std::vector<const eTSKeypad*>& missing)
+{
+    if (missing.empty())
+        return {};
+    wxString names;
+    for (const eTSKeypad* keypad : missing)
+        names += wxString::Format("%s%s (node %02X)", names.empty() ? "" : ", ", keypad->describe(),
+                                  keypad->nodeNumber & 0xFF);
+    const wxString who = missing.size() == 1 ? wxString("A keypad does")
+                                             : wxString::Format("%i keypads do", static_cast<int>(missing.size()));
+    return wxString::Format("%s not answer at the new bit rate: %s.\nPlease check the keypads.", who, names);
+}
+
 int message(const wxString& text, long style)
 {
     return showMessageBox(text, style | wxCENTRE);
@@ -361,19 +393,53 @@ void eTSDeviceSession::sendVariables(eTSDevice& device)
         debugTrace("setDevice\n");
         wxString error;
         unfinalizePending = transport.setDevice(device.record(), error, eTSTransport::selectTimeoutMs);
+        bool written = false;
         if (unfinalizePending)
         {
             debugTrace("sendVariables\n");
-            if (device.writeVariables(transport, error))
+            written = device.writeVariables(transport, error);
+            if (written)
                 debugTrace("OK\n");
             else
                 pendingMessage = wxString::Format("Failed to set variables in the device.\n(%s)", error);
         }
         else
             pendingMessage = "Device disconnected.";
+        if (!written)
+            pendingMessage += restoreHeldVariables(device);
         setAcceptance(0, allIds);
     }
     channels.refreshValues(streamState);
+}
+
+wxString eTSDeviceSession::restoreHeldVariables(eTSDevice& device)
+{
+    // The rows show what was not written; after the restore they show what the device holds. A later write of the
+    // whole block must not carry the refused values into the device.
+    std::vector<wxString> wanted;
+    for (const eTSVariableRow& row : variableRows.rows())
+        wanted.push_back(rowValueText(row));
+    if (unfinalizePending)
+        setAcceptance(replyHeaderId, replyDataId);
+    if (!device.restoreHeldVariables(unfinalizePending ? &transport : nullptr))
+        return {};
+    variableRows.reload(streamState, channels, device);
+    updateStreamSummary(streamState, device);
+    wxString lines;
+    constexpr int listedValues = 8;
+    int notWritten = 0;
+    for (size_t i = 0; i < wanted.size() && i < variableRows.rows().size(); ++i)
+    {
+        const eTSVariableRow& row = variableRows.rows()[i];
+        const wxString held = rowValueText(row);
+        if (held == wanted[i])
+            continue;
+        if (++notWritten <= listedValues)
+            lines += wxString::Format("\n%s: %s was not written; the device keeps %s.", row.label, wanted[i], held);
+    }
+    if (notWritten > listedValues)
+        lines += wxString::Format("\nAnd %i more values were not written.", notWritten - listedValues);
+    return lines;
 }
 
 void eTSDeviceSession::onPropertyChanged(size_t index)
@@ -617,6 +683,11 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
             result = activation.ok;
             if (!result)
                 device.setStatusText("Device disconnected");
+            else if (!runsNewFirmware(device, upgrader.header().firmwareVersion, error))
+            {
+                result = false;
+                device.setStatusText("Upgrade failed");
+            }
         }
     }
     return result;
@@ -659,8 +730,8 @@ bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
                     wxOK | wxICON_ERROR);
             return false;
         }
-        if (!keypads.setKeypadsBitRate(index))
-            message("A keypad did not confirm the new bit rate. Please check the keypads.", wxOK | wxICON_WARNING);
+        // The keypads need not answer the write: what they answer is traced.
+        keypads.setKeypadsBitRate(index);
     }
     bitRateIndex = index;
     clock.sleepMs(rateSwitchSettleMs);
@@ -668,6 +739,9 @@ bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
     debugTrace("setSpeed: %i kbps\n", kbps);
     clock.sleepMs(rateSwitchWaitMs);
     keypads.startKeypads();
+    if (alsoDevices)
+        if (const wxString missing = missingKeypadsText(keypads.unansweringKeypads()); !missing.empty())
+            message(missing, wxOK | wxICON_WARNING);
     setAcceptance(0, allIds);
     return true;
 }

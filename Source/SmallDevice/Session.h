@@ -167,6 +167,8 @@ public:
 private:
     void setAcceptance(uint32_t lowest, uint32_t highest) { port.setAcceptanceRange(lowest, highest); }
     void waitForHealthyBus();
+    // Puts the device's variables and rows back to what the device holds; the lines that name each value not written.
+    wxString restoreHeldVariables(eTSDevice& device);
 
     std::function<uint64_t()> m_microseconds;
     uint64_t m_traceTimeOffset = 0;

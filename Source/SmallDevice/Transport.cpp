@@ -14,6 +14,7 @@ namespace
 constexpr uint32_t allIds = 0xFFFFFFFF;
 constexpr size_t frameSize = 8;
 constexpr int bootloaderStartMs = 100;
+constexpr int maxStaleReplies = 256;
 
 uint16_t headerCrc(std::array<uint8_t, 8> header, eByteSpan data)
 {
@@ -46,6 +47,23 @@ bool eTSTransport::writeFrame(uint32_t id, eByteSpan bytes)
     return m_port.write(eCanFrame::withData(id, bytes));
 }
 
+bool eTSTransport::writeRequest(uint32_t id, eByteSpan bytes)
+{
+    // A reply that is waiting before the request goes out answers an earlier one: a duplicate, or one that came
+    // after its time-out. Taken as this request's answer it would hide the real one.
+    // Bounded, so that a busy bus cannot hold the request back.
+    uint16_t errors = 0;
+    for (int dropped = 0; dropped < maxStaleReplies; ++dropped)
+    {
+        const std::optional<eCanFrame> stale = m_port.read(0, errors);
+        if (!stale)
+            break;
+        debugTrace("dropped a stale reply on 0x%03X:\n", stale->plainId());
+        hexDumpTrace(stale->data);
+    }
+    return writeFrame(id, bytes);
+}
+
 std::optional<eCanFrame> eTSTransport::readFrame(int timeoutMs)
 {
     uint16_t errors = 0;
@@ -72,7 +90,7 @@ bool eTSTransport::sendBufferHeader(uint8_t bufferId, eByteSpan data, wxString& 
     std::fill(m_transfer.begin() + length, m_transfer.begin() + padded, 0);
     storeU16(&header[2], headerCrc(header, {m_transfer.data(), length}));
 
-    if (!writeFrame(requestHeaderId, header))
+    if (!writeRequest(requestHeaderId, header))
     {
         fail(message, "failed to send packet header");
         return false;
@@ -216,7 +234,7 @@ std::array<uint8_t, 8> eTSTransport::selectFrame(const eTSRecord& record)
 
 bool eTSTransport::setDevice(eTSRecord& record, wxString& message, int timeoutMs)
 {
-    if (!writeFrame(requestHeaderId, selectFrame(record)))
+    if (!writeRequest(requestHeaderId, selectFrame(record)))
     {
         fail(message, "failed to send setDevice command");
         return false;
@@ -237,7 +255,7 @@ bool eTSTransport::readDeviceIdentity(eTSRecord& record, const eTSAddress& addre
     std::copy(address.begin(), address.end(), record.begin());
     m_port.setAcceptanceRange(replyHeaderId, replyHeaderId);
     const auto restore = [&] { m_port.setAcceptanceRange(replyHeaderId, replyDataId); };
-    if (!writeFrame(requestHeaderId, selectFrame(record)))
+    if (!writeRequest(requestHeaderId, selectFrame(record)))
     {
         fail(message, "failed to send frame");
         restore();

@@ -49,6 +49,8 @@ public:
 
 private:
     bool writeFrame(uint32_t id, eByteSpan bytes);
+    // The first frame of a request, once the replies still waiting from earlier requests are dropped.
+    bool writeRequest(uint32_t id, eByteSpan bytes);
     std::optional<eCanFrame> readFrame(int timeoutMs);
     static std::array<uint8_t, 8> selectFrame(const eTSRecord& record);
     void fail(wxString& message, const wxString& text);

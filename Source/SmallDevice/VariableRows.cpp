@@ -5,6 +5,7 @@
 
 #include "Common/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace SmallDevice;
@@ -232,6 +233,40 @@ void eTSVariableRows::applyEdit(size_t index, eTSStreamState& state, eTSChannelL
     applySemantic(state, row);
     if (entry.semanticKind() == bankSelectorSemantic)
         channels.build(state);
+}
+
+void eTSVariableRows::reload(eTSStreamState& state, eTSChannelList& channels, const eTSDevice& device)
+{
+    for (eTSVariableRow& row : m_rows)
+        if (row.kind != eTSRowKind::none && row.kind != eTSRowKind::category)
+            readRow(row, device);
+    update(state, channels, device, false);
+}
+
+wxString rowValueText(const eTSVariableRow& row)
+{
+    wxString text;
+    switch (row.kind)
+    {
+    case eTSRowKind::none:
+    case eTSRowKind::category: return {};
+    case eTSRowKind::integer: text = wxString::FromCDouble(rawAsNumber(row.entry, row.raw), 0); break;
+    case eTSRowKind::number: text = wxString::FromCDouble(row.scaled, row.decimals); break;
+    case eTSRowKind::canId:
+        text = row.raw & eCanFrame::extendedFlag
+                   ? wxString::Format("%08X", static_cast<unsigned>(row.raw & ~eCanFrame::extendedFlag))
+                   : wxString::Format("%03X", static_cast<unsigned>(row.raw));
+        break;
+    case eTSRowKind::check: text = row.raw != 0 ? "on" : "off"; break;
+    case eTSRowKind::choice:
+    {
+        const auto choice = std::find_if(row.choices.begin(), row.choices.end(),
+                                         [&](const eTSChoice& c) { return c.value == row.raw; });
+        text = choice != row.choices.end() ? choice->label : wxString::Format("%i", row.raw);
+        break;
+    }
+    }
+    return row.units.empty() ? text : text + " " + row.units;
 }
 
 void eTSVariableRows::showKeypad(eTSStreamState& state, int nodeNumber)

@@ -54,6 +54,9 @@ bool isIntegerType(uint8_t type);
 // as a backslash and the digit 0, a backslash as two backslashes, and any other byte as the character of its code.
 wxString escapeBytes(eByteSpan bytes, size_t n);
 
+// A row's value as its grid row shows it, with its units: "25.5 %".
+wxString rowValueText(const eTSVariableRow& row);
+
 // The choices of enumeration table `table`, in entry order.
 std::vector<eTSChoice> appendEnumerationChoices(const eTSDescriptor& descriptor, size_t table);
 
@@ -69,6 +72,8 @@ public:
     void update(eTSStreamState& state, eTSChannelList& channels, const eTSDevice& device, bool rebuildChannels);
     // Writes row `index` as the user left it into the device and applies its semantic to the stream state.
     void applyEdit(size_t index, eTSStreamState& state, eTSChannelList& channels, eTSDevice& device);
+    // The rows take the device's values again, as after its variables were put back.
+    void reload(eTSStreamState& state, eTSChannelList& channels, const eTSDevice& device);
     // A keypad: one row, its node number in hexadecimal.
     void showKeypad(eTSStreamState& state, int nodeNumber);
     void clear() { m_rows.clear(); }

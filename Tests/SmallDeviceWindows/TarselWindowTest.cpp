@@ -425,11 +425,23 @@ TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
     EXPECT_TRUE(processEventsUntil([&] { return channels().GetItemText(0, 1) == "10.0"; }))
         << channels().GetItemText(0, 1);
 
+    // What the device does not take leaves the grid as the device holds it.
+    meter()->refuseWrites = true;
+    typeIntoRow("Level", "5");
+    tick(3);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to set variables in the device.\n(ack failed: 5)\n"
+                                                     "Level: 5.0 % was not written; the device keeps 25.5 %."));
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    EXPECT_TRUE(property("Boost")->IsVisible());
+    meter()->refuseWrites = false;
+
     meter()->silent = true;
     typeIntoRow("Level", "5");
     tick(3);
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Device disconnected."));
-    EXPECT_FALSE(property("Boost")->IsVisible());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Device disconnected.\nLevel: 5.0 % was not written; the device keeps 25.5 %."));
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    EXPECT_EQ(meter()->variables[0], 255);
 }
 
 TEST_F(TarselWindow, AProjectIsSavedRestoredAndLoadedBackIntoTheDevice)
@@ -559,11 +571,26 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
     EXPECT_THAT(change->data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
     EXPECT_EQ(window->GetTitle(), "Halvorn VELLIX Client: 125 kbps");
     EXPECT_TRUE(processEventsUntil([&] { return meter()->bitRateKbps == 125; }));
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty()) << "the keypad did move";
 
     click(window->FindWindow(wxID_REFRESH));
     ASSERT_EQ(devices().GetItemCount(), 2);
     EXPECT_EQ(devices().GetItemText(0, 2), "1234-5678");
     EXPECT_EQ(devices().GetItemText(1, 0), "keypad 4x2 RGB");
+
+    // A keypad that stays at its rate is missing at the new one, and the user is told which.
+    simulator->keypad(0)->keepsBitRate = true;
+    withModalDialog([&] { click(window->FindWindow(setBitRateId)); },
+                    [&](wxDialog& dialog) {
+                        findWindows<wxChoice>(&dialog).at(0)->SetSelection(2);
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("A keypad does not answer at the new bit rate: keypad 4x2 RGB (node 15).\n"
+                            "Please check the keypads."));
+    click(window->FindWindow(wxID_REFRESH));
+    ASSERT_EQ(devices().GetItemCount(), 1);
+    EXPECT_EQ(devices().GetItemText(0, 0), "Meter");
 }
 
 TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurvivesARestart)
@@ -666,9 +693,11 @@ TEST_F(TarselWindow, ARemoteFrameGoesOutRemoteAndOfflineNothingIsCountedAsSent)
 
 TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
 {
+    // A three-colour keypad names its revisions as texts of its own.
+    simulator->addKeypad(std::make_unique<eSimKeypad>(22, false, ""));
     openWindow(false, false, 1);
     wxListCtrl& list = devices();
-    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetItemCount(), 3);
     for (int column = 0; column < list.GetColumnCount(); ++column)
     {
         if (column == 4)
@@ -688,6 +717,9 @@ TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
     }
     EXPECT_EQ(list.GetItemText(1, 0), "keypad 4x2 RGB");
     EXPECT_EQ(list.GetItemText(1, 3), "FW V1.3");
+    EXPECT_EQ(list.GetItemText(2, 0), "keypad RG");
+    EXPECT_EQ(list.GetItemText(2, 1), "HW.2");
+    EXPECT_EQ(list.GetItemText(2, 3), "FW.7");
 }
 
 TEST_F(TarselWindow, WhatTheGridCannotShowIsAWarningAndADeveloperSeesUnderstatedVersions)
@@ -789,6 +821,54 @@ TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)
     EXPECT_TRUE(grid().GetPropertyByLabel("Level"));
     typeIntoRow("Level", "25.5");
     EXPECT_EQ(meter()->variables[0], 255);
+}
+
+// The bootloader takes a file whose payload it cannot start: the upgrade is told as failed.
+TEST_F(TarselWindowUpgrade, FirmwareThatDoesNotStartIsAFailure)
+{
+    openWindow(false, false, 1);
+    const std::vector<uint8_t> file = simFirmwareFile(std::vector<uint8_t>(1000, 0x11), 130, 0x34);
+    const wxString local = writeFile("Meter_13.0.bin", eByteSpan{file});
+    upgrade([&](wxDialog& wizard) {
+        click(radioLabelled(wizard, "Select file from local computer"));
+        prompter.files.push_back(local);
+        forward(wizard);
+        forward(wizard);
+    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Failed to upgrade the device.\n"
+                            "(The new firmware did not start: the device is still in its bootloader.)"));
+    EXPECT_EQ(devices().GetItemText(0, 3), "BL3");
+    EXPECT_EQ(devices().GetItemText(0, 6), "Upgrade failed");
+    EXPECT_TRUE(window->FindWindow(upgradeId)->IsEnabled()) << "the user can try again";
+}
+
+// A device without firmware, activated: the offer installs it, and its row shows the firmware it runs now.
+TEST_F(TarselWindowUpgrade, FirmwareInstalledThroughTheOfferIsShownInTheDeviceList)
+{
+    {
+        auto device = meter();
+        device->inBootloader = true;
+        device->descriptor = simBootloaderDescriptor(device->pageSize);
+        device->versionBytes[2] = device->versionBytes[3] = 0;
+    }
+    openWindow(false, false, 1);
+    ASSERT_EQ(devices().GetItemText(0, 3), "BL3");
+    const wxString local = writeFile("Meter_13.0.bin", firmware);
+    prompter.answers.push_back(wxOK);
+    withModalDialog([&] { clickRow(devices(), 0, 2); },
+                    [&](wxDialog& wizard) {
+                        click(radioLabelled(wizard, "Select file from local computer"));
+                        prompter.files.push_back(local);
+                        forward(wizard);
+                        forward(wizard);
+                    });
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("The device does not contain a firmware. Please install firmware."));
+    EXPECT_EQ(meter()->versionBytes[3], 130);
+    EXPECT_EQ(devices().GetItemText(0, 3), "FW 13.0");
+    EXPECT_EQ(devices().GetItemText(0, 6), "Out: 601");
+    EXPECT_TRUE(grid().GetPropertyByLabel("Level"));
 }
 
 TEST_F(TarselWindowUpgrade, AProjectFromTheServerIsMountedOfflineAndSendsNothing)

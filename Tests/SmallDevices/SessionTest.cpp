@@ -132,8 +132,48 @@ TEST_F(Session, AnEditReachesTheDeviceOrIsReportedOnce)
     session.onPropertyChanged(1);
     session.tick();
     session.tick();
-    EXPECT_EQ(prompter.takeMessages(), std::vector<std::string>{"Device disconnected."});
-    EXPECT_EQ(session.devices[0]->getValue(session.devices[0]->descriptor()->entries()[1]), 50);
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Device disconnected.\nLevel: 5.0 % was not written; the device keeps 25.5 %."));
+    EXPECT_EQ(session.devices[0]->getValue(session.devices[0]->descriptor()->entries()[1]), 255);
+    EXPECT_EQ(rows[1].scaled, 25.5f);
+}
+
+// A write that the device refuses or leaves unanswered: the rows show what the device holds, the user is told
+// which value did not go in, and the next edit's block does not carry it in.
+TEST_F(Session, AWriteThatTheDeviceDidNotTakeIsUndoneAndNamed)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eSimSmallDevice& device = simulated("Bridge");
+    auto& rows = session.variableRows.rows();
+    rows[1].scaled = 25.5f;
+    session.onPropertyChanged(1);
+    ASSERT_EQ(device.variables[0], 255);
+
+    device.refuseWrites = true;
+    rows[1].scaled = 5.0f;
+    session.onPropertyChanged(1);
+    EXPECT_EQ(rows[1].scaled, 25.5f);
+    EXPECT_TRUE(rows[3].shown) << "the rules follow the value that the device holds";
+    session.tick();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to set variables in the device.\n(ack failed: 5)\n"
+                                                     "Level: 5.0 % was not written; the device keeps 25.5 %."));
+
+    device.refuseWrites = false;
+    rows[2].raw = 0x602;
+    session.onPropertyChanged(2);
+    EXPECT_EQ(device.variables[0], 255) << "the refused value slipped in with another edit";
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
+    EXPECT_EQ(session.devices[0]->statusText(), "Out: 602");
+
+    // The device takes the block but its acknowledgement is lost: the rows keep what it took.
+    bus.dropReply = [](const eCanFrame& reply) { return reply.id == replyHeaderId && reply.data[5] == ackCrcOk; };
+    rows[1].scaled = 7.5f;
+    session.onPropertyChanged(1);
+    bus.dropReply = nullptr;
+    EXPECT_EQ(device.variables[0], 75);
+    EXPECT_EQ(rows[1].scaled, 7.5f);
+    session.tick();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to set variables in the device.\n(reply time out)"));
 }
 
 TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
@@ -302,6 +342,55 @@ TEST_F(SessionUpgrade, AFailedUpgradeLeavesNothingEditingTheOldModelAndCanBeRepe
     EXPECT_EQ(device.versionText(), "FW 1.3");
     EXPECT_TRUE(device.isReady());
     EXPECT_FALSE(session.variableRows.rows().empty());
+}
+
+// The bootloader takes every page and the finishing request, yet the device does not run the new firmware: the
+// upgrade has failed, and the user is told why.
+TEST_F(SessionUpgrade, AnUpgradeCountsOnlyWhenTheDeviceRunsTheNewFirmware)
+{
+    const eSimDescriptorBuilder next = simLittleEndianDevice();
+    const auto fileOf = [&](const std::vector<uint8_t>& payload) {
+        return writeFile("dev_1.3.bin", eByteSpan{simFirmwareFile(payload, 13, 0x34)});
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> payload;
+        wxString error;
+    } cases[] = {
+        {"a payload that does not start", std::vector<uint8_t>(1000, 0x11),
+         "The new firmware did not start: the device is still in its bootloader."},
+        {"a payload of another version", simFirmwarePayload(12, next.build(), simDefaultVariables(next), 1000),
+         "The device runs FW 1.2, not the new firmware FW 1.3."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        eTSDevice& device = *session.devices[0];
+        wxString error;
+        EXPECT_FALSE(session.upgradeDevice(device, 0, device.isReady(), fileOf(c.payload), error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(device.statusText(), "Upgrade failed");
+    }
+}
+
+// The last page's acknowledgement arrives twice and the device refuses the finishing request: the duplicate is not
+// taken as the answer.
+TEST_F(SessionUpgrade, AStaleDuplicateAcknowledgementIsNotTheNextAnswer)
+{
+    eTSDevice& device = *session.devices[0];
+    sim.refuseFinish = true;
+    bool repeated = false;
+    bus.repeatReply = [&](const eCanFrame& reply) {
+        return reply.id == replyHeaderId && sim.pagesTaken == 4 && !std::exchange(repeated, true);
+    };
+    wxString error;
+    EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+    EXPECT_TRUE(repeated);
+    EXPECT_EQ(error, "ack failed: 5");
+    EXPECT_EQ(device.statusText(), "Upgrade failed");
+    EXPECT_TRUE(device.descriptor()->isBootloader());
 }
 
 // The line dies at some point of an upgrade. The user is told, and once the line is back the device gets the new

@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class eCountingClock final : public eISmallDeviceClock
 {
@@ -37,9 +39,16 @@ public:
         written.push_back(frame);
         if (lineIsDead && lineIsDead())
             return true;
+        if (m_nextAnswer)
+            m_pending.push_back(*std::exchange(m_nextAnswer, std::nullopt));
         for (auto& device : devices)
             for (const eCanFrame& reply : device->receive(frame))
-                m_pending.push_back(reply);
+                if (!dropReply || !dropReply(reply))
+                {
+                    m_pending.push_back(reply);
+                    if (repeatReply && repeatReply(reply))
+                        m_pending.push_back(reply);
+                }
         for (eBusNode* node : nodes)
             for (const eCanFrame& reply : node->receive(frame))
                 m_pending.push_back(reply);
@@ -75,6 +84,10 @@ public:
     bool refuseWrites = false;
     // While it says so, frames leave the adapter and reach nobody.
     std::function<bool()> lineIsDead;
+    // A device's reply that the adapter never receives.
+    std::function<bool(const eCanFrame&)> dropReply;
+    // A device's reply that arrives twice.
+    std::function<bool(const eCanFrame&)> repeatReply;
     uint16_t errorBits = 0;
     int bitRate = 1;
     int timeouts = 0;
@@ -84,10 +97,13 @@ public:
     // Lets a test put a reply of its own in front of the device's.
     void inject(const eCanFrame& frame) { m_pending.push_front(frame); }
     void dropPending() { m_pending.clear(); }
+    // A reply of the test's own that arrives with the answers to the next frame written, in front of them.
+    void answerNextWith(const eCanFrame& frame) { m_nextAnswer = frame; }
 
 private:
     eCountingClock& m_clock;
     std::deque<eCanFrame> m_pending;
+    std::optional<eCanFrame> m_nextAnswer;
     uint32_t m_lowest = 0;
     uint32_t m_highest = 0xFFFFFFFF;
 };

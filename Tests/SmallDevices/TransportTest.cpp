@@ -2,6 +2,8 @@
 
 #include "SmallDevice/Device.h"
 
+#include "Common/Crc16.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -162,12 +164,12 @@ TEST_F(Transport, RepliesWithoutTheMagicOrWithAWrongCrcFail)
     EXPECT_EQ(transport.processGetBuffer(identityBuffer, buffer, 500, message), -1);
     EXPECT_EQ(message, "processGetBuffer(0xF3): invalid packet magic 0x55");
 
-    bus.inject(eCanFrame::withData(replyHeaderId, std::array<uint8_t, 8>{0x12, 0, 0, 0, 0, ackCrcOk, 0, 0}));
+    bus.answerNextWith(eCanFrame::withData(replyHeaderId, std::array<uint8_t, 8>{0x12, 0, 0, 0, 0, ackCrcOk, 0, 0}));
     EXPECT_FALSE(transport.sendSetBuffer(writeIdentityBuffer, eByteSpan{buffer, 32}, message));
     EXPECT_EQ(message, "sendSetBuffer(0xF5): invalid packet magic 0x12");
     bus.dropPending();
 
-    bus.inject(
+    bus.answerNextWith(
         eCanFrame::withData(replyHeaderId, std::array<uint8_t, 8>{packetMagic, 0, 0xAB, 0xCD, 0, ackCrcOk, 0, 0}));
     EXPECT_FALSE(transport.sendSetBuffer(writeIdentityBuffer, eByteSpan{buffer, 32}, message));
     EXPECT_THAT(message.ToStdString(), testing::StartsWith("crc failed: header-crc: 0xABCD vs calculated-crc: 0x"));
@@ -188,4 +190,32 @@ TEST_F(Transport, TheBootloaderSwitchSelectsTheDeviceAgain)
     clock.now = 0;
     EXPECT_FALSE(transport.gotoBootloader(record, message));
     EXPECT_EQ(message, "reply time out");
+}
+
+// A reply still waiting when a request goes out answers an earlier request, never this one.
+TEST_F(Transport, AReplyWaitingBeforeTheRequestIsNotItsAnswer)
+{
+    eTSRecord record = selected();
+    const auto staleAck = [](uint8_t status) {
+        std::array<uint8_t, 8> header{packetMagic, 0, 0, 0, 0, status, 0, 0};
+        eCrc16 crc;
+        crc.update(header);
+        storeU16(&header[2], crc.value());
+        return eCanFrame::withData(replyHeaderId, header);
+    };
+    const uint8_t block[32]{'n', 'e', 'w'};
+
+    bus.inject(staleAck(ackCrcOk));
+    device.refuseWrites = true;
+    EXPECT_FALSE(transport.sendSetBuffer(writeIdentityBuffer, block, message));
+    EXPECT_EQ(message, "ack failed: 5");
+
+    bus.inject(staleAck(ackRefused));
+    device.refuseWrites = false;
+    EXPECT_TRUE(transport.sendSetBuffer(writeIdentityBuffer, block, message)) << message;
+    EXPECT_EQ(device.identity[0], 'n');
+
+    bus.inject(staleAck(ackCrcOk));
+    ASSERT_TRUE(transport.setDevice(record, message)) << message;
+    EXPECT_EQ(record[versionBytesAt], 0) << "the selection took an acknowledgement as the version bytes";
 }

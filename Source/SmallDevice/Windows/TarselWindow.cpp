@@ -499,10 +499,21 @@ void eTarselWindow::setDeviceRowTexts(size_t row)
         _listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
         _listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
         _listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
-        _listCtrlDevices->SetItem(static_cast<long>(row), 3, "FW " + keypad.firmwareRevision);
+        _listCtrlDevices->SetItem(static_cast<long>(row), 3, keypad.firmwareText());
         _listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
     }
     _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
+}
+
+void eTarselWindow::updateDeviceRowTexts(size_t row)
+{
+    if (row >= m_session.devices.size() || static_cast<long>(row) >= _listCtrlDevices->GetItemCount())
+        return;
+    const eTSDevice& device = *m_session.devices[row];
+    const std::pair<int, wxString> texts[] = {
+        {3, device.versionText()}, {4, device.bootloaderText()}, {5, device.comment()}, {6, device.statusText()}};
+    for (const auto& [column, text] : texts)
+        _listCtrlDevices->SetItem(static_cast<long>(row), column, text);
 }
 
 void eTarselWindow::fitDeviceColumns()
@@ -631,6 +642,11 @@ void eTarselWindow::syncGrid()
         ePropertyItem& item = *_propertyItems[i];
         if (!item.row)
             continue;
+        // The rows may have gone back to what the device holds; the values that the grid edits follow them.
+        if (rows[i].kind == eTSRowKind::check)
+            m_flagValues[i] = rows[i].raw != 0;
+        else if (item.kind == ePropertyKind::doubleNumber && rows[i].kind == eTSRowKind::integer)
+            m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
             _propertyGrid->HideProperty(item.row, !rows[i].shown);
         // An invalid value is marked; a valid one keeps the theme's colours.
@@ -705,6 +721,8 @@ void eTarselWindow::activateRow(int row)
     const eTSActivation activation = m_session.activateDevice(row, true, true, error);
     if (!activation.ok && !error.empty())
         showMessageBox(wxString::Format("Failed to activate device.\n(%s)", error), wxOK | wxICON_WARNING);
+    // The device was read again, and may have been given firmware on the way.
+    updateDeviceRowTexts(static_cast<size_t>(row));
     applyActivation(activation);
     updateTitles();
 }

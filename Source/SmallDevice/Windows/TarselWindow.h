@@ -70,6 +70,8 @@ private:
     void fillDeviceList();
     void fitDeviceColumns();
     void setDeviceRowTexts(size_t row);
+    // The columns of a device's row that an activation or an upgrade changes, from the device model.
+    void updateDeviceRowTexts(size_t row);
     void applyActivation(const eTSActivation& activation);
     void buildVariablesGrid();
     void syncGrid();
