@@ -227,6 +227,12 @@ protected:
     }
 
     wxString cell(long row, int column) const { return pane->list().GetItemText(row, column); }
+    // "Clear data", and Yes to its question.
+    void clearConfirmed()
+    {
+        prompter.answers.push_back(wxYES);
+        pane->onClear();
+    }
     // As the unit records a coolant sensor fault.
     void recordFault()
     {
@@ -263,7 +269,7 @@ TEST_F(Obd2ErrorList, readsTheErrorMemoryEveryFifthRefreshAndClearsIt)
     EXPECT_EQ(cell(0, 3), "1");
     EXPECT_NE(cell(0, 6), "-");
 
-    pane->onClear();
+    clearConfirmed();
     pane->finishExchanges();
     EXPECT_EQ(unitRecords(), eObd2Area{});
     EXPECT_EQ(cell(0, 2), "P0117") << "until the next read";
@@ -271,7 +277,46 @@ TEST_F(Obd2ErrorList, readsTheErrorMemoryEveryFifthRefreshAndClearsIt)
     pane->finishExchanges();
     EXPECT_EQ(cell(0, 2), "-");
     EXPECT_EQ(cell(0, 3), "0");
-    EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("Clear the unit's OBD2 error memory?")));
+}
+
+TEST_F(Obd2ErrorList, clearDataAsksFirstAndNamesHowManyErrorsAreLost)
+{
+    const std::string question = "Clear the unit's OBD2 error memory?\n\n";
+    recordFault();
+    pane->onClear();
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(question + "It has not been read yet: every error that it holds will be lost. "
+                                       "This cannot be undone."));
+    EXPECT_NE(unitRecords(), eObd2Area{}) << "No keeps the records";
+
+    const struct
+    {
+        int errors;
+        const char* lost;
+    } cases[] = {{1, "1 error will be lost."}, {3, "3 errors will be lost."}};
+    for (const auto& [errors, lost] : cases)
+    {
+        for (int index = 0; index < errors; ++index)
+            device()
+                ->feature<eDiagnosticsMemory>()
+                .bytes[eDiagnosticsMemory::fuelTrimSize + index * obd2::recordSize + obd2::sinceErrorByte] = 2;
+        pane->onDownload();
+        pane->finishExchanges();
+        const eObd2Area held = unitRecords();
+        pane->onClear();
+        pane->finishExchanges();
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(question + lost + " This cannot be undone."));
+        EXPECT_EQ(prompter.boxes.back().style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
+        EXPECT_EQ(unitRecords(), held);
+        EXPECT_EQ(cell(0, 2), "P0117");
+    }
+    clearConfirmed();
+    pane->finishExchanges();
+    EXPECT_EQ(unitRecords(), eObd2Area{});
+    pane->onClear();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("Clear the unit's"),
+                                                     question + "0 errors will be lost. This cannot be undone."));
 }
 
 TEST_F(Obd2ErrorList, aClearThatWorksEmptiesTheListEvenWithAReadUnderWayAndOneThatFailsSaysSo)
@@ -286,15 +331,15 @@ TEST_F(Obd2ErrorList, aClearThatWorksEmptiesTheListEvenWithAReadUnderWayAndOneTh
         pane->onDownload();
         while (ended && pane->isReading())
             std::this_thread::sleep_for(std::chrono::milliseconds{1});
-        pane->onClear();
+        clearConfirmed();
         pane->finishExchanges();
         EXPECT_EQ(pane->memory().area(), eObd2Area{}) << ended;
         EXPECT_EQ(unitRecords(), eObd2Area{}) << ended;
         refreshTimes(5);
         pane->finishExchanges();
         EXPECT_EQ(cell(0, 2), "-") << ended;
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("Clear the unit's"))) << ended;
     }
-    EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty());
 
     // Unplugged, the read waits for the transport to give up; the clear does not wait for the read.
     recordFault();
@@ -304,11 +349,12 @@ TEST_F(Obd2ErrorList, aClearThatWorksEmptiesTheListEvenWithAReadUnderWayAndOneTh
     const eObd2Area held = unitRecords();
     device()->setPluggedIn(false);
     pane->onDownload();
-    pane->onClear();
+    clearConfirmed();
     EXPECT_TRUE(pane->isReading());
     EXPECT_TRUE(pane->isBusy());
     pane->finishExchanges();
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("The OBD2 errors could not be read from the device.",
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("Clear the unit's"),
+                                                     "The OBD2 errors could not be read from the device.",
                                                      "The OBD2 errors could not be cleared on the device."));
     EXPECT_EQ(unitRecords(), held);
     EXPECT_EQ(cell(0, 2), "P0117") << "what was read stays, as it does in the unit";
@@ -318,7 +364,7 @@ TEST_F(Obd2ErrorList, closingThePaneDuringAReadDoesNotWaitForTheUnit)
 {
     device()->setPluggedIn(false);
     pane->onDownload();
-    pane->onClear();
+    clearConfirmed();
     ASSERT_TRUE(pane->isReading());
     frame->Destroy(); // The pane with it.
     wxTheApp->ProcessIdle();

@@ -56,3 +56,24 @@ TEST_F(TpsChart, KeepsItsCurvesAndDrawsAnEmptyChart)
     chart->Update();
     frame->Destroy();
 }
+
+// The axis labels are written as the voltages at the curves' ends, and as the rest of the tuner's window writes them.
+TEST_F(TpsChart, EveryVoltageHasTheSameDecimalSeparator)
+{
+    auto* frame = new wxFrame{nullptr, wxID_ANY, "chart"};
+    auto* chart = new eTpsChart{frame};
+    frame->SetClientSize(400, 200);
+    chart->SetSize(400, 200);
+    chart->setMainCurve({{0, 0.5}, {100, 4.501}});
+    showAndActivate(frame);
+    chart->Refresh();
+    chart->Update();
+
+    EXPECT_THAT(chart->paintedTexts(),
+                testing::IsSupersetOf({wxString::Format("%.3f V", 0.5), wxString::Format("%.3f V", 4.501),
+                                       wxString::Format("%.3f V", 0.0), wxString::Format("%.3f V", 5.0)}));
+    EXPECT_EQ(wxString::Format("%.3f V", 4.501), "4.501 V");
+    for (const wxString& text : chart->paintedTexts())
+        EXPECT_FALSE(text.Contains(",")) << text;
+    frame->Destroy();
+}

@@ -1,3 +1,5 @@
+#include "Model/Description/ProjectItem.h"
+#include "Model/Description/ProjectStructure.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
@@ -6,6 +8,7 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/Tuners/ApsTunerDialog.h"
 #include "UI/Tuners/TpsChart.h"
+#include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/VvtTunerDialog.h"
 #include "UI/wx/DialogHelpers.h"
 
@@ -93,6 +96,42 @@ TEST_F(TunerDialogs, TheApsTunerIsStartedAbortedAndAppliedWithItsButtons)
         dialog->setController(nullptr);
     }
     dialog->Destroy();
+}
+
+// The pedal tuner names a missing input by the rows that the settings grid shows, so that a filter finds it.
+TEST_F(TunerDialogs, TheApsTunerNamesAMissingInputAsTheSettingsGridDoes)
+{
+    const auto gridRowAt = [](const wxString& path) {
+        const ePItem* item = &theProjectStructure->root;
+        for (const wxString& name : wxSplit(path, '/'))
+        {
+            const auto& children = item->children;
+            const auto found = std::ranges::find_if(
+                children, [&](const auto& child) { return child->name == name.Strip(wxString::both); });
+            if (found == children.end())
+                return false;
+            item = found->get();
+        }
+        return true;
+    };
+    setField("sensors/aps", "throttlesType", 1);
+    for (const char* field : {"mainInput", "checkInput"})
+    {
+        auto* dialog = new eAPSTunerDialog{nullptr};
+        {
+            eAPSTunerController controller{*dialog};
+            EXPECT_EQ(dialog->messageTitle(), "Missing configuration");
+            const wxString log = findWindows<eTunerLog>(dialog).front()->GetValue();
+            const wxString path = log.AfterFirst('\'').BeforeFirst('\'');
+            EXPECT_TRUE(log.StartsWith("Please setup: '")) << log;
+            EXPECT_TRUE(path.EndsWith(wxString(field) == "mainInput" ? "Main signal / Input" : "Check signal / Input"))
+                << path;
+            EXPECT_TRUE(gridRowAt(path)) << path;
+            dialog->setController(nullptr);
+        }
+        dialog->Destroy();
+        setField("sensors/aps", field, 11);
+    }
 }
 
 TEST_F(TunerDialogs, TheVvtTunerFitsTheScreenAndEscapeAbortsARunBeforeItCloses)

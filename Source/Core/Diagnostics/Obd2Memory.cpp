@@ -15,7 +15,7 @@ eObd2Memory::eResult eObd2Memory::download()
     eObd2Area received{};
     if (!readArea(received))
         return eResult::failed;
-    m_area = received;
+    takeOver(received);
     return eResult::done;
 }
 
@@ -51,5 +51,6 @@ bool eObd2Memory::clearArea()
 void eObd2Memory::cleared()
 {
     m_area = {};
+    m_known = true;
     ++m_clears;
 }

@@ -33,11 +33,18 @@ public:
     static bool readArea(eObd2Area& area);
     // Zeroes the unit's 512 bytes, on any thread. False when the unit did not acknowledge it.
     static bool clearArea();
-    void takeOver(const eObd2Area& area) { m_area = area; }
+    void takeOver(const eObd2Area& area)
+    {
+        m_area = area;
+        m_known = true;
+    }
+    // The image holds what the unit held at a read or a clear, not the zeros it starts with.
+    bool isKnown() const { return m_known; }
     // The unit's records were cleared: the image is zeroed, and reads begun before are stale.
     void cleared();
 
 private:
     eObd2Area m_area{};
     unsigned m_clears = 0;
+    bool m_known = false;
 };

@@ -148,3 +148,11 @@ eObd2RowTexts decodeObd2Record(size_t index, eByteSpan record)
     texts.intakeAir = wxString::Format("%i", byte(intakeAirByte) - temperatureOffset);
     return texts;
 }
+
+size_t countObd2Errors(const eObd2Area& area)
+{
+    size_t count = 0;
+    for (size_t index = 0; index < obd2::records; ++index)
+        count += area[index * obd2::recordSize + obd2::sinceErrorByte] != 0 ? 1 : 0;
+    return count;
+}

@@ -59,3 +59,6 @@ struct eObd2RowTexts
 };
 
 eObd2RowTexts decodeObd2Record(size_t index, eByteSpan record);
+
+// The records that hold an error.
+size_t countObd2Errors(const eObd2Area& area);

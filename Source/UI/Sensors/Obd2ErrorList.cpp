@@ -65,7 +65,7 @@ void showHelp()
                    "Since error counter, Since clear counter: the device's counters of the error.\n"
                    "RPM, LOAD, MAP, CLT, IAT: the engine when the error was recorded.\n\n"
                    "Download data: reads the list now.\n"
-                   "Clear data: clears the errors on the device. The list shows it after the next read.",
+                   "Clear data: clears the errors on the device, after asking. The list shows it after the next read.",
                    wxOK | wxICON_INFORMATION);
 }
 
@@ -190,8 +190,29 @@ void eOBD2ErrorListWindow::onDownload()
         m_readWanted = true;
 }
 
+// The unit keeps no copy of what a clear wipes, so the user is told what goes.
+bool eOBD2ErrorListWindow::confirmClear() const
+{
+    wxString lost;
+    if (!m_memory.isKnown())
+        lost = "It has not been read yet: every error that it holds will be lost.";
+    else if (const size_t count = countObd2Errors(m_memory.area()); count == 1)
+        lost = "1 error will be lost.";
+    else
+        lost = wxString::Format("%zu errors will be lost.", count);
+    return showMessageBox("Clear the unit's OBD2 error memory?\n\n" + lost + " This cannot be undone.",
+                          wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+}
+
 void eOBD2ErrorListWindow::onClear()
 {
+    if (!deviceLink().isConnected())
+    {
+        showMessageBox(notConnected, wxOK);
+        return;
+    }
+    if (!confirmClear())
+        return;
     // The rows show the cleared memory after the next read; a failure is told when the clear has ended.
     switch (m_reader.startClear())
     {

@@ -39,6 +39,8 @@ public:
     const eObd2Memory& memory() const { return m_memory; }
 
 private:
+    // Asks before the unit's records are wiped, naming how many errors go.
+    bool confirmClear() const;
     // Rewrites only the cells and colours that changed.
     void decodeRecords();
     void setCell(long row, int column, const wxString& text);

@@ -295,13 +295,14 @@ void eAPSTunerDialog::showThrottlesTypeMissing()
 
 void eAPSTunerDialog::showMainInputMissing()
 {
-    showMissingConfiguration("Please setup: 'Sensors / Pedal position / Main signal / Input'.");
+    showMissingConfiguration("Please setup: 'Sensors / Accelerator position / Main signal / Input'.");
 }
 
 void eAPSTunerDialog::showCheckInputMissing()
 {
-    showMissingConfiguration("Please setup: 'Sensors / Pedal position / Check signal / Input'.\nIf check signal is "
-                             "not required, select same input as for main signal.");
+    showMissingConfiguration(
+        "Please setup: 'Sensors / Accelerator position / Check signal / Input'.\nIf check signal is "
+        "not required, select same input as for main signal.");
 }
 
 void eAPSTunerDialog::showMissingSymbol(const wxString& message)

@@ -16,6 +16,12 @@ constexpr int bottomMargin = 25;
 constexpr double rightEdgeFrom = 97.0;
 constexpr double leftEdgeBelow = 3.0;
 const wxColour axisLabelColour{160, 160, 160};
+
+// As the tuners' windows write every voltage, with the same decimal separator.
+wxString voltageText(double volts)
+{
+    return wxString::Format("%.3f V", volts);
+}
 } // namespace
 
 eTpsChartLayout eTpsChartLayout::of(wxSize client, int labelWidth)
@@ -130,7 +136,13 @@ void eTpsChart::drawCurve(wxDC& dc, const eCheckPoints& curve, const wxColour& c
     }
 }
 
-void eTpsChart::drawEdgeLabels(wxDC& dc, bool rightEdge) const
+void eTpsChart::drawText(wxDC& dc, const wxString& text, wxPoint at)
+{
+    dc.DrawText(text, at);
+    m_paintedTexts.push_back(text);
+}
+
+void eTpsChart::drawEdgeLabels(wxDC& dc, bool rightEdge)
 {
     // A curve has a label on this side when its end point lies at the edge.
     const auto endOf = [&](const eCheckPoints& curve) -> std::optional<std::pair<double, double>> {
@@ -154,7 +166,7 @@ void eTpsChart::drawEdgeLabels(wxDC& dc, bool rightEdge) const
 
     const auto draw = [&](const std::pair<double, double>& end, const wxColour& colour, int slot) {
         const int y = m_layout.map(end.first, end.second).y;
-        const wxString text = wxString::Format("%.3f V", end.second);
+        const wxString text = voltageText(end.second);
         const wxSize extent = dc.GetTextExtent(text);
         dc.SetPen(wxPen{colour, 1});
         dc.SetBrush(wxBrush{colour});
@@ -165,7 +177,7 @@ void eTpsChart::drawEdgeLabels(wxDC& dc, bool rightEdge) const
         dc.DrawLine(edge + sign * 17, slot, edge + sign * 9, y);
         dc.DrawLine(edge + sign * 9, y, edge + sign * 5, y);
         const int x = rightEdge ? edge + 24 : edge - 24 - extent.x;
-        dc.DrawText(text, x, slot - extent.y / 2);
+        drawText(dc, text, {x, slot - extent.y / 2});
     };
     if (mainEnd)
         draw(*mainEnd, m_mainColour, mainVolts > checkVolts ? slots.upper : slots.lower);
@@ -178,7 +190,8 @@ void eTpsChart::onPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc{this};
     const wxSize client = GetClientSize();
     dc.SetFont(m_font);
-    const wxSize label = dc.GetTextExtent("0.000 V");
+    m_paintedTexts.clear();
+    const wxSize label = dc.GetTextExtent(voltageText(0));
     m_labelHeight = label.y;
     m_layout = eTpsChartLayout::of(client, label.x);
 
@@ -211,12 +224,9 @@ void eTpsChart::onPaint(wxPaintEvent&)
     drawEdgeLabels(dc, true);
 
     dc.SetTextForeground(axisLabelColour);
-    const auto text = [&](const wxString& value, auto place) {
-        const wxSize extent = dc.GetTextExtent(value);
-        dc.DrawText(value, place(extent));
-    };
-    text("0,000 V", [&](wxSize e) { return wxPoint{l.left - e.x - 24, l.bottom - e.y / 2}; });
-    text("5,000 V", [&](wxSize e) { return wxPoint{l.left - e.x - 24, l.top - e.y / 2}; });
+    const auto text = [&](const wxString& value, auto place) { drawText(dc, value, place(dc.GetTextExtent(value))); };
+    text(voltageText(0), [&](wxSize e) { return wxPoint{l.left - e.x - 24, l.bottom - e.y / 2}; });
+    text(voltageText(fullVolts), [&](wxSize e) { return wxPoint{l.left - e.x - 24, l.top - e.y / 2}; });
     text("0 %", [&](wxSize e) { return wxPoint{l.left - e.x / 2, l.bottom + 7}; });
     text("100 %", [&](wxSize e) { return wxPoint{l.right - e.x / 2, l.bottom + 7}; });
 }

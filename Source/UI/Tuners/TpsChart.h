@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 
 #include <optional>
+#include <vector>
 
 // Where the chart draws, for a client area and a label width: the corners of the plot.
 struct eTpsChartLayout
@@ -49,11 +50,14 @@ public:
     const eCheckPoints& checkCurve() const { return m_check; }
     bool checkLinesShown() const { return m_checkLines; }
     bool markerShown() const { return m_markerShown; }
+    // The texts of the last paint, in the order drawn.
+    const std::vector<wxString>& paintedTexts() const { return m_paintedTexts; }
 
 private:
     void onPaint(wxPaintEvent& event);
     void drawCurve(wxDC& dc, const eCheckPoints& curve, const wxColour& colour, bool lines) const;
-    void drawEdgeLabels(wxDC& dc, bool rightEdge) const;
+    void drawEdgeLabels(wxDC& dc, bool rightEdge);
+    void drawText(wxDC& dc, const wxString& text, wxPoint at);
 
     eCheckPoints m_main;
     eCheckPoints m_check;
@@ -66,4 +70,5 @@ private:
     wxColour m_checkColour;
     wxFont m_font;
     int m_labelHeight = 0;
+    std::vector<wxString> m_paintedTexts;
 };
