@@ -4,6 +4,7 @@
 #include "Common/Numbers.h"
 #include "Common/Text.h"
 
+#include <cstring>
 #include <expat.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -28,26 +29,31 @@ wxXmlNode* findChild(const wxXmlNode* node, Predicate isWanted)
 }
 
 // The toolkit and our readers walk, copy and free a tree by recursion, so a file could nest its way past the stack's
-// end. Before anything is built, the depth is read from the bytes where that is sure, and otherwise the same parser
-// that the toolkit uses counts the elements that it opens and closes, so nothing in the text (comments, sections,
-// quotes, entities) can hide an element from the count.
-class eXmlDepthCheck
+// end; and the toolkit appends each attribute at the end of its element's list, and its readers and ours scan values
+// character by character, so a file could hold the GUI thread for minutes with a few megabytes. Before anything is
+// built, depth and attributes are measured from the bytes where that is sure, and otherwise the same parser that the
+// toolkit uses counts the elements that it opens and closes and the attributes it reads, so nothing in the text
+// (comments, sections, quotes, entities) can hide an element or an attribute from the count.
+class eXmlBoundsCheck
 {
 public:
     // Far below what walking or freeing a tree takes of the stack, also in a thread's and under the sanitizers.
-    static constexpr int deepest = 500;
+    static constexpr int deepest = xmlLimits.deepestNesting;
+    static constexpr size_t mostAttributes = xmlLimits.mostAttributes;
+    static constexpr size_t longestValue = xmlLimits.longestAttributeValue;
 
-    static bool isShallow(eByteSpan bytes) { return isCertainlyShallow(bytes) || isWellFormedAndShallow(bytes); }
+    static bool isWithinBounds(eByteSpan bytes) { return isCertainlyWithin(bytes) || isWellFormedAndWithin(bytes); }
 
 private:
-    // Reads the markup as the parser does, at the speed of a search for '<', and is sure of the depth where the
-    // parser could not see more: in a well-formed document, and in the part of any other that the parser reads
-    // before it fails, every '<' opens markup, and comments, sections, processing instructions and quoted values end
-    // where the parser ends them. It is unsure, and leaves the count to the parser, where that need not hold: text in
-    // units of two or four bytes, a document type that declares entities (which can expand into elements), anything
-    // else that starts with "<!", an end tag without its start, and depths past the limit. Every encoding that the
-    // parser reads in single bytes or in UTF-8 keeps the markup at its ASCII bytes.
-    static bool isCertainlyShallow(eByteSpan bytes)
+    // Reads the markup as the parser does, at the speed of a search for '<', and is sure of the depth and the
+    // attributes where the parser could not see more: in a well-formed document, and in the part of any other that the
+    // parser reads before it fails, every '<' opens markup, and comments, sections, processing instructions and quoted
+    // values end where the parser ends them. It is unsure, and leaves the count to the parser, where that need not
+    // hold: text in units of two or four bytes, a document type that declares entities (which can expand into
+    // elements), anything else that starts with "<!", an end tag without its start, and depths or attributes past the
+    // limits (a value's bytes may hold references that the parser reads as fewer). Every encoding that the parser reads
+    // in single bytes or in UTF-8 keeps the markup at its ASCII bytes.
+    static bool isCertainlyWithin(eByteSpan bytes)
     {
         const std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
         if (text.find('\0') != text.npos || text.starts_with("\xFE\xFF") || text.starts_with("\xFF\xFE"))
@@ -60,15 +66,26 @@ private:
             at += end.size();
             return true;
         };
-        // To the '>' that closes a tag or declaration, past quoted values. False for a '[' outside them.
+        // To the '>' that closes a tag or declaration, past quoted values. False for a '[' outside them, and for
+        // more or longer values than an element may have.
         const auto skipTag = [&] {
+            size_t values = 0, valueStart = 0;
             for (char quote = 0; at < text.size(); ++at)
             {
                 const char each = text[at];
                 if (quote)
-                    quote = each == quote ? 0 : quote;
+                {
+                    if (each != quote)
+                        continue;
+                    quote = 0;
+                    if (at - valueStart > longestValue || ++values > mostAttributes)
+                        return false;
+                }
                 else if (each == '"' || each == '\'')
+                {
                     quote = each;
+                    valueStart = at + 1;
+                }
                 else if (each == '>')
                     return true;
                 else if (each == '[')
@@ -121,13 +138,13 @@ private:
     }
 
     // A document that this pass refuses would not be read by the toolkit either.
-    static bool isWellFormedAndShallow(eByteSpan bytes)
+    static bool isWellFormedAndWithin(eByteSpan bytes)
     {
         const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser{
             XML_ParserCreate(nullptr), &XML_ParserFree};
         if (!parser)
             return false;
-        eXmlDepthCheck check{parser.get()};
+        eXmlBoundsCheck check{parser.get()};
         XML_SetUserData(parser.get(), &check);
         XML_SetElementHandler(parser.get(), &opened, &closed);
         XML_SetUnknownEncodingHandler(parser.get(), &anySingleByteEncoding, nullptr);
@@ -144,16 +161,21 @@ private:
         return true;
     }
 
-    explicit eXmlDepthCheck(XML_Parser parser) : m_parser{parser} {}
+    explicit eXmlBoundsCheck(XML_Parser parser) : m_parser{parser} {}
 
-    static void XMLCALL opened(void* data, const XML_Char*, const XML_Char**)
+    // The attributes come as pairs of name and value, ended by a null.
+    static void XMLCALL opened(void* data, const XML_Char*, const XML_Char** attributes)
     {
-        auto* check = static_cast<eXmlDepthCheck*>(data);
-        if (++check->m_depth > deepest)
+        auto* check = static_cast<eXmlBoundsCheck*>(data);
+        size_t count = 0;
+        bool withinBounds = ++check->m_depth <= deepest;
+        for (; withinBounds && attributes[2 * count]; ++count)
+            withinBounds = count < mostAttributes && std::strlen(attributes[2 * count + 1]) <= longestValue;
+        if (!withinBounds)
             XML_StopParser(check->m_parser, XML_FALSE);
     }
 
-    static void XMLCALL closed(void* data, const XML_Char*) { --static_cast<eXmlDepthCheck*>(data)->m_depth; }
+    static void XMLCALL closed(void* data, const XML_Char*) { --static_cast<eXmlBoundsCheck*>(data)->m_depth; }
 
     // The toolkit reads the 8-bit code pages. Only the markup counts here, and it is ASCII in every one of them.
     static int XMLCALL anySingleByteEncoding(void*, const XML_Char*, XML_Encoding* encoding)
@@ -280,20 +302,20 @@ wxXmlNode* addXmlChild(wxXmlNode* parent, const wxString& name, eXmlAttributes a
     return node;
 }
 
-std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes)
+std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes, int flags)
 {
-    if (bytes.empty() || !eXmlDepthCheck::isShallow(bytes))
+    if (bytes.empty() || !eXmlBoundsCheck::isWithinBounds(bytes))
         return nullptr;
     const wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
     auto document = std::make_unique<wxXmlDocument>();
-    return document->Load(in) && document->GetRoot() ? std::move(document) : nullptr;
+    return document->Load(in, "UTF-8", flags) && document->GetRoot() ? std::move(document) : nullptr;
 }
 
-std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path)
+std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path, int flags)
 {
     const std::optional<eBytes> bytes = tryReadFile(path);
-    return bytes ? parseXml(*bytes) : nullptr;
+    return bytes ? parseXml(*bytes, flags) : nullptr;
 }
 
 eBytes xmlToBytes(const wxXmlDocument& document)

@@ -30,9 +30,20 @@ using eXmlAttributes = std::initializer_list<std::pair<wxString, wxString>>;
 // Appends an element to the parent, which owns it. With a null parent the caller owns it.
 wxXmlNode* addXmlChild(wxXmlNode* parent, const wxString& name, eXmlAttributes attributes = {});
 
-// Null for anything but a well-formed document of sane depth. Shows no message.
-std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes);
-std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path);
+// What a document that the program reads may hold: far beyond any file that it writes or installs, and far below
+// what would take the stack or minutes of the GUI thread.
+struct eXmlLimits
+{
+    int deepestNesting = 500;
+    size_t mostAttributes = 1024;             // Of one element.
+    size_t longestAttributeValue = 64 * 1024; // Bytes of UTF-8.
+};
+inline constexpr eXmlLimits xmlLimits;
+
+// The one way in which the program reads XML: null for anything but a well-formed document within the limits. The
+// flags are those of wxXmlDocument::Load. Shows no message.
+std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes, int flags = wxXMLDOC_NONE);
+std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path, int flags = wxXMLDOC_NONE);
 
 eBytes xmlToBytes(const wxXmlDocument& document);
 

@@ -85,6 +85,31 @@ TEST_F(Files, XmlThatWeWriteAlwaysOpensAndHostileXmlIsRefused)
     EXPECT_FALSE(parseXml(asBytes("<a><b></a>")));
 }
 
+TEST_F(Files, XmlIsReadWithinItsLimitsOfAttributesAndTheirLength)
+{
+    const auto element = [](size_t count, const std::string& value) {
+        std::string text = "<a";
+        for (size_t n = 0; n < count; ++n)
+            text += " b" + std::to_string(n) + "='" + value + "'";
+        return text + "/>";
+    };
+    const size_t most = xmlLimits.mostAttributes, longest = xmlLimits.longestAttributeValue;
+    EXPECT_TRUE(parseXml(asBytes(element(most, "1"))));
+    EXPECT_FALSE(parseXml(asBytes(element(most + 1, "1"))));
+    EXPECT_TRUE(parseXml(asBytes(element(1, std::string(longest, 'x')))));
+    EXPECT_FALSE(parseXml(asBytes(element(1, std::string(longest + 1, 'x')))));
+    // A value is measured as it is read: references count as what they stand for.
+    std::string references;
+    for (size_t n = 0; n < longest; ++n)
+        references += "&amp;";
+    EXPECT_EQ(getXmlAttr(parseXml(asBytes(element(1, references)))->GetRoot(), "b0"), wxString(longest, '&'));
+    EXPECT_FALSE(parseXml(asBytes(element(1, references + "&amp;"))));
+    // Behind a declaration of entities, only the parser can count.
+    const std::string declared = "<!DOCTYPE a [<!ENTITY e 'x'>]>";
+    EXPECT_FALSE(parseXml(asBytes(declared + element(most + 1, "&e;"))));
+    EXPECT_TRUE(parseXml(asBytes(declared + element(most, "&e;"))));
+}
+
 TEST_F(Files, NothingInTheTextHidesHowDeeplyElementsNest)
 {
     const auto nested = [](int depth, const std::string& between) {

@@ -1,10 +1,13 @@
 #include "Model/Sensors/CalibrationManager.h"
+#include "Common/Files.h"
+#include "Common/Xml.h"
 #include "Support/Test.h"
 
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace
 {
@@ -126,10 +129,45 @@ TEST_F(CalibrationFile, aMissingFileWarnsOnceWithItsPathAndAShippedLayoutLoads)
     EXPECT_EQ(manager.tempSensors[0].temperature1, -20);
     EXPECT_TRUE(prompter.messages.empty());
 
-    // Not well-formed: the same warning, and what was read stays.
+    // Not well-formed: what was read stays.
     writeFile("data/Xml/VELLIX/sensors.xml", "<sensors><tempSensors>");
     manager.initialize(folder);
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre(warning));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("is damaged")));
     EXPECT_EQ(manager.tempSensors.size(), 1u);
+}
+
+TEST_F(CalibrationFile, aFileNestedOrSwollenPastWhatAnyReaderTakesIsReportedAsDamaged)
+{
+    const auto nested = [](const std::string& between) {
+        std::string text = "<sensors>";
+        for (int level = 0; level < 300000; ++level)
+            text += "<a>" + between;
+        return text;
+    };
+    std::string attributes = "<sensors><tempSensors><sensor name='t'><p";
+    for (size_t n = 0; n <= xmlLimits.mostAttributes; ++n)
+        attributes += " a" + std::to_string(n) + "='1'";
+    const std::string longValue = "<sensors><coils><coil name='c'><v data='" +
+                                  std::string(xmlLimits.longestAttributeValue + 1, '1') +
+                                  "'/></coil></coils></sensors>";
+    const wxString folder = tempPath("data");
+    const std::string warning =
+        ("XML file '" + sensorsFilePath(folder) + "' is damaged and cannot be read! No predefined sensors are offered.")
+            .utf8_string();
+    for (const std::string& text :
+         {nested("<!--</a>-->"), nested("<![CDATA[</a>]]>"), nested(""),
+          attributes + "/></sensor></tempSensors></sensors>", longValue, std::string{"<sensors><tempSensors>"}})
+    {
+        SCOPED_TRACE(text.substr(0, 60));
+        writeFile("data/Xml/VELLIX/sensors.xml", text);
+        manager.initialize(folder);
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(warning));
+        EXPECT_TRUE(manager.tempSensors.empty());
+        EXPECT_TRUE(manager.coils.empty());
+    }
+
+    createFolders(sensorsFilePath(folder) + ".d");
+    EXPECT_EQ(manager.loadFile(sensorsFilePath(folder) + ".d"),
+              "XML file '" + sensorsFilePath(folder) + ".d' cannot be read. Opened path is a folder, not a file!");
 }
 } // namespace

@@ -179,3 +179,8 @@ TEST_F(Program, TheCodecSelfTestRunsInsteadOfTheWindows)
     EXPECT_FALSE(wxDirExists(userPath("DEFAULT")));
 }
 }
+
+TEST(Sources, ReadXmlOnlyThroughTheGuardedLoaderAndKeepTheirLayers)
+{
+    EXPECT_EQ(std::system(VELLIX_SOURCE_DIR "/scripts/check-layers"), 0);
+}

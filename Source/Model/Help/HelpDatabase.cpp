@@ -15,7 +15,6 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 namespace
 {
@@ -73,14 +72,9 @@ std::unique_ptr<wxXmlDocument> loadHelpDocument(const wxString& path)
 
 std::unique_ptr<wxXmlDocument> parseHelpDocument(eByteSpan bytes)
 {
-    if (bytes.empty())
-        return nullptr;
-    const wxLogNull quiet;
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    auto document = std::make_unique<wxXmlDocument>();
-    if (!document->Load(in, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) || !document->GetRoot())
-        return nullptr;
-    dropIndentation(document->GetRoot());
+    std::unique_ptr<wxXmlDocument> document = parseXml(bytes, wxXMLDOC_KEEP_WHITESPACE_NODES);
+    if (document)
+        dropIndentation(document->GetRoot());
     return document;
 }
 

@@ -1,12 +1,15 @@
 #include "Model/Sensors/CalibrationManager.h"
 
+#include "Common/Files.h"
 #include "Common/Numbers.h"
 #include "Common/Trace.h"
+#include "Common/Xml.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -127,24 +130,25 @@ std::vector<int32_t> parseHexValues(const wxString& text, size_t count)
 void eCalibrationManager::initialize(const wxString& dataFolder)
 {
     wxLogStatus("eCalibrationManager::initialize()");
-    const wxString path = sensorsFilePath(dataFolder);
-    if (!loadFile(path))
-        debugWarning("XML file '%s' not found!", path);
+    if (const wxString why = loadFile(sensorsFilePath(dataFolder)); !why.empty())
+        debugWarning(why);
 }
 
-bool eCalibrationManager::loadFile(const wxString& path)
+wxString eCalibrationManager::loadFile(const wxString& path)
 {
-    if (!wxFileName::FileExists(path))
-        return false;
-    wxXmlDocument document;
-    {
-        // The one warning of a file that does not load is the caller's; the parsers' status lines must still go out.
-        const wxLogNull quiet;
-        if (!document.Load(path, "UTF-8") || document.GetRoot() == nullptr)
-            return false;
-    }
-    parseRoot(*document.GetRoot());
-    return true;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(fs::path{path.utf8_string()}, error))
+        return wxString::Format("XML file '%s' not found!", path);
+    const std::optional<eBytes> bytes = tryReadFile(path);
+    if (!bytes)
+        return wxString::Format("XML file '%s' cannot be read. %s", path, whyFileCannotBeRead(path));
+    const std::unique_ptr<wxXmlDocument> document = parseXml(*bytes);
+    if (!document)
+        return wxString::Format("XML file '%s' is damaged and cannot be read! No predefined sensors are offered.",
+                                path);
+    parseRoot(*document->GetRoot());
+    return {};
 }
 
 void eCalibrationManager::parseRoot(const wxXmlNode& root)

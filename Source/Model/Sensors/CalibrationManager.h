@@ -92,8 +92,8 @@ public:
     // Reads the file of that data folder. A file that does not load gives one warning with its path and leaves the
     // lists alone.
     void initialize(const wxString& dataFolder);
-    // False when the document does not load.
-    bool loadFile(const wxString& path);
+    // Why the document does not load, as the warning for the user: missing, unreadable or damaged. Empty when it did.
+    wxString loadFile(const wxString& path);
     // Appends the definitions of the known sections below this root.
     void parseRoot(const wxXmlNode& root);
 
