@@ -46,6 +46,22 @@ wxString helpPagePart(const wxString& name);
 // The default marker that stands for an entry's default values in a stored body.
 inline constexpr std::wstring_view helpDefaultMarkerText = L"{#1}";
 
+// No change log or help page comes near this; a file above it is refused rather than read.
+inline constexpr size_t maxMarkupFileBytes = 1052676;
+
+// What the converter lets the HTML hold, so that the view lays out any text in time linear in its size. No page that
+// is written by hand comes near them; beyond them a marker is written as the text it is.
+struct eHelpMarkupBounds
+{
+    // Style tags, links and web addresses in one run without a place to break the line.
+    static constexpr int tagsInWord = 64;
+    // Items of a list that are open at once: a line end closes one, and the view nests each open one inside the one
+    // before, so every further "* " on a line adds a level.
+    static constexpr int openItems = 64;
+    // Cells of one table row.
+    static constexpr int cellsInRow = 128;
+};
+
 class eHelpHtmlExporter
 {
 public:
@@ -55,7 +71,9 @@ public:
     void setSource(const wxString& text, const wxString& value = {});
     // UTF-8 after a byte-order mark, ISO 8859-1 without one.
     void decodeTextBytes(eByteSpan bytes);
+    // False, with `source` empty, when the file cannot be read or is too large; `loadError` then says why.
     bool loadSourceFile(const wxString& path);
+    const wxString& loadError() const { return m_loadError; }
     const std::wstring& source() const { return m_source; }
 
     void convert(eHelpHtmlSink& sink) const;
@@ -70,12 +88,23 @@ public:
     eHelpLinkLookup lookup;
 
 private:
-    struct eLinkScan;
+    class ePass;
+
+    // The recognition of "[text](address)" that both the conversion and the link scan use.
+    struct eLinkScan
+    {
+        std::wstring text;
+        std::wstring address;    // With its quotes.
+        std::wstring rawEscaped; // The construct as it is written when it is no link.
+        size_t end = 0;          // Just after what the scan consumed.
+        bool isLink = false;
+    };
     eLinkScan scanLink(size_t start) const;
     std::wstring pageAddress(const std::wstring& address) const;
     std::optional<eHelpLinkTarget> findTarget(const std::wstring& address) const;
 
     std::wstring m_source;
+    wxString m_loadError;
     bool m_darkColours;
     bool m_passHtml;
 };

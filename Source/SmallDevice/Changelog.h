@@ -12,6 +12,8 @@ class eTSChangelog
 {
 public:
     bool loadSourceFile(const wxString& path);
+    // Why the last loadSourceFile failed.
+    const wxString& loadError() const { return m_converter.loadError(); }
     // UTF-8 after its byte-order mark, else ISO 8859-1.
     void setSource(eByteSpan bytes);
     // Forgets the source: the view then shows a text of its own.

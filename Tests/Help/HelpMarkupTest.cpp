@@ -1,6 +1,8 @@
 #include "Common/HelpMarkup.h"
 #include "Support/Test.h"
 
+#include <cstring>
+
 namespace
 {
 // The page between the frame's opening and closing tags.
@@ -148,4 +150,134 @@ TEST(HelpMarkup, defaultMarkerAndDecoding)
     const uint8_t latin[] = {0xE9};
     exporter.decodeTextBytes(latin);
     EXPECT_EQ(exporter.source(), L"\u00e9");
+}
+
+namespace
+{
+// What the HTML view must lay out: the longest run of tags in which it may not break the line (each tag splits the
+// run into one more piece), the most list items open at once (each open one nests the next inside it), and the most
+// cells in a row.
+struct eLayoutLoad
+{
+    int tagsInWord = 0;
+    int openItems = 0;
+    int cellsInRow = 0;
+};
+
+eLayoutLoad layoutLoad(std::wstring_view html)
+{
+    eLayoutLoad most;
+    eLayoutLoad now;
+    const auto tagIs = [](std::wstring_view tag, std::initializer_list<std::wstring_view> names) {
+        return std::ranges::any_of(names, [&](std::wstring_view name) { return tag.starts_with(name); });
+    };
+    for (size_t i = 0; i < html.size(); ++i)
+    {
+        if (html[i] == L' ' || html[i] == L'\n')
+            now.tagsInWord = 0;
+        if (html[i] != L'<')
+            continue;
+        const size_t end = html.find(L'>', i);
+        const std::wstring_view tag = html.substr(i, end - i + 1);
+        i = end;
+        if (tagIs(tag, {L"<br>", L"<hr>", L"<li>", L"</ul>", L"<td>", L"<th>", L"</td>", L"</th>", L"</tr>", L"<tr "}))
+            now.tagsInWord = 0;
+        else
+            most.tagsInWord = std::max(most.tagsInWord, ++now.tagsInWord);
+        if (tagIs(tag, {L"<li>"}))
+            most.openItems = std::max(most.openItems, ++now.openItems);
+        else if (tagIs(tag, {L"</li>"}))
+            --now.openItems;
+        else if (tagIs(tag, {L"</ul>"}))
+            now.openItems = 0;
+        if (tagIs(tag, {L"<td>", L"<th>"}))
+            most.cellsInRow = std::max(most.cellsInRow, ++now.cellsInRow);
+        else if (tagIs(tag, {L"</tr>"}))
+            now.cellsInRow = 0;
+    }
+    return most;
+}
+
+std::string repeated(std::string_view unit, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += unit;
+    return text;
+}
+}
+
+// Each of these shapes, a few hundred kilobytes of it, once took the view minutes or gigabytes.
+TEST(HelpMarkup, anyTextGivesHtmlThatTheViewLaysOutInLinearTime)
+{
+    constexpr size_t size = 200'000;
+    const char* shapes[] = {
+        "**",        "**x", "__", "`",     "!!",   "[a](b)", "http://a.example\"", "!!__`**\\\n", "* ",
+        "* a * b\n", "|",   "|x", "|a|\n", "##\n", "--",     "text of a page\n"};
+    for (const char* unit : shapes)
+    {
+        for (const bool passHtml : {false, true})
+        {
+            eHelpHtmlExporter exporter{passHtml, passHtml};
+            exporter.setSource(wxString::FromUTF8(repeated(unit, size / std::strlen(unit))));
+            eHelpHtmlSink sink;
+            exporter.convert(sink);
+            const eLayoutLoad load = layoutLoad(sink.output);
+            // A line end closes up to four styles and a heading past the bound.
+            EXPECT_LE(load.tagsInWord, eHelpMarkupBounds::tagsInWord + 6) << unit << passHtml;
+            EXPECT_LE(load.openItems, eHelpMarkupBounds::openItems) << unit;
+            EXPECT_LE(load.cellsInRow, eHelpMarkupBounds::cellsInRow) << unit;
+            EXPECT_LE(sink.output.size(), 16 * size) << unit;
+        }
+    }
+}
+
+TEST(HelpMarkup, pastItsBoundAMarkerIsWrittenAsItsText)
+{
+    const auto tags = [](const wxString& html, const wxString& tag) {
+        size_t count = 0;
+        for (size_t at = html.find(tag); at != wxString::npos; at = html.find(tag, at + 1))
+            ++count;
+        return count;
+    };
+    constexpr int word = eHelpMarkupBounds::tagsInWord;
+    const std::string toggles = repeated("**", word + 3);
+    // Within the bound everything is markup; past it the rest of the word shows as written, and the next word and
+    // the next line are markup again.
+    const wxString html = body(toggles + " **b** c\n**d**");
+    EXPECT_EQ(tags(html, "<b>") + tags(html, "</b>"), static_cast<size_t>(word + 4)) << html;
+    EXPECT_TRUE(html.Contains(std::string(6, '*') + " <b>b</b> c<br>\r\n<b>d</b>")) << html;
+    EXPECT_EQ(body(repeated("**", word) + "\n"), repeated("<b></b>", word / 2) + "<br>\r\n");
+
+    // The items of one list that are open at once.
+    const wxString items = body(repeated("* a ", 2 * eHelpMarkupBounds::openItems));
+    EXPECT_EQ(tags(items, "<li>"), static_cast<size_t>(eHelpMarkupBounds::openItems));
+    EXPECT_TRUE(items.Contains("<li>a * a * a ")) << items.Right(40);
+
+    // The cells of a row: the rest of the row is its last cell's text, and the row still ends.
+    const wxString row = body(repeated("|a", 2 * eHelpMarkupBounds::cellsInRow) + "|\nnext");
+    EXPECT_EQ(tags(row, "<th>"), static_cast<size_t>(eHelpMarkupBounds::cellsInRow));
+    EXPECT_TRUE(row.Contains("<th>a|a|a")) << row;
+    EXPECT_TRUE(row.EndsWith("a|a|a</th></tr></table><br>\r\nnext")) << row.Right(60).utf8_string();
+    EXPECT_EQ(tags(body(repeated("|a", eHelpMarkupBounds::cellsInRow) + "|\n"), "<th>"),
+              static_cast<size_t>(eHelpMarkupBounds::cellsInRow));
+}
+
+using HelpMarkupFiles = eTest;
+
+TEST_F(HelpMarkupFiles, aFileLargerThanAnyChangeLogIsRefused)
+{
+    eHelpHtmlExporter exporter{false, false};
+    ASSERT_TRUE(exporter.loadSourceFile(writeFile("largest.td", std::string(maxMarkupFileBytes, 'a'))));
+    EXPECT_EQ(exporter.source().size(), maxMarkupFileBytes);
+
+    exporter.setSource("kept");
+    EXPECT_FALSE(exporter.loadSourceFile(writeFile("larger.td", std::string(maxMarkupFileBytes + 1, 'a'))));
+    EXPECT_TRUE(exporter.source().empty());
+    EXPECT_THAT(exporter.loadError().utf8_string(),
+                testing::EndsWith("larger.td\" is not read: at 1028.0 kB it is larger than any change log (at most "
+                                  "1028.0 kB)."));
+
+    EXPECT_FALSE(exporter.loadSourceFile(tempPath("missing.td")));
+    EXPECT_THAT(exporter.loadError().utf8_string(), testing::EndsWith("missing.td\" cannot be opened."));
 }

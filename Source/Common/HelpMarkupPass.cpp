@@ -1,0 +1,561 @@
+// One conversion of help markup into HTML: a scanner that names the construct at each position, and a handler for
+// each construct. Every handler consumes what it reads, so the pass is linear in the text; the bounds of
+// eHelpMarkupBounds keep what the HTML view must lay out linear in it too.
+#include "Common/HelpMarkup.h"
+#include "Common/Html.h"
+
+#include <wx/wxcrt.h>
+
+namespace
+{
+constexpr std::wstring_view darkBackground = L"\"#252525\"";
+constexpr std::wstring_view darkText = L"\"#DCDCDC\"";
+constexpr std::wstring_view tableOpen = L"<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>";
+constexpr std::wstring_view rowOpen = L"<tr bgcolor=\"#505050\">";
+constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
+constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
+constexpr std::wstring_view headingClose = L"</font></b>";
+constexpr std::wstring_view lineBreak = L"<br>\r\n";
+constexpr std::wstring_view webAddressCharacters = L"-_~!*'();:@&=+$/?#[]";
+constexpr size_t shortestWebAddress = 12;
+constexpr int columnsForSpaces = 5;
+constexpr size_t flushSize = 1 << 15; // Characters of HTML handed to the sink at once.
+
+bool isWebAddressCharacter(wchar_t c)
+{
+    return wxIsalnum(c) || webAddressCharacters.find(c) != std::wstring_view::npos;
+}
+
+bool sameLetter(wchar_t c, wchar_t lower)
+{
+    return c == lower || c == wxToupper(lower);
+}
+
+// What begins at a position of the text, in the order in which the rules are tried.
+enum class eConstruct
+{
+    escape,         // "\" and the character after it
+    red,            // "!!"
+    image,          // "![](name.png w x h)"
+    italic,         // "__"
+    monospace,      // "`"
+    bold,           // "**"
+    listItem,       // "* "
+    rule,           // "--"
+    link,           // "[text](address)"
+    tableBar,       // "|"
+    webAddress,     // "http://..." or "https://..."
+    blanks,         // blanks and tabs
+    carriageReturn, // dropped
+    lineEnd,        // "\n"
+    character,      // anything else
+};
+
+eConstruct constructAt(wchar_t c, wchar_t n)
+{
+    switch (c)
+    {
+    case L'\\': return eConstruct::escape;
+    case L'!': return n == L'!' ? eConstruct::red : n == L'[' ? eConstruct::image : eConstruct::character;
+    case L'_': return n == L'_' ? eConstruct::italic : eConstruct::character;
+    case L'`': return eConstruct::monospace;
+    case L'*': return n == L'*' ? eConstruct::bold : n == L' ' ? eConstruct::listItem : eConstruct::character;
+    case L'-': return n == L'-' ? eConstruct::rule : eConstruct::character;
+    case L'[': return eConstruct::link;
+    case L'|': return eConstruct::tableBar;
+    case L'h':
+    case L'H': return sameLetter(n, L't') ? eConstruct::webAddress : eConstruct::character;
+    case L' ':
+    case L'\t': return eConstruct::blanks;
+    case L'\r': return eConstruct::carriageReturn;
+    case L'\n': return eConstruct::lineEnd;
+    default: return eConstruct::character;
+    }
+}
+}
+
+class eHelpHtmlExporter::ePass
+{
+public:
+    ePass(const eHelpHtmlExporter& exporter, eHelpHtmlSink& sink)
+        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink)
+    {
+        m_out.reserve(flushSize + 1024);
+    }
+
+    void run();
+
+private:
+    // A blank after the end, as the markup rules read it.
+    wchar_t at(size_t index) const { return index < m_s.size() ? m_s[index] : L' '; }
+    // The length of the line end, LF or CR LF, that starts here; 0 when none.
+    size_t lineEndAt(size_t index) const;
+
+    void step();
+    void heading();
+    void escape();
+    void toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length);
+    void image();
+    void listItem();
+    void rule();
+    void link();
+    void tableBar();
+    void webAddress();
+    void blanks();
+    void lineEnd();
+    void character();
+
+    void writeLink(const eLinkScan& scan);
+    void writeImage(const std::wstring& source, const std::wstring& width, const std::wstring& height);
+    void endHeadingLine();
+
+    void write(std::wstring_view html) { m_out += html; }
+    void text(wchar_t c);
+    void texts(std::wstring_view t);
+    void flush();
+    // The HTML got a place where the view may break the line.
+    void breakWord() { m_tagsInWord = 0; }
+    // Whether that many more tags fit into the run since that place; counts them when they do.
+    bool roomForTags(int tags);
+
+    const eHelpHtmlExporter& m_exporter;
+    const std::wstring& m_s;
+    eHelpHtmlSink& m_sink;
+    std::wstring m_out;
+    size_t m_at = 0;
+
+    bool m_lineStart = true, m_heading = false, m_bold = false, m_italic = false, m_mono = false, m_red = false;
+    bool m_table = false, m_firstRow = false, m_list = false;
+    int m_tagsInWord = 0;
+    int m_openItems = 0;
+    int m_cellsInRow = 0;
+};
+
+size_t eHelpHtmlExporter::ePass::lineEndAt(size_t index) const
+{
+    if (index < m_s.size() && m_s[index] == L'\n')
+        return 1;
+    if (index + 1 < m_s.size() && m_s[index] == L'\r' && m_s[index + 1] == L'\n')
+        return 2;
+    return 0;
+}
+
+void eHelpHtmlExporter::ePass::text(wchar_t c)
+{
+    if (m_exporter.m_passHtml)
+        m_out += c;
+    else
+        appendHtmlEscaped(m_out, c);
+}
+
+void eHelpHtmlExporter::ePass::texts(std::wstring_view t)
+{
+    for (const wchar_t c : t)
+        text(c);
+}
+
+void eHelpHtmlExporter::ePass::flush()
+{
+    if (!m_out.empty())
+        m_sink.write(m_out);
+    m_out.clear();
+}
+
+bool eHelpHtmlExporter::ePass::roomForTags(int tags)
+{
+    if (m_tagsInWord + tags > eHelpMarkupBounds::tagsInWord)
+        return false;
+    m_tagsInWord += tags;
+    return true;
+}
+
+void eHelpHtmlExporter::ePass::run()
+{
+    write(L"<html>\r\n");
+    if (!m_exporter.title.empty())
+    {
+        write(L"<head>\r\n<title>");
+        texts(m_exporter.title.ToStdWstring());
+        write(L"</title>\r\n</head>\r\n");
+    }
+    if (m_exporter.m_darkColours)
+    {
+        write(L"<body bgcolor=");
+        write(darkBackground);
+        write(L">\r\n<font color=");
+        write(darkText);
+        write(L">\r\n");
+    }
+    else
+        write(L"<body>\r\n");
+
+    while (m_at < m_s.size())
+    {
+        step();
+        if (m_out.size() >= flushSize)
+            flush();
+    }
+    if (m_heading)
+    {
+        // A heading on the last line, without a line feed after it.
+        write(headingClose);
+        endHeadingLine();
+    }
+    write(L"</body>\r\n</html>\r\n");
+    flush();
+}
+
+void eHelpHtmlExporter::ePass::step()
+{
+    const wchar_t c = m_s[m_at];
+    const wchar_t n = at(m_at + 1);
+    if (m_lineStart)
+    {
+        if (c == L'#' && n == L'#')
+        {
+            heading();
+            return;
+        }
+        m_lineStart = false;
+    }
+    switch (constructAt(c, n))
+    {
+    case eConstruct::escape: escape(); break;
+    case eConstruct::red: toggle(m_red, L"<font color=\"red\">", L"</font>", 2); break;
+    case eConstruct::image: image(); break;
+    case eConstruct::italic: toggle(m_italic, L"<i>", L"</i>", 2); break;
+    case eConstruct::monospace: toggle(m_mono, L"<code>", L"</code>", 1); break;
+    case eConstruct::bold: toggle(m_bold, L"<b>", L"</b>", 2); break;
+    case eConstruct::listItem: listItem(); break;
+    case eConstruct::rule: rule(); break;
+    case eConstruct::link: link(); break;
+    case eConstruct::tableBar: tableBar(); break;
+    case eConstruct::webAddress: webAddress(); break;
+    case eConstruct::blanks: blanks(); break;
+    case eConstruct::carriageReturn: ++m_at; break;
+    case eConstruct::lineEnd: lineEnd(); break;
+    case eConstruct::character: character(); break;
+    }
+}
+
+void eHelpHtmlExporter::ePass::heading()
+{
+    flush();
+    m_sink.beginHeading();
+    write(headingOpen);
+    m_heading = true;
+    m_at += 2;
+}
+
+void eHelpHtmlExporter::ePass::endHeadingLine()
+{
+    m_heading = false;
+    flush();
+    m_sink.endHeading();
+}
+
+void eHelpHtmlExporter::ePass::escape()
+{
+    text(at(m_at + 1)); // Never markup, and a line feed written so does not end the line.
+    m_at += 2;
+}
+
+void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length)
+{
+    if (!roomForTags(1))
+    {
+        texts(m_s.substr(m_at, length));
+        m_at += length;
+        return;
+    }
+    write(on ? closing : opening);
+    on = !on;
+    m_at += length;
+}
+
+void eHelpHtmlExporter::ePass::character()
+{
+    text(m_s[m_at]);
+    ++m_at;
+}
+
+void eHelpHtmlExporter::ePass::image()
+{
+    size_t j = m_at + 2;
+    while (j < m_s.size() && m_s[j] != L']' && m_s[j] != L'\n')
+        ++j;
+    if (j >= m_s.size() || m_s[j] != L']')
+    {
+        m_at = j; // No image: the line end, if any, is left to its rule.
+        return;
+    }
+    ++j;
+    std::wstring source, width, height;
+    bool inParenthesis = false, inSize = false, toHeight = false;
+    for (; j < m_s.size(); ++j)
+    {
+        const wchar_t d = m_s[j];
+        if (d == L'(' && !inParenthesis && !inSize)
+        {
+            source += L'"';
+            inParenthesis = true;
+        }
+        else if (d == L')' || d == L'\n')
+        {
+            source += L'"';
+            ++j;
+            break;
+        }
+        else if (d == L' ' && inParenthesis)
+        {
+            inParenthesis = false;
+            inSize = true;
+        }
+        else if (d == L'x' && inSize)
+            toHeight = true;
+        else if (inParenthesis)
+            source += d;
+        else if (inSize)
+            (toHeight ? height : width) += d;
+    }
+    if (!source.empty())
+        writeImage(source, width, height);
+    m_at = j;
+}
+
+void eHelpHtmlExporter::ePass::writeImage(const std::wstring& source, const std::wstring& width,
+                                          const std::wstring& height)
+{
+    write(L"<img src=");
+    if (m_exporter.m_passHtml)
+        write(source);
+    else
+    {
+        // The quotes are the attribute's own; what lies between them is escaped.
+        const bool closedQuote = source.size() > 1 && source.back() == L'"';
+        write(L"\"");
+        texts(std::wstring_view{source}.substr(1, source.size() - (closedQuote ? 2 : 1)));
+        if (closedQuote)
+            write(L"\"");
+    }
+    if (!width.empty() && !height.empty())
+    {
+        write(L" WIDTH=");
+        texts(width);
+        write(L" HEIGHT=");
+        texts(height);
+    }
+    write(L">");
+}
+
+void eHelpHtmlExporter::ePass::listItem()
+{
+    if (m_openItems >= eHelpMarkupBounds::openItems)
+    {
+        character();
+        return;
+    }
+    if (!m_list)
+    {
+        write(L"<ul>\n");
+        m_list = true;
+    }
+    write(L"<li>");
+    ++m_openItems;
+    breakWord();
+    m_at += 2;
+}
+
+void eHelpHtmlExporter::ePass::rule()
+{
+    write(L"<hr>");
+    breakWord();
+    m_at += at(m_at + 2) == L'\n' && m_at + 2 < m_s.size() ? 3 : 2;
+    if (m_heading)
+    {
+        // The rule ends the heading's line: its sink hears of that, as at a line end.
+        write(headingClose);
+        endHeadingLine();
+    }
+}
+
+void eHelpHtmlExporter::ePass::link()
+{
+    const eLinkScan scan = m_exporter.scanLink(m_at);
+    if (scan.isLink && roomForTags(2))
+        writeLink(scan);
+    else
+        write(scan.rawEscaped);
+    m_at = std::max(scan.end, m_at + 1);
+}
+
+void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
+{
+    write(L"<a href=");
+    if (m_exporter.linksAsPages)
+        write(m_exporter.pageAddress(scan.address));
+    else if (m_exporter.m_passHtml)
+        write(scan.address);
+    else
+    {
+        write(L"\"");
+        texts(std::wstring_view{scan.address}.substr(1, scan.address.size() - 2));
+        write(L"\"");
+    }
+    write(linkStyle);
+    write(L">");
+    std::wstring shown = scan.text;
+    if (wxString{shown}.Lower() == "auto")
+    {
+        if (const std::optional<eHelpLinkTarget> target = m_exporter.findTarget(scan.address))
+        {
+            shown = target->name.ToStdWstring();
+            if (!shown.empty())
+                shown[0] = scan.text[0] == L'a' ? wxTolower(shown[0]) : wxToupper(shown[0]);
+        }
+    }
+    texts(shown);
+    write(L"</a>");
+}
+
+void eHelpHtmlExporter::ePass::tableBar()
+{
+    ++m_at;
+    if (!m_table)
+    {
+        m_table = true;
+        m_firstRow = true;
+        m_cellsInRow = 1;
+        write(tableOpen);
+        breakWord();
+        return;
+    }
+    const size_t bar = m_at - 1;
+    const size_t lineEnd = lineEndAt(m_at);
+    if (!lineEnd && m_cellsInRow >= eHelpMarkupBounds::cellsInRow)
+    {
+        text(L'|'); // Part of the row's last cell.
+        return;
+    }
+    if (bar == 0 || m_s[bar - 1] != L'\n')
+        write(m_firstRow ? L"</th>" : L"</td>");
+    breakWord();
+    if (!lineEnd)
+    {
+        write(m_firstRow ? L"<th>" : L"<td>");
+        ++m_cellsInRow;
+        return;
+    }
+    write(L"</tr>");
+    m_cellsInRow = 0;
+    if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|')
+    {
+        m_firstRow = false;
+        write(rowOpen);
+    }
+    else
+    {
+        write(L"</table>");
+        m_table = false;
+    }
+}
+
+void eHelpHtmlExporter::ePass::webAddress()
+{
+    size_t length = 0;
+    if (m_s.size() - m_at >= shortestWebAddress && sameLetter(m_s[m_at + 2], L't') && sameLetter(m_s[m_at + 3], L'p'))
+    {
+        const size_t scheme = sameLetter(m_s[m_at + 4], L's') ? 5 : 4;
+        if (m_s.compare(m_at + scheme, 3, L"://") == 0)
+        {
+            size_t j = m_at + scheme + 3;
+            while (j < m_s.size())
+            {
+                if (isWebAddressCharacter(m_s[j]))
+                    ++j;
+                else if ((m_s[j] == L'.' || m_s[j] == L',') && j + 1 < m_s.size() && isWebAddressCharacter(m_s[j + 1]))
+                    ++j;
+                else
+                    break;
+            }
+            length = j - m_at;
+        }
+    }
+    if (length == 0)
+    {
+        character();
+        return;
+    }
+    if (!roomForTags(2))
+    {
+        texts(m_s.substr(m_at, length));
+        m_at += length;
+        return;
+    }
+    const std::wstring_view address{m_s.data() + m_at, length};
+    write(L"<a href=\"");
+    write(address);
+    write(L"\">");
+    write(address);
+    write(L"</a>");
+    m_at += length;
+}
+
+void eHelpHtmlExporter::ePass::blanks()
+{
+    int columns = 0;
+    size_t j = m_at;
+    for (; j < m_s.size() && (m_s[j] == L' ' || m_s[j] == L'\t'); ++j)
+        columns += m_s[j] == L'\t' ? 2 : 1;
+    if (columns < columnsForSpaces)
+    {
+        write(L" ");
+        breakWord();
+    }
+    else
+        for (int column = 0; column < columns; ++column)
+            write(L"&nbsp;");
+    m_at = j;
+}
+
+void eHelpHtmlExporter::ePass::lineEnd()
+{
+    const bool closedHeading = m_heading;
+    if (m_heading)
+        write(headingClose);
+    if (m_bold)
+        write(L"</b>");
+    if (m_italic)
+        write(L"</i>");
+    if (m_mono)
+        write(L"</code>");
+    if (m_red)
+        write(L"</font>");
+    m_bold = m_italic = m_mono = m_red = false;
+    if (!m_table && !m_list)
+    {
+        write(lineBreak);
+        breakWord();
+    }
+    if (closedHeading)
+        endHeadingLine();
+    if (m_list)
+    {
+        write(L"</li>");
+        m_openItems = std::max(0, m_openItems - 1);
+        if (!(m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' '))
+        {
+            write(L"\n</ul>");
+            m_list = false;
+            m_openItems = 0;
+            breakWord();
+        }
+    }
+    m_lineStart = true;
+    ++m_at;
+}
+
+void eHelpHtmlExporter::convert(eHelpHtmlSink& sink) const
+{
+    ePass{*this, sink}.run();
+}
