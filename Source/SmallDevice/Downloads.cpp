@@ -4,20 +4,29 @@
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
 
+#include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
 #include <wx/filename.h>
 
 namespace
 {
-// What the write callback knows of the transfer.
+using eClock = std::chrono::steady_clock;
+
+// How often a transfer that waits for the network looks at its stall time-out, in ms. Cancel wakes it sooner.
+constexpr int pollMs = 100;
+
+// What the callbacks know of the transfer.
 struct eTransfer
 {
     CURL* handle = nullptr;
     eBytes* into = nullptr;
     size_t limit = 0;
+    eDownloadControl* control = nullptr;
     bool checked = false;
     eDownloadOutcome outcome;
+    eClock::time_point lastByte = eClock::now();
 };
 
 // The first bytes of the content: the headers are in, so the status and the announced size are known.
@@ -38,6 +47,7 @@ bool checkAnnounced(eTransfer& transfer)
     {
         transfer.outcome.size = static_cast<uint64_t>(length);
         transfer.into->reserve(static_cast<size_t>(length));
+        transfer.control->report(0, transfer.outcome.size);
         return true;
     }
     return false;
@@ -47,6 +57,7 @@ size_t receive(char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<eTransfer*>(user);
     const size_t bytes = size * count;
+    transfer.lastByte = eClock::now();
     if (!transfer.checked && !checkAnnounced(transfer))
         return 0; // Ends the transfer.
     // A server that sends more than it announced is not believed.
@@ -56,7 +67,15 @@ size_t receive(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     transfer.into->insert(transfer.into->end(), data, data + bytes);
+    transfer.control->report(transfer.into->size(), transfer.outcome.size);
     return bytes;
+}
+
+// Header lines are bytes too: a server that answers slowly is not silent.
+size_t receiveHeader(char*, size_t size, size_t count, void* user)
+{
+    static_cast<eTransfer*>(user)->lastByte = eClock::now();
+    return size * count;
 }
 
 eUrlError urlErrorOf(CURLcode code)
@@ -78,7 +97,104 @@ void initialiseCurlOnce()
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// Runs the transfer of one easy handle in a multi handle of its own, so that a Cancel from another thread wakes it.
+// Ends with the transfer's own result, or with CURLE_ABORTED_BY_CALLBACK when it was cancelled and
+// CURLE_OPERATION_TIMEDOUT when it fell silent.
+CURLcode perform(eTransfer& transfer, long stallTimeoutMs)
+{
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), curl_multi_cleanup};
+    if (!multi || curl_multi_add_handle(multi.get(), transfer.handle) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    CURLM* m = multi.get();
+    transfer.control->setWake([m] { curl_multi_wakeup(m); });
+    struct eUnwake
+    {
+        eTransfer& transfer;
+        CURLM* multi;
+        ~eUnwake()
+        {
+            transfer.control->setWake({});
+            curl_multi_remove_handle(multi, transfer.handle);
+        }
+    } unwake{transfer, m};
+
+    const auto stallTimeout = std::chrono::milliseconds(stallTimeoutMs);
+    bool connected = false;
+    for (;;)
+    {
+        int running = 0;
+        if (curl_multi_perform(m, &running) != CURLM_OK)
+            return CURLE_RECV_ERROR;
+        if (running == 0)
+            break;
+        if (transfer.control->cancelled())
+            return CURLE_ABORTED_BY_CALLBACK;
+        // The connection has its own time-out; silence is counted from the moment it stands.
+        if (!connected)
+        {
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(transfer.handle, CURLINFO_CONNECT_TIME_T, &connectTime);
+            if (connectTime > 0)
+            {
+                connected = true;
+                transfer.lastByte = std::max(transfer.lastByte, eClock::now());
+            }
+        }
+        if (connected && eClock::now() - transfer.lastByte >= stallTimeout)
+            return CURLE_OPERATION_TIMEDOUT;
+        if (curl_multi_poll(m, nullptr, 0, pollMs, nullptr) != CURLM_OK)
+            return CURLE_RECV_ERROR;
+    }
+    if (transfer.control->cancelled())
+        return CURLE_ABORTED_BY_CALLBACK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == transfer.handle)
+            return message->data.result;
+    return CURLE_RECV_ERROR;
+}
 } // namespace
+
+void eDownloadControl::cancel()
+{
+    m_cancelled = true;
+    std::lock_guard lock{m_wakeLock};
+    if (m_wake)
+        m_wake();
+}
+
+std::optional<uint64_t> eDownloadControl::expected() const
+{
+    const int64_t expected = m_expected;
+    if (expected < 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(expected);
+}
+
+void eDownloadControl::report(uint64_t received, std::optional<uint64_t> expected)
+{
+    m_received = received;
+    m_expected = expected ? static_cast<int64_t>(*expected) : -1;
+}
+
+void eDownloadControl::setWake(std::function<void()> wake)
+{
+    std::lock_guard lock{m_wakeLock};
+    m_wake = std::move(wake);
+}
+
+wxString downloadName(const wxString& address)
+{
+    wxString path = address.BeforeFirst('?').BeforeFirst('#');
+    const bool folder = path.EndsWith("/");
+    if (folder)
+        path.RemoveLast();
+    const wxString name = path.AfterLast('/');
+    if (name.empty() || path.EndsWith(":/"))
+        return address;
+    return folder ? name + "/" : name;
+}
 
 wxString urlErrorName(unsigned code)
 {
@@ -88,19 +204,21 @@ wxString urlErrorName(unsigned code)
     return wxString::Format("ERR_%u", code);
 }
 
-eCurlDownloader::eCurlDownloader(long connectTimeoutMs, long timeoutMs)
-    : m_connectTimeoutMs(connectTimeoutMs), m_timeoutMs(timeoutMs)
+eCurlDownloader::eCurlDownloader(long connectTimeoutMs, long stallTimeoutMs)
+    : m_connectTimeoutMs(connectTimeoutMs), m_stallTimeoutMs(stallTimeoutMs)
 {
     initialiseCurlOnce();
 }
 
-eDownloadOutcome eCurlDownloader::fetch(const wxString& address, eBytes& into, size_t limit)
+eDownloadOutcome eCurlDownloader::fetch(const wxString& address, eBytes& into, size_t limit, eDownloadControl& control)
 {
     into.clear();
+    if (control.cancelled())
+        return {eDownloadOutcome::cancelled};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle{curl_easy_init(), curl_easy_cleanup};
     if (!handle)
         return {eDownloadOutcome::urlFailed, static_cast<unsigned>(eUrlError::protocol)};
-    eTransfer transfer{handle.get(), &into, limit};
+    eTransfer transfer{handle.get(), &into, limit, &control};
     const std::string url = address.utf8_string();
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -109,11 +227,17 @@ eDownloadOutcome eCurlDownloader::fetch(const wxString& address, eBytes& into, s
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, m_timeoutMs);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    const CURLcode code = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, receiveHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    const CURLcode code = perform(transfer, m_stallTimeoutMs);
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+    {
+        into.clear();
+        return {eDownloadOutcome::cancelled};
+    }
     if (transfer.outcome.status != eDownloadOutcome::done)
     {
         into.clear();
@@ -139,11 +263,30 @@ eDownloadOutcome eCurlDownloader::fetch(const wxString& address, eBytes& into, s
 
 bool eTSServerDownloads::fetch(const wxString& address, const char* what)
 {
-    const eDownloadOutcome outcome = m_downloader.fetch(address, m_buffer, bufferSize);
+    // The transfer fills a buffer of its own, so that a cancelled one leaves the last download as it was.
+    eBytes received;
+    const eIDownloadRunner::eTransfer transfer = [&](eDownloadControl& control) {
+        return m_downloader.fetch(address, received, bufferSize, control);
+    };
+    eDownloadOutcome outcome;
+    if (m_runner)
+        outcome = m_runner->run(downloadName(address), transfer);
+    else
+    {
+        eDownloadControl control;
+        outcome = transfer(control);
+    }
+    if (outcome.status == eDownloadOutcome::done)
+        m_buffer = std::move(received);
+    else
+        m_buffer.clear();
     wxString reason;
     switch (outcome.status)
     {
     case eDownloadOutcome::done: return true;
+    case eDownloadOutcome::cancelled:
+        showMessageBox("The download was cancelled.", wxOK | wxICON_INFORMATION);
+        return false;
     case eDownloadOutcome::urlFailed: reason = wxString::Format("error: %s", urlErrorName(outcome.error)); break;
     case eDownloadOutcome::noStream: reason = "no stream"; break;
     case eDownloadOutcome::sizeUnknown: reason = "not available on server"; break;

@@ -1,14 +1,17 @@
 #include "SmallDevice/Windows/FileBrowserWizard.h"
 #include "SmallDevice/Downloads.h"
 
+#include "DownloadWatch.h"
 #include "SmallDevices/LoopbackDownloads.h"
 #include "Support/Windows/WindowTest.h"
 
 #include <fstream>
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
@@ -179,5 +182,75 @@ TEST_F(FileBrowserWizard, AFailedListingKeepsThePageAndAFailedDownloadKeepsTheCa
     });
     EXPECT_EQ(downloaded, "");
     EXPECT_EQ(readFile(cached), "kept");
+}
+// The server takes its time over every byte: the window goes on answering and shows how far the download got.
+TEST_F(FileBrowserWizard, TheWindowAnswersAndShowsProgressWhileAListingDrips)
+{
+    const std::string page = listingPage({{"device9/", "2024-01-02 10:00"}});
+    server.serve("/slow/", eLoopbackHttpServer::eResponse{.body = page, .dripMs = 3});
+    const wxString total = wxString::FromCDouble(page.size() / 1024.0, 1) + " kB";
+    runWizard("slow/", [&](eTSFileBrowserWizard& wizard) {
+        eDownloadWatch watch;
+        forward(wizard);
+        ASSERT_TRUE(processEventsUntil([&] { return pageNumber(wizard) == 2; }));
+        EXPECT_LT(watch.longestGapMs(), 250) << "the listing takes " << page.size() * 3 << " ms";
+        EXPECT_THAT(rows(wizard, eTSFileBrowserWizardBase::idFolderList), ElementsAre("device9/"));
+        const std::vector<wxString>& texts = watch.dialogTexts();
+        EXPECT_THAT(texts, Contains("Downloading slow/..."));
+        EXPECT_GE(std::count_if(texts.begin(), texts.end(), [&](const wxString& t) { return t.EndsWith(total); }), 3)
+            << "the amount grows";
+        EXPECT_GT(watch.highestGauge(), eTSDownloadDialog::gaugeRange / 2);
+    });
+    EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+TEST_F(FileBrowserWizard, CancelEndsADownloadAtOnceAndTheUserIsToldSo)
+{
+    // The file would take 10 s.
+    server.serve("/device9/setup.tsl-abc", eLoopbackHttpServer::eResponse{.body = std::string(2000, 'p'), .dripMs = 5});
+    runWizard("", [&](eTSFileBrowserWizard& wizard) {
+        forward(wizard);
+        select(wizard, eTSFileBrowserWizardBase::idFolderList, 2);
+        forward(wizard);
+        select(wizard, eTSFileBrowserWizardBase::idFileList, 1);
+        double secondsToEnd = -1;
+        withModalDialog([&] { forward(wizard); },
+                        [&](wxDialog& dialog) {
+                            auto& download = dynamic_cast<eTSDownloadDialog&>(dialog);
+                            EXPECT_EQ(download.nameText(), "Downloading setup.tsl-abc...");
+                            ASSERT_TRUE(processEventsUntil([&] { return download.gaugeValue() > 0; }, 5));
+                            EXPECT_TRUE(download.amountText().EndsWith(" of 2.0 kB")) << download.amountText();
+                            const uint64_t cancelled = getPerfCounter();
+                            click(download.FindWindow(wxID_CANCEL));
+                            ASSERT_TRUE(processEventsUntil([&] { return !download.IsModal(); }, 5));
+                            secondsToEnd = getElapsedSeconds(cancelled);
+                        });
+        EXPECT_LT(secondsToEnd, 1.0);
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre("The download was cancelled."));
+        EXPECT_EQ(pageNumber(wizard), 3);
+    });
+    EXPECT_EQ(downloaded, "");
+    EXPECT_FALSE(wxFileExists(projectCacheFolder() + "setup.tsl-abc"));
+    ASSERT_TRUE(processEventsUntil([&] { return server.abandoned() == 1; }, 2)) << "the server saw the client go";
+}
+
+TEST_F(FileBrowserWizard, ADownloadThatFallsSilentFailsWithTheReasonWhileTheWindowAnswers)
+{
+    server.serve("/device9/setup.tsl-abc",
+                 eLoopbackHttpServer::eResponse{.body = std::string(2000, 'p'), .silentAfter = 100});
+    runWizard("", [&](eTSFileBrowserWizard& wizard) {
+        forward(wizard);
+        select(wizard, eTSFileBrowserWizardBase::idFolderList, 2);
+        forward(wizard);
+        select(wizard, eTSFileBrowserWizardBase::idFileList, 1);
+        eDownloadWatch watch;
+        forward(wizard);
+        ASSERT_TRUE(processEventsUntil([&] { return !prompter.messages.empty(); }, 10));
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to download file (read failed)."));
+        EXPECT_LT(watch.longestGapMs(), 250);
+        EXPECT_THAT(watch.dialogTexts(), Contains("0.1 of 2.0 kB"));
+        EXPECT_EQ(pageNumber(wizard), 3);
+    });
+    EXPECT_EQ(downloaded, "");
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "SmallDevice/Windows/ChangelogView.h"
 
 #include "Common/Paths.h"
+#include "DownloadWatch.h"
 #include "SmallDevices/LoopbackDownloads.h"
 #include "Support/Windows/WindowTest.h"
 
@@ -159,5 +160,58 @@ TEST_F(UpgradeWizard, TheNextWizardStartsWithTheSourceChosenLast)
         EXPECT_TRUE(child<wxRadioButton>(wizard, eTSUpgradeWizardBase::idLocalRadio)->GetValue())
             << "a device without a web folder starts with a local file whatever was chosen last";
     });
+}
+// Presses Cancel in the progress dialog of that name once it shows progress.
+class eCancelWhenShown : public wxTimer
+{
+public:
+    bool clicked = false;
+
+    explicit eCancelWhenShown(const wxString& name) : m_name(name) { Start(eDownloadWatch::tickMs); }
+
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<eTSDownloadDialog*>(window);
+                !clicked && dialog && dialog->IsModal() && dialog->nameText() == m_name && dialog->gaugeValue() > 0)
+            {
+                clicked = true;
+                Stop();
+                click(dialog->FindWindow(wxID_CANCEL));
+                return;
+            }
+    }
+
+private:
+    wxString m_name;
+};
+
+// The change log comes as slowly as the server sends it, and can be cancelled like any download.
+TEST_F(UpgradeWizard, TheWindowAnswersWhileTheChangeLogDripsAndItsCancelIsTold)
+{
+    const std::string changelog = "## 1.10 2024-02-03\nSteadier idle.\n";
+    server.serve("/dev/devChangelog.td", eLoopbackHttpServer::eResponse{.body = changelog, .dripMs = 30});
+    runWizard(folder(), [&](eTSUpgradeWizard& wizard) {
+        eDownloadWatch watch;
+        forward(wizard);
+        ASSERT_TRUE(processEventsUntil([&] { return wizard.GetCurrentPage()->GetPrev(); }));
+        EXPECT_LT(watch.longestGapMs(), 250) << "the change log takes " << changelog.size() * 30 << " ms";
+        EXPECT_THAT(watch.dialogTexts(), testing::Contains("Downloading devChangelog.td..."));
+        auto* view = findWindows<eTSChangelogView>(&wizard).at(0);
+        EXPECT_THAT(view->ToText().utf8_string(), HasSubstr("Steadier idle."));
+
+        click(wizard.FindWindow(wxID_BACKWARD));
+        server.serve("/dev/devChangelog.td",
+                     eLoopbackHttpServer::eResponse{.body = std::string(2000, 'c'), .silentAfter = 10});
+        // The listing's dialog comes first and goes by itself; the change log's is cancelled once it has bytes.
+        eCancelWhenShown canceller{"Downloading devChangelog.td..."};
+        forward(wizard);
+        EXPECT_TRUE(canceller.clicked);
+        ASSERT_TRUE(processEventsUntil([&] { return wizard.GetCurrentPage()->GetPrev(); }));
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre("The download was cancelled."));
+        EXPECT_THAT(view->ToText().utf8_string(), HasSubstr("Unable to download from server."));
+        EXPECT_THAT(rows(wizard), ElementsAre("dev_1.10.bin", "dev_1.9.bin")) << "the listing itself came";
+    });
+    EXPECT_THAT(prompter.messages, IsEmpty());
 }
 } // namespace

@@ -4,9 +4,13 @@
 #include "SmallDevice/Device.h"
 
 #include "Common/SettingsStore.h"
+#include "Platform/Clock.h"
 #include "Support/Sandbox.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
+#include <thread>
+#include <wx/filefn.h>
 
 using testing::ElementsAre;
 using testing::Field;
@@ -99,6 +103,73 @@ TEST_F(Downloads, AFileComesIntoTheBufferOrOntoDisk)
     EXPECT_EQ(downloads.lastDownload().size(), 0u);
     EXPECT_EQ(eSandbox::readFile(path), biggest) << "a failed download leaves the file there as it was";
     EXPECT_THAT(sandbox.prompter.takeMessages(), ElementsAre("Failed to download file (no stream)."));
+}
+
+TEST_F(Downloads, ATransferTakesAsLongAsBytesKeepComingAndFailsOnceTheyStop)
+{
+    eCurlDownloader impatient{2000, 400};
+    eTSServerDownloads slowDownloads{impatient};
+    // Longer in all than the stall time-out, but never silent for as long.
+    server.serve("/drip.bin", eLoopbackHttpServer::eResponse{.body = std::string(30, 'd'), .dripMs = 50});
+    server.serve("/silent.bin", eLoopbackHttpServer::eResponse{.body = std::string(30, 's'), .silentAfter = 10});
+
+    EXPECT_EQ(slowDownloads.downloadFile({}, at("drip.bin")), at("drip.bin"));
+    EXPECT_EQ(slowDownloads.lastDownload().size(), 30u);
+    EXPECT_EQ(slowDownloads.downloadFile({}, at("silent.bin")), "");
+    EXPECT_EQ(slowDownloads.lastDownload().size(), 0u);
+    EXPECT_THAT(sandbox.prompter.takeMessages(), ElementsAre("Failed to download file (read failed)."));
+}
+
+// Runs the transfer on a thread of its own, as a window does, and cancels it once bytes have come, as the user does.
+class eCancellingRunner : public eIDownloadRunner
+{
+public:
+    wxString name;
+    double secondsToEnd = -1; // From the Cancel.
+
+    eDownloadOutcome run(const wxString& what, const eTransfer& transfer) override
+    {
+        name = what;
+        eDownloadControl control;
+        eDownloadOutcome outcome;
+        std::thread worker{[&] { outcome = transfer(control); }};
+        while (control.received() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const uint64_t cancelled = getPerfCounter();
+        control.cancel();
+        worker.join();
+        secondsToEnd = getElapsedSeconds(cancelled);
+        return outcome;
+    }
+};
+
+TEST_F(Downloads, ACancelledTransferEndsAtOnceAndTheUserIsToldSo)
+{
+    // It would take 20 s.
+    server.serve("/dev/dev_1.9.bin", eLoopbackHttpServer::eResponse{.body = std::string(1000, 'd'), .dripMs = 20});
+    server.serve("/dev/", listingPage({{"dev_1.9.bin", "2024-01-02 10:00"}}));
+    ASSERT_TRUE(downloads.downloadFileList(links, at("dev/")));
+    eCancellingRunner runner;
+    const eScopedDownloadRunner useRunner{downloads, runner};
+
+    const wxString path = sandbox.tempPath("dev_1.9.bin");
+    EXPECT_EQ(downloads.downloadFile(path, at("dev/dev_1.9.bin")), "");
+    EXPECT_EQ(runner.name, "dev_1.9.bin");
+    EXPECT_LT(runner.secondsToEnd, 1.0);
+    EXPECT_THAT(sandbox.prompter.takeMessages(), ElementsAre("The download was cancelled."));
+    EXPECT_FALSE(wxFileExists(path));
+    EXPECT_EQ(downloads.lastDownload().size(), 0u);
+    for (int i = 0; i < 100 && server.abandoned() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(server.abandoned(), 1) << "the server saw the client go";
+}
+
+TEST(DownloadNames, AreTheLastPartOfThePath)
+{
+    EXPECT_EQ(downloadName("http://host/devices/dev/dev_1.9.bin"), "dev_1.9.bin");
+    EXPECT_EQ(downloadName("http://host/devices/device9/"), "device9/");
+    EXPECT_EQ(downloadName("http://host/list?C=N"), "list");
+    EXPECT_EQ(downloadName("http://"), "http://");
 }
 
 TEST(UrlErrors, HaveTheirNames)

@@ -8,7 +8,7 @@
 struct eLoopbackDownloads
 {
     eLoopbackHttpServer server;
-    eCurlDownloader curl{2000, 3000}; // Connection and whole-transfer time-outs, in ms.
+    eCurlDownloader curl{2000, 3000}; // Connection and stall time-outs, in ms.
     eTSServerDownloads downloads{curl};
 
     // The server's address with the path after it.

@@ -1,10 +1,12 @@
 #include "Support/LoopbackHttpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,16 +16,30 @@ constexpr int pollMs = 20;
 constexpr int requestTimeoutMs = 2000;
 constexpr size_t maxRequestBytes = 16384;
 
-void sendAll(int connection, const std::string& bytes)
+// False when the client went away.
+bool sendAll(int connection, std::string_view bytes)
 {
     size_t sent = 0;
     while (sent < bytes.size())
     {
         const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return; // The client went away.
+            return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// The client has closed its end: a read would give the end of the stream, or the connection is gone.
+bool clientLeft(int connection)
+{
+    pollfd peer{connection, POLLIN, 0};
+    if (::poll(&peer, 1, 0) <= 0)
+        return false;
+    if (peer.revents & (POLLHUP | POLLERR))
+        return true;
+    char byte;
+    return ::recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 const char* reasonOf(int status)
@@ -142,5 +158,33 @@ void eLoopbackHttpServer::answer(int connection)
             response.announcedLength >= 0 ? response.announcedLength : static_cast<long long>(response.body.size());
         head += "Content-Length: " + std::to_string(length) + "\r\n";
     }
-    sendAll(connection, head + "\r\n" + response.body);
+    if (!sendAll(connection, head + "\r\n") || !sendBody(connection, response))
+        ++m_abandoned;
+}
+
+bool eLoopbackHttpServer::pause(int ms)
+{
+    std::unique_lock lock{m_mutex};
+    return !m_stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
+}
+
+bool eLoopbackHttpServer::sendBody(int connection, const eResponse& response)
+{
+    const std::string_view body = response.body;
+    const size_t loud =
+        response.silentAfter < 0 ? body.size() : std::min(body.size(), static_cast<size_t>(response.silentAfter));
+    if (response.dripMs <= 0 && !sendAll(connection, body.substr(0, loud)))
+        return false;
+    for (size_t i = 0; response.dripMs > 0 && i < loud; ++i)
+    {
+        if ((i > 0 && !pause(response.dripMs)) || clientLeft(connection) || !sendAll(connection, body.substr(i, 1)))
+            return m_stop; // Stopping the server is no client leaving.
+    }
+    if (loud == body.size())
+        return true;
+    // Silent until the client gives up.
+    while (!clientLeft(connection))
+        if (!pause(pollMs))
+            return true;
+    return false;
 }

@@ -25,6 +25,8 @@ public:
         bool announceLength = true;     // Without it the content ends when the connection closes.
         long long announcedLength = -1; // -1: the body's own length.
         int stallMs = 0;                // Before the answer.
+        int dripMs = 0;                 // Between one byte of the body and the next.
+        long long silentAfter = -1;     // Bytes of the body sent before the server says nothing more.
     };
 
     eLoopbackHttpServer();
@@ -38,14 +40,21 @@ public:
     std::string address() const;
     // The paths asked for so far, in order.
     std::vector<std::string> requests() const;
+    // The answers whose client went away before the server had sent all of the body.
+    int abandoned() const { return m_abandoned; }
 
 private:
     void run();
     void answer(int connection);
+    // Sends the body as the response says; false when the client went away first.
+    bool sendBody(int connection, const eResponse& response);
+    // Waits that long, or until the server stops; false when it stopped.
+    bool pause(int ms);
 
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_abandoned{0};
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     std::map<std::string, eResponse> m_responses;

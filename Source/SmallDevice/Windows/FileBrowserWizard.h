@@ -4,6 +4,7 @@
 
 #include "SmallDevice/Device.h"
 #include "SmallDevice/ServerListing.h"
+#include "SmallDevice/Windows/DownloadDialog.h"
 #include "SmallDevice/Windows/FileBrowserWizardBase.h"
 #include "SmallDevice/Windows/ListingPage.h"
 
@@ -44,6 +45,9 @@ private:
     wxString m_nextLabel;
     wxString m_finishLabel = "Finish";
     eTSServerDownloads& m_downloads;
+    // Downloads run on a thread of their own under a progress dialog of this wizard.
+    eTSWindowDownloadRunner m_runner{this};
+    eScopedDownloadRunner m_useRunner{m_downloads, m_runner};
     const eListingColumns m_columns{.numbered = true, .dateTitle = "Date", .dateRightAligned = true};
 };
 

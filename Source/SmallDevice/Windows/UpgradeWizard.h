@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SmallDevice/ServerListing.h"
+#include "SmallDevice/Windows/DownloadDialog.h"
 #include "SmallDevice/Windows/ListingPage.h"
 #include "SmallDevice/Windows/UpgradeWizardBase.h"
 
@@ -55,6 +56,9 @@ private:
     wxString m_changelogName;
     bool m_fromServer = false;
     eTSServerDownloads& m_downloads;
+    // Downloads run on a thread of their own under a progress dialog of this wizard.
+    eTSWindowDownloadRunner m_runner{this};
+    eScopedDownloadRunner m_useRunner{m_downloads, m_runner};
     const eListingColumns m_columns{.dateTitle = "File date"};
 };
 
