@@ -103,7 +103,7 @@ void readDataFromQARNO()
         return;
 
     const wxStopWatch watch;
-    if (theCommManager->readAllDataToTransfer())
+    if (theCommManager->readConfiguration())
     {
         theMemoryMap->copyDeviceImageToWorking();
         if (!checkUnpackTables())

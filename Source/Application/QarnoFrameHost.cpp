@@ -75,8 +75,8 @@ bool QarnoFrame::sendAllData()
     if (!theCommManager->isConnected())
         return false;
     const wxStopWatch watch;
-    const bool sent = sendAllDataToQARNO();
-    debugTrace("sendAllDataToQARNO took %li ms\n", watch.Time());
+    const bool sent = theCommManager->writeConfiguration();
+    debugTrace("sending the project took %li ms\n", watch.Time());
     return sent;
 }
 

@@ -1,6 +1,29 @@
 #include "Core/BackgroundExchanges.h"
 
+#include "Core/CommThread.h"
+#include "Platform/Process.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/thread.h>
+
 #include <algorithm>
+
+namespace
+{
+// The longest that the GUI thread waits for an event while an exchange runs. Events end the wait at once.
+constexpr unsigned long turnMs = 10;
+
+// Tells the GUI thread's timers that it is in the middle of an exchange, as holding the adapter lock would.
+class eAwaitedExchange
+{
+public:
+    eAwaitedExchange() { theCommThread->beginAwaiting(); }
+    ~eAwaitedExchange() { theCommThread->endAwaiting(); }
+    eAwaitedExchange(const eAwaitedExchange&) = delete;
+    eAwaitedExchange& operator=(const eAwaitedExchange&) = delete;
+};
+}
 
 eBackgroundExchanges::~eBackgroundExchanges()
 {
@@ -38,4 +61,74 @@ void detachExchange(std::thread thread, std::shared_ptr<const std::atomic<bool>>
         theBackgroundExchanges->adopt(std::move(thread), std::move(ended));
     else
         thread.join();
+}
+
+bool eExchangeProgress::report(int value, const wxString& text)
+{
+    if (wxThread::IsMain())
+        return m_progress.update(value, text);
+    std::unique_lock lock{m_lock};
+    m_pending = eReport{value, text};
+    m_answer.reset();
+    // So that the event loop turns at once rather than at its next event.
+    wxWakeUpIdle();
+    m_answered.wait(lock, [this] { return m_answer.has_value(); });
+    return *m_answer;
+}
+
+void eExchangeProgress::serve()
+{
+    std::optional<eReport> pending;
+    {
+        const std::lock_guard lock{m_lock};
+        pending = std::exchange(m_pending, std::nullopt);
+    }
+    if (!pending)
+        return;
+    const bool goOn = m_progress.update(pending->value, pending->text);
+    {
+        const std::lock_guard lock{m_lock};
+        m_answer = goOn;
+    }
+    m_answered.notify_one();
+}
+
+bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress)
+{
+    wxEventLoopBase* const loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
+    if (!loop)
+        return exchange();
+
+    struct eRun
+    {
+        std::atomic<bool> ended = false;
+        bool result = false;
+        std::exception_ptr failure;
+    } run;
+    const eAwaitedExchange awaited;
+    std::thread thread{[&] {
+        setThreadName("exchange");
+        try
+        {
+            run.result = exchange();
+        }
+        catch (...)
+        {
+            run.failure = std::current_exception();
+        }
+        run.ended = true;
+        wxWakeUpIdle();
+    }};
+    while (!run.ended)
+    {
+        loop->DispatchTimeout(turnMs);
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        if (progress)
+            progress->serve();
+    }
+    thread.join();
+    if (run.failure)
+        std::rethrow_exception(run.failure);
+    return run.result;
 }

@@ -1,12 +1,19 @@
+// The exchanges with a unit that run on threads of their own, so that the GUI thread never waits for a unit that takes
+// its time or has stopped answering while the transport tries again.
+//
 // Keeps the threads of exchanges whose window has gone: a pane that is closed while its read waits for a unit that
 // no longer answers hands the thread over and goes at once. The threads end before the transport does.
 #pragma once
 
+#include "Common/Prompter.h"
 #include "Common/Single.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,3 +45,35 @@ inline eSingle<eBackgroundExchanges> theBackgroundExchanges;
 
 // Hands `thread` to `theBackgroundExchanges`, or, where there is none, waits for it.
 void detachExchange(std::thread thread, std::shared_ptr<const std::atomic<bool>> ended);
+
+// What an exchange that runs on a thread of its own tells the user, through a progress that the GUI thread shows. The
+// exchange's thread waits for each answer, so that a Cancel stops it where the user saw it.
+class eExchangeProgress
+{
+public:
+    explicit eExchangeProgress(eIProgress& progress) : m_progress{progress} {}
+
+    // From any thread. False when the user cancelled.
+    bool report(int value, const wxString& text);
+    // On the GUI thread: answers the report that waits, if one does.
+    void serve();
+
+private:
+    struct eReport
+    {
+        int value = 0;
+        wxString text;
+    };
+
+    eIProgress& m_progress;
+    std::mutex m_lock;
+    std::condition_variable m_answered;
+    std::optional<eReport> m_pending;
+    std::optional<bool> m_answer;
+};
+
+// On the GUI thread: runs `exchange` on a thread of its own and waits for it with the event loop turning, so that the
+// window paints and the timers run while the unit takes its time or has stopped answering. The caller keeps the user's
+// input out meanwhile, with a modal progress: the exchange may read what the window shows. `progress` is served between
+// events. Without an event loop, or off the GUI thread, it runs `exchange` itself.
+bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress = nullptr);

@@ -90,6 +90,18 @@ void eCommThread::unlockAdapter()
     m_adapterLock.unlock();
 }
 
+void eCommThread::beginAwaiting()
+{
+    if (m_awaiting++ == 0)
+        m_awaiter = std::this_thread::get_id();
+}
+
+void eCommThread::endAwaiting()
+{
+    if (--m_awaiting == 0)
+        m_awaiter = std::thread::id{};
+}
+
 void eCommThread::setDeviceLogging(bool logging)
 {
     // With the lock, so that no poll is under way once it is off.

@@ -26,6 +26,15 @@ public:
 
     // Whether the calling thread is inside an exchange.
     bool holdsAdapterLock() const { return m_lockOwner == std::this_thread::get_id(); }
+    // The same, or it waits for one that another thread runs for it (`awaitExchange`): nothing that it does meanwhile
+    // may start another.
+    bool isExchangeUnderWay() const
+    {
+        return holdsAdapterLock() || (m_awaiting > 0 && m_awaiter == std::this_thread::get_id());
+    }
+    // On the thread that waits. They nest.
+    void beginAwaiting();
+    void endAwaiting();
 
     // The thread polls while the unit has a log to give and nobody has suspended the polling.
     void setDeviceLogging(bool logging);
@@ -48,8 +57,10 @@ private:
 
     std::recursive_mutex m_adapterLock;
     std::atomic<std::thread::id> m_lockOwner;
-    int m_lockDepth = 0;   // Under the adapter lock.
-    int m_missedPolls = 0; // Under the adapter lock.
+    std::atomic<std::thread::id> m_awaiter;
+    std::atomic<int> m_awaiting = 0; // Changed by the awaiter alone.
+    int m_lockDepth = 0;             // Under the adapter lock.
+    int m_missedPolls = 0;           // Under the adapter lock.
 
     std::mutex m_queueLock;
     std::vector<eBytes> m_queue;

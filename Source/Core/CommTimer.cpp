@@ -13,8 +13,8 @@ constexpr int selectTimeoutMs = 200;
 
 void eCommTimer::tick()
 {
-    // A progress dialog lets the timer run in the middle of somebody's exchange.
-    if (theCommThread->holdsAdapterLock() || m_comm.state().isUpgrading())
+    // A progress dialog, or the wait for an exchange that another thread runs, lets the timer run in the middle of it.
+    if (theCommThread->isExchangeUnderWay() || m_comm.state().isUpgrading())
         return;
     if (m_comm.isConnected())
         tickConnected();

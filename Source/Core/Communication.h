@@ -142,6 +142,8 @@ public:
     // --- The configuration and commands: eDeviceCommands
 
     bool readAllDataToTransfer() { return m_commands.readAllDataToTransfer(); }
+    bool readConfiguration() { return m_commands.readConfiguration(); }
+    bool writeConfiguration() { return m_commands.writeConfiguration(); }
     bool syncLogRequests() { return m_commands.syncLogRequests(); }
     bool writeWholeTable(const eMapTable& table) { return m_commands.writeWholeTable(table); }
     bool writeSingleVariable(const eMapVariable& variable) { return m_commands.writeSingleVariable(variable); }

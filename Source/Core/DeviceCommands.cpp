@@ -5,6 +5,7 @@
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
 #include "Core/Transport.h"
@@ -43,33 +44,65 @@ bool eDeviceCommands::sendItem(eItem item, eByteSpan payload)
 
 bool eDeviceCommands::readAllDataToTransfer()
 {
+    return readDeviceImage([](const std::function<bool()>& exchange) { return exchange(); });
+}
+
+bool eDeviceCommands::readConfiguration()
+{
+    const auto progress = thePrompter->startProgress("Reading configuration...",
+                                                     "Reading the configuration from the device...", 1, false);
+    return readDeviceImage([](const std::function<bool()>& exchange) { return awaitExchange(exchange); });
+}
+
+bool eDeviceCommands::readDeviceImage(const eExchangeRunner& run)
+{
     // The password may have been edited, and the unit masks its replies with the one that it holds now.
     if (m_comm.isConnected())
         refreshPasswordKey();
 
-    eConfigImage& image = theMemoryMap->deviceImage;
-    image.bytes.fill(0);
-    {
+    // The exchanges fill an image of their own, which the device image takes over on the GUI thread.
+    const auto image = std::make_unique<eConfigImage>();
+    const size_t variableEnd = theMemoryMap->variableEnd;
+    const uint8_t regionCount = theUberBuffer->regionCount();
+    const bool read = run([&] {
         const eAdapterLock lock;
-        if (!theTransport->requestBuffer(deviceBuffer::variables, {image.data(), size_t(theMemoryMap->variableEnd)}) ||
-            !readUberBuffer())
-            return false;
-    }
+        return theTransport->requestBuffer(deviceBuffer::variables, {image->data(), variableEnd}) &&
+               readUberBuffer(*image, regionCount);
+    });
+    theMemoryMap->deviceImage.bytes = image->bytes;
+    if (!read)
+        return false;
     syncLogRequests();
     if (theProductFlags->dumpImages && createFolders(theDeviceManager->getCurrentDeviceDir()))
-        writeImageDumps(image, theDeviceManager->getCurrentDeviceDir() + "aaa_");
+        writeImageDumps(theMemoryMap->deviceImage, theDeviceManager->getCurrentDeviceDir() + "aaa_");
     return true;
 }
 
 // The header says how much follows.
-bool eDeviceCommands::readUberBuffer()
+bool eDeviceCommands::readUberBuffer(eConfigImage& image, uint8_t regionCount)
 {
-    const eMutableByteSpan bytes = theMemoryMap->deviceImage.uberBuffer();
+    const eMutableByteSpan bytes = image.uberBuffer();
     if (!theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.first(uber::headerSize)))
         return false;
-    const size_t dataSize = std::min(uberRegionStart(bytes, theUberBuffer->regionCount()), uber::dataSize);
+    const size_t dataSize = std::min(uberRegionStart(bytes, regionCount), uber::dataSize);
     return theTransport->requestBuffer(deviceBuffer::uberBuffer, bytes.subspan(uber::headerSize, dataSize),
                                        uber::headerSize);
+}
+
+bool eDeviceCommands::writeConfiguration()
+{
+    if (!m_comm.isConnected())
+        return false;
+    const auto progress =
+        thePrompter->startProgress("Sending project...", "Sending the project to the device...", 1, false);
+    eIDeviceLink& link = deviceLink();
+    eUploadPackets packets = prepareUpload();
+    const bool sent = awaitExchange([&] {
+        const eAdapterLock lock;
+        return sendUpload(link, packets);
+    });
+    finishUpload(link);
+    return sent;
 }
 
 bool eDeviceCommands::syncLogRequests()

@@ -2,9 +2,11 @@
 
 #include "Common/Bytes.h"
 
+#include <functional>
 #include <vector>
 
 class eCommunication;
+class eConfigImage;
 class eMapTable;
 class eMapVariable;
 class ePacketBuilder;
@@ -25,6 +27,11 @@ public:
 
     // Reads the unit's configuration into the memory map's device image.
     bool readAllDataToTransfer();
+    // The same, and sending the whole project, for the user's commands: behind a progress, with the exchanges on a
+    // thread of their own while the GUI thread turns its event loop, so that a unit that has stopped answering freezes
+    // no window while the transport asks it again.
+    bool readConfiguration();
+    bool writeConfiguration();
     // Derives the device image's log rates from the request in its uberBuffer.
     bool syncLogRequests();
     bool writeWholeTable(const eMapTable& table);
@@ -69,7 +76,11 @@ private:
         eBytes payload;
     };
 
-    bool readUberBuffer();
+    // Runs the exchanges that it is given, on this thread or on another.
+    using eExchangeRunner = std::function<bool(const std::function<bool()>&)>;
+    bool readDeviceImage(const eExchangeRunner& run);
+    // Under the adapter lock, on any thread.
+    static bool readUberBuffer(eConfigImage& image, uint8_t regionCount);
     bool sendOrOwe(eItem item, eBytes payload);
 
     eCommunication& m_comm;

@@ -20,7 +20,7 @@ eUsbNotifications::eUsbNotifications() : m_ticker{periodMs, [this] { poll(); }}
 void eUsbNotifications::poll()
 {
     // Under a progress dialog, in the middle of an exchange.
-    if (theCommThread->holdsAdapterLock())
+    if (theCommThread->isExchangeUnderWay())
         return;
     for (const eSystemEvent& event : m_systemEvents.take())
         onSystemEvent(event);

@@ -10,7 +10,7 @@ eObd2Memory::eResult eObd2Memory::download()
 {
     if (!deviceLink().isConnected())
         return eResult::notConnected;
-    if (theCommThread->holdsAdapterLock())
+    if (theCommThread->isExchangeUnderWay())
         return eResult::busy;
     eObd2Area received{};
     if (!readArea(received))
@@ -29,7 +29,7 @@ eObd2Memory::eResult eObd2Memory::clear()
 {
     if (!deviceLink().isConnected())
         return eResult::notConnected;
-    if (theCommThread->holdsAdapterLock())
+    if (theCommThread->isExchangeUnderWay())
         return eResult::busy;
     if (!clearArea())
         return eResult::failed;

@@ -27,7 +27,7 @@ eObd2Memory::eResult eObd2Reader::start(const eObd2Memory& memory)
 {
     // Nor while this thread is inside another exchange: a buffer download behind a progress dialog pumps the timers
     // that call this, and the read would run between its steps.
-    if (m_thread.joinable() || m_clearWaiting || theCommThread->holdsAdapterLock())
+    if (m_thread.joinable() || m_clearWaiting || theCommThread->isExchangeUnderWay())
         return eObd2Memory::eResult::busy;
     if (!deviceLink().isConnected())
         return eObd2Memory::eResult::notConnected;
@@ -39,7 +39,7 @@ eObd2Memory::eResult eObd2Reader::start(const eObd2Memory& memory)
 
 eObd2Memory::eResult eObd2Reader::startClear()
 {
-    if (theCommThread->holdsAdapterLock())
+    if (theCommThread->isExchangeUnderWay())
         return eObd2Memory::eResult::busy;
     if (!deviceLink().isConnected())
         return eObd2Memory::eResult::notConnected;

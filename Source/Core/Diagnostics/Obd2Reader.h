@@ -32,11 +32,11 @@ public:
     eObd2Reader(const eObd2Reader&) = delete;
     eObd2Reader& operator=(const eObd2Reader&) = delete;
 
-    // On the GUI thread. Starts a read for `memory` unless an exchange is under way or waiting, or this thread holds
-    // the adapter (`busy`), or no unit is connected.
+    // On the GUI thread. Starts a read for `memory` unless an exchange is under way or waiting, or this thread is
+    // inside an exchange (`busy`), or no unit is connected.
     eObd2Memory::eResult start(const eObd2Memory& memory);
     // On the GUI thread. Starts clearing the unit's records; with an exchange under way, once it has ended. A read
-    // under way then shows nothing: what it brings may be gone. `busy` while this thread holds the adapter.
+    // under way then shows nothing: what it brings may be gone. `busy` while this thread is inside an exchange.
     eObd2Memory::eResult startClear();
     // An exchange is under way or waiting; one that has ended waits to be collected.
     bool isBusy() const { return (m_thread.joinable() && !*m_ended) || m_clearWaiting; }

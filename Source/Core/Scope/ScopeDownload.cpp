@@ -1,6 +1,7 @@
 #include "Core/Scope/ScopeDownload.h"
 
 #include "Common/Prompter.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
 #include "Model/DeviceLink.h"
@@ -23,6 +24,11 @@ constexpr size_t samplesPerStep = 2;
 
 constexpr uint32_t longestFirstDelay = 100 * eScopeSample::ticksPerMs;
 
+size_t targetSamples(eScopeMode mode)
+{
+    return mode == eScopeMode::Single ? ringSamples : eScopeData::maxSamples;
+}
+
 // The first edge is timed from one before the capture, which may be from the last time that the engine ran.
 void normaliseFirstSample(eScopeSample& sample)
 {
@@ -33,12 +39,13 @@ void normaliseFirstSample(eScopeSample& sample)
               eScopeSample::pack(delay, sample.word1)};
 }
 
+// Runs on a thread of its own under the adapter lock, and touches nothing but the transport and what it collects.
 class eScopeCollector
 {
 public:
-    explicit eScopeCollector(eScopeMode mode) : m_mode{mode} {}
+    eScopeCollector(eScopeMode mode, eExchangeProgress& progress) : m_mode{mode}, m_progress{progress} {}
 
-    bool collect(eScopeData& scope)
+    bool collect()
     {
         if (!start() || !watchRecording() || !theTransport->sendCommandPacket(eItem::endScope))
             return false;
@@ -46,13 +53,15 @@ public:
             return false;
         if (!m_samples.empty())
             normaliseFirstSample(m_samples.front());
-        scope.assign(m_header, std::move(m_samples));
         return true;
     }
 
+    // On the GUI thread, once `collect` has succeeded.
+    void takeInto(eScopeData& scope) { scope.assign(m_header, std::move(m_samples)); }
+
 private:
     bool isSingle() const { return m_mode == eScopeMode::Single; }
-    size_t target() const { return isSingle() ? ringSamples : eScopeData::maxSamples; }
+    size_t target() const { return targetSamples(m_mode); }
     size_t awaiting() const { return (m_position - m_samples.size()) % ringSamples; }
 
     bool start() const
@@ -66,14 +75,12 @@ private:
     // Until the unit or the user ends it.
     bool watchRecording()
     {
-        const auto progress =
-            thePrompter->startProgress("Collecting scope...", "In progress...", target() / samplesPerStep + 1, true);
         if (!theTransport->requestBuffer(deviceBuffer::scope, m_header))
             return false;
         for (eFrameBytes status; theTransport->readRecord8(scopeBuffer::statusRecord, status);)
         {
             m_position = loadU16(&status[scopeBuffer::statusPosition]);
-            if (!status[scopeBuffer::statusRunning] || !(isSingle() || streamOn()) || !report(*progress))
+            if (!status[scopeBuffer::statusRunning] || !(isSingle() || streamOn()) || !report())
                 return true;
             std::this_thread::sleep_for(1ms);
         }
@@ -89,13 +96,13 @@ private:
         return true;
     }
 
-    bool report(eIProgress& progress) const
+    bool report() const
     {
         const size_t recorded = isSingle() ? m_position : m_samples.size() + awaiting();
         const wxString text = isSingle() ? wxString::Format("%i samples...", int(m_position))
                                          : wxString::Format("%i / %i samples downloaded, %3i samples awaiting...",
                                                             int(m_samples.size()), int(target()), int(awaiting()));
-        return progress.update(std::min(recorded, target()) / samplesPerStep, text);
+        return m_progress.report(static_cast<int>(std::min(recorded, target()) / samplesPerStep), text);
     }
 
     bool fetch(size_t firstSlot, size_t count)
@@ -109,6 +116,7 @@ private:
     }
 
     const eScopeMode m_mode;
+    eExchangeProgress& m_progress;
     eScopeHeader m_header{};
     std::vector<eScopeSample> m_samples;
     size_t m_position = 0; // The slot that the unit writes next.
@@ -117,6 +125,18 @@ private:
 
 bool collectScope(eScopeData& scope, eScopeMode mode)
 {
-    const eAdapterLock lock;
-    return eScopeCollector{mode}.collect(scope);
+    // Shown from the first request on, so that the user waits behind it while a silent unit is asked again.
+    const auto dialog = thePrompter->startProgress("Collecting scope...", "In progress...",
+                                                   static_cast<int>(targetSamples(mode) / samplesPerStep + 1), true);
+    eExchangeProgress progress{*dialog};
+    eScopeCollector collector{mode, progress};
+    if (!awaitExchange(
+            [&] {
+                const eAdapterLock lock;
+                return collector.collect();
+            },
+            &progress))
+        return false;
+    collector.takeInto(scope);
+    return true;
 }

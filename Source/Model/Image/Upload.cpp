@@ -72,28 +72,23 @@ std::vector<int> uploadChunks()
     return chunks;
 }
 
-bool sendVariables(eIDeviceLink& link)
+void prepareVariables(std::vector<ePacketBuilder>& packets)
 {
     int offset = 0;
     for (const int size : uploadChunks())
     {
         debugTrace("prepareVariables: offset=%i, size=%i\n", offset, size);
-        ePacketBuilder builder;
+        ePacketBuilder& builder = packets.emplace_back();
         prepareRun(builder, offset, size);
         offset += size;
         if (offset == theMemoryMap->variableEnd)
             prepareApply(builder, applyAll);
-        if (!link.sendPacketNoLock(builder))
-            return false;
     }
-    return true;
 }
 
-bool sendCommand(eIDeviceLink& link, eItem command)
+void prepareCommand(std::vector<ePacketBuilder>& packets, eItem command)
 {
-    ePacketBuilder builder;
-    builder.addItem(command);
-    return link.sendPacketNoLock(builder);
+    packets.emplace_back().addItem(command);
 }
 } // namespace
 
@@ -209,20 +204,41 @@ void swapAdjacentTables(ePacketBuilder& builder, int tableIndex, int count1, int
     prepareSwap(builder, eItem::swapTables, tableIndex, count1, count2);
 }
 
+eUploadPackets prepareUpload()
+{
+    eUploadPackets packets;
+    prepareCommand(packets, eItem::beginUpload);
+    prepareVariables(packets);
+    theUberBuffer->sendImage([&](ePacketBuilder& packet) {
+        packets.push_back(std::exchange(packet, {}));
+        return true;
+    });
+    prepareCommand(packets, eItem::endUpload);
+    return packets;
+}
+
+bool sendUpload(eIDeviceLink& link, eUploadPackets& packets)
+{
+    link.discardPendingLogFrames();
+    link.waitForReadQueueEmpty();
+    // After a lost packet the end is not announced: the device must not take half a configuration for a whole one.
+    return std::ranges::all_of(packets, [&](ePacketBuilder& packet) { return link.sendPacketNoLock(packet); });
+}
+
+void finishUpload(eIDeviceLink& link)
+{
+    link.addRequestBufferToLogPackets();
+    refreshPasswordKey();
+}
+
 bool sendAllDataToQARNO()
 {
     debugTrace("\n\n%s\neMemoryMap::sendAllDataToQARNO()\n", wxString('=', 50));
     eIDeviceLink& link = deviceLink();
+    eUploadPackets packets = prepareUpload();
     const eAdapterLock lock;
-    link.discardPendingLogFrames();
-    link.waitForReadQueueEmpty();
-
-    // After a lost packet the end is not announced: the device must not take half a configuration for a whole one.
-    const bool sent = sendCommand(link, eItem::beginUpload) && sendVariables(link) &&
-                      theUberBuffer->sendImage([&](ePacketBuilder& packet) { return link.sendPacketNoLock(packet); }) &&
-                      sendCommand(link, eItem::endUpload);
-    link.addRequestBufferToLogPackets();
-    refreshPasswordKey();
+    const bool sent = sendUpload(link, packets);
+    finishUpload(link);
     return sent;
 }
 

@@ -3,12 +3,16 @@
 
 #include "Model/Image/ItemAddress.h"
 
+#include "Protocol/PacketBuilder.h"
+
 #include <wx/string.h>
 
+#include <vector>
+
 class eConfigImage;
+class eIDeviceLink;
 class eMapItem;
 class eMapTable;
-class ePacketBuilder;
 
 // Queues every variable whose changed flag is set, and clears the flags.
 void prepareDirtyVariables(ePacketBuilder& builder, bool withApply = true);
@@ -31,6 +35,14 @@ void swapAdjacentTables(ePacketBuilder& builder, int tableIndex, int count1, int
 
 // Sends the whole working image under the adapter lock. True only when the device acknowledged every packet.
 bool sendAllDataToQARNO();
+
+// The same in its steps, so that another thread may send: the packets of the whole working image, made on the GUI
+// thread; their sending under the adapter lock, on any thread, which stops at the first that is not acknowledged; and
+// what follows an upload, on the GUI thread.
+using eUploadPackets = std::vector<ePacketBuilder>;
+eUploadPackets prepareUpload();
+bool sendUpload(eIDeviceLink& link, eUploadPackets& packets);
+void finishUpload(eIDeviceLink& link);
 // Hands the working image's device password to the link.
 void refreshPasswordKey();
 

@@ -81,7 +81,7 @@ void eTunerSession::onLogBlob(uint8_t blobId, eByteSpan data)
 
 bool eTunerSession::deliveryHeld() const
 {
-    return m_draining || (theCommThread && theCommThread->holdsAdapterLock());
+    return m_draining || (theCommThread && theCommThread->isExchangeUnderWay());
 }
 
 void eTunerSession::drain()
