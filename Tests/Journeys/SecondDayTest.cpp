@@ -20,6 +20,7 @@
 namespace
 {
 constexpr const char* python = "/usr/bin/python3";
+constexpr const char* messageBox = "^Halvorn VELLIX Client$";
 constexpr uint32_t gearboxId = 0x3A0;
 constexpr uint32_t dashId = 0x4A0;
 constexpr const char* clt = "sensors/clt/calibration";
@@ -341,6 +342,8 @@ protected:
             "the fault in the error list", [&] { clickOn(obd2Download); },
             [&] { return showsLightText(obd2FirstCode); });
         clickOn(obd2Clear);
+        waitForWindow(messageBox); // It asks first, naming how many errors will be lost.
+        press({"alt+y"});
         waitFor("the error memory to be cleared", [&] { return !unitHoldsObd2Errors(); });
         waitFor("the empty error list", [&] { return !showsLightText(obd2FirstCode); });
     }

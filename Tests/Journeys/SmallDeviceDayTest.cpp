@@ -180,7 +180,12 @@ protected:
         // The server's files, the newest chosen; its download; then the device is programmed.
         repeatUntil("the server's listing", inWizard("alt+n"), [&] { return requested("/Pendix/"); });
         repeatUntil("the download", inWizard("alt+n"), [&] { return requested("/Pendix/Pendix_1.3.bin"); });
-        repeatUntil("the wizard's end", inWizard("Return"), [&] { return !isActiveWindow(wizard); });
+        // The download has a progress window of its own, so the wizard loses the keyboard while it runs: Start is
+        // pressed until the device is being programmed.
+        repeatUntil("the start of the programming", inWizard("Return"), [&] {
+            const auto device = bus.smallDevice(pendix);
+            return device->inBootloader || device->versionBytes[3] == upgradedVersion;
+        });
         waitFor("the new firmware", [&] {
             const auto device = bus.smallDevice(pendix);
             return !device->inBootloader && device->versionBytes[3] == upgradedVersion;
