@@ -1,5 +1,6 @@
 #include "Core/BackgroundExchanges.h"
 
+#include "Common/Trace.h"
 #include "Core/CommThread.h"
 #include "Platform/Process.h"
 
@@ -95,9 +96,17 @@ void eExchangeProgress::serve()
 
 bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress)
 {
+    // A thread that holds the adapter lock is inside an exchange of its own, for which the thread would wait.
     wxEventLoopBase* const loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
-    if (!loop)
+    if (!loop || theCommThread->holdsAdapterLock())
         return exchange();
+    // One asked for by an event between the turns of another's wait would wait for the adapter, and the other for an
+    // answer to its progress, which comes only after this one.
+    if (theCommThread->isExchangeUnderWay())
+    {
+        debugTrace("ERROR: an exchange was asked for while another was awaited\n");
+        return false;
+    }
 
     struct eRun
     {

@@ -2,6 +2,7 @@
 // the transport asks again, and the user is told at the end that the unit did not answer.
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Sensors/Obd2ErrorList.h"
@@ -103,4 +104,22 @@ TEST_F(SilentUnit, anObd2ReadLeavesTheWindowAnsweringAndSaysThatItFailed)
     const double gapMs = measure([&] { pane.onDownload(); }, [this] { return hasMessage(); });
     EXPECT_LT(gapMs, longestGapMs);
     EXPECT_THAT(prompter.messages, ElementsAre("The OBD2 errors could not be read from the device."));
+}
+
+using LongExchanges = eApplicationTest;
+
+// A read that an event asks for while a capture waits for its progress to be answered would wait for the adapter, which
+// the capture holds.
+TEST_F(LongExchanges, oneAskedForWhileAnotherIsAwaitedIsRefusedAtOnce)
+{
+    std::optional<bool> read;
+    prompter.onProgress = [&](int, int) {
+        if (!read)
+            read = theCommManager->readConfiguration();
+        return true;
+    };
+    EXPECT_TRUE(eScopeAnalysis::downloadScope(eScopeMode::Single));
+    EXPECT_EQ(read, false);
+    EXPECT_EQ(theCommManager->scopeData().samples().size(), 512u);
+    EXPECT_TRUE(theCommManager->isConnected());
 }
