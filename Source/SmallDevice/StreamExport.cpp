@@ -6,6 +6,7 @@
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Model/CanFiles/CanxDocument.h"
+#include "Model/Channels/UnitRegistry.h"
 
 using namespace SmallDevice;
 
@@ -172,7 +173,7 @@ void writeCanxFile(const eTSDevice&, const eTSStreamState& state, const wxString
                     channel.bitCount = item.bitCount;
                     channel.bitPosition = item.bitPosition;
                 }
-                channel.unit = item.unit;
+                channel.unit = eUnitRegistry::exchangeUnitName(item.unit); // The name that the import reads.
                 frame.channels.push_back(std::move(channel));
             }
             document.messages.push_back(std::move(message));

@@ -124,6 +124,11 @@ TEST_F(StreamExport, TheCanxFileImportsToTheLiveValues)
     writeCanxFile(*active.device, active.state, path);
     EXPECT_EQ(prompter.takeMessages(), std::vector<std::string>{"Compound Index not supported.\n"});
 
+    // The unit by the name that the import finds: "degC" is written as the registry's "°C".
+    EXPECT_NE(readFile(path).find("unit=\"\xC2\xB0"
+                                  "C\""),
+              std::string::npos)
+        << readFile(path);
     const eCanxFile file = readCanxFile(path);
     ASSERT_TRUE(file.failures.empty()) << file.failures.front();
     EXPECT_TRUE(file.warnings.empty()) << file.warnings.front();
