@@ -123,10 +123,8 @@ eCanxReadChannel readChannel(const wxXmlNode* node, eCanxFile& file)
     channel.decimalPlaces = intAttribute(node, "decimalPlaces", 0);
     if (channel.decimalPlaces > 3 || channel.decimalPlaces < 0)
         channel.decimalPlaces = 3;
-    channel.unit = attribute(node, "unit");
-    if (channel.unit == "C")
-        channel.unit = wxString::FromUTF8("\xC2\xB0"
-                                          "C");
+    // "C", and the other ASCII spellings that devices write, name the registry's units.
+    channel.unit = eUnitRegistry::exchangeUnitName(attribute(node, "unit"));
     return channel;
 }
 
@@ -340,7 +338,13 @@ void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eC
                    channel.id, channel.type, channel.byteOffset, channel.multiplier, channel.divider, channel.offset,
                    channel.decimalPlaces);
         if (const auto received = canxReceiveChannel(channel))
+        {
             imported.subFrames.front().channels.push_back(*received);
+            if (!channel.unit.empty() && theUnitRegistry->findUnitByXmlName(channel.unit) == unitNotFound)
+                leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' has no unit: its unit '%s' is not "
+                                                   "known.",
+                                                   channel.id, imported.name, channel.unit));
+        }
         else
             leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' was left out: its bits do not lie inside "
                                                "the 8 data bytes, or it has more than 32 of them.",
