@@ -208,6 +208,13 @@ protected:
     void typeIntoRow(const wxString& label, const std::string& text)
     {
         grid().SelectProperty(property(label), true);
+        // The row was selected already, and its editor closed by the last Enter: Enter opens it.
+        if (!grid().GetEditorControl())
+        {
+            focusWindow(&grid());
+            pressKey("Return");
+        }
+        ASSERT_TRUE(grid().GetEditorControl()) << label;
         focusWindow(grid().GetEditorControl());
         pressKey("ctrl+a");
         typeText(text);
@@ -442,6 +449,34 @@ TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
                 ElementsAre("Device disconnected.\nLevel: 5.0 % was not written; the device keeps 25.5 %."));
     EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
     EXPECT_EQ(meter()->variables[0], 255);
+}
+
+TEST_F(TarselWindow, TheEditorClosesOnEnterTakingTheValueAndOnEscapeLeavingIt)
+{
+    openWindow(false, false, 1);
+    typeIntoRow("Level", "25.5");
+    EXPECT_EQ(meter()->variables[0], 255);
+    EXPECT_EQ(grid().GetEditorControl(), nullptr) << "Enter leaves the editor open";
+    EXPECT_EQ(grid().GetSelection(), property("Level"));
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+
+    pressKey("Return");
+    ASSERT_NE(grid().GetEditorControl(), nullptr) << "Enter opens the row's editor again";
+    focusWindow(grid().GetEditorControl());
+    pressKey("ctrl+a");
+    typeText("3");
+    pressKey("Escape");
+    EXPECT_EQ(grid().GetEditorControl(), nullptr) << "Escape leaves the editor open";
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    tick(2);
+    EXPECT_EQ(meter()->variables[0], 255);
+
+    // A click on the selected row opens its editor again.
+    const wxRect rect = grid().GetPropertyRect(property("Level"), property("Level"));
+    clickAt(&grid(), wxPoint(grid().GetSplitterPosition() + 20, rect.y + rect.height / 2));
+    EXPECT_NE(grid().GetEditorControl(), nullptr);
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
 }
 
 TEST_F(TarselWindow, AProjectIsSavedRestoredAndLoadedBackIntoTheDevice)

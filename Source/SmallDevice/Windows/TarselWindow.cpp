@@ -242,6 +242,72 @@ wxListItemAttr* eTSHistogramListCtrl::OnGetItemAttr(long item) const
     return &m_attr;
 }
 
+eTSPropertyGrid::eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener) : ePropertyGrid(parent, listener)
+{
+    // Before the editor sees the key: the toolkit's editor keeps itself open after both.
+    Bind(wxEVT_CHAR_HOOK, &eTSPropertyGrid::onCharHook, this);
+    Bind(wxEVT_LEFT_DOWN, &eTSPropertyGrid::onLeftDown, this);
+}
+
+void eTSPropertyGrid::openEditor()
+{
+    if (wxPGProperty* row = GetSelection(); row && !GetEditorControl())
+        DoSelectProperty(row, wxPG_SEL_FOCUS | wxPG_SEL_FORCE);
+}
+
+void eTSPropertyGrid::onLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxPGProperty* selected = GetSelection();
+    if (!selected || GetEditorControl() || event.GetX() <= GetSplitterPosition())
+        return;
+    if (GetItemAtY(CalcUnscrolledPosition(event.GetPosition()).y) == selected)
+        CallAfter([this, selected] {
+            if (GetSelection() == selected)
+                openEditor();
+        });
+}
+
+bool eTSPropertyGrid::editorHasFocus() const
+{
+    const wxWindow* editor = GetEditorControl();
+    for (const wxWindow* focus = FindFocus(); editor && focus; focus = focus->GetParent())
+        if (focus == editor)
+            return true;
+    return false;
+}
+
+void eTSPropertyGrid::closeEditor()
+{
+    FreeEditors();
+    Refresh();
+}
+
+void eTSPropertyGrid::onCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    if (enter && event.GetModifiers() == wxMOD_NONE && GetSelection() && !GetEditorControl() && FindFocus() == this)
+    {
+        openEditor();
+        return;
+    }
+    if (event.GetModifiers() != wxMOD_NONE || (!enter && key != WXK_ESCAPE) || !GetSelection() || !editorHasFocus())
+    {
+        event.Skip();
+        return;
+    }
+    if (enter)
+    {
+        // A refused value keeps the editor open with what was typed; the user has been told why.
+        if (commitEdit())
+            closeEditor();
+        return;
+    }
+    EditorsValueWasNotModified();
+    closeEditor();
+}
+
 void eTarselTimer::Notify()
 {
     m_window.onTimerTick();
@@ -354,7 +420,7 @@ void eTarselWindow::buildControls()
     };
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    _propertyGrid = new ePropertyGrid(this, this);
+    _propertyGrid = new eTSPropertyGrid(this, this);
     toolBar(_toolBarProject, {{wxID_OPEN, "open", "Load project"},
                               {wxID_SAVE, "save", "Save project"},
                               {wxID_RESET, "new", "Restore project to default"}});

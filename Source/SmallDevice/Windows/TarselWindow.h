@@ -40,6 +40,22 @@ private:
     mutable wxListItemAttr m_attr;
 };
 
+// The variables grid: Enter takes over what was typed and closes the row's editor, Escape closes it unchanged. The
+// row stays selected; Enter or a click opens its editor again.
+class eTSPropertyGrid : public ePropertyGrid
+{
+public:
+    explicit eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener);
+
+private:
+    void onCharHook(wxKeyEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    bool editorHasFocus() const;
+    void closeEditor();
+    // The toolkit opens an editor only for a row that becomes selected.
+    void openEditor();
+};
+
 class eTarselWindow;
 
 class eTarselTimer : public wxTimer
@@ -120,7 +136,7 @@ private:
     wxStaticText* _staticTextBitRate = nullptr;
     wxButton* _buttonSetBitRate = nullptr;
     wxStaticText* _staticTextStatus = nullptr;
-    ePropertyGrid* _propertyGrid = nullptr;
+    eTSPropertyGrid* _propertyGrid = nullptr;
     wxListCtrl* _listCtrlDevices = nullptr;
     wxListCtrl* _listCtrlLog = nullptr;
     eTSHistogramListCtrl* _listCtrlFrames = nullptr;
