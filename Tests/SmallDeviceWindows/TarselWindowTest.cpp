@@ -757,6 +757,24 @@ TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
     EXPECT_EQ(list.GetItemText(2, 3), "FW.7");
 }
 
+TEST_F(TarselWindow, TheChannelsShowEveryNameAndUnitWhole)
+{
+    eSimDescriptorBuilder streaming = meterDescriptor();
+    streaming.streamItem({.text = "Flow\nlitres/minute", .byteInFrame = 2, .type = u16Type});
+    meter()->descriptor = streaming.build();
+    openWindow(false, false, 1);
+    wxListCtrl& list = channels();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, 0), "Flow");
+    EXPECT_EQ(list.GetItemText(1, 2), "litres/minute");
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        for (int column : {0, 2})
+        {
+            const wxString text = list.GetItemText(row, column);
+            EXPECT_GT(list.GetColumnWidth(column), list.GetTextExtent(text).x) << text;
+        }
+}
+
 TEST_F(TarselWindow, WhatTheGridCannotShowIsAWarningAndADeveloperSeesUnderstatedVersions)
 {
     const eSimDescriptorBuilder understated = meterDescriptor().requiredVersion(1, 2).variable(

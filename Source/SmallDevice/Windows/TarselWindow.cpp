@@ -732,7 +732,30 @@ void eTarselWindow::syncGrid()
 void eTarselWindow::refreshChannels()
 {
     _listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
+    fitChannelColumns();
     _listCtrlLog->Refresh(false);
+}
+
+void eTarselWindow::fitChannelColumns()
+{
+    // The designed widths are the least; a header row's name is bold, and measured so.
+    constexpr int nameWidth = 140, unitWidth = 60;
+    std::vector<wxString> names, units;
+    int boldExtra = 0;
+    const wxFont bold = _listCtrlLog->GetFont().Bold();
+    for (const eTSChannelRow& row : m_session.channels.rows())
+    {
+        names.push_back(row.name);
+        units.push_back(row.unit);
+        if (row.header)
+        {
+            int boldWidth = 0, height = 0;
+            _listCtrlLog->GetTextExtent(row.name, &boldWidth, &height, nullptr, nullptr, &bold);
+            boldExtra = std::max(boldExtra, boldWidth - _listCtrlLog->GetTextExtent(row.name).x);
+        }
+    }
+    fitColumn(_listCtrlLog, 0, nameWidth, names, boldExtra);
+    fitColumn(_listCtrlLog, 2, unitWidth, units);
 }
 
 void eTarselWindow::onPropertyChanged(ePropertyItem* item)

@@ -85,6 +85,7 @@ private:
     void buildControls();
     void fillDeviceList();
     void fitDeviceColumns();
+    void fitChannelColumns();
     void setDeviceRowTexts(size_t row);
     // The columns of a device's row that an activation or an upgrade changes, from the device model.
     void updateDeviceRowTexts(size_t row);
