@@ -9,6 +9,7 @@
 #include "SmallDevice/Windows/TarselDialogs.h"
 
 #include "Common/Files.h"
+#include "Common/ScopeExit.h"
 #include "Common/SettingsStore.h"
 #include "Core/Communication.h"
 #include "Platform/Folders.h"
@@ -824,6 +825,41 @@ protected:
 
     std::string firmware;
 };
+
+// A screen too small for the designed window, as 1920 x 1080 at twice the scale is: the devices and the frames take
+// a page each, and every list still shows all its columns.
+TEST_F(TarselWindow, OnASmallScreenEveryListShowsAllItsColumnsOnItsPage)
+{
+    const float scale = std::exchange(uiScaleX, 2.0f);
+    const eScopeExit restoreScale{[scale] { uiScaleX = scale; }};
+    simulator->addKeypad(std::make_unique<eSimKeypad>(22, false, ""));
+    window = new eTarselWindow(*mode, "2.0");
+    window->build(false, false, 1);
+    window->SetClientSize(wxSize(954, 500));
+    window->Layout();
+    window->setSplitter();
+    showAndActivate(window);
+    const auto columnsFit = [](wxListCtrl& list) {
+        int columns = 0;
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            columns += list.GetColumnWidth(column);
+        EXPECT_GE(list.GetClientSize().x, columns) << list.GetId();
+    };
+    ASSERT_EQ(devices().GetItemCount(), 3);
+    EXPECT_TRUE(devices().IsShownOnScreen());
+    columnsFit(devices());
+    columnsFit(channels());
+    EXPECT_EQ(grid().GetSplitterPosition(), 130);
+
+    pressKey("alt+f");
+    wxListCtrl& frames = *child<wxListCtrl>(*window, framesListId);
+    EXPECT_TRUE(processEventsUntil([&] { return frames.IsShownOnScreen(); })) << "Alt+F shows the frames";
+    EXPECT_EQ(wxWindow::FindFocus(), &frames);
+    columnsFit(frames);
+    columnsFit(transmitList());
+    pressKey("alt+d");
+    EXPECT_TRUE(processEventsUntil([&] { return devices().IsShownOnScreen(); }));
+}
 
 TEST_F(TarselWindow, TheFrameListsShowEveryColumnWithoutScrolling)
 {

@@ -17,6 +17,7 @@ class eTarselSession;
 class wxToolBar;
 class wxStaticText;
 class wxButton;
+class wxNotebook;
 
 // A virtual list over one of the session's frame tables.
 class eTSHistogramListCtrl : public wxListCtrl
@@ -138,6 +139,7 @@ private:
     wxButton* _buttonSetBitRate = nullptr;
     wxStaticText* _staticTextStatus = nullptr;
     eTSPropertyGrid* _propertyGrid = nullptr;
+    wxNotebook* m_pages = nullptr; // Only on a screen too small for the designed window.
     wxListCtrl* _listCtrlDevices = nullptr;
     wxListCtrl* _listCtrlLog = nullptr;
     eTSHistogramListCtrl* _listCtrlFrames = nullptr;
