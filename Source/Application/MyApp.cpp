@@ -19,7 +19,7 @@
 #include "SmallDevice/Mode.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"

@@ -5,7 +5,7 @@
 #include "Model/Elements/GroupAdapter.h"
 #include "Support/TestElements.h"
 #include "Support/Windows/ApplicationTest.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Panes/Shell.h"
 #include "UI/wx/TreeListCtrl.h"
 

@@ -18,7 +18,7 @@
 #include "SmallDevice/Package.h"
 #include "SmallDevice/StreamExport.h"
 #include "SmallDevice/StreamHtml.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"

@@ -1,4 +1,4 @@
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 
 #include "Common/Files.h"
 #include "Common/Paths.h"
