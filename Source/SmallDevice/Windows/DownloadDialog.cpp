@@ -9,6 +9,7 @@
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -122,10 +123,14 @@ eDownloadOutcome eTSWindowDownloadRunner::run(const wxString& name, const eTrans
         }
         finished = true;
     });
+    // The keyboard goes back where it was, so that Return still presses the button that started the download.
+    const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
     {
         eTSDownloadDialog dialog(m_parent, name, control, finished);
         dialog.ShowModal();
     }
+    if (focus && focus->IsShownOnScreen())
+        focus->SetFocus();
     // The dialog only ends by itself once the transfer has; anything else that ended it cancels the transfer.
     if (!finished)
         control.cancel();
