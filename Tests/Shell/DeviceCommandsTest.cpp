@@ -206,3 +206,30 @@ TEST_F(TwoDevices, SwitchingToASilentDeviceLeavesNothingToUndo)
     EXPECT_EQ(cylindersIn(0), 6);
 }
 }
+
+// As at 1920 x 1080 at twice the scale, and at 1366 x 768.
+TEST_F(DeviceCommands, TheStatusBarShowsEveryTextWholeAtTheWindowsWidth)
+{
+    eMainStatusBar& bar = theMainFrame->statusBar();
+    ASSERT_TRUE(processEventsUntil([] { return statusText(eStatusField::Connection) == "CONNECTED"; }));
+    for (const int width : {960, 1366})
+    {
+        theMainFrame->SetSize(width, 540);
+        ASSERT_TRUE(processEventsUntil([&] { return bar.GetClientSize().x <= width; }));
+        processEvents();
+        int right = 0;
+        for (int index = 0; index <= eMainStatusBar::usedResourcesField; ++index)
+        {
+            const eStatusBarField& field = bar.field(index);
+            if (!field.visible)
+                continue;
+            const wxString text = field.prefix + field.text;
+            const wxRect place = bar.fieldRect(index);
+            EXPECT_GE(place.width, bar.GetTextExtent(text).x) << width << " px: \"" << text << "\"";
+            right = place.GetRight();
+        }
+        EXPECT_LT(right, bar.GetClientSize().x) << width << " px";
+        EXPECT_GE(bar.GetFont().GetFractionalPointSize(), wxNORMAL_FONT->GetFractionalPointSize() * 0.6)
+            << width << " px: the texts still read";
+    }
+}
