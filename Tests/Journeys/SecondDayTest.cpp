@@ -341,6 +341,8 @@ protected:
             "the fault in the error list", [&] { clickOn(obd2Download); },
             [&] { return showsLightText(obd2FirstCode); });
         clickOn(obd2Clear);
+        waitForWindow("^Halvorn VELLIX Client$"); // How many errors will be lost?
+        press({"alt+y"});
         waitFor("the error memory to be cleared", [&] { return !unitHoldsObd2Errors(); });
         waitFor("the empty error list", [&] { return !showsLightText(obd2FirstCode); });
     }
