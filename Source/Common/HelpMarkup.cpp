@@ -5,7 +5,6 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 
 namespace
@@ -90,8 +89,7 @@ void eHelpHtmlExporter::decodeTextBytes(eByteSpan bytes)
     constexpr uint8_t byteOrderMark[] = {0xEF, 0xBB, 0xBF};
     if (bytes.size() > 3 && std::equal(std::begin(byteOrderMark), std::end(byteOrderMark), bytes.begin()))
     {
-        const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()) + 3, bytes.size() - 3);
-        m_source = text.ToStdWstring();
+        m_source = fromUtf8OrLatin1(bytes.subspan(3)).ToStdWstring();
         return;
     }
     m_source.assign(bytes.begin(), bytes.end()); // ISO 8859-1: one byte, one character.
@@ -100,25 +98,10 @@ void eHelpHtmlExporter::decodeTextBytes(eByteSpan bytes)
 bool eHelpHtmlExporter::loadSourceFile(const wxString& path)
 {
     m_source.clear();
-    wxFFile file;
-    {
-        wxLogNull quiet;
-        if (!file.Open(path, "rb"))
-            return false;
-    }
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-    {
-        debugTrace("ReadAll failed\n");
+    const std::optional<eBytes> bytes = tryReadFile(path, largestTextFile);
+    if (!bytes)
         return false;
-    }
-    eBytes bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
-    {
-        debugTrace("ReadAll failed\n");
-        return false;
-    }
-    decodeTextBytes(bytes);
+    decodeTextBytes(*bytes);
     return true;
 }
 

@@ -256,3 +256,14 @@ TEST_F(Settings, OptionsSurviveARestartAndADamagedFileIsKept)
     EXPECT_EQ(readFile(userPath("config.xml.damaged")), "<config><sett");
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("could not be read")));
 }
+
+TEST_F(Files, AFailedAssertionOfTheToolkitIsTracedAndNeverShown)
+{
+    traceToolkitAssertions();
+    openTraceFile(tempPath("trace.txt"));
+    wxFAIL_MSG("undefined Unicode character");
+    openTraceFile();
+    EXPECT_THAT(readFile(tempPath("trace.txt")),
+                testing::MatchesRegex("ERROR: toolkit assertion .* failed in .*: undefined Unicode character\n"));
+    EXPECT_THAT(prompter.messages, ElementsAre());
+}
