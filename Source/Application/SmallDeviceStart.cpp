@@ -1,6 +1,7 @@
 #include "Application/SmallDeviceStart.h"
 
 #include "Application/CommandLine.h"
+#include "Application/UserFolders.h"
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Core/Communication.h"
@@ -10,6 +11,7 @@ int startSmallDeviceMode(const std::vector<wxString>& words, const std::vector<w
                          const std::function<int(eTarselSession&)>& runWindow,
                          const std::function<bool(const wxString& path)>& preview)
 {
+    removeAbandonedSaves();
     bool failed = false;
     for (const wxString& name : unusableNames)
     {

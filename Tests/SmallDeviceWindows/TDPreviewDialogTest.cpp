@@ -3,6 +3,7 @@
 
 #include "Application/SmallDeviceStart.h"
 #include "Common/Files.h"
+#include "Common/Paths.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
 
@@ -96,6 +97,9 @@ using SmallDeviceStart = eWindowed<eLinkTest>;
 
 TEST_F(SmallDeviceStart, AChangeLogNamedInNoUtf8IsReportedAndNeitherItNorTheWindowOpens)
 {
+    // As a killed save leaves it: a save would take it.
+    createFolders(userPath("Pendix"));
+    std::ofstream{userPath("Pendix/.saving-4242-0").utf8_string()} << "half a project";
     int windows = 0;
     std::vector<wxString> previewed;
     const auto runWindow = [&](eTarselSession&) { return ++windows, 0; };
@@ -107,6 +111,7 @@ TEST_F(SmallDeviceStart, AChangeLogNamedInNoUtf8IsReportedAndNeitherItNorTheWind
                             "Rename it, and open it again."));
     EXPECT_EQ(windows, 0);
     EXPECT_TRUE(previewed.empty());
+    EXPECT_FALSE(wxFileExists(userPath("Pendix/.saving-4242-0"))) << "what a killed save left";
 
     // The others named are still shown; one that could not be is an exit code too.
     EXPECT_EQ(startSmallDeviceMode({"a.td"}, {L"Caf\uFFFD.TD"}, runWindow, preview), 1);
