@@ -186,10 +186,7 @@ eFeatures::~eFeatures() = default;
 void runCommandLine(const eCommandLine& commandLine)
 {
     for (const wxString& name : commandLine.unusableNames)
-        showMessageBox(wxString::Format("The file '%s' cannot be opened, because its name is not valid UTF-8. Rename "
-                                        "it, and open it again.",
-                                        name),
-                       wxOK | wxICON_WARNING);
+        showMessageBox(unusableNameWarning(name), wxOK | wxICON_WARNING);
     for (const wxString& path : commandLine.files)
         openFile(path);
     if (commandLine.compareLaps)
