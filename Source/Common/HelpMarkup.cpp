@@ -94,8 +94,7 @@ bool eHelpHtmlExporter::loadSourceFile(const wxString& path)
                                  formatKilobytes(length), formatKilobytes(maxMarkupFileBytes));
         else
             m_loadError = whyFileCannotBeRead(path, maxMarkupFileBytes);
-        debugTrace("%s
-", m_loadError);
+        debugTrace("%s\n", m_loadError);
         return false;
     }
     decodeTextBytes(*bytes);
