@@ -52,3 +52,12 @@ std::vector<int32_t> loggedSamples(uint16_t channel)
     }
     return samples;
 }
+
+std::optional<int32_t> sampleTakenAt(uint16_t channel, int tick)
+{
+    const eLogChannel* data = theLogStore->channel(channel);
+    if (!data || data->buffers().empty())
+        return std::nullopt;
+    const eLogBuffer& run = data->buffers()[data->findBufferIndex(tick)];
+    return run.getSample(run.indexAt(tick));
+}

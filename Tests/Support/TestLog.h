@@ -19,3 +19,7 @@ void appendLogSamples(uint16_t channel, eLogFrequency frequency, const std::vect
 
 // Every sample that the store holds of a channel, run after run.
 std::vector<int32_t> loggedSamples(uint16_t channel);
+
+// The sample that the store took at the tick: the one whose period holds it. The cursor shows the one before, the last
+// whose period has ended.
+std::optional<int32_t> sampleTakenAt(uint16_t channel, int tick);
