@@ -3,6 +3,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
 #include "Support/ConnectedTest.h"
+#include "Support/TestLog.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -52,11 +53,7 @@ protected:
         return prepareLogRequestsToQARNO(block) && sendLogRequestsToQARNO(block);
     }
 
-    static std::optional<int32_t> valueAt(uint16_t id, int tick)
-    {
-        theLogStore->setCursorTick(tick);
-        return theLogStore->getRawValueAtCursor(id);
-    }
+    static std::optional<int32_t> valueAt(uint16_t id, int tick) { return loggedValueAt(id, tick); }
 };
 
 TEST_F(LiveLog, EqualsTheDevicesValuesAtEveryRateInBothProfilesAcrossAChangeOfRequest)
