@@ -322,7 +322,7 @@ TEST_F(LogFiles, ARecordingTrimmedPastAChangeOfRequestStillOpens)
     record(500);
     EXPECT_EQ(recorder.recordedBytes(), bytes);
 
-    const auto oldest = sampleTakenAt(channelNamed("engine/rpm"), 0);
+    const auto oldest = loggedValueAt(channelNamed("engine/rpm"), 0);
     ASSERT_TRUE(load(save()));
     EXPECT_EQ(oldest, 520);
     EXPECT_EQ(samplesOf("engine/rpm").front(), 520);
