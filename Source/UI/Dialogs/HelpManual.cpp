@@ -151,6 +151,7 @@ constexpr eHelpTopicRow helpTopicRows[] = {
     {eHelpTopic::smallDevices, "Small devices"},
     {eHelpTopic::smallDeviceUpgrade, "Small device upgrade"},
     {eHelpTopic::fileServer, "Device file server"},
+    {eHelpTopic::receiveFrame, "CANbus Receive Frame (rx)"},
 };
 static_assert(std::size(helpTopicRows) == static_cast<size_t>(eHelpTopic::count));
 
