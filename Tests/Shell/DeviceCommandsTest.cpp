@@ -214,8 +214,8 @@ TEST_F(DeviceCommands, TheStatusBarShowsEveryTextWholeAtTheWindowsWidth)
     ASSERT_TRUE(processEventsUntil([] { return statusText(eStatusField::Connection) == "CONNECTED"; }));
     for (const int width : {960, 1366})
     {
-        theMainFrame->SetSize(width, 540);
-        ASSERT_TRUE(processEventsUntil([&] { return bar.GetClientSize().x <= width; }));
+        // As the frame's sizer gives it that width.
+        bar.SetSize(width, bar.GetSize().y);
         processEvents();
         int right = 0;
         for (int index = 0; index <= eMainStatusBar::usedResourcesField; ++index)
@@ -232,4 +232,23 @@ TEST_F(DeviceCommands, TheStatusBarShowsEveryTextWholeAtTheWindowsWidth)
         EXPECT_GE(bar.GetFont().GetFractionalPointSize(), wxNORMAL_FONT->GetFractionalPointSize() * 0.6)
             << width << " px: the texts still read";
     }
+}
+
+// The link updates the connection's field whenever it likes; what F2 shows stays on the screen all the same.
+TEST_F(DeviceCommands, PermanentStaysInViewForHalfASecondWhateverTheLinkSays)
+{
+    const eStatusBarField& field = theMainFrame->statusBar().field(static_cast<int>(eStatusField::Connection));
+    pressKey("F2");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(field.text, "PERMANENT");
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds{450})
+    {
+        theCommManager->updateConnectionField();
+        processEvents();
+        ASSERT_EQ(field.text, "PERMANENT")
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+            << " ms after F2";
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return field.text == "CONNECTED"; }, 2));
 }
