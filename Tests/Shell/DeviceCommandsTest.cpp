@@ -234,21 +234,25 @@ TEST_F(DeviceCommands, TheStatusBarShowsEveryTextWholeAtTheWindowsWidth)
     }
 }
 
-// The link updates the connection's field whenever it likes; what F2 shows stays on the screen all the same.
+// The link updates the connection's field whenever it likes; what F2 shows stays on the screen all the same, for half
+// a second once the files are written.
 TEST_F(DeviceCommands, PermanentStaysInViewForHalfASecondWhateverTheLinkSays)
 {
     const eStatusBarField& field = theMainFrame->statusBar().field(static_cast<int>(eStatusField::Connection));
     pressKey("F2");
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(field.text, "PERMANENT");
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds{450})
+    std::optional<std::chrono::system_clock::time_point> replaced;
+    for (const auto start = std::chrono::steady_clock::now();
+         !replaced && std::chrono::steady_clock::now() - start < std::chrono::seconds{3}; wxMilliSleep(10))
     {
         theCommManager->updateConnectionField();
         processEvents();
-        ASSERT_EQ(field.text, "PERMANENT")
-            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
-            << " ms after F2";
-        wxMilliSleep(10);
+        if (field.text != "PERMANENT")
+            replaced = std::chrono::system_clock::now();
     }
-    EXPECT_TRUE(processEventsUntil([&] { return field.text == "CONNECTED"; }, 2));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(field.text, "CONNECTED");
+    const wxString quickSave = wxDir::FindFirst(userPath("Car/QuickSave"), "*");
+    const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(quickSave.utf8_string()));
+    EXPECT_GE(*replaced - written, std::chrono::milliseconds{490});
 }
