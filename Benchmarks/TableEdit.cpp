@@ -3,6 +3,7 @@
 #include "Bench.h"
 #include "Core/CommThread.h"
 #include "Model/Tables/TableBlocks.h"
+#include "Platform/Clock.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Tables/TableGridCtrl.h"
@@ -98,13 +99,26 @@ eKeyPress measureKeyPress()
     focusWindow(grid);
     grid->editor().selection().moveTo({maxTableBins / 2, maxTableBins / 2});
 
-    int paints = 0;
-    wxRect painted;
-    grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-        ++paints;
-        painted = grid->GetUpdateRegion().GetBox();
-        event.Skip();
-    });
+    // Pushed in front of the grid, this times each paint whole: the grid's own handler runs inside it.
+    class ePaintTimer : public wxEvtHandler
+    {
+    public:
+        bool ProcessEvent(wxEvent& event) override
+        {
+            if (event.GetEventType() != wxEVT_PAINT)
+                return wxEvtHandler::ProcessEvent(event);
+            const uint64_t start = getPerfCounter();
+            const bool processed = wxEvtHandler::ProcessEvent(event);
+            last = getElapsedSeconds(start);
+            ++paints;
+            return processed;
+        }
+        int paints = 0;
+        double last = 0;
+    };
+    ePaintTimer timer;
+    grid->PushEventHandler(&timer);
+    int& paints = timer.paints;
     const auto settle = [&] {
         for (int before = -1; before != frames;)
         {
@@ -152,6 +166,7 @@ eKeyPress measureKeyPress()
         const double toWritten = bestSeconds(pressIncrease, 1);
         const double busSeconds = (bits - bitsBefore) / bitRate;
         waitForPaint(paintsBefore);
+        result.repaint = std::min(result.repaint, timer.last);
         // A run that another frame came into, such as the link's keep-alive, is not that of the write alone.
         settle();
         if (frames - framesBefore == framesOfWrite)
@@ -159,15 +174,6 @@ eKeyPress measureKeyPress()
             writes.push_back(toWritten);
             result.busSeconds = std::min(result.busSeconds, busSeconds);
         }
-        const wxRect changedArea = painted;
-        result.repaint = std::min(result.repaint, bestSeconds(
-                                                      [&] {
-                                                          const int paintsBefore = paints;
-                                                          grid->RefreshRect(changedArea, false);
-                                                          grid->Update();
-                                                          require(paints > paintsBefore);
-                                                      },
-                                                      1));
 
         const std::vector<wxString> after = cellTexts(config);
         std::vector<std::pair<eCellPosition, wxString>> changed;
@@ -181,6 +187,7 @@ eKeyPress measureKeyPress()
         result.changedCells = std::min(result.changedCells, bestSeconds([&] { drawCells(*grid, bitmap, changed); }, 1));
     }
     settle();
+    grid->PopEventHandler();
     require(holdsWorkingImage(*bus.unit()) && !writes.empty());
     // The simulated bus carries a frame at once, where a real one takes its bits' time: a run can be quicker than the
     // bus, and the quickest is luck. The median is what a user meets.
