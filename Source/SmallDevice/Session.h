@@ -47,6 +47,9 @@ private:
 extern const char* const bitRateNames[4];
 constexpr int bitRateKbps[4] = {1000, 500, 250, 125};
 
+// The folder of the user's projects, traces and exports.
+wxString smallDeviceProjectFolder();
+
 // The text of a keypad row's "Info" column: the ids it receives and sends.
 wxString keypadIdsText(int node);
 
@@ -103,6 +106,13 @@ public:
     // The user changed variable row `index`.
     void onPropertyChanged(size_t index);
     void unfinalize();
+
+    // The project commands of the current device, which ask the user. Loading reads the file, asks before taking a
+    // project of another major firmware version, and sends its variables; restoring the defaults asks first, and
+    // gives a keypad its default node. True when the variable rows were built anew.
+    bool loadProject();
+    void saveProject();
+    bool restoreDefaults();
 
     // The comment of the current device, on the device too when it is live; false with the reason in `error`.
     bool setComment(const wxString& comment, wxString& error);

@@ -6,6 +6,7 @@
 
 #include "LoopbackDownloads.h"
 
+#include "Common/Files.h"
 #include "Common/SettingsStore.h"
 #include "Support/Sandbox.h"
 
@@ -582,4 +583,67 @@ TEST_F(MountedProject, MountsAfterTheLiveDevicesAndABadFileChangesNothing)
     EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](const eCanFrame& frame) {
         return frame.id == requestHeaderId || frame.id == requestDataId;
     })) << "mounting addresses no device";
+}
+
+// "Load project..." takes the project's values into the device; one of another major firmware version only once the
+// user agrees, and a file that cannot be read changes nothing.
+TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eTSDevice& bridge = *session.devices[0];
+    eSimSmallDevice& device = simulated("Bridge");
+    bridge.setRawValue(bridge.descriptor()->entries()[1], 200);
+    const wxString project = tempPath("level." + packageExtension(bridge));
+    wxString error;
+    ASSERT_TRUE(writePackage(bridge, project, error)) << error;
+    bridge.setRawValue(bridge.descriptor()->entries()[1], 0);
+    const wxString broken = writeFile("broken." + packageExtension(bridge), "not an archive");
+
+    prompter.files = {broken};
+    EXPECT_FALSE(session.loadProject());
+    const std::vector<std::string> refused = prompter.takeMessages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_THAT(refused[0], testing::StartsWith("Failed to load file " + broken.utf8_string() + ".\n("));
+    EXPECT_NE(device.variables[0], 200);
+
+    // The device now runs 2.2; the project was saved from 1.2.
+    storeU16(&bridge.record()[firmwareVersionAt], 22);
+    prompter.files = {project};
+    prompter.answers = {wxCANCEL};
+    EXPECT_FALSE(session.loadProject());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Loading project from OLDER major version of firmware (1.2 => 2.2)."));
+    EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Load anyway"}));
+    EXPECT_NE(device.variables[0], 200);
+    ASSERT_EQ(prompter.fileRequests.size(), 2u);
+    EXPECT_EQ(prompter.fileRequests[0].folder, joinPath(smallDeviceProjectFolder(), bridge.kindFileName()));
+
+    prompter.files = {project};
+    prompter.answers = {wxOK};
+    EXPECT_TRUE(session.loadProject());
+    EXPECT_EQ(device.variables[0], 200);
+    EXPECT_FLOAT_EQ(session.variableRows.rows()[1].scaled, 20.0f);
+    EXPECT_TRUE(session.variableRows.rows()[3].shown) << "the rules follow the loaded values";
+}
+
+TEST_F(Session, TheDefaultsAreRestoredOnlyWhenTheUserAgrees)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eSimSmallDevice& device = simulated("Bridge");
+    auto& rows = session.variableRows.rows();
+    rows[2].raw = 0x602;
+    session.onPropertyChanged(2);
+    ASSERT_EQ(loadU16(&device.variables[2]), 0x602);
+
+    prompter.answers = {wxNO};
+    EXPECT_FALSE(session.restoreDefaults());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("You are about restoring all parameters to default values. Are you sure?"));
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
+
+    prompter.answers = {wxYES};
+    EXPECT_TRUE(session.restoreDefaults());
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x601);
+    EXPECT_EQ(session.variableRows.rows()[2].raw, 0x601);
+    EXPECT_EQ(session.currentDevice()->statusText(), "Out: 601");
 }

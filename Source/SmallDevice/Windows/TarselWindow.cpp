@@ -73,11 +73,6 @@ uint64_t steadyMicroseconds()
             .count());
 }
 
-wxString projectFolder()
-{
-    return joinPath(getDocumentsFolder(), "VELLIX");
-}
-
 void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, int, int>> columns)
 {
     int index = 0;
@@ -332,7 +327,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
         return runUpgradeWizard(this, device.kindName(), device.webFolder(), device.webLabel(), packaged);
     };
     setWindowIcon(this);
-    createFolders(projectFolder());
+    createFolders(smallDeviceProjectFolder());
     _timer = new eTarselTimer(*this);
     SetMinSize(wxSize(960, 600));
     buildControls();
@@ -1017,7 +1012,7 @@ void eTarselWindow::onClearTrace(wxCommandEvent&)
 void eTarselWindow::onSaveTrace(wxCommandEvent&)
 {
     const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save trace file", "Trace files (*.trace)|*.trace", projectFolder(), defaultTraceFileName()});
+        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
     if (!path)
         return;
     wxString error;
@@ -1027,89 +1022,36 @@ void eTarselWindow::onSaveTrace(wxCommandEvent&)
 
 void eTarselWindow::onLoadProject(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
+    if (!m_session.loadProject())
         return;
-    const wxString folder = joinPath(projectFolder(), device->kindFileName());
-    createFolders(folder);
-    const wxString extension = packageExtension(*device);
-    const std::optional<wxString> path = thePrompter->askFileToOpen(
-        {"Load project file", wxString::Format("Project file (*.%s)|*.%s", extension, extension), folder});
-    if (!path)
-        return;
-    eTSDevice loaded;
-    wxString error;
-    if (!readPackage(loaded, *path, error))
-    {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
-        return;
-    }
-    const int f = loaded.firmwareVersion();
-    const int d = device->firmwareVersion();
-    if (f / 10 != d / 10)
-    {
-        const wxString versions = wxString::Format("%i.%i => %i.%i", f / 10, f % 10, d / 10, d % 10);
-        const wxString text =
-            d / 10 < f / 10 ? wxString::Format("Loading project from NEWER major version of firmware (%s).", versions)
-                            : wxString::Format("Loading project from OLDER major version of firmware (%s).", versions);
-        eMessage message{text, wxOK | wxCANCEL | wxICON_INFORMATION, {}, {"Load anyway"}};
-        if (thePrompter->showMessage(message) != wxOK)
-            return;
-    }
-    device->copyVariablesFrom(loaded);
-    m_session.buildVariableRows(*device);
-    m_session.sendVariables(*device);
     buildVariablesGrid();
     refreshChannels();
 }
 
 void eTarselWindow::onSaveProject(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
-        return;
-    const wxString folder = joinPath(projectFolder(), device->kindFileName());
-    createFolders(folder);
-    const wxString extension = packageExtension(*device);
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save project file", wxString::Format("Firmware file (*.%s)|*.%s", extension, extension), folder});
-    if (!path)
-        return;
-    wxString error;
-    if (!writePackage(*device, *path, error))
-        showMessageBox(error, wxOK | wxICON_ERROR);
+    m_session.saveProject();
 }
 
 void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
 {
-    if (showMessageBox("You are about restoring all parameters to default values. Are you sure?",
-                       wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxYES)
+    if (!m_session.restoreDefaults())
         return;
-    if (eTSDevice* device = m_session.currentDevice(); device && device->isReady())
+    if (const eTSKeypad* keypad = m_session.currentKeypad())
     {
-        device->resetToDefaults();
-        m_session.buildVariableRows(*device);
-        m_session.sendVariables(*device);
-        buildVariablesGrid();
-        refreshChannels();
-    }
-    else if (eTSKeypad* keypad = m_session.currentKeypad())
-    {
-        constexpr int defaultNode = 21;
-        _propertyGrid->clear();
-        keypad->setNodeNumber(m_session.port, defaultNode);
-        m_session.variableRows.showKeypad(m_session.streamState, keypad->nodeNumber);
-        keypad->spareText = keypadIdsText(keypad->nodeNumber);
         _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
         fitDeviceColumns();
         buildVariablesGrid();
+        return;
     }
+    buildVariablesGrid();
+    refreshChannels();
 }
 
 void eTarselWindow::mountFromFile(wxCommandEvent&)
 {
-    if (const std::optional<wxString> path =
-            thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()}))
+    if (const std::optional<wxString> path = thePrompter->askFileToOpen(
+            {"Open project file", "Project file (*.tsl-*)|*.tsl-*", smallDeviceProjectFolder()}))
         mountDeviceFile(*path);
 }
 
@@ -1152,13 +1094,13 @@ void eTarselWindow::onExport(wxCommandEvent& event)
         layout.bank = state.activeBank;
         for (size_t slot = 0; slot < state.slots.size(); ++slot)
             layout.slots[slot] = {state.slots[slot].baseId, state.slots[slot].idOffset, state.slots[slot].name};
-        exportStreamHtmlAs(*device, layout, projectFolder());
+        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
         return;
     }
     const bool canx = event.GetId() == idExportCanx;
     const std::optional<wxString> path = thePrompter->askFileToSave(
         {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
-         projectFolder(), device->kindFileName()});
+         smallDeviceProjectFolder(), device->kindFileName()});
     if (!path)
         return;
     if (canx)

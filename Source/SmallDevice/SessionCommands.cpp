@@ -1,0 +1,105 @@
+// The commands of the small-device window that decide something: the project files of the active device and its
+// defaults. They ask the user through the prompter, so that the window only rebuilds what changed.
+#include "SmallDevice/Session.h"
+
+#include "SmallDevice/Package.h"
+
+#include "Common/Files.h"
+#include "Common/Prompter.h"
+#include "Platform/Folders.h"
+
+using namespace SmallDevice;
+
+namespace
+{
+// Where a device kind's project files are kept, made when missing.
+wxString kindProjectFolder(const eTSDevice& device)
+{
+    const wxString folder = joinPath(smallDeviceProjectFolder(), device.kindFileName());
+    createFolders(folder);
+    return folder;
+}
+
+// Firmware versions are in tenths; a project of another major version may not fit the device.
+bool acceptsProjectVersion(int fileVersion, int deviceVersion)
+{
+    const int file = fileVersion / 10, device = deviceVersion / 10;
+    if (file == device)
+        return true;
+    const wxString versions = wxString::Format("%i.%i => %i.%i", file, fileVersion % 10, device, deviceVersion % 10);
+    const wxString text =
+        device < file ? wxString::Format("Loading project from NEWER major version of firmware (%s).", versions)
+                      : wxString::Format("Loading project from OLDER major version of firmware (%s).", versions);
+    return thePrompter->showMessage({text, wxOK | wxCANCEL | wxICON_INFORMATION, {}, {"Load anyway"}}) == wxOK;
+}
+} // namespace
+
+wxString smallDeviceProjectFolder()
+{
+    return joinPath(getDocumentsFolder(), "VELLIX");
+}
+
+bool eTSDeviceSession::loadProject()
+{
+    eTSDevice* device = currentDevice();
+    if (!device || !device->isReady())
+        return false;
+    const wxString folder = kindProjectFolder(*device);
+    const wxString extension = packageExtension(*device);
+    const std::optional<wxString> path = thePrompter->askFileToOpen(
+        {"Load project file", wxString::Format("Project file (*.%s)|*.%s", extension, extension), folder});
+    if (!path)
+        return false;
+    eTSDevice loaded;
+    wxString error;
+    if (!readPackage(loaded, *path, error))
+    {
+        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
+        return false;
+    }
+    if (!acceptsProjectVersion(loaded.firmwareVersion(), device->firmwareVersion()))
+        return false;
+    device->copyVariablesFrom(loaded);
+    buildVariableRows(*device);
+    sendVariables(*device);
+    return true;
+}
+
+void eTSDeviceSession::saveProject()
+{
+    const eTSDevice* device = currentDevice();
+    if (!device || !device->isReady())
+        return;
+    const wxString folder = kindProjectFolder(*device);
+    const wxString extension = packageExtension(*device);
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {"Save project file", wxString::Format("Firmware file (*.%s)|*.%s", extension, extension), folder});
+    if (!path)
+        return;
+    wxString error;
+    if (!writePackage(*device, *path, error))
+        showMessageBox(error, wxOK | wxICON_ERROR);
+}
+
+bool eTSDeviceSession::restoreDefaults()
+{
+    if (showMessageBox("You are about restoring all parameters to default values. Are you sure?",
+                       wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxYES)
+        return false;
+    if (eTSDevice* device = currentDevice(); device && device->isReady())
+    {
+        device->resetToDefaults();
+        buildVariableRows(*device);
+        sendVariables(*device);
+        return true;
+    }
+    if (eTSKeypad* keypad = currentKeypad())
+    {
+        constexpr int defaultNode = 21;
+        keypad->setNodeNumber(port, defaultNode);
+        variableRows.showKeypad(streamState, keypad->nodeNumber);
+        keypad->spareText = keypadIdsText(keypad->nodeNumber);
+        return true;
+    }
+    return false;
+}
