@@ -129,6 +129,13 @@ public:
     void startTool(const eTSToolRecord& tool);
     static wxString toolResultText(const eTSToolRecord& tool, uint8_t code);
 
+    // "&Upgrade": checks that the current device can take new firmware, has the user choose it and puts it in,
+    // telling the user what failed. Returns what the window then offers for the device; none when the device is
+    // in no state to be upgraded, and nothing was tried.
+    std::optional<eTSActivation> upgradeCurrentDevice();
+    // What the window offers for the current row: the buttons and project tools that it enables.
+    eTSActivation currentActivation() const;
+
     // Puts new firmware from `path` into the current device. `path` empty: the user cancelled, no error.
     bool upgradeDevice(eTSDevice& device, int row, bool hasFirmware, const wxString& path, wxString& error);
     // Chooses the firmware file: the upgrade wizard in the program.

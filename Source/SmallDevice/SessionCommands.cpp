@@ -1,17 +1,22 @@
-// The commands of the small-device window that decide something: the project files of the active device and its
-// defaults. They ask the user through the prompter, so that the window only rebuilds what changed.
+// The commands of the small-device window that decide something: the project files of the active device, its
+// defaults, its firmware upgrade and what the window offers for it. They ask the user through the prompter, so that the
+// window only rebuilds what changed.
 #include "SmallDevice/Session.h"
 
 #include "SmallDevice/Package.h"
 
 #include "Common/Files.h"
 #include "Common/Prompter.h"
+#include "Common/Trace.h"
+#include "Platform/Clock.h"
 #include "Platform/Folders.h"
 
 using namespace SmallDevice;
 
 namespace
 {
+constexpr int noBootloaderVersion = 0xFF; // What a device without a bootloader reports.
+
 // Where a device kind's project files are kept, made when missing.
 wxString kindProjectFolder(const eTSDevice& device)
 {
@@ -102,4 +107,57 @@ bool eTSDeviceSession::restoreDefaults()
         return true;
     }
     return false;
+}
+
+std::optional<eTSActivation> eTSDeviceSession::upgradeCurrentDevice()
+{
+    eTSDevice* device = currentDevice();
+    // A device left in its bootloader by a failed upgrade can be upgraded again.
+    const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
+    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady() && !inBootloader))
+        return std::nullopt;
+    debugTrace("Upgrading: %i / %i\n", 1, 1);
+    const uint64_t start = getPerfCounter();
+    setAcceptance(replyHeaderId, replyDataId);
+    wxString error;
+    unfinalizePending = transport.setDevice(device->record(), error);
+    if (!unfinalizePending)
+        showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
+    else if (!device->canUpgrade())
+        showMessageBox("Firmware upgrade is NOT supported by this device.", wxOK | wxICON_ERROR);
+    else if (device->bootloaderVersion() == noBootloaderVersion)
+        showMessageBox("Device does not contain the bootloader.\nPlease ask technical support for help.",
+                       wxOK | wxICON_ERROR);
+    else
+    {
+        const wxString path = chooseFirmware ? chooseFirmware(*device) : wxString{};
+        if (!upgradeDevice(*device, selectedDevice, device->isReady() && !inBootloader, path, error) && !error.empty())
+            showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
+    }
+    setAcceptance(0, allIds);
+    debugTrace("upgrade took: %.2f s\n", getElapsedSeconds(start));
+    eTSActivation activation;
+    activation.ok = device->isReady() || (device->descriptor() && device->descriptor()->isBootloader());
+    activation.smallDevice = true;
+    activation.ready = device->isReady();
+    activation.canUpgrade = device->canUpgrade();
+    activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
+    return activation;
+}
+
+eTSActivation eTSDeviceSession::currentActivation() const
+{
+    eTSActivation activation;
+    if (selectedDevice < 0)
+        return activation;
+    const eTSDevice* device = selectedDevice < static_cast<int>(devices.size())
+                                  ? devices[static_cast<size_t>(selectedDevice)].get()
+                                  : nullptr;
+    activation.ok = true;
+    activation.smallDevice = device != nullptr;
+    activation.ready = !device || (device->isReady() && !device->descriptor()->entries().empty());
+    activation.canUpgrade = device && device->canUpgrade();
+    activation.hasTools = device && device->isLive() && device->descriptor() && !device->descriptor()->isBootloader() &&
+                          !device->descriptor()->tools().empty();
+    return activation;
 }

@@ -449,6 +449,56 @@ TEST_F(SessionUpgrade, ALinkThatDiesIsToldAndTheDeviceIsUpgradedWhenItIsBack)
     }
 }
 
+// "&Upgrade" asks for firmware only from a device that can take it, says why another cannot, and leaves the bus's
+// filter open again whatever happened.
+TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
+{
+    int asked = 0;
+    session.chooseFirmware = [&](const eTSDevice&) {
+        ++asked;
+        return firmware();
+    };
+    const struct
+    {
+        const char* what;
+        uint8_t bootloaderVersion;
+        bool silent; // Once found.
+        const char* message;
+    } refusals[] = {
+        {"without a bootloader", 0xFF, false,
+         "Device does not contain the bootloader.\nPlease ask technical support for help."},
+        {"gone silent", 3, true, "Device disconnected.\n(failed to get setDevice reply)"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        sim.versionBytes[1] = refusal.bootloaderVersion;
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        sim.silent = refusal.silent;
+        ASSERT_TRUE(session.upgradeCurrentDevice().has_value());
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(refusal.message));
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(bus.lowest(), 0u);
+        EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
+        sim.silent = false;
+    }
+
+    sim.versionBytes[1] = 3;
+    sim.silent = false;
+    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+    const std::optional<eTSActivation> upgraded = session.upgradeCurrentDevice();
+    ASSERT_TRUE(upgraded.has_value());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(prompter.takeMessages().empty());
+    EXPECT_EQ(session.currentDevice()->versionText(), "FW 1.3");
+    EXPECT_TRUE(upgraded->ok && upgraded->ready && upgraded->smallDevice);
+    EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
+
+    session.selectedDevice = -1;
+    EXPECT_FALSE(session.upgradeCurrentDevice().has_value()) << "no device, nothing tried";
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(Session, OpensOnlyAWebPageAsTheManual)
 {
     ASSERT_TRUE(session.build(false, false, 1));

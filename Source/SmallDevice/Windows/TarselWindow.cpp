@@ -629,19 +629,10 @@ void eTarselWindow::fillDeviceList()
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    eTSActivation activation;
+    const eTSActivation activation = m_session.currentActivation();
     if (m_session.selectedDevice >= 0)
-    {
-        activation.ok = true;
-        const eTSDevice* device = m_session.currentDevice();
-        activation.smallDevice = device != nullptr;
-        activation.ready = !device || (device->isReady() && !device->descriptor()->entries().empty());
-        activation.canUpgrade = device && device->canUpgrade();
-        activation.hasTools = device && device->isLive() && device->descriptor() &&
-                              !device->descriptor()->isBootloader() && !device->descriptor()->tools().empty();
         _listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    }
     applyActivation(activation);
 }
 
@@ -899,44 +890,14 @@ void eTarselWindow::onUserManual(wxCommandEvent&)
 
 void eTarselWindow::onUpgrade(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    // A device left in its bootloader by a failed upgrade can be upgraded again.
-    const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
-    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady() && !inBootloader))
+    const std::optional<eTSActivation> activation = m_session.upgradeCurrentDevice();
+    if (!activation)
         return;
-    debugTrace("Upgrading: %i / %i\n", 1, 1);
-    const uint64_t start = getPerfCounter();
-    m_session.port.setAcceptanceRange(replyHeaderId, replyDataId);
-    wxString error;
-    m_session.unfinalizePending = m_session.transport.setDevice(device->record(), error);
-    if (!m_session.unfinalizePending)
-        showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
-    else if (!device->canUpgrade())
-        showMessageBox("Firmware upgrade is NOT supported by this device.", wxOK | wxICON_ERROR);
-    else if (device->bootloaderVersion() == 0xFF)
-        showMessageBox("Device does not contain the bootloader.\nPlease ask technical support for help.",
-                       wxOK | wxICON_ERROR);
-    else
-    {
-        const wxString path = m_session.chooseFirmware(*device);
-        if (!m_session.upgradeDevice(*device, m_session.selectedDevice, device->isReady() && !inBootloader, path,
-                                     error) &&
-            !error.empty())
-            showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
-    }
-    m_session.port.setAcceptanceRange(0, eTSDeviceSession::allIds);
-    debugTrace("upgrade took: %.2f s\n", getElapsedSeconds(start));
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    eTSActivation activation;
-    activation.ok = device->isReady() || (device->descriptor() && device->descriptor()->isBootloader());
-    activation.smallDevice = true;
-    activation.ready = device->isReady();
-    activation.canUpgrade = device->canUpgrade();
-    activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
-    applyActivation(activation);
+    applyActivation(*activation);
     // The button that started the upgrade was disabled while the device was in its bootloader, which took the
     // keyboard from the window.
     if (wxWindow* focus = FindFocus(); !focus || focus == this)
