@@ -6,7 +6,7 @@
 #include "Model/Elements/CanbusAdapters.h"
 #include "UI/CanFrames/ReceiveChannelDialog.h"
 #include "UI/CanFrames/ReceiveIndexDialog.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
