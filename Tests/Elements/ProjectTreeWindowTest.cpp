@@ -5,7 +5,7 @@
 #include "Model/Elements/GroupAdapter.h"
 #include "Support/TestElements.h"
 #include "Support/Windows/ApplicationTest.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Panes/Shell.h"
 #include "UI/wx/TreeListCtrl.h"
 
@@ -169,6 +169,18 @@ TEST_F(ProjectTreeWindow, AnElementFileIsProposedUnderABareNameAndReadBack)
     EXPECT_FALSE(prompter.fileRequests.at(0).name.Contains("/"));
     EXPECT_EQ(getXmlAttr(loadXmlFile(path)->GetRoot(), "type"), "eCanbusTransmitFrame");
     EXPECT_THAT(prompter.messages, ElementsAre("'element' node not found"));
+}
+
+TEST_F(ProjectTreeWindow, TheNameColumnHoldsTheLongestNameWhole)
+{
+    const wxString name = "rx_Global_PATS_Cntrl_In_Status";
+    ASSERT_TRUE(addReceiveFrame(name, {{"rpm"}}));
+    open();
+    const std::vector<wxTreeItemId> all = items();
+    const auto item = std::ranges::find(all, name, [&](wxTreeItemId each) { return tree->GetItemText(each); });
+    ASSERT_NE(item, all.end());
+    // Beside the text: the chevron's room, the icon and the cell's padding.
+    EXPECT_GE(tree->GetColumnWidth(0), tree->GetTextExtent(name).x + 40);
 }
 
 // A frame that the device receives says which frame, as one that it sends does.

@@ -18,7 +18,7 @@
 #include "SmallDevice/Package.h"
 #include "SmallDevice/StreamExport.h"
 #include "SmallDevice/StreamHtml.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -71,11 +71,6 @@ uint64_t steadyMicroseconds()
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
-}
-
-wxString projectFolder()
-{
-    return joinPath(getDocumentsFolder(), "VELLIX");
 }
 
 void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, int, int>> columns)
@@ -332,7 +327,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
         return runUpgradeWizard(this, device.kindName(), device.webFolder(), device.webLabel(), packaged);
     };
     setWindowIcon(this);
-    createFolders(projectFolder());
+    createFolders(smallDeviceProjectFolder());
     _timer = new eTarselTimer(*this);
     SetMinSize(wxSize(960, 600));
     buildControls();
@@ -634,19 +629,10 @@ void eTarselWindow::fillDeviceList()
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    eTSActivation activation;
+    const eTSActivation activation = m_session.currentActivation();
     if (m_session.selectedDevice >= 0)
-    {
-        activation.ok = true;
-        const eTSDevice* device = m_session.currentDevice();
-        activation.smallDevice = device != nullptr;
-        activation.ready = !device || (device->isReady() && !device->descriptor()->entries().empty());
-        activation.canUpgrade = device && device->canUpgrade();
-        activation.hasTools = device && device->isLive() && device->descriptor() &&
-                              !device->descriptor()->isBootloader() && !device->descriptor()->tools().empty();
         _listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    }
     applyActivation(activation);
 }
 
@@ -904,44 +890,14 @@ void eTarselWindow::onUserManual(wxCommandEvent&)
 
 void eTarselWindow::onUpgrade(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    // A device left in its bootloader by a failed upgrade can be upgraded again.
-    const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
-    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady() && !inBootloader))
+    const std::optional<eTSActivation> activation = m_session.upgradeCurrentDevice();
+    if (!activation)
         return;
-    debugTrace("Upgrading: %i / %i\n", 1, 1);
-    const uint64_t start = getPerfCounter();
-    m_session.port.setAcceptanceRange(replyHeaderId, replyDataId);
-    wxString error;
-    m_session.unfinalizePending = m_session.transport.setDevice(device->record(), error);
-    if (!m_session.unfinalizePending)
-        showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
-    else if (!device->canUpgrade())
-        showMessageBox("Firmware upgrade is NOT supported by this device.", wxOK | wxICON_ERROR);
-    else if (device->bootloaderVersion() == 0xFF)
-        showMessageBox("Device does not contain the bootloader.\nPlease ask technical support for help.",
-                       wxOK | wxICON_ERROR);
-    else
-    {
-        const wxString path = m_session.chooseFirmware(*device);
-        if (!m_session.upgradeDevice(*device, m_session.selectedDevice, device->isReady() && !inBootloader, path,
-                                     error) &&
-            !error.empty())
-            showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
-    }
-    m_session.port.setAcceptanceRange(0, eTSDeviceSession::allIds);
-    debugTrace("upgrade took: %.2f s\n", getElapsedSeconds(start));
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    eTSActivation activation;
-    activation.ok = device->isReady() || (device->descriptor() && device->descriptor()->isBootloader());
-    activation.smallDevice = true;
-    activation.ready = device->isReady();
-    activation.canUpgrade = device->canUpgrade();
-    activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
-    applyActivation(activation);
+    applyActivation(*activation);
     // The button that started the upgrade was disabled while the device was in its bootloader, which took the
     // keyboard from the window.
     if (wxWindow* focus = FindFocus(); !focus || focus == this)
@@ -1017,7 +973,7 @@ void eTarselWindow::onClearTrace(wxCommandEvent&)
 void eTarselWindow::onSaveTrace(wxCommandEvent&)
 {
     const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save trace file", "Trace files (*.trace)|*.trace", projectFolder(), defaultTraceFileName()});
+        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
     if (!path)
         return;
     wxString error;
@@ -1027,89 +983,36 @@ void eTarselWindow::onSaveTrace(wxCommandEvent&)
 
 void eTarselWindow::onLoadProject(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
+    if (!m_session.loadProject())
         return;
-    const wxString folder = joinPath(projectFolder(), device->kindFileName());
-    createFolders(folder);
-    const wxString extension = packageExtension(*device);
-    const std::optional<wxString> path = thePrompter->askFileToOpen(
-        {"Load project file", wxString::Format("Project file (*.%s)|*.%s", extension, extension), folder});
-    if (!path)
-        return;
-    eTSDevice loaded;
-    wxString error;
-    if (!readPackage(loaded, *path, error))
-    {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
-        return;
-    }
-    const int f = loaded.firmwareVersion();
-    const int d = device->firmwareVersion();
-    if (f / 10 != d / 10)
-    {
-        const wxString versions = wxString::Format("%i.%i => %i.%i", f / 10, f % 10, d / 10, d % 10);
-        const wxString text =
-            d / 10 < f / 10 ? wxString::Format("Loading project from NEWER major version of firmware (%s).", versions)
-                            : wxString::Format("Loading project from OLDER major version of firmware (%s).", versions);
-        eMessage message{text, wxOK | wxCANCEL | wxICON_INFORMATION, {}, {"Load anyway"}};
-        if (thePrompter->showMessage(message) != wxOK)
-            return;
-    }
-    device->copyVariablesFrom(loaded);
-    m_session.buildVariableRows(*device);
-    m_session.sendVariables(*device);
     buildVariablesGrid();
     refreshChannels();
 }
 
 void eTarselWindow::onSaveProject(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
-        return;
-    const wxString folder = joinPath(projectFolder(), device->kindFileName());
-    createFolders(folder);
-    const wxString extension = packageExtension(*device);
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save project file", wxString::Format("Firmware file (*.%s)|*.%s", extension, extension), folder});
-    if (!path)
-        return;
-    wxString error;
-    if (!writePackage(*device, *path, error))
-        showMessageBox(error, wxOK | wxICON_ERROR);
+    m_session.saveProject();
 }
 
 void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
 {
-    if (showMessageBox("You are about restoring all parameters to default values. Are you sure?",
-                       wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxYES)
+    if (!m_session.restoreDefaults())
         return;
-    if (eTSDevice* device = m_session.currentDevice(); device && device->isReady())
+    if (const eTSKeypad* keypad = m_session.currentKeypad())
     {
-        device->resetToDefaults();
-        m_session.buildVariableRows(*device);
-        m_session.sendVariables(*device);
-        buildVariablesGrid();
-        refreshChannels();
-    }
-    else if (eTSKeypad* keypad = m_session.currentKeypad())
-    {
-        constexpr int defaultNode = 21;
-        _propertyGrid->clear();
-        keypad->setNodeNumber(m_session.port, defaultNode);
-        m_session.variableRows.showKeypad(m_session.streamState, keypad->nodeNumber);
-        keypad->spareText = keypadIdsText(keypad->nodeNumber);
         _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
         fitDeviceColumns();
         buildVariablesGrid();
+        return;
     }
+    buildVariablesGrid();
+    refreshChannels();
 }
 
 void eTarselWindow::mountFromFile(wxCommandEvent&)
 {
-    if (const std::optional<wxString> path =
-            thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()}))
+    if (const std::optional<wxString> path = thePrompter->askFileToOpen(
+            {"Open project file", "Project file (*.tsl-*)|*.tsl-*", smallDeviceProjectFolder()}))
         mountDeviceFile(*path);
 }
 
@@ -1152,13 +1055,13 @@ void eTarselWindow::onExport(wxCommandEvent& event)
         layout.bank = state.activeBank;
         for (size_t slot = 0; slot < state.slots.size(); ++slot)
             layout.slots[slot] = {state.slots[slot].baseId, state.slots[slot].idOffset, state.slots[slot].name};
-        exportStreamHtmlAs(*device, layout, projectFolder());
+        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
         return;
     }
     const bool canx = event.GetId() == idExportCanx;
     const std::optional<wxString> path = thePrompter->askFileToSave(
         {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
-         projectFolder(), device->kindFileName()});
+         smallDeviceProjectFolder(), device->kindFileName()});
     if (!path)
         return;
     if (canx)

@@ -2,8 +2,8 @@
 
 #include "Common/Prompter.h"
 #include "UI/CanFiles/ImportTreeView.h"
-#include "UI/Elements/FunctionUndoObj.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
+#include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 

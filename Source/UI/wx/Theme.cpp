@@ -202,6 +202,7 @@ void initTheme(bool dark)
 {
     isDarkTheme = dark;
     useDarkNativeTheme(dark);
+    useLastingScrollBars();
     styleNativeBars(themeColour(eThemeColour::panel));
     initScreenScale();
 }
