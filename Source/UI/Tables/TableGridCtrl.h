@@ -71,7 +71,13 @@ public:
     // For the host of an embedded grid.
     void setOrigin(int x, int y);
     void relayoutToWidth(int width);
+    // The height that it paints: the required size's, and that of the bar below columns that scroll.
+    int embeddedHeight();
     void paintGrid(wxDC& dc, bool active);
+    // The bar below an embedded grid's columns, where they scroll, and the part of it that stands for the columns in
+    // view; empty where they do not scroll.
+    wxRect embeddedBarTrack() const;
+    wxRect embeddedBarThumb() const;
     void onKeyDown(wxKeyEvent& event);
     void onCharHook(wxKeyEvent& event);
     void onMouse(wxMouseEvent& event);
