@@ -1,6 +1,8 @@
-// Switching the firmware memory map between its views, up to the repaint of the rows in sight, against drawing those
-// rows' texts bare. Also in screen frames of 60 Hz: no switch may take longer than one. The description is the
-// shipped one grown to the most that a unit holds: every channel id taken and the whole variable area in use.
+// Switching the firmware memory map between its views, until the X server has the repaint of the rows in sight, against
+// a bare window over them that paints only those rows' texts, taken beforehand, once. Also in screen frames of 60 Hz:
+// no switch may take longer than one.
+// The description is the shipped one grown to the most that a unit holds: every channel id taken and the whole variable
+// area in use.
 #include "Bench.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/DescriptionLoader.h"
@@ -10,8 +12,9 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/DevTools/MemoryDump.h"
 #include "UI/wx/ControlObjects.h"
+#include "Yardsticks/ScreenFloor.h"
 
-#include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 
 #include <cmath>
@@ -118,15 +121,43 @@ eSwitching measureSwitching()
         painted = true;
         event.Skip();
     });
-    wxBitmap bitmap{list->GetClientSize(), 24};
-    const auto drawVisibleTexts = [&] {
-        wxMemoryDC dc{bitmap};
-        dc.SetFont(list->GetFont());
+    // The texts of the rows in view that lie in sight, taken from the list untimed, where it draws them.
+    const auto visibleTexts = [&] {
+        std::vector<std::pair<wxString, wxPoint>> texts;
+        const wxSize area = rows->GetClientSize();
         const long first = list->GetTopItem();
         const long end = std::min<long>(list->GetItemCount(), first + list->GetCountPerPage() + 1);
         for (long item = first; item < end; ++item)
-            for (int column = 0, x = 0; column < list->GetColumnCount(); x += list->GetColumnWidth(column++))
-                dc.DrawText(list->GetItemText(item, column), x, int(item - first) * 20);
+        {
+            wxRect row;
+            list->GetItemRect(item, row);
+            if (row.y >= area.y)
+                break;
+            for (int column = 0, x = 0; column < list->GetColumnCount() && x < area.x;
+                 x += list->GetColumnWidth(column++))
+                texts.push_back({list->GetItemText(item, column), {x, row.y}});
+        }
+        return texts;
+    };
+    // A bare window over the rows that paints only those texts, until the X server has them.
+    eScreenFloor server{*rows};
+    std::vector<std::pair<wxString, wxPoint>> bareTexts;
+    auto* bare = new wxWindow{window, wxID_ANY,
+                              rows->GetScreenPosition() - window->GetClientAreaOrigin() - window->GetScreenPosition(),
+                              rows->GetClientSize()};
+    bare->SetFont(list->GetFont());
+    bare->Hide();
+    bare->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc{bare};
+        dc.SetFont(bare->GetFont());
+        for (const auto& [text, at] : bareTexts)
+            dc.DrawText(text, at);
+    });
+    const auto drawTexts = [&](const std::vector<std::pair<wxString, wxPoint>>& texts) {
+        bareTexts = texts;
+        bare->Refresh();
+        bare->Update();
+        server.sync();
     };
 
     eSwitching result;
@@ -140,9 +171,26 @@ eSwitching measureSwitching()
                 rows->Update();
                 if (!painted)
                     processEventsUntil([&] { return painted; });
+                // The list lays its rows out when idle and paints none before: the view is drawn by the paint after.
+                painted = false;
+                processEvents();
+                rows->Update();
+                if (!painted)
+                    processEventsUntil([&] { return painted; });
+                server.sync();
             },
             5);
-        const double drawing = bestSeconds(drawVisibleTexts, 5);
+        const std::vector<std::pair<wxString, wxPoint>> texts = visibleTexts();
+        if (texts.empty())
+            throw std::runtime_error{"The view shows no rows."};
+        bare->Show();
+        bare->Raise();
+        processEvents();
+        const double drawing = bestSeconds([&] { drawTexts(texts); }, 5);
+        bare->Hide();
+        if (std::getenv("VELLIX_BENCH_VERBOSE"))
+            std::fprintf(stderr, "view %d: %zu texts, switch %.3f ms, texts %.3f ms\n", int(view), texts.size(),
+                         switching * 1e3, drawing * 1e3);
         result.worstShare = std::max(result.worstShare, switching / drawing);
         result.worstSwitch = std::max(result.worstSwitch, switching);
     }
@@ -150,6 +198,6 @@ eSwitching measureSwitching()
     return result;
 }
 
-const eBenchmark benchmark{"memory-map-views", 3.0, [] { return measureSwitching().worstShare; }};
+const eBenchmark benchmark{"memory-map-views", 2.0, [] { return measureSwitching().worstShare; }};
 const eBenchmark frames{"memory-map-views-frames", 1.0, [] { return measureSwitching().worstSwitch / frameSeconds; }};
 } // namespace

@@ -33,12 +33,15 @@ private:
     wxFileOffset m_size = 0;
 };
 
-// These two show no message.
-std::optional<eBytes> tryReadFile(const wxString& path);
+// Change logs and help markup are read whole and converted on the GUI thread. None that people write comes near this.
+inline constexpr uint64_t largestTextFile = 16 * 1024 * 1024;
+
+// These two show no message. Only a regular file is read, and with a `largest` size none larger.
+std::optional<eBytes> tryReadFile(const wxString& path, uint64_t largest = UINT64_MAX);
 [[nodiscard]] bool tryWriteFile(const wxString& path, eByteSpan bytes, eFileAccess access = eFileAccess::usual);
 
 // Why tryReadFile gives nothing for the path, as a sentence for the user; "File not found!" when nothing is there.
-wxString whyFileCannotBeRead(const wxString& path);
+wxString whyFileCannotBeRead(const wxString& path, uint64_t largest = UINT64_MAX);
 
 // These two tell the user of a failure.
 std::optional<eBytes> readWholeFile(const wxString& path);

@@ -5,8 +5,9 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -71,8 +72,7 @@ void eHelpHtmlExporter::decodeTextBytes(eByteSpan bytes)
     constexpr uint8_t byteOrderMark[] = {0xEF, 0xBB, 0xBF};
     if (bytes.size() > 3 && std::equal(std::begin(byteOrderMark), std::end(byteOrderMark), bytes.begin()))
     {
-        const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()) + 3, bytes.size() - 3);
-        m_source = text.ToStdWstring();
+        m_source = fromUtf8OrLatin1(bytes.subspan(3)).ToStdWstring();
         return;
     }
     m_source.assign(bytes.begin(), bytes.end()); // ISO 8859-1: one byte, one character.
@@ -82,38 +82,22 @@ bool eHelpHtmlExporter::loadSourceFile(const wxString& path)
 {
     m_source.clear();
     m_loadError.clear();
-    wxFFile file;
+    const std::optional<eBytes> bytes = tryReadFile(path, maxMarkupFileBytes);
+    if (!bytes)
     {
-        wxLogNull quiet;
-        if (!file.Open(path, "rb"))
-        {
-            m_loadError = wxString::Format("\"%s\" cannot be opened.", path);
-            return false;
-        }
-    }
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-    {
-        debugTrace("ReadAll failed\n");
-        m_loadError = wxString::Format("\"%s\" cannot be read.", path);
-        return false;
-    }
-    if (static_cast<uint64_t>(length) > maxMarkupFileBytes)
-    {
-        m_loadError =
-            wxString::Format("\"%s\" is not read: at %s kB it is larger than any change log (at most %s kB).", path,
-                             formatKilobytes(static_cast<uint64_t>(length)), formatKilobytes(maxMarkupFileBytes));
+        std::error_code error;
+        const std::string name = path.utf8_string();
+        const auto length = std::filesystem::is_regular_file(name, error) ? std::filesystem::file_size(name, error) : 0;
+        if (!error && length > maxMarkupFileBytes)
+            m_loadError =
+                wxString::Format("\"%s\" is not read: at %s kB it is larger than any change log (at most %s kB).", path,
+                                 formatKilobytes(length), formatKilobytes(maxMarkupFileBytes));
+        else
+            m_loadError = whyFileCannotBeRead(path, maxMarkupFileBytes);
         debugTrace("%s\n", m_loadError);
         return false;
     }
-    eBytes bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
-    {
-        debugTrace("ReadAll failed\n");
-        m_loadError = wxString::Format("\"%s\" cannot be read.", path);
-        return false;
-    }
-    decodeTextBytes(bytes);
+    decodeTextBytes(*bytes);
     return true;
 }
 
@@ -127,77 +111,79 @@ wxString eHelpHtmlExporter::toHtml() const
 eHelpHtmlExporter::eLinkScan eHelpHtmlExporter::scanLink(size_t start) const
 {
     const std::wstring& s = m_source;
-    eLinkScan scan;
-    const auto raw = [&](wchar_t c) {
-        if (m_passHtml)
-            scan.rawEscaped += c;
-        else
-            appendHtmlEscaped(scan.rawEscaped, c);
-    };
-    raw(L'[');
+    eLinkScan scan{.start = start};
     size_t j = start + 1;
-    bool closed = false;
-    while (j < s.size())
-    {
-        const wchar_t c = s[j];
-        if (c == L'\n')
-        {
-            scan.rawEscaped += L"\r\n<br>"; // The line feed itself is left to the line end.
-            break;
-        }
-        raw(c);
+    while (j < s.size() && s[j] != L']' && s[j] != L'\n')
         ++j;
-        if (c == L']')
-        {
-            closed = true;
-            break;
-        }
-        scan.text += c;
-    }
-    if (closed && j < s.size() && s[j] == L'(')
+    scan.textEnd = j;
+    const bool closed = j < s.size() && s[j] == L']';
+    scan.textCutAtLineEnd = j < s.size() && s[j] == L'\n'; // That line feed is left to the line end.
+    if (!closed)
     {
-        raw(L'(');
-        scan.address = L"\"";
-        bool quoted = false;
-        for (++j; j < s.size(); ++j)
+        scan.end = j;
+        return scan;
+    }
+    ++j;
+    bool quoted = false;
+    if (j < s.size() && s[j] == L'(')
+    {
+        scan.addressStart = ++j;
+        while (j < s.size() && s[j] != L')' && s[j] != L'\n')
+            ++j;
+        scan.addressEnd = j;
+        if (j < s.size())
         {
-            const wchar_t c = s[j];
-            if (c == L')' || c == L'\n')
-            {
-                if (c == L')')
-                    raw(c);
-                else
-                    scan.rawEscaped += L"\r\n<br>";
-                scan.address += L'"';
-                quoted = true;
-                ++j;
-                break;
-            }
-            raw(c);
-            scan.address += c;
+            ++j; // The ")" or the line feed ends the address and goes with it.
+            quoted = true;
         }
-        // An address cut off by the end of the text still gets its closing quote.
-        if (!quoted && scan.address.size() > 1)
-            scan.address += L'"';
+        // An address cut off by the end of the text is one only when it holds something.
+        quoted = quoted || scan.addressEnd > scan.addressStart;
     }
     scan.end = j;
-    scan.isLink = closed && !scan.text.empty() && !scan.address.empty() && scan.address != L"\"";
+    scan.isLink = quoted && scan.textEnd > start + 1;
     return scan;
 }
 
-std::optional<eHelpLinkTarget> eHelpHtmlExporter::findTarget(const std::wstring& address) const
+std::wstring_view eHelpHtmlExporter::linkText(const eLinkScan& scan) const
+{
+    return std::wstring_view{m_source}.substr(scan.start + 1, scan.textEnd - scan.start - 1);
+}
+
+std::wstring_view eHelpHtmlExporter::linkAddress(const eLinkScan& scan) const
+{
+    return std::wstring_view{m_source}.substr(scan.addressStart, scan.addressEnd - scan.addressStart);
+}
+
+void eHelpHtmlExporter::appendRawLink(std::wstring& out, const eLinkScan& scan) const
+{
+    constexpr std::wstring_view lineBreak = L"\r\n<br>";
+    for (size_t i = scan.start; i < scan.end; ++i)
+    {
+        const wchar_t c = m_source[i];
+        if (c == L'\n')
+            out += lineBreak;
+        else if (m_passHtml)
+            out += c;
+        else
+            appendHtmlEscaped(out, c);
+    }
+    if (scan.textCutAtLineEnd)
+        out += lineBreak;
+}
+
+std::optional<eHelpLinkTarget> eHelpHtmlExporter::findTarget(std::wstring_view address) const
 {
     if (!lookup)
         return std::nullopt;
-    std::wstring path = address.size() >= 2 ? address.substr(1, address.size() - 2) : std::wstring{};
-    path.erase(0, std::min(schemeLength, path.size()));
-    const size_t slash = path.find(L'/');
-    const wxString scope = path.substr(0, slash);
-    const wxString item = slash == std::wstring::npos ? std::wstring{} : path.substr(slash + 1);
+    address.remove_prefix(std::min(schemeLength, address.size()));
+    const size_t slash = address.find(L'/');
+    const wxString scope{std::wstring{address.substr(0, slash)}};
+    const wxString item =
+        slash == std::wstring_view::npos ? wxString{} : wxString{std::wstring{address.substr(slash + 1)}};
     return lookup(scope, item);
 }
 
-std::wstring eHelpHtmlExporter::pageAddress(const std::wstring& address) const
+std::wstring eHelpHtmlExporter::pageAddress(std::wstring_view address) const
 {
     const std::optional<eHelpLinkTarget> target = findTarget(address);
     if (!target)

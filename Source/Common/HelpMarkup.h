@@ -90,18 +90,25 @@ public:
 private:
     class ePass;
 
-    // The recognition of "[text](address)" that both the conversion and the link scan use.
+    // The recognition of "[text](address)" that both the conversion and the link scan use. Positions in the source.
     struct eLinkScan
     {
-        std::wstring text;
-        std::wstring address;    // With its quotes.
-        std::wstring rawEscaped; // The construct as it is written when it is no link.
+        size_t start = 0;
+        size_t textEnd = 0;      // The "]", or the line feed or end that cut the text off.
+        size_t addressStart = 0; // After the "(".
+        size_t addressEnd = 0;   // The ")", or the line feed or end that cut the address off.
         size_t end = 0;          // Just after what the scan consumed.
+        bool textCutAtLineEnd = false;
         bool isLink = false;
     };
     eLinkScan scanLink(size_t start) const;
-    std::wstring pageAddress(const std::wstring& address) const;
-    std::optional<eHelpLinkTarget> findTarget(const std::wstring& address) const;
+    std::wstring_view linkText(const eLinkScan& scan) const;
+    std::wstring_view linkAddress(const eLinkScan& scan) const;
+    // The construct as it is written when it is no link.
+    void appendRawLink(std::wstring& out, const eLinkScan& scan) const;
+    // Of an address without its quotes.
+    std::wstring pageAddress(std::wstring_view address) const;
+    std::optional<eHelpLinkTarget> findTarget(std::wstring_view address) const;
 
     std::wstring m_source;
     wxString m_loadError;

@@ -16,6 +16,10 @@ constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
+constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
+constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
+constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
+constexpr std::wstring_view redOpen = L"<font color=\"red\">", fontClose = L"</font>";
 constexpr std::wstring_view webAddressCharacters = L"-_~!*'();:@&=+$/?#[]";
 constexpr size_t shortestWebAddress = 12;
 constexpr int columnsForSpaces = 5;
@@ -24,6 +28,35 @@ constexpr size_t flushSize = 1 << 15; // Characters of HTML handed to the sink a
 bool isWebAddressCharacter(wchar_t c)
 {
     return wxIsalnum(c) || webAddressCharacters.find(c) != std::wstring_view::npos;
+}
+
+bool needsEscape(wchar_t c)
+{
+    return c == L'\'' || c == L'"' || c == L'<' || c == L'>' || c == L'&';
+}
+
+// A character that no rule but the last one ever takes, whatever follows it. ("#" is markup only at the start of a
+// line, and a run of these never reaches one.)
+bool isPlain(wchar_t c)
+{
+    switch (c)
+    {
+    case L'\\':
+    case L'!':
+    case L'_':
+    case L'`':
+    case L'*':
+    case L'-':
+    case L'[':
+    case L'|':
+    case L'h':
+    case L'H':
+    case L' ':
+    case L'\t':
+    case L'\r':
+    case L'\n': return false;
+    default: return true;
+    }
 }
 
 bool sameLetter(wchar_t c, wchar_t lower)
@@ -81,6 +114,8 @@ public:
         : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink)
     {
         m_out.reserve(flushSize + 1024);
+        // A page of prose comes out a little longer than its markup.
+        sink.output.reserve(sink.output.size() + m_s.size() + m_s.size() / 8 + 1024);
     }
 
     void run();
@@ -142,7 +177,7 @@ size_t eHelpHtmlExporter::ePass::lineEndAt(size_t index) const
 
 void eHelpHtmlExporter::ePass::text(wchar_t c)
 {
-    if (m_exporter.m_passHtml)
+    if (m_exporter.m_passHtml || !needsEscape(c))
         m_out += c;
     else
         appendHtmlEscaped(m_out, c);
@@ -150,8 +185,16 @@ void eHelpHtmlExporter::ePass::text(wchar_t c)
 
 void eHelpHtmlExporter::ePass::texts(std::wstring_view t)
 {
-    for (const wchar_t c : t)
-        text(c);
+    // In pieces, so that a long text passes through the buffer rather than growing it.
+    while (!t.empty())
+    {
+        const std::wstring_view piece = t.substr(0, flushSize);
+        for (const wchar_t c : piece)
+            text(c);
+        t.remove_prefix(piece.size());
+        if (m_out.size() >= flushSize)
+            flush();
+    }
 }
 
 void eHelpHtmlExporter::ePass::flush()
@@ -221,11 +264,11 @@ void eHelpHtmlExporter::ePass::step()
     switch (constructAt(c, n))
     {
     case eConstruct::escape: escape(); break;
-    case eConstruct::red: toggle(m_red, L"<font color=\"red\">", L"</font>", 2); break;
+    case eConstruct::red: toggle(m_red, redOpen, fontClose, 2); break;
     case eConstruct::image: image(); break;
-    case eConstruct::italic: toggle(m_italic, L"<i>", L"</i>", 2); break;
-    case eConstruct::monospace: toggle(m_mono, L"<code>", L"</code>", 1); break;
-    case eConstruct::bold: toggle(m_bold, L"<b>", L"</b>", 2); break;
+    case eConstruct::italic: toggle(m_italic, italicOpen, italicClose, 2); break;
+    case eConstruct::monospace: toggle(m_mono, monospaceOpen, monospaceClose, 1); break;
+    case eConstruct::bold: toggle(m_bold, boldOpen, boldClose, 2); break;
     case eConstruct::listItem: listItem(); break;
     case eConstruct::rule: rule(); break;
     case eConstruct::link: link(); break;
@@ -264,8 +307,12 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
 {
     if (!roomForTags(1))
     {
-        texts(m_s.substr(m_at, length));
-        m_at += length;
+        // So is every marker of the same kind that follows in this run.
+        size_t end = m_at + length;
+        while (m_s.compare(end, length, m_s, m_at, length) == 0)
+            end += length;
+        texts(std::wstring_view{m_s}.substr(m_at, end - m_at));
+        m_at = end;
         return;
     }
     write(on ? closing : opening);
@@ -275,8 +322,14 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
 
 void eHelpHtmlExporter::ePass::character()
 {
+    // The run of plain characters that follows is written at once.
+    size_t end = m_at + 1;
+    const size_t last = std::min(m_s.size(), m_at + flushSize);
+    while (end < last && isPlain(m_s[end]) && (m_exporter.m_passHtml || !needsEscape(m_s[end])))
+        ++end;
     text(m_s[m_at]);
-    ++m_at;
+    m_out.append(m_s, m_at + 1, end - m_at - 1);
+    m_at = end;
 }
 
 void eHelpHtmlExporter::ePass::image()
@@ -385,36 +438,37 @@ void eHelpHtmlExporter::ePass::link()
     if (scan.isLink && roomForTags(2))
         writeLink(scan);
     else
-        write(scan.rawEscaped);
+        m_exporter.appendRawLink(m_out, scan);
     m_at = std::max(scan.end, m_at + 1);
 }
 
 void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
 {
+    const std::wstring_view address = m_exporter.linkAddress(scan);
     write(L"<a href=");
     if (m_exporter.linksAsPages)
-        write(m_exporter.pageAddress(scan.address));
-    else if (m_exporter.m_passHtml)
-        write(scan.address);
+        write(m_exporter.pageAddress(address));
     else
     {
         write(L"\"");
-        texts(std::wstring_view{scan.address}.substr(1, scan.address.size() - 2));
+        texts(address);
         write(L"\"");
     }
     write(linkStyle);
     write(L">");
-    std::wstring shown = scan.text;
-    if (wxString{shown}.Lower() == "auto")
+    const std::wstring_view text = m_exporter.linkText(scan);
+    std::optional<eHelpLinkTarget> target;
+    if (text.size() == 4 && wxString{std::wstring{text}}.Lower() == "auto")
+        target = m_exporter.findTarget(address);
+    if (target)
     {
-        if (const std::optional<eHelpLinkTarget> target = m_exporter.findTarget(scan.address))
-        {
-            shown = target->name.ToStdWstring();
-            if (!shown.empty())
-                shown[0] = scan.text[0] == L'a' ? wxTolower(shown[0]) : wxToupper(shown[0]);
-        }
+        std::wstring shown = target->name.ToStdWstring();
+        if (!shown.empty())
+            shown[0] = text[0] == L'a' ? wxTolower(shown[0]) : wxToupper(shown[0]);
+        texts(shown);
     }
-    texts(shown);
+    else
+        texts(text);
     write(L"</a>");
 }
 
@@ -434,7 +488,10 @@ void eHelpHtmlExporter::ePass::tableBar()
     const size_t lineEnd = lineEndAt(m_at);
     if (!lineEnd && m_cellsInRow >= eHelpMarkupBounds::cellsInRow)
     {
-        text(L'|'); // Part of the row's last cell.
+        // Part of the row's last cell, with the bars after it that do not end the row.
+        m_out += L'|';
+        for (; m_at < m_s.size() && m_s[m_at] == L'|' && !lineEndAt(m_at + 1); ++m_at)
+            m_out += L'|';
         return;
     }
     if (bar == 0 || m_s[bar - 1] != L'\n')
@@ -488,7 +545,7 @@ void eHelpHtmlExporter::ePass::webAddress()
     }
     if (!roomForTags(2))
     {
-        texts(m_s.substr(m_at, length));
+        texts(std::wstring_view{m_s}.substr(m_at, length));
         m_at += length;
         return;
     }
@@ -524,13 +581,13 @@ void eHelpHtmlExporter::ePass::lineEnd()
     if (m_heading)
         write(headingClose);
     if (m_bold)
-        write(L"</b>");
+        write(boldClose);
     if (m_italic)
-        write(L"</i>");
+        write(italicClose);
     if (m_mono)
-        write(L"</code>");
+        write(monospaceClose);
     if (m_red)
-        write(L"</font>");
+        write(fontClose);
     m_bold = m_italic = m_mono = m_red = false;
     if (!m_table && !m_list)
     {

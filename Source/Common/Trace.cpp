@@ -4,12 +4,19 @@
 #include "Platform/Process.h"
 
 #include <fstream>
+#include <wx/debug.h>
 
 namespace
 {
 std::atomic<bool> traceMuted;
 std::mutex traceMutex;
 std::ofstream traceFile; // Guarded by traceMutex.
+std::atomic<bool> traceFileOpen;
+}
+
+bool isTraceWanted()
+{
+    return !traceMuted && (traceFileOpen || isDebuggerOutputWanted());
 }
 
 void writeTrace(const wxString& text)
@@ -47,6 +54,7 @@ void openTraceFile(const wxString& path)
     std::unique_lock lock{traceMutex};
     traceFile = path.empty() ? std::ofstream{} : std::ofstream{path.utf8_string()};
     const bool failed = !path.empty() && !traceFile.is_open();
+    traceFileOpen = traceFile.is_open();
     lock.unlock();
     if (failed)
         debugWarning("ERROR: Could not create file '%s'.\n", path);
@@ -55,4 +63,13 @@ void openTraceFile(const wxString& path)
 void muteDebugTrace(bool muted)
 {
     traceMuted = muted;
+}
+
+void traceToolkitAssertions()
+{
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& function, const wxString& condition, const wxString& text) {
+            writeTrace(wxString::Format("ERROR: toolkit assertion \"%s\" failed in %s (%s:%d): %s\n", condition,
+                                        function, file, line, text));
+        });
 }

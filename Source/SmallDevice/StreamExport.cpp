@@ -6,6 +6,7 @@
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Model/CanFiles/CanxDocument.h"
+#include "Model/Channels/UnitRegistry.h"
 
 using namespace SmallDevice;
 
@@ -73,8 +74,13 @@ wxString canxName(const wxString& name)
     return text;
 }
 
+// What the file does not hold of what the window shows.
 void showCompoundWarning(const eTSStreamSelection& selection)
 {
+    if (!selection.withoutId.empty())
+        showMessageBox("Not exported, as the device sets no CAN identifier for the stream that carries them: " +
+                           joinStrings(selection.withoutId, ", ") + ".",
+                       wxOK | wxICON_EXCLAMATION | wxCENTRE);
     if (selection.compound)
         showMessageBox(compoundWarning, wxOK | wxICON_EXCLAMATION | wxCENTRE);
 }
@@ -107,7 +113,10 @@ eTSStreamSelection selectStreamItems(const eTSStreamState& state)
                 continue;
             }
             if (!slot.hasBaseId())
+            {
+                selection.withoutId.push_back(item.name);
                 continue;
+            }
             const uint32_t frameId = slot.firstId() + static_cast<uint32_t>(item.frameNumber());
             selection.slots[s][static_cast<uint8_t>(item.frameNumber())].push_back({&item, frameId});
         }
@@ -172,7 +181,7 @@ void writeCanxFile(const eTSDevice&, const eTSStreamState& state, const wxString
                     channel.bitCount = item.bitCount;
                     channel.bitPosition = item.bitPosition;
                 }
-                channel.unit = item.unit;
+                channel.unit = eUnitRegistry::exchangeUnitName(item.unit); // The name that the import reads.
                 frame.channels.push_back(std::move(channel));
             }
             document.messages.push_back(std::move(message));

@@ -23,9 +23,11 @@ struct eTSStreamSelection
     std::array<std::map<uint8_t, std::vector<eTSSelectedItem>>, SmallDevice::streamSlotCount> slots;
     bool compound = false; // A compound-indexed item was met, and left out.
     int arrays = 0;        // Array items left out, each reported.
+    // Items whose slot has no CAN identifier: the device sends them nowhere that a file could name.
+    std::vector<wxString> withoutId;
 };
 
-// Slots without a base id give nothing.
+// Slots without a base id give nothing but the names of their items.
 eTSStreamSelection selectStreamItems(const eTSStreamState& state);
 
 // Names that occur more than once get a number, going on past numbers that another name already is.

@@ -57,19 +57,65 @@ std::string traceHeader(const wxString& startTime)
            ";------  ----------  -----  --------  -  -----------------------\n";
 }
 
+namespace
+{
+// Right-aligned in a field of the width, or wider where the number needs it, as "%*u" would write it.
+char* putDecimal(char* at, uint64_t value, int width)
+{
+    char digits[20];
+    int count = 0;
+    do
+        digits[count++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    for (int pad = width - count; pad > 0; --pad)
+        *at++ = ' ';
+    while (count > 0)
+        *at++ = digits[--count];
+    return at;
+}
+
+char* putHex(char* at, uint32_t value, int digits)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        *at++ = hex[(value >> shift) & 15];
+    return at;
+}
+
+// The milliseconds of a time stamp in microseconds, as "%12.1f" writes them and always with a dot. A time that
+// lies halfway between two tenths is rounded as the printed double is, by the C library itself.
+char* putOffset(char* at, uint64_t microseconds)
+{
+    constexpr int width = 12;
+    if (microseconds % 100 == 50)
+    {
+        char* const start = at;
+        at += std::snprintf(at, width + 8, "%12.1f", static_cast<double>(microseconds) / 1000.0);
+        for (char* c = start; c != at; ++c)
+            if (*c < '0' || *c > '9')
+                *c = *c == ' ' || *c == '-' ? *c : '.'; // Whatever the locale wrote there.
+        return at;
+    }
+    const uint64_t tenths = microseconds / 100 + (microseconds % 100 > 50 ? 1 : 0);
+    at = putDecimal(at, tenths / 10, width - 2);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + tenths % 10);
+    return at;
+}
+} // namespace
+
 char* formatTraceLine(const eTSTraceEntry& entry, uint32_t line, char* out)
 {
     constexpr uint64_t offsetWrap = 10000000000000ull;
-    constexpr size_t separatorAt = 17;
     static constexpr char hex[] = "0123456789ABCDEF";
-    const double offsetMs = static_cast<double>(entry.timeStamp % offsetWrap) / 1000.0;
-    int n = std::snprintf(out, traceLineCapacity, "%6u:%12.1f  %s     ", line, offsetMs, entry.received ? "Rx" : "Tx");
-    out[separatorAt] = '.'; // Whatever the locale wrote there.
-    char* at = out + n;
+    char* at = putDecimal(out, line, 6);
+    *at++ = ':';
+    at = putOffset(at, entry.timeStamp % offsetWrap);
+    at = std::copy_n(entry.received ? "  Rx     " : "  Tx     ", 9, at);
     if (entry.id & eCanFrame::extendedFlag)
-        at += std::snprintf(at, 9, "%08X", entry.id & eCanFrame::idMask);
+        at = putHex(at, entry.id & eCanFrame::idMask, 8);
     else
-        at += std::snprintf(at, 9, "     %03X", entry.id & 0x7FF);
+        at = putHex(std::copy_n("     ", 5, at), entry.id & 0x7FF, 3);
     *at++ = ' ';
     *at++ = ' ';
     *at++ = static_cast<char>('0' + std::min<uint8_t>(entry.length, 8));

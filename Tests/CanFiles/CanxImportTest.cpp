@@ -236,6 +236,51 @@ TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)
     EXPECT_THAT(lines[3].utf8_string(), HasSubstr("0x800 is out of range"));
 }
 
+// Units as the small devices and this file's writers spell them come in with their unit; a unit that is not known
+// is named.
+TEST_F(CanxImport, UnitsOfTheSmallDevicesAreKnownAndUnknownOnesAreNamed)
+{
+    const eImportOutcome outcome = import(canx(R"(<mob id="m" canbusID="100">
+        <frame offset="0"><channel id="a" type="u8" unit="degC"/><channel id="b" type="u8" byteOffset="1" unit="C"/>
+          <channel id="c" type="u8" byteOffset="2" unit="ohm"/><channel id="d" type="u8" byteOffset="3" unit="kPa"/>
+          <channel id="e" type="u8" byteOffset="4" unit="c"/><channel id="f" type="u8" byteOffset="5" unit="furlong"/>
+          <channel id="g" type="u8" byteOffset="6"/></frame></mob>)"));
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_THAT(outcome.messages,
+                ElementsAre("Unit 'c' not found: channel 'e' of frame 'm' is imported without a unit.\n"
+                            "Unit 'furlong' not found: channel 'f' of frame 'm' is imported without a unit.\n"
+                            "To give such a channel its unit, edit the received frame in the project tree and choose "
+                            "the unit in the channel's editor, or write a unit that this program knows into the file "
+                            "and import it again."));
+    EXPECT_THAT(prompter.messages, testing::IsEmpty()) << "The import's message alone names the units.";
+    eUberItems items = frames.loadItems(0, 1);
+    const eReceiveFrameModel model{items, 0, false, frames.name(0)};
+    std::vector<std::string> units;
+    for (int k = 0; k < model.channelCount(); ++k)
+        units.push_back(theUnitRegistry->getUnitById(model.channel(k).entry.channel.unitId).name.utf8_string());
+    EXPECT_THAT(units, ElementsAre("°C", "°C", "Ω", "kPa", "", "", ""));
+}
+
+// A single-precision number comes in as a float channel: the unit gets 1000 times the number, the stored factor is
+// a thousandth of the file's.
+TEST_F(CanxImport, SinglePrecisionChannelsBecomeFloatChannels)
+{
+    const eImportOutcome outcome = import(canx(R"(<mob id="m" canbusID="100">
+        <frame offset="0"><channel id="ratio" type="f32-le" decimalPlaces="1"/>
+          <channel id="level" type="f32-be" byteOffset="4" multiplier="1" divider="2" offset="4"/></frame></mob>)"));
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("ratio@0", "level@0")));
+    eUberItems items = frames.loadItems(0, 1);
+    const eReceiveFrameModel model{items, 0, false, frames.name(0)};
+    const eReceiveChannel ratio = model.channel(0), level = model.channel(1);
+    EXPECT_EQ(ratio.record[receiveChannelField::isFloat], 1);
+    EXPECT_EQ(ratio.record[receiveChannelField::bitCountMinus1], 31);
+    EXPECT_FLOAT_EQ(ratio.entry.channel.multiplier, 0.0001f);
+    EXPECT_FLOAT_EQ(level.entry.channel.multiplier, 0.0005f);
+    EXPECT_FLOAT_EQ(level.entry.channel.offset, 4.0f);
+}
+
 TEST_F(CanxImport, EachInputKeepsItsOwnTick)
 {
     // The same name in two frames: only the ticked one comes in.

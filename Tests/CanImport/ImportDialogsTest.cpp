@@ -273,3 +273,35 @@ TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)
                         shown.EndModal(wxID_CANCEL);
                     });
 }
+
+// Grouped by frame, each frame is headed by the name that its received frame gets, and its own label when it has one.
+TEST_F(ImportDialogs, TheCanxDialogNamesEachFrameThatItShows)
+{
+    const wxString path = writeFile("two.canx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<CANbuseXport><mob id="engine" canbusID="600">
+  <frame offset="0"><channel id="rpm" type="u16-be"/></frame>
+  <frame id="temperatures" offset="1"><channel id="rpm" type="u16-le"/></frame>
+</mob><mob id="gearbox" canbusID="700"><frame offset="0"><channel id="gear" type="u8"/></frame></mob>
+<mob canbusID="710"><frame offset="3"><channel id="clutch" type="u8"/></frame></mob></CANbuseXport>
+)");
+    withModalDialog([&] { loadCANXFile(path); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportCANXDialog&>(shown);
+                        for (wxCheckBox* box : findWindows<wxCheckBox>(&shown))
+                            if (box->GetLabelText() == "Show frames")
+                                click(box);
+                        eImportTreeView* view = dialog.treeView();
+                        std::vector<std::string> headings;
+                        for (const int node : dialog.tree().topNodes())
+                        {
+                            wxVariant text;
+                            view->GetModel()->GetValue(text, view->itemOf(node), 0);
+                            wxDataViewCheckIconText heading;
+                            heading << text;
+                            headings.push_back(heading.GetText().utf8_string());
+                        }
+                        EXPECT_THAT(headings,
+                                    ElementsAre("engine+0", "engine+1: temperatures", "gearbox", "Frame at offset 3"));
+                        click(shown.FindWindow(wxID_CANCEL));
+                    });
+}

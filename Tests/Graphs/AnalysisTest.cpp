@@ -1,5 +1,8 @@
 // The CSV export, the channel report and the scatter plot, on logs made by hand.
 
+#include "Model/CanFiles/DbcImport.h"
+#include "Model/Channels/LogMap.h"
+#include "Model/Elements/ChannelRefText.h"
 #include "Support/ModelTest.h"
 #include "Support/TestLog.h"
 #include "UI/Graphs/Analysis/ChannelReport.h"
@@ -96,6 +99,42 @@ TEST_F(CsvExport, ALongLogLosesNoSampleAndAFullDiskIsAFailure)
     const eFullDisk full{1000};
     EXPECT_FALSE(write({rpm, rpm}));
     EXPECT_TRUE(readFile(path) == expected);
+}
+
+// Channels imported from a DBC file scale by fractions: the file holds every value as the graph shows it, and a
+// large value with all its decimals.
+TEST_F(CsvExport, ImportedCanChannelsKeepTheirDecimals)
+{
+    const std::string text = "BO_ 256 Engine: 8 ECU\n"
+                             " SG_ Coolant : 0|8@1+ (0.5,-40) [0|0] \"\" X\n"
+                             " SG_ Pressure : 8|16@1+ (0.01,0) [0|0] \"\" X\n"
+                             " SG_ Odometer : 32|32@1- (0.001,0) [0|0] \"\" X\n"
+                             " SG_ Count : 24|8@1+ (1,0) [0|0] \"\" X\n";
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+
+    const std::map<wxString, eSamples> raw = {{"Coolant", {249, 250}},
+                                              {"Pressure", {8450, 24614}},
+                                              {"Odometer", {87356403, -871251986}},
+                                              {"Count", {7, 200}}};
+    logSteps(raw);
+    EXPECT_EQ(exported({"Coolant", "Pressure", "Odometer", "Count"}), "TIME;Coolant;Pressure;Odometer;Count\r\n"
+                                                                      "0.000;84.5;84.50;87356.403;7\r\n"
+                                                                      "0.040;85.0;246.14;-871251.986;200\r\n");
+
+    // What the graph shows of each sample is in the file.
+    const std::string file = readFile(path);
+    for (const auto& [name, samples] : raw)
+        for (const int32_t sample : samples)
+        {
+            const wxString shown = theLogMap->getChannelDef(channelRef::id(parseChannelRef(name))).formatRaw(sample);
+            EXPECT_THAT(file, testing::HasSubstr(";" + shown.utf8_string())) << name;
+        }
 }
 
 class ChannelReport : public eModelTest

@@ -82,6 +82,10 @@ std::map<wxString, wxString> liveValues(eActiveDevice& active)
     return values;
 }
 
+const std::vector<std::string> noIdAndCompound = {
+    "Not exported, as the device sets no CAN identifier for the stream that carries them: Nowhere.",
+    "Compound Index not supported.\n"};
+
 class StreamExport : public ::testing::Test, protected eSandbox
 {
 protected:
@@ -122,8 +126,13 @@ TEST_F(StreamExport, TheCanxFileImportsToTheLiveValues)
 {
     const wxString path = tempPath("device.canx");
     writeCanxFile(*active.device, active.state, path);
-    EXPECT_EQ(prompter.takeMessages(), std::vector<std::string>{"Compound Index not supported.\n"});
+    EXPECT_EQ(prompter.takeMessages(), noIdAndCompound);
 
+    // The unit by the name that the import finds: "degC" is written as the registry's "°C".
+    EXPECT_NE(readFile(path).find("unit=\"\xC2\xB0"
+                                  "C\""),
+              std::string::npos)
+        << readFile(path);
     const eCanxFile file = readCanxFile(path);
     ASSERT_TRUE(file.failures.empty()) << file.failures.front();
     EXPECT_TRUE(file.warnings.empty()) << file.warnings.front();
@@ -170,7 +179,7 @@ TEST_F(StreamExport, TheDbcFileDecodesToTheLiveValuesElsewhereToo)
     const wxString path = tempPath("device.dbc");
     active.device->setKindName("Lumora");
     writeDbcFile(*active.device, active.state, path);
-    EXPECT_EQ(prompter.takeMessages(), std::vector<std::string>{"Compound Index not supported.\n"});
+    EXPECT_EQ(prompter.takeMessages(), noIdAndCompound);
     const std::string text = readFile(path);
     EXPECT_NE(text.find("BO_ 2147558213 Lumora_00012345: 8 Vector__XXX\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" SG_ Temp : 7|16@0+ (0.1,-40) [0|0] \"degC\" Vector__XXX\n"), std::string::npos);
@@ -213,4 +222,18 @@ TEST_F(StreamExport, FailuresToWriteAreReported)
     }
     EXPECT_EQ(prompter.takeMessages().at(0).rfind("Failed to save file", 0), 0u);
     EXPECT_EQ(readFile(old), "the earlier file");
+}
+
+// A device that streams without a CAN identifier: what its window lists is named, as neither file can hold it.
+TEST_F(StreamExport, ItemsOfAStreamWithoutAnIdentifierAreNamed)
+{
+    eActiveDevice ostrid{simLittleEndianDevice()};
+    ASSERT_EQ(ostrid.channels.rows().size(), 1u);
+    EXPECT_EQ(ostrid.channels.rows()[0].name, "Level");
+    const std::vector<std::string> told = {
+        "Not exported, as the device sets no CAN identifier for the stream that carries them: Level."};
+    writeCanxFile(*ostrid.device, ostrid.state, tempPath("ostrid.canx"));
+    EXPECT_EQ(prompter.takeMessages(), told);
+    writeDbcFile(*ostrid.device, ostrid.state, tempPath("ostrid.dbc"));
+    EXPECT_EQ(prompter.takeMessages(), told);
 }

@@ -3,6 +3,7 @@
 #include "Support/Sandbox.h"
 
 #include <clocale>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -30,6 +31,23 @@ TEST(TraceRecorder, FormatsLinesWithADotInAnyLocale)
         EXPECT_EQ(line({0x123, 1, false, true, bytes, 1234567}, 1), "     1:      1234.6  Rx          123  1  01\n");
         std::setlocale(LC_NUMERIC, "C");
     }
+}
+
+// The offset is written by hand: it must read as the C library prints the same double, halfway cases included.
+TEST(TraceRecorder, WritesTheOffsetAsPrintfRoundsIt)
+{
+    std::vector<uint64_t> times;
+    for (uint64_t base : {0ull, 1000ull, 123456789000ull, 9999999999000ull})
+        for (uint64_t micro = 0; micro < 1000; ++micro)
+            times.push_back(base + micro);
+    times.push_back(9999999999999ull);
+    for (const uint64_t time : times)
+    {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%12.1f", static_cast<double>(time) / 1000.0);
+        EXPECT_EQ(line({0x123, 0, false, true, bytes, time}, 7).substr(7, std::strlen(expected)), expected) << time;
+    }
+    EXPECT_EQ(line({0x5, 1, false, false, bytes, 0}, 12345678), "12345678:         0.0  Tx          005  1  01\n");
 }
 
 TEST(TraceRecorder, KeepsTheNewestEntriesAndAlignsSentOnes)

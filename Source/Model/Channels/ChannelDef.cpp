@@ -5,6 +5,7 @@
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace
@@ -17,6 +18,19 @@ std::optional<eUnifiedChannel> unifiedRecord(const eChannelDef& channel)
     if (channel.channelId == noChannel)
         return std::nullopt;
     return theUberBuffer->getUnifiedChannel(channel.channelId);
+}
+
+// The pools hold scales in single precision; the user entered, or a file gave, a decimal: 0.001f stands for 0.001,
+// not for 0.0010000000475, which puts a large value 0.04 off.
+double enteredScale(float value)
+{
+    if (!std::isfinite(value))
+        return value;
+    char digits[64];
+    const auto written = std::to_chars(digits, std::end(digits), value);
+    double decimal = value;
+    std::from_chars(digits, written.ptr, decimal);
+    return decimal;
 }
 
 std::optional<eUnifiedChannel> typedUnifiedRecord(const eChannelDef& channel)
@@ -78,13 +92,13 @@ eStorageType eChannelDef::getStorageType() const
 double eChannelDef::getMultiplier() const
 {
     const auto record = unifiedRecord(*this);
-    return record ? record->multiplier : multiplier;
+    return record ? enteredScale(record->multiplier) : multiplier;
 }
 
 double eChannelDef::getOffset() const
 {
     const auto record = unifiedRecord(*this);
-    return record ? record->offset : valueOffset;
+    return record ? enteredScale(record->offset) : valueOffset;
 }
 
 eUnitRef eChannelDef::getUnitRef() const

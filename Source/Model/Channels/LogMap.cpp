@@ -83,6 +83,12 @@ uint16_t eLogMap::findChannel(const wxString& fullName) const
     return found == m_idsByName.end() ? noChannel : found->second;
 }
 
+std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullName) const
+{
+    const auto found = m_idsByLowerName.find(fullName.Lower());
+    return found == m_idsByLowerName.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
+}
+
 eChannelDef* eLogMap::findChannelByName(const wxString& fullName)
 {
     const uint16_t id = findChannel(fullName);

@@ -125,6 +125,21 @@ wxString eUnitRegistry::getUnitPathText(unsigned id) const
     return m_quantities[m_idTable[id].quantity].name + "|" + m_xmlNames[id];
 }
 
+wxString eUnitRegistry::exchangeUnitName(const wxString& text)
+{
+    // ASCII spellings of the registry's names that hold other characters.
+    static const std::pair<const char*, const char*> spellings[] = {
+        {"C", "\u00B0C"},      {"degC", "\u00B0C"},         {"degF", "\u00B0F"},     {"deg", "\u00B0"},
+        {"deg/s", "\u00B0/s"}, {"ohm", "\u03A9"},           {"kohm", "k\u03A9"},     {"us", "\u00B5s"},
+        {"ul", "\u00B5l"},     {"m/s2", "m/s\u00B2"},       {"kg/m3", "kg/m\u00B3"}, {"g/cm3", "g/cm\u00B3"},
+        {"cm3", "cm\u00B3"},   {"cm3/min", "cm\u00B3/min"}, {"lambda", "\u03BB"},    {"lbf.ft", "lbf\u00B7ft"},
+    };
+    for (const auto& [ascii, name] : spellings)
+        if (text == ascii)
+            return wxString::FromUTF8(name);
+    return text;
+}
+
 eUnitRef eUnitRegistry::findUnitByXmlName(const wxString& xmlName, bool caseless) const
 {
     if (xmlName.empty())

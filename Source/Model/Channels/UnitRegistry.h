@@ -78,6 +78,10 @@ public:
     // "quantity|xmlName", as projects store a unit.
     wxString getUnitPathText(unsigned id) const;
 
+    // The name of a unit as CAN exchange files and the small devices write it in plain ASCII ("degC") turned into
+    // the registry's name ("°C"); any other text as it is. Exact case: "c" stays "c".
+    static wxString exchangeUnitName(const wxString& text);
+
     eUnitRef findUnitByXmlName(const wxString& xmlName, bool caseless = false) const;
     eUnitRef findUnitByXmlNameOrWarn(const wxString& xmlName) const;
 

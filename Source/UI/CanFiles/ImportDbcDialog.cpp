@@ -5,8 +5,8 @@
 #include "Common/Trace.h"
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
-#include "UI/Elements/FunctionUndoObj.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
+#include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 

@@ -3,7 +3,7 @@
 #include "Common/Prompter.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/ProgramAdapter.h"
-#include "UI/Elements/ListEditorLayout.h"
+#include "UI/Dialogs/ListEditorLayout.h"
 #include "UI/Elements/OperationDialogs.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Elements/OperationList.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Properties/QuantityUnitHelper.h"
 
 #include <wx/dialog.h>

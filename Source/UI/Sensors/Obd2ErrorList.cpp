@@ -2,7 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Model/DeviceLink.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 

@@ -4,7 +4,7 @@
 // columns.
 #pragma once
 
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 #include "UI/Tables/TableSelection.h"
 
 #include <wx/gdicmn.h>

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 
 namespace
 {
@@ -18,11 +19,44 @@ constexpr double noSample = std::numeric_limits<double>::max();
 constexpr double coordinateDivider = 10'000'000;
 constexpr int timeDecimals = 3;
 
-int decimalsFor(double divider)
+constexpr int maxDecimals = 7;
+
+// How a column scales its raw samples: value = offset + raw x multiplier / divider, in double precision.
+struct eColumnScale
 {
-    if (divider == 1)
-        return 0;
-    return divider >= coordinateDivider ? 7 : 3;
+    double multiplier = 1;
+    double divider = 1;
+    double offset = 0;
+};
+
+bool isWhole(double value)
+{
+    return std::fabs(value - std::round(value)) <= 1e-9 * std::max(1.0, std::fabs(value));
+}
+
+// A divider other than 1 keeps three decimals (seven for coordinates). With divider 1, the integer scaling of the
+// description gives whole numbers; a fractional factor or offset, as imported CAN channels have, gets the decimals
+// that one step of it needs.
+int decimalsFor(const eColumnScale& scale)
+{
+    if (scale.divider != 1)
+        return scale.divider >= coordinateDivider ? 7 : 3;
+    int decimals = 0;
+    double power = 1;
+    while (decimals < maxDecimals && !(isWhole(scale.multiplier * power) && isWhole(scale.offset * power)))
+    {
+        ++decimals;
+        power *= 10;
+    }
+    return decimals;
+}
+
+eColumnScale columnScale(uint32_t reference)
+{
+    if (channelRef::isBit(reference))
+        return {};
+    const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
+    return {channel.getMultiplier(), channel.divider, channel.getOffset()};
 }
 
 // The scaled value at each tick from firstTick on, or noSample. Of runs that overlap, the later one holds.
@@ -33,13 +67,11 @@ void getTickSeries(uint32_t reference, int firstTick, std::span<double> series)
     if (!data)
         return;
 
-    const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
-    const double multiplier = channel.getMultiplier();
-    const double offset = channel.getOffset();
+    const eColumnScale scale = columnScale(reference);
     const auto valueOf = [&](int32_t raw) -> double {
         if (channelRef::isBit(reference))
             return raw >> channelRef::bitIndex(reference) & 1;
-        return offset + raw * multiplier / channel.divider;
+        return scale.offset + raw * scale.multiplier / scale.divider;
     };
 
     const int endTick = firstTick + static_cast<int>(series.size());
@@ -120,7 +152,7 @@ bool eExportCSV::exportToFile(const wxString& path, std::span<const eChannelSele
         if (!channel.isBound())
             continue;
         header += ";" + channel.storedName();
-        columns.push_back({channel.id(), decimalsFor(theLogMap->getChannelDef(channelRef::id(channel.id())).divider)});
+        columns.push_back({channel.id(), decimalsFor(columnScale(channel.id()))});
     }
 
     eSafeFile file{path};

@@ -1,4 +1,4 @@
-#include "UI/Elements/ListEditorLayout.h"
+#include "UI/Dialogs/ListEditorLayout.h"
 
 #include "Model/Elements/AdapterRegistry.h"
 

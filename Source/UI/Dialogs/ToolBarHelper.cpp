@@ -1,4 +1,4 @@
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 
 #include "Common/Files.h"
 #include "Common/Product.h"
@@ -7,7 +7,7 @@
 #include "Core/DeviceManager.h"
 #include "Model/Elements/Adapter.h"
 #include "Model/Project/VersionAttributes.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"

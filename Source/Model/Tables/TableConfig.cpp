@@ -1,4 +1,4 @@
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 
 #include "Common/ClientSettings.h"
 #include "Common/Numbers.h"

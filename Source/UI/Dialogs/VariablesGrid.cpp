@@ -1,12 +1,12 @@
 // The rows of the variables grid: which kind a field gets, and what it shows.
-#include "UI/Elements/VariablesGrid.h"
+#include "UI/Dialogs/VariablesGrid.h"
 
 #include "Common/ClientSettings.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/ChannelRefText.h"
-#include "UI/Elements/VariableFields.h"
+#include "UI/Dialogs/VariableFields.h"
 #include "UI/Properties/FullValueFloatProperty.h"
 #include "UI/Properties/PropertyGrid.h"
 #include "UI/Properties/PropertyRows.h"

@@ -1,4 +1,4 @@
-#include "UI/Logs/LogDiagnostics.h"
+#include "UI/Panes/LogDiagnostics.h"
 
 #include "Common/ClientSettings.h"
 #include "Common/Trace.h"

@@ -1,4 +1,4 @@
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 
 #include "Common/Files.h"
 #include "Common/Paths.h"
@@ -151,6 +151,7 @@ constexpr eHelpTopicRow helpTopicRows[] = {
     {eHelpTopic::smallDevices, "Small devices"},
     {eHelpTopic::smallDeviceUpgrade, "Small device upgrade"},
     {eHelpTopic::fileServer, "Device file server"},
+    {eHelpTopic::receiveFrame, "CANbus Receive Frame (rx)"},
 };
 static_assert(std::size(helpTopicRows) == static_cast<size_t>(eHelpTopic::count));
 

@@ -1,4 +1,4 @@
-#include "UI/Logs/LogChannelWindow2.h"
+#include "UI/Properties/LogChannelWindow2.h"
 
 #include "Core/LogChannelSettings.h"
 #include "Model/Channels/LogMap.h"

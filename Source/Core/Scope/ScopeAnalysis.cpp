@@ -1,4 +1,4 @@
-#include "UI/Graphs/Scope/ScopeAnalysis.h"
+#include "Core/Scope/ScopeAnalysis.h"
 
 #include "Common/Files.h"
 #include "Common/Paths.h"
@@ -15,8 +15,6 @@
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
-#include "UI/wx/ErrorWindow.h"
-#include "UI/wx/WindowPrompter.h"
 
 struct eScopeAnalysis::eCamshaft
 {
@@ -45,7 +43,6 @@ struct eScopeAnalysis::eOutcome
 namespace
 {
 constexpr int fewestAngleSlots = 3;
-constexpr size_t mostShownProblems = 11;
 
 // A capture with no more edges than this is too short to have seen the camshaft move.
 constexpr size_t shortCaptureEdges = 200;
@@ -215,30 +212,6 @@ void eScopeAnalysis::analyseCamshaft(const eCamshaft& camshaft, eEngineCycle cyc
     outcome.report(start);
     if (const eMapItem* startTooth = position->structure->findField("primaryTriggerStartTooth"))
         outcome.write(*startTooth, *position, start.tooth);
-}
-
-void eScopeAnalysis::configureVvtAngles(wxWindow* parent)
-{
-    std::vector<wxString> problems;
-    wxString summary;
-    analyseCamshafts(problems, summary, allCamshafts);
-    if (problems.empty())
-    {
-        if (summary.empty())
-            summary = "Provided scope data does not contain any camshaft signals.";
-        showMessageBox("Configure VVT angles finished:\n\n" + summary);
-        return;
-    }
-
-    if (problems.size() > mostShownProblems)
-    {
-        problems.resize(mostShownProblems);
-        problems.push_back("<more>");
-    }
-    constexpr const char* lineEnd = "\n\r";
-    eErrorWindow window{parent, "Configure VVT angles", {540, 380}};
-    window.setText(joinStrings(problems, lineEnd) + lineEnd);
-    showModalPaused(window);
 }
 
 void eScopeAnalysis::traceSignalTimes(eScopeSignal signal)

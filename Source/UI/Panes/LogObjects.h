@@ -5,8 +5,8 @@
 #include "Common/Signal.h"
 #include "Common/Single.h"
 #include "Core/LogChannelSettings.h"
-#include "UI/Logs/CustomLogGroups.h"
-#include "UI/Logs/LogDiagnostics.h"
+#include "UI/Panes/CustomLogGroups.h"
+#include "UI/Panes/LogDiagnostics.h"
 
 // What other panes ask of the graph log. It subscribes while it exists.
 struct eGraphLogRequests

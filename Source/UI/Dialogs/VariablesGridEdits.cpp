@@ -6,8 +6,8 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "UI/Dialogs/ChooseChannelDialog.h"
-#include "UI/Elements/VariableFields.h"
-#include "UI/Elements/VariablesGrid.h"
+#include "UI/Dialogs/VariableFields.h"
+#include "UI/Dialogs/VariablesGrid.h"
 
 #include <wx/propgrid/advprops.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Image/ItemAddress.h"
-#include "UI/Elements/VariablesGrid.h"
+#include "UI/Dialogs/VariablesGrid.h"
 
 #include <wx/dialog.h>
 

@@ -1,4 +1,4 @@
-#include "UI/CanFrames/CanbusIdInput.h"
+#include "UI/Properties/CanbusIdInput.h"
 
 #include "Model/Image/MemoryMap.h"
 

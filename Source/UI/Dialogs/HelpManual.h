@@ -37,6 +37,7 @@ enum class eHelpTopic
     smallDevices,
     smallDeviceUpgrade,
     fileServer,
+    receiveFrame,
     count
 };
 

@@ -1,4 +1,4 @@
-#include "UI/Tables/TableMemory.h"
+#include "Model/Tables/TableMemory.h"
 
 #include "Common/Prompter.h"
 #include "Model/Image/UberBuffer.h"

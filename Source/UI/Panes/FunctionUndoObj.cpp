@@ -1,4 +1,4 @@
-#include "UI/Elements/FunctionUndoObj.h"
+#include "UI/Panes/FunctionUndoObj.h"
 
 #include "UI/Panes/ChildrenManager.h"
 

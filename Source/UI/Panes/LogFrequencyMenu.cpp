@@ -1,4 +1,4 @@
-#include "UI/Logs/LogFrequencyMenu.h"
+#include "UI/Panes/LogFrequencyMenu.h"
 
 #include "UI/Panes/Commands.h"
 #include "UI/wx/MenuItems.h"

@@ -1,9 +1,9 @@
-#include "UI/Elements/VariablesDialog.h"
+#include "UI/Dialogs/VariablesDialog.h"
 
 #include "Model/Description/StructDef.h"
-#include "UI/Elements/ListEditorLayout.h"
-#include "UI/Elements/ToolBarHelper.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
+#include "UI/Dialogs/ListEditorLayout.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"

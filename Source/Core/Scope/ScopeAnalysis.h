@@ -3,7 +3,6 @@
 #include "Core/Scope/EngineCycle.h"
 
 class ePacketBuilder;
-class wxWindow;
 struct eStructDef;
 
 // Downloads a capture into the link's scope store, and configures the camshafts' position sensing from the capture
@@ -29,9 +28,6 @@ public:
 
     // Writes and sends the settings. Appends warnings and errors to `problems`, and what it found to `summary`.
     void analyseCamshafts(std::vector<wxString>& problems, wxString& summary, unsigned camshaftMask);
-
-    // The same for all camshafts, and shows the outcome.
-    void configureVvtAngles(wxWindow* parent);
 
     // For developers: the times of a signal's edges to the trace, and the first cycle's edges, a byte a degree, to
     // "Developer/camshaftPattern.h" in the user's folder.

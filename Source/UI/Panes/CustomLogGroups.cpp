@@ -1,4 +1,4 @@
-#include "UI/Logs/CustomLogGroups.h"
+#include "UI/Panes/CustomLogGroups.h"
 
 #include "Common/Xml.h"
 

@@ -1,0 +1,114 @@
+// A change-log file of 1 MB in each of the shapes that cost a converter most (long runs of one marker, deep lists,
+// wide and long tables, a heading a line), read and converted as the change-log view does it, against reading the
+// same file, scanning each of its characters once and writing as many characters as the page has: what the bytes in
+// and out cost at the least, since some shapes give ten characters of HTML a byte. The figure is the worst shape's.
+#include "Bench.h"
+#include "Common/ChangelogHtml.h"
+#include "Common/Files.h"
+#include "Common/HelpMarkup.h"
+#include "Support/Sandbox.h"
+
+#include <malloc.h>
+#include <stdexcept>
+
+namespace
+{
+constexpr size_t fileBytes = 1'000'000;
+
+constexpr const char* shapes[] = {
+    "**",          // bold on and off
+    "**x",         // style changes between letters
+    "`",           // monospace on and off, one character each
+    "[a](b)",      // links without a blank between them
+    "* ",          // list items on one line
+    "* a * b\n",   // a list whose open items grow a line
+    "|",           // one row of ever more cells
+    "|a|\n",       // a table of many rows
+    "##\n",        // a heading a line
+    "!!__`**\\\n", // every style, the lines joined by escaped line feeds
+};
+
+std::string fileOf(std::string_view unit)
+{
+    std::string text;
+    text.reserve(fileBytes);
+    while (text.size() + unit.size() <= fileBytes)
+        text += unit;
+    return text;
+}
+
+// The least that any converter does: read the bytes, take them as characters, look at each once, and write as many
+// characters as its page has.
+size_t readScanAndWrite(const wxString& path, size_t pageLength)
+{
+    const std::optional<eBytes> bytes = tryReadFile(path);
+    if (!bytes)
+        throw std::runtime_error{"The file could not be read."};
+    const std::wstring text(bytes->begin(), bytes->end());
+    size_t markers = 0;
+    for (const wchar_t c : text)
+    {
+        switch (c)
+        {
+        case L'*':
+        case L'_':
+        case L'`':
+        case L'!':
+        case L'[':
+        case L'|':
+        case L'#':
+        case L'\\':
+        case L'\n': ++markers; break;
+        default: break;
+        }
+    }
+    std::wstring page;
+    page.reserve(16384);
+    for (size_t i = 0, from = 0; i < pageLength; ++i)
+    {
+        page += text[from];
+        from = from + 1 == text.size() ? 0 : from + 1;
+    }
+    return markers + page.size() - pageLength;
+}
+
+size_t readAndConvert(const wxString& path)
+{
+    eHelpHtmlExporter converter{false, false};
+    if (!converter.loadSourceFile(path))
+        throw std::runtime_error{"The change log could not be read."};
+    eTSChangelogHtmlExporter sink{true};
+    converter.convert(sink);
+    return sink.output.size();
+}
+
+double measure()
+{
+    // Freed blocks stay with the process, so that neither side pays for pages that the kernel must hand it anew: which
+    // side met fresh pages changed from run to run by more than their difference.
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    const eSandbox sandbox;
+    const bool verbose = std::getenv("VELLIX_BENCH_VERBOSE") != nullptr;
+    double worst = 0;
+    for (const char* unit : shapes)
+    {
+        const std::string text = fileOf(unit);
+        const wxString path = sandbox.writeFile("Changelog.td", text);
+        const size_t html = readAndConvert(path);
+        size_t markers = 0;
+        const eBestPair best =
+            bestSecondsInTurn([&] { readAndConvert(path); }, [&] { markers = readScanAndWrite(path, html); });
+        if (html < text.size() / 2 || markers == 0)
+            throw std::runtime_error{"The change log was not converted whole."};
+        if (verbose)
+            std::fprintf(stderr, "%-12s ours %7.2f ms, yardstick %6.2f ms, %5.2f, %zu characters of HTML\n",
+                         wxString{unit}.Trim().utf8_str().data(), best.ours * 1e3, best.yardstick * 1e3, best.ratio(),
+                         html);
+        worst = std::max(worst, best.ratio());
+    }
+    return worst;
+}
+
+const eBenchmark benchmark{"markup-worst", 5.0, measure};
+}
