@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <vector>
+#include <wx/scrolwin.h>
 
 class eCommandTable;
 class eGraphContainer;
@@ -28,6 +29,7 @@ public:
 
     eGraphViewport& viewport() { return m_viewport; }
     eGraphContainer& container() { return *m_container; }
+    wxScrolledWindow& strips() { return *m_strips; }
 
     // Resuming discards loaded files.
     void toggleLogging();
@@ -80,6 +82,7 @@ private:
 
     eGraphViewport m_viewport;
     wxToolBar* m_toolBar = nullptr;
+    wxScrolledWindow* m_strips = nullptr;
     eGraphContainer* m_container = nullptr;
     eTabWindow* m_tabWindow = nullptr;
     wxScrollBar* m_scrollBar = nullptr;
