@@ -847,32 +847,9 @@ void eTarselWindow::onRefresh(wxCommandEvent&)
 
 void eTarselWindow::onSetComment(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device)
+    if (!m_session.editComment())
         return;
-    wxString initial = device->comment();
-    std::optional<wxString> text;
-    for (;;)
-    {
-        text = thePrompter->askText({"Enter comment: ", {}, initial});
-        if (!text)
-            return;
-        const size_t bytes = utf8Length(*text);
-        if (bytes <= commentSize)
-            break;
-        showMessageBox(wxString::Format("Comment too long. It has %i characters after encoding, but %i characters is "
-                                        "allowed.",
-                                        static_cast<int>(bytes), static_cast<int>(commentSize)),
-                       wxOK | wxICON_WARNING);
-        initial = truncateToUtf8Length(*text, commentSize);
-    }
-    wxString error;
-    if (!m_session.setComment(*text, error))
-    {
-        showMessageBox(wxString::Format("Failed to set user comment.\n(%s)", error), wxOK | wxICON_WARNING);
-        return;
-    }
-    _listCtrlDevices->SetItem(m_session.selectedDevice, 5, device->comment());
+    _listCtrlDevices->SetItem(m_session.selectedDevice, 5, m_session.currentDevice()->comment());
     fitDeviceColumns();
     updateTitles();
 }
@@ -951,13 +928,11 @@ void eTarselWindow::onTool(wxCommandEvent& event)
 
 void eTarselWindow::onSetBitRate(wxCommandEvent&)
 {
-    const wxString warning = m_session.fixedBitRateWarning();
-    if (!warning.empty() &&
-        thePrompter->showMessage(
-            {warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, {}, {"Change anyway"}}) != wxOK)
+    if (!m_session.confirmBitRateChange())
         return;
-    eTSChangeSpeedDialog dialog(this, m_session.rowCount() > 0, m_session.keypads.hasThreeColourKeypad(),
-                                m_session.bitRateIndex, m_session.countFixedBitRateDevices() > 0);
+    const eTSBitRateOffer offer = m_session.bitRateOffer();
+    eTSChangeSpeedDialog dialog(this, offer.devicesPresent, offer.threeColourKeypad, offer.rateIndex,
+                                offer.fixedRateDevice);
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_session.setSpeed(dialog.getSelectedIndex(), dialog.getAlsoPermanent());
