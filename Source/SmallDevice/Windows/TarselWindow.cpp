@@ -1089,29 +1089,18 @@ void eTarselWindow::onTransmitSelection(wxListEvent&)
 
 void eTarselWindow::newTransmitFrame(int copyIndex)
 {
-    const int slot = m_session.transmitFrames.freeSlot();
-    if (slot < 0)
+    const std::optional<eTSCanFrame> frame = m_session.transmitFrames.draft(copyIndex);
+    if (!frame)
     {
         showMessageBox(wxString::Format("Too many frames to transmit (max %i).", eTSTransmitList::maxTransmitFrames),
                        wxOK | wxICON_WARNING);
         return;
     }
-    eTSCanFrame frame;
-    const std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
-    if (copyIndex >= 0 && static_cast<size_t>(copyIndex) < frames.size())
-        frame = frames[static_cast<size_t>(copyIndex)];
-    else
-    {
-        frame.id = 0x500;
-        frame.length = 8;
-    }
-    frame.count = 0;
-    frame.selected = false;
-    eTSFrameToTransmitDialog dialog(this, frame);
+    eTSFrameToTransmitDialog dialog(this, *frame);
     if (dialog.ShowModal() != wxID_OK)
         return;
     eTSCanFrame edited = dialog.frame();
-    edited.slot = static_cast<uint8_t>(slot);
+    edited.slot = frame->slot;
     bool saved = true;
     const size_t index = m_session.transmitFrames.add(edited, &saved);
     if (!saved)
