@@ -62,6 +62,14 @@ struct eTSActivation
     bool smallDevice = false;
 };
 
+// The files that "Export CAN definition" writes of the active device's stream.
+enum class eTSStreamFormat
+{
+    canx,
+    dbc,
+    html,
+};
+
 // What the bit-rate dialog offers.
 struct eTSBitRateOffer
 {
@@ -129,6 +137,9 @@ public:
     // "Set comm&ent": asks for the comment until it fits and writes it, telling the user what failed. True when the
     // device took it.
     bool editComment();
+
+    // Asks where the current device's stream definition goes and writes it there.
+    void exportStream(eTSStreamFormat format);
 
     // The address of the current device's manual; empty unless it is a web page, since the device or a project
     // file supplies it.

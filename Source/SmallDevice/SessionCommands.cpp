@@ -1,9 +1,12 @@
 // The commands of the small-device window that decide something: the project files of the active device, its
-// defaults, its comment, its firmware upgrade, what the window offers for it, and the bus's bit rate. They ask the user
+// defaults, its comment, its firmware upgrade, the export of its stream, what the window offers for it, and the bus's
+// bit rate. They ask the user
 // through the prompter, so that the window only rebuilds what changed.
 #include "SmallDevice/Session.h"
 
 #include "SmallDevice/Package.h"
+#include "SmallDevice/StreamExport.h"
+#include "SmallDevice/StreamHtml.h"
 
 #include "Common/Files.h"
 #include "Common/Prompter.h"
@@ -207,4 +210,32 @@ eTSBitRateOffer eTSDeviceSession::bitRateOffer() const
             .threeColourKeypad = keypads.hasThreeColourKeypad(),
             .rateIndex = bitRateIndex,
             .fixedRateDevice = countFixedBitRateDevices() > 0};
+}
+
+void eTSDeviceSession::exportStream(eTSStreamFormat format)
+{
+    const eTSDevice* device = currentDevice();
+    if (!device || !device->isReady())
+        return;
+    if (format == eTSStreamFormat::html)
+    {
+        eTSStreamHtmlLayout layout;
+        layout.ruleResults = streamState.ruleResults;
+        layout.bank = streamState.activeBank;
+        for (size_t slot = 0; slot < streamState.slots.size(); ++slot)
+            layout.slots[slot] = {streamState.slots[slot].baseId, streamState.slots[slot].idOffset,
+                                  streamState.slots[slot].name};
+        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
+        return;
+    }
+    const bool canx = format == eTSStreamFormat::canx;
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
+         smallDeviceProjectFolder(), device->kindFileName()});
+    if (!path)
+        return;
+    if (canx)
+        writeCanxFile(*device, streamState, *path);
+    else
+        writeDbcFile(*device, streamState, *path);
 }

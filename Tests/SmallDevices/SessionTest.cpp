@@ -317,6 +317,27 @@ TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
     EXPECT_EQ(offer.rateIndex, 1);
 }
 
+TEST_F(Session, ExportsTheStreamDefinitionWhereTheUserSays)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    const wxString canx = tempPath("bridge.canx"), dbc = tempPath("bridge.dbc");
+    prompter.files = {canx, dbc};
+    session.exportStream(eTSStreamFormat::canx);
+    session.exportStream(eTSStreamFormat::dbc);
+    session.exportStream(eTSStreamFormat::dbc); // Cancelled.
+    ASSERT_EQ(prompter.fileRequests.size(), 3u);
+    EXPECT_EQ(prompter.fileRequests[0].title, "Save .CANX file");
+    EXPECT_EQ(prompter.fileRequests[0].wildcard, "CANX file (*.canx)|*.canx");
+    EXPECT_EQ(prompter.fileRequests[0].name, session.currentDevice()->kindFileName());
+    EXPECT_EQ(prompter.fileRequests[1].title, "Save .DBC file");
+    EXPECT_THAT(readFile(canx), testing::HasSubstr("Temp"));
+    EXPECT_THAT(readFile(dbc), testing::HasSubstr("Temp"));
+
+    session.selectedDevice = -1;
+    session.exportStream(eTSStreamFormat::canx);
+    EXPECT_EQ(prompter.fileRequests.size(), 3u) << "no device, nothing asked";
+}
+
 TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 {
     ASSERT_TRUE(session.build(false, false, 1));

@@ -8,16 +8,9 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/SettingsStore.h"
-#include "Common/Text.h"
-#include "Common/Trace.h"
 #include "Core/Communication.h"
-#include "Platform/Clock.h"
 #include "Platform/Desktop.h"
-#include "Platform/Folders.h"
 #include "SmallDevice/Mode.h"
-#include "SmallDevice/Package.h"
-#include "SmallDevice/StreamExport.h"
-#include "SmallDevice/StreamHtml.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
@@ -1019,30 +1012,10 @@ void eTarselWindow::mountDeviceFile(const wxString& path)
 
 void eTarselWindow::onExport(wxCommandEvent& event)
 {
-    const eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
-        return;
-    if (event.GetId() == idExportHtml)
-    {
-        const eTSStreamState& state = m_session.streamState;
-        eTSStreamHtmlLayout layout;
-        layout.ruleResults = state.ruleResults;
-        layout.bank = state.activeBank;
-        for (size_t slot = 0; slot < state.slots.size(); ++slot)
-            layout.slots[slot] = {state.slots[slot].baseId, state.slots[slot].idOffset, state.slots[slot].name};
-        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
-        return;
-    }
-    const bool canx = event.GetId() == idExportCanx;
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
-         smallDeviceProjectFolder(), device->kindFileName()});
-    if (!path)
-        return;
-    if (canx)
-        writeCanxFile(*device, m_session.streamState, *path);
-    else
-        writeDbcFile(*device, m_session.streamState, *path);
+    const int id = event.GetId();
+    m_session.exportStream(id == idExportHtml   ? eTSStreamFormat::html
+                           : id == idExportCanx ? eTSStreamFormat::canx
+                                                : eTSStreamFormat::dbc);
 }
 
 void eTarselWindow::onAbout(wxCommandEvent&)
