@@ -249,8 +249,6 @@ void buildToolBar(wxToolBar& toolBar)
         toolBar.AddTool(commandId, row->tool.label, theIconLibrary->getBundle(icon), row->tool.tooltip);
     }
     toolBar.Realize();
-    fprintf(stderr, "TOOLBAR %d %d count %zu\n", toolBar.GetBestSize().x, toolBar.GetBestSize().y,
-            toolBar.GetToolsCount());
 }
 
 void updateToolBar(wxToolBar& toolBar)
