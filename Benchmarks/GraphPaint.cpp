@@ -10,7 +10,7 @@
 #include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Graphs/GraphObjects.h"
 #include "UI/Graphs/GraphViewport.h"
-#include "UI/Logs/LogDiagnostics.h"
+#include "UI/Panes/LogDiagnostics.h"
 #include "Yardsticks/ScreenFloor.h"
 
 #include <random>

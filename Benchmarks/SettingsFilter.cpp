@@ -71,7 +71,7 @@ std::vector<eRowText> visibleTexts(wxSGSmartGrid& grid)
             texts.push_back({property.units, {std::min(cell.GetRight(), width), cell.y}});
         }
         if (auto* table = dynamic_cast<eSGTableProperty*>(&property); table && row.embedded)
-            addTableTexts(table->tableGrid(), texts);
+            addTableTexts(dynamic_cast<eTableGridCtrl&>(table->tableGrid()), texts);
     }
     return texts;
 }

@@ -37,3 +37,9 @@ void addUnusableNames(eCommandLine& commandLine, const std::vector<std::string>&
             commandLine.unusableNames.push_back(fromUtf8(asBytes(word)));
     }
 }
+
+wxString unusableNameWarning(const wxString& name)
+{
+    return wxString::Format(
+        "The file '%s' cannot be opened, because its name is not valid UTF-8. Rename it, and open it again.", name);
+}

@@ -21,3 +21,6 @@ eCommandLine parseCommandLine(const std::vector<wxString>& words, eProductFlags&
 
 // Finds the names among the words as the process was given them, its own name first.
 void addUnusableNames(eCommandLine& commandLine, const std::vector<std::string>& startWords);
+
+// What the user is told of such a name.
+wxString unusableNameWarning(const wxString& name);

@@ -16,10 +16,10 @@
 #include "UI/CanFrames/TransmitDialog.h"
 #include "UI/Dialogs/ReportWindowDialog.h"
 #include "UI/Dialogs/SetMetersDialog.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Elements/ElementEditors.h"
 #include "UI/Elements/OperationsEditorDialog.h"
 #include "UI/Elements/ProjectTreeWindow.h"
-#include "UI/Elements/ToolBarHelper.h"
 #include "UI/Graphs/Analysis/ChannelReportWindow.h"
 #include "UI/Graphs/Analysis/ScatterPlotWindow.h"
 #include "UI/Graphs/GraphLogWindow.h"
@@ -30,13 +30,13 @@
 #include "UI/Keypads/KeyboardDialog.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Logs/Downloads/DownloadLogDialogUSB.h"
-#include "UI/Logs/LogFrequencyMenu.h"
 #include "UI/Logs/LogGroupWindow.h"
-#include "UI/Logs/LogObjects.h"
 #include "UI/Logs/LoggedChannelsWindow.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/LogFrequencyMenu.h"
+#include "UI/Panes/LogObjects.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
@@ -186,10 +186,7 @@ eFeatures::~eFeatures() = default;
 void runCommandLine(const eCommandLine& commandLine)
 {
     for (const wxString& name : commandLine.unusableNames)
-        showMessageBox(wxString::Format("The file '%s' cannot be opened, because its name is not valid UTF-8. Rename "
-                                        "it, and open it again.",
-                                        name),
-                       wxOK | wxICON_WARNING);
+        showMessageBox(unusableNameWarning(name), wxOK | wxICON_WARNING);
     for (const wxString& path : commandLine.files)
         openFile(path);
     if (commandLine.compareLaps)

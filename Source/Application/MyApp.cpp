@@ -1,6 +1,7 @@
 #include "Application/MyApp.h"
 
 #include "Application/Application.h"
+#include "Application/SmallDeviceStart.h"
 #include "Application/Splash.h"
 #include "Application/Tests/TestRunner.h"
 #include "Common/CommonObjects.h"
@@ -16,10 +17,9 @@
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
-#include "SmallDevice/Mode.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -63,6 +63,7 @@ bool MyApp::OnInit()
     SetAppDisplayName(theAppTitle);
     installCrashReporter(userPath("crash.txt"),
                          wxString::Format("%s %d.%d", theAppTitle, clientVersionMajor, clientVersionMinor));
+    traceToolkitAssertions();
     debugTrace("program: %s\ndata: %s\nuser: %s\n", getProgramFolder(), getDataFolder(), userPath());
     wxInitAllImageHandlers();
     std::set_new_handler(onOutOfMemory);
@@ -76,6 +77,7 @@ bool MyApp::OnInit()
     {
         // The mode runs in OnRun, so that its end is the program's exit code.
         m_modeWords.assign(words.begin() + 1, words.end());
+        addUnusableNames(m_commandLine, getStartWords());
         return true;
     }
     m_commandLine = parseCommandLine({words.begin() + 1, words.end()}, *theProductFlags);
@@ -87,7 +89,7 @@ bool MyApp::OnInit()
 int MyApp::OnRun()
 {
     if (m_smallDevices)
-        return startTarselMode(m_modeWords, *theCommManager, runTarselWindow, previewChangelogFile);
+        return startSmallDeviceMode(m_modeWords, m_commandLine.unusableNames, runTarselWindow, previewChangelogFile);
     if (m_commandLine.codecSelfTest)
         return runLzSelfTest(userPath("Test"));
     startSplash();

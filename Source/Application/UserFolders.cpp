@@ -8,6 +8,8 @@
 #include "Platform/Folders.h"
 #include "Platform/ReplacementFile.h"
 
+#include <filesystem>
+#include <functional>
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -104,6 +106,20 @@ void reportUnwritableUserFolder()
 
 void removeAbandonedSaves()
 {
-    for (const wxString& folder : {userPath(), userPath(workingLayoutFolder), getSettingsFolder()})
-        removeAbandonedReplacements(folder);
+    // The folders that the program writes into by itself lie in the user's folder, at most two levels down: a device's
+    // "QuickSave", "CANX/USER", a small device kind's projects, the default folder of exports.
+    constexpr int deepestFolder = 2;
+    namespace fs = std::filesystem;
+    const std::function<void(const fs::path&, int)> removeBelow = [&](const fs::path& folder, int depth) {
+        removeAbandonedReplacements(wxString::FromUTF8(folder.string()));
+        std::error_code error;
+        for (fs::directory_iterator each{folder, error}, end; !error && each != end; each.increment(error))
+        {
+            std::error_code kind;
+            if (depth < deepestFolder && each->is_directory(kind) && !each->is_symlink(kind))
+                removeBelow(each->path(), depth + 1);
+        }
+    };
+    removeBelow(fs::path{userPath().utf8_string()}, 0);
+    removeAbandonedReplacements(getSettingsFolder());
 }

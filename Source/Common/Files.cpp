@@ -45,11 +45,12 @@ bool eSafeFile::flushBuffer()
     return written;
 }
 
-std::optional<eBytes> tryReadFile(const wxString& path)
+std::optional<eBytes> tryReadFile(const wxString& path, uint64_t largest)
 {
     const wxLogNull quiet;
     wxFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path) || file.Length() < 0)
+    if (!wxFileName::FileExists(path) || !file.Open(path) || file.Length() < 0 ||
+        static_cast<uint64_t>(file.Length()) > largest)
         return std::nullopt;
     eBytes bytes(file.Length());
     for (size_t done = 0; done < bytes.size();)
@@ -62,7 +63,7 @@ std::optional<eBytes> tryReadFile(const wxString& path)
     return bytes;
 }
 
-wxString whyFileCannotBeRead(const wxString& path)
+wxString whyFileCannotBeRead(const wxString& path, uint64_t largest)
 {
     namespace fs = std::filesystem;
     const std::string name = path.utf8_string();
@@ -78,6 +79,13 @@ wxString whyFileCannotBeRead(const wxString& path)
         return wxString::Format("File cannot be opened: %s!", wxString::FromUTF8(error.message()));
     if (error)
         return "File not found!";
+    if (const uintmax_t size = fs::file_size(name, error); !error && size > largest)
+    {
+        constexpr double megabyte = 1024 * 1024;
+        return wxString::Format(
+            "Opened file is too large to be loaded (%.1f MB): no file of this kind reaches %.0f MB!", size / megabyte,
+            largest / megabyte);
+    }
 
     std::FILE* file = std::fopen(name.c_str(), "rb");
     const int opening = errno;

@@ -33,12 +33,17 @@ private:
     wxFileOffset m_size = 0;
 };
 
-// These two show no message.
-std::optional<eBytes> tryReadFile(const wxString& path);
+// Change logs and help markup are read whole, converted and laid out as a page on the GUI thread, which takes far more
+// than the text: a table row of a megabyte takes half a gigabyte. None that people write comes near this, and no
+// larger change log can be downloaded either.
+inline constexpr uint64_t largestTextFile = 1024 * 1024;
+
+// These two show no message. Only a regular file is read, and with a `largest` size none larger.
+std::optional<eBytes> tryReadFile(const wxString& path, uint64_t largest = UINT64_MAX);
 [[nodiscard]] bool tryWriteFile(const wxString& path, eByteSpan bytes, eFileAccess access = eFileAccess::usual);
 
 // Why tryReadFile gives nothing for the path, as a sentence for the user; "File not found!" when nothing is there.
-wxString whyFileCannotBeRead(const wxString& path);
+wxString whyFileCannotBeRead(const wxString& path, uint64_t largest = UINT64_MAX);
 
 // These two tell the user of a failure.
 std::optional<eBytes> readWholeFile(const wxString& path);

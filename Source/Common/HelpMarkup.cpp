@@ -5,8 +5,9 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -71,8 +72,7 @@ void eHelpHtmlExporter::decodeTextBytes(eByteSpan bytes)
     constexpr uint8_t byteOrderMark[] = {0xEF, 0xBB, 0xBF};
     if (bytes.size() > 3 && std::equal(std::begin(byteOrderMark), std::end(byteOrderMark), bytes.begin()))
     {
-        const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()) + 3, bytes.size() - 3);
-        m_source = text.ToStdWstring();
+        m_source = fromUtf8OrLatin1(bytes.subspan(3)).ToStdWstring();
         return;
     }
     m_source.assign(bytes.begin(), bytes.end()); // ISO 8859-1: one byte, one character.
@@ -82,38 +82,22 @@ bool eHelpHtmlExporter::loadSourceFile(const wxString& path)
 {
     m_source.clear();
     m_loadError.clear();
-    wxFFile file;
+    const std::optional<eBytes> bytes = tryReadFile(path, maxMarkupFileBytes);
+    if (!bytes)
     {
-        wxLogNull quiet;
-        if (!file.Open(path, "rb"))
-        {
-            m_loadError = wxString::Format("\"%s\" cannot be opened.", path);
-            return false;
-        }
-    }
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-    {
-        debugTrace("ReadAll failed\n");
-        m_loadError = wxString::Format("\"%s\" cannot be read.", path);
-        return false;
-    }
-    if (static_cast<uint64_t>(length) > maxMarkupFileBytes)
-    {
-        m_loadError =
-            wxString::Format("\"%s\" is not read: at %s kB it is larger than any change log (at most %s kB).", path,
-                             formatKilobytes(static_cast<uint64_t>(length)), formatKilobytes(maxMarkupFileBytes));
+        std::error_code error;
+        const std::string name = path.utf8_string();
+        const auto length = std::filesystem::is_regular_file(name, error) ? std::filesystem::file_size(name, error) : 0;
+        if (!error && length > maxMarkupFileBytes)
+            m_loadError =
+                wxString::Format("\"%s\" is not read: at %s kB it is larger than any change log (at most %s kB).", path,
+                                 formatKilobytes(length), formatKilobytes(maxMarkupFileBytes));
+        else
+            m_loadError = whyFileCannotBeRead(path, maxMarkupFileBytes);
         debugTrace("%s\n", m_loadError);
         return false;
     }
-    eBytes bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
-    {
-        debugTrace("ReadAll failed\n");
-        m_loadError = wxString::Format("\"%s\" cannot be read.", path);
-        return false;
-    }
-    decodeTextBytes(bytes);
+    decodeTextBytes(*bytes);
     return true;
 }
 

@@ -92,6 +92,25 @@ wxString fromUtf8(eByteSpan bytes)
     return text;
 }
 
+wxString fromUtf8OrLatin1(eByteSpan bytes)
+{
+    constexpr std::string_view encodedReplacement = "\xEF\xBF\xBD";
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (eByteSpan rest = bytes; !rest.empty();)
+    {
+        const eByteSpan before = rest;
+        const wchar_t character = decodeCharacter(rest);
+        const bool genuine = character != replacementCharacter ||
+                             std::ranges::equal(before.first(before.size() - rest.size()), encodedReplacement,
+                                                [](uint8_t byte, char each) { return byte == uint8_t(each); });
+        if (!genuine)
+            return std::wstring(bytes.begin(), bytes.end());
+        text += character;
+    }
+    return text;
+}
+
 wxString stringFromFixedUtf8(eByteSpan field)
 {
     return fromUtf8({field.begin(), std::ranges::find(field, 0)});

@@ -14,6 +14,9 @@ size_t utf8Length(const wxString& text);
 // Bytes that are no UTF-8 become U+FFFD; the rest of the text survives them.
 wxString fromUtf8(eByteSpan bytes);
 
+// UTF-8 when all of it is, and otherwise ISO 8859-1: one byte, one character.
+wxString fromUtf8OrLatin1(eByteSpan bytes);
+
 // The text of a fixed-size field: up to its first zero byte, or all of it.
 wxString stringFromFixedUtf8(eByteSpan field);
 

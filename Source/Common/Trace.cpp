@@ -4,6 +4,7 @@
 #include "Platform/Process.h"
 
 #include <fstream>
+#include <wx/debug.h>
 
 namespace
 {
@@ -62,4 +63,13 @@ void openTraceFile(const wxString& path)
 void muteDebugTrace(bool muted)
 {
     traceMuted = muted;
+}
+
+void traceToolkitAssertions()
+{
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& function, const wxString& condition, const wxString& text) {
+            writeTrace(wxString::Format("ERROR: toolkit assertion \"%s\" failed in %s (%s:%d): %s\n", condition,
+                                        function, file, line, text));
+        });
 }

@@ -40,5 +40,8 @@ void hexDumpTrace(eByteSpan bytes);
 // Closes the current trace file, and starts a new one unless the path is empty.
 void openTraceFile(const wxString& path = {});
 
+// From now on a failed assertion of the toolkit is an error line in the trace, never a box for the user.
+void traceToolkitAssertions();
+
 // Silences traces and warnings.
 void muteDebugTrace(bool muted);

@@ -48,7 +48,7 @@ void eLiveLink::drainLogQueue()
 
 void eLiveLink::discardPendingLogFrames()
 {
-    ::discardPendingLogFrames();
+    theCommManager->liveLog().discardPendingLogFrames();
 }
 
 void eLiveLink::waitForReadQueueEmpty()

@@ -7,6 +7,7 @@
 #include "Core/LogFiles/LogRecorder.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Log/LogPacketCheck.h"
 #include "Model/Log/LogRequestBlock.h"
 
 namespace
@@ -16,8 +17,12 @@ constexpr size_t requestCrcOffset = 6;
 // The CRC of the request that a frame was built for; nothing for a damaged frame.
 std::optional<uint16_t> requestOf(eByteSpan frame)
 {
-    const eByteSpan packet = frame.first(loadU16(&frame[logPacket::sizeOffset]));
-    if (computeLogPacketCrc(packet) != loadU16(&frame[logPacket::crcOffset]))
+    if (frame.size() < dataFrame::headerSize || frame[0] != logPacket::dataFrame)
+        return std::nullopt;
+    const size_t size = loadU16(&frame[logPacket::sizeOffset]);
+    if (size > frame.size() || size < dataFrame::headerSize)
+        return std::nullopt;
+    if (computeLogPacketCrc(frame.first(size)) != loadU16(&frame[logPacket::crcOffset]))
         return std::nullopt;
     return loadU16(&frame[requestCrcOffset]);
 }
@@ -30,6 +35,7 @@ eLiveLog::~eLiveLog() = default;
 void eLiveLog::startRecording()
 {
     discardPendingLogFrames();
+    m_skippedFrames = 0;
     m_recorder->beginSession({m_comm.firmwareVersion(), m_comm.getCurrentDevice()->getIdentityStamp()});
     addBaseBufferToLogPackets();
     recordRequest();
@@ -43,6 +49,8 @@ void eLiveLog::drainLogQueue()
     for (const eBytes& frame : theCommThread->takePackets())
     {
         const auto request = requestOf(frame);
+        if (request)
+            countSkippedFrames(frame);
         if (request && request != m_recordedRequestCrc)
         {
             // Under way while the request changed, which is no fault of the link's.
@@ -51,7 +59,32 @@ void eLiveLog::drainLogQueue()
             recordRequest();
         }
         m_recorder->addLivePacket(frame, m_comm.liveLogging);
+        if (request)
+            m_damagedAtLastSequence = m_recorder->damagedPackets();
     }
+}
+
+// The unit counts its frames modulo `framesPerSecond`. The frames missing between two that arrived whole are those
+// that were dropped as damaged, which are counted already, and those that never arrived whole.
+void eLiveLog::countSkippedFrames(eByteSpan frame)
+{
+    const int sequence = sequenceOf(frame[1]);
+    // A frame that comes twice skips nothing.
+    if (m_lastSequence && sequence != *m_lastSequence && !isLogFileLoaded())
+    {
+        const int missing = (sequence - *m_lastSequence - 1 + framesPerSecond) % framesPerSecond;
+        const size_t damaged = m_recorder->damagedPackets() - m_damagedAtLastSequence;
+        if (static_cast<size_t>(missing) > damaged)
+            m_skippedFrames += missing - damaged;
+    }
+    m_lastSequence = sequence;
+    m_damagedAtLastSequence = m_recorder->damagedPackets();
+}
+
+void eLiveLog::discardPendingLogFrames()
+{
+    m_lastSequence.reset();
+    ::discardPendingLogFrames();
 }
 
 void eLiveLog::endSession()
@@ -99,6 +132,8 @@ void eLiveLog::clearRealtimeLog()
 void eLiveLog::emptyLog()
 {
     m_logClearPending = false;
+    // The frames taken here are thrown away, not lost on the way.
+    m_lastSequence.reset();
     theCommThread->takePackets();
     m_recorder->clear();
     m_comm.logCleared.emit();
@@ -153,5 +188,5 @@ size_t eLiveLog::getRecordedBytes() const
 
 size_t eLiveLog::getDamagedLogFrames() const
 {
-    return m_recorder->damagedPackets();
+    return m_recorder->damagedPackets() + m_skippedFrames;
 }

@@ -3,6 +3,7 @@
 #include "Common/Bytes.h"
 
 #include <memory>
+#include <optional>
 
 class eCommunication;
 class eLogRecorder;
@@ -24,6 +25,8 @@ public:
     void deliverPending();
 
     void drainLogQueue();
+    // Throws away the frames that the receive thread holds; the gap that they leave is no loss on the way.
+    void discardPendingLogFrames();
     void addBaseBufferToLogPackets();
     void addRequestBufferToLogPackets();
     void addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind = 0);
@@ -39,14 +42,19 @@ public:
     bool saveLog(const wxString& path);
     // The bytes of all recorded packets.
     size_t getRecordedBytes() const;
-    // The live frames of this connection that arrived damaged and were dropped.
+    // The live frames of this connection that arrived damaged and were dropped, and those that never arrived whole.
     size_t getDamagedLogFrames() const;
 
 private:
     void recordRequest();
+    // A frame whose CAN frames did not all come is dropped before it gets here: the unit's frame counter skips it.
+    void countSkippedFrames(eByteSpan frame);
 
     eCommunication& m_comm;
     std::unique_ptr<eLogRecorder> m_recorder;
     bool m_logClearPending = false;
     uint16_t m_recordedRequestCrc = 0;
+    std::optional<int> m_lastSequence; // Of the last frame that arrived whole, in this connection.
+    size_t m_damagedAtLastSequence = 0;
+    size_t m_skippedFrames = 0;
 };

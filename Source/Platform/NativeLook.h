@@ -7,6 +7,10 @@ class wxWindow;
 // Asks for the dark variant of the desktop's theme, for every window of the process.
 void useDarkNativeTheme(bool dark);
 
+// Gives every scrolled window of the process scroll bars that take room beside what they scroll and show whenever
+// there is more to see, rather than ones that lie over it and show only while the mouse moves.
+void useLastingScrollBars();
+
 // Gives the menu bar and every tool bar that background, and makes the tool bars as slim as a dense window needs.
 void styleNativeBars(const wxColour& background);
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
 #include <wx/filename.h>
 
 namespace
@@ -268,9 +269,13 @@ bool eTSServerDownloads::fetch(const wxString& address, const char* what)
     const eIDownloadRunner::eTransfer transfer = [&](eDownloadControl& control) {
         return m_downloader.fetch(address, received, bufferSize, control);
     };
+    const bool listing = std::string_view{what} == "file list";
     eDownloadOutcome outcome;
     if (m_runner)
-        outcome = m_runner->run(downloadName(address), transfer);
+    {
+        const wxString name = downloadName(address);
+        outcome = m_runner->run(listing ? "the file list of " + name : name, transfer);
+    }
     else
     {
         eDownloadControl control;

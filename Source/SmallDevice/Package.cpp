@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -86,6 +87,12 @@ bool readPackage(eTSDevice& device, const wxString& path, wxString& message, con
     eTSRecord record{};
     std::fill_n(record.begin(), addressSize, 0xFF);
 
+    // A folder opens as a stream that reads nothing, and a pipe or device would block or never end.
+    if (wxFileName::Exists(path) && !wxFileName::FileExists(path))
+    {
+        message = whyFileCannotBeRead(path);
+        return false;
+    }
     wxFFileInputStream stream{path};
     if (!stream.IsOk())
     {

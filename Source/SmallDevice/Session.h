@@ -47,6 +47,9 @@ private:
 extern const char* const bitRateNames[4];
 constexpr int bitRateKbps[4] = {1000, 500, 250, 125};
 
+// The folder of the user's projects, traces and exports.
+wxString smallDeviceProjectFolder();
+
 // The text of a keypad row's "Info" column: the ids it receives and sends.
 wxString keypadIdsText(int node);
 
@@ -104,6 +107,13 @@ public:
     void onPropertyChanged(size_t index);
     void unfinalize();
 
+    // The project commands of the current device, which ask the user. Loading reads the file, asks before taking a
+    // project of another major firmware version, and sends its variables; restoring the defaults asks first, and
+    // gives a keypad its default node. True when the variable rows were built anew.
+    bool loadProject();
+    void saveProject();
+    bool restoreDefaults();
+
     // The comment of the current device, on the device too when it is live; false with the reason in `error`.
     bool setComment(const wxString& comment, wxString& error);
 
@@ -118,6 +128,13 @@ public:
     bool sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply);
     void startTool(const eTSToolRecord& tool);
     static wxString toolResultText(const eTSToolRecord& tool, uint8_t code);
+
+    // "&Upgrade": checks that the current device can take new firmware, has the user choose it and puts it in,
+    // telling the user what failed. Returns what the window then offers for the device; none when the device is
+    // in no state to be upgraded, and nothing was tried.
+    std::optional<eTSActivation> upgradeCurrentDevice();
+    // What the window offers for the current row: the buttons and project tools that it enables.
+    eTSActivation currentActivation() const;
 
     // Puts new firmware from `path` into the current device. `path` empty: the user cancelled, no error.
     bool upgradeDevice(eTSDevice& device, int row, bool hasFirmware, const wxString& path, wxString& error);

@@ -103,6 +103,22 @@ TEST_F(DbcImport, RowsGetNamesThatAreFreeInTheProjectAndTheFile)
         EXPECT_LE(row.channelName().utf8_string().size(), 30u);
 }
 
+TEST_F(DbcImport, SignalsThatNoNumberCanNameKeepTheirNameForTheUserToMend)
+{
+    // A name that begins with "-" reads as a number, so "-" takes no number either; the row keeps it, and the import
+    // names the problem.
+    const eDbcImport import{readDbc("BO_ 256 Engine: 8 ECU\n"
+                                    " SG_ 1e : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                    " SG_ 1e : 8|8@1+ (1,0) [0|0] \"\" X\n"
+                                    " SG_ - : 16|8@1+ (1,0) [0|0] \"\" X\n"
+                                    " SG_ Gear : 24|8@1+ (1,0) [0|0] \"\" X\n"
+                                    " SG_ Gear : 32|8@1+ (1,0) [0|0] \"\" X\n")};
+    std::vector<std::string> names;
+    for (const eDbcRow& row : import.rows())
+        names.push_back(row.channelName().utf8_string());
+    EXPECT_THAT(names, testing::UnorderedElementsAre("1e-1", "1e-2", "-", "Gear-1", "Gear-2"));
+}
+
 TEST_F(DbcImport, CheckedSignalsBecomeFramesWithTheirLayoutAndOneStep)
 {
     eDbcImport import{readDbc(twoTemps)};

@@ -7,6 +7,7 @@
 #include "Simulator/UnitCanBus.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
+#include "Support/Windows/ScrollBars.h"
 #include "UI/CanFrames/ReceiveChannelDialog.h"
 #include "UI/CanFrames/ReceiveIndexDialog.h"
 #include "UI/wx/DialogHelpers.h"
@@ -384,6 +385,25 @@ TEST_F(ReceiveFrameDialog, TheRowButtonsWaitForARowThatTheyCanActOn)
                             EXPECT_TRUE(enabled(label)) << label << " with the new channel chosen";
                         selectListItem(frameDialog(editor).list(), -1, false); // None chosen.
                         EXPECT_FALSE(enabled("Edit"));
+                        editor.EndModal(wxID_CANCEL);
+                    });
+}
+
+TEST_F(ReceiveFrameDialog, OnAScaledScreenScrollBarsShowWhatTheEditorsCannotShowAtOnce)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    ASSERT_TRUE(addReceiveFrame("rx_engine", {{"rpm", "speed", "coolant", "oil"}}));
+    withModalDialog([&] { frames.onEdit(0); },
+                    [&](wxDialog& editor) {
+                        wxListCtrl* list = frameDialog(editor).list();
+                        EXPECT_TRUE(isWholeInView(list, "the channels"));
+                        EXPECT_TRUE(showsScrollBar(list, wxHORIZONTAL, "the channels"));
+                        selectRow(editor, 0);
+                        inChildDialog(editor, "Edit", [](wxDialog& dialog) {
+                            auto* body = findWindows<wxScrolledWindow>(&dialog).at(0);
+                            EXPECT_TRUE(showsScrollBar(body, wxVERTICAL, "the channel's fields"));
+                            dialog.EndModal(wxID_CANCEL);
+                        });
                         editor.EndModal(wxID_CANCEL);
                     });
 }

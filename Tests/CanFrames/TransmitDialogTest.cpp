@@ -4,6 +4,7 @@
 #include "Model/Elements/CanbusAdapters.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
+#include "Support/Windows/ScrollBars.h"
 #include "UI/CanFrames/TransmitChannelDialog.h"
 
 #include <wx/filename.h>
@@ -188,4 +189,15 @@ TEST_F(TransmitDialog, CtrlEnterRunsTheChecksAndStoresLikeOk)
     EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("ID=0x12 on CAN1 is used internally")));
     ASSERT_EQ(frames.count(), 1);
     EXPECT_EQ(frames.canId(0), 0x345u);
+}
+
+TEST_F(TransmitDialog, OnAScaledScreenAScrollBarShowsTheRowsBelow)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    withModalDialog([&] { frames.onNew(0); },
+                    [&](wxDialog& dialog) {
+                        auto* body = findWindows<wxScrolledWindow>(&dialog).at(0);
+                        EXPECT_TRUE(showsScrollBar(body, wxVERTICAL, "the frame's rows"));
+                        dialog.EndModal(wxID_CANCEL);
+                    });
 }

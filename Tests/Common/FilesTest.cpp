@@ -2,9 +2,18 @@
 #include "Common/Paths.h"
 #include "Common/Trace.h"
 #include "Common/Xml.h"
+#include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using testing::ElementsAre;
@@ -34,8 +43,9 @@ TEST_F(Files, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse)
 TEST_F(Files, ASaveRemovesWhatKilledSavesLeftButNoFileAnotherWriterHolds)
 {
     const wxString path = writeFile("tunes/engine.vellix", "the old tune");
+    // Written as a killed save leaves them: a save would take those beside its own file.
     for (const char* name : {".saving-4242-0", ".saving-1-17", ".saving-notes", "a.saving-1-0", ".saving-1-"})
-        writeFile(wxString{"tunes/"} + name, "left");
+        std::ofstream{tempPath(wxString{"tunes/"} + name).utf8_string()} << "left";
     eSafeFile otherWriter(tempPath("tunes/other.vellix"));
     ASSERT_TRUE(otherWriter.write(asBytes("being written")));
 
@@ -255,4 +265,40 @@ TEST_F(Settings, OptionsSurviveARestartAndADamagedFileIsKept)
     EXPECT_EQ(restarted.getSettingValue(eSetting::gaugesSize), 2);
     EXPECT_EQ(readFile(userPath("config.xml.damaged")), "<config><sett");
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("could not be read")));
+}
+
+TEST_F(Files, AFailedAssertionOfTheToolkitIsTracedAndNeverShown)
+{
+    traceToolkitAssertions();
+    openTraceFile(tempPath("trace.txt"));
+    wxFAIL_MSG("undefined Unicode character");
+    openTraceFile();
+    EXPECT_THAT(readFile(tempPath("trace.txt")),
+                testing::MatchesRegex("ERROR: toolkit assertion .* failed in .*: undefined Unicode character\n"));
+    EXPECT_THAT(prompter.messages, ElementsAre());
+}
+
+TEST_F(Files, ASaveRemovesWhatAWriterLeftThatWasKilledWhileTheSaveWasUnderWay)
+{
+    const wxString path = writeFile("exports/trace.csv", "old");
+    const wxString leftover = tempPath("exports/.saving-999999-0");
+    // Another process that writes, as a killed writer may still hold its lock while its last write lasts.
+    eChildProcess writer{{"bash", "-c", "exec 9>>\"$0\" && flock 9 && exec sleep 60", leftover.utf8_string()}};
+    const auto isLocked = [&] {
+        const int descriptor = open(leftover.utf8_str(), O_RDONLY | O_CLOEXEC);
+        const bool locked = descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+        if (descriptor >= 0)
+            close(descriptor);
+        return locked;
+    };
+    for (int tries = 0; tries < 500 && !isLocked(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(isLocked());
+
+    eSafeFile save{path};
+    writer.sendSignal(SIGKILL);
+    writer.wait();
+    ASSERT_TRUE(save.write(asBytes("new")) && save.commit());
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_FALSE(wxFileExists(leftover));
 }

@@ -65,6 +65,22 @@ TEST(Text, IsCutAndDecodedOnCharacterBoundaries)
     EXPECT_EQ(fromUtf8(hexBytes("61 80 FF C0 80 62 E2 82")), L"a\uFFFD\uFFFD\uFFFDb\uFFFD");
 }
 
+TEST(Text, IsUtf8WhenAllOfItIsAndOtherwiseLatin1)
+{
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"Caf\xC3\xA9", L"Caf\u00E9"},
+        {"\xEF\xBF\xBD", L"\uFFFD"}, // A replacement character written as such is no fault.
+        {"Caf\xE9", L"Caf\u00E9"},
+        {"\xC3\xA9\xFF", L"\u00C3\u00A9\u00FF"},
+        {"\xC3", L"\u00C3"},
+        {"\xED\xA0\x80", L"\u00ED\u00A0\u0080"}, // A surrogate.
+        {"\xC0\xAF", L"\u00C0\u00AF"},           // Too long a form.
+        {"", L""},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(fromUtf8OrLatin1(asBytes(bytes)).ToStdWstring(), text) << bytes;
+}
+
 TEST(Text, SplitsAndSortsNaturally)
 {
     EXPECT_THAT(splitAndTrim(" a , ,b, ", ','), ElementsAre("a", "", "b", ""));

@@ -1,8 +1,8 @@
 // A unit that stops answering while connected: whatever the user had asked of it, the window goes on answering while
 // the transport asks again, and the user is told at the end that the unit did not answer.
+#include "Core/Scope/ScopeAnalysis.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
-#include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Sensors/Obd2ErrorList.h"

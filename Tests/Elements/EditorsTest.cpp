@@ -191,3 +191,17 @@ TEST_F(Editors, AnEnumerationKeepsItsItemsInOrderAndTheirValuesDistinct)
     EXPECT_EQ(editor.name(), "gear");
     EXPECT_EQ(editor.items().count(), 2);
 }
+
+TEST_F(Editors, OnAScaledScreenEveryButtonOfTheListEditorsIsWhole)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    for (const uint8_t type : {blockType::number, blockType::logical})
+    {
+        withModalDialog([&] { program.onNew(type); },
+                        [&](wxDialog& editor) {
+                            EXPECT_TRUE(holdsItsControlsWhole(&editor, editor.GetTitle().utf8_str()));
+                            EXPECT_TRUE(isWholeInView(editor.FindWindow(wxID_OK), "OK"));
+                            editor.EndModal(wxID_CANCEL);
+                        });
+    }
+}

@@ -3,7 +3,7 @@
 #include "Model/Description/StructDef.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Support/ModelTest.h"
-#include "UI/Elements/VariablesDialog.h"
+#include "UI/Dialogs/VariablesDialog.h"
 #include "UI/Elements/VariablesFrame.h"
 
 #include <wx/frame.h>

@@ -10,7 +10,7 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
-#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/LogObjects.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/Theme.h"
 

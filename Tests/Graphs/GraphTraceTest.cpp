@@ -1,5 +1,6 @@
 #include "GraphTestLog.h"
 
+#include "Model/Log/LogValueText.h"
 #include "Support/ModelTest.h"
 #include "UI/Graphs/ChannelTrace.h"
 #include "UI/Graphs/GraphCanvas.h"
@@ -159,6 +160,21 @@ TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
     EXPECT_EQ(valueAt(channelNamed("engine/state"), 200), "");
     theLogMap->getChannelDef(rpm).filterSamples = 5;
     EXPECT_EQ(valueAt(rpm, 140), "200");
+}
+
+// A text log and the other panes show the sample that the legend shows, wherever the cursor stands.
+TEST_F(GraphTrace, TheTextLogShowsTheSampleOfTheLegend)
+{
+    advanceLog(100);
+    logSamples("engine/rpm", eLogFrequency::hz25, {6000, 6098, 6200, 5950});
+    advanceLog(80);
+    for (int tick = 100; tick < 180; ++tick)
+    {
+        theLogStore->setCursorTick(tick);
+        EXPECT_EQ(formatValueAtCursor(rpm).value_or("none"), valueAt(rpm, tick)) << tick;
+    }
+    theLogStore->setCursorTick(140);
+    EXPECT_EQ(formatValueAtCursor(rpm), "6098");
 }
 
 TEST_F(GraphTrace, ABitFieldIsDrawnAsLanesAndOneOfItsBitsAsACurve)

@@ -1,5 +1,5 @@
 // Downloading a capture from the simulated unit, and finding the camshafts' teeth in one.
-#include "UI/Graphs/Scope/ScopeAnalysis.h"
+#include "Core/Scope/ScopeAnalysis.h"
 #include "Common/Paths.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Undo/UndoHistory.h"

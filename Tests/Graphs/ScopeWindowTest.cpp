@@ -5,6 +5,7 @@
 #include "ScopeCapture.h"
 #include "Simulator/TriggerScope.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "Support/Windows/ScrollBars.h"
 #include "UI/Graphs/Scope/ScopeGraph.h"
 #include "UI/Panes/ChildrenManager.h"
 
@@ -110,4 +111,14 @@ TEST_F(OfflineScopePane, AFileOnTheCommandLineIsShownAndCanBeStudied)
     EXPECT_GT(view.zoom(), zoom);
     pressKey("x");
     EXPECT_EQ(view.lastPosition(), 0);
+}
+
+TEST_F(ScopePane, ALowPaneShowsAScrollBarForTheLanesBelow)
+{
+    auto& pane = openPane<eScopeWindow>(paneType::scope);
+    pane.graph().SetMinSize({-1, 150});
+    pane.graph().SetMaxSize({-1, 150});
+    pane.Layout();
+    waitUntilPainted(&pane.graph());
+    EXPECT_TRUE(showsScrollBar(&pane.graph(), wxVERTICAL, "the scope"));
 }

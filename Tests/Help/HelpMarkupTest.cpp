@@ -279,5 +279,5 @@ TEST_F(HelpMarkupFiles, aFileLargerThanAnyChangeLogIsRefused)
                                   "1028.0 kB)."));
 
     EXPECT_FALSE(exporter.loadSourceFile(tempPath("missing.td")));
-    EXPECT_THAT(exporter.loadError().utf8_string(), testing::EndsWith("missing.td\" cannot be opened."));
+    EXPECT_EQ(exporter.loadError(), "File not found!");
 }

@@ -5,8 +5,8 @@
 #include "Model/Elements/BlockHandler.h"
 #include "Model/Elements/ProgramAdapter.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Graphs/GraphLogWindow.h"
-#include "UI/Help/HelpManual.h"
 #include "UI/Panes/PaneCatalogue.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Sensors/AssignmentsDialog.h"
@@ -21,6 +21,7 @@
 #include <wx/dialog.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -84,6 +85,7 @@ struct ePageLinks
 {
     std::vector<wxString> targets;
     std::set<wxString> anchors;
+    std::vector<wxString> pictures;
 };
 
 ePageLinks linksOf(const wxString& file)
@@ -91,7 +93,10 @@ ePageLinks linksOf(const wxString& file)
     ePageLinks links;
     const std::optional<eBytes> bytes = tryReadFile(joinPath(bookFolder(), file));
     const std::string text = bytes ? std::string{bytes->begin(), bytes->end()} : std::string{};
-    static const std::regex href{R"re(<a href="([^"]*)")re"}, name{R"re(<a name="([^"]*)")re"};
+    static const std::regex href{R"re(<a href="([^"]*)")re"}, name{R"re(<a name="([^"]*)")re"},
+        picture{R"re(<img src="([^"]*)")re"};
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), picture); it != std::sregex_iterator(); ++it)
+        links.pictures.push_back(wxString::FromUTF8((*it)[1].str()));
     for (auto it = std::sregex_iterator(text.begin(), text.end(), href); it != std::sregex_iterator(); ++it)
         links.targets.push_back(wxString::FromUTF8((*it)[1].str()));
     for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
@@ -178,8 +183,15 @@ TEST_F(Manual, theContentsReachEveryPageAndEveryLinkLeadsToAPlace)
     {
         const wxString page = wxFileName{path}.GetFullName();
         EXPECT_TRUE(inContents.contains(page)) << page << " is not in the contents";
-        for (const wxString& target : linksOf(page).targets)
+        const ePageLinks links = linksOf(page);
+        for (const wxString& target : links.targets)
             EXPECT_TRUE(leadsToAPlace(target, page)) << page << " links to " << target;
+        for (const wxString& picture : links.pictures)
+        {
+            wxImage image;
+            EXPECT_TRUE(image.LoadFile(joinPath(bookFolder(), picture), wxBITMAP_TYPE_PNG))
+                << page << " shows " << picture << ", which is not a picture of the book";
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Tables/TableConfig.h"
 #include "Support/ChildProcess.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -23,7 +24,6 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Panes/TabWindow.h"
-#include "UI/Tables/TableConfig.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/TreeListCtrl.h"
 

@@ -3,6 +3,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
 #include "Support/ConnectedTest.h"
+#include "Support/TestLog.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -52,11 +53,7 @@ protected:
         return prepareLogRequestsToQARNO(block) && sendLogRequestsToQARNO(block);
     }
 
-    static std::optional<int32_t> valueAt(uint16_t id, int tick)
-    {
-        theLogStore->setCursorTick(tick);
-        return theLogStore->getRawValueAtCursor(id);
-    }
+    static std::optional<int32_t> valueAt(uint16_t id, int tick) { return loggedValueAt(id, tick); }
 };
 
 TEST_F(LiveLog, EqualsTheDevicesValuesAtEveryRateInBothProfilesAcrossAChangeOfRequest)
@@ -231,6 +228,39 @@ TEST_F(LiveLog, ALateAnswerLosesNothingAndCorruptFramesWarnOnceAConnectionAndAre
     corruptFrames(2);
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("CRC")));
     EXPECT_EQ(logField().text, "2 damaged");
+}
+
+// A frame that loses one of its CAN frames on the way, the last or one inside it, is eight bytes short: the unit's
+// CRC would still hold for the bytes that came, but the frame never ends.
+TEST_F(LiveLog, FramesThatLostACanFrameOnTheWayAreCountedAsDamaged)
+{
+    int lost = 0; // 0 the last CAN frame, else the one at this position.
+    int cutsLeft = 0;
+    bus()->forge = [&](const eCanFrame&, std::vector<eCanFrame> answer) {
+        if (cutsLeft == 0 || answer.size() < 3 || answer.front().id != canId::log)
+            return answer;
+        --cutsLeft;
+        answer.erase(lost == 0 ? answer.end() - 1 : answer.begin() + lost);
+        return answer;
+    };
+    const auto damaged = [] { return theCommManager->getStatus(eStatusField::SavingLog).text; };
+    receiveFrames(5);
+    ASSERT_EQ(damaged(), "");
+
+    for (const auto& [position, shown] :
+         {std::pair{0, "3 damaged"}, std::pair{1, "6 damaged"}, std::pair{2, "9 damaged"}})
+    {
+        const int start = theLogStore->endTick();
+        lost = position;
+        cutsLeft = 3;
+        receiveFrames(10);
+        EXPECT_EQ(cutsLeft, 0);
+        EXPECT_EQ(theLogStore->endTick() - start, 7 * ticksPerFrame) << "the ten frames less the three cut";
+        EXPECT_EQ(damaged(), shown);
+    }
+    receiveFrames(30);
+    EXPECT_EQ(damaged(), "9 damaged") << "more than a turn of the unit's frame counter, none missing";
+    EXPECT_THAT(prompter.messages, IsEmpty());
 }
 
 TEST_F(LiveLog, AnAlarmBlinksAndStaysForThirtyTicks)

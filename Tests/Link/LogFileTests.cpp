@@ -322,8 +322,7 @@ TEST_F(LogFiles, ARecordingTrimmedPastAChangeOfRequestStillOpens)
     record(500);
     EXPECT_EQ(recorder.recordedBytes(), bytes);
 
-    theLogStore->setCursorTick(0);
-    const auto oldest = theLogStore->getRawValueAtCursor(channelNamed("engine/rpm"));
+    const auto oldest = loggedValueAt(channelNamed("engine/rpm"), 0);
     ASSERT_TRUE(load(save()));
     EXPECT_EQ(oldest, 520);
     EXPECT_EQ(samplesOf("engine/rpm").front(), 520);

@@ -3,6 +3,7 @@
 #include "Model/Log/LogStore.h"
 #include "Support/ConnectedTest.h"
 #include "Support/TestElements.h"
+#include "Support/TestLog.h"
 
 namespace
 {
@@ -28,11 +29,7 @@ protected:
 
     void driveRpm(std::function<int32_t(int64_t tick)> rpm) { device()->driveChannel(idOf("engine/rpm"), rpm); }
 
-    static std::optional<int32_t> valueAt(const wxString& name, int tick)
-    {
-        theLogStore->setCursorTick(tick);
-        return theLogStore->getRawValueAtCursor(idOf(name));
-    }
+    static std::optional<int32_t> valueAt(const wxString& name, int tick) { return loggedValueAt(idOf(name), tick); }
 
     static eProgramOperation withC(eProgramOperation operation, const wxString& c)
     {

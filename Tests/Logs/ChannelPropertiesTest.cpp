@@ -7,8 +7,8 @@
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
-#include "UI/Logs/LogChannelWindow2.h"
-#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/LogObjects.h"
+#include "UI/Properties/LogChannelWindow2.h"
 
 #include <wx/dcmemory.h>
 

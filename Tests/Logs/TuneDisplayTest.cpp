@@ -75,11 +75,16 @@ TEST_F(TuneDisplay, ACellShowsTheNewestValueOrWhyItCannot)
     EXPECT_EQ(readingOf(channelNamed("engine/rpm")).value, std::nullopt);
     EXPECT_EQ(readingOf(channelNamed("engine/rpm"), {900, 6500}).value, "6500");
     EXPECT_EQ(readingOf(channelNamed("sensors/lambda1"), {987}).value, "0.99");
-    theLogStore->updateVisibleEnd();
-    theLogStore->setCursorTick(0);
     const eTuneDisplayReading pressure = readingOf(channelNamed("sensors/map"), {500, 1013});
     EXPECT_EQ(pressure.value, "101.3");
     EXPECT_EQ(pressure.label, "Manifold pressure");
+    // A cursor off the live end, as a paused graph log sets it, is where every pane reads.
+    theLogStore->advanceEnd(40);
+    theLogStore->updateVisibleEnd();
+    theLogStore->setCursorTick(0);
+    EXPECT_EQ(readingOf(channelNamed("sensors/map")).value, "50.0");
+    theLogStore->followLiveEnd();
+    EXPECT_EQ(readingOf(channelNamed("sensors/map")).value, "101.3");
 
     const uint16_t errors = theLogMap->can2ErrorsId;
     EXPECT_EQ(readingOf(errors, {2}).value, std::nullopt);

@@ -1,9 +1,10 @@
-#include "UI/Tables/SensorWizards.h"
+#include "Model/Tables/SensorWizards.h"
 #include "Common/Bytes.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Sensors/TempSensorCurve.h"
 #include "Model/Tables/TableBlocks.h"
+#include "Model/Tables/TableConfig.h"
 #include "Model/Tables/TableContent.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Folders.h"
@@ -14,7 +15,6 @@
 #include "UI/Sensors/PressureSensorWizard.h"
 #include "UI/Sensors/SensorWizardSet.h"
 #include "UI/Sensors/TempSensorWizard.h"
-#include "UI/Tables/TableConfig.h"
 
 #include <wx/textctrl.h>
 

@@ -5,7 +5,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Support/Windows/ApplicationTest.h"
-#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/LogObjects.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SGTableProperty.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
@@ -230,7 +230,8 @@ TEST_F(SettingsPane, ATableIsEditedInItsRow)
     pressKey("alt+8");
     EXPECT_EQ(theUndoHistory->count(), 0) << "this table has no channel";
 
-    eTableGridCtrl& table = dynamic_cast<eSGTableProperty&>(*grid->getCurrentProperty()).tableGrid();
+    auto& table =
+        dynamic_cast<eTableGridCtrl&>(dynamic_cast<eSGTableProperty&>(*grid->getCurrentProperty()).tableGrid());
     waitForTicks();
     const wxRect cell = table.cellRect({2, 3});
     clickAt(grid->rowArea(), cell.GetPosition() + cell.GetSize() / 2);

@@ -18,6 +18,7 @@
 #include "UI/wx/DarkModeMenuBar.h"
 #include "UI/wx/SplashScreen.h"
 
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/dir.h>
@@ -69,8 +70,18 @@ TEST_F(FirstStart, FilesNestedPastAnyUseAreSetAsideOnceAndWhatKilledSavesLeftIsR
     const std::string nested = nestedPastAnyUse();
     for (const char* name : {"config.xml", "devices.xml", "logChannels.xml", "DEFAULT/desktops.vellixlayout"})
         writeFile(wxString{"VELLIX/"} + name, nested);
-    for (const char* name : {"VELLIX/.saving-4242-0", "VELLIX/DEFAULT/.saving-4242-1"})
-        writeFile(name, "half a file");
+    const char* const leftovers[] = {".saving-4242-0",
+                                     "DEFAULT/.saving-4242-1",
+                                     "Pendix/.saving-4242-2",
+                                     "CANX/USER/.saving-4242-3",
+                                     "MyEngine/QuickSave/.saving-4242-4",
+                                     "LogAutosave/.saving-4242-5"};
+    // Written as a killed save leaves them: a save would take those beside its own file.
+    for (const char* name : leftovers)
+    {
+        createFolders(wxFileName{userPath(name)}.GetPath());
+        std::ofstream{userPath(name).utf8_string()} << "half a file";
+    }
 
     startApplication();
     EXPECT_THAT(prompter.messages, testing::UnorderedElementsAre(HasSubstr("settings in"), HasSubstr("device list in"),
@@ -82,8 +93,10 @@ TEST_F(FirstStart, FilesNestedPastAnyUseAreSetAsideOnceAndWhatKilledSavesLeftIsR
     }
     ASSERT_TRUE(theMainFrame->grid().currentDesktop());
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
-    EXPECT_FALSE(wxFileExists(userPath(".saving-4242-0")));
-    EXPECT_FALSE(wxFileExists(userPath("DEFAULT/.saving-4242-1")));
+    for (const char* name : leftovers)
+    {
+        EXPECT_FALSE(wxFileExists(userPath(name))) << name;
+    }
 
     prompter.messages.clear();
     restartApplication();
@@ -157,7 +170,10 @@ TEST_F(FirstStart, TheUsersDefaultLayoutIsKeptAndADamagedLayoutFallsBackToTheFac
     exitApplication();
     writeFile("VELLIX/DEFAULT/desktops.vellixlayout", "<layout");
     startApplication();
-    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("Failed to load desktop template")));
+    // A warning that names the damaged file and what is shown in its place.
+    EXPECT_THAT(prompter.messages, ElementsAre("Failed to load desktop template '" + workingLayoutPath().utf8_string() +
+                                               "'. The factory desktops are shown instead."));
+    EXPECT_TRUE(prompter.boxes.back().style & wxICON_WARNING);
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
 }
 

@@ -196,7 +196,7 @@ TEST_F(FileBrowserWizard, TheWindowAnswersAndShowsProgressWhileAListingDrips)
         EXPECT_LT(watch.longestGapMs(), 250) << "the listing takes " << page.size() * 3 << " ms";
         EXPECT_THAT(rows(wizard, eTSFileBrowserWizardBase::idFolderList), ElementsAre("device9/"));
         const std::vector<wxString>& texts = watch.dialogTexts();
-        EXPECT_THAT(texts, Contains("Downloading slow/..."));
+        EXPECT_THAT(texts, Contains("Downloading the file list of slow/..."));
         EXPECT_GE(std::count_if(texts.begin(), texts.end(), [&](const wxString& t) { return t.EndsWith(total); }), 3)
             << "the amount grows";
         EXPECT_GT(watch.highestGauge(), eTSDownloadDialog::gaugeRange / 2);

@@ -9,6 +9,7 @@
 #include "SmallDevice/Windows/TarselDialogs.h"
 
 #include "Common/Files.h"
+#include "Common/ScopeExit.h"
 #include "Common/SettingsStore.h"
 #include "Core/Communication.h"
 #include "Platform/Folders.h"
@@ -208,6 +209,13 @@ protected:
     void typeIntoRow(const wxString& label, const std::string& text)
     {
         grid().SelectProperty(property(label), true);
+        // The row was selected already, and its editor closed by the last Enter: Enter opens it.
+        if (!grid().GetEditorControl())
+        {
+            focusWindow(&grid());
+            pressKey("Return");
+        }
+        ASSERT_TRUE(grid().GetEditorControl()) << label;
         focusWindow(grid().GetEditorControl());
         pressKey("ctrl+a");
         typeText(text);
@@ -442,6 +450,34 @@ TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
                 ElementsAre("Device disconnected.\nLevel: 5.0 % was not written; the device keeps 25.5 %."));
     EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
     EXPECT_EQ(meter()->variables[0], 255);
+}
+
+TEST_F(TarselWindow, TheEditorClosesOnEnterTakingTheValueAndOnEscapeLeavingIt)
+{
+    openWindow(false, false, 1);
+    typeIntoRow("Level", "25.5");
+    EXPECT_EQ(meter()->variables[0], 255);
+    EXPECT_EQ(grid().GetEditorControl(), nullptr) << "Enter leaves the editor open";
+    EXPECT_EQ(grid().GetSelection(), property("Level"));
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+
+    pressKey("Return");
+    ASSERT_NE(grid().GetEditorControl(), nullptr) << "Enter opens the row's editor again";
+    focusWindow(grid().GetEditorControl());
+    pressKey("ctrl+a");
+    typeText("3");
+    pressKey("Escape");
+    EXPECT_EQ(grid().GetEditorControl(), nullptr) << "Escape leaves the editor open";
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(property("Level")->GetValueAsString(), "25.5");
+    tick(2);
+    EXPECT_EQ(meter()->variables[0], 255);
+
+    // A click on the selected row opens its editor again.
+    const wxRect rect = grid().GetPropertyRect(property("Level"), property("Level"));
+    clickAt(&grid(), wxPoint(grid().GetSplitterPosition() + 20, rect.y + rect.height / 2));
+    EXPECT_NE(grid().GetEditorControl(), nullptr);
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
 }
 
 TEST_F(TarselWindow, AProjectIsSavedRestoredAndLoadedBackIntoTheDevice)
@@ -722,6 +758,24 @@ TEST_F(TarselWindow, TheDeviceListShowsEveryTextAndHeadingWhole)
     EXPECT_EQ(list.GetItemText(2, 3), "FW.7");
 }
 
+TEST_F(TarselWindow, TheChannelsShowEveryNameAndUnitWhole)
+{
+    eSimDescriptorBuilder streaming = meterDescriptor();
+    streaming.streamItem({.text = "Flow\nlitres/minute", .byteInFrame = 2, .type = u16Type});
+    meter()->descriptor = streaming.build();
+    openWindow(false, false, 1);
+    wxListCtrl& list = channels();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, 0), "Flow");
+    EXPECT_EQ(list.GetItemText(1, 2), "litres/minute");
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        for (int column : {0, 2})
+        {
+            const wxString text = list.GetItemText(row, column);
+            EXPECT_GT(list.GetColumnWidth(column), list.GetTextExtent(text).x) << text;
+        }
+}
+
 TEST_F(TarselWindow, WhatTheGridCannotShowIsAWarningAndADeveloperSeesUnderstatedVersions)
 {
     const eSimDescriptorBuilder understated = meterDescriptor().requiredVersion(1, 2).variable(
@@ -771,6 +825,41 @@ protected:
 
     std::string firmware;
 };
+
+// A screen too small for the designed window, as 1920 x 1080 at twice the scale is: the devices and the frames take
+// a page each, and every list still shows all its columns.
+TEST_F(TarselWindow, OnASmallScreenEveryListShowsAllItsColumnsOnItsPage)
+{
+    const float scale = std::exchange(uiScaleX, 2.0f);
+    const eScopeExit restoreScale{[scale] { uiScaleX = scale; }};
+    simulator->addKeypad(std::make_unique<eSimKeypad>(22, false, ""));
+    window = new eTarselWindow(*mode, "2.0");
+    window->build(false, false, 1);
+    window->SetClientSize(wxSize(954, 500));
+    window->Layout();
+    window->setSplitter();
+    showAndActivate(window);
+    const auto columnsFit = [](wxListCtrl& list) {
+        int columns = 0;
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            columns += list.GetColumnWidth(column);
+        EXPECT_GE(list.GetClientSize().x, columns) << list.GetId();
+    };
+    ASSERT_EQ(devices().GetItemCount(), 3);
+    EXPECT_TRUE(devices().IsShownOnScreen());
+    columnsFit(devices());
+    columnsFit(channels());
+    EXPECT_EQ(grid().GetSplitterPosition(), 130);
+
+    pressKey("alt+f");
+    wxListCtrl& frames = *child<wxListCtrl>(*window, framesListId);
+    EXPECT_TRUE(processEventsUntil([&] { return frames.IsShownOnScreen(); })) << "Alt+F shows the frames";
+    EXPECT_EQ(wxWindow::FindFocus(), &frames);
+    columnsFit(frames);
+    columnsFit(transmitList());
+    pressKey("alt+d");
+    EXPECT_TRUE(processEventsUntil([&] { return devices().IsShownOnScreen(); }));
+}
 
 TEST_F(TarselWindow, TheFrameListsShowEveryColumnWithoutScrolling)
 {

@@ -1,11 +1,13 @@
 #include "SmallDeviceBus.h"
 
+#include "Common/Files.h"
 #include "SmallDevice/Package.h"
 
 #include "Support/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -163,6 +165,13 @@ TEST_F(Package, RefusesArchivesWithMissingOrMisshapenEntries)
     EXPECT_TRUE(readPackage(extra, archive(with("notes.txt", "anything")), message)) << message;
     EXPECT_FALSE(readPackage(extra, sandbox.tempPath("absent.tsl-Pendix"), message));
     EXPECT_EQ(message, "Could not open file.");
+    const wxString folder = sandbox.tempPath("folder.tsl-Pendix"), fifo = sandbox.tempPath("fifo.tsl-Pendix");
+    createFolders(folder);
+    ASSERT_EQ(mkfifo(fifo.utf8_str(), 0600), 0);
+    EXPECT_FALSE(readPackage(extra, folder, message));
+    EXPECT_EQ(message, "Opened path is a folder, not a file!");
+    EXPECT_FALSE(readPackage(extra, fifo, message));
+    EXPECT_EQ(message, "Opened path is not a regular file and cannot be loaded!");
 }
 
 TEST_F(Package, TheCustomWebAddressIsStoredWhenTheDescriptorHasOne)

@@ -6,6 +6,7 @@
 
 #include "LoopbackDownloads.h"
 
+#include "Common/Files.h"
 #include "Common/SettingsStore.h"
 #include "Support/Sandbox.h"
 
@@ -448,6 +449,56 @@ TEST_F(SessionUpgrade, ALinkThatDiesIsToldAndTheDeviceIsUpgradedWhenItIsBack)
     }
 }
 
+// "&Upgrade" asks for firmware only from a device that can take it, says why another cannot, and leaves the bus's
+// filter open again whatever happened.
+TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
+{
+    int asked = 0;
+    session.chooseFirmware = [&](const eTSDevice&) {
+        ++asked;
+        return firmware();
+    };
+    const struct
+    {
+        const char* what;
+        uint8_t bootloaderVersion;
+        bool silent; // Once found.
+        const char* message;
+    } refusals[] = {
+        {"without a bootloader", 0xFF, false,
+         "Device does not contain the bootloader.\nPlease ask technical support for help."},
+        {"gone silent", 3, true, "Device disconnected.\n(failed to get setDevice reply)"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        sim.versionBytes[1] = refusal.bootloaderVersion;
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        sim.silent = refusal.silent;
+        ASSERT_TRUE(session.upgradeCurrentDevice().has_value());
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(refusal.message));
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(bus.lowest(), 0u);
+        EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
+        sim.silent = false;
+    }
+
+    sim.versionBytes[1] = 3;
+    sim.silent = false;
+    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+    const std::optional<eTSActivation> upgraded = session.upgradeCurrentDevice();
+    ASSERT_TRUE(upgraded.has_value());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(prompter.takeMessages().empty());
+    EXPECT_EQ(session.currentDevice()->versionText(), "FW 1.3");
+    EXPECT_TRUE(upgraded->ok && upgraded->ready && upgraded->smallDevice);
+    EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
+
+    session.selectedDevice = -1;
+    EXPECT_FALSE(session.upgradeCurrentDevice().has_value()) << "no device, nothing tried";
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(Session, OpensOnlyAWebPageAsTheManual)
 {
     ASSERT_TRUE(session.build(false, false, 1));
@@ -582,4 +633,67 @@ TEST_F(MountedProject, MountsAfterTheLiveDevicesAndABadFileChangesNothing)
     EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](const eCanFrame& frame) {
         return frame.id == requestHeaderId || frame.id == requestDataId;
     })) << "mounting addresses no device";
+}
+
+// "Load project..." takes the project's values into the device; one of another major firmware version only once the
+// user agrees, and a file that cannot be read changes nothing.
+TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eTSDevice& bridge = *session.devices[0];
+    eSimSmallDevice& device = simulated("Bridge");
+    bridge.setRawValue(bridge.descriptor()->entries()[1], 200);
+    const wxString project = tempPath("level." + packageExtension(bridge));
+    wxString error;
+    ASSERT_TRUE(writePackage(bridge, project, error)) << error;
+    bridge.setRawValue(bridge.descriptor()->entries()[1], 0);
+    const wxString broken = writeFile("broken." + packageExtension(bridge), "not an archive");
+
+    prompter.files = {broken};
+    EXPECT_FALSE(session.loadProject());
+    const std::vector<std::string> refused = prompter.takeMessages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_THAT(refused[0], testing::StartsWith("Failed to load file " + broken.utf8_string() + ".\n("));
+    EXPECT_NE(device.variables[0], 200);
+
+    // The device now runs 2.2; the project was saved from 1.2.
+    storeU16(&bridge.record()[firmwareVersionAt], 22);
+    prompter.files = {project};
+    prompter.answers = {wxCANCEL};
+    EXPECT_FALSE(session.loadProject());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Loading project from OLDER major version of firmware (1.2 => 2.2)."));
+    EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Load anyway"}));
+    EXPECT_NE(device.variables[0], 200);
+    ASSERT_EQ(prompter.fileRequests.size(), 2u);
+    EXPECT_EQ(prompter.fileRequests[0].folder, joinPath(smallDeviceProjectFolder(), bridge.kindFileName()));
+
+    prompter.files = {project};
+    prompter.answers = {wxOK};
+    EXPECT_TRUE(session.loadProject());
+    EXPECT_EQ(device.variables[0], 200);
+    EXPECT_FLOAT_EQ(session.variableRows.rows()[1].scaled, 20.0f);
+    EXPECT_TRUE(session.variableRows.rows()[3].shown) << "the rules follow the loaded values";
+}
+
+TEST_F(Session, TheDefaultsAreRestoredOnlyWhenTheUserAgrees)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eSimSmallDevice& device = simulated("Bridge");
+    auto& rows = session.variableRows.rows();
+    rows[2].raw = 0x602;
+    session.onPropertyChanged(2);
+    ASSERT_EQ(loadU16(&device.variables[2]), 0x602);
+
+    prompter.answers = {wxNO};
+    EXPECT_FALSE(session.restoreDefaults());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("You are about restoring all parameters to default values. Are you sure?"));
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
+
+    prompter.answers = {wxYES};
+    EXPECT_TRUE(session.restoreDefaults());
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x601);
+    EXPECT_EQ(session.variableRows.rows()[2].raw, 0x601);
+    EXPECT_EQ(session.currentDevice()->statusText(), "Out: 601");
 }

@@ -1,5 +1,6 @@
 #include "Support/TestLog.h"
 
+#include "Model/Channels/ChannelRef.h"
 #include "Model/Elements/ChannelRefText.h"
 
 uint16_t channelNamed(const wxString& name)
@@ -38,6 +39,14 @@ void appendLogSamples(uint16_t channel, eLogFrequency frequency, const std::vect
         run.append(value);
     theLogStore->advanceEnd(static_cast<int>(values.size()) * getLogPeriod(frequency));
     theLogStore->updateVisibleEnd();
+}
+
+std::optional<int32_t> loggedValueAt(uint16_t channel, int tick)
+{
+    const eLogChannel* data = theLogStore->channel(channel);
+    if (!data || tick >= theLogStore->endTick())
+        return theLogStore->getLatestRawValue(channel);
+    return eChannelRef{channel}.getValueAt(std::max(tick, data->buffers().front().startTick()));
 }
 
 std::vector<int32_t> loggedSamples(uint16_t channel)

@@ -3,9 +3,9 @@
 
 #include "Model/Channels/LogMap.h"
 #include "Model/Tables/TableBlocks.h"
+#include "Model/Tables/TableConfig.h"
 #include "Model/Tables/TableContent.h"
 #include "Support/ConnectedTest.h"
-#include "UI/Tables/TableConfig.h"
 #include "UI/Tables/TableObjects.h"
 
 // Two axes, 16 x 16 cells of 16 bits, in tenths of a percent.

@@ -137,14 +137,19 @@ private:
     std::vector<eSlot> m_slots;
 };
 
-// The name unchanged when `only` and free, else the base, "-" and the first free number: nothing when it may stay.
+// Beyond so many numbers, every name of a base is refused for what it reads as ("-1" of an empty base, "1e-1" of
+// "1e"), not for being taken: the row keeps its name, and the import names the problem.
+constexpr unsigned mostNumbersTried = 10000;
+
+// The name unchanged when `only` and free, else the base, "-" and the first free number: nothing when it may stay,
+// or when no number makes it a name.
 template <class IsFree>
 std::optional<wxString> makeUniqueChannelName(const wxString& name, bool only, bool free, const IsFree& isFree)
 {
     if (only && free)
         return std::nullopt;
     auto [base, number] = splitNameSuffix(name, free ? 0 : 1);
-    for (unsigned n = number + 1;; ++n)
+    for (unsigned n = number + 1; n - number <= mostNumbersTried; ++n)
     {
         const wxString suffix = wxString::Format("-%u", n);
         // Cut by UTF-8 bytes, as the name check counts them, at a character boundary.
@@ -152,6 +157,7 @@ std::optional<wxString> makeUniqueChannelName(const wxString& name, bool only, b
         if (wxString candidate = base + suffix; isFree(candidate))
             return candidate;
     }
+    return std::nullopt;
 }
 }
 

@@ -9,6 +9,11 @@ void useDarkNativeTheme(bool dark)
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", gboolean{dark}, nullptr);
 }
 
+void useLastingScrollBars()
+{
+    g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+}
+
 void styleNativeBars(const wxColour& background)
 {
     const wxString css = "menubar, toolbar { background: " + background.GetAsString(wxC2S_HTML_SYNTAX) + "; }" +

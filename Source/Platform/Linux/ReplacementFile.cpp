@@ -152,7 +152,11 @@ bool eReplacementFile::commit()
         return false;
     m_temporary.clear();
     close(std::exchange(m_descriptor, -1));
-    syncFolder(std::filesystem::path{m_target}.parent_path());
+    const auto folder = std::filesystem::path{m_target}.parent_path();
+    syncFolder(folder);
+    // A writer that was killed while this one began may have held its lock until its end (a process dies only when
+    // its last write to the disk returns): what it left is taken now.
+    removeLeftoversIn(folder);
     return true;
 }
 

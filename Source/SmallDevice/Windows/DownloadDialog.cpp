@@ -1,14 +1,20 @@
 #include "SmallDevice/Windows/DownloadDialog.h"
 
 #include "Common/Product.h"
+#include "Platform/Clock.h"
 #include "Platform/Process.h"
 #include "UI/wx/DialogHelpers.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -109,6 +115,8 @@ eDownloadOutcome eTSWindowDownloadRunner::run(const wxString& name, const eTrans
 {
     eDownloadControl control;
     std::atomic<bool> finished{false};
+    std::mutex lock; // Around the end of the transfer, for `ended`.
+    std::condition_variable ended;
     eDownloadOutcome outcome{eDownloadOutcome::readFailed};
     std::thread worker([&] {
         setThreadName("download");
@@ -120,11 +128,31 @@ eDownloadOutcome eTSWindowDownloadRunner::run(const wxString& name, const eTrans
         {
             outcome = {eDownloadOutcome::readFailed};
         }
+        std::lock_guard guard{lock};
         finished = true;
+        ended.notify_all();
     });
+
+    // A quick download shows no window and leaves the keyboard where it is: for a moment the event loop goes on with
+    // everything but the user's input, which waits until the download has ended or its window shows.
+    const uint64_t start = getPerfCounter();
+    while (!finished && getElapsedSeconds(start) < quietSeconds)
     {
-        eTSDownloadDialog dialog(m_parent, name, control, finished);
-        dialog.ShowModal();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+        std::unique_lock guard{lock};
+        ended.wait_for(guard, std::chrono::milliseconds(quietStepMs), [&] { return finished.load(); });
+    }
+    if (!finished)
+    {
+        // The keyboard goes back where it was, so that Return still presses the button that started the download.
+        const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
+        {
+            eTSDownloadDialog dialog(m_parent, name, control, finished);
+            dialog.ShowModal();
+        }
+        if (focus && focus->IsShownOnScreen())
+            focus->SetFocus();
     }
     // The dialog only ends by itself once the transfer has; anything else that ended it cancels the transfer.
     if (!finished)

@@ -40,10 +40,14 @@ private:
     wxTimer m_timer;
 };
 
-// Runs each transfer on a thread of its own under an `eTSDownloadDialog`.
+// Runs each transfer on a thread of its own under an `eTSDownloadDialog`, which shows once the transfer has taken
+// longer than a moment.
 class eTSWindowDownloadRunner : public eIDownloadRunner
 {
 public:
+    static constexpr double quietSeconds = 0.25;
+    static constexpr int quietStepMs = 10;
+
     explicit eTSWindowDownloadRunner(wxWindow* parent) : m_parent(parent) {}
 
     eDownloadOutcome run(const wxString& name, const eTransfer& transfer) override;

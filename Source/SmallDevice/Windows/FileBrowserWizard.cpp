@@ -2,7 +2,7 @@
 
 #include "SmallDevice/Downloads.h"
 
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>

@@ -2,6 +2,8 @@
 
 #include "SmallDevice/Windows/ChangelogView.h"
 
+#include "Common/Files.h"
+#include "Common/Prompter.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>
@@ -34,11 +36,17 @@ bool eTSTDPreviewDialog::loadChangelogFile(const wxString& path)
     return loaded;
 }
 
-void previewChangelogFile(const wxString& path)
+bool previewChangelogFile(const wxString& path)
 {
     auto* dialog = new eTSTDPreviewDialog(nullptr);
-    dialog->loadChangelogFile(path);
+    if (!dialog->loadChangelogFile(path))
+    {
+        dialog->Destroy();
+        showMessageBox(whyFileCannotBeRead(path, largestTextFile), wxOK | wxICON_WARNING);
+        return false;
+    }
     dialog->SetTitle("Preview: " + path);
     dialog->ShowModal();
     dialog->Destroy();
+    return true;
 }

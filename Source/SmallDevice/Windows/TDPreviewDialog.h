@@ -28,5 +28,6 @@ public:
     eTSChangelogView& view() { return *m_changelogView; }
 };
 
-// Shows the file in a preview of its own, without a parent, until the user closes it.
-void previewChangelogFile(const wxString& path);
+// Shows the file in a preview of its own, without a parent, until the user closes it. A file that cannot be read (none,
+// a folder, a device, one far too large) is not shown: the user is told why, and the result is false.
+bool previewChangelogFile(const wxString& path);

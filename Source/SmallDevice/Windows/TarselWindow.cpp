@@ -18,7 +18,7 @@
 #include "SmallDevice/Package.h"
 #include "SmallDevice/StreamExport.h"
 #include "SmallDevice/StreamHtml.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -27,6 +27,8 @@
 #include <wx/filedlg.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -69,11 +71,6 @@ uint64_t steadyMicroseconds()
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
-}
-
-wxString projectFolder()
-{
-    return joinPath(getDocumentsFolder(), "VELLIX");
 }
 
 void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, int, int>> columns)
@@ -243,6 +240,72 @@ wxListItemAttr* eTSHistogramListCtrl::OnGetItemAttr(long item) const
     return &m_attr;
 }
 
+eTSPropertyGrid::eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener) : ePropertyGrid(parent, listener)
+{
+    // Before the editor sees the key: the toolkit's editor keeps itself open after both.
+    Bind(wxEVT_CHAR_HOOK, &eTSPropertyGrid::onCharHook, this);
+    Bind(wxEVT_LEFT_DOWN, &eTSPropertyGrid::onLeftDown, this);
+}
+
+void eTSPropertyGrid::openEditor()
+{
+    if (wxPGProperty* row = GetSelection(); row && !GetEditorControl())
+        DoSelectProperty(row, wxPG_SEL_FOCUS | wxPG_SEL_FORCE);
+}
+
+void eTSPropertyGrid::onLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxPGProperty* selected = GetSelection();
+    if (!selected || GetEditorControl() || event.GetX() <= GetSplitterPosition())
+        return;
+    if (GetItemAtY(CalcUnscrolledPosition(event.GetPosition()).y) == selected)
+        CallAfter([this, selected] {
+            if (GetSelection() == selected)
+                openEditor();
+        });
+}
+
+bool eTSPropertyGrid::editorHasFocus() const
+{
+    const wxWindow* editor = GetEditorControl();
+    for (const wxWindow* focus = FindFocus(); editor && focus; focus = focus->GetParent())
+        if (focus == editor)
+            return true;
+    return false;
+}
+
+void eTSPropertyGrid::closeEditor()
+{
+    FreeEditors();
+    Refresh();
+}
+
+void eTSPropertyGrid::onCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    if (enter && event.GetModifiers() == wxMOD_NONE && GetSelection() && !GetEditorControl() && FindFocus() == this)
+    {
+        openEditor();
+        return;
+    }
+    if (event.GetModifiers() != wxMOD_NONE || (!enter && key != WXK_ESCAPE) || !GetSelection() || !editorHasFocus())
+    {
+        event.Skip();
+        return;
+    }
+    if (enter)
+    {
+        // A refused value keeps the editor open with what was typed; the user has been told why.
+        if (commitEdit())
+            closeEditor();
+        return;
+    }
+    EditorsValueWasNotModified();
+    closeEditor();
+}
+
 void eTarselTimer::Notify()
 {
     m_window.onTimerTick();
@@ -264,7 +327,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
         return runUpgradeWizard(this, device.kindName(), device.webFolder(), device.webLabel(), packaged);
     };
     setWindowIcon(this);
-    createFolders(projectFolder());
+    createFolders(smallDeviceProjectFolder());
     _timer = new eTarselTimer(*this);
     SetMinSize(wxSize(960, 600));
     buildControls();
@@ -289,12 +352,19 @@ void eTarselWindow::buildControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* upper = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
+    // Where the screen holds the designed window, the frames' panel stands beside the devices. On a smaller one,
+    // such as 1920 x 1080 at twice the scale, the devices and the frames take a page each, so that each list shows all
+    // its columns.
+    const bool roomy = getWorkAreaLimit().x >= static_cast<int>(clientWidth * uiScaleX);
+    m_pages = roomy ? nullptr : new wxNotebook(this, wxID_ANY);
+    wxWindow* devicesPage = m_pages ? new wxPanel(m_pages) : static_cast<wxWindow*>(this);
+    wxWindow* framesPage = m_pages ? new wxPanel(m_pages) : static_cast<wxWindow*>(this);
 
     // Devices.
     auto* devices = new wxBoxSizer(wxVERTICAL);
-    devices->Add(headingLabel(this, "&Devices"));
+    devices->Add(headingLabel(devicesPage, "&Devices"));
     auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
-    _listCtrlDevices = new wxListCtrl(this, idDeviceList, wxDefaultPosition, wxDefaultSize,
+    _listCtrlDevices = new wxListCtrl(devicesPage, idDeviceList, wxDefaultPosition, wxDefaultSize,
                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     addLabelTarget("&Devices", _listCtrlDevices);
     _listCtrlDevices->SetMinSize(wxSize(200, 120));
@@ -311,7 +381,7 @@ void eTarselWindow::buildControls()
     deviceRow->Add(_listCtrlDevices, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const auto button = [&](wxButton*& member, int id, const char* label, bool below) {
-        member = new wxButton(this, id, label);
+        member = new wxButton(devicesPage, id, label);
         // The designed width is the least: a larger font needs the label's own width.
         constexpr int buttonWidth = 88;
         member->SetMinSize(wxSize(std::max(buttonWidth, member->GetBestSize().x), -1));
@@ -328,8 +398,9 @@ void eTarselWindow::buildControls()
     devices->Add(deviceRow, 1, wxEXPAND);
     left->Add(devices, 1, wxEXPAND | wxALL, 5);
 
-    const auto toolBar = [&](wxToolBar*& bar, std::initializer_list<std::tuple<int, const char*, const char*>> tools) {
-        bar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    const auto toolBar = [&](wxWindow* parent, wxToolBar*& bar,
+                             std::initializer_list<std::tuple<int, const char*, const char*>> tools) {
+        bar = new wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
         for (const auto& [id, icon, tip] : tools)
             bar->AddTool(id, tip, theIconLibrary->getBitmap(icon), theIconLibrary->getDisabledBitmap(icon),
@@ -339,7 +410,7 @@ void eTarselWindow::buildControls()
     };
     const auto section = [&](wxWindow* control, const char* caption, wxToolBar* bar) {
         auto* box = new wxBoxSizer(wxVERTICAL);
-        auto* label = headingLabel(this, caption);
+        auto* label = headingLabel(control->GetParent(), caption);
         label->MoveBeforeInTabOrder(control);
         addLabelTarget(caption, control);
         if (bar)
@@ -356,53 +427,65 @@ void eTarselWindow::buildControls()
     };
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    _propertyGrid = new ePropertyGrid(this, this);
-    toolBar(_toolBarProject, {{wxID_OPEN, "open", "Load project"},
-                              {wxID_SAVE, "save", "Save project"},
-                              {wxID_RESET, "new", "Restore project to default"}});
+    _propertyGrid = new eTSPropertyGrid(devicesPage, this);
+    toolBar(devicesPage, _toolBarProject,
+            {{wxID_OPEN, "open", "Load project"},
+             {wxID_SAVE, "save", "Save project"},
+             {wxID_RESET, "new", "Restore project to default"}});
     auto* properties = section(_propertyGrid, "&Properties", _toolBarProject);
-    _buttonTools = new wxButton(this, idTools, "Tools...");
+    _buttonTools = new wxButton(devicesPage, idTools, "Tools...");
     properties->Add(_buttonTools, 0, wxTOP, 5);
     middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-    _listCtrlLog = new eChannelListCtrl(this, m_session.channels);
+    _listCtrlLog = new eChannelListCtrl(devicesPage, m_session.channels);
     _listCtrlLog->SetMinSize(wxSize(100, -1));
     addColumns(
         _listCtrlLog,
         {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
     middle->Add(section(_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     left->Add(middle, 5, wxEXPAND);
-    upper->Add(left, 137, wxEXPAND);
-    upper->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
+    if (!m_pages)
+    {
+        upper->Add(left, 137, wxEXPAND);
+        upper->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
+    }
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    _listCtrlFrames = new eTSHistogramListCtrl(this, idFramesList, m_session.traceFrames.frames(), false,
+    _listCtrlFrames = new eTSHistogramListCtrl(framesPage, idFramesList, m_session.traceFrames.frames(), false,
                                                wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    // The frames' columns are short and few: where the screen holds the designed window, the panel grows to show them
-    // all. A smaller screen leaves the devices and their properties their room, and the lists scroll.
-    const bool roomy = getWorkAreaLimit().x >= static_cast<int>(clientWidth * uiScaleX);
-    const auto frameListWidth = [roomy](const eTSHistogramListCtrl* list) {
+    // The frames' columns are short and few: the panel grows to show them all.
+    const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
         constexpr int leastListWidth = 380;
-        return wxSize(roomy ? std::max(leastListWidth, list->wholeWidth()) : leastListWidth, -1);
+        return wxSize(std::max(leastListWidth, list->wholeWidth()), -1);
     };
     _listCtrlFrames->SetMinSize(frameListWidth(_listCtrlFrames));
     right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
     auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
     traceButtons->AddStretchSpacer();
-    _buttonClearTrace = new wxButton(this, wxID_CLEAR, "&Clear trace");
-    _buttonSaveTrace = new wxButton(this, wxID_SAVEAS, "&Save trace");
+    _buttonClearTrace = new wxButton(framesPage, wxID_CLEAR, "&Clear trace");
+    _buttonSaveTrace = new wxButton(framesPage, wxID_SAVEAS, "&Save trace");
     traceButtons->Add(_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
     traceButtons->Add(_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
     right->Add(traceButtons, 0, wxEXPAND);
-    toolBar(_toolBarTransmit, {{idStartFrames, "tsl_start", "Start (Space)"},
-                               {idPauseFrames, "tsl_pause", "Pause (Space)"},
-                               {wxID_ADD, "tsl_add", "Add (Insert)"},
-                               {wxID_DELETE, "tsl_delete", "Delete (Delete)"},
-                               {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
-    _listCtrlTransmit = new eTSHistogramListCtrl(this, idTransmitList, m_session.transmitFrames.frames(), true,
+    toolBar(framesPage, _toolBarTransmit,
+            {{idStartFrames, "tsl_start", "Start (Space)"},
+             {idPauseFrames, "tsl_pause", "Pause (Space)"},
+             {wxID_ADD, "tsl_add", "Add (Insert)"},
+             {wxID_DELETE, "tsl_delete", "Delete (Delete)"},
+             {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
+    _listCtrlTransmit = new eTSHistogramListCtrl(framesPage, idTransmitList, m_session.transmitFrames.frames(), true,
                                                  wxLC_HRULES | wxLC_VRULES);
     _listCtrlTransmit->SetMinSize(frameListWidth(_listCtrlTransmit));
     right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
-    upper->Add(right, 82, wxEXPAND);
+    if (m_pages)
+    {
+        devicesPage->SetSizer(left);
+        framesPage->SetSizer(right);
+        m_pages->AddPage(devicesPage, "Devices");
+        m_pages->AddPage(framesPage, "Frames");
+        upper->Add(m_pages, 1, wxEXPAND);
+    }
+    else
+        upper->Add(right, 82, wxEXPAND);
     top->Add(upper, 10, wxEXPAND);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
@@ -469,6 +552,13 @@ bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
 
 void eTarselWindow::setSplitter()
 {
+    // The toolkit sizes a page only once it is shown; until then its lists and the grid would have the least room,
+    // too little for their scroll bars, and the grid's splitter would be pressed to its left edge.
+    for (size_t page = 0; m_pages && page < m_pages->GetPageCount(); ++page)
+    {
+        m_pages->GetPage(page)->SetSize(m_pages->GetClientSize());
+        m_pages->GetPage(page)->Layout();
+    }
     _propertyGrid->SetSplitterPosition(130);
 }
 
@@ -539,19 +629,10 @@ void eTarselWindow::fillDeviceList()
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    eTSActivation activation;
+    const eTSActivation activation = m_session.currentActivation();
     if (m_session.selectedDevice >= 0)
-    {
-        activation.ok = true;
-        const eTSDevice* device = m_session.currentDevice();
-        activation.smallDevice = device != nullptr;
-        activation.ready = !device || (device->isReady() && !device->descriptor()->entries().empty());
-        activation.canUpgrade = device && device->canUpgrade();
-        activation.hasTools = device && device->isLive() && device->descriptor() &&
-                              !device->descriptor()->isBootloader() && !device->descriptor()->tools().empty();
         _listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    }
     applyActivation(activation);
 }
 
@@ -668,7 +749,30 @@ void eTarselWindow::syncGrid()
 void eTarselWindow::refreshChannels()
 {
     _listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
+    fitChannelColumns();
     _listCtrlLog->Refresh(false);
+}
+
+void eTarselWindow::fitChannelColumns()
+{
+    // The designed widths are the least; a header row's name is bold, and measured so.
+    constexpr int nameWidth = 140, unitWidth = 60;
+    std::vector<wxString> names, units;
+    int boldExtra = 0;
+    const wxFont bold = _listCtrlLog->GetFont().Bold();
+    for (const eTSChannelRow& row : m_session.channels.rows())
+    {
+        names.push_back(row.name);
+        units.push_back(row.unit);
+        if (row.header)
+        {
+            int boldWidth = 0, height = 0;
+            _listCtrlLog->GetTextExtent(row.name, &boldWidth, &height, nullptr, nullptr, &bold);
+            boldExtra = std::max(boldExtra, boldWidth - _listCtrlLog->GetTextExtent(row.name).x);
+        }
+    }
+    fitColumn(_listCtrlLog, 0, nameWidth, names, boldExtra);
+    fitColumn(_listCtrlLog, 2, unitWidth, units);
 }
 
 void eTarselWindow::onPropertyChanged(ePropertyItem* item)
@@ -786,44 +890,14 @@ void eTarselWindow::onUserManual(wxCommandEvent&)
 
 void eTarselWindow::onUpgrade(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    // A device left in its bootloader by a failed upgrade can be upgraded again.
-    const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
-    if (!device || (device->state() != eTSDevice::noFirmware && !device->isReady() && !inBootloader))
+    const std::optional<eTSActivation> activation = m_session.upgradeCurrentDevice();
+    if (!activation)
         return;
-    debugTrace("Upgrading: %i / %i\n", 1, 1);
-    const uint64_t start = getPerfCounter();
-    m_session.port.setAcceptanceRange(replyHeaderId, replyDataId);
-    wxString error;
-    m_session.unfinalizePending = m_session.transport.setDevice(device->record(), error);
-    if (!m_session.unfinalizePending)
-        showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
-    else if (!device->canUpgrade())
-        showMessageBox("Firmware upgrade is NOT supported by this device.", wxOK | wxICON_ERROR);
-    else if (device->bootloaderVersion() == 0xFF)
-        showMessageBox("Device does not contain the bootloader.\nPlease ask technical support for help.",
-                       wxOK | wxICON_ERROR);
-    else
-    {
-        const wxString path = m_session.chooseFirmware(*device);
-        if (!m_session.upgradeDevice(*device, m_session.selectedDevice, device->isReady() && !inBootloader, path,
-                                     error) &&
-            !error.empty())
-            showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
-    }
-    m_session.port.setAcceptanceRange(0, eTSDeviceSession::allIds);
-    debugTrace("upgrade took: %.2f s\n", getElapsedSeconds(start));
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
     _listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    eTSActivation activation;
-    activation.ok = device->isReady() || (device->descriptor() && device->descriptor()->isBootloader());
-    activation.smallDevice = true;
-    activation.ready = device->isReady();
-    activation.canUpgrade = device->canUpgrade();
-    activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
-    applyActivation(activation);
+    applyActivation(*activation);
     // The button that started the upgrade was disabled while the device was in its bootloader, which took the
     // keyboard from the window.
     if (wxWindow* focus = FindFocus(); !focus || focus == this)
@@ -899,7 +973,7 @@ void eTarselWindow::onClearTrace(wxCommandEvent&)
 void eTarselWindow::onSaveTrace(wxCommandEvent&)
 {
     const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save trace file", "Trace files (*.trace)|*.trace", projectFolder(), defaultTraceFileName()});
+        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
     if (!path)
         return;
     wxString error;
@@ -909,89 +983,36 @@ void eTarselWindow::onSaveTrace(wxCommandEvent&)
 
 void eTarselWindow::onLoadProject(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
+    if (!m_session.loadProject())
         return;
-    const wxString folder = joinPath(projectFolder(), device->kindFileName());
-    createFolders(folder);
-    const wxString extension = packageExtension(*device);
-    const std::optional<wxString> path = thePrompter->askFileToOpen(
-        {"Load project file", wxString::Format("Project file (*.%s)|*.%s", extension, extension), folder});
-    if (!path)
-        return;
-    eTSDevice loaded;
-    wxString error;
-    if (!readPackage(loaded, *path, error))
-    {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", *path, error), wxOK | wxICON_WARNING);
-        return;
-    }
-    const int f = loaded.firmwareVersion();
-    const int d = device->firmwareVersion();
-    if (f / 10 != d / 10)
-    {
-        const wxString versions = wxString::Format("%i.%i => %i.%i", f / 10, f % 10, d / 10, d % 10);
-        const wxString text =
-            d / 10 < f / 10 ? wxString::Format("Loading project from NEWER major version of firmware (%s).", versions)
-                            : wxString::Format("Loading project from OLDER major version of firmware (%s).", versions);
-        eMessage message{text, wxOK | wxCANCEL | wxICON_INFORMATION, {}, {"Load anyway"}};
-        if (thePrompter->showMessage(message) != wxOK)
-            return;
-    }
-    device->copyVariablesFrom(loaded);
-    m_session.buildVariableRows(*device);
-    m_session.sendVariables(*device);
     buildVariablesGrid();
     refreshChannels();
 }
 
 void eTarselWindow::onSaveProject(wxCommandEvent&)
 {
-    eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
-        return;
-    const wxString folder = joinPath(projectFolder(), device->kindFileName());
-    createFolders(folder);
-    const wxString extension = packageExtension(*device);
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save project file", wxString::Format("Firmware file (*.%s)|*.%s", extension, extension), folder});
-    if (!path)
-        return;
-    wxString error;
-    if (!writePackage(*device, *path, error))
-        showMessageBox(error, wxOK | wxICON_ERROR);
+    m_session.saveProject();
 }
 
 void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
 {
-    if (showMessageBox("You are about restoring all parameters to default values. Are you sure?",
-                       wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxYES)
+    if (!m_session.restoreDefaults())
         return;
-    if (eTSDevice* device = m_session.currentDevice(); device && device->isReady())
+    if (const eTSKeypad* keypad = m_session.currentKeypad())
     {
-        device->resetToDefaults();
-        m_session.buildVariableRows(*device);
-        m_session.sendVariables(*device);
-        buildVariablesGrid();
-        refreshChannels();
-    }
-    else if (eTSKeypad* keypad = m_session.currentKeypad())
-    {
-        constexpr int defaultNode = 21;
-        _propertyGrid->clear();
-        keypad->setNodeNumber(m_session.port, defaultNode);
-        m_session.variableRows.showKeypad(m_session.streamState, keypad->nodeNumber);
-        keypad->spareText = keypadIdsText(keypad->nodeNumber);
         _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
         fitDeviceColumns();
         buildVariablesGrid();
+        return;
     }
+    buildVariablesGrid();
+    refreshChannels();
 }
 
 void eTarselWindow::mountFromFile(wxCommandEvent&)
 {
-    if (const std::optional<wxString> path =
-            thePrompter->askFileToOpen({"Open project file", "Project file (*.tsl-*)|*.tsl-*", projectFolder()}))
+    if (const std::optional<wxString> path = thePrompter->askFileToOpen(
+            {"Open project file", "Project file (*.tsl-*)|*.tsl-*", smallDeviceProjectFolder()}))
         mountDeviceFile(*path);
 }
 
@@ -1034,13 +1055,13 @@ void eTarselWindow::onExport(wxCommandEvent& event)
         layout.bank = state.activeBank;
         for (size_t slot = 0; slot < state.slots.size(); ++slot)
             layout.slots[slot] = {state.slots[slot].baseId, state.slots[slot].idOffset, state.slots[slot].name};
-        exportStreamHtmlAs(*device, layout, projectFolder());
+        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
         return;
     }
     const bool canx = event.GetId() == idExportCanx;
     const std::optional<wxString> path = thePrompter->askFileToSave(
         {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
-         projectFolder(), device->kindFileName()});
+         smallDeviceProjectFolder(), device->kindFileName()});
     if (!path)
         return;
     if (canx)
@@ -1226,11 +1247,19 @@ void eTarselWindow::onCharHook(wxKeyEvent& event)
 {
     if (event.GetModifiers() == wxMOD_ALT)
         for (const auto& [letter, control] : m_labelTargets)
-            if (wxToupper(event.GetKeyCode()) == letter && control->IsShownOnScreen() && control->IsEnabled())
+        {
+            if (wxToupper(event.GetKeyCode()) != letter || !control->IsEnabled())
+                continue;
+            // A section on the page not shown brings its page forward.
+            for (size_t page = 0; m_pages && page < m_pages->GetPageCount(); ++page)
+                if (m_pages->GetPage(page)->IsDescendant(control) && m_pages->GetSelection() != static_cast<int>(page))
+                    m_pages->SetSelection(page);
+            if (control->IsShownOnScreen())
             {
                 control->SetFocus();
                 return;
             }
+        }
     event.Skip();
 }
 

@@ -17,6 +17,7 @@ class eTarselSession;
 class wxToolBar;
 class wxStaticText;
 class wxButton;
+class wxNotebook;
 
 // A virtual list over one of the session's frame tables.
 class eTSHistogramListCtrl : public wxListCtrl
@@ -38,6 +39,22 @@ private:
     const std::vector<eTSCanFrame>& m_frames;
     bool m_transmit;
     mutable wxListItemAttr m_attr;
+};
+
+// The variables grid: Enter takes over what was typed and closes the row's editor, Escape closes it unchanged. The
+// row stays selected; Enter or a click opens its editor again.
+class eTSPropertyGrid : public ePropertyGrid
+{
+public:
+    explicit eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener);
+
+private:
+    void onCharHook(wxKeyEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    bool editorHasFocus() const;
+    void closeEditor();
+    // The toolkit opens an editor only for a row that becomes selected.
+    void openEditor();
 };
 
 class eTarselWindow;
@@ -69,6 +86,7 @@ private:
     void buildControls();
     void fillDeviceList();
     void fitDeviceColumns();
+    void fitChannelColumns();
     void setDeviceRowTexts(size_t row);
     // The columns of a device's row that an activation or an upgrade changes, from the device model.
     void updateDeviceRowTexts(size_t row);
@@ -120,7 +138,8 @@ private:
     wxStaticText* _staticTextBitRate = nullptr;
     wxButton* _buttonSetBitRate = nullptr;
     wxStaticText* _staticTextStatus = nullptr;
-    ePropertyGrid* _propertyGrid = nullptr;
+    eTSPropertyGrid* _propertyGrid = nullptr;
+    wxNotebook* m_pages = nullptr; // Only on a screen too small for the designed window.
     wxListCtrl* _listCtrlDevices = nullptr;
     wxListCtrl* _listCtrlLog = nullptr;
     eTSHistogramListCtrl* _listCtrlFrames = nullptr;

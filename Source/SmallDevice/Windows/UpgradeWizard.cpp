@@ -7,7 +7,7 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>

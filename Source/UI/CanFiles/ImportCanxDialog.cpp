@@ -2,8 +2,8 @@
 
 #include "Common/Prompter.h"
 #include "UI/CanFiles/ImportTreeView.h"
-#include "UI/Elements/FunctionUndoObj.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
+#include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -32,7 +32,7 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
         const eCanxReadChannel& channel = import.channel(input);
         eImportTreeInput& row = inputs.emplace_back();
         row.group = input.mob << 16 | (input.frame & 0xFFFF);
-        row.groupLabel = import.frame(input).id;
+        row.groupLabel = import.frameLabel(input);
         row.name = channel.id;
         row.texts[0] = channel.id;
         row.searched = {channel.id, channel.details};

@@ -5,7 +5,7 @@
 #include "Model/CanFiles/CanxImport.h"
 #include "Model/CanFiles/ImportTree.h"
 #include "UI/CanFiles/ImportCanxDialogBase.h"
-#include "UI/CanFrames/CanbusIdInput.h"
+#include "UI/Properties/CanbusIdInput.h"
 
 class eImportTreeView;
 

@@ -2,7 +2,7 @@
 
 #include "Common/Numbers.h"
 #include "Common/Prompter.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Model/Image/ItemAddress.h"
-#include "UI/Elements/ToolBarHelper.h"
-#include "UI/Elements/VariablesDialog.h"
+#include "UI/Dialogs/ToolBarHelper.h"
+#include "UI/Dialogs/VariablesDialog.h"
 
 class eAdapter;
 class eUberItem;

@@ -6,8 +6,8 @@
 
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "UI/CanFrames/CanCapture.h"
-#include "UI/CanFrames/CanbusIdInput.h"
 #include "UI/CanFrames/ReceiveFrameDialogBase.h"
+#include "UI/Properties/CanbusIdInput.h"
 
 #include <wx/timer.h>
 

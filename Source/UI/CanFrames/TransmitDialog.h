@@ -4,10 +4,10 @@
 #pragma once
 
 #include "Model/CanFrames/TransmitFrame.h"
-#include "UI/CanFrames/CanbusIdInput.h"
 #include "UI/CanFrames/TransmitDialogBase.h"
 #include "UI/Dialogs/SelectChannelController.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
+#include "UI/Properties/CanbusIdInput.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "Common/Text.h"
 #include "Model/ModelEvents.h"
 #include "Model/Project/ProjectConversion.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/WindowPrompter.h"
 

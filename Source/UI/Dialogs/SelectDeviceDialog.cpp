@@ -4,7 +4,7 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Core/Communication.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"

@@ -1,7 +1,7 @@
 #include "UI/Dialogs/SetPasswordDialog.h"
 
 #include "Common/Prompter.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 

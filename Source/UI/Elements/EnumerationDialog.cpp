@@ -2,8 +2,8 @@
 
 #include "Common/Prompter.h"
 #include "Model/Elements/AdapterRegistry.h"
-#include "UI/Elements/ListEditorLayout.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ListEditorLayout.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"

@@ -3,7 +3,7 @@
 #include "Common/Prompter.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/ProgramAdapter.h"
-#include "UI/Elements/ListEditorLayout.h"
+#include "UI/Dialogs/ListEditorLayout.h"
 #include "UI/Elements/OperationDialogs.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
@@ -82,6 +82,7 @@ void eOperationsEditorDialog::addListAndButtons()
     addOkCancelRow(this, [this] { return onOk(); });
     m_toolBar.create(this, m_edit.adapter);
 
+    fitToScreen();
     refreshList(m_edit.isNew ? eOperationList::noRow : 1);
     (m_edit.isNew ? static_cast<wxWindow*>(m_name) : m_list)->SetFocus();
 }
@@ -95,9 +96,22 @@ wxSizer* eOperationsEditorDialog::makeButtonColumn()
     m_moveUp = addColumnButton(this, column, "Move &up", [this] { refreshList(m_operations.moveUp(selectedRow())); });
     m_moveDown =
         addColumnButton(this, column, "Move d&own", [this] { refreshList(m_operations.moveDown(selectedRow())); });
-    column->AddSpacer(gapBeforeDeleteAll);
+    m_gapBeforeDeleteAll = column->AddSpacer(gapBeforeDeleteAll);
     m_deleteAll = addColumnButton(this, column, "Dele&te all", [this] { onDeleteAllOperations(); });
     return column;
+}
+
+// As designed where the screen has room. On a low one, such as 1920 x 1080 at twice the scale, the gap above "Delete
+// all" closes and the list gives up height, never a button.
+void eOperationsEditorDialog::fitToScreen()
+{
+    const int room = getClientAreaLimit().y;
+    if (GetSizer()->GetMinSize().y > room)
+    {
+        m_gapBeforeDeleteAll->AssignSpacer(0, border);
+        m_list->SetMinSize({smallestListSize.x, -1});
+    }
+    setClampedSizeCentred(this, designedSize.x, designedSize.y);
 }
 
 int eOperationsEditorDialog::selectedRow() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Elements/OperationList.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Properties/QuantityUnitHelper.h"
 
 #include <wx/dialog.h>
@@ -33,6 +33,7 @@ protected:
 
 private:
     wxSizer* makeButtonColumn();
+    void fitToScreen();
     int selectedRow() const;
     void refreshList(int row);
     void updateButtons();
@@ -55,6 +56,7 @@ private:
     wxButton* m_moveUp = nullptr;
     wxButton* m_moveDown = nullptr;
     wxButton* m_deleteAll = nullptr;
+    wxSizerItem* m_gapBeforeDeleteAll = nullptr;
 };
 
 class eFunctionEditorDialog : public eOperationsEditorDialog

@@ -7,9 +7,9 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/GroupAdapter.h"
 #include "Protocol/PacketBuilder.h"
-#include "UI/Elements/FunctionUndoObj.h"
 #include "UI/Elements/ProjectTreeWindow.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/TreeListCtrl.h"
 

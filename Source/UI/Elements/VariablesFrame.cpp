@@ -1,7 +1,7 @@
 #include "UI/Elements/VariablesFrame.h"
 
-#include "UI/Elements/ToolBarHelper.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 
 #include <wx/sizer.h>
 #include <wx/toolbar.h>

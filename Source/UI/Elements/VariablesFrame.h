@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Elements/VariablesGrid.h"
+#include "UI/Dialogs/VariablesGrid.h"
 #include "UI/Panes/ContainerPane.h"
 
 // The variables editor as a pane. It has no storage: a derived pane supplies the values, through eIVariableValues.

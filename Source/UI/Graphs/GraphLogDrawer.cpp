@@ -9,7 +9,7 @@
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Graphs/RowPainter.h"
 #include "UI/Graphs/TimeStrip.h"
-#include "UI/Logs/LogDiagnostics.h"
+#include "UI/Panes/LogDiagnostics.h"
 
 #include <wx/dc.h>
 #include <wx/settings.h>

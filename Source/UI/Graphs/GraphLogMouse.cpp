@@ -2,8 +2,8 @@
 
 #include "Core/Communication.h"
 #include "UI/Graphs/GraphLogDrawer.h"
-#include "UI/Logs/LogFrequencyMenu.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/LogFrequencyMenu.h"
 #include "UI/wx/MenuItems.h"
 
 #include <wx/menu.h>

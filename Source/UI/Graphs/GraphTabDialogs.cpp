@@ -3,7 +3,7 @@
 #include "UI/Dialogs/ChooseChannelDialog.h"
 #include "UI/Graphs/AxisPropertyDialog.h"
 #include "UI/Graphs/GraphTab.h"
-#include "UI/Logs/LogChannelWindow2.h"
+#include "UI/Properties/LogChannelWindow2.h"
 #include "UI/wx/DialogHelpers.h"
 
 void eGraphTab::insertChannelsAsRow(bool before)

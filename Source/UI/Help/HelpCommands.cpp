@@ -7,8 +7,6 @@
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/Shell.h"
-#include "UI/SmartGrid/SGProperty.h"
-#include "UI/SmartGrid/SmartGridWindow.h"
 
 namespace
 {
@@ -30,11 +28,11 @@ void viewHelp()
     auto* pane = dynamic_cast<eHelpPanel*>(theShell->showPane(paneType::helpPanel));
     if (!pane || pane->hasOpenedPage())
         return;
-    auto* grid = dynamic_cast<eSmartGridWindow*>(theChildrenManager->findPaneByType(paneType::smartGrid));
+    const eContainerPane* grid = theChildrenManager->findPaneByType(paneType::smartGrid);
     if (!grid)
         pane->showPage(eHelpPanel::hintText);
-    else if (const wxSGProperty* selected = grid->getSelectedProperty())
-        pane->showPage(selected->helpTopic());
+    else if (const std::optional<wxString> text = grid->selectedSettingHelp())
+        pane->showPage(*text);
 }
 
 void addHelpCommands(eCommandTable& commands)

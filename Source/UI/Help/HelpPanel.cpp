@@ -4,8 +4,6 @@
 #include "Model/Help/HelpDatabase.h"
 #include "UI/Help/HelpPages.h"
 #include "UI/Panes/ChildrenManager.h"
-#include "UI/SmartGrid/SGProperty.h"
-#include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/html/htmlwin.h>
@@ -38,11 +36,11 @@ eHelpPanel::eHelpPanel(wxWindow* parent) : eContainerPane(parent)
     m_toolBar->Realize();
     sizer->Add(m_toolBar, 0, wxEXPAND);
 
-    if (auto* grid = dynamic_cast<eSmartGridWindow*>(
-            theChildrenManager ? theChildrenManager->findPaneByType(paneType::smartGrid) : nullptr))
+    if (const eContainerPane* grid =
+            theChildrenManager ? theChildrenManager->findPaneByType(paneType::smartGrid) : nullptr)
     {
-        if (const wxSGProperty* property = grid->getSelectedProperty())
-            displayPage(property->helpTopic(), true);
+        if (const std::optional<wxString> text = grid->selectedSettingHelp())
+            displayPage(*text, true);
     }
 
     sizer->Add(m_htmlView, 1, wxEXPAND);
@@ -113,10 +111,4 @@ void eHelpPanel::OnLinkClicked(wxHtmlLinkEvent& event)
     theHelpDatabase->readEntryFromFile(texts, target->file, target->id, true);
     showPage(texts.header + "--" + texts.body, true);
     m_toolBar->EnableTool(previousTool, m_history.canGoBack());
-}
-
-void showSettingHelp(const wxSGProperty& row)
-{
-    if (auto* pane = dynamic_cast<eHelpPanel*>(wxWindow::FindWindowById(eHelpPanel::windowId)))
-        pane->showPage(row.helpTopic(), true);
 }

@@ -8,12 +8,11 @@
 class wxHtmlLinkEvent;
 class wxHtmlWindow;
 class wxToolBar;
-class wxSGProperty;
 
 class eHelpPanel : public eContainerPane
 {
 public:
-    static constexpr int windowId = 25163; // The settings grids find the pane by it.
+    static constexpr int windowId = helpPaneWindowId;
     static constexpr int htmlViewId = 25164;
     static constexpr const char* hintText =
         "This panel shows help for currently selected setting in the Smart Grid Window.";
@@ -30,6 +29,7 @@ public:
     wxHtmlWindow* htmlView() const { return m_htmlView; }
     wxToolBar* toolBar() const { return m_toolBar; }
     const wxString& pageHtml() const { return m_pageHtml; }
+    void followSettingHelp(const wxString& text) override { showPage(text, true); }
 
     void OnLinkClicked(wxHtmlLinkEvent& event);
     void OnPreviousPage();
@@ -45,7 +45,3 @@ private:
     wxString m_pageHtml;
     bool m_opened = false;
 };
-
-// What a settings grid does when its selected row changes: the help pane, when there is one, shows the row's help.
-// Without a pane the row's help is not asked for, so that its document is not parsed for nothing.
-void showSettingHelp(const wxSGProperty& row);

@@ -4,7 +4,7 @@
 // edit goes into the record at once: the keyboard editor puts the record back when this dialog is cancelled.
 #pragma once
 
-#include "UI/Elements/VariablesDialog.h"
+#include "UI/Dialogs/VariablesDialog.h"
 
 class eCanbusKeyboardAdapter;
 class eCanbusKeyboardPalette;

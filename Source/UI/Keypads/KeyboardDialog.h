@@ -8,7 +8,7 @@
 
 #include "Model/Image/ItemAddress.h"
 #include "Model/Keypads/KeyboardSettings.h"
-#include "UI/Elements/ToolBarHelper.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Keypads/KeyboardDialogBase.h"
 
 #include <vector>

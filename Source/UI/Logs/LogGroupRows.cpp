@@ -3,7 +3,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Image/UberBuffer.h"
-#include "UI/Logs/CustomLogGroups.h"
+#include "UI/Panes/CustomLogGroups.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
-#include "UI/Logs/LogFrequencyMenu.h"
 #include "UI/Logs/LogGroupRows.h"
-#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/LogFrequencyMenu.h"
+#include "UI/Panes/LogObjects.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/TreeListCtrl.h"
 

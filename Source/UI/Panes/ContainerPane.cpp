@@ -1,6 +1,6 @@
 #include "UI/Panes/ContainerPane.h"
 
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/ContainerPaneCaption.h"
 #include "UI/Panes/ContainerWindow.h"

@@ -6,6 +6,8 @@
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
+#include <optional>
+
 class eContainerPaneCaption;
 class wxBoxSizer;
 
@@ -62,6 +64,10 @@ public:
     virtual bool needsFastRefresh() const { return false; }
     // The manual's topic that F1 and the Help tool open; none for a pane without a page of its own.
     virtual wxString helpTopic() const { return {}; }
+    // A settings grid: the help page text of the selected row, if one is selected. The help pane follows it.
+    virtual std::optional<wxString> selectedSettingHelp() const { return std::nullopt; }
+    // The help pane: shows the help page text of the setting that a grid selected.
+    virtual void followSettingHelp(const wxString& /*text*/) {}
     virtual void setUpdateFlag(bool flag) { m_updateFlag = flag; }
     // Gives the direct children the theme's colours. The pane factory calls it after construction.
     virtual void applyColours();

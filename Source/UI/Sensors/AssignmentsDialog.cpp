@@ -1,7 +1,7 @@
 #include "UI/Sensors/AssignmentsDialog.h"
 
 #include "Core/Communication.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"

@@ -3,7 +3,7 @@
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
 #include "Model/Log/LogStore.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/wx/DialogHelpers.h"
 

@@ -5,10 +5,10 @@
 #include "Model/Image/Upload.h"
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Tables/TableContent.h"
+#include "Model/Tables/TableMemory.h"
 #include "Protocol/PacketBuilder.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Sensors/SensorWizardHelpers.h"
-#include "UI/Tables/TableMemory.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // predefined sensor or the user's points, and sends both to the device in one packet. No undo step is recorded.
 #pragma once
 
+#include "Model/Tables/TableConfig.h"
 #include "UI/Properties/PropertyWindow.h"
-#include "UI/Tables/TableConfig.h"
 
 struct ePressureSensorCal;
 

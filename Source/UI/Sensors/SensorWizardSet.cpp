@@ -2,9 +2,9 @@
 
 #include "Model/Description/StructDef.h"
 #include "Model/Sensors/TempSensorCurve.h"
+#include "Model/Tables/SensorWizards.h"
 #include "UI/Sensors/PressureSensorWizard.h"
 #include "UI/Sensors/TempSensorWizard.h"
-#include "UI/Tables/SensorWizards.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Sensors/TempSensorCurve.h"
 #include "Model/Tables/TableContent.h"
-#include "UI/Help/HelpManual.h"
+#include "Model/Tables/TableMemory.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Sensors/SensorWizardHelpers.h"
-#include "UI/Tables/TableMemory.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 
 #include "Model/Image/MemoryMap.h"
 #include "UI/SmartGrid/SGEditors.h"
-#include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/Theme.h"
 
 namespace
@@ -16,7 +15,7 @@ constexpr int minTableWidth = 50;
 class eSGTableEditor : public wxSGEditor
 {
 public:
-    explicit eSGTableEditor(eTableGridCtrl& table) : m_table(table) {}
+    explicit eSGTableEditor(eIEmbeddedTable& table) : m_table(table) {}
 
     bool keepsValueVisible() const override { return true; }
     bool isEmbedded() const override { return true; }
@@ -36,7 +35,7 @@ private:
     void begin(int) override {}
     void end() override { m_table.cancelEdit(false); }
 
-    eTableGridCtrl& m_table;
+    eIEmbeddedTable& m_table;
 };
 }
 
@@ -57,12 +56,12 @@ eRgb eSGTableProperty::getTextColour() const
     return drawnColour(eDrawnColour::gridTableRow);
 }
 
-eTableGridCtrl& eSGTableProperty::tableGrid()
+eIEmbeddedTable& eSGTableProperty::tableGrid()
 {
     if (!m_tableGrid)
     {
         m_config.setTable(&theMemoryMap->tables[m_tableIndex], m_tableIndex);
-        m_tableGrid = std::make_unique<eTableGridCtrl>(m_host, &m_config, true);
+        m_tableGrid = theEmbeddedTableMaker->make(m_host, &m_config);
     }
     return *m_tableGrid;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Model/Tables/TableConfig.h"
+#include "UI/Panes/EmbeddedTable.h"
 #include "UI/SmartGrid/SettingRows.h"
-#include "UI/Tables/TableConfig.h"
 
-class eTableGridCtrl;
 class wxWindow;
 
 // A calibration table. Its line shows the table's live output; expanded, the table editor's grid is drawn below it.
@@ -19,17 +19,17 @@ public:
     bool isExpandable() const override { return true; }
     std::shared_ptr<wxSGEditor> getEditor() override;
 
-    bool hasEmbeddedView() const override { return m_host != nullptr; }
+    bool hasEmbeddedView() const override { return m_host != nullptr && theEmbeddedTableMaker; }
     int layOutEmbedded(int width) override;
     void drawEmbedded(wxDC& dc, const wxRect& area, bool isEditing) override;
     void refreshEmbedded() override;
 
     // Made when it is first needed: most tables are never expanded.
-    eTableGridCtrl& tableGrid();
+    eIEmbeddedTable& tableGrid();
 
 private:
     int m_tableIndex;
     wxWindow* m_host;
     eTableConfig m_config;
-    std::unique_ptr<eTableGridCtrl> m_tableGrid;
+    std::unique_ptr<eIEmbeddedTable> m_tableGrid;
 };

@@ -5,9 +5,8 @@
 #include "Model/Image/ChannelReference.h"
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/ModelEvents.h"
-#include "UI/Help/HelpPanel.h"
-#include "UI/Logs/LogFrequencyMenu.h"
-#include "UI/Logs/LogObjects.h"
+#include "UI/Panes/LogFrequencyMenu.h"
+#include "UI/Panes/LogObjects.h"
 #include "UI/SmartGrid/SGProperty.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
@@ -18,6 +17,14 @@
 
 namespace
 {
+// The help pane, when there is one, shows the row's help. Without a pane the row's help is not asked for, so that its
+// document is not parsed for nothing.
+void showSettingHelp(const wxSGProperty& row)
+{
+    if (auto* pane = dynamic_cast<eContainerPane*>(wxWindow::FindWindowById(helpPaneWindowId)))
+        pane->followSettingHelp(row.helpTopic());
+}
+
 constexpr const char* expandedKey = "expanded";
 }
 
@@ -58,6 +65,13 @@ void eSmartGridWindow::dropRows()
 wxSGProperty* eSmartGridWindow::getSelectedProperty() const
 {
     return m_grid->getCurrentProperty();
+}
+
+std::optional<wxString> eSmartGridWindow::selectedSettingHelp() const
+{
+    if (const wxSGProperty* selected = getSelectedProperty())
+        return selected->helpTopic();
+    return std::nullopt;
 }
 
 void eSmartGridWindow::saveSettings(ePaneSettings& settings)

@@ -20,6 +20,7 @@ public:
     wxSGSmartGrid& grid() const { return *m_grid; }
     // Null when there is no current row.
     wxSGProperty* getSelectedProperty() const;
+    std::optional<wxString> selectedSettingHelp() const override;
 
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;

@@ -2,7 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Model/Channels/ChannelDef.h"
-#include "UI/Tables/TableMemory.h"
+#include "Model/Tables/TableMemory.h"
 #include "UI/wx/Theme.h"
 
 namespace

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Common/Single.h"
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 
 #include <array>
 

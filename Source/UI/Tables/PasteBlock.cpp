@@ -1,6 +1,6 @@
 #include "UI/Tables/PasteBlock.h"
 
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 
 #include <wx/numformatter.h>
 

@@ -9,8 +9,8 @@
 #include "Model/Image/Upload.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Model/Tables/TableContent.h"
+#include "Model/Tables/TableMemory.h"
 #include "Protocol/PacketBuilder.h"
-#include "UI/Tables/TableMemory.h"
 
 namespace
 {

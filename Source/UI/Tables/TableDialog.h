@@ -2,11 +2,11 @@
 // table, whose cells are then filled in. All of it happens in a private copy, which OK hands to the element.
 #pragma once
 
+#include "Model/Tables/TableConfig.h"
 #include "UI/Dialogs/SelectChannelController.h"
 #include "UI/Panes/TimerUpdatable.h"
 #include "UI/Properties/QuantityUnitHelper.h"
 #include "UI/Tables/BinsRecipe.h"
-#include "UI/Tables/TableConfig.h"
 
 #include "Common/Bytes.h"
 #include "Common/Signal.h"

@@ -5,10 +5,10 @@
 #include "Core/Communication.h"
 #include "Model/ModelEvents.h"
 #include "Model/Tables/TableBlocks.h"
+#include "Model/Tables/TableMemory.h"
 #include "Model/Undo/UndoHistory.h"
 #include "UI/Tables/BinsRecipe.h"
 #include "UI/Tables/PasteBlock.h"
-#include "UI/Tables/TableMemory.h"
 #include "UI/Tables/TableResampler.h"
 
 namespace

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Common/Signal.h"
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 #include "UI/Tables/TableSelection.h"
 
 #include <functional>

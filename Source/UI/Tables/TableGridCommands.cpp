@@ -1,10 +1,10 @@
 // The table grid's menu, and those of its commands that need the window system: the clipboard and the wizards.
+#include "Model/Tables/SensorWizards.h"
+#include "Model/Tables/TableMemory.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Tables/AxisChannelWindow.h"
 #include "UI/Tables/PasteBlock.h"
-#include "UI/Tables/SensorWizards.h"
 #include "UI/Tables/TableGridCtrl.h"
-#include "UI/Tables/TableMemory.h"
 #include "UI/wx/MenuItems.h"
 
 #include <wx/clipbrd.h>

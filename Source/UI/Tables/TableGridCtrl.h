@@ -9,6 +9,7 @@
 // forwards keys and the mouse; the grid refreshes the host, which is its parent window.
 #pragma once
 
+#include "UI/Panes/EmbeddedTable.h"
 #include "UI/Tables/TableEditor.h"
 #include "UI/Tables/TableScene.h"
 
@@ -32,7 +33,7 @@ protected:
     ~eITableHost() = default;
 };
 
-class eTableGridCtrl : public wxWindow
+class eTableGridCtrl : public wxWindow, public eIEmbeddedTable
 {
 public:
     // The configuration is not owned, and may be null until setConfig().
@@ -48,7 +49,7 @@ public:
     void setFollowLive(bool follow);
 
     // Shows the table as it is now, and repaints only what looks different.
-    void refreshGrid();
+    void refreshGrid() override;
     // The cells, the bins or the selection look different: for the graphs beside the grid.
     eSignal<> contentChanged;
 
@@ -60,21 +61,21 @@ public:
     void pasteCells();
 
     bool isEditing() const;
-    void commitEdit(bool takeFocus);
-    void cancelEdit(bool takeFocus);
+    void commitEdit(bool takeFocus) override;
+    void cancelEdit(bool takeFocus) override;
 
     // Where a cell or a header cell is, in the coordinates of mouse events.
     wxRect cellRect(eCellPosition position) const;
     // The least that shows the whole table at the smallest font.
-    wxSize getRequiredSize();
+    wxSize getRequiredSize() override;
 
     // For the host of an embedded grid.
-    void setOrigin(int x, int y);
-    void relayoutToWidth(int width);
-    void paintGrid(wxDC& dc, bool active);
-    void onKeyDown(wxKeyEvent& event);
-    void onCharHook(wxKeyEvent& event);
-    void onMouse(wxMouseEvent& event);
+    void setOrigin(int x, int y) override;
+    void relayoutToWidth(int width) override;
+    void paintGrid(wxDC& dc, bool active) override;
+    void onKeyDown(wxKeyEvent& event) override;
+    void onCharHook(wxKeyEvent& event) override;
+    void onMouse(wxMouseEvent& event) override;
 
 private:
     void updateLayout();

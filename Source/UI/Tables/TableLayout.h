@@ -3,7 +3,7 @@
 // there is no room for scroll bars, as in a row of the settings grid, the lines outside the window are slivers.
 #pragma once
 
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 #include "UI/Tables/TableSelection.h"
 
 #include <wx/gdicmn.h>

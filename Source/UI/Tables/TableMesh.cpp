@@ -1,7 +1,7 @@
 #include "UI/Tables/TableMesh.h"
 
 #include "Common/ClientSettings.h"
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 
 namespace
 {

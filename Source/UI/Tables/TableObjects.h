@@ -1,10 +1,11 @@
 // The single objects of the table views. They must outlive every table window.
 #pragma once
 
+#include "Model/Tables/SensorWizards.h"
 #include "UI/Tables/FuelTrims.h"
 #include "UI/Tables/GLContextSlot.h"
 #include "UI/Tables/PasteBlock.h"
-#include "UI/Tables/SensorWizards.h"
+#include "UI/Tables/TableGridCtrl.h"
 
 struct eTableObjects
 {
@@ -12,4 +13,8 @@ struct eTableObjects
     eSingleOwner<eFuelTrims> fuelTrims{theFuelTrims};
     eSingleOwner<eSensorWizards> sensorWizards{theSensorWizards};
     eSingleOwner<eGLContextSlot> glContextSlot{theGLContextSlot};
+    eSingleOwner<eEmbeddedTableMaker> embeddedTables{
+        theEmbeddedTableMaker, [](wxWindow* host, eTableConfig* config) -> std::unique_ptr<eIEmbeddedTable> {
+            return std::make_unique<eTableGridCtrl>(host, config, true);
+        }};
 };

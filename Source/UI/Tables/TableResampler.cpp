@@ -1,6 +1,6 @@
 #include "UI/Tables/TableResampler.h"
 
-#include "UI/Tables/TableConfig.h"
+#include "Model/Tables/TableConfig.h"
 
 #include <algorithm>
 #include <cmath>

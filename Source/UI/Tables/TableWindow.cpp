@@ -1,14 +1,14 @@
 #include "UI/Tables/TableWindow.h"
 
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/Commands.h"
 
 #include "Common/Trace.h"
 #include "Model/Description/ConfigTreeStructure.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Tables/SensorWizards.h"
 #include "UI/Tables/FuelTrims.h"
-#include "UI/Tables/SensorWizards.h"
 #include "UI/Tables/TableGraph3D.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"

@@ -4,7 +4,7 @@
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
 #include "Model/Tuners/PositionSensorBlob.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Tuners/TpsChart.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"

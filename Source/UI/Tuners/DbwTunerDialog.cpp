@@ -2,7 +2,7 @@
 
 #include "Common/ClientSettings.h"
 #include "Core/Communication.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Tuners/DbwTunerController.h"
 #include "UI/Tuners/TpsChart.h"
 #include "UI/wx/DialogHelpers.h"

@@ -6,8 +6,8 @@
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
 #include "Model/Tables/TableContent.h"
+#include "Model/Tables/TableMemory.h"
 #include "Protocol/PacketBuilder.h"
-#include "UI/Tables/TableMemory.h"
 
 #include <cmath>
 

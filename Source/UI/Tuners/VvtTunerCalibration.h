@@ -6,9 +6,9 @@
 #pragma once
 
 #include "Common/Bytes.h"
+#include "Core/Scope/ScopeAnalysis.h"
 #include "Model/Image/MapItem.h"
 #include "Model/Tuners/VvtBlob.h"
-#include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "UI/Tuners/TunerButtons.h"
 #include "UI/Tuners/TunerRunRollback.h"
 #include "UI/Tuners/TunerSession.h"

@@ -2,7 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Core/Communication.h"
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"
 #include "UI/wx/DialogHelpers.h"

@@ -5,15 +5,22 @@
 namespace
 {
 constexpr int padding = 6;
+// Of the designed font: the smallest that still reads.
+constexpr double smallestFontScale = 0.7;
 }
 
 eStatusBar::eStatusBar(wxWindow* parent)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetFont(GetFont().Scaled(0.88f));
+    m_designedFont = GetFont().Scaled(0.88f);
+    SetFont(m_designedFont);
     SetMinSize({0, GetCharHeight() + 9});
     Bind(wxEVT_PAINT, &eStatusBar::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitFont();
+    });
     Bind(wxEVT_MOTION, &eStatusBar::OnMouseMove, this);
 }
 
@@ -29,7 +36,50 @@ void eStatusBar::setField(int index, const eStatusBarField& field)
     if (m_fields.at(index) == field)
         return;
     m_fields[index] = field;
-    m_textWidths[index] = std::max(m_textWidths[index], GetTextExtent(field.prefix + field.text).x + 2 * padding);
+    if (const int width = textWidth(field); width > m_textWidths[index])
+    {
+        m_textWidths[index] = width;
+        fitFont();
+    }
+    Refresh();
+}
+
+int eStatusBar::textWidth(const eStatusBarField& field) const
+{
+    return GetTextExtent(field.prefix + field.text).x + 2 * padding;
+}
+
+void eStatusBar::fitFont()
+{
+    const int room = GetClientSize().x;
+    if (room <= 0)
+        return;
+    const auto neededWith = [this](const wxFont& font) {
+        int needed = 0;
+        for (const eStatusBarField& each : m_fields)
+        {
+            int width = 0;
+            GetTextExtent(each.prefix + each.text, &width, nullptr, nullptr, nullptr, &font);
+            needed += each.visible ? width + 2 * padding : 0;
+        }
+        return needed;
+    };
+    wxFont font = m_designedFont;
+    const int designedNeed = neededWith(font);
+    if (designedNeed > room)
+    {
+        double scale = std::max(smallestFontScale, static_cast<double>(room) / designedNeed);
+        // Text does not shrink quite in proportion to its font.
+        for (font = m_designedFont.Scaled(static_cast<float>(scale));
+             neededWith(font) > room && scale > smallestFontScale;
+             font = m_designedFont.Scaled(static_cast<float>(scale)))
+            scale = std::max(smallestFontScale, scale - 0.02);
+    }
+    if (font == GetFont())
+        return;
+    SetFont(font);
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_textWidths[i] = textWidth(m_fields[i]);
     Refresh();
 }
 

@@ -35,11 +35,18 @@ public:
 
     bool AcceptsFocus() const override { return false; }
 
+    // Where a field is drawn; empty for a hidden one.
+    wxRect fieldRect(int index) const { return layOutFields().at(index); }
+
 private:
     std::vector<wxRect> layOutFields() const;
+    int textWidth(const eStatusBarField& field) const;
+    // On a window narrower than the fields' texts, the font shrinks until they fit, down to a readable size.
+    void fitFont();
     void OnPaint(wxPaintEvent& event);
     void OnMouseMove(wxMouseEvent& event);
 
     std::vector<eStatusBarField> m_fields;
     std::vector<int> m_textWidths; // The widest that each has been, so that changing values do not shake the row.
+    wxFont m_designedFont;
 };

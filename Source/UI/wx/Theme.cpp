@@ -196,6 +196,7 @@ void initTheme(bool dark)
 {
     isDarkTheme = dark;
     useDarkNativeTheme(dark);
+    useLastingScrollBars();
     styleNativeBars(themeColour(eThemeColour::panel));
     initScreenScale();
 }

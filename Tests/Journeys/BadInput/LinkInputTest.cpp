@@ -7,6 +7,7 @@
 #include "Core/InternalLogs/ReceiveLogMode.h"
 #include "Core/LogFiles/LogFile.h"
 #include "Core/LogFiles/LogFileReader.h"
+#include "Core/Scope/ScopeAnalysis.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
 #include "Driver.h"
@@ -18,7 +19,6 @@
 #include "Simulator/LogEncoder.h"
 #include "Simulator/UnitLogMemory.h"
 #include "Support/ConnectedTest.h"
-#include "UI/Graphs/Scope/ScopeAnalysis.h"
 #include "UI/Logs/Downloads/DriveLogs.h"
 #include "UI/Logs/Downloads/LogDates.h"
 

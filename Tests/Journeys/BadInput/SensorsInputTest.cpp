@@ -5,6 +5,7 @@
 #include "Model/Image/MemoryMap.h"
 #include "Model/Sensors/CalibrationManager.h"
 #include "Model/Sensors/TempSensorCurve.h"
+#include "Model/Tables/TableConfig.h"
 #include "Model/Tables/TableContent.h"
 #include "Platform/Folders.h"
 #include "Samples.h"
@@ -12,7 +13,6 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/Sensors/PressureSensorWizard.h"
 #include "UI/Sensors/TempSensorWizard.h"
-#include "UI/Tables/TableConfig.h"
 
 #include <sstream>
 

@@ -5,9 +5,13 @@
 #include "Support/ChildProcess.h"
 #include "Support/Windows/Stacking.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/spinctrl.h>
 
 namespace
 {
@@ -197,6 +201,29 @@ testing::AssertionResult isWholeInView(const wxWindow* window, const char* name)
             break;
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult holdsItsControlsWhole(wxWindow* window, const char* name)
+{
+    testing::AssertionResult result = testing::AssertionSuccess();
+    bool squeezed = false;
+    for (wxControl* control : findWindows<wxControl>(window))
+    {
+        const bool kind = dynamic_cast<wxButton*>(control) || dynamic_cast<wxChoice*>(control) ||
+                          dynamic_cast<wxSpinCtrl*>(control) || dynamic_cast<wxCheckBox*>(control);
+        if (!kind || !control->IsShownOnScreen())
+            continue;
+        const wxSize size = control->GetSize();
+        const wxSize best = control->GetBestSize();
+        if (size.x >= best.x && size.y >= best.y)
+            continue;
+        if (!squeezed)
+            result = testing::AssertionFailure() << "in " << name << ":";
+        squeezed = true;
+        result << " " << control->GetClassInfo()->GetClassName() << " \"" << control->GetLabelText() << "\" is "
+               << size.x << " x " << size.y << " for a content of " << best.x << " x " << best.y << ";";
+    }
+    return result;
 }
 
 void waitUntilPainted(wxWindow* window)

@@ -39,6 +39,10 @@ void waitUntilPainted(wxWindow* window);
 // top-level window, so that no scrolled part hides it. `name` is what a failure calls it.
 testing::AssertionResult isWholeInView(const wxWindow* window, const char* name);
 
+// Whether each shown button, choice, spin control and check box inside the window is at least as large as its content
+// asks: none is squeezed into a sliver. `name` is what a failure calls the window.
+testing::AssertionResult holdsItsControlsWhole(wxWindow* window, const char* name);
+
 // Gives a window the keyboard, and waits for that.
 void focusWindow(wxWindow* window);
 

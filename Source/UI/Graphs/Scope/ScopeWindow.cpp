@@ -1,6 +1,6 @@
 #include "UI/Graphs/Scope/ScopeWindow.h"
 
-#include "UI/Help/HelpManual.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/Commands.h"
 
 #include "Common/Paths.h"
@@ -11,8 +11,10 @@
 #include "UI/Graphs/Scope/ScopeGraph.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Shell.h"
+#include "UI/wx/ErrorWindow.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/MenuItems.h"
+#include "UI/wx/WindowPrompter.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -23,6 +25,7 @@
 namespace
 {
 constexpr const char* configureVvtAngles = "Configure VVT angles";
+constexpr size_t mostShownProblems = 11;
 wxString fileWildcard()
 {
     return wxString{"Scope data files (*"} + scopeFileExtension + ")|*" + scopeFileExtension;
@@ -206,9 +209,29 @@ void eScopeWindow::OnMoreCommands()
         OnConfigureVvtAngles();
 }
 
+// Configures every camshaft from the capture, and shows the outcome.
 void eScopeWindow::OnConfigureVvtAngles()
 {
-    m_analysis.configureVvtAngles(this);
+    std::vector<wxString> problems;
+    wxString summary;
+    m_analysis.analyseCamshafts(problems, summary, eScopeAnalysis::allCamshafts);
+    if (problems.empty())
+    {
+        if (summary.empty())
+            summary = "Provided scope data does not contain any camshaft signals.";
+        showMessageBox("Configure VVT angles finished:\n\n" + summary);
+        return;
+    }
+
+    if (problems.size() > mostShownProblems)
+    {
+        problems.resize(mostShownProblems);
+        problems.push_back("<more>");
+    }
+    constexpr const char* lineEnd = "\n\r";
+    eErrorWindow window{this, "Configure VVT angles", {540, 380}};
+    window.setText(joinStrings(problems, lineEnd) + lineEnd);
+    showModalPaused(window);
 }
 
 void eScopeWindow::OnToggleVerticalLines()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Graphs/Scope/ScopeAnalysis.h"
+#include "Core/Scope/ScopeAnalysis.h"
 #include "UI/Graphs/Scope/ScopeView.h"
 #include "UI/Panes/ContainerPane.h"
 

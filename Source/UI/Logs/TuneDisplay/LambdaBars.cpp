@@ -132,7 +132,7 @@ void drawLambdaBars(wxDC& dc, const wxRect& area, bool twoLambdaChannels)
     std::vector<eBar> bars;
     for (int index = 0; index < count; ++index)
     {
-        const eBar bar{{textWidth, top + index * slot, length, thickness}, latestValueOf(lambdaChannels[index].name)};
+        const eBar bar{{textWidth, top + index * slot, length, thickness}, shownValueOf(lambdaChannels[index].name)};
         const int textTop = bar.scale.y + thickness / 2 - textHeight / 2;
         dc.DrawText(lambdaChannels[index].label, textLeft, textTop);
         dc.DrawText(formatDecimals(bar.value, 3).Left(valueCharacters), textLeft + labelWidth, textTop);

@@ -8,9 +8,13 @@
 
 namespace
 {
-int32_t latestSample(const eChannelRef& channel)
+// The newest sample, or while the graph log is paused the one at its cursor, as every other pane shows.
+int32_t shownSample(const eChannelRef& channel)
 {
-    return channel.getValueAt(theLogStore->endTick());
+    if (theLogStore->cursorTick() == eLogStore::liveEndCursor)
+        return channel.getValueAt(theLogStore->endTick());
+    return theLogStore->getRawValueAtCursor(channel.channelId())
+        .value_or(channel.getValueAt(theLogStore->cursorTick()));
 }
 
 wxString formatCellValue(const eChannelDef& channel, double value)
@@ -33,7 +37,7 @@ eTuneDisplayReading eTuneDisplayCell::read() const
     const eChannelDef& channel = logged.getChannelDef();
     eTuneDisplayReading reading{.channel = &channel, .label = labelInsideGroup(channel)};
 
-    int32_t raw = latestSample(logged);
+    int32_t raw = shownSample(logged);
     if (const std::vector<eLabelledValue> bits = listChannelBits(channel); !bits.empty())
     {
         if (!channelRef::isBit(reference))
@@ -53,10 +57,10 @@ eTuneDisplayReading eTuneDisplayCell::read() const
     return reading;
 }
 
-double latestValueOf(const wxString& channelName)
+double shownValueOf(const wxString& channelName)
 {
     const eChannelRef logged{channelName};
-    return logged.getEndStep() == 0 ? 0 : logged.getChannelDef().rawToValue(latestSample(logged));
+    return logged.getEndStep() == 0 ? 0 : logged.getChannelDef().rawToValue(shownSample(logged));
 }
 
 std::pair<wxString, wxString> splitLabel(const wxString& text, size_t limit)

@@ -25,8 +25,9 @@ struct eTuneDisplayCell
     bool alarmShown = false; // At its previous drawing.
 };
 
-// The newest logged value of a channel, wherever the log's cursor is; 0 when it has none.
-double latestValueOf(const wxString& channelName);
+// The value of a channel that the cells show: the newest, or while the graph log is paused the one at its cursor; 0
+// when it has none.
+double shownValueOf(const wxString& channelName);
 
 // Two lines; the second is empty unless the text is longer than the limit and has a blank in its second half.
 std::pair<wxString, wxString> splitLabel(const wxString& text, size_t limit);

@@ -4,10 +4,10 @@
 #include "Common/Xml.h"
 #include "Core/Communication.h"
 #include "UI/Dialogs/ChooseChannelDialog.h"
-#include "UI/Logs/LogChannelWindow2.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/Shell.h"
+#include "UI/Properties/LogChannelWindow2.h"
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/Theme.h"
 

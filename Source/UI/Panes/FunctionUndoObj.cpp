@@ -1,0 +1,8 @@
+#include "UI/Panes/FunctionUndoObj.h"
+
+#include "UI/Panes/ChildrenManager.h"
+
+void eFunctionUndoObj::onRedo()
+{
+    theChildrenManager->rebindChannels();
+}
