@@ -345,3 +345,35 @@ TEST_F(LogFiles, AFrameCutShortIsCountedAsDamaged)
     record(3);
     EXPECT_EQ(recorder.damagedPackets(), 1);
 }
+
+// A day's connection of many channels must not take more memory than the user allowed the live log: the store and the
+// recording then keep fewer seconds, the same in both, and what is saved opens whole.
+TEST_F(LogFiles, TheLiveLogKeepsToItsMemoryCap)
+{
+    std::vector<wxString> names;
+    for (const eChannelDef& channel : theLogMap->channels)
+        if (channel.channelId >= theLogMap->first16BitId && channel.channelId < theLogMap->endId && names.size() < 200)
+            names.push_back(channel.fullId);
+    start(names);
+    record(100);
+    const size_t hundredFrames = recorder.liveBytes();
+    recorder.setMemoryCap(3 * hundredFrames);
+    record(2000);
+
+    EXPECT_LE(recorder.liveBytes(), 3 * hundredFrames);
+    EXPECT_LT(recorder.keptSeconds(), 2000 / framesPerSecond);
+    EXPECT_GT(recorder.keptSeconds(), 100 / framesPerSecond);
+    const int keptTicks = recorder.keptSeconds() * ticksPerSecond;
+    EXPECT_EQ(theLogStore->endTick(), keptTicks);
+    ASSERT_TRUE(load(save()));
+    EXPECT_EQ(theLogStore->endTick(), keptTicks);
+    EXPECT_EQ(samplesOf(names.front()).back(), 2099);
+    EXPECT_THAT(prompter.messages, IsEmpty());
+
+    // A cleared recording has its full length again, until the cap is met anew.
+    recorder.clear();
+    recorder.setMemoryCap(0);
+    record(2000);
+    EXPECT_EQ(recorder.keptSeconds(), eLogStore::liveSeconds);
+    EXPECT_EQ(theLogStore->endTick(), 2000 * ticksPerFrame);
+}
