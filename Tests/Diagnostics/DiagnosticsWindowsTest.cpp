@@ -401,32 +401,6 @@ TEST_F(Obd2ErrorList, itsHelpToolSaysWhatTheColumnsAndToolsDo)
     EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("OBD2 Error List\n\nA row for each error")));
 }
 
-// The lists have the keyboard when they open, with or without a row chosen; Enter closes either as OK does.
-TEST_F(Diagnostics, enterPressesOkInBothAssignmentLists)
-{
-    const auto closesWithEnter = [](const std::function<int()>& show, bool rowChosen) {
-        int result = wxID_NONE;
-        withModalDialog([&] { result = show(); },
-                        [&](wxDialog& shown) {
-                            auto* list = findWindows<wxListCtrl>(&shown).at(0);
-                            EXPECT_EQ(wxWindow::FindFocus(), list);
-                            if (rowChosen)
-                                list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-                            pressKey("Return");
-                            processEventsUntil([&] { return !shown.IsModal(); });
-                        });
-        return result;
-    };
-    for (const bool rowChosen : {false, true})
-    {
-        EXPECT_EQ(closesWithEnter([] { return eAssignedInputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
-            << rowChosen;
-        EXPECT_EQ(closesWithEnter([] { return eAssignedOutputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
-            << rowChosen;
-    }
-}
-
 // As at 1366 x 768: every column holds its title and its widest text, the empty one gives up its room, and a scroll bar
 // shows the columns beyond the pane.
 TEST_F(Obd2ErrorList, inANarrowerPaneEveryColumnHoldsItsTextsAndTheRestScrolls)
@@ -452,4 +426,30 @@ TEST_F(Obd2ErrorList, inANarrowerPaneEveryColumnHoldsItsTextsAndTheRestScrolls)
     }
     processEventsUntil([&] { return showsScrollBar(&list, wxHORIZONTAL, ""); }, 5);
     EXPECT_TRUE(showsScrollBar(&list, wxHORIZONTAL, "the list"));
+}
+
+// The lists have the keyboard when they open, with or without a row chosen; Enter closes either as OK does.
+TEST_F(Diagnostics, enterPressesOkInBothAssignmentLists)
+{
+    const auto closesWithEnter = [](const std::function<int()>& show, bool rowChosen) {
+        int result = wxID_NONE;
+        withModalDialog([&] { result = show(); },
+                        [&](wxDialog& shown) {
+                            auto* list = findWindows<wxListCtrl>(&shown).at(0);
+                            EXPECT_EQ(wxWindow::FindFocus(), list);
+                            if (rowChosen)
+                                list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+                            pressKey("Return");
+                            processEventsUntil([&] { return !shown.IsModal(); });
+                        });
+        return result;
+    };
+    for (const bool rowChosen : {false, true})
+    {
+        EXPECT_EQ(closesWithEnter([] { return eAssignedInputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
+            << rowChosen;
+        EXPECT_EQ(closesWithEnter([] { return eAssignedOutputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
+            << rowChosen;
+    }
 }
