@@ -54,6 +54,7 @@ protected:
     }
 
     bool load(const wxString& path, bool append = false) { return recorder.loadLog(path, append, error); }
+    const eLogRequest& request() const { return m_request; }
 
     static eBytes inflated(const wxString& path)
     {
@@ -328,6 +329,21 @@ TEST_F(LogFiles, ARecordingTrimmedPastAChangeOfRequestStillOpens)
     EXPECT_EQ(samplesOf("engine/rpm").front(), 520);
     EXPECT_EQ(theLogStore->endTick(), fullLength * ticksPerFrame);
     EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+// A frame shorter than its request, though its check holds, loses the samples past its end, and is counted.
+TEST_F(LogFiles, AFrameCutShortIsCountedAsDamaged)
+{
+    start({"engine/rpm", "sensors/map"});
+    record(3);
+    EXPECT_EQ(recorder.damagedPackets(), 0);
+    eBytes samples;
+    eByteWriter{samples}.u16(3);
+    recorder.addLivePacket(makeDataFrame(request(), 3, samples), true);
+    EXPECT_EQ(recorder.damagedPackets(), 1);
+    EXPECT_EQ(loggedSamples(channelNamed("engine/rpm")).back(), 3) << "what it holds is kept";
+    record(3);
+    EXPECT_EQ(recorder.damagedPackets(), 1);
 }
 
 // A day's connection of many channels must not take more memory than the user allowed the live log: the store and the

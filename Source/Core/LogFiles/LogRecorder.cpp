@@ -98,6 +98,9 @@ void eLogRecorder::addLivePacket(eByteSpan packet, bool updateVisibleEnd)
     }
     else if (isLogFrame(packet))
     {
+        // Its samples up to the cut are kept, but it lost the others: it is damaged all the same.
+        if (theLogStore->lastFrameWasCutShort())
+            ++m_damagedPackets;
         recordFrame(packet);
         keepWithinCaps();
     }
