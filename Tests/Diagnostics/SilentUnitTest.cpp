@@ -4,6 +4,8 @@
 #include "Core/PacketQueue.h"
 #include "Core/Transport.h"
 #include "Model/Description/ProjectStructure.h"
+#include "Model/Image/ItemAddress.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Graphs/Scope/ScopeAnalysis.h"
@@ -164,6 +166,21 @@ TEST_F(SilentUnit, anEditInTheSettingsLeavesTheWindowAnsweringAndTheProjectKeeps
     EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm the new value of 'Displacement'."));
     EXPECT_EQ(connectionShown(), "NO DEVICE");
     EXPECT_EQ(setting("engine/displacement").getRawValue(), 1600);
+}
+
+// An undo sends what it puts back along the road of an edit. The connection ends, as after a table's edit, and the
+// project keeps the value put back.
+TEST_F(SilentUnit, anUndoLeavesTheWindowAnsweringAndTheProjectKeepsWhatItPutBack)
+{
+    ePProperty& cylinders = setting("engine/cylindersCount");
+    const int32_t before = cylinders.getRawValue();
+    theUndoHistory->push("Cylinders");
+    cylinders.item->setRawValue(getValuePointer(cylinders.base), before + 2);
+    const double gapMs = measure([] { theUndoHistory->undo(); }, [] { return !theCommManager->isConnected(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_EQ(cylinders.getRawValue(), before);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
 }
 
 // The commands that wait for one acknowledgement, each with what the user is told when it does not come.
