@@ -273,8 +273,12 @@ bool eHelpManual::showTopic(const wxString& topic, wxWindow* from)
     }
     if (wxHtmlHelpWindow* window = m_controller->GetHelpWindow())
         showInContents(*window, *m_controller->GetHelpData());
+    // A modal dialog without a parent, as the small-device program's window is, is kept in front of the program's
+    // other windows: the manual opened from it is kept in front of it. One with a parent leaves the manual free.
     auto* dialog = from ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(from)) : nullptr;
-    keepInFrontOf(*m_frame, dialog && dialog->IsModal() ? dialog : nullptr);
+    wxWindow* owner = dialog && dialog->IsModal() && !dialog->GetParent() ? dialog : nullptr;
+    if (owner != frontOwner(*m_frame))
+        keepInFrontOf(*m_frame, owner);
     m_frame->Show();
     m_frame->Raise();
     return found;

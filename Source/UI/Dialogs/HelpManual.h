@@ -58,8 +58,8 @@ public:
     ~eHelpManual();
 
     // Opens the book once a run, and shows the topic; the contents when the book has no such topic.
-    // Opened from a modal dialog, the manual stays in front of it, where the window manager would put the dialog
-    // first.
+    // Opened from a modal dialog without a parent, the manual stays in front of it, where the window manager would put
+    // the dialog first.
     bool showTopic(const wxString& topic, wxWindow* from = nullptr);
     // Nothing before the first showTopic.
     bool showContextId(const wxString& section);
