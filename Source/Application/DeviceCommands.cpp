@@ -82,7 +82,18 @@ void OnSetRealTimeClock()
     if (!checkConnected())
         return;
 
-    if (!theCommManager->setDeviceClock(wxDateTime::UNow().GetTm()))
+    const wxDateTime::Tm now = wxDateTime::UNow().GetTm();
+    ePacketBuilder packet;
+    packet.beginItem(eItem::setClock);
+    packet.appendU16(now.year);
+    packet.appendU8(now.mon + 1);
+    packet.appendU8(now.mday);
+    packet.appendU8(now.hour);
+    packet.appendU8(now.min);
+    packet.appendU8(now.sec);
+    packet.appendU8(now.msec / 100);
+    packet.endItem();
+    if (!deviceLink().sendPacket(packet))
         showErrorBox("Failed to set the clock of the device.");
 }
 

@@ -123,14 +123,12 @@ void eSmartGridWindow::onSelectionChanged(wxSGEvent& event)
 void eSmartGridWindow::onValueChanged(wxSGEvent& event)
 {
     auto* setting = dynamic_cast<ePProperty*>(event.property->userData);
-    const auto tell = [name = setting ? setting->name : wxString{}](int unsent) {
-        showErrorBox(wxString::Format("The device did not confirm the new value of '%s'.", name) +
-                     describeUnsent(unsent));
-    };
-    if (!setting || applyEdit(*setting, event.property->value(), tell))
+    if (!setting || applyEdit(*setting, event.property->value()))
         return;
     // Later: the editor that has stored the value is still at work.
-    CallAfter([tell] { tell(0); });
+    CallAfter([name = setting->name] {
+        showErrorBox(wxString::Format("The device did not confirm the new value of '%s'.", name));
+    });
 }
 
 void eSmartGridWindow::onKey(wxSGEvent& event)
