@@ -28,7 +28,7 @@ constexpr int exportCsvTool = 8275;
 
 eGraphLogWindow& pane()
 {
-    return *theGraphLogWindow;
+    return *findGraphLog();
 }
 
 eGraphTab& tab()

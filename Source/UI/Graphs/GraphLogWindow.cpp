@@ -11,8 +11,10 @@
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLogDrawer.h"
+#include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/LogObjects.h"
+#include "UI/Panes/PaneTypes.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -81,7 +83,6 @@ wxString eGraphLogWindow::helpTopic() const
 
 eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, commandPlace::graphLog}
 {
-    theGraphLogWindow.exchange(this);
     setIcon("graph");
 
     createToolBar();
@@ -118,11 +119,7 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
     updateView();
 }
 
-eGraphLogWindow::~eGraphLogWindow()
-{
-    if (theGraphLogWindow.get() == this)
-        theGraphLogWindow.exchange(nullptr);
-}
+eGraphLogWindow::~eGraphLogWindow() = default;
 
 void eGraphLogWindow::addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action)
 {
@@ -353,15 +350,31 @@ void eGraphLogWindow::exportWith(const eGraphLogExporter& exporter, const wxStri
         showErrorBox(wxString::Format("Failed to write to file '%s'.", *path));
 }
 
+eGraphLogWindow* findGraphLog()
+{
+    if (!theChildrenManager)
+        return nullptr;
+    eContainerPane* pane = theChildrenManager->findPaneByType(paneType::graphLog);
+    return dynamic_cast<eGraphLogWindow*>(pane ? pane : theChildrenManager->findAnyPaneByType(paneType::graphLog));
+}
+
+const eGraphViewport* activeGraphLogViewport()
+{
+    auto* graphLog =
+        theChildrenManager ? dynamic_cast<eGraphLogWindow*>(theChildrenManager->findActivePane()) : nullptr;
+    return graphLog ? &graphLog->viewport() : nullptr;
+}
+
 void stopGraphLogging()
 {
-    if (theGraphLogWindow && theCommManager->liveLogging)
-        theGraphLogWindow->toggleLogging();
+    if (eGraphLogWindow* graphLog = findGraphLog(); graphLog && theCommManager->liveLogging)
+        graphLog->toggleLogging();
 }
 
 void zoomGraphLogToLaps(int lapA, int lapB)
 {
     const int span = std::max(theLogStore->getLapDistance(lapA), theLogStore->getLapDistance(lapB));
-    if (theGraphLogWindow && std::max(lapA, lapB) < std::ssize(theLogStore->laps()) && span > 0)
-        theGraphLogWindow->container().zoomToSpanOnNextPaint(span);
+    eGraphLogWindow* graphLog = findGraphLog();
+    if (graphLog && std::max(lapA, lapB) < std::ssize(theLogStore->laps()) && span > 0)
+        graphLog->container().zoomToSpanOnNextPaint(span);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Common/Signal.h"
-#include "Common/Single.h"
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Graphs/LogUserWindow.h"
 
@@ -94,8 +93,10 @@ private:
     std::vector<eSubscription> m_subscriptions;
 };
 
-// Null while no desktop has a graph log.
-inline eSingle<eGraphLogWindow> theGraphLogWindow;
+// The graph log of the shown desktop, else of any; null while no desktop has one.
+eGraphLogWindow* findGraphLog();
+// The active pane's, when that is a graph log.
+const eGraphViewport* activeGraphLogViewport();
 
 // These do nothing without a graph log.
 void stopGraphLogging();
