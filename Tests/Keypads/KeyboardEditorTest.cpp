@@ -452,8 +452,11 @@ TEST_F(KeyboardEditor, TheKeysScrollPastTheHiddenCellsWithoutToolkitComplaints)
     const int keyboard = addKeyboard("kb_1", grayhill3x4);
     editKeyboardAt(keyboard, [&](eCanbusKeyboardDialog& editor) {
         // As on a low screen, where the twelve keys shown scroll; keys 12 to 19 are hidden.
+        // The content, not the virtual size, is made taller: the scroll bar that then shows takes room, and the area
+        // lays itself out again.
         const wxSize area = editor.keyArea()->GetClientSize();
-        editor.keyArea()->SetVirtualSize(area.x, area.y * 2);
+        editor.keyArea()->content()->SetMinSize({-1, area.y * 2});
+        editor.keyArea()->FitInside();
         processEvents();
         const int before = editor.keyButton(3)->GetScreenPosition().y;
         for (int step = 1; step <= 5; ++step)
