@@ -6,6 +6,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -183,6 +184,34 @@ inline eSingle<eCommandTable> theCommands;
 
 // Lists the key actions of a kind of pane, which that pane matches itself, but for those that its menu has listed.
 void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place);
+
+// A key of a pane or dialog that no one may change, and what it runs there: a member function, say. One list of them
+// gives both the rows that the shortcuts wizard shows and what the pane's key handler does, so the two cannot differ.
+template <class Run>
+struct eFixedKey
+{
+    eShortcut key;
+    const char* label;
+    Run run;
+};
+
+void addFixedKeys(eCommandTable& commands, const wxString& place, const auto& fixedKeys)
+{
+    for (const auto& each : fixedKeys)
+        commands.add({.label = each.label, .fixedKey = each.key, .place = place});
+}
+
+// Runs the command of the key that the event is, with those arguments (the pane, say); false when it is none of them.
+template <class... Args>
+bool runFixedKey(const auto& fixedKeys, const wxKeyEvent& event, Args&&... args)
+{
+    const eShortcut pressed = eShortcut::fromEvent(event);
+    const auto found = std::ranges::find_if(fixedKeys, [&pressed](const auto& each) { return each.key == pressed; });
+    if (found == std::ranges::end(fixedKeys))
+        return false;
+    std::invoke(found->run, std::forward<Args>(args)...);
+    return true;
+}
 
 // A menu item with the command's label, icon and current key, enabled as the command is now.
 wxMenuItem* appendCommandItem(wxMenu& menu, const eCommand& row);
