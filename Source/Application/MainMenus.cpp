@@ -225,14 +225,6 @@ void eMainMenus::updateShortcutTexts()
     }
 }
 
-std::vector<int> eMainMenus::commandIds() const
-{
-    std::vector<int> ids;
-    for (const eItem& entry : m_items)
-        ids.push_back(entry.item->GetId());
-    return ids;
-}
-
 void buildToolBar(wxToolBar& toolBar)
 {
     bool separatorDue = false;

@@ -44,7 +44,6 @@ public:
     // One "Error: " or "Note: " line for each message, in the order added.
     const wxString& report() const { return m_report; }
     unsigned errorCount() const { return m_errorCount; }
-    unsigned noteCount() const { return m_noteCount; }
     // Shows nothing when there are no messages.
     void showReport() const;
 
