@@ -47,6 +47,9 @@ private:
 extern const char* const bitRateNames[4];
 constexpr int bitRateKbps[4] = {1000, 500, 250, 125};
 
+// The folder of the user's projects, traces and exports.
+wxString smallDeviceProjectFolder();
+
 // The text of a keypad row's "Info" column: the ids it receives and sends.
 wxString keypadIdsText(int node);
 
@@ -57,6 +60,23 @@ struct eTSActivation
     bool canUpgrade = false; // For "&Upgrade".
     bool hasTools = false;   // A live device with tools.
     bool smallDevice = false;
+};
+
+// The files that "Export CAN definition" writes of the active device's stream.
+enum class eTSStreamFormat
+{
+    canx,
+    dbc,
+    html,
+};
+
+// What the bit-rate dialog offers.
+struct eTSBitRateOffer
+{
+    bool devicesPresent = false;    // May tell the devices too.
+    bool threeColourKeypad = false; // Which cannot follow a change.
+    int rateIndex = 0;              // Of `bitRateNames`, the rate now.
+    bool fixedRateDevice = false;   // A device that keeps its own rate.
 };
 
 // A tool of the active device, with the number the device knows it by.
@@ -104,8 +124,22 @@ public:
     void onPropertyChanged(size_t index);
     void unfinalize();
 
+    // The project commands of the current device, which ask the user. Loading reads the file, asks before taking a
+    // project of another major firmware version, and sends its variables; restoring the defaults asks first, and
+    // gives a keypad its default node. True when the variable rows were built anew.
+    bool loadProject();
+    void saveProject();
+    bool restoreDefaults();
+
     // The comment of the current device, on the device too when it is live; false with the reason in `error`.
     bool setComment(const wxString& comment, wxString& error);
+
+    // "Set comm&ent": asks for the comment until it fits and writes it, telling the user what failed. True when the
+    // device took it.
+    bool editComment();
+
+    // Asks where the current device's stream definition goes and writes it there.
+    void exportStream(eTSStreamFormat format);
 
     // The address of the current device's manual; empty unless it is a web page, since the device or a project
     // file supplies it.
@@ -119,6 +153,13 @@ public:
     void startTool(const eTSToolRecord& tool);
     static wxString toolResultText(const eTSToolRecord& tool, uint8_t code);
 
+    // "&Upgrade": checks that the current device can take new firmware, has the user choose it and puts it in,
+    // telling the user what failed. Returns what the window then offers for the device; none when the device is
+    // in no state to be upgraded, and nothing was tried.
+    std::optional<eTSActivation> upgradeCurrentDevice();
+    // What the window offers for the current row: the buttons and project tools that it enables.
+    eTSActivation currentActivation() const;
+
     // Puts new firmware from `path` into the current device. `path` empty: the user cancelled, no error.
     bool upgradeDevice(eTSDevice& device, int row, bool hasFirmware, const wxString& path, wxString& error);
     // Chooses the firmware file: the upgrade wizard in the program.
@@ -126,6 +167,9 @@ public:
 
     int countFixedBitRateDevices() const;
     wxString fixedBitRateWarning() const; // Empty without such devices.
+    // Asks before changing the rate of a bus with devices that keep their own; true to go on.
+    bool confirmBitRateChange() const;
+    eTSBitRateOffer bitRateOffer() const;
     // Moves the adapter, and the devices and keypads when asked, to `index`. False when the devices could not be
     // told: the rate then stays.
     bool setSpeed(int index, bool alsoDevices);

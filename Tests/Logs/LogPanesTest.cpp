@@ -271,3 +271,21 @@ TEST_F(LoggedChannels, ListsAnElementsChannelForAsLongAsItExists)
     runCommand(wxID_UNDO);
     EXPECT_THAT(tree->GetItemChildren(group("Custom")), IsEmpty());
 }
+
+// A narrow pane, as at twice the scale: the names give up room, and the values and their units stay in view.
+TEST_F(TextLog, InANarrowPaneTheUnitsStayInView)
+{
+    eContainerPane& pane = openPane(paneType::textLog, "Sensors");
+    eLogGroupList& list = listOf(pane);
+    for (const int width : {300, 240})
+    {
+        pane.SetSize(width, 300);
+        pane.Layout();
+        processEvents();
+        int right = 0;
+        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
+            right += list.GetColumnWidth(column);
+        EXPECT_LE(right, list.GetClientSize().x) << width << " px";
+        EXPECT_GE(list.GetColumnWidth(eLogGroupList::unitColumn), list.GetTextExtent("Unit").x) << width << " px";
+    }
+}

@@ -172,7 +172,10 @@ TEST_F(FirstStart, TheUsersDefaultLayoutIsKeptAndADamagedLayoutFallsBackToTheFac
     exitApplication();
     writeFile("VELLIX/DEFAULT/desktops.vellixlayout", "<layout");
     startApplication();
-    EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("Failed to load desktop template")));
+    // A warning that names the damaged file and what is shown in its place.
+    EXPECT_THAT(prompter.messages, ElementsAre("Failed to load desktop template '" + workingLayoutPath().utf8_string() +
+                                               "'. The factory desktops are shown instead."));
+    EXPECT_TRUE(prompter.boxes.back().style & wxICON_WARNING);
     EXPECT_EQ(theMainFrame->grid().currentDesktop()->name, "Settings");
 }
 

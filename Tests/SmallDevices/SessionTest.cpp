@@ -6,6 +6,7 @@
 
 #include "LoopbackDownloads.h"
 
+#include "Common/Files.h"
 #include "Common/SettingsStore.h"
 #include "Support/Sandbox.h"
 
@@ -264,6 +265,79 @@ TEST_F(Session, ACommentIsWrittenOverWhatTheDeviceHolds)
     EXPECT_EQ(session.devices[0]->comment(), "pump room");
 }
 
+// "Set comment" asks again, with the text cut to fit, until the comment fits the device.
+TEST_F(Session, ACommentThatDoesNotFitIsAskedForAgain)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    prompter.texts = {"a comment much too long", "pump room"};
+    EXPECT_TRUE(session.editComment());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Enter comment: ",
+                            "Comment too long. It has 23 characters after encoding, but 20 characters is allowed.",
+                            "Enter comment: "));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(simulated("Bridge").identity.data())), "pump room");
+
+    simulated("Bridge").silent = true;
+    prompter.texts = {"cellar"};
+    EXPECT_FALSE(session.editComment());
+    const std::vector<std::string> told = prompter.takeMessages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_THAT(told[1], testing::StartsWith("Failed to set user comment.\n("));
+    EXPECT_EQ(session.currentDevice()->comment(), "pump room");
+
+    EXPECT_FALSE(session.editComment()) << "cancelled";
+    EXPECT_EQ(session.currentDevice()->comment(), "pump room");
+}
+
+// A device that keeps its own bit rate is named before the rate is changed, and the dialog is told of it.
+TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    EXPECT_TRUE(session.confirmBitRateChange());
+    EXPECT_TRUE(prompter.takeMessages().empty()) << "nothing to warn of";
+    EXPECT_FALSE(session.bitRateOffer().fixedRateDevice);
+
+    constexpr std::array<uint8_t, 8> thirdAddress{0xA0, 0x01, 0x02, 0x00, 0x55, 0x66, 0x77, 0x88};
+    nameDevice(bus.add(thirdAddress, meterDescriptor().addFlags(fixedBitRateFlag)), "Fixed");
+    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+    ASSERT_EQ(session.devices.size(), 3u);
+    prompter.answers = {wxCANCEL};
+    EXPECT_FALSE(session.confirmBitRateChange());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("One of devices connected to the CAN bus supports only fixed bitrate.\n"
+                            "Please disconnect this device to continue safely."));
+    EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Change anyway"}));
+    prompter.answers = {wxOK};
+    EXPECT_TRUE(session.confirmBitRateChange());
+
+    const eTSBitRateOffer offer = session.bitRateOffer();
+    EXPECT_TRUE(offer.devicesPresent);
+    EXPECT_TRUE(offer.fixedRateDevice);
+    EXPECT_FALSE(offer.threeColourKeypad);
+    EXPECT_EQ(offer.rateIndex, 1);
+}
+
+TEST_F(Session, ExportsTheStreamDefinitionWhereTheUserSays)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    const wxString canx = tempPath("bridge.canx"), dbc = tempPath("bridge.dbc");
+    prompter.files = {canx, dbc};
+    session.exportStream(eTSStreamFormat::canx);
+    session.exportStream(eTSStreamFormat::dbc);
+    session.exportStream(eTSStreamFormat::dbc); // Cancelled.
+    ASSERT_EQ(prompter.fileRequests.size(), 3u);
+    EXPECT_EQ(prompter.fileRequests[0].title, "Save .CANX file");
+    EXPECT_EQ(prompter.fileRequests[0].wildcard, "CANX file (*.canx)|*.canx");
+    EXPECT_EQ(prompter.fileRequests[0].name, session.currentDevice()->kindFileName());
+    EXPECT_EQ(prompter.fileRequests[1].title, "Save .DBC file");
+    EXPECT_THAT(readFile(canx), testing::HasSubstr("Temp"));
+    EXPECT_THAT(readFile(dbc), testing::HasSubstr("Temp"));
+
+    session.selectedDevice = -1;
+    session.exportStream(eTSStreamFormat::canx);
+    EXPECT_EQ(prompter.fileRequests.size(), 3u) << "no device, nothing asked";
+}
+
 TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 {
     ASSERT_TRUE(session.build(false, false, 1));
@@ -448,6 +522,56 @@ TEST_F(SessionUpgrade, ALinkThatDiesIsToldAndTheDeviceIsUpgradedWhenItIsBack)
     }
 }
 
+// "&Upgrade" asks for firmware only from a device that can take it, says why another cannot, and leaves the bus's
+// filter open again whatever happened.
+TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
+{
+    int asked = 0;
+    session.chooseFirmware = [&](const eTSDevice&) {
+        ++asked;
+        return firmware();
+    };
+    const struct
+    {
+        const char* what;
+        uint8_t bootloaderVersion;
+        bool silent; // Once found.
+        const char* message;
+    } refusals[] = {
+        {"without a bootloader", 0xFF, false,
+         "Device does not contain the bootloader.\nPlease ask technical support for help."},
+        {"gone silent", 3, true, "Device disconnected.\n(failed to get setDevice reply)"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        sim.versionBytes[1] = refusal.bootloaderVersion;
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        sim.silent = refusal.silent;
+        ASSERT_TRUE(session.upgradeCurrentDevice().has_value());
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre(refusal.message));
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(bus.lowest(), 0u);
+        EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
+        sim.silent = false;
+    }
+
+    sim.versionBytes[1] = 3;
+    sim.silent = false;
+    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+    const std::optional<eTSActivation> upgraded = session.upgradeCurrentDevice();
+    ASSERT_TRUE(upgraded.has_value());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(prompter.takeMessages().empty());
+    EXPECT_EQ(session.currentDevice()->versionText(), "FW 1.3");
+    EXPECT_TRUE(upgraded->ok && upgraded->ready && upgraded->smallDevice);
+    EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
+
+    session.selectedDevice = -1;
+    EXPECT_FALSE(session.upgradeCurrentDevice().has_value()) << "no device, nothing tried";
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(Session, OpensOnlyAWebPageAsTheManual)
 {
     ASSERT_TRUE(session.build(false, false, 1));
@@ -582,4 +706,67 @@ TEST_F(MountedProject, MountsAfterTheLiveDevicesAndABadFileChangesNothing)
     EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](const eCanFrame& frame) {
         return frame.id == requestHeaderId || frame.id == requestDataId;
     })) << "mounting addresses no device";
+}
+
+// "Load project..." takes the project's values into the device; one of another major firmware version only once the
+// user agrees, and a file that cannot be read changes nothing.
+TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eTSDevice& bridge = *session.devices[0];
+    eSimSmallDevice& device = simulated("Bridge");
+    bridge.setRawValue(bridge.descriptor()->entries()[1], 200);
+    const wxString project = tempPath("level." + packageExtension(bridge));
+    wxString error;
+    ASSERT_TRUE(writePackage(bridge, project, error)) << error;
+    bridge.setRawValue(bridge.descriptor()->entries()[1], 0);
+    const wxString broken = writeFile("broken." + packageExtension(bridge), "not an archive");
+
+    prompter.files = {broken};
+    EXPECT_FALSE(session.loadProject());
+    const std::vector<std::string> refused = prompter.takeMessages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_THAT(refused[0], testing::StartsWith("Failed to load file " + broken.utf8_string() + ".\n("));
+    EXPECT_NE(device.variables[0], 200);
+
+    // The device now runs 2.2; the project was saved from 1.2.
+    storeU16(&bridge.record()[firmwareVersionAt], 22);
+    prompter.files = {project};
+    prompter.answers = {wxCANCEL};
+    EXPECT_FALSE(session.loadProject());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Loading project from OLDER major version of firmware (1.2 => 2.2)."));
+    EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Load anyway"}));
+    EXPECT_NE(device.variables[0], 200);
+    ASSERT_EQ(prompter.fileRequests.size(), 2u);
+    EXPECT_EQ(prompter.fileRequests[0].folder, joinPath(smallDeviceProjectFolder(), bridge.kindFileName()));
+
+    prompter.files = {project};
+    prompter.answers = {wxOK};
+    EXPECT_TRUE(session.loadProject());
+    EXPECT_EQ(device.variables[0], 200);
+    EXPECT_FLOAT_EQ(session.variableRows.rows()[1].scaled, 20.0f);
+    EXPECT_TRUE(session.variableRows.rows()[3].shown) << "the rules follow the loaded values";
+}
+
+TEST_F(Session, TheDefaultsAreRestoredOnlyWhenTheUserAgrees)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    eSimSmallDevice& device = simulated("Bridge");
+    auto& rows = session.variableRows.rows();
+    rows[2].raw = 0x602;
+    session.onPropertyChanged(2);
+    ASSERT_EQ(loadU16(&device.variables[2]), 0x602);
+
+    prompter.answers = {wxNO};
+    EXPECT_FALSE(session.restoreDefaults());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("You are about restoring all parameters to default values. Are you sure?"));
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
+
+    prompter.answers = {wxYES};
+    EXPECT_TRUE(session.restoreDefaults());
+    EXPECT_EQ(loadU16(&device.variables[2]), 0x601);
+    EXPECT_EQ(session.variableRows.rows()[2].raw, 0x601);
+    EXPECT_EQ(session.currentDevice()->statusText(), "Out: 601");
 }

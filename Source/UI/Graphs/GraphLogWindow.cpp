@@ -22,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/generic/stattextg.h>
 #include <wx/scrolbar.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -39,6 +40,7 @@ enum eTool
 
 constexpr int scrollThumb = 100;
 constexpr int scrollPage = 50;
+constexpr int scrollStep = 10; // Pixels a line, of the strips.
 constexpr double leastStoredZoom = 0.001;
 constexpr double greatestStoredZoom = 1000;
 constexpr int zoomDecimals = 6;
@@ -84,7 +86,13 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
     setIcon("graph");
 
     createToolBar();
-    m_container = new eGraphContainer{*this};
+    // The strips scroll up and down where the pane is too low for them, as at twice the scale.
+    m_strips = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_strips->SetScrollRate(0, scrollStep);
+    m_container = new eGraphContainer{m_strips, *this};
+    auto* strips = new wxBoxSizer{wxVERTICAL};
+    strips->Add(m_container, 1, wxEXPAND);
+    m_strips->SetSizer(strips);
     m_tabWindow = new eTabWindow{this, *m_container, tabTitle, commandPlace::graphLog};
     m_container->setTabWindow(m_tabWindow);
     m_scrollBar = new wxScrollBar{this, wxID_ANY};
@@ -96,7 +104,7 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
     addCaptionBar(sizer);
     sizer->Add(m_toolBar, 0, wxEXPAND);
     sizer->Add(m_tabWindow, 0, wxEXPAND);
-    sizer->Add(m_container, 1, wxEXPAND);
+    sizer->Add(m_strips, 1, wxEXPAND);
     sizer->Add(m_scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
     setFocusWindow(m_container);

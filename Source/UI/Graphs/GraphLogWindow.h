@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <vector>
+#include <wx/scrolwin.h>
 
 class eCommandTable;
 class eGraphContainer;
@@ -27,6 +28,7 @@ public:
 
     eGraphViewport& viewport() { return m_viewport; }
     eGraphContainer& container() { return *m_container; }
+    wxScrolledWindow& strips() { return *m_strips; }
 
     // Resuming discards loaded files.
     void toggleLogging();
@@ -79,6 +81,7 @@ private:
 
     eGraphViewport m_viewport;
     wxToolBar* m_toolBar = nullptr;
+    wxScrolledWindow* m_strips = nullptr;
     eGraphContainer* m_container = nullptr;
     eTabWindow* m_tabWindow = nullptr;
     wxScrollBar* m_scrollBar = nullptr;
