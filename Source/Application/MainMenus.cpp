@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <utility>
 
-// A command, a submenu (with entries) or a separator (neither). The label, icon and key are the command's.
+// A command, a submenu (with entries) or a separator (neither). The label, icon and key are the command's. A command
+// that brought its own key, and has no id of its own, is named by that key's id.
 struct eMenuEntry
 {
     int commandId = wxID_NONE;
+    wxString keyId = {};
     wxString submenuLabel = {};
     std::vector<eMenuEntry> entries = {};
 };
@@ -153,14 +155,20 @@ eMenuEntries helpMenu()
     return {{command::viewHelp}, {command::onlineChangeLog}, {command::about}};
 }
 
+int commandOf(const eMenuEntry& entry)
+{
+    const eCommand* row = entry.keyId.empty() ? nullptr : theCommands->findByKeyId(entry.keyId);
+    return row ? row->id : entry.commandId;
+}
+
 bool isOffered(const eMenuEntry& entry)
 {
-    return theCommands->knows(entry.commandId) || std::ranges::any_of(entry.entries, isOffered);
+    return theCommands->knows(commandOf(entry)) || std::ranges::any_of(entry.entries, isOffered);
 }
 
 bool isSeparator(const eMenuEntry& entry)
 {
-    return entry.commandId == wxID_NONE && entry.entries.empty();
+    return entry.commandId == wxID_NONE && entry.keyId.empty() && entry.entries.empty();
 }
 
 // The tool bar's buttons, in order, with separators as none. Their label, tooltip and icon are the command's.
@@ -196,7 +204,7 @@ wxMenu* eMainMenus::buildMenu(const eMenuEntries& entries)
 
         if (std::exchange(separatorDue, false))
             menu->AppendSeparator();
-        if (const eCommand* row = theCommands->find(entry.commandId))
+        if (const eCommand* row = theCommands->find(commandOf(entry)))
             m_items.push_back({appendCommandItem(*menu, *row), row->action});
         else
             menu->AppendSubMenu(buildMenu(entry.entries), entry.submenuLabel);
@@ -223,14 +231,6 @@ void eMainMenus::updateShortcutTexts()
         if (action != eKEY_NONE)
             setMenuShortcutText(*item, theKeyBindings->shortcutText(action));
     }
-}
-
-std::vector<int> eMainMenus::commandIds() const
-{
-    std::vector<int> ids;
-    for (const eItem& entry : m_items)
-        ids.push_back(entry.item->GetId());
-    return ids;
 }
 
 void buildToolBar(wxToolBar& toolBar)

@@ -26,8 +26,6 @@ public:
     void updateEnabled();
     // After the key bindings have changed.
     void updateShortcutTexts();
-    // Of every item, in the order of the menus.
-    std::vector<int> commandIds() const;
 
 private:
     struct eItem

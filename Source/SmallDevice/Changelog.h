@@ -18,7 +18,6 @@ public:
     void setSource(eByteSpan bytes);
     // Forgets the source: the view then shows a text of its own.
     void clear() { m_loaded = false; }
-    bool isLoaded() const { return m_loaded; }
 
     // The page, or nothing when no source is loaded.
     std::optional<wxString> render(bool showPreRelease) const;

@@ -350,26 +350,37 @@ TEST_F(CommandSweep, WithoutDeveloperModeItsCommandsAreNeitherListedNorRun)
 
 namespace
 {
-// A command that a feature adds with a key of its own, which KeyActions.def does not name.
+// A command that a feature adds with a key of its own, which KeyActions.def does not name, and no id.
 class AddedCommand : public eOfflineApplicationTest
 {
 protected:
-    static constexpr int checkSensors = 30000;
-
     void addTestFeatures() override
     {
-        theCommands->add({.id = checkSensors,
-                          .label = "Check &sensors...",
-                          .keyId = "eKEY_GLOBAL_CHECK_SENSORS",
-                          .defaultKey = {'E', true, false, true}},
-                         [this] { ++runs; });
+        checkSensors = theCommands->add({.label = "Check &sensors...",
+                                         .keyId = "eKEY_GLOBAL_CHECK_SENSORS",
+                                         .defaultKey = {'E', true, false, true}},
+                                        [this] { ++runs; });
+        checkWiring = theCommands->add({.label = "Check &wiring...", .keyId = "eKEY_GLOBAL_CHECK_WIRING"},
+                                       [this] { runs += 10; });
     }
 
+    int checkSensors = command::none;
+    int checkWiring = command::none;
     int runs = 0;
 };
 
 TEST_F(AddedCommand, IsOneRowWhoseKeyRunsItIsListedCanBeChangedAndIsStored)
 {
+    // Each is given an id of its own, by which the menus and the tool bar raise it, and the menu layout finds it by its
+    // key's id.
+    EXPECT_GE(checkSensors, command::firstAssigned);
+    EXPECT_NE(checkWiring, checkSensors);
+    EXPECT_EQ(theCommands->findByKeyId("eKEY_GLOBAL_CHECK_SENSORS"), theCommands->find(checkSensors));
+    EXPECT_EQ(theCommands->find(checkWiring)->label, "Check &wiring...");
+    EXPECT_TRUE(theCommands->run(checkWiring));
+    EXPECT_EQ(runs, 10);
+
+    runs = 0;
     pressKey("ctrl+shift+e");
     EXPECT_EQ(runs, 1);
 

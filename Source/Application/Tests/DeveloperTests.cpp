@@ -145,12 +145,6 @@ eArray<wxString> fillStringArray()
     return texts;
 }
 
-void test_stringArray()
-{
-    fillStringArray();
-    quitProgram(1);
-}
-
 wxString eventTypeName(wxEventType type)
 {
     for (size_t i = 0; i < namedTypeCount(); ++i)

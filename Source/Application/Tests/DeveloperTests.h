@@ -17,8 +17,6 @@ bool crossTestAdapters(UsbInterface& brannoc, UsbInterface& peak, int repeats = 
 
 // Adds "a_lbWm" 100 times, tracing "now\n" before the add that grows the storage from 35 to 140.
 eArray<wxString> fillStringArray();
-// Ends the process with 1.
-[[noreturn]] void test_stringArray();
 
 // The toolkit's name of a core event type, or "custom=<number>".
 wxString eventTypeName(wxEventType type);

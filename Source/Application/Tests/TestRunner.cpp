@@ -652,11 +652,6 @@ eTestRunner& theTestRunner()
     return *runnerInstance;
 }
 
-eTestRunner* existingTestRunner()
-{
-    return runnerInstance.get();
-}
-
 void releaseTestRunner()
 {
     runnerInstance.reset();

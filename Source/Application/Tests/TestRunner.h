@@ -209,6 +209,4 @@ private:
 
 // Built on first use: the key simulator needs a display. Destroyed by releaseTestRunner().
 eTestRunner& theTestRunner();
-// The runner if one was built; idle processing asks it for work.
-eTestRunner* existingTestRunner();
 void releaseTestRunner();

@@ -51,7 +51,6 @@ public:
     void setGrouped(bool grouped);
     // Only rows for which `hasWarning` says so; nothing limits them when it is empty.
     void setWarningsOnly(bool only, std::function<bool(const eImportTreeInput&)> hasWarning);
-    bool isGrouped() const { return m_grouped; }
 
     const std::vector<eImportTreeInput>& inputs() const { return m_inputs; }
     std::vector<eImportTreeInput>& inputs() { return m_inputs; }

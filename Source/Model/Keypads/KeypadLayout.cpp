@@ -76,17 +76,6 @@ constexpr wchar_t litLed = 0x25A0;
 constexpr wchar_t darkLed = 0x25A1;
 } // namespace
 
-eFamily familyOf(uint8_t type)
-{
-    if (type <= 9)
-        return eFamily::maker;
-    if (type <= 100)
-        return eFamily::lifeRacing;
-    if (type <= 200)
-        return eFamily::raceGrade;
-    return eFamily::grayhill;
-}
-
 eKeyGrid keyGridOf(uint8_t type)
 {
     eKeyGrid grid;

@@ -18,16 +18,6 @@ constexpr uint16_t makerDefaultKey = 16;
 constexpr int cellMinimumWidth = 185;
 constexpr int gridMinimumWidth = 600;
 
-// The families of keyboard type codes.
-enum class eFamily
-{
-    maker,      // 0 to 9
-    lifeRacing, // 10 to 100
-    raceGrade,  // 101 to 200
-    grayhill,   // 201 to 255
-};
-
-eFamily familyOf(uint8_t type);
 inline bool isMakerType(uint8_t type)
 {
     return type <= 9;

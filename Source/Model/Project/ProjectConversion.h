@@ -46,7 +46,6 @@ public:
     // added again.
     const wxString& report() const { return m_report; }
     unsigned errorCount() const { return m_errorCount; }
-    unsigned noteCount() const { return m_noteCount; }
     // Shows nothing when there are no messages.
     void showReport() const;
 

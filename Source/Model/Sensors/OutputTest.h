@@ -170,7 +170,6 @@ public:
     bool isAvailable(int output) const;
     uint8_t activeState(int output) const { return output >= 0 && output < 256 ? m_activeState[output] : 0; }
     const wxString& railSetup(int rail) const { return m_railSetup.at(static_cast<size_t>(rail)); }
-    bool hasTrailingCoils() const { return m_trailingCoils; }
 
     // A remembered choice that this configuration does not offer falls back to one it does.
     void adjust(eOutputTestValues& values) const;

@@ -21,8 +21,6 @@ public:
 
     wxChoice* quantityChoice() const { return m_quantity; }
     wxChoice* unitChoice() const { return m_unit; }
-    wxSpinCtrlDouble* scaleControl() const { return m_scale; }
-    wxSpinCtrlDouble* offsetControl() const { return m_offset; }
     wxCheckBox* caseControl() const { return m_caseSensitive; }
 
 private:

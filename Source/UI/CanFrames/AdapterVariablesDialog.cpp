@@ -78,11 +78,3 @@ bool eAdapterVariablesDialog::onOk()
     storeToElement();
     return eVariablesDialog::onOk();
 }
-
-bool editElementVariables(eElementEdit& edit)
-{
-    eAdapterVariablesDialog dialog{defaultDialogParent(), edit.adapter, edit.index,
-                                   edit.items.at(0),      edit.title,   edit.name};
-    dialog.SetIcon(theIconLibrary->getIcon(edit.adapter.iconName()));
-    return showModalPaused(dialog) == wxID_OK;
-}

@@ -25,7 +25,6 @@ public:
     void storeToElement() override;
     void loadFromElement() override { fillProperties(); }
 
-    const wxString& editedName() const { return m_name; }
     wxPGProperty* nameRow() const { return m_nameRow; }
 
 private:
@@ -41,6 +40,3 @@ private:
     eScratchScope m_scratch;
     eToolBarHelper m_toolBar;
 };
-
-// The kinds' edit dialog for those without one of their own.
-bool editElementVariables(eElementEdit& edit);

@@ -54,7 +54,6 @@ public:
     wxCheckBox* liveCapture() const { return m_liveCapture; }
     wxSpinCtrl* lengthField() const { return m_lengthField; }
     wxTextCtrl* byteField(int index) const { return m_byteFields[static_cast<size_t>(index)]; }
-    wxStaticText* counterLabel() const { return m_counter; }
 
 private:
     void writeBytes();

@@ -56,13 +56,6 @@ int columnWidth(const wxWindow* list, const eColumn& column)
 }
 }
 
-struct eCanbusReceiveFrameDialog::eListKey
-{
-    eShortcut key;
-    const char* label;
-    void (eCanbusReceiveFrameDialog::*command)(wxCommandEvent&);
-};
-
 std::span<const eCanbusReceiveFrameDialog::eListKey> eCanbusReceiveFrameDialog::listKeys()
 {
     static constexpr eListKey keys[] = {
@@ -76,8 +69,7 @@ std::span<const eCanbusReceiveFrameDialog::eListKey> eCanbusReceiveFrameDialog::
 
 void eCanbusReceiveFrameDialog::addCommands(eCommandTable& commands)
 {
-    for (const eListKey& each : listKeys())
-        commands.add({.label = each.label, .fixedKey = each.key, .place = listPlace});
+    addFixedKeys(commands, listPlace, listKeys());
 }
 
 eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUberItems& items, int elementIndex,
@@ -360,16 +352,9 @@ void eCanbusReceiveFrameDialog::OnListItemActivated(wxListEvent&)
 
 void eCanbusReceiveFrameDialog::OnListKeyDown(wxKeyEvent& event)
 {
-    const eShortcut pressed = eShortcut::fromEvent(event);
-    for (const eListKey& each : listKeys())
-    {
-        if (each.key == pressed)
-        {
-            wxCommandEvent command{wxEVT_MENU};
-            return (this->*each.command)(command);
-        }
-    }
-    event.Skip();
+    wxCommandEvent command{wxEVT_MENU};
+    if (!runFixedKey(listKeys(), event, *this, command))
+        event.Skip();
 }
 
 void eCanbusReceiveFrameDialog::applyIdentifier()

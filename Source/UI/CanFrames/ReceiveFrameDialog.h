@@ -7,13 +7,13 @@
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "UI/CanFrames/CanCapture.h"
 #include "UI/CanFrames/ReceiveFrameDialogBase.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Properties/CanbusIdInput.h"
 
 #include <wx/timer.h>
 
 #include <span>
 
-class eCommandTable;
 struct eElementEdit;
 struct eShortcut;
 
@@ -36,7 +36,7 @@ public:
     static void addCommands(eCommandTable& commands);
 
 private:
-    struct eListKey;
+    using eListKey = eFixedKey<void (eCanbusReceiveFrameDialog::*)(wxCommandEvent&)>;
     static std::span<const eListKey> listKeys();
 
     void OnChoice(wxCommandEvent& event) override;

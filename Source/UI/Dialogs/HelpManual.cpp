@@ -293,18 +293,6 @@ bool eHelpManual::showContextId(const wxString& section)
     return shown;
 }
 
-bool eHelpManual::displaySection(const wxString& section)
-{
-    initialise();
-    return m_controller->DisplaySection(section);
-}
-
-bool eHelpManual::keywordSearch(const wxString& keyword)
-{
-    initialise();
-    return m_controller->KeywordSearch(keyword, wxHELP_SEARCH_INDEX);
-}
-
 eHelpManual& theHelpManual()
 {
     std::unique_ptr<eHelpManual>& manual = manualSlot();

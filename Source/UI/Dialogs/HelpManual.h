@@ -63,11 +63,8 @@ public:
     bool showTopic(const wxString& topic, wxWindow* from = nullptr);
     // Nothing before the first showTopic.
     bool showContextId(const wxString& section);
-    bool displaySection(const wxString& section);
-    bool keywordSearch(const wxString& keyword);
 
     const wxString& getTopic() const { return m_topic; }
-    bool isInitialised() const { return m_initialised; }
     int initialisations() const { return m_initialisations; }
     wxHtmlHelpController* controller() const { return m_controller.get(); }
     wxFrame* frame() const { return m_frame.get(); }

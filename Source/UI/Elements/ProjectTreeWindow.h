@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Model/Elements/ProjectTree.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 
 #include <wx/treebase.h>
 
 #include <span>
 
-class eCommandTable;
 class wxButton;
 class wxToolBar;
 class wxTreeListCtrl2;
@@ -38,7 +38,7 @@ public:
 private:
     void fitNameColumn();
     struct ChannelIdData;
-    struct eTreeKey;
+    using eTreeKey = eFixedKey<void (eProjectTreeWindow::*)()>;
     static std::span<const eTreeKey> treeKeys();
 
     // What the tool bar and the Add menu offer. An entry without a label is a separator.
@@ -64,6 +64,7 @@ private:
     void bindCommands();
     void finishCommand(const eElementRef& toSelect);
     void showAddMenu(wxPoint position);
+    void showAddMenuOverTree();
     void showViewMenu();
     void onNewElement(int id);
     void onImport();

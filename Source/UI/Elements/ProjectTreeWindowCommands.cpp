@@ -36,7 +36,7 @@ void eProjectTreeWindow::bindCommands()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { showViewMenu(); }, viewMenuId);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { showAddMenu(m_tree->GetPosition() + m_tree->GetSize() / 2); }, addMenuId);
+        wxEVT_MENU, [this](wxCommandEvent&) { showAddMenuOverTree(); }, addMenuId);
 
     Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { updateButtons(); });
     Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) { onEditElement(); });
@@ -59,13 +59,6 @@ constexpr const char* canbusMode = "&CANbus mode";
 } // namespace viewLabel
 }
 
-struct eProjectTreeWindow::eTreeKey
-{
-    eShortcut key;
-    const char* label;
-    void (eProjectTreeWindow::*command)();
-};
-
 std::span<const eProjectTreeWindow::eTreeKey> eProjectTreeWindow::treeKeys()
 {
     static constexpr eTreeKey keys[] = {
@@ -76,15 +69,14 @@ std::span<const eProjectTreeWindow::eTreeKey> eProjectTreeWindow::treeKeys()
         {{WXK_DELETE}, "Delete", &eProjectTreeWindow::onDeleteElements},
         {{WXK_UP, false, true}, "Move up", &eProjectTreeWindow::onMoveUp},
         {{WXK_DOWN, false, true}, "Move down", &eProjectTreeWindow::onMoveDown},
+        {addKey, "Add...", &eProjectTreeWindow::showAddMenuOverTree},
     };
     return keys;
 }
 
 void eProjectTreeWindow::addCommands(eCommandTable& commands)
 {
-    for (const eTreeKey& each : treeKeys())
-        commands.add({.label = each.label, .fixedKey = each.key, .place = projectTreePlace});
-    commands.add({.label = "Add...", .fixedKey = addKey, .place = projectTreePlace});
+    addFixedKeys(commands, projectTreePlace, treeKeys());
     // The add menu's entries, for the kinds whose editors are known by now.
     for (const eNewEntry& entry : listNewEntries())
     {
@@ -97,15 +89,13 @@ void eProjectTreeWindow::addCommands(eCommandTable& commands)
 
 void eProjectTreeWindow::onTreeKeyDown(wxTreeEvent& event)
 {
-    const eShortcut pressed = eShortcut::fromEvent(event.GetKeyEvent());
-    for (const eTreeKey& each : treeKeys())
-    {
-        if (each.key == pressed)
-            return (this->*each.command)();
-    }
-    if (pressed == addKey)
-        return showAddMenu(m_tree->GetPosition() + m_tree->GetSize() / 2);
-    event.Skip();
+    if (!runFixedKey(treeKeys(), event.GetKeyEvent(), *this))
+        event.Skip();
+}
+
+void eProjectTreeWindow::showAddMenuOverTree()
+{
+    showAddMenu(m_tree->GetPosition() + m_tree->GetSize() / 2);
 }
 
 void eProjectTreeWindow::finishCommand(const eElementRef& toSelect)

@@ -9,10 +9,15 @@
 
 #include <algorithm>
 
-void eCommandTable::add(eCommand row, eHandler run)
+int eCommandTable::add(eCommand row, eHandler run)
 {
     if (row.action == eKEY_NONE && !row.keyId.empty())
         row.action = theKeyBindings->addAction(row.keyId, contextOf(row.place), titleOf(row), row.defaultKey);
+    if (row.id == command::none && !row.keyId.empty() && run && row.place == commandPlace::menu)
+    {
+        const eCommand* known = findByKeyId(row.keyId);
+        row.id = known ? known->id : m_nextAssignedId++;
+    }
     if (row.id != command::none)
         std::erase_if(m_entries, [&row](const eEntry& entry) { return entry.row.id == row.id; });
     else if (const auto same = std::ranges::find_if(m_entries,
@@ -24,9 +29,11 @@ void eCommandTable::add(eCommand row, eHandler run)
              same != m_entries.end() && !run && row.action == eKEY_NONE && same->row.action == eKEY_NONE)
     {
         same->row.fixedKeyText = shortcutTextOf(same->row) + ", " + shortcutTextOf(row);
-        return;
+        return command::none;
     }
+    const int commandId = row.id;
     m_entries.push_back({std::move(row), std::move(run)});
+    return commandId;
 }
 
 eKeyContext eCommandTable::contextOf(const wxString& place)
@@ -73,6 +80,15 @@ const eCommand* eCommandTable::find(const wxString& place, eKey action) const
                action != eKEY_NONE && isAvailable(entry.row);
     });
     return found == m_entries.end() ? nullptr : &found->row;
+}
+
+const eCommand* eCommandTable::findByKeyId(const wxString& keyId) const
+{
+    const auto found = std::ranges::find_if(m_entries, [&](const eEntry& entry) {
+        return entry.row.id != command::none && entry.row.place == commandPlace::menu && entry.row.keyId == keyId &&
+               !keyId.empty();
+    });
+    return found == m_entries.end() || !isAvailable(found->row) ? nullptr : &found->row;
 }
 
 bool eCommandTable::knows(int commandId) const

@@ -6,6 +6,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -87,6 +88,7 @@ constexpr int apsTuner = 25203;
 constexpr int dbwTuner = 25204;
 constexpr int vvtTuner = 25205;
 constexpr int captureSelectedChild = 25206;
+constexpr int firstAssigned = 26000; // Those that the table gives the rows that bring a key of their own.
 } // namespace command
 
 // Where a command applies. Each is a page of the shortcuts wizard, and the pane kinds and dialogs name their own.
@@ -121,7 +123,7 @@ struct eCommand
     eToolButton tool = {};      // For a command that the main window's tool bar offers.
     eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
     wxString keyId = {};        // Or, for a command that KeyActions.def does not name, the id of a new action
-    eShortcut defaultKey = {};  // and that action's default key.
+    eShortcut defaultKey = {};  // and that action's default key. Without an id the command is given one.
     eShortcut fixedKey = {};    // Or a key that cannot be changed,
     wxString fixedKeyText = {}; // or keys that no one shortcut spells: "Tab+Shift+Up".
     wxString place = commandPlace::menu;
@@ -139,8 +141,9 @@ public:
 
     // Without a handler the command is handled where it applies, by a pane, a dialog or their menu. A row with an id
     // replaces the row that had it. A second fixed key of a pane's command, a row with the same place and label and
-    // no id, is shown beside the first.
-    void add(eCommand row, eHandler run = {});
+    // no id, is shown beside the first. A main-window command that brings its own key needs no id: it is given the
+    // next from command::firstAssigned, which this returns, and the menu layout names it by its key's id.
+    int add(eCommand row, eHandler run = {});
     // A command that no menu or key offers: posted by the program itself.
     void add(int commandId, eHandler run) { add({.id = commandId}, std::move(run)); }
 
@@ -149,6 +152,8 @@ public:
     // A pane's or dialog's command, which has no id: by its place and its label, or by its key action.
     const eCommand* find(const wxString& place, const wxString& label) const;
     const eCommand* find(const wxString& place, eKey action) const;
+    // A main-window command by the id of the key that it brought.
+    const eCommand* findByKeyId(const wxString& keyId) const;
     bool knows(int commandId) const;
     bool isEnabled(int commandId) const;
     std::vector<int> ids() const;
@@ -177,12 +182,41 @@ private:
     static eKeyContext contextOf(const wxString& place);
 
     std::vector<eEntry> m_entries;
+    int m_nextAssignedId = command::firstAssigned;
 };
 
 inline eSingle<eCommandTable> theCommands;
 
 // Lists the key actions of a kind of pane, which that pane matches itself, but for those that its menu has listed.
 void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place);
+
+// A key of a pane or dialog that no one may change, and what it runs there: a member function, say. One list of them
+// gives both the rows that the shortcuts wizard shows and what the pane's key handler does, so the two cannot differ.
+template <class Run>
+struct eFixedKey
+{
+    eShortcut key;
+    const char* label;
+    Run run;
+};
+
+void addFixedKeys(eCommandTable& commands, const wxString& place, const auto& fixedKeys)
+{
+    for (const auto& each : fixedKeys)
+        commands.add({.label = each.label, .fixedKey = each.key, .place = place});
+}
+
+// Runs the command of the key that the event is, with those arguments (the pane, say); false when it is none of them.
+template <class... Args>
+bool runFixedKey(const auto& fixedKeys, const wxKeyEvent& event, Args&&... args)
+{
+    const eShortcut pressed = eShortcut::fromEvent(event);
+    const auto found = std::ranges::find_if(fixedKeys, [&pressed](const auto& each) { return each.key == pressed; });
+    if (found == std::ranges::end(fixedKeys))
+        return false;
+    std::invoke(found->run, std::forward<Args>(args)...);
+    return true;
+}
 
 // A menu item with the command's label, icon and current key, enabled as the command is now.
 wxMenuItem* appendCommandItem(wxMenu& menu, const eCommand& row);

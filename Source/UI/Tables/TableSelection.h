@@ -8,11 +8,6 @@
 
 constexpr int headerIndex = -1;
 
-constexpr eAxis otherAxis(eAxis axis)
-{
-    return axis == eAxis::x ? eAxis::y : eAxis::x;
-}
-
 struct eCellPosition
 {
     int& along(eAxis axis) { return axis == eAxis::x ? column : row; }

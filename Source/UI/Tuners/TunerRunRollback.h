@@ -49,7 +49,6 @@ public:
     // cannot be loaded is kept on disk, and the user is told where. False when something could not be put back or the
     // unit did not acknowledge it.
     bool takeBack(bool fromBackup = false);
-    bool isTakenBack() const { return m_takenBack; }
 
     const wxString& stepName() const { return m_stepName; }
     const wxString& backupPath() const { return m_backupPath; }

@@ -52,7 +52,6 @@ public:
     // Whether the session is the log store's blob listener. Clearing it drops what waits in the queue: a cleared
     // listener gets nothing more.
     void listen(bool on);
-    bool isListening() const { return m_listening; }
 
     // The timer's own connecting and its questions about a lost adapter: off while the session lives, unless the
     // tuner lets the unit go away and come back (a power cycle).

@@ -257,30 +257,27 @@ void eScopeWindow::OnScroll(wxScrollEvent& event)
     m_graph->Refresh();
 }
 
-namespace
+std::span<const eScopeWindow::eScopeKey> eScopeWindow::fixedKeys()
 {
-constexpr eShortcut openKey{'O'};
-constexpr eShortcut saveKey{'S'};
+    static constexpr eScopeKey keys[] = {
+        {{'O'}, "Open capture", &eScopeWindow::OnOpenScope},
+        {{'S'}, "Save capture", &eScopeWindow::OnSaveScope},
+    };
+    return keys;
 }
 
 void eScopeWindow::addCommands(eCommandTable& commands)
 {
-    commands.add({.label = "Open capture", .fixedKey = openKey, .place = commandPlace::scope});
-    commands.add({.label = "Save capture", .fixedKey = saveKey, .place = commandPlace::scope});
+    addFixedKeys(commands, commandPlace::scope, fixedKeys());
     commands.add({.label = configureVvtAngles, .place = commandPlace::scope});
 }
 
 // Space is also the customisable key of getting data, which the graph matches: this takes it wherever the focus is.
 void eScopeWindow::OnCharHook(wxKeyEvent& event)
 {
-    const int key = event.HasAnyModifiers() ? WXK_NONE : event.GetKeyCode();
-    if (key == WXK_SPACE)
+    if (eShortcut::fromEvent(event) == eShortcut{WXK_SPACE})
         OnGetScopeData();
-    else if (key == openKey.key)
-        OnOpenScope();
-    else if (key == saveKey.key)
-        OnSaveScope();
-    else
+    else if (!runFixedKey(fixedKeys(), event, *this))
         event.Skip();
 }
 

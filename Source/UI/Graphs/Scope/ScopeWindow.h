@@ -2,9 +2,11 @@
 
 #include "Core/Scope/ScopeAnalysis.h"
 #include "UI/Graphs/Scope/ScopeView.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 
-class eCommandTable;
+#include <span>
+
 class eScopeGraph;
 class wxScrollBar;
 class wxToolBar;
@@ -40,6 +42,9 @@ public:
     void OnZoomExtents();
 
 private:
+    using eScopeKey = eFixedKey<void (eScopeWindow::*)()>;
+    static std::span<const eScopeKey> fixedKeys();
+
     wxToolBar* makeToolBar();
     void updateTitle();
 
