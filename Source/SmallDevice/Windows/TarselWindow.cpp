@@ -326,7 +326,6 @@ void eTarselWindow::buildControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* upper = new wxBoxSizer(wxHORIZONTAL);
-    auto* left = new wxBoxSizer(wxVERTICAL);
     // Where the screen holds the designed window, the frames' panel stands beside the devices. On a smaller one,
     // such as 1920 x 1080 at twice the scale, the devices and the frames take a page each, so that each list shows all
     // its columns.
@@ -335,6 +334,53 @@ void eTarselWindow::buildControls()
     wxWindow* devicesPage = m_pages ? new wxPanel(m_pages) : static_cast<wxWindow*>(this);
     wxWindow* framesPage = m_pages ? new wxPanel(m_pages) : static_cast<wxWindow*>(this);
 
+    wxSizer* left = buildDevicesPanel(devicesPage);
+    if (!m_pages)
+    {
+        upper->Add(left, 137, wxEXPAND);
+        upper->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
+    }
+    wxSizer* right = buildFramesPanel(framesPage);
+    if (m_pages)
+    {
+        devicesPage->SetSizer(left);
+        framesPage->SetSizer(right);
+        m_pages->AddPage(devicesPage, "Devices");
+        m_pages->AddPage(framesPage, "Frames");
+        upper->Add(m_pages, 1, wxEXPAND);
+    }
+    else
+        upper->Add(right, 82, wxEXPAND);
+    top->Add(upper, 10, wxEXPAND);
+
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
+    bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    _buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
+    bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    bottom->AddSpacer(100);
+    _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
+    _staticTextStatus->SetMinSize(wxSize(270, -1));
+    bottom->Add(_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(bottom, 0, wxEXPAND);
+    SetSizer(top);
+
+    Bind(wxEVT_MENU, &eTarselWindow::onTool, this, tarselCommand::firstTool, tarselCommand::lastTool);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, tarselCommand::deviceList);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onTransmitActivated, this, tarselCommand::transmitList);
+    Bind(wxEVT_LIST_KEY_DOWN, &eTarselWindow::onTransmitKey, this, tarselCommand::transmitList);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
+    // Space toggles frames in the transmit list; it must not also activate the row.
+    _listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_SPACE)
+            event.Skip();
+    });
+}
+
+wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
+{
+    auto* left = new wxBoxSizer(wxVERTICAL);
     // Devices.
     auto* devices = new wxBoxSizer(wxVERTICAL);
     devices->Add(headingLabel(devicesPage, "&Devices"));
@@ -373,24 +419,6 @@ void eTarselWindow::buildControls()
     devices->Add(deviceRow, 1, wxEXPAND);
     left->Add(devices, 1, wxEXPAND | wxALL, 5);
 
-    const auto section = [&](wxWindow* control, const char* caption, wxToolBar* bar) {
-        auto* box = new wxBoxSizer(wxVERTICAL);
-        auto* label = headingLabel(control->GetParent(), caption);
-        label->MoveBeforeInTabOrder(control);
-        addLabelTarget(caption, control);
-        if (bar)
-        {
-            auto* line = new wxBoxSizer(wxHORIZONTAL);
-            line->Add(label, 1, wxALIGN_BOTTOM | wxRIGHT, 10);
-            line->Add(bar, 0, wxEXPAND | wxALL, 2);
-            box->Add(line, 0, wxEXPAND);
-        }
-        else
-            box->Add(label);
-        box->Add(control, 100, wxEXPAND);
-        return box;
-    };
-
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     _propertyGrid = new eTSPropertyGrid(devicesPage, this);
     _toolBarProject = commandToolBar(
@@ -406,12 +434,11 @@ void eTarselWindow::buildControls()
         {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
     middle->Add(section(_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     left->Add(middle, 5, wxEXPAND);
-    if (!m_pages)
-    {
-        upper->Add(left, 137, wxEXPAND);
-        upper->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
-    }
+    return left;
+}
 
+wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
+{
     auto* right = new wxBoxSizer(wxVERTICAL);
     _listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
                                                false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
@@ -436,41 +463,26 @@ void eTarselWindow::buildControls()
                                                  m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
     _listCtrlTransmit->SetMinSize(frameListWidth(_listCtrlTransmit));
     right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
-    if (m_pages)
+    return right;
+}
+
+wxSizer* eTarselWindow::section(wxWindow* control, const char* caption, wxToolBar* bar)
+{
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    auto* label = headingLabel(control->GetParent(), caption);
+    label->MoveBeforeInTabOrder(control);
+    addLabelTarget(caption, control);
+    if (bar)
     {
-        devicesPage->SetSizer(left);
-        framesPage->SetSizer(right);
-        m_pages->AddPage(devicesPage, "Devices");
-        m_pages->AddPage(framesPage, "Frames");
-        upper->Add(m_pages, 1, wxEXPAND);
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        line->Add(label, 1, wxALIGN_BOTTOM | wxRIGHT, 10);
+        line->Add(bar, 0, wxEXPAND | wxALL, 2);
+        box->Add(line, 0, wxEXPAND);
     }
     else
-        upper->Add(right, 82, wxEXPAND);
-    top->Add(upper, 10, wxEXPAND);
-
-    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-    _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
-    bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    _buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
-    bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bottom->AddSpacer(100);
-    _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
-    _staticTextStatus->SetMinSize(wxSize(270, -1));
-    bottom->Add(_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    top->Add(bottom, 0, wxEXPAND);
-    SetSizer(top);
-
-    Bind(wxEVT_MENU, &eTarselWindow::onTool, this, tarselCommand::firstTool, tarselCommand::lastTool);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, tarselCommand::deviceList);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onTransmitActivated, this, tarselCommand::transmitList);
-    Bind(wxEVT_LIST_KEY_DOWN, &eTarselWindow::onTransmitKey, this, tarselCommand::transmitList);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
-    Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
-    // Space toggles frames in the transmit list; it must not also activate the row.
-    _listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() != WXK_SPACE)
-            event.Skip();
-    });
+        box->Add(label);
+    box->Add(control, 100, wxEXPAND);
+    return box;
 }
 
 bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)

@@ -19,6 +19,7 @@ class wxToolBar;
 class wxStaticText;
 class wxButton;
 class wxNotebook;
+class wxSizer;
 
 // A virtual list over one of the session's frame tables.
 class eTSHistogramListCtrl : public wxListCtrl
@@ -85,6 +86,11 @@ public:
 
 private:
     void buildControls();
+    // The devices, their properties and channels; the frames seen and those to transmit. Each returns its sizer.
+    wxSizer* buildDevicesPanel(wxWindow* devicesPage);
+    wxSizer* buildFramesPanel(wxWindow* framesPage);
+    // A section's heading above its control, with the tool bar that acts on it.
+    wxSizer* section(wxWindow* control, const char* caption, wxToolBar* bar);
     void fillDeviceList();
     void fitDeviceColumns();
     void fitChannelColumns();
