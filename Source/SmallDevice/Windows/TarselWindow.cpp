@@ -292,7 +292,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
                "dialog"),
       m_mode(mode), m_adapter(*theCommManager),
       m_session(mode.port(), m_adapter, systemSmallDeviceClock(), *theSettingsStore, steadyMicroseconds),
-      _versionText(versionText)
+      m_versionText(versionText)
 {
     eTSDevice::developerMode = mode.options().developer;
     m_session.chooseFirmware = [this](const eTSDevice& device) {
@@ -302,12 +302,12 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     };
     setWindowIcon(this);
     createFolders(smallDeviceProjectFolder());
-    _timer = new eTarselTimer(*this);
+    m_timer = new eTarselTimer(*this);
     SetMinSize(wxSize(960, 600));
     addCommands();
     buildControls();
     m_session.transmitFrames.load();
-    _listCtrlTransmit->refreshRows();
+    m_listCtrlTransmit->refreshRows();
     updateTransmitTools();
     Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
     Bind(wxEVT_CHAR_HOOK, &eTarselWindow::onCharHook, this);
@@ -316,10 +316,10 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
 
 eTarselWindow::~eTarselWindow()
 {
-    _timer->Stop();
-    delete _timer;
-    _propertyGrid->clear();
-    delete _imageList;
+    m_timer->Stop();
+    delete m_timer;
+    m_propertyGrid->clear();
+    delete m_imageList;
 }
 
 void eTarselWindow::buildControls()
@@ -354,14 +354,14 @@ void eTarselWindow::buildControls()
     top->Add(upper, 10, wxEXPAND);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-    _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
-    bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    _buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
-    bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
+    bottom->Add(m_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
+    bottom->Add(m_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottom->AddSpacer(100);
-    _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
-    _staticTextStatus->SetMinSize(wxSize(270, -1));
-    bottom->Add(_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
+    m_staticTextStatus->SetMinSize(wxSize(270, -1));
+    bottom->Add(m_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(bottom, 0, wxEXPAND);
     SetSizer(top);
 
@@ -372,7 +372,7 @@ void eTarselWindow::buildControls()
     Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     // Space toggles frames in the transmit list; it must not also activate the row.
-    _listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+    m_listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
         if (event.GetKeyCode() != WXK_SPACE)
             event.Skip();
     });
@@ -385,21 +385,21 @@ wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
     auto* devices = new wxBoxSizer(wxVERTICAL);
     devices->Add(headingLabel(devicesPage, "&Devices"));
     auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
-    _listCtrlDevices = new wxListCtrl(devicesPage, tarselCommand::deviceList, wxDefaultPosition, wxDefaultSize,
-                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    addLabelTarget("&Devices", _listCtrlDevices);
-    _listCtrlDevices->SetMinSize(wxSize(200, 120));
-    addColumns(_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
-                                  {"Rev", 36, wxLIST_FORMAT_LEFT},
-                                  {"Serial number", 97, wxLIST_FORMAT_LEFT},
-                                  {"Firmware", 62, wxLIST_FORMAT_LEFT},
-                                  {"Bootloader", 1, wxLIST_FORMAT_LEFT},
-                                  {"Comment", 100, wxLIST_FORMAT_LEFT},
-                                  {"Info", 258, wxLIST_FORMAT_LEFT}});
-    _imageList = new wxImageList(16, 16, true);
-    _imageList->Add(theIconLibrary->getBitmap("tsl_active"));
-    _listCtrlDevices->SetImageList(_imageList, wxIMAGE_LIST_SMALL);
-    deviceRow->Add(_listCtrlDevices, 1, wxEXPAND);
+    m_listCtrlDevices = new wxListCtrl(devicesPage, tarselCommand::deviceList, wxDefaultPosition, wxDefaultSize,
+                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    addLabelTarget("&Devices", m_listCtrlDevices);
+    m_listCtrlDevices->SetMinSize(wxSize(200, 120));
+    addColumns(m_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
+                                   {"Rev", 36, wxLIST_FORMAT_LEFT},
+                                   {"Serial number", 97, wxLIST_FORMAT_LEFT},
+                                   {"Firmware", 62, wxLIST_FORMAT_LEFT},
+                                   {"Bootloader", 1, wxLIST_FORMAT_LEFT},
+                                   {"Comment", 100, wxLIST_FORMAT_LEFT},
+                                   {"Info", 258, wxLIST_FORMAT_LEFT}});
+    m_imageList = new wxImageList(16, 16, true);
+    m_imageList->Add(theIconLibrary->getBitmap("tsl_active"));
+    m_listCtrlDevices->SetImageList(m_imageList, wxIMAGE_LIST_SMALL);
+    deviceRow->Add(m_listCtrlDevices, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const auto button = [&](wxButton*& member, int id, bool below) {
         member = commandButton(devicesPage, id);
@@ -408,31 +408,31 @@ wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
         member->SetMinSize(wxSize(std::max(buttonWidth, member->GetBestSize().x), -1));
         buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
     };
-    button(_buttonRefresh, tarselCommand::refresh, true);
+    button(m_buttonRefresh, tarselCommand::refresh, true);
     buttons->AddSpacer(10);
-    button(_buttonSetComment, tarselCommand::setComment, true);
-    button(_buttonUserManual, tarselCommand::userManual, true);
-    button(_buttonUpgrade, tarselCommand::upgrade, false);
+    button(m_buttonSetComment, tarselCommand::setComment, true);
+    button(m_buttonUserManual, tarselCommand::userManual, true);
+    button(m_buttonUpgrade, tarselCommand::upgrade, false);
     buttons->AddSpacer(10);
-    button(_buttonMore, tarselCommand::more, true);
+    button(m_buttonMore, tarselCommand::more, true);
     deviceRow->Add(buttons, 0, wxLEFT, 5);
     devices->Add(deviceRow, 1, wxEXPAND);
     left->Add(devices, 1, wxEXPAND | wxALL, 5);
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    _propertyGrid = new eTSPropertyGrid(devicesPage, this);
-    _toolBarProject = commandToolBar(
+    m_propertyGrid = new eTSPropertyGrid(devicesPage, this);
+    m_toolBarProject = commandToolBar(
         devicesPage, {tarselCommand::loadProject, tarselCommand::saveProject, tarselCommand::restoreDefaults});
-    auto* properties = section(_propertyGrid, "&Properties", _toolBarProject);
-    _buttonTools = commandButton(devicesPage, tarselCommand::tools);
-    properties->Add(_buttonTools, 0, wxTOP, 5);
+    auto* properties = section(m_propertyGrid, "&Properties", m_toolBarProject);
+    m_buttonTools = commandButton(devicesPage, tarselCommand::tools);
+    properties->Add(m_buttonTools, 0, wxTOP, 5);
     middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-    _listCtrlLog = new eChannelListCtrl(devicesPage, m_session.channels);
-    _listCtrlLog->SetMinSize(wxSize(100, -1));
+    m_listCtrlLog = new eChannelListCtrl(devicesPage, m_session.channels);
+    m_listCtrlLog->SetMinSize(wxSize(100, -1));
     addColumns(
-        _listCtrlLog,
+        m_listCtrlLog,
         {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
-    middle->Add(section(_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    middle->Add(section(m_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     left->Add(middle, 5, wxEXPAND);
     return left;
 }
@@ -440,29 +440,29 @@ wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
 wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
 {
     auto* right = new wxBoxSizer(wxVERTICAL);
-    _listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
-                                               false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    m_listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
+                                                false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     // The frames' columns are short and few: the panel grows to show them all.
     const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
         constexpr int leastListWidth = 380;
         return wxSize(std::max(leastListWidth, list->wholeWidth()), -1);
     };
-    _listCtrlFrames->SetMinSize(frameListWidth(_listCtrlFrames));
-    right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
+    m_listCtrlFrames->SetMinSize(frameListWidth(m_listCtrlFrames));
+    right->Add(section(m_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
     auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
     traceButtons->AddStretchSpacer();
-    _buttonClearTrace = commandButton(framesPage, tarselCommand::clearTrace);
-    _buttonSaveTrace = commandButton(framesPage, tarselCommand::saveTrace);
-    traceButtons->Add(_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
-    traceButtons->Add(_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
+    m_buttonClearTrace = commandButton(framesPage, tarselCommand::clearTrace);
+    m_buttonSaveTrace = commandButton(framesPage, tarselCommand::saveTrace);
+    traceButtons->Add(m_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
+    traceButtons->Add(m_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
     right->Add(traceButtons, 0, wxEXPAND);
-    _toolBarTransmit =
+    m_toolBarTransmit =
         commandToolBar(framesPage, {tarselCommand::startFrames, tarselCommand::pauseFrames, tarselCommand::addFrame,
                                     tarselCommand::deleteFrames, tarselCommand::editFrame});
-    _listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
-                                                 m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
-    _listCtrlTransmit->SetMinSize(frameListWidth(_listCtrlTransmit));
-    right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
+    m_listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
+                                                  m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
+    m_listCtrlTransmit->SetMinSize(frameListWidth(m_listCtrlTransmit));
+    right->Add(section(m_listCtrlTransmit, "&Transmit", m_toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     return right;
 }
 
@@ -490,13 +490,13 @@ bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
     const bool result = m_session.build(autodetect, offline, rateIndex);
     if (offline)
     {
-        _buttonSetBitRate->Disable();
-        _buttonRefresh->Disable();
-        _staticTextStatus->SetLabel("Status: Offline");
-        _timer->Stop();
+        m_buttonSetBitRate->Disable();
+        m_buttonRefresh->Disable();
+        m_staticTextStatus->SetLabel("Status: Offline");
+        m_timer->Stop();
     }
     else if (m_mode.adapterOpen())
-        _timer->Start(timerMs);
+        m_timer->Start(timerMs);
     fillDeviceList();
     updateTitles();
     return result;
@@ -511,15 +511,15 @@ void eTarselWindow::setSplitter()
         m_pages->GetPage(page)->SetSize(m_pages->GetClientSize());
         m_pages->GetPage(page)->Layout();
     }
-    _propertyGrid->SetSplitterPosition(130);
+    m_propertyGrid->SetSplitterPosition(130);
 }
 
 void eTarselWindow::updateTitles()
 {
     SetTitle(m_session.windowTitle());
-    if (_staticTextBitRate->GetLabel() != m_session.bitRateText())
+    if (m_staticTextBitRate->GetLabel() != m_session.bitRateText())
     {
-        _staticTextBitRate->SetLabel(m_session.bitRateText());
+        m_staticTextBitRate->SetLabel(m_session.bitRateText());
         Layout();
     }
 }
@@ -529,33 +529,33 @@ void eTarselWindow::setDeviceRowTexts(size_t row)
     if (row < m_session.devices.size())
     {
         const eTSDevice& device = *m_session.devices[row];
-        _listCtrlDevices->InsertItem(static_cast<long>(row), device.kindName(), -1);
+        m_listCtrlDevices->InsertItem(static_cast<long>(row), device.kindName(), -1);
         const wxString texts[] = {device.revisionText(),   device.serialText(), device.versionText(),
                                   device.bootloaderText(), device.comment(),    device.statusText()};
         for (size_t column = 0; column < std::size(texts); ++column)
-            _listCtrlDevices->SetItem(static_cast<long>(row), static_cast<int>(column + 1), texts[column]);
+            m_listCtrlDevices->SetItem(static_cast<long>(row), static_cast<int>(column + 1), texts[column]);
     }
     else
     {
         const eTSKeypad& keypad = m_session.keypads.keypads()[row - m_session.devices.size()];
-        _listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
-        _listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
-        _listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
-        _listCtrlDevices->SetItem(static_cast<long>(row), 3, keypad.firmwareText());
-        _listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
+        m_listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 3, keypad.firmwareText());
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
     }
-    _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
+    m_listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
 }
 
 void eTarselWindow::updateDeviceRowTexts(size_t row)
 {
-    if (row >= m_session.devices.size() || static_cast<long>(row) >= _listCtrlDevices->GetItemCount())
+    if (row >= m_session.devices.size() || static_cast<long>(row) >= m_listCtrlDevices->GetItemCount())
         return;
     const eTSDevice& device = *m_session.devices[row];
     const std::pair<int, wxString> texts[] = {
         {3, device.versionText()}, {4, device.bootloaderText()}, {5, device.comment()}, {6, device.statusText()}};
     for (const auto& [column, text] : texts)
-        _listCtrlDevices->SetItem(static_cast<long>(row), column, text);
+        m_listCtrlDevices->SetItem(static_cast<long>(row), column, text);
 }
 
 void eTarselWindow::fitDeviceColumns()
@@ -568,37 +568,37 @@ void eTarselWindow::fitDeviceColumns()
         if (column == bootloaderColumn)
             continue;
         std::vector<wxString> texts;
-        for (long row = 0; row < _listCtrlDevices->GetItemCount(); ++row)
-            texts.push_back(_listCtrlDevices->GetItemText(row, column));
-        fitColumn(_listCtrlDevices, column, designed[static_cast<size_t>(column)], texts, column == 0 ? imageRoom : 0);
+        for (long row = 0; row < m_listCtrlDevices->GetItemCount(); ++row)
+            texts.push_back(m_listCtrlDevices->GetItemText(row, column));
+        fitColumn(m_listCtrlDevices, column, designed[static_cast<size_t>(column)], texts, column == 0 ? imageRoom : 0);
     }
 }
 
 void eTarselWindow::fillDeviceList()
 {
-    _propertyGrid->clear();
-    _propertyItems.clear();
-    _listCtrlDevices->DeleteAllItems();
+    m_propertyGrid->clear();
+    m_propertyItems.clear();
+    m_listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
     const eTSActivation activation = m_session.currentActivation();
     if (m_session.selectedDevice >= 0)
-        _listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     applyActivation(activation);
 }
 
 void eTarselWindow::applyActivation(const eTSActivation& activation)
 {
-    for (long row = 0; row < _listCtrlDevices->GetItemCount(); ++row)
-        _listCtrlDevices->SetItemImage(row, row == m_session.selectedDevice ? 0 : -1);
+    for (long row = 0; row < m_listCtrlDevices->GetItemCount(); ++row)
+        m_listCtrlDevices->SetItemImage(row, row == m_session.selectedDevice ? 0 : -1);
     if (const eTSDevice* device = m_session.currentDevice())
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, device->statusText());
+        m_listCtrlDevices->SetItem(m_session.selectedDevice, 6, device->statusText());
     const bool small = activation.ok && activation.smallDevice;
-    _buttonUserManual->Enable(small);
-    _buttonSetComment->Enable(small);
-    _buttonUpgrade->Enable(activation.ok && activation.canUpgrade);
-    _buttonTools->Enable(activation.ok && activation.hasTools);
+    m_buttonUserManual->Enable(small);
+    m_buttonSetComment->Enable(small);
+    m_buttonUpgrade->Enable(activation.ok && activation.canUpgrade);
+    m_buttonTools->Enable(activation.ok && activation.hasTools);
     fitDeviceColumns();
     enableProjectTools(activation.ok && activation.ready, activation.smallDevice);
     buildVariablesGrid();
@@ -607,16 +607,16 @@ void eTarselWindow::applyActivation(const eTSActivation& activation)
 
 void eTarselWindow::enableProjectTools(bool usable, bool smallDevice)
 {
-    _toolBarProject->EnableTool(wxID_RESET, usable);
-    _toolBarProject->EnableTool(wxID_OPEN, usable && smallDevice);
-    _toolBarProject->EnableTool(wxID_SAVE, usable && smallDevice);
-    _toolBarProject->Realize();
+    m_toolBarProject->EnableTool(wxID_RESET, usable);
+    m_toolBarProject->EnableTool(wxID_OPEN, usable && smallDevice);
+    m_toolBarProject->EnableTool(wxID_SAVE, usable && smallDevice);
+    m_toolBarProject->Realize();
 }
 
 void eTarselWindow::buildVariablesGrid()
 {
-    _propertyGrid->clear();
-    _propertyItems.clear();
+    m_propertyGrid->clear();
+    m_propertyItems.clear();
     std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
     m_wideValues.assign(rows.size(), 0);
     m_flagValues.assign(rows.size(), false);
@@ -627,7 +627,7 @@ void eTarselWindow::buildVariablesGrid()
         switch (row.kind)
         {
         case eTSRowKind::none: break;
-        case eTSRowKind::category: _propertyGrid->addCategory(row.label); break;
+        case eTSRowKind::category: m_propertyGrid->addCategory(row.label); break;
         case eTSRowKind::integer:
             if (row.minimum >= INT32_MIN && row.maximum <= INT32_MAX && row.minimum <= row.maximum)
                 item->initInt(row.label, &row.raw, static_cast<int>(row.minimum), static_cast<int>(row.maximum), 1,
@@ -660,9 +660,9 @@ void eTarselWindow::buildVariablesGrid()
         if (item->kind != ePropertyKind::none)
         {
             item->units = row.units;
-            _propertyGrid->addItem(item.get());
+            m_propertyGrid->addItem(item.get());
         }
-        _propertyItems.push_back(std::move(item));
+        m_propertyItems.push_back(std::move(item));
     }
     syncGrid();
 }
@@ -670,9 +670,9 @@ void eTarselWindow::buildVariablesGrid()
 void eTarselWindow::syncGrid()
 {
     const std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
-    for (size_t i = 0; i < _propertyItems.size() && i < rows.size(); ++i)
+    for (size_t i = 0; i < m_propertyItems.size() && i < rows.size(); ++i)
     {
-        ePropertyItem& item = *_propertyItems[i];
+        ePropertyItem& item = *m_propertyItems[i];
         if (!item.row)
             continue;
         // The rows may have gone back to what the device holds; the values that the grid edits follow them.
@@ -681,28 +681,28 @@ void eTarselWindow::syncGrid()
         else if (item.kind == ePropertyKind::doubleNumber && rows[i].kind == eTSRowKind::integer)
             m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
-            _propertyGrid->HideProperty(item.row, !rows[i].shown);
+            m_propertyGrid->HideProperty(item.row, !rows[i].shown);
         // An invalid value is marked; a valid one keeps the theme's colours.
         if (rows[i].valid)
         {
-            item.row->SetBackgroundColour(_propertyGrid->GetCellBackgroundColour());
-            item.row->SetTextColour(_propertyGrid->GetCellTextColour());
+            item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
+            item.row->SetTextColour(m_propertyGrid->GetCellTextColour());
         }
         else
         {
             item.row->SetBackgroundColour(wxColour(255, 176, 176));
             item.row->SetTextColour(wxColour(0, 0, 0));
         }
-        _propertyGrid->refreshItem(&item);
+        m_propertyGrid->refreshItem(&item);
     }
-    _propertyGrid->Refresh();
+    m_propertyGrid->Refresh();
 }
 
 void eTarselWindow::refreshChannels()
 {
-    _listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
+    m_listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
     fitChannelColumns();
-    _listCtrlLog->Refresh(false);
+    m_listCtrlLog->Refresh(false);
 }
 
 void eTarselWindow::fitChannelColumns()
@@ -711,7 +711,7 @@ void eTarselWindow::fitChannelColumns()
     constexpr int nameWidth = 140, unitWidth = 60;
     std::vector<wxString> names, units;
     int boldExtra = 0;
-    const wxFont bold = _listCtrlLog->GetFont().Bold();
+    const wxFont bold = m_listCtrlLog->GetFont().Bold();
     for (const eTSChannelRow& row : m_session.channels.rows())
     {
         names.push_back(row.name);
@@ -719,21 +719,21 @@ void eTarselWindow::fitChannelColumns()
         if (row.header)
         {
             int boldWidth = 0, height = 0;
-            _listCtrlLog->GetTextExtent(row.name, &boldWidth, &height, nullptr, nullptr, &bold);
-            boldExtra = std::max(boldExtra, boldWidth - _listCtrlLog->GetTextExtent(row.name).x);
+            m_listCtrlLog->GetTextExtent(row.name, &boldWidth, &height, nullptr, nullptr, &bold);
+            boldExtra = std::max(boldExtra, boldWidth - m_listCtrlLog->GetTextExtent(row.name).x);
         }
     }
-    fitColumn(_listCtrlLog, 0, nameWidth, names, boldExtra);
-    fitColumn(_listCtrlLog, 2, unitWidth, units);
+    fitColumn(m_listCtrlLog, 0, nameWidth, names, boldExtra);
+    fitColumn(m_listCtrlLog, 2, unitWidth, units);
 }
 
 void eTarselWindow::onPropertyChanged(ePropertyItem* item)
 {
-    const auto found = std::find_if(_propertyItems.begin(), _propertyItems.end(),
+    const auto found = std::find_if(m_propertyItems.begin(), m_propertyItems.end(),
                                     [&](const auto& owned) { return owned.get() == item; });
-    if (found == _propertyItems.end())
+    if (found == m_propertyItems.end())
         return;
-    const size_t index = static_cast<size_t>(found - _propertyItems.begin());
+    const size_t index = static_cast<size_t>(found - m_propertyItems.begin());
     eTSVariableRow& row = m_session.variableRows.rows()[index];
     if (row.kind == eTSRowKind::check)
         row.raw = m_flagValues[index] ? 1 : 0;
@@ -742,15 +742,15 @@ void eTarselWindow::onPropertyChanged(ePropertyItem* item)
     const bool bank = row.entry.semanticKind() == bankSelectorSemantic;
     m_session.onPropertyChanged(index);
     if (m_session.selectedDevice >= 0)
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6,
-                                  m_session.currentDevice() ? m_session.currentDevice()->statusText()
-                                                            : m_session.currentKeypad()->spareText);
+        m_listCtrlDevices->SetItem(m_session.selectedDevice, 6,
+                                   m_session.currentDevice() ? m_session.currentDevice()->statusText()
+                                                             : m_session.currentKeypad()->spareText);
     fitDeviceColumns();
     syncGrid();
     if (bank)
         refreshChannels();
     else
-        _listCtrlLog->Refresh(false);
+        m_listCtrlLog->Refresh(false);
 }
 
 void eTarselWindow::onTimerTick()
@@ -758,15 +758,15 @@ void eTarselWindow::onTimerTick()
     syncTransmitSelection();
     const eTSDeviceSession::eTickResult result = m_session.tick();
     if (result.transmitChanged)
-        _listCtrlTransmit->refreshRows();
+        m_listCtrlTransmit->refreshRows();
     // What was sent is entered in the all-frames list too.
     if (result.receivedChanged || result.transmitChanged)
-        _listCtrlFrames->refreshRows();
+        m_listCtrlFrames->refreshRows();
     if (result.channelsChanged)
-        _listCtrlLog->Refresh(false);
+        m_listCtrlLog->Refresh(false);
     if (!result.status.empty())
     {
-        _staticTextStatus->SetLabel(result.status);
+        m_staticTextStatus->SetLabel(result.status);
         Layout();
     }
 }
@@ -794,7 +794,7 @@ void eTarselWindow::syncTransmitSelection()
     std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        const bool selected = _listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
+        const bool selected = m_listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
         changed |= frames[i].selected != selected;
         frames[i].selected = selected;
     }
@@ -812,11 +812,11 @@ void eTarselWindow::updateTransmitTools()
     if (m_transmitToolStates == states)
         return;
     m_transmitToolStates = states;
-    _toolBarTransmit->EnableTool(wxID_EDIT, states[0]);
-    _toolBarTransmit->EnableTool(wxID_DELETE, states[1]);
-    _toolBarTransmit->EnableTool(tarselCommand::pauseFrames, states[2]);
-    _toolBarTransmit->EnableTool(tarselCommand::startFrames, states[3]);
-    _toolBarTransmit->Realize();
+    m_toolBarTransmit->EnableTool(wxID_EDIT, states[0]);
+    m_toolBarTransmit->EnableTool(wxID_DELETE, states[1]);
+    m_toolBarTransmit->EnableTool(tarselCommand::pauseFrames, states[2]);
+    m_toolBarTransmit->EnableTool(tarselCommand::startFrames, states[3]);
+    m_toolBarTransmit->Realize();
 }
 
 void eTarselWindow::onTransmitSelection(wxListEvent&)
@@ -844,9 +844,9 @@ void eTarselWindow::newTransmitFrame(int copyIndex)
     if (!saved)
         showMessageBox("The frame could not be stored in the settings; it is sent until the program ends.",
                        wxOK | wxICON_WARNING);
-    _listCtrlTransmit->refreshRows();
-    _listCtrlTransmit->SetItemState(static_cast<long>(index), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_listCtrlTransmit->refreshRows();
+    m_listCtrlTransmit->SetItemState(static_cast<long>(index), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     syncTransmitSelection();
     updateTransmitTools();
 }
@@ -859,25 +859,25 @@ void eTarselWindow::editTransmitFrame(size_t index)
     if (dialog.ShowModal() != wxID_OK)
         return;
     const size_t at = m_session.transmitFrames.replace(index, dialog.frame());
-    _listCtrlTransmit->refreshRows();
-    _listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_listCtrlTransmit->refreshRows();
+    m_listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     updateTransmitTools();
 }
 
 void eTarselWindow::deleteSelectedTransmitFrames()
 {
     bool deleted = false;
-    for (long row = _listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
-        if (_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
+    for (long row = m_listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
+        if (m_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
         {
             m_session.transmitFrames.remove(static_cast<size_t>(row));
             deleted = true;
         }
     if (!deleted)
         return;
-    for (long row = 0; row < _listCtrlTransmit->GetItemCount(); ++row)
-        _listCtrlTransmit->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-    _listCtrlTransmit->refreshRows();
+    for (long row = 0; row < m_listCtrlTransmit->GetItemCount(); ++row)
+        m_listCtrlTransmit->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    m_listCtrlTransmit->refreshRows();
     syncTransmitSelection();
     updateTransmitTools();
 }
@@ -897,18 +897,18 @@ void eTarselWindow::onTransmitKey(wxListEvent& event)
         newTransmitFrame(-1);
     else if (ctrl && (key == 'A' || key == 'a'))
     {
-        for (long row = 0; row < _listCtrlTransmit->GetItemCount(); ++row)
-            _listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        for (long row = 0; row < m_listCtrlTransmit->GetItemCount(); ++row)
+            m_listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         syncTransmitSelection();
     }
     else if (ctrl && (key == 'D' || key == 'd'))
-        newTransmitFrame(static_cast<int>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+        newTransmitFrame(static_cast<int>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
     else if (key == WXK_SPACE)
     {
         if (m_session.transmitFrames.toggle())
         {
-            _listCtrlTransmit->refreshRows();
-            _listCtrlFrames->refreshRows();
+            m_listCtrlTransmit->refreshRows();
+            m_listCtrlFrames->refreshRows();
         }
     }
     else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
@@ -927,14 +927,14 @@ void eTarselWindow::onTransmitTool(int id)
     case wxID_DELETE: deleteSelectedTransmitFrames(); break;
     case wxID_EDIT:
         editTransmitFrame(
-            static_cast<size_t>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+            static_cast<size_t>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
         break;
     case tarselCommand::startFrames: m_session.transmitFrames.start(); break;
     case tarselCommand::pauseFrames: m_session.transmitFrames.pause(); break;
     default: break;
     }
-    _listCtrlTransmit->refreshRows();
-    _listCtrlFrames->refreshRows();
+    m_listCtrlTransmit->refreshRows();
+    m_listCtrlFrames->refreshRows();
     updateTransmitTools();
 }
 
@@ -967,7 +967,7 @@ void eTarselWindow::onCharHook(wxKeyEvent& event)
 
 void eTarselWindow::onClose(wxCloseEvent&)
 {
-    _timer->Stop();
+    m_timer->Stop();
     if (IsModal())
         EndModal(wxID_CANCEL);
     else

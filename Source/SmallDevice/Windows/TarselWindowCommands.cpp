@@ -44,7 +44,7 @@ void eTarselWindow::addCommands()
         m_commands.add(std::move(row), std::move(run));
     };
     // The entries of "More..." that need a device chosen.
-    const auto deviceChosen = [this] { return _buttonSetComment->IsEnabled(); };
+    const auto deviceChosen = [this] { return m_buttonSetComment->IsEnabled(); };
     add({.id = refresh, .label = "&Refresh"}, [this] { onRefresh(); });
     add({.id = setComment, .label = "Set comm&ent"}, [this] { onSetComment(); });
     add({.id = userManual, .label = "User &manual"}, [this] { onUserManual(); });
@@ -137,8 +137,8 @@ wxToolBar* eTarselWindow::commandToolBar(wxWindow* parent, std::initializer_list
 
 void eTarselWindow::onRefresh()
 {
-    _propertyGrid->clear();
-    _propertyItems.clear();
+    m_propertyGrid->clear();
+    m_propertyItems.clear();
     m_session.enumAllDevicesAndKeypads();
     fillDeviceList();
     updateTitles();
@@ -148,7 +148,7 @@ void eTarselWindow::onSetComment()
 {
     if (!m_session.editComment())
         return;
-    _listCtrlDevices->SetItem(m_session.selectedDevice, 5, m_session.currentDevice()->comment());
+    m_listCtrlDevices->SetItem(m_session.selectedDevice, 5, m_session.currentDevice()->comment());
     fitDeviceColumns();
     updateTitles();
 }
@@ -170,14 +170,14 @@ void eTarselWindow::onUpgrade()
     if (!activation)
         return;
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
-    _listCtrlDevices->DeleteAllItems();
+    m_listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
     applyActivation(*activation);
     // The button that started the upgrade was disabled while the device was in its bootloader, which took the
     // keyboard from the window.
     if (wxWindow* focus = FindFocus(); !focus || focus == this)
-        _listCtrlDevices->SetFocus();
+        m_listCtrlDevices->SetFocus();
 }
 
 void eTarselWindow::onMore()
@@ -203,22 +203,22 @@ void eTarselWindow::onTools()
     const eTSDevice* device = m_session.currentDevice();
     if (!device || !device->isLive())
         return;
-    _tools = m_session.toolList();
-    if (_tools.empty())
+    m_tools = m_session.toolList();
+    if (m_tools.empty())
         return;
     wxMenu menu;
-    for (size_t i = 0; i < _tools.size(); ++i)
-        menu.Append(tarselCommand::firstTool + static_cast<int>(i), _tools[i].name)->Enable(_tools[i].enabled);
+    for (size_t i = 0; i < m_tools.size(); ++i)
+        menu.Append(tarselCommand::firstTool + static_cast<int>(i), m_tools[i].name)->Enable(m_tools[i].enabled);
     PopupMenu(&menu);
-    _tools.clear();
+    m_tools.clear();
 }
 
 void eTarselWindow::onTool(wxCommandEvent& event)
 {
     const size_t index = static_cast<size_t>(event.GetId() - tarselCommand::firstTool);
-    if (index >= _tools.size())
+    if (index >= m_tools.size())
         return;
-    const eTSToolRecord tool = _tools[index];
+    const eTSToolRecord tool = m_tools[index];
     m_session.startTool(tool);
     fillDeviceList();
 }
@@ -239,7 +239,7 @@ void eTarselWindow::onSetBitRate()
 void eTarselWindow::onClearTrace()
 {
     m_session.clearTrace();
-    _listCtrlFrames->refreshRows();
+    m_listCtrlFrames->refreshRows();
 }
 
 void eTarselWindow::onSaveTrace()
@@ -272,7 +272,7 @@ void eTarselWindow::onRestoreDefaults()
         return;
     if (const eTSKeypad* keypad = m_session.currentKeypad())
     {
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
+        m_listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
         fitDeviceColumns();
         buildVariablesGrid();
         return;
@@ -303,18 +303,18 @@ void eTarselWindow::mountDeviceFile(const wxString& path)
         return;
     }
     const int row = m_session.selectedDevice;
-    _listCtrlDevices->DeleteAllItems();
+    m_listCtrlDevices->DeleteAllItems();
     for (size_t r = 0; r < m_session.rowCount(); ++r)
         setDeviceRowTexts(r);
     const eTSDevice* device = m_session.currentDevice();
     eTSActivation activation;
     activation.ok = activation.smallDevice = true;
     activation.ready = device && device->isReady();
-    selectListItem(_listCtrlDevices, row, true);
+    selectListItem(m_listCtrlDevices, row, true);
     applyActivation(activation);
 }
 
 void eTarselWindow::onAbout()
 {
-    showMessageBox("Tarsel " + _versionText, wxOK, wxString("About ") + theAppTitle);
+    showMessageBox("Tarsel " + m_versionText, wxOK, wxString("About ") + theAppTitle);
 }
