@@ -773,10 +773,7 @@ void eTarselWindow::onTimerTick()
 
 void eTarselWindow::activateRow(int row)
 {
-    wxString error;
-    const eTSActivation activation = m_session.activateDevice(row, true, true, error);
-    if (!activation.ok && !error.empty())
-        showMessageBox(wxString::Format("Failed to activate device.\n(%s)", error), wxOK | wxICON_WARNING);
+    const eTSActivation activation = m_session.activateRow(row);
     // The device was read again, and may have been given firmware on the way.
     updateDeviceRowTexts(static_cast<size_t>(row));
     applyActivation(activation);

@@ -8,7 +8,6 @@
 
 #include "Common/Product.h"
 #include "Common/Prompter.h"
-#include "Platform/Desktop.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -155,13 +154,7 @@ void eTarselWindow::onSetComment()
 
 void eTarselWindow::onUserManual()
 {
-    if (!m_session.currentDevice())
-        return;
-    const wxString address = m_session.manualAddress();
-    if (address.empty())
-        showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
-    else
-        openInBrowser(address);
+    m_session.openManual();
 }
 
 void eTarselWindow::onUpgrade()
@@ -244,13 +237,7 @@ void eTarselWindow::onClearTrace()
 
 void eTarselWindow::onSaveTrace()
 {
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
-    if (!path)
-        return;
-    wxString error;
-    if (!m_session.traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
-        showMessageBox(error, wxOK | wxICON_ERROR);
+    m_session.saveTrace();
 }
 
 void eTarselWindow::onLoadProject()
@@ -296,22 +283,15 @@ void eTarselWindow::onMountServer()
 
 void eTarselWindow::mountDeviceFile(const wxString& path)
 {
-    wxString error;
-    if (!m_session.mountDeviceFile(path, error))
-    {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK | wxICON_WARNING);
+    const std::optional<eTSActivation> activation = m_session.mountProject(path);
+    if (!activation)
         return;
-    }
     const int row = m_session.selectedDevice;
     m_listCtrlDevices->DeleteAllItems();
     for (size_t r = 0; r < m_session.rowCount(); ++r)
         setDeviceRowTexts(r);
-    const eTSDevice* device = m_session.currentDevice();
-    eTSActivation activation;
-    activation.ok = activation.smallDevice = true;
-    activation.ready = device && device->isReady();
     selectListItem(m_listCtrlDevices, row, true);
-    applyActivation(activation);
+    applyActivation(*activation);
 }
 
 void eTarselWindow::onAbout()
