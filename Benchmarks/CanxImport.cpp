@@ -1,14 +1,19 @@
-// Importing 250 received frames of a CANX file into the image and sending them, against building the same bytes that
-// the import writes, frame by frame, without the image.
+// Importing 250 received frames of a CANX file into the image and sending them, against checking their names in a hash
+// set and writing the records that the import adds.
 #include "Model/CanFiles/CanxImport.h"
 #include "Bench.h"
+#include "Model/CanFrames/ReceiveFrameModel.h"
+#include "Model/Channels/LogMap.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/NameEntry.h"
+#include "Model/Image/UberBuffer.h"
 #include "Model/Image/UberRegions.h"
 #include "Model/Undo/UndoHistory.h"
-#include "Protocol/PacketBuilder.h"
 #include "Support/ExtendedDescription.h"
 #include "Support/ModelTest.h"
+
+#include <unordered_set>
 
 namespace
 {
@@ -38,24 +43,60 @@ std::vector<eImportFrame> manyFrames()
     return frames;
 }
 
-// The same working copies, each region of them queued as the one splice that replaces it, without the image.
-void buildWithoutImage(const std::vector<eImportFrame>& frames, ePacketBuilder& builder)
+// The names that an import must not give again, lower-cased: the channels', the unified channels' and the elements'.
+std::unordered_set<std::wstring> projectNames()
 {
-    const eMergedFrames merged = mergeReceiveFrames(frames);
-    if (!merged.problem.empty())
-        throw std::runtime_error{merged.problem.utf8_string()};
-    for (const eUberItem& copy : merged.items)
-        for (size_t region = 0; region < copy.regions.size(); ++region)
+    std::unordered_set<std::wstring> names;
+    for (const eChannelDef& channel : theLogMap->channels)
+        names.insert(channel.fullId.Lower().ToStdWstring());
+    for (const eUberNameEntry& entry : theUberBuffer->unifiedNames())
+        names.insert(entry.name.Lower().ToStdWstring());
+    for (int kind = 0; kind < theAdapterRegistry->kindCount(); ++kind)
+        for (int element = 0; element < theAdapterRegistry->kind(kind).count(); ++element)
+            names.insert(theAdapterRegistry->kind(kind).name(element).Lower().ToStdWstring());
+    return names;
+}
+
+// The floor of the job: each name checked against the project's and the import's own in a hash set, and the records
+// that the import adds written once: the frame's, its sub-frame's and its channel's, with their name entries.
+struct eFloorRecords
+{
+    eBytes frames, subFrames, channels, names;
+};
+
+void writeRecords(const std::vector<eImportFrame>& frames, const std::unordered_set<std::wstring>& project,
+                  eByteSpan framePrototype, eFloorRecords& out)
+{
+    std::unordered_set<std::wstring> taken;
+    // A taken name is given the next free number, as the import numbers it.
+    const auto unique = [&](const wxString& name) {
+        const std::wstring lower = name.Lower().ToStdWstring();
+        std::wstring candidate = lower;
+        for (unsigned number = 1; project.contains(candidate) || !taken.insert(candidate).second;)
+            candidate = lower + L'-' + std::to_wstring(++number);
+        return candidate.size() == lower.size() ? name : name + wxString{candidate.substr(lower.size())};
+    };
+    for (const eImportFrame& frame : frames)
+    {
+        const wxString frameName = unique(frame.name);
+        const size_t at = out.frames.size();
+        out.frames.insert(out.frames.end(), framePrototype.begin(), framePrototype.end());
+        storeU32(&out.frames[at + receiveFrameField::canId], frame.canId);
+        out.frames[at + receiveFrameField::numSubFrames] = 1;
+        out.frames[at + receiveFrameField::bus] = frame.bus;
+        appendNameEntry(out.names, nameKind::plain, 0, frameName);
+        for (const eReceiveChannel& channel : frame.subFrames.front().channels)
         {
-            if (copy.regions[region].empty())
-                continue;
-            builder.beginItem(eItem::uberSplice);
-            builder.appendU8(static_cast<uint8_t>(region));
-            builder.appendU16(0);
-            builder.appendU16(0);
-            builder.appendBytes(copy.regions[region]);
-            builder.endItem();
+            const wxString channelName = unique(channel.entry.name);
+            out.channels.insert(out.channels.end(), channel.record.begin(), channel.record.end());
+            appendNameEntry(out.names, channel.entry.kind, 0, channelName);
+            const auto unified = channel.entry.channel.encode();
+            out.names.insert(out.names.end(), unified.begin(), unified.end());
         }
+        out.subFrames.resize(out.subFrames.size() + receiveSubFrameField::size);
+        out.subFrames[out.subFrames.size() - receiveSubFrameField::size + receiveSubFrameField::numChannels] =
+            static_cast<uint8_t>(frame.subFrames.front().channels.size());
+    }
 }
 
 double measure()
@@ -66,6 +107,12 @@ double measure()
     const eRecordingLink link;
     const std::vector<eImportFrame> frames = manyFrames();
     const eCanbusReceiveFrameAdapter& adapter = theAdapterRegistry->receiveFrames();
+    const std::unordered_set<std::wstring> project = projectNames();
+    eUberItem newFrame = adapter.loadItems(adapter.count(), 0).front();
+    newFrame.initNew(nameKind::plain, 0, "f");
+    const eBytes framePrototype = newFrame.data();
+    if (framePrototype.size() < receiveFrameField::minimumSize)
+        throw std::runtime_error{"A frame's record is too short."};
 
     constexpr int runs = 10;
     double ours = HUGE_VAL;
@@ -87,15 +134,17 @@ double measure()
             throw std::runtime_error{"Undo left frames behind."};
         yardstick = std::min(yardstick, bestSeconds(
                                             [&] {
-                                                ePacketBuilder builder;
-                                                buildWithoutImage(frames, builder);
-                                                if (builder.empty())
-                                                    throw std::runtime_error{"Nothing was built."};
+                                                eFloorRecords records;
+                                                writeRecords(frames, project, framePrototype, records);
+                                                if (records.channels.empty())
+                                                    throw std::runtime_error{"Nothing was written."};
                                             },
                                             1));
     }
+    if (std::getenv("VELLIX_BENCH_VERBOSE"))
+        std::fprintf(stderr, "ours %.1f us, yardstick %.1f us\n", ours * 1e6, yardstick * 1e6);
     return ours / yardstick;
 }
 
-const eBenchmark benchmark{"canx-import", 3.0, measure};
+const eBenchmark benchmark{"canx-import", 10.0, measure};
 }

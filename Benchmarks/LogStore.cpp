@@ -1,11 +1,16 @@
-// What a log costs: loading an hour of it, holding it, and recording on when the live log is at its full length.
+// What a log costs: loading an hour of it against inflating it and checking its frames, holding it, and recording on
+// when the live log is at its full length.
 #include "Bench.h"
+#include "Core/LogFiles/LogFile.h"
+#include "Core/LogFiles/LogFileReader.h"
 #include "Core/LogFiles/LogRecorder.h"
 #include "Model/Log/FramePlan.h"
 #include "Model/Log/LogPacketCheck.h"
+#include "Model/Log/LogPackets.h"
 #include "Support/ModelTest.h"
 #include "Support/TestLog.h"
 
+#include <cstring>
 #include <malloc.h>
 #include <random>
 #include <zlib.h>
@@ -133,24 +138,58 @@ public:
     eLogRecorder recorder;
 };
 
-void inflateFile(const wxString& path)
+// The floor of a load: inflating the file, walking its packets by their sizes and checking the checksum of every frame.
+void inflateAndCheck(const wxString& path, int frames)
 {
     constexpr unsigned chunkSize = 256 * 1024;
-    eBytes chunk(chunkSize);
+    eBytes window(2 * chunkSize);
     const gzFile file = gzopen(path.utf8_str(), "rb");
     gzbuffer(file, chunkSize / 4);
-    while (gzread(file, chunk.data(), chunkSize) > 0)
+    size_t filled = 0;
+    size_t at = eLogFileHeader{}.size();
+    int checked = 0;
+    for (int read = 0; (read = gzread(file, window.data() + filled, chunkSize)) > 0 || at < filled;)
     {
+        filled += static_cast<size_t>(std::max(read, 0));
+        while (at + logPacket::alignment <= filled)
+        {
+            const eByteSpan start = eByteSpan{window}.subspan(at, filled - at);
+            const std::optional<size_t> size = getStoredLogPacketSize(start);
+            if (!size || start.size() < *size)
+                break;
+            if (start[0] == logPacket::dataFrame)
+            {
+                require(hasValidCrc(start.first(*size)), "A frame is damaged.");
+                ++checked;
+            }
+            at += *size;
+        }
+        if (read <= 0)
+            break;
+        std::memmove(window.data(), window.data() + at, filled - at);
+        filled -= at;
+        at = 0;
     }
     gzclose(file);
+    require(checked == frames, "The frames were not all checked.");
 }
 
-const eBenchmark load{"log-load", 3.0, [] {
+const eBenchmark load{"log-load", 1.2, [] {
                           eBusyLog log;
                           log.record(framesPerHour);
                           const wxString path = log.save();
-                          return bestSeconds([&] { log.load(path, framesPerHour); }) /
-                                 bestSeconds([&] { inflateFile(path); });
+                          const eBestPair best = bestSecondsInTurn([&] { log.load(path, framesPerHour); },
+                                                                   [&] { inflateAndCheck(path, framesPerHour); }, 3);
+                          if (std::getenv("VELLIX_BENCH_VERBOSE"))
+                              std::fprintf(stderr, "ours %.3f s, yardstick %.3f s, reader %.3f s\n", best.ours,
+                                           best.yardstick, bestSeconds([&] {
+                                               eLogFileReader reader{path};
+                                               reader.readHeader();
+                                               while (!reader.nextPacket().empty())
+                                               {
+                                               }
+                                           }));
+                          return best.ratio();
                       }};
 
 const eBenchmark memory{"log-memory", 1.3, [] {

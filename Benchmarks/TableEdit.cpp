@@ -1,12 +1,17 @@
-// A key press in a 32 x 32 grid, up to the acknowledged write and the repaint, against only drawing the cells that it
-// changed: their backgrounds and their texts.
+// A key press in a 32 x 32 grid: its repaint, against only drawing the cells that it changed (their backgrounds and
+// their texts); and the key up to the unit's acknowledgement of the write, against the bus time of its frames.
 #include "Bench.h"
+#include "Core/CommThread.h"
 #include "Model/Tables/TableBlocks.h"
+#include "Platform/Clock.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Tables/TableGridCtrl.h"
 
 #include <wx/dcmemory.h>
+
+#include <atomic>
+#include <cmath>
 
 namespace
 {
@@ -48,9 +53,25 @@ void drawCells(eTableGridCtrl& grid, wxBitmap& bitmap, const std::vector<std::pa
     }
 }
 
-double measure()
+// A data frame's bits on the bus, without stuffing: start, identifier, control, data, CRC, acknowledgement, end and
+// the gap before the next frame.
+int frameBits(const eCanFrame& frame)
+{
+    return (frame.isExtended() ? 67 : 47) + 8 * frame.dlc;
+}
+
+struct eKeyPress
+{
+    double repaint = HUGE_VAL;      // Of what the key press changed, once more.
+    double changedCells = HUGE_VAL; // Drawing the changed cells bare.
+    double toWritten = HUGE_VAL;    // From the key to the unit's acknowledgement of the write.
+    double busSeconds = HUGE_VAL;   // The time of the frames that the write and its acknowledgement take on the bus.
+};
+
+eKeyPress measureKeyPress()
 {
     constexpr int runs = 20;
+    constexpr double bitRate = 1e6;
     startToolkit();
     const eSandbox sandbox;
     const eControlObjects controls;
@@ -59,6 +80,14 @@ double measure()
     eTestBus bus;
     const eCoreObjects core;
     require(connectClient());
+    // The live log is no part of the write.
+    theCommThread->stop();
+    std::atomic<int> frames = 0;
+    std::atomic<int> bits = 0;
+    bus.bus()->monitor = [&](const eCanFrame& frame) {
+        bits += frameBits(frame);
+        ++frames;
+    };
 
     eMapTable& table = tableAt("engine/volumetricEff/base");
     fillLargestTable(table);
@@ -70,25 +99,82 @@ double measure()
     focusWindow(grid);
     grid->editor().selection().moveTo({maxTableBins / 2, maxTableBins / 2});
 
-    int paints = 0;
-    grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) { ++paints, event.Skip(); });
+    // Pushed in front of the grid, this times each paint whole: the grid's own handler runs inside it.
+    class ePaintTimer : public wxEvtHandler
+    {
+    public:
+        bool ProcessEvent(wxEvent& event) override
+        {
+            if (event.GetEventType() != wxEVT_PAINT)
+                return wxEvtHandler::ProcessEvent(event);
+            const uint64_t start = getPerfCounter();
+            const bool processed = wxEvtHandler::ProcessEvent(event);
+            last = getElapsedSeconds(start);
+            ++paints;
+            return processed;
+        }
+        int paints = 0;
+        double last = 0;
+    };
+    ePaintTimer timer;
+    grid->PushEventHandler(&timer);
+    int& paints = timer.paints;
+    const auto settle = [&] {
+        for (int before = -1; before != frames;)
+        {
+            before = frames;
+            processEventsUntil([] { return false; }, 0.05);
+        }
+    };
+    // The key, up to the last frame of the write's acknowledgement; then its repaint.
+    int framesOfWrite = 0;
     const auto pressIncrease = [&] {
         wxKeyEvent key{wxEVT_KEY_DOWN};
         key.m_keyCode = '=';
-        const int paintsBefore = paints;
+        const int framesBefore = frames;
         grid->ProcessWindowEvent(key);
+        while (framesOfWrite > 0 && frames - framesBefore < framesOfWrite)
+            processEvents();
+    };
+    const auto waitForPaint = [&](int paintsBefore) {
         while (paints == paintsBefore)
             processEvents();
     };
+
+    settle();
+    {
+        const int framesBefore = frames;
+        const int paintsBefore = paints;
+        pressIncrease();
+        waitForPaint(paintsBefore);
+        settle();
+        framesOfWrite = frames - framesBefore;
+        require(framesOfWrite > 0);
+    }
+
     // The toolkit paints at most once a screen frame, so the presses are spaced as a finger would space them.
-    double ours = std::numeric_limits<double>::infinity();
-    double yardstick = ours;
+    eKeyPress result;
+    std::vector<double> writes;
     wxBitmap bitmap{grid->GetClientSize(), 24};
     for (int run = 0; run < runs; ++run)
     {
-        processEventsUntil([] { return false; }, 0.05);
+        settle();
         const std::vector<wxString> before = cellTexts(config);
-        ours = std::min(ours, bestSeconds(pressIncrease, 1));
+        const int bitsBefore = bits;
+        const int framesBefore = frames;
+        const int paintsBefore = paints;
+        const double toWritten = bestSeconds(pressIncrease, 1);
+        const double busSeconds = (bits - bitsBefore) / bitRate;
+        waitForPaint(paintsBefore);
+        result.repaint = std::min(result.repaint, timer.last);
+        // A run that another frame came into, such as the link's keep-alive, is not that of the write alone.
+        settle();
+        if (frames - framesBefore == framesOfWrite)
+        {
+            writes.push_back(toWritten);
+            result.busSeconds = std::min(result.busSeconds, busSeconds);
+        }
+
         const std::vector<wxString> after = cellTexts(config);
         std::vector<std::pair<eCellPosition, wxString>> changed;
         for (size_t i = 0; i < after.size(); ++i)
@@ -98,12 +184,31 @@ double measure()
         }
         if (changed.empty())
             throw std::runtime_error{"The key press changed no cell."};
-        yardstick = std::min(yardstick, bestSeconds([&] { drawCells(*grid, bitmap, changed); }, 1));
+        result.changedCells = std::min(result.changedCells, bestSeconds([&] { drawCells(*grid, bitmap, changed); }, 1));
     }
-    require(holdsWorkingImage(*bus.unit()));
-    return ours / yardstick;
+    settle();
+    grid->PopEventHandler();
+    require(holdsWorkingImage(*bus.unit()) && !writes.empty());
+    // The simulated bus carries a frame at once, where a real one takes its bits' time: a run can be quicker than the
+    // bus, and the quickest is luck. The median is what a user meets.
+    std::ranges::sort(writes);
+    result.toWritten = writes[writes.size() / 2];
+    if (std::getenv("VELLIX_BENCH_VERBOSE"))
+        std::fprintf(stderr, "repaint %.3f ms, cells %.3f ms, to written %.3f ms, bus %.3f ms (%d frames)\n",
+                     result.repaint * 1e3, result.changedCells * 1e3, result.toWritten * 1e3, result.busSeconds * 1e3,
+                     framesOfWrite);
+    return result;
 }
 
-// The edit includes the write and its acknowledgement on the bus.
-const eBenchmark benchmark{"table-edit", 30, measure};
+// The repaint that a key press causes, against drawing the cells that it changed.
+const eBenchmark benchmark{"table-edit", 3, [] {
+                               const eKeyPress press = measureKeyPress();
+                               return press.repaint / press.changedCells;
+                           }};
+// The key press up to the unit's acknowledgement of its write, in the median run, against the bus time of the frames
+// that it needs at 1 Mbit/s.
+const eBenchmark write{"table-edit-write", 5, [] {
+                           const eKeyPress press = measureKeyPress();
+                           return press.toWritten / press.busSeconds;
+                       }};
 } // namespace

@@ -60,15 +60,21 @@ eMainStatusBar::eMainStatusBar(wxWindow* parent) : eStatusBar{parent}
     }
     m_statusChanged = theCommManager->statusChanged.subscribe(
         [this](eStatusField field, const eStatusText& status) { showStatus(field, status); });
-    Bind(wxEVT_TIMER, [](wxTimerEvent&) { theCommManager->updateConnectionField(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_holdingNotice = false;
+        theCommManager->updateConnectionField();
+    });
 }
 
 // The connection's state fills its field, to be seen from afar; the other fields colour their text.
 void eMainStatusBar::showStatus(eStatusField field, const eStatusText& status)
 {
+    if (field == eStatusField::Connection && m_holdingNotice)
+        return;
     const wxColour colour = colourOf(status.level);
     if (field == eStatusField::Connection && colour.IsOk())
-        setFieldTextColours(static_cast<int>(field), status.text, drawnColour(eDrawnColour::statusFieldText), colour);
+        // The light theme's levels are dark, to read as text on its bars, and take white text when they fill a field.
+        setFieldTextColours(static_cast<int>(field), status.text, contrastingTextColour(colour), colour);
     else
         setFieldTextColours(static_cast<int>(field), status.text, colour, {});
 }
@@ -86,6 +92,7 @@ void eMainStatusBar::showUsedResources(const wxString& text)
 
 void eMainStatusBar::restoreConnectionFieldSoon()
 {
+    m_holdingNotice = true;
     m_connectionFieldTimer.StartOnce(noticeMs);
 }
 

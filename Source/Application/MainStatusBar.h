@@ -17,7 +17,8 @@ public:
     // A minor version above 9 is not known, and shown as "x".
     void showFirmwareVersion(int major, int minor);
     void showUsedResources(const wxString& text);
-    // Lets "PERMANENT" be read before the connection's state replaces it.
+    // Lets "PERMANENT" be read before the connection's state replaces it: until then the field ignores the link's
+    // updates.
     void restoreConnectionFieldSoon();
 
     // The connection field says "LOAD" for as long as this lives.
@@ -38,4 +39,5 @@ private:
 
     eSubscription m_statusChanged;
     wxTimer m_connectionFieldTimer{this};
+    bool m_holdingNotice = false;
 };

@@ -30,7 +30,9 @@ void QarnoFrame::loadDesktops()
     wxString path = wxFileExists(workingLayoutPath()) ? workingLayoutPath() : userDefaultLayoutPath();
     if (!wxFileExists(path))
         path = factory;
-    if (!theChildrenManager->loadDesktops(path) && path != factory)
+    if (path == factory)
+        theChildrenManager->loadDesktops(factory);
+    else if (!theChildrenManager->loadDesktops(path, eChildrenManager::factoryDesktopsShown))
         theChildrenManager->loadDesktops(factory);
 }
 
@@ -49,7 +51,7 @@ void QarnoFrame::saveDesktopsTo(const wxString& folder)
 void QarnoFrame::loadDesktopsFrom(const wxString& folder)
 {
     const wxString path = layoutPathIn(folder);
-    if (!wxFileExists(path) || !theChildrenManager->loadDesktops(path))
+    if (!wxFileExists(path) || !theChildrenManager->loadDesktops(path, "The usual desktops are shown instead."))
         loadDesktops();
 }
 

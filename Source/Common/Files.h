@@ -33,8 +33,10 @@ private:
     wxFileOffset m_size = 0;
 };
 
-// Change logs and help markup are read whole and converted on the GUI thread. None that people write comes near this.
-inline constexpr uint64_t largestTextFile = 16 * 1024 * 1024;
+// Change logs and help markup are read whole, converted and laid out as a page on the GUI thread, which takes far more
+// than the text: a table row of a megabyte takes half a gigabyte. None that people write comes near this, and no
+// larger change log can be downloaded either.
+inline constexpr uint64_t largestTextFile = 1024 * 1024;
 
 // These two show no message. Only a regular file is read, and with a `largest` size none larger.
 std::optional<eBytes> tryReadFile(const wxString& path, uint64_t largest = UINT64_MAX);

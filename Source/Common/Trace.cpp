@@ -11,6 +11,12 @@ namespace
 std::atomic<bool> traceMuted;
 std::mutex traceMutex;
 std::ofstream traceFile; // Guarded by traceMutex.
+std::atomic<bool> traceFileOpen;
+}
+
+bool isTraceWanted()
+{
+    return !traceMuted && (traceFileOpen || isDebuggerOutputWanted());
 }
 
 void writeTrace(const wxString& text)
@@ -48,6 +54,7 @@ void openTraceFile(const wxString& path)
     std::unique_lock lock{traceMutex};
     traceFile = path.empty() ? std::ofstream{} : std::ofstream{path.utf8_string()};
     const bool failed = !path.empty() && !traceFile.is_open();
+    traceFileOpen = traceFile.is_open();
     lock.unlock();
     if (failed)
         debugWarning("ERROR: Could not create file '%s'.\n", path);

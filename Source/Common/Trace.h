@@ -7,6 +7,9 @@
 void writeTrace(const wxString& text);
 void writeWarning(const wxString& text);
 
+// Whether a trace line goes anywhere: a line that goes nowhere is not even formatted.
+bool isTraceWanted();
+
 // Without arguments the text is taken as it stands.
 template <class... Arguments>
 wxString formatText(const wxString& format, const Arguments&... arguments)
@@ -20,7 +23,8 @@ wxString formatText(const wxString& format, const Arguments&... arguments)
 template <class... Arguments>
 void debugTrace(const wxString& format, const Arguments&... arguments)
 {
-    writeTrace(formatText(format, arguments...));
+    if (isTraceWanted())
+        writeTrace(formatText(format, arguments...));
 }
 
 // Traces, and shows the text in a box captioned "WARNING". GUI thread only.

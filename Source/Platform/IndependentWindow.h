@@ -6,3 +6,8 @@ class wxWindow;
 
 // The window takes input even while a modal dialog of this process holds it for itself.
 void keepUsableBesideModalDialogs(wxWindow& topLevel);
+
+// The window manager keeps the window in front of `owner`, a top-level window, or of none when it is null.
+void keepInFrontOf(wxWindow& topLevel, wxWindow* owner);
+// The window that `topLevel` is kept in front of, or null.
+wxWindow* frontOwner(const wxWindow& topLevel);

@@ -13,6 +13,8 @@ void setThreadName(const char* name);
 
 // Goes to stderr while VELLIX_TRACE is set, and nowhere otherwise.
 void writeDebuggerOutput(const wxString& text);
+// Whether writeDebuggerOutput writes anything.
+bool isDebuggerOutputWanted();
 
 // From now on a crash writes the heading and the call stack to that file and to stderr before the process ends.
 void installCrashReporter(const wxString& reportPath, const wxString& heading);

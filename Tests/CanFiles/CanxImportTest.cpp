@@ -247,8 +247,12 @@ TEST_F(CanxImport, UnitsOfTheSmallDevicesAreKnownAndUnknownOnesAreNamed)
           <channel id="g" type="u8" byteOffset="6"/></frame></mob>)"));
     ASSERT_TRUE(outcome.applied);
     EXPECT_THAT(outcome.messages,
-                ElementsAre("Channel 'e' of frame 'm' has no unit: its unit 'c' is not known.\n"
-                            "Channel 'f' of frame 'm' has no unit: its unit 'furlong' is not known."));
+                ElementsAre("Unit 'c' not found: channel 'e' of frame 'm' is imported without a unit.\n"
+                            "Unit 'furlong' not found: channel 'f' of frame 'm' is imported without a unit.\n"
+                            "To give such a channel its unit, edit the received frame in the project tree and choose "
+                            "the unit in the channel's editor, or write a unit that this program knows into the file "
+                            "and import it again."));
+    EXPECT_THAT(prompter.messages, testing::IsEmpty()) << "The import's message alone names the units.";
     eUberItems items = frames.loadItems(0, 1);
     const eReceiveFrameModel model{items, 0, false, frames.name(0)};
     std::vector<std::string> units;

@@ -14,6 +14,7 @@
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -237,4 +238,70 @@ TEST_F(ImportDialogs, SignalsBeyondTheDataBytesAreListedInOneMessage)
     EXPECT_EQ(lines[0], "Signal 'Far0' of message 'Wide' was left out: 8 bits from bit 64 do not lie inside the 8 data "
                         "bytes.");
     EXPECT_EQ(lines[15], "... and 85 more.");
+}
+
+TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)
+{
+    const wxString dbcPath = writeFile("long.dbc", "BO_ 1059 Global_Powertrain_Anti_Theft_Control_Module: 8 ECU\n"
+                                                   " SG_ Global_PATS_Cntrl_Indicator_Request_State : 0|8@1+ (1,0) "
+                                                   "[0|0] \"degC\" X\n"
+                                                   " SG_ AC_Compressor_Request_From_Climate_Unit : 8|8@1+ (1,0) "
+                                                   "[0|0] \"rpm\" X\n");
+    wxSize left;
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        eImportTreeView& view = *dialog.treeView();
+                        for (unsigned column = 0; column < view.GetColumnCount(); ++column)
+                        {
+                            int widest = 0;
+                            for (const eImportTreeInput& row : dialog.tree().inputs())
+                                widest = std::max(widest, view.GetTextExtent(row.texts.at(column)).x);
+                            EXPECT_GT(view.GetColumn(column)->GetWidth(), widest) << "column " << column;
+                        }
+                        EXPECT_GE(view.GetClientSize().x, view.GetColumn(0)->GetWidth() + view.GetColumn(1)->GetWidth())
+                            << "the names show without scrolling";
+                        EXPECT_TRUE(wxDisplay{&dialog}.GetClientArea().Contains(dialog.GetScreenRect()));
+                        dialog.SetClientSize(dialog.GetClientSize() + wxSize{-40, -60});
+                        processEvents();
+                        left = dialog.GetClientSize();
+                        dialog.EndModal(wxID_CANCEL);
+                    });
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        EXPECT_EQ(shown.GetClientSize(), left);
+                        shown.EndModal(wxID_CANCEL);
+                    });
+}
+
+// Grouped by frame, each frame is headed by the name that its received frame gets, and its own label when it has one.
+TEST_F(ImportDialogs, TheCanxDialogNamesEachFrameThatItShows)
+{
+    const wxString path = writeFile("two.canx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<CANbuseXport><mob id="engine" canbusID="600">
+  <frame offset="0"><channel id="rpm" type="u16-be"/></frame>
+  <frame id="temperatures" offset="1"><channel id="rpm" type="u16-le"/></frame>
+</mob><mob id="gearbox" canbusID="700"><frame offset="0"><channel id="gear" type="u8"/></frame></mob>
+<mob canbusID="710"><frame offset="3"><channel id="clutch" type="u8"/></frame></mob></CANbuseXport>
+)");
+    withModalDialog([&] { loadCANXFile(path); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportCANXDialog&>(shown);
+                        for (wxCheckBox* box : findWindows<wxCheckBox>(&shown))
+                            if (box->GetLabelText() == "Show frames")
+                                click(box);
+                        eImportTreeView* view = dialog.treeView();
+                        std::vector<std::string> headings;
+                        for (const int node : dialog.tree().topNodes())
+                        {
+                            wxVariant text;
+                            view->GetModel()->GetValue(text, view->itemOf(node), 0);
+                            wxDataViewCheckIconText heading;
+                            heading << text;
+                            headings.push_back(heading.GetText().utf8_string());
+                        }
+                        EXPECT_THAT(headings,
+                                    ElementsAre("engine+0", "engine+1: temperatures", "gearbox", "Frame at offset 3"));
+                        click(shown.FindWindow(wxID_CANCEL));
+                    });
 }

@@ -5,6 +5,7 @@
 #include "Simulator/UnitOutputTest.h"
 #include "Support/ConnectedTest.h"
 #include "Support/LinkCuts.h"
+#include "Support/Windows/ScrollBars.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Sensors/AssignmentsDialog.h"
 #include "UI/Sensors/Obd2ErrorList.h"
@@ -398,4 +399,57 @@ TEST_F(Obd2ErrorList, itsHelpToolSaysWhatTheColumnsAndToolsDo)
     wxCommandEvent help{wxEVT_TOOL, eOBD2ErrorListWindow::helpTool};
     pane->ProcessWindowEvent(help);
     EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("OBD2 Error List\n\nA row for each error")));
+}
+
+// As at 1366 x 768: every column holds its title and its widest text, the empty one gives up its room, and a scroll bar
+// shows the columns beyond the pane.
+TEST_F(Obd2ErrorList, inANarrowerPaneEveryColumnHoldsItsTextsAndTheRestScrolls)
+{
+    showAndActivate(frame);
+    frame->SetClientSize(760, 300);
+    pane->SetSize(frame->GetClientSize());
+    pane->Show(); // As the desktop shows it.
+    wxListCtrl& list = pane->list();
+    waitUntilPainted(&list);
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+    {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        list.GetColumn(column, header);
+        int widest = list.GetTextExtent(header.GetText()).x;
+        for (long row = 0; row < list.GetItemCount(); ++row)
+            widest = std::max(widest, list.GetTextExtent(list.GetItemText(row, column)).x);
+        if (widest > 0)
+            EXPECT_GT(list.GetColumnWidth(column), widest) << "\"" << header.GetText() << "\"";
+        else
+            EXPECT_EQ(list.GetColumnWidth(column), 0) << "the empty column";
+    }
+    processEventsUntil([&] { return showsScrollBar(&list, wxHORIZONTAL, ""); }, 5);
+    EXPECT_TRUE(showsScrollBar(&list, wxHORIZONTAL, "the list"));
+}
+
+// The lists have the keyboard when they open, with or without a row chosen; Enter closes either as OK does.
+TEST_F(Diagnostics, enterPressesOkInBothAssignmentLists)
+{
+    const auto closesWithEnter = [](const std::function<int()>& show, bool rowChosen) {
+        int result = wxID_NONE;
+        withModalDialog([&] { result = show(); },
+                        [&](wxDialog& shown) {
+                            auto* list = findWindows<wxListCtrl>(&shown).at(0);
+                            EXPECT_EQ(wxWindow::FindFocus(), list);
+                            if (rowChosen)
+                                list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+                            pressKey("Return");
+                            processEventsUntil([&] { return !shown.IsModal(); });
+                        });
+        return result;
+    };
+    for (const bool rowChosen : {false, true})
+    {
+        EXPECT_EQ(closesWithEnter([] { return eAssignedInputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
+            << rowChosen;
+        EXPECT_EQ(closesWithEnter([] { return eAssignedOutputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
+            << rowChosen;
+    }
 }

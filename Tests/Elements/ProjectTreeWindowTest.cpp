@@ -170,3 +170,37 @@ TEST_F(ProjectTreeWindow, AnElementFileIsProposedUnderABareNameAndReadBack)
     EXPECT_EQ(getXmlAttr(loadXmlFile(path)->GetRoot(), "type"), "eCanbusTransmitFrame");
     EXPECT_THAT(prompter.messages, ElementsAre("'element' node not found"));
 }
+
+TEST_F(ProjectTreeWindow, TheNameColumnHoldsTheLongestNameWhole)
+{
+    const wxString name = "rx_Global_PATS_Cntrl_In_Status";
+    ASSERT_TRUE(addReceiveFrame(name, {{"rpm"}}));
+    open();
+    const std::vector<wxTreeItemId> all = items();
+    const auto item = std::ranges::find(all, name, [&](wxTreeItemId each) { return tree->GetItemText(each); });
+    ASSERT_NE(item, all.end());
+    // Beside the text: the chevron's room, the icon and the cell's padding.
+    EXPECT_GE(tree->GetColumnWidth(0), tree->GetTextExtent(name).x + 40);
+}
+
+// A frame that the device receives says which frame, as one that it sends does.
+TEST_F(ProjectTreeWindow, EveryCanFrameShowsItsIdAndBus)
+{
+    ASSERT_TRUE(addReceiveFrame("rx_engine", {{"rpm"}}));
+    ASSERT_TRUE(addReceiveFrame("rx_gearbox", {{"gear"}}));
+    ASSERT_TRUE(addTransmitFrame("tx_dash", 0x400));
+    eCanbusReceiveFrameAdapter& frames = theAdapterRegistry->receiveFrames();
+    const eMutableByteSpan engine = theUberBuffer->itemBytes(*frames.bindings()[0].array, 0);
+    storeU32(&engine[receiveFrameRecord::canId], 0x600);
+    const eMutableByteSpan gearbox = theUberBuffer->itemBytes(*frames.bindings()[0].array, 1);
+    storeU32(&gearbox[receiveFrameRecord::canId], extendedCanIdFlag | 0x18FF0A00);
+    gearbox[receiveFrameRecord::bus] = 1;
+    open();
+
+    std::vector<wxString> details;
+    for (const wxTreeItemId item : items())
+        details.push_back(tree->GetItemText(item) + ": " + tree->GetItemText(item, 2));
+    EXPECT_THAT(details, testing::UnorderedElementsAre("rx_engine: receive 0x600 @ CAN1",
+                                                       "rx_gearbox: receive 0x18FF0A00 @ CAN2",
+                                                       "tx_dash: send 0x400 @ CAN1, 10 Hz"));
+}

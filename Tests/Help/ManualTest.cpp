@@ -4,6 +4,7 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/BlockHandler.h"
 #include "Model/Elements/ProgramAdapter.h"
+#include "Platform/IndependentWindow.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Graphs/GraphLogWindow.h"
@@ -352,4 +353,20 @@ TEST_F(Manual, theManualOpenedFromAModalDialogTakesInputWhileTheDialogRuns)
                     });
     EXPECT_EQ(theHelpManual().getTopic(), "Number");
     EXPECT_TRUE(navigationHidden);
+}
+
+// A modal dialog without a parent, as the small-device program's window is, would otherwise stay in front of it.
+TEST_F(Manual, theManualOpenedFromAModalDialogStaysInFrontOfItAndOfNothingElse)
+{
+    wxDialog dialog{nullptr, wxID_ANY, "Devices"};
+    wxWindow* owner = nullptr;
+    withModalDialog([&] { dialog.ShowModal(); },
+                    [&](wxDialog& running) {
+                        showHelpTopic(&running, helpTopicName(eHelpTopic::smallDevices));
+                        owner = frontOwner(*theHelpManual().frame());
+                        running.EndModal(wxID_CANCEL);
+                    });
+    EXPECT_EQ(owner, &dialog);
+    showHelpTopic(theMainFrame.get(), helpTopicName(eHelpTopic::graphLog));
+    EXPECT_EQ(frontOwner(*theHelpManual().frame()), nullptr);
 }

@@ -61,7 +61,7 @@ const wxRect settingsGraphNewRow{1280, 558, 633, 108};
 const wxRect graphBesideHelpNewRow{1035, 558, 235, 108};
 const wxPoint obd2Download{1131, 632};
 const wxPoint obd2Clear{1174, 632};
-const wxRect obd2FirstCode{1431, 672, 56, 16}; // The trouble code of the first row.
+const wxRect obd2FirstCode{1525, 672, 56, 16}; // The trouble code of the first row.
 // Once the help pane is on the settings desktop: its caption, where the tune display has none, and the head of its
 // page.
 const wxRect helpCaption{1290, 98, 60, 16};

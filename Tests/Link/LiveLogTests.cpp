@@ -53,7 +53,7 @@ protected:
         return prepareLogRequestsToQARNO(block) && sendLogRequestsToQARNO(block);
     }
 
-    static std::optional<int32_t> valueAt(uint16_t id, int tick) { return sampleTakenAt(id, tick); }
+    static std::optional<int32_t> valueAt(uint16_t id, int tick) { return loggedValueAt(id, tick); }
 };
 
 TEST_F(LiveLog, EqualsTheDevicesValuesAtEveryRateInBothProfilesAcrossAChangeOfRequest)

@@ -29,7 +29,7 @@ protected:
 
     void driveRpm(std::function<int32_t(int64_t tick)> rpm) { device()->driveChannel(idOf("engine/rpm"), rpm); }
 
-    static std::optional<int32_t> valueAt(const wxString& name, int tick) { return sampleTakenAt(idOf(name), tick); }
+    static std::optional<int32_t> valueAt(const wxString& name, int tick) { return loggedValueAt(idOf(name), tick); }
 
     static eProgramOperation withC(eProgramOperation operation, const wxString& c)
     {

@@ -124,17 +124,17 @@ TEST_F(TextLog, ShowsTheValuesAtTheCursorAsSoonAsTheGraphLogIsPaused)
 {
     const uint16_t pressure = channelNamed("sensors/map");
     eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
-    openPane(paneType::graphLog);
+    auto& graphLog = openPane<eGraphLogWindow>(paneType::graphLog);
     drive(pressure, 1013);
     ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     drive(pressure, 1850);
     ASSERT_TRUE(processEventsUntil([&] { return theLogStore->getLatestRawValue(pressure) == 1850; }));
     waitForTicks(6);
     EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::valueColumn), "101.3");
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     EXPECT_TRUE(comesToShow(list, pressure, "185.0"));
 }
 
@@ -142,21 +142,21 @@ TEST_F(TextLog, WhileTheGraphLogIsPausedTheTuneDisplayShowsTheCursorsValuesToo)
 {
     const uint16_t pressure = channelNamed("sensors/map");
     eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
-    openPane(paneType::graphLog);
+    auto& graphLog = openPane<eGraphLogWindow>(paneType::graphLog);
     eTuneDisplayCell cell;
     cell.selection.setChannel(pressure);
     drive(pressure, 1013);
     ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
     ASSERT_TRUE(processEventsUntil([&] { return cell.read().value == "101.3"; }));
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     drive(pressure, 1850);
     ASSERT_TRUE(processEventsUntil([&] { return theLogStore->getLatestRawValue(pressure) == 1850; }));
     waitForTicks(6);
     EXPECT_EQ(cell.read().value, "101.3");
     EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::valueColumn), "101.3");
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     EXPECT_TRUE(processEventsUntil([&] { return cell.read().value == "185.0"; }));
 }
 
@@ -270,4 +270,22 @@ TEST_F(LoggedChannels, ListsAnElementsChannelForAsLongAsItExists)
     EXPECT_TRUE(child(group("Custom"), "n_boost").IsOk());
     runCommand(wxID_UNDO);
     EXPECT_THAT(tree->GetItemChildren(group("Custom")), IsEmpty());
+}
+
+// A narrow pane, as at twice the scale: the names give up room, and the values and their units stay in view.
+TEST_F(TextLog, InANarrowPaneTheUnitsStayInView)
+{
+    eContainerPane& pane = openPane(paneType::textLog, "Sensors");
+    eLogGroupList& list = listOf(pane);
+    for (const int width : {300, 240})
+    {
+        pane.SetSize(width, 300);
+        pane.Layout();
+        processEvents();
+        int right = 0;
+        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
+            right += list.GetColumnWidth(column);
+        EXPECT_LE(right, list.GetClientSize().x) << width << " px";
+        EXPECT_GE(list.GetColumnWidth(eLogGroupList::unitColumn), list.GetTextExtent("Unit").x) << width << " px";
+    }
 }

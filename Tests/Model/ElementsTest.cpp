@@ -1,6 +1,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
 #include "Model/Elements/CanbusAdapters.h"
+#include "Model/Elements/ChannelRefText.h"
 #include "Model/Elements/DisabledAdapters.h"
 #include "Model/Elements/GroupAdapter.h"
 #include "Model/Log/LogRequestBlock.h"
@@ -311,4 +312,22 @@ TEST_F(Elements, TheKindsOfOtherProductsTakeNoElement)
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("Too many elements of type Timer. Max: 0."));
     EXPECT_EQ(keyboardFirmwareProblem(1, 43), "To use '2x2 Halvorn (7 colors)' firmware v44.0 or newer is needed.");
     EXPECT_EQ(keyboardFirmwareProblem(1, 44), "");
+}
+
+TEST_F(Elements, ChannelNamesAreFoundInAnyCaseWithinTheirRange)
+{
+    addNumber("ownNumber");
+    const auto named = std::ranges::find_if(theLogMap->channels, [](const eChannelDef& channel) {
+        return channel.link == noLink && channel.fullId != channel.fullId.Lower();
+    });
+    ASSERT_NE(named, theLogMap->channels.end());
+    const uint32_t id = named->channelId;
+    for (const wxString& spelling : {named->fullId, named->fullId.Upper(), named->fullId.Lower()})
+    {
+        EXPECT_EQ(findChannelIdByName(spelling, 0, maxChannels, true, false), id) << spelling;
+        EXPECT_EQ(findChannelIdByName(spelling, id + 1, maxChannels, true, false), channelRef::none) << spelling;
+    }
+    EXPECT_EQ(parseChannelRef("OWNNUMBER"), parseChannelRef("ownNumber"));
+    EXPECT_NE(parseChannelRef("ownNumber"), channelRef::none);
+    EXPECT_EQ(findChannelIdByName(named->fullId + "x", 0, maxChannels, true, false), channelRef::none);
 }

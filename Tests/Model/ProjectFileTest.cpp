@@ -15,6 +15,8 @@
 #include "Support/ReportRecorder.h"
 
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
@@ -288,11 +290,16 @@ TEST_F(ProjectFile, ARefusedFileGivesItsMessageAndChangesNothing)
 
     // Each is there, but is no file that can be opened.
     const eDeepFile deep{home.path(), 9911, good};
-    for (const wxString& place : {wxString{"/dev/zero"}, tempPath(""), deep.path})
+    const wxString huge = tempPath("huge.vellix");
+    std::ofstream{huge.utf8_string()};
+    std::filesystem::resize_file(huge.utf8_string(), 3ull << 30); // Sparse: it takes no room on the disk.
+    for (const wxString& place : {wxString{"/dev/zero"}, tempPath(""), deep.path, huge})
         EXPECT_FALSE(loadProject(place));
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Opened path is not a regular file and cannot be loaded!",
-                                                     "Opened path is a folder, not a file!",
-                                                     "The file's path is too long to be opened (9911 characters)!"));
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Opened path is not a regular file and cannot be loaded!",
+                            "Opened path is a folder, not a file!",
+                            "The file's path is too long to be opened (9911 characters)!",
+                            "Opened file is too large to be loaded (3072.0 MB): no file of this kind reaches 64 MB!"));
 
     EXPECT_TRUE(theMemoryMap->workingImage.bytes == before->bytes);
     EXPECT_EQ(theMemoryMap->getProjectPath(), path);

@@ -247,8 +247,9 @@ TEST_F(Desktops, ABrokenTemplateIsReportedAndChangesNothing)
         const wxString path = writeFile("broken.vellixlayout", content);
         prompter.files = {path};
         runCommand(command::openDesktopsTemplate);
-        EXPECT_THAT(prompter.takeMessages(),
-                    ElementsAre("Failed to load desktop template '" + path.utf8_string() + "'."));
+        EXPECT_THAT(prompter.takeMessages(), ElementsAre("Failed to load desktop template '" + path.utf8_string() +
+                                                         "'. The desktops stay as they were."));
+        EXPECT_TRUE(prompter.boxes.back().style & wxICON_WARNING);
         EXPECT_EQ(tiles(), "ab");
         EXPECT_TRUE(pane);
     }

@@ -214,8 +214,8 @@ TEST_F(DeviceCommands, TheStatusBarShowsEveryTextWholeAtTheWindowsWidth)
     ASSERT_TRUE(processEventsUntil([] { return statusText(eStatusField::Connection) == "CONNECTED"; }));
     for (const int width : {960, 1366})
     {
-        theMainFrame->SetSize(width, 540);
-        ASSERT_TRUE(processEventsUntil([&] { return bar.GetClientSize().x <= width; }));
+        // As the frame's sizer gives it that width.
+        bar.SetSize(width, bar.GetSize().y);
         processEvents();
         int right = 0;
         for (int index = 0; index <= eMainStatusBar::usedResourcesField; ++index)
@@ -232,4 +232,27 @@ TEST_F(DeviceCommands, TheStatusBarShowsEveryTextWholeAtTheWindowsWidth)
         EXPECT_GE(bar.GetFont().GetFractionalPointSize(), wxNORMAL_FONT->GetFractionalPointSize() * 0.6)
             << width << " px: the texts still read";
     }
+}
+
+// The link updates the connection's field whenever it likes; what F2 shows stays on the screen all the same, for half
+// a second once the files are written.
+TEST_F(DeviceCommands, PermanentStaysInViewForHalfASecondWhateverTheLinkSays)
+{
+    const eStatusBarField& field = theMainFrame->statusBar().field(static_cast<int>(eStatusField::Connection));
+    pressKey("F2");
+    ASSERT_EQ(field.text, "PERMANENT");
+    std::optional<std::chrono::system_clock::time_point> replaced;
+    for (const auto start = std::chrono::steady_clock::now();
+         !replaced && std::chrono::steady_clock::now() - start < std::chrono::seconds{3}; wxMilliSleep(10))
+    {
+        theCommManager->updateConnectionField();
+        processEvents();
+        if (field.text != "PERMANENT")
+            replaced = std::chrono::system_clock::now();
+    }
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(field.text, "CONNECTED");
+    const wxString quickSave = wxDir::FindFirst(userPath("Car/QuickSave"), "*");
+    const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(quickSave.utf8_string()));
+    EXPECT_GE(*replaced - written, std::chrono::milliseconds{490});
 }

@@ -68,7 +68,7 @@ TEST_F(ChangelogPreview, APathThatHoldsNoChangeLogIsRefusedWithTheReasonAndNoEmp
         {folder, "Opened path is a folder, not a file!"},
         {zeros, "Opened path is not a regular file and cannot be loaded!"},
         {fifo, "Opened path is not a regular file and cannot be loaded!"},
-        {huge, "Opened file is too large to be loaded (3072.0 MB): no file of this kind reaches 16 MB!"},
+        {huge, "Opened file is too large to be loaded (3072.0 MB): no file of this kind reaches 1 MB!"},
     };
     for (const auto& [path, message] : cases)
     {

@@ -1,5 +1,6 @@
 #include "Support/TestLog.h"
 
+#include "Model/Channels/ChannelRef.h"
 #include "Model/Elements/ChannelRefText.h"
 
 uint16_t channelNamed(const wxString& name)
@@ -40,6 +41,14 @@ void appendLogSamples(uint16_t channel, eLogFrequency frequency, const std::vect
     theLogStore->updateVisibleEnd();
 }
 
+std::optional<int32_t> loggedValueAt(uint16_t channel, int tick)
+{
+    const eLogChannel* data = theLogStore->channel(channel);
+    if (!data || tick >= theLogStore->endTick())
+        return theLogStore->getLatestRawValue(channel);
+    return eChannelRef{channel}.getValueAt(std::max(tick, data->buffers().front().startTick()));
+}
+
 std::vector<int32_t> loggedSamples(uint16_t channel)
 {
     std::vector<int32_t> samples;
@@ -51,13 +60,4 @@ std::vector<int32_t> loggedSamples(uint16_t channel)
         run.readSamples(0, std::span{samples}.last(run.sampleCount()));
     }
     return samples;
-}
-
-std::optional<int32_t> sampleTakenAt(uint16_t channel, int tick)
-{
-    const eLogChannel* data = theLogStore->channel(channel);
-    if (!data || data->buffers().empty())
-        return std::nullopt;
-    const eLogBuffer& run = data->buffers()[data->findBufferIndex(tick)];
-    return run.getSample(run.indexAt(tick));
 }

@@ -11,6 +11,7 @@
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/VvtTunerDialog.h"
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/button.h>
 
@@ -208,4 +209,34 @@ TEST_F(TunerDialogs, ThePedalAndCamshaftTunersShowAllOnALowScreen)
         camshaft->setCalibration(nullptr);
     }
     camshaft->Destroy();
+}
+
+// The log's page follows the theme, and on the dark one every colour of the tuners reads.
+TEST_F(TunerDialogs, TheTunerLogFollowsTheThemeAndEachColourReadsOnIt)
+{
+    const bool wasDark = isDarkTheme;
+    for (const bool dark : {false, true})
+    {
+        isDarkTheme = dark;
+        auto* frame = new wxFrame{nullptr, wxID_ANY, "log"};
+        auto* log = new eTunerLog{frame};
+        const wxColour page = log->GetBackgroundColour();
+        EXPECT_EQ(page == *wxWHITE, !dark);
+        const wxColour colours[] = {*wxBLACK, tunerColour::red, tunerColour::green, tunerColour::orange,
+                                    tunerColour::blue};
+        for (const wxColour& colour : colours)
+        {
+            log->clearLog();
+            log->append("text", {colour, true});
+            wxTextAttr shown;
+            ASSERT_TRUE(log->GetStyle(1, shown));
+            // On the white page they are the tuners' own colours; on the dark one they read as text must.
+            if (dark)
+                EXPECT_GE(contrastRatio(shown.GetTextColour(), page), 4.5) << colour.GetAsString(wxC2S_HTML_SYNTAX);
+            else
+                EXPECT_EQ(shown.GetTextColour(), colour);
+        }
+        frame->Destroy();
+    }
+    isDarkTheme = wasDark;
 }

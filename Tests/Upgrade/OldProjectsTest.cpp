@@ -337,3 +337,16 @@ TEST_F(OldProject, ObjectsThatCannotBeKeptAreReported)
 }
 
 }
+
+// Both axes of a table on one vanished channel are one fact for the user.
+TEST_F(OldProject, EachNoteOfTheReportIsGivenOnce)
+{
+    addXml("engine/volumetricEff", R"(<table id="base"><x size="2" channel="ignition/diffToBaseAngle" data="0 20"/>
+        <y size="2" channel="ignition/diffToBaseAngle" data="0 20"/><v data="1 2 3 4"/></table>)");
+    open(89);
+
+    ASSERT_EQ(reports.shown.size(), 1u);
+    EXPECT_EQ(reports.details(), "Note: Axis channel 'ignition/diffToBaseAngle' for table 'Base' not found.\n");
+    EXPECT_EQ(reports.shown[0].summary,
+              "This project has been upgraded from version 89.x to firmware configuration 90.x.\n\n - 1 message");
+}

@@ -15,6 +15,10 @@
 
 namespace
 {
+const char* const unknownUnitAdvice =
+    "\nTo give such a channel its unit, edit the received frame in the project tree and choose the unit in the "
+    "channel's editor, or write a unit that this program knows into the file and import it again.";
+
 const wxString noText;
 
 wxString attribute(const wxXmlNode* node, const char* name)
@@ -228,9 +232,12 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
     uint16_t unitId = 0;
     if (!channel.unit.empty())
     {
-        const eUnitRef unit = theUnitRegistry->findUnitByXmlNameOrWarn(channel.unit);
+        // An unknown unit is named in the import's own message, with what becomes of the channel.
+        const eUnitRef unit = theUnitRegistry->findUnitByXmlName(channel.unit);
         if (unit != unitNotFound)
             unitId = theUnitRegistry->getUnitId(unit.quantity, unit.unit);
+        else
+            debugTrace("Unit '%s' not found.\n", channel.unit);
     }
     return importedChannel(channel.id, bitCount, static_cast<int>(start), type.littleEndian, type.isSigned, unitId,
                            factor, offset, isFloat);
@@ -253,6 +260,27 @@ void eCanxImport::loadCANXFrameInputs(int mob)
     for (size_t f = 0; f < message.frames.size(); ++f)
         for (size_t c = 0; c < message.frames[f].channels.size(); ++c)
             m_inputs.push_back({mob, static_cast<int>(f), static_cast<int>(c), false});
+}
+
+wxString eCanxImport::frameName(const eCanxReadMessage& message, const eCanxReadFrame& frame)
+{
+    return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
+}
+
+wxString eCanxImport::frameLabel(const eCanxInput& input) const
+{
+    const eCanxReadFrame& read = frame(input);
+    const wxString name = frameName(m_file.messages.at(static_cast<size_t>(input.mob)), read);
+    const wxString shown = name.empty() ? wxString::Format("Frame at offset %i", read.offset) : name;
+    return read.id.empty() || read.id == name ? shown : shown + ": " + read.id;
+}
+
+bool eCanxImport::anyCheckedUnitUnknown() const
+{
+    return std::ranges::any_of(m_inputs, [&](const eCanxInput& input) {
+        const wxString& unit = channel(input).unit;
+        return input.checked && !unit.empty() && theUnitRegistry->findUnitByXmlName(unit) == unitNotFound;
+    });
 }
 
 const eCanxReadFrame& eCanxImport::frame(const eCanxInput& input) const
@@ -306,9 +334,7 @@ void eCanxImport::importCANXMob(const eCanxReadMessage& message, uint32_t delta,
         eImportFrame imported;
         imported.canId = base + (static_cast<uint32_t>(frame.offset) << (message.shift & 31));
         imported.bus = bus;
-        imported.name = message.id;
-        if (message.childCount > 1)
-            imported.name += wxString::Format("+%i", frame.offset);
+        imported.name = frameName(message, frame);
         std::vector<wxString> leftOut;
         importCANXChannels(frame, input, imported, leftOut);
         if (imported.subFrames.front().channels.empty() && leftOut.empty())
@@ -341,9 +367,9 @@ void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eC
         {
             imported.subFrames.front().channels.push_back(*received);
             if (!channel.unit.empty() && theUnitRegistry->findUnitByXmlName(channel.unit) == unitNotFound)
-                leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' has no unit: its unit '%s' is not "
-                                                   "known.",
-                                                   channel.id, imported.name, channel.unit));
+                leftOut.push_back(wxString::Format("Unit '%s' not found: channel '%s' of frame '%s' is imported "
+                                                   "without a unit.",
+                                                   channel.unit, channel.id, imported.name));
         }
         else
             leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' was left out: its bits do not lie inside "
@@ -372,7 +398,8 @@ eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanx
     const std::vector<eImportFrame> frames = import.frames(choice.baseId, choice.bus, skipped);
     outcome = importReceiveFrames(frames, "Load CANX File", std::move(payload));
     if (!skipped.empty())
-        outcome.messages.insert(outcome.messages.begin(), leftOutText(skipped));
+        outcome.messages.insert(outcome.messages.begin(),
+                                leftOutText(skipped) + (import.anyCheckedUnitUnknown() ? unknownUnitAdvice : ""));
     debugTrace("loadCANXFile end\n");
     return outcome;
 }

@@ -74,6 +74,10 @@ public:
     const std::vector<eCanxInput>& inputs() const { return m_inputs; }
     const eCanxReadChannel& channel(const eCanxInput& input) const;
     const eCanxReadFrame& frame(const eCanxInput& input) const;
+    // The heading of an input's frame: the name that its received frame gets, and the frame's own label, if any.
+    wxString frameLabel(const eCanxInput& input) const;
+    // Whether a checked channel carries a unit that the unit registry does not know.
+    bool anyCheckedUnitUnknown() const;
     void setChecked(size_t input, bool checked) { m_inputs.at(input).checked = checked; }
     bool hasSelection() const;
 
@@ -88,6 +92,8 @@ public:
     std::vector<eImportFrame> frames(uint32_t newBase, uint8_t bus, std::vector<wxString>& skipped) const;
 
 private:
+    // The message's `id`, followed by "+offset" when the message has more than one child.
+    static wxString frameName(const eCanxReadMessage& message, const eCanxReadFrame& frame);
     // One input a channel, in document order.
     void loadCANXInputs();
     void loadCANXFrameInputs(int mob);

@@ -12,7 +12,8 @@
 #include "Model/Image/UberRegions.h"
 #include "Protocol/PacketBuilder.h"
 
-#include <set>
+#include <unordered_set>
+#include <wx/hashmap.h>
 
 namespace
 {
@@ -138,7 +139,7 @@ private:
                theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
     }
 
-    std::set<wxString> m_taken;
+    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_taken;
 };
 
 // Merges one frame; the text of the limit it passes, or nothing.

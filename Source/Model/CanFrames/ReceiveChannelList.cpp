@@ -112,7 +112,7 @@ int eCanbusReceiveChannelList::appendChannel(eByteSpan bytes, const eUberNameEnt
         insertUnified(copy.kind, m_item.channelCounts[copy.kind - 1], copy.channel);
     }
     m_item.names.push_back(std::move(copy));
-    m_item.recountNameEntries();
+    m_item.countLastNameEntry();
     return index;
 }
 

@@ -192,6 +192,7 @@ void eLogMap::buildChannelTable()
 
     m_idsByName.clear();
     m_idsByName.reserve(channels.size());
+    m_lowerNames = {};
     for (uint16_t id = 0; eChannelDef & channel : channels)
     {
         if (channel.storage == eStorageType::undefined)

@@ -83,6 +83,20 @@ uint16_t eLogMap::findChannel(const wxString& fullName) const
     return found == m_idsByName.end() ? noChannel : found->second;
 }
 
+std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullName) const
+{
+    const std::scoped_lock lock{m_lowerNames.mutex};
+    auto& ids = m_lowerNames.ids;
+    if (ids.empty())
+    {
+        ids.reserve(channels.size());
+        for (const eChannelDef& channel : channels)
+            ids[channel.fullId.Lower()].push_back(channel.channelId);
+    }
+    const auto found = ids.find(fullName.Lower());
+    return found == ids.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
+}
+
 eChannelDef* eLogMap::findChannelByName(const wxString& fullName)
 {
     const uint16_t id = findChannel(fullName);

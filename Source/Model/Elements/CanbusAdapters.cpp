@@ -50,6 +50,13 @@ uint8_t eCanbusReceiveFrameAdapter::channelClass(size_t level, int32_t address) 
     return unifiedChannelClass(field(channel, receiveChannelRecord::format).u8());
 }
 
+wxString eCanbusReceiveFrameAdapter::describeDetails(int index) const
+{
+    const eByteSpan frame = record(index);
+    return wxString::Format("receive %s @ CAN%i", formatCanId(field(frame, receiveFrameRecord::canId).u32()),
+                            field(frame, receiveFrameRecord::bus).u8() + 1);
+}
+
 eCanbusTransmitAdapter::eCanbusTransmitAdapter()
     : eAdapter{"CANbus Transmit Frame (t&x)", "tx_export", "strell_outputCAN", 255}
 {

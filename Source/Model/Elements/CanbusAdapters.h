@@ -45,6 +45,8 @@ public:
     int findFrame(uint8_t bus, uint32_t canId) const;
 
     uint8_t channelClass(size_t level, int32_t address) const override;
+    // "receive 0x600 @ CAN1"
+    wxString describeDetails(int index) const override;
 };
 
 // The frames that the device sends, periodically or on the edge of a channel.

@@ -99,6 +99,14 @@ uint32_t findChannelIdByName(const wxString& name, uint32_t first, uint32_t end,
         return exact;
 
     matchBitNames = matchBitNames && name.Contains(".");
+    if (!useSecondName && !matchBitNames)
+    {
+        // Without bits, only a channel of the same name in another case can match: those are indexed too.
+        for (const uint16_t id : theLogMap->findChannelsOfLikeName(name))
+            if (id >= first && id < end && channels[id].link == noLink)
+                return id;
+        return theUberBuffer->findUnifiedChannel(name);
+    }
     for (uint32_t id = first; id < end; ++id)
     {
         const eChannelDef& definition = channels[id];

@@ -114,6 +114,12 @@ void eUberItem::recountNameEntries()
         takeSlots(entry);
 }
 
+void eUberItem::countLastNameEntry()
+{
+    if (!names.empty())
+        takeSlots(names.back());
+}
+
 void eUberItem::takeSlots(eUberNameEntry& entry)
 {
     entry.slots = channelCounts;

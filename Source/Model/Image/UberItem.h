@@ -38,6 +38,8 @@ public:
 
     // After entries were inserted, removed or moved.
     void recountNameEntries();
+    // After one entry was appended to counted ones: it takes the slots behind theirs.
+    void countLastNameEntry();
     void clearNames();
 
 private:

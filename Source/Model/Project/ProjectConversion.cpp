@@ -38,16 +38,24 @@ bool eProjectConversion::isDowngrade() const
     return m_projectVersion > theMemoryMap->configurationVersion;
 }
 
+bool eProjectConversion::addLine(const wxString& line)
+{
+    if (!m_lines.insert(line).second)
+        return false;
+    m_report << line << "\n";
+    return true;
+}
+
 void eProjectConversion::addError(const wxString& text)
 {
-    m_report << "Error: " << text << "\n";
-    ++m_errorCount;
+    if (addLine("Error: " + text))
+        ++m_errorCount;
 }
 
 void eProjectConversion::addNote(const wxString& text)
 {
-    m_report << "Note: " << text << "\n";
-    ++m_noteCount;
+    if (addLine("Note: " + text))
+        ++m_noteCount;
 }
 
 wxString eProjectConversion::reportSummary() const

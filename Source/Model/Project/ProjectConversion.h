@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class wxXmlNode;
@@ -41,7 +42,8 @@ public:
 
     void addError(const wxString& text);
     void addNote(const wxString& text);
-    // One "Error: " or "Note: " line for each message, in the order added.
+    // One "Error: " or "Note: " line for each message, in the order added; a message that is already there is not
+    // added again.
     const wxString& report() const { return m_report; }
     unsigned errorCount() const { return m_errorCount; }
     unsigned noteCount() const { return m_noteCount; }
@@ -99,12 +101,15 @@ private:
     };
 
     wxString reportSummary() const;
+    // False when the line is already in the report.
+    bool addLine(const wxString& line);
 
     std::vector<ePendingChannelRef> m_pendingChannelRefs;
     std::vector<ePendingAxisRef> m_pendingAxisRefs;
     std::vector<ePathRename> m_pathRenames;
     std::map<uint16_t, eLogFrequencyPair> m_channelFrequencies;
     wxString m_report;
+    std::set<wxString> m_lines;
     unsigned m_noteCount = 0;
     unsigned m_errorCount = 0;
     uint16_t m_projectMinimumClientVersion;

@@ -20,6 +20,9 @@ namespace
 
 constexpr std::string_view zipSignature = "PK";
 
+// Far beyond any real project, as a file and as its project entry: a larger file is not read into memory at all.
+constexpr size_t largestProject = 64 << 20;
+
 void warn(const wxString& text)
 {
     showMessageBox(text, wxOK | wxICON_WARNING);
@@ -39,7 +42,7 @@ bool startsWith(eByteSpan bytes, std::string_view signature)
 // Empty when the entry is cut short, fails its checksum, or inflates beyond any real project.
 eBytes readEntry(wxZipInputStream& archive)
 {
-    constexpr size_t largestEntry = 64 << 20;
+    constexpr size_t largestEntry = largestProject;
     constexpr size_t chunkSize = 64 << 10;
 
     eBytes bytes;
@@ -153,9 +156,9 @@ bool readProjectDocument(eProjectDocument& document, const wxString& path)
 {
     document = {};
     document.path = path;
-    const std::optional<eBytes> file = tryReadFile(path);
+    const std::optional<eBytes> file = tryReadFile(path, largestProject);
     if (!file)
-        return refuse(whyFileCannotBeRead(path));
+        return refuse(whyFileCannotBeRead(path, largestProject));
     if (file->size() < zipSignature.size())
         return refuse("Opened file is truncated and cannot be loaded!");
     return parseProjectFile(document, *file);

@@ -37,10 +37,15 @@ void setThreadName(const char* name)
     pthread_setname_np(pthread_self(), std::string{name}.substr(0, longestName).c_str());
 }
 
-void writeDebuggerOutput(const wxString& text)
+bool isDebuggerOutputWanted()
 {
     static const bool wanted = getenv("VELLIX_TRACE") != nullptr;
-    if (wanted)
+    return wanted;
+}
+
+void writeDebuggerOutput(const wxString& text)
+{
+    if (isDebuggerOutputWanted())
         fputs(text.utf8_str(), stderr);
 }
 

@@ -32,7 +32,7 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
         const eCanxReadChannel& channel = import.channel(input);
         eImportTreeInput& row = inputs.emplace_back();
         row.group = input.mob << 16 | (input.frame & 0xFFFF);
-        row.groupLabel = import.frame(input).id;
+        row.groupLabel = import.frameLabel(input);
         row.name = channel.id;
         row.texts[0] = channel.id;
         row.searched = {channel.id, channel.details};

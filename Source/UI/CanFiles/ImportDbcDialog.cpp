@@ -25,6 +25,7 @@ namespace
 constexpr int border = 5;
 constexpr int minListHeight = 200;
 constexpr const char* lastUnitMapPath = "lastUnitMapPath";
+constexpr const char* dialogSizeSetting = "dbcImportDialogSize";
 constexpr const char* unitMapWildcard = "Unit Mappings file (*.unitmap)|*.unitmap";
 
 constexpr size_t channelNameColumn = 1;
@@ -59,6 +60,22 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     updateAddUnit();
     updateOkButton();
     m_bus->SetFocus();
+}
+
+void eImportDbcDialog::fitToContent()
+{
+    const int limit = getClientAreaLimit().x;
+    const int columns = m_view->fitColumnsToTexts(limit / 2);
+    if (restoreDialogSize(this, dialogSizeSetting))
+        return;
+    const int others = GetClientSize().x - m_view->GetSize().x;
+    setClampedSizeCentred(this, std::max(GetClientSize().x, columns + others), GetClientSize().y);
+}
+
+void eImportDbcDialog::EndModal(int code)
+{
+    storeDialogSize(this, dialogSizeSetting);
+    eImportDbcDialogBase::EndModal(code);
 }
 
 void eImportDbcDialog::OnFilterText(wxCommandEvent&)
@@ -363,6 +380,7 @@ int runImportDbcDialog(const wxString& path, wxWindow* parent)
     eImportDbcDialog dialog{parent, "Import DBC file: " + path};
     if (!dialog.loadDbc(path))
         return -1;
+    dialog.fitToContent();
     if (dialog.ShowModal() != wxID_OK)
         return -1;
     return dialog.buildReceiveFrames();

@@ -20,6 +20,11 @@ public:
     bool loadDbc(const wxString& path);
     // The frames of the checked rows, as one undo step: 0 when they were imported, -1 when not.
     int buildReceiveFrames();
+    // Once the file is read: the columns hold their names, and the dialog opens as the user last left it, or as wide
+    // as the columns need, within the screen.
+    void fitToContent();
+    // Remembers the dialog's size.
+    void EndModal(int code) override;
 
     eDbcImport& import() { return *m_import; }
     eUnitMap& unitMap() { return m_unitMap; }

@@ -222,6 +222,38 @@ void eImportTreeView::refreshChecks()
     m_model->ItemsChanged(items);
 }
 
+int eImportTreeView::fitColumnsToTexts(int widestColumn)
+{
+    // Beside the text: the expander, the indent of a frame's rows and the check box in the first column, a warning's
+    // icon in the others, and the cell's padding.
+    const int firstColumnRoom = FromDIP(80);
+    const int otherColumnRoom = eIconLibrary::iconSize + FromDIP(16);
+    const wxFont bold = GetFont().Bold();
+    int total = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(4);
+    for (unsigned column = 0; column < GetColumnCount(); ++column)
+    {
+        int widest = GetTextExtent(GetColumn(column)->GetTitle()).x;
+        for (const eImportTreeInput& input : m_tree.inputs())
+        {
+            widest = std::max(widest, GetTextExtent(input.texts.at(column)).x);
+            if (column == 0)
+            {
+                int group = 0;
+                GetTextExtent(input.groupLabel, &group, nullptr, nullptr, nullptr, &bold);
+                widest = std::max(widest, group);
+            }
+        }
+        wxDataViewColumn* shown = GetColumn(column);
+        const int width =
+            std::min(std::max(shown->GetWidth(), widest + (column == 0 ? firstColumnRoom : otherColumnRoom)),
+                     std::max(widestColumn, shown->GetWidth()));
+        if (width != shown->GetWidth())
+            shown->SetWidth(width);
+        total += width;
+    }
+    return total;
+}
+
 int eImportTreeView::nodeOf(const wxDataViewItem& item) const
 {
     return item.IsOk() ? eImportTreeModel::node(item) : -1;

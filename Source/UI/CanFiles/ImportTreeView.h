@@ -26,6 +26,9 @@ public:
     void refill();
     // After ticks changed: repaints the check boxes.
     void refreshChecks();
+    // Widens each column to hold the widest text of all the tree's rows, shown or not, within that width. Returns the
+    // width that the columns and a scroll bar take.
+    int fitColumnsToTexts(int widestColumn);
 
     std::vector<int> selectedNodes() const;
     int nodeOf(const wxDataViewItem& item) const;

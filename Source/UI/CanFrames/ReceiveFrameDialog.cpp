@@ -6,6 +6,7 @@
 #include "Model/Elements/CanbusAdapters.h"
 #include "UI/CanFrames/ReceiveChannelDialog.h"
 #include "UI/CanFrames/ReceiveIndexDialog.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
@@ -91,6 +92,7 @@ eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUbe
       m_captureTimer{this}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
+    bindDialogHelp(this, eHelpTopic::receiveFrame);
     m_headerFont = m_list->GetFont().Bold();
     SetDefaultItem(m_ok);
     m_id->SetBase(16);

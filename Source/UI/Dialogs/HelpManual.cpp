@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <wx/bookctrl.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/event.h>
 #include <wx/filename.h>
@@ -151,6 +152,7 @@ constexpr eHelpTopicRow helpTopicRows[] = {
     {eHelpTopic::smallDevices, "Small devices"},
     {eHelpTopic::smallDeviceUpgrade, "Small device upgrade"},
     {eHelpTopic::fileServer, "Device file server"},
+    {eHelpTopic::receiveFrame, "CANbus Receive Frame (rx)"},
 };
 static_assert(std::size(helpTopicRows) == static_cast<size_t>(eHelpTopic::count));
 
@@ -259,7 +261,7 @@ void eHelpManual::initialise()
         debugTrace("WARNING: the manual %s cannot be read.\n", helpBookPath());
 }
 
-bool eHelpManual::showTopic(const wxString& topic)
+bool eHelpManual::showTopic(const wxString& topic, wxWindow* from)
 {
     initialise();
     m_topic = normaliseHelpTopic(topic);
@@ -271,6 +273,8 @@ bool eHelpManual::showTopic(const wxString& topic)
     }
     if (wxHtmlHelpWindow* window = m_controller->GetHelpWindow())
         showInContents(*window, *m_controller->GetHelpData());
+    auto* dialog = from ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(from)) : nullptr;
+    keepInFrontOf(*m_frame, dialog && dialog->IsModal() ? dialog : nullptr);
     m_frame->Show();
     m_frame->Raise();
     return found;
@@ -310,9 +314,9 @@ void releaseHelpManual()
     manualSlot().reset();
 }
 
-bool showHelpTopic(wxWindow* /*parent*/, const wxString& topic)
+bool showHelpTopic(wxWindow* parent, const wxString& topic)
 {
-    return theHelpManual().showTopic(topic);
+    return theHelpManual().showTopic(topic, parent);
 }
 
 bool showHelpById(const wxString& section)

@@ -37,6 +37,7 @@ enum class eHelpTopic
     smallDevices,
     smallDeviceUpgrade,
     fileServer,
+    receiveFrame,
     count
 };
 
@@ -57,7 +58,9 @@ public:
     ~eHelpManual();
 
     // Opens the book once a run, and shows the topic; the contents when the book has no such topic.
-    bool showTopic(const wxString& topic);
+    // Opened from a modal dialog, the manual stays in front of it, where the window manager would put the dialog
+    // first.
+    bool showTopic(const wxString& topic, wxWindow* from = nullptr);
     // Nothing before the first showTopic.
     bool showContextId(const wxString& section);
     bool displaySection(const wxString& section);

@@ -130,6 +130,10 @@ void eProjectTreeWindow::buildTree()
     m_tree = new wxTreeListCtrl2{this, wxTR_HIDE_ROOT | wxTR_MULTIPLE | wxTR_ROW_LINES};
     for (const eColumn& column : columns)
         m_tree->AddColumn(column.title, dpiScaleX(column.width));
+    m_tree->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitNameColumn();
+    });
     m_tree->SetImages(makeImages());
 }
 
@@ -195,7 +199,16 @@ void eProjectTreeWindow::rebuildTree(const eElementRef& toSelect)
     const wxTreeItemId parent = selected.IsOk() ? m_tree->GetItemParent(selected) : wxTreeItemId{};
     if (parent == root || (parent.IsOk() && m_tree->IsExpanded(parent)))
         m_tree->SelectItem(selected);
+    fitNameColumn();
     updateButtons();
+}
+
+// The names show whole, where the pane has room for them beside the formulas.
+void eProjectTreeWindow::fitNameColumn()
+{
+    const int nameWidth = std::min(m_tree->GetColumnBestWidth(0), m_tree->GetClientSize().x / 2);
+    if (nameWidth > m_tree->GetColumnWidth(0))
+        m_tree->SetColumnWidth(0, nameWidth);
 }
 
 wxTreeItemId eProjectTreeWindow::addElementItem(wxTreeItemId parent, const eElementRef& element)

@@ -36,6 +36,7 @@ public:
     static void addCommands(eCommandTable& commands);
 
 private:
+    void fitNameColumn();
     struct ChannelIdData;
     struct eTreeKey;
     static std::span<const eTreeKey> treeKeys();

@@ -32,8 +32,9 @@ struct eColumnSetting
     int defaultWidth;
 };
 
-constexpr int scrollBarRoom = 16;
 constexpr int leastNameWidth = 120;
+// In a pane too narrow for that, as at twice the scale, the names give up room before the values and units do.
+constexpr int narrowPaneNameWidth = 50;
 constexpr eColumnSetting columnSettings[] = {{"cw.name", leastNameWidth}, {"cw.value", 100}, {"cw.unit", 50}};
 }
 
@@ -105,8 +106,10 @@ void eLogGroupWindow::fitNameColumn()
 {
     if (!isNameColumnFitted())
         return;
-    const int room = m_list->GetSize().x - m_header->totalWidth() + m_fittedNameWidth - dpiScaleX(scrollBarRoom);
-    m_fittedNameWidth = std::max(dpiScaleX(leastNameWidth), std::min(m_list->widestName(), room));
+    // Beside the scroll bar, which takes room of its own.
+    const int room = m_list->GetClientSize().x - m_header->totalWidth() + m_fittedNameWidth;
+    const int least = std::max(dpiScaleX(narrowPaneNameWidth), std::min(dpiScaleX(leastNameWidth), room));
+    m_fittedNameWidth = std::max(least, std::min(m_list->widestName(), room));
     m_header->setColumnWidth(eLogGroupList::nameColumn, m_fittedNameWidth);
 }
 

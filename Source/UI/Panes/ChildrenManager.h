@@ -70,8 +70,11 @@ public:
     void rebindChannels();
     void rebindChannelsByName();
 
-    // Both report a failure to the user. A file that cannot be loaded changes nothing.
-    bool loadDesktops(const wxString& path);
+    // Both report a failure to the user. A file that cannot be loaded changes nothing; `instead` tells the user what
+    // the caller shows in its place.
+    bool loadDesktops(const wxString& path, const wxString& instead = desktopsKept);
+    static constexpr const char* desktopsKept = "The desktops stay as they were.";
+    static constexpr const char* factoryDesktopsShown = "The factory desktops are shown instead.";
     bool saveDesktops(const wxString& path);
 
 private:

@@ -48,13 +48,14 @@ void eChildrenManager::rebindChannelsByName()
     std::ranges::for_each(m_sections, &eLayoutSection::rebindChannelsByName);
 }
 
-bool eChildrenManager::loadDesktops(const wxString& path)
+bool eChildrenManager::loadDesktops(const wxString& path, const wxString& instead)
 {
     const std::unique_ptr<wxXmlDocument> document = loadXmlFile(path);
     const wxXmlNode* desktops = document ? findDesktopsElement(*document, path) : nullptr;
     if (!desktops)
     {
-        showMessageBox(wxString::Format("Failed to load desktop template '%s'.", path), wxOK);
+        showMessageBox(wxString::Format("Failed to load desktop template '%s'. %s", path, instead),
+                       wxOK | wxICON_WARNING);
         return false;
     }
 

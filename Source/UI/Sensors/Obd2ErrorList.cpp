@@ -52,6 +52,14 @@ constexpr eColumnHeader columns[] = {
     {"IAT", 45, wxLIST_FORMAT_CENTRE},
 };
 
+// A header is never cut: its column is at least as wide as its title.
+constexpr int headerPadding = 16;
+
+int designedWidth(const wxListCtrl& list, const eColumnHeader& column)
+{
+    return std::max(dpiScaleX(column.width), list.GetTextExtent(column.title).x + headerPadding);
+}
+
 const wxString notConnected = "Not connected to device.";
 const wxString notCleared = "The OBD2 errors could not be cleared on the device.";
 
@@ -71,24 +79,24 @@ void showHelp()
 
 wxColour listBackground()
 {
-    return isDarkTheme ? wxColour{37, 37, 37} : wxColour{255, 254, 244};
+    return drawnColour(eDrawnColour::obd2List);
 }
 
 wxColour rowBackground()
 {
-    return isDarkTheme ? wxColour{30, 30, 30} : wxColour{244, 254, 255};
+    return drawnColour(eDrawnColour::obd2Row);
 }
 
 wxColour textColour(eObd2Tint tint)
 {
     switch (tint)
     {
-    case eObd2Tint::sinceClear: return {144, 144, 144};
-    case eObd2Tint::sinceError: return {176, 176, 176};
-    case eObd2Tint::both: return isDarkTheme ? wxColour{220, 220, 220} : wxColour{0, 0, 0};
+    case eObd2Tint::sinceClear: return drawnColour(eDrawnColour::obd2SinceClear);
+    case eObd2Tint::sinceError: return drawnColour(eDrawnColour::obd2SinceError);
+    case eObd2Tint::both: return drawnColour(eDrawnColour::obd2BothCounters);
     case eObd2Tint::none: break;
     }
-    return {96, 96, 96};
+    return drawnColour(eDrawnColour::obd2NoError);
 }
 } // namespace
 
@@ -121,11 +129,12 @@ eOBD2ErrorListWindow::eOBD2ErrorListWindow(wxWindow* parent)
 
     m_list->SetBackgroundColour(listBackground());
     m_list->SetForegroundColour(textColour(eObd2Tint::both));
-    // A header is never cut: its column is at least as wide as its title.
-    constexpr int headerPadding = 16;
     for (const eColumnHeader& column : columns)
-        m_list->AppendColumn(column.title, column.alignment,
-                             std::max(dpiScaleX(column.width), m_list->GetTextExtent(column.title).x + headerPadding));
+        m_list->AppendColumn(column.title, column.alignment, designedWidth(*m_list, column));
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitColumns();
+    });
 
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(
@@ -169,6 +178,26 @@ void eOBD2ErrorListWindow::rebuildList()
         decodeRecords();
     }
     Refresh();
+}
+
+// As designed, but the names whole. In a narrower pane, as at 1366 x 768 or at twice the scale, the empty column gives
+// up its room before the list scrolls.
+void eOBD2ErrorListWindow::fitColumns()
+{
+    int widestName = 0;
+    for (size_t index = 0; index < obd2::records; ++index)
+        widestName = std::max(widestName, m_list->GetTextExtent(obd2ErrorName(index)).x);
+    const int nameWidth = std::max(designedWidth(*m_list, columns[nameColumn]), widestName + headerPadding);
+    int total = nameWidth - designedWidth(*m_list, columns[nameColumn]);
+    for (const eColumnHeader& column : columns)
+        total += designedWidth(*m_list, column);
+    const int spareDesigned = designedWidth(*m_list, columns[spareColumn]);
+    const int spareWidth = spareDesigned - std::clamp(total - m_list->GetClientSize().x, 0, spareDesigned);
+    for (const auto& [column, width] : {std::pair{nameColumn, nameWidth}, {spareColumn, spareWidth}})
+    {
+        if (m_list->GetColumnWidth(column) != width)
+            m_list->SetColumnWidth(column, width);
+    }
 }
 
 void eOBD2ErrorListWindow::refreshLiveValues()

@@ -43,6 +43,7 @@ private:
     bool confirmClear() const;
     // Rewrites only the cells and colours that changed.
     void decodeRecords();
+    void fitColumns();
     void setCell(long row, int column, const wxString& text);
     void show(std::optional<eObd2Reader::eOutcome> outcome);
 

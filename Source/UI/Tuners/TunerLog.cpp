@@ -1,6 +1,32 @@
 #include "UI/Tuners/TunerLog.h"
 
+#include "UI/wx/Theme.h"
+
 #include <wx/settings.h>
+
+namespace
+{
+constexpr double readableContrast = 4.5;
+
+// The tuners' colours are made for a white page. On the dark theme's page black is the theme's text, and each other
+// colour is lightened, keeping its hue, until it reads.
+wxColour onPage(const wxColour& colour, const wxColour& page)
+{
+    if (!isDarkTheme)
+        return colour;
+    if (colour == *wxBLACK)
+        return themeColour(eThemeColour::text);
+    wxColour lighter = colour;
+    for (int percent = 110; contrastRatio(lighter, page) < readableContrast && percent <= 200; percent += 10)
+        lighter = colour.ChangeLightness(percent);
+    return lighter;
+}
+
+wxColour pageColour()
+{
+    return isDarkTheme ? wxColour{themeColour(eThemeColour::window)} : *wxWHITE;
+}
+}
 
 eTunerLog::eTunerLog(wxWindow* parent)
     : wxTextCtrl{parent,
@@ -10,8 +36,8 @@ eTunerLog::eTunerLog(wxWindow* parent)
                  wxDefaultSize,
                  wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL | wxBORDER_NONE}
 {
-    SetBackgroundColour(*wxWHITE);
-    SetForegroundColour(*wxBLACK);
+    SetBackgroundColour(pageColour());
+    SetForegroundColour(onPage(*wxBLACK, pageColour()));
 }
 
 void eTunerLog::append(const wxString& text, const eTunerLogFormat& format)
@@ -23,7 +49,8 @@ void eTunerLog::append(const wxString& text, const eTunerLogFormat& format)
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetWeight(format.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     font.SetStyle(format.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    wxTextAttr attributes{format.colour, *wxWHITE, font};
+    const wxColour page = pageColour();
+    wxTextAttr attributes{onPage(format.colour, page), page, font};
     if (format.indent > 0)
         attributes.SetLeftIndent(format.indent);
     Freeze();

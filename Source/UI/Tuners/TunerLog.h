@@ -1,5 +1,5 @@
-// The log of a tuner run: read-only text in colours, bold and italic, on a white page whatever the theme, so that the
-// tuners' black lines stay readable.
+// The log of a tuner run: read-only text in colours, bold and italic. The page is white, or the dark theme's, where the
+// colours are lightened until they read.
 #pragma once
 
 #include <wx/textctrl.h>

@@ -2,6 +2,7 @@
 
 #include "Common/Files.h"
 #include "Common/Prompter.h"
+#include "Common/SettingsStore.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 
@@ -105,6 +106,22 @@ void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height)
 {
     setClientSizeWithinScreen(window, {width, height});
     window->CentreOnParent();
+}
+
+bool restoreDialogSize(wxTopLevelWindow* dialog, const wxString& key)
+{
+    long width = 0, height = 0;
+    const wxString stored = theSettingsStore->read(key);
+    if (!stored.BeforeFirst('x').ToLong(&width) || !stored.AfterFirst('x').ToLong(&height) || width <= 0 || height <= 0)
+        return false;
+    setClampedSizeCentred(dialog, static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+void storeDialogSize(const wxTopLevelWindow* dialog, const wxString& key)
+{
+    const wxSize size = dialog->GetClientSize();
+    theSettingsStore->write(key, wxString::Format("%dx%d", size.x, size.y));
 }
 
 void setWindowIcon(wxTopLevelWindow* window)

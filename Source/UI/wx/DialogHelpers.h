@@ -27,6 +27,12 @@ void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth =
 
 void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height);
 
+// A resizable dialog's client size as the user last left it, stored under that settings key when the dialog closes.
+// Restoring gives it that size within the screen and never below its content, and centres it; false, and nothing
+// changed, when none was stored.
+bool restoreDialogSize(wxTopLevelWindow* dialog, const wxString& key);
+void storeDialogSize(const wxTopLevelWindow* dialog, const wxString& key);
+
 // Gives the window the program's icon.
 void setWindowIcon(wxTopLevelWindow* window);
 

@@ -30,6 +30,8 @@ public:
     void SetFooterColumnText(int column, const wxString& text) { m_footer->setColumnTitle(column, text); }
     void SetColumnWidth(int column, int width) { m_header->setColumnWidth(column, width); }
     int GetColumnWidth(int column) const { return m_header->columns().at(column).width; }
+    // The width that the column needs to show the text of every item, expanded or not, in full.
+    int GetColumnBestWidth(int column) const;
 
     // Once a column has been made current, its cell of the current row is outlined, and Left and Right move it.
     void SetCurrentColumn(int column);

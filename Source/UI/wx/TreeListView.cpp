@@ -98,6 +98,27 @@ wxRect wxTreeListCtrl2::cellRect(int row, int column) const
     return cell;
 }
 
+int wxTreeListCtrl2::GetColumnBestWidth(int column) const
+{
+    const wxFont bold = makeBoldFont(GetFont());
+    int best = 0;
+    m_root->walk([&](const Node& item) {
+        if (column < std::ssize(item.texts) && (item.depth >= 0 || column > 0))
+        {
+            int width = 0;
+            GetTextExtent(item.texts[column], &width, nullptr, nullptr, nullptr, item.bold ? &bold : nullptr);
+            width += 2 * eDarkModeHeader::cellPadding + 1;
+            // As the row is drawn: the chevron's room at the item's depth, and the icon.
+            if (column == 0)
+                width += 2 + (item.depth + 1) * indent + 3 - eDarkModeHeader::cellPadding +
+                         (item.image >= 0 && item.image < std::ssize(m_images) ? eIconLibrary::iconSize + 5 : 0);
+            best = std::max(best, width);
+        }
+        return true;
+    });
+    return best;
+}
+
 wxRect wxTreeListCtrl2::buttonRect(int row) const
 {
     const wxRect cell = cellRect(row, 0);
