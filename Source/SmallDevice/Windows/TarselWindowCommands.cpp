@@ -182,10 +182,8 @@ void eTarselWindow::onMore()
             menu.AppendSeparator();
         else if (const eCommand* row = m_commands.find(id))
         {
-            // The menu shows its entries without the tool bar's icons.
-            eCommand plain = *row;
-            plain.icon.clear();
-            appendCommandItem(menu, plain);
+            // Plain items, without the tool bar's icons or room for keys that none of them has.
+            menu.Append(id, row->label)->Enable(!row->isEnabled || row->isEnabled());
         }
     }
     PopupMenu(&menu);
