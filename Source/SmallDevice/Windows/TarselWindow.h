@@ -5,11 +5,10 @@
 
 #include "SmallDevice/Session.h"
 
+#include "SmallDevice/Windows/TarselLists.h"
 #include "UI/Panes/Commands.h"
-#include "UI/Properties/PropertyGrid.h"
 
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #include <deque>
@@ -20,44 +19,6 @@ class wxStaticText;
 class wxButton;
 class wxNotebook;
 class wxSizer;
-
-// A virtual list over one of the session's frame tables.
-class eTSHistogramListCtrl : public wxListCtrl
-{
-public:
-    eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, const std::vector<eTSCanFrame>& frames, bool transmit,
-                         long style);
-
-    void refreshRows();
-
-    // The width that shows every column whole beside a vertical scroll bar.
-    int wholeWidth() const;
-
-protected:
-    wxString OnGetItemText(long item, long column) const override;
-    wxListItemAttr* OnGetItemAttr(long item) const override;
-
-private:
-    const std::vector<eTSCanFrame>& m_frames;
-    bool m_transmit;
-    mutable wxListItemAttr m_attr;
-};
-
-// The variables grid: Enter takes over what was typed and closes the row's editor, Escape closes it unchanged. The
-// row stays selected; Enter or a click opens its editor again.
-class eTSPropertyGrid : public ePropertyGrid
-{
-public:
-    explicit eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener);
-
-private:
-    void onCharHook(wxKeyEvent& event);
-    void onLeftDown(wxMouseEvent& event);
-    bool editorHasFocus() const;
-    void closeEditor();
-    // The toolkit opens an editor only for a row that becomes selected.
-    void openEditor();
-};
 
 class eTarselWindow;
 
