@@ -111,6 +111,11 @@ public:
     // Makes a row current. `upgrade` installs firmware on a device that has none, when the user agrees.
     eTSActivation activateDevice(int row, bool reread, bool offerFirmware, wxString& error,
                                  int timeoutMs = eTSTransport::selectTimeoutMs);
+    // Activates a row as a double click does, telling the user why it failed.
+    eTSActivation activateRow(int row);
+    // "Mount device from file...": `mountDeviceFile`, telling the user why the file was refused. What the window
+    // offers for the mounted row; none when it was refused.
+    std::optional<eTSActivation> mountProject(const wxString& path);
     // Reads a project file into a new device row, after the other devices and before the keypads, and makes it the
     // active row. A mounted device is never live: nothing goes to the bus for it. False with the reader's text in
     // `error`; the rows then stay as they were.
@@ -140,6 +145,11 @@ public:
 
     // Asks where the current device's stream definition goes and writes it there.
     void exportStream(eTSStreamFormat format);
+
+    // "User &manual": opens the current device's manual, or says that it has none.
+    void openManual();
+    // "&Save trace": asks where, and writes the trace there.
+    void saveTrace();
 
     // The address of the current device's manual; empty unless it is a web page, since the device or a project
     // file supplies it.

@@ -1,6 +1,6 @@
-// The commands of the small-device window that decide something: the project files of the active device, its
-// defaults, its comment, its firmware upgrade, the export of its stream, what the window offers for it, and the bus's
-// bit rate. They ask the user
+// The commands of the small-device window that decide something: activating a row, mounting a project, the project
+// files of the active device, its defaults, its comment, its manual, its firmware upgrade, the export of its stream,
+// what the window offers for it, the trace file and the bus's bit rate. They ask the user
 // through the prompter, so that the window only rebuilds what changed.
 #include "SmallDevice/Session.h"
 
@@ -13,6 +13,7 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Platform/Clock.h"
+#include "Platform/Desktop.h"
 #include "Platform/Folders.h"
 
 using namespace SmallDevice;
@@ -238,4 +239,50 @@ void eTSDeviceSession::exportStream(eTSStreamFormat format)
         writeCanxFile(*device, streamState, *path);
     else
         writeDbcFile(*device, streamState, *path);
+}
+
+eTSActivation eTSDeviceSession::activateRow(int row)
+{
+    wxString error;
+    const eTSActivation activation = activateDevice(row, true, true, error);
+    if (!activation.ok && !error.empty())
+        showMessageBox(wxString::Format("Failed to activate device.\n(%s)", error), wxOK | wxICON_WARNING);
+    return activation;
+}
+
+std::optional<eTSActivation> eTSDeviceSession::mountProject(const wxString& path)
+{
+    wxString error;
+    if (!mountDeviceFile(path, error))
+    {
+        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK | wxICON_WARNING);
+        return std::nullopt;
+    }
+    const eTSDevice* device = currentDevice();
+    eTSActivation activation;
+    activation.ok = activation.smallDevice = true;
+    activation.ready = device && device->isReady();
+    return activation;
+}
+
+void eTSDeviceSession::openManual()
+{
+    if (!currentDevice())
+        return;
+    const wxString address = manualAddress();
+    if (address.empty())
+        showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
+    else
+        openInBrowser(address);
+}
+
+void eTSDeviceSession::saveTrace()
+{
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
+    if (!path)
+        return;
+    wxString error;
+    if (!traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
+        showMessageBox(error, wxOK | wxICON_ERROR);
 }

@@ -338,6 +338,50 @@ TEST_F(Session, ExportsTheStreamDefinitionWhereTheUserSays)
     EXPECT_EQ(prompter.fileRequests.size(), 3u) << "no device, nothing asked";
 }
 
+// What the user is told when a row, a project file, the manual or the trace cannot be had.
+TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    simulated("Ctrl").silent = true;
+    EXPECT_FALSE(session.activateRow(1).ok);
+    std::vector<std::string> told = prompter.takeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], testing::StartsWith("Failed to activate device.\n("));
+    EXPECT_TRUE(session.activateRow(0).ok);
+    EXPECT_TRUE(prompter.takeMessages().empty());
+
+    const wxString broken = writeFile("broken.tsl-Bridge", "not an archive");
+    EXPECT_FALSE(session.mountProject(broken).has_value());
+    told = prompter.takeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], testing::StartsWith("Failed to load file " + broken.utf8_string() + ".\n("));
+    EXPECT_EQ(session.devices.size(), 2u);
+    wxString error;
+    const wxString project = tempPath("bridge.tsl-Bridge");
+    ASSERT_TRUE(writePackage(*session.devices[0], project, error)) << error;
+    const std::optional<eTSActivation> mounted = session.mountProject(project);
+    ASSERT_TRUE(mounted.has_value());
+    EXPECT_TRUE(mounted->ok && mounted->ready && mounted->smallDevice);
+    EXPECT_EQ(session.currentDevice()->serialText(), "FILE");
+
+    const char* const notAWebPage = "file:///etc/passwd";
+    session.currentDevice()->setCustomWebAddress(
+        eByteSpan{reinterpret_cast<const uint8_t*>(notAWebPage), std::strlen(notAWebPage)});
+    session.currentDevice()->applyCustomWebAddress();
+    session.openManual();
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("This device names no web address for its manual."));
+
+    session.tick();
+    const wxString trace = tempPath("bus.trace");
+    prompter.files = {trace, tempPath("")};
+    session.saveTrace();
+    EXPECT_TRUE(prompter.takeMessages().empty());
+    EXPECT_TRUE(wxFileExists(trace));
+    EXPECT_EQ(prompter.fileRequests.back().wildcard, "Trace files (*.trace)|*.trace");
+    session.saveTrace(); // Into a folder's name.
+    EXPECT_EQ(prompter.takeMessages().size(), 1u) << "the failed write was not told";
+}
+
 TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 {
     ASSERT_TRUE(session.build(false, false, 1));

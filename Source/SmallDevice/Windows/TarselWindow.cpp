@@ -32,6 +32,7 @@
 #include <chrono>
 
 using namespace SmallDevice;
+using namespace tarselView;
 
 namespace
 {
@@ -46,239 +47,7 @@ uint64_t steadyMicroseconds()
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
-
-void addColumns(wxListCtrl* list, std::initializer_list<std::tuple<const char*, int, int>> columns)
-{
-    int index = 0;
-    for (const auto& [heading, width, align] : columns)
-        list->InsertColumn(index++, heading, align, width == 1 ? 1 : width);
-}
-
-// The room that the list's cells and headings take beside their text, in pixels: the margins on both sides, and in a
-// heading the sort mark's place too.
-constexpr int cellMargins = 12;
-constexpr int headingMargins = 24;
-constexpr int imageRoom = 20; // The active-row mark before the first column's text.
-
-// Widens the column so that its heading and each text are shown whole; it is never made narrower than `least`, the
-// width it was designed with, which fonts larger than the designer's outgrow.
-void fitColumn(wxListCtrl* list, int column, int least, const std::vector<wxString>& texts, int extra = 0)
-{
-    wxListItem heading;
-    heading.SetMask(wxLIST_MASK_TEXT);
-    list->GetColumn(column, heading);
-    int width = least;
-    if (!heading.GetText().empty())
-        width = std::max(width, list->GetTextExtent(heading.GetText()).x + headingMargins);
-    for (const wxString& text : texts)
-        width = std::max(width, list->GetTextExtent(text).x + cellMargins + extra);
-    if (list->GetColumnWidth(column) != width)
-        list->SetColumnWidth(column, width);
-}
-
-// A section's heading. Its mnemonic is shown underlined, but the window moves the focus itself (`onCharHook`): the
-// toolkit would give it to a list's scrolled window, which cannot take the focus and warns.
-wxString markupText(const wxString& text)
-{
-    wxString quoted;
-    for (const wxUniChar character : text)
-    {
-        switch (character.GetValue())
-        {
-        case '<': quoted += "&lt;"; break;
-        case '>': quoted += "&gt;"; break;
-        case '&': quoted += "&amp;"; break;
-        case '"': quoted += "&quot;"; break;
-        case '\'': quoted += "&apos;"; break;
-        default: quoted += character;
-        }
-    }
-    return quoted;
-}
-
-wxStaticText* headingLabel(wxWindow* parent, const wxString& text)
-{
-    auto* label = new wxStaticText(parent, wxID_ANY, wxString{});
-    const int at = text.Find('&');
-    if (at == wxNOT_FOUND || static_cast<size_t>(at) + 1 >= text.length())
-    {
-        label->SetLabelText(text);
-        return label;
-    }
-    const size_t letter = static_cast<size_t>(at) + 1;
-    label->SetLabelMarkup(markupText(text.substr(0, static_cast<size_t>(at))) + "<u>" +
-                          markupText(text.substr(letter, 1)) + "</u>" + markupText(text.substr(letter + 1)));
-    return label;
-}
-
-class eChannelListCtrl : public wxListCtrl
-{
-public:
-    eChannelListCtrl(wxWindow* parent, const eTSChannelList& channels)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxLC_HRULES),
-          m_channels(channels)
-    {
-        m_header.SetFont(GetFont().Bold());
-    }
-
-    wxString OnGetItemText(long item, long column) const override
-    {
-        if (static_cast<size_t>(item) >= m_channels.rows().size())
-            return {};
-        const eTSChannelRow& row = m_channels.rows()[static_cast<size_t>(item)];
-        return column == 0 ? row.name : column == 1 ? wxString::FromUTF8(row.value) : row.unit;
-    }
-
-    wxListItemAttr* OnGetItemAttr(long item) const override
-    {
-        const bool header =
-            static_cast<size_t>(item) < m_channels.rows().size() && m_channels.rows()[static_cast<size_t>(item)].header;
-        return header ? &m_header : nullptr;
-    }
-
-private:
-    const eTSChannelList& m_channels;
-    mutable wxListItemAttr m_header;
-};
 } // namespace
-
-namespace
-{
-// White rows, black text, grey once a frame is paused or aged; under the dark theme the theme's list colours, so the
-// lists do not glare beside the others.
-wxColour frameRowBackground()
-{
-    return isDarkTheme && darkThemeAllowed ? themeColour(eThemeColour::window) : wxColour(255, 255, 255);
-}
-
-wxColour frameRowText(bool active)
-{
-    if (isDarkTheme && darkThemeAllowed)
-        return themeColour(active ? eThemeColour::text : eThemeColour::dimText);
-    return active ? wxColour(0, 0, 0) : wxColour(176, 176, 176);
-}
-} // namespace
-
-eTSHistogramListCtrl::eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, const std::vector<eTSCanFrame>& frames,
-                                           bool transmit, long style)
-    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_VIRTUAL, wxDefaultValidator,
-                 "listCtrl"),
-      m_frames(frames), m_transmit(transmit)
-{
-    addColumns(this, {{"", 0, wxLIST_FORMAT_RIGHT},
-                      {"ID", 70, wxLIST_FORMAT_RIGHT},
-                      {"DLC", 34, wxLIST_FORMAT_LEFT},
-                      {"Bytes", 150, wxLIST_FORMAT_LEFT},
-                      {"Freq", 64, wxLIST_FORMAT_RIGHT},
-                      {"Count", 55, wxLIST_FORMAT_LEFT},
-                      {transmit ? "Comment" : "Tx", 77, wxLIST_FORMAT_LEFT}});
-    // The widest texts that each column can show.
-    fitColumn(this, 1, 70, {"1FFFFFFFh"});
-    fitColumn(this, 2, 34, {"8"});
-    fitColumn(this, 3, 150, {"DD DD DD DD  DD DD DD DD"});
-    fitColumn(this, 4, 64, {"> 1000 Hz", "1000.0 Hz", "20 Hz [X]", "Manual"});
-    fitColumn(this, 5, 55, {"999999"});
-    fitColumn(this, 6, 77, {"Tx"});
-}
-
-int eTSHistogramListCtrl::wholeWidth() const
-{
-    int width = 0;
-    for (int column = 0; column < GetColumnCount(); ++column)
-        width += GetColumnWidth(column);
-    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    return width + std::max(scrollBar, 0) + GetWindowBorderSize().x;
-}
-
-void eTSHistogramListCtrl::refreshRows()
-{
-    if (GetItemCount() != static_cast<long>(m_frames.size()))
-        SetItemCount(static_cast<long>(m_frames.size()));
-    Refresh(false);
-}
-
-wxString eTSHistogramListCtrl::OnGetItemText(long item, long column) const
-{
-    if (item < 0 || static_cast<size_t>(item) >= m_frames.size())
-        return {};
-    return frameCellText(m_frames[static_cast<size_t>(item)], static_cast<int>(column), m_transmit);
-}
-
-wxListItemAttr* eTSHistogramListCtrl::OnGetItemAttr(long item) const
-{
-    const bool active =
-        item >= 0 && static_cast<size_t>(item) < m_frames.size() && m_frames[static_cast<size_t>(item)].active;
-    m_attr.SetBackgroundColour(frameRowBackground());
-    m_attr.SetTextColour(frameRowText(active));
-    return &m_attr;
-}
-
-eTSPropertyGrid::eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener) : ePropertyGrid(parent, listener)
-{
-    // Before the editor sees the key: the toolkit's editor keeps itself open after both.
-    Bind(wxEVT_CHAR_HOOK, &eTSPropertyGrid::onCharHook, this);
-    Bind(wxEVT_LEFT_DOWN, &eTSPropertyGrid::onLeftDown, this);
-}
-
-void eTSPropertyGrid::openEditor()
-{
-    if (wxPGProperty* row = GetSelection(); row && !GetEditorControl())
-        DoSelectProperty(row, wxPG_SEL_FOCUS | wxPG_SEL_FORCE);
-}
-
-void eTSPropertyGrid::onLeftDown(wxMouseEvent& event)
-{
-    event.Skip();
-    const wxPGProperty* selected = GetSelection();
-    if (!selected || GetEditorControl() || event.GetX() <= GetSplitterPosition())
-        return;
-    if (GetItemAtY(CalcUnscrolledPosition(event.GetPosition()).y) == selected)
-        CallAfter([this, selected] {
-            if (GetSelection() == selected)
-                openEditor();
-        });
-}
-
-bool eTSPropertyGrid::editorHasFocus() const
-{
-    const wxWindow* editor = GetEditorControl();
-    for (const wxWindow* focus = FindFocus(); editor && focus; focus = focus->GetParent())
-        if (focus == editor)
-            return true;
-    return false;
-}
-
-void eTSPropertyGrid::closeEditor()
-{
-    FreeEditors();
-    Refresh();
-}
-
-void eTSPropertyGrid::onCharHook(wxKeyEvent& event)
-{
-    const int key = event.GetKeyCode();
-    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
-    if (enter && event.GetModifiers() == wxMOD_NONE && GetSelection() && !GetEditorControl() && FindFocus() == this)
-    {
-        openEditor();
-        return;
-    }
-    if (event.GetModifiers() != wxMOD_NONE || (!enter && key != WXK_ESCAPE) || !GetSelection() || !editorHasFocus())
-    {
-        event.Skip();
-        return;
-    }
-    if (enter)
-    {
-        // A refused value keeps the editor open with what was typed; the user has been told why.
-        if (commitEdit())
-            closeEditor();
-        return;
-    }
-    EditorsValueWasNotModified();
-    closeEditor();
-}
 
 void eTarselTimer::Notify()
 {
@@ -292,7 +61,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
                "dialog"),
       m_mode(mode), m_adapter(*theCommManager),
       m_session(mode.port(), m_adapter, systemSmallDeviceClock(), *theSettingsStore, steadyMicroseconds),
-      _versionText(versionText)
+      m_versionText(versionText)
 {
     eTSDevice::developerMode = mode.options().developer;
     m_session.chooseFirmware = [this](const eTSDevice& device) {
@@ -302,12 +71,12 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     };
     setWindowIcon(this);
     createFolders(smallDeviceProjectFolder());
-    _timer = new eTarselTimer(*this);
+    m_timer = new eTarselTimer(*this);
     SetMinSize(wxSize(960, 600));
     addCommands();
     buildControls();
     m_session.transmitFrames.load();
-    _listCtrlTransmit->refreshRows();
+    m_listCtrlTransmit->refreshRows();
     updateTransmitTools();
     Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
     Bind(wxEVT_CHAR_HOOK, &eTarselWindow::onCharHook, this);
@@ -316,17 +85,16 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
 
 eTarselWindow::~eTarselWindow()
 {
-    _timer->Stop();
-    delete _timer;
-    _propertyGrid->clear();
-    delete _imageList;
+    m_timer->Stop();
+    delete m_timer;
+    m_propertyGrid->clear();
+    delete m_imageList;
 }
 
 void eTarselWindow::buildControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* upper = new wxBoxSizer(wxHORIZONTAL);
-    auto* left = new wxBoxSizer(wxVERTICAL);
     // Where the screen holds the designed window, the frames' panel stands beside the devices. On a smaller one,
     // such as 1920 x 1080 at twice the scale, the devices and the frames take a page each, so that each list shows all
     // its columns.
@@ -335,107 +103,13 @@ void eTarselWindow::buildControls()
     wxWindow* devicesPage = m_pages ? new wxPanel(m_pages) : static_cast<wxWindow*>(this);
     wxWindow* framesPage = m_pages ? new wxPanel(m_pages) : static_cast<wxWindow*>(this);
 
-    // Devices.
-    auto* devices = new wxBoxSizer(wxVERTICAL);
-    devices->Add(headingLabel(devicesPage, "&Devices"));
-    auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
-    _listCtrlDevices = new wxListCtrl(devicesPage, tarselCommand::deviceList, wxDefaultPosition, wxDefaultSize,
-                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    addLabelTarget("&Devices", _listCtrlDevices);
-    _listCtrlDevices->SetMinSize(wxSize(200, 120));
-    addColumns(_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
-                                  {"Rev", 36, wxLIST_FORMAT_LEFT},
-                                  {"Serial number", 97, wxLIST_FORMAT_LEFT},
-                                  {"Firmware", 62, wxLIST_FORMAT_LEFT},
-                                  {"Bootloader", 1, wxLIST_FORMAT_LEFT},
-                                  {"Comment", 100, wxLIST_FORMAT_LEFT},
-                                  {"Info", 258, wxLIST_FORMAT_LEFT}});
-    _imageList = new wxImageList(16, 16, true);
-    _imageList->Add(theIconLibrary->getBitmap("tsl_active"));
-    _listCtrlDevices->SetImageList(_imageList, wxIMAGE_LIST_SMALL);
-    deviceRow->Add(_listCtrlDevices, 1, wxEXPAND);
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
-    const auto button = [&](wxButton*& member, int id, bool below) {
-        member = commandButton(devicesPage, id);
-        // The designed width is the least: a larger font needs the label's own width.
-        constexpr int buttonWidth = 88;
-        member->SetMinSize(wxSize(std::max(buttonWidth, member->GetBestSize().x), -1));
-        buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
-    };
-    button(_buttonRefresh, tarselCommand::refresh, true);
-    buttons->AddSpacer(10);
-    button(_buttonSetComment, tarselCommand::setComment, true);
-    button(_buttonUserManual, tarselCommand::userManual, true);
-    button(_buttonUpgrade, tarselCommand::upgrade, false);
-    buttons->AddSpacer(10);
-    button(_buttonMore, tarselCommand::more, true);
-    deviceRow->Add(buttons, 0, wxLEFT, 5);
-    devices->Add(deviceRow, 1, wxEXPAND);
-    left->Add(devices, 1, wxEXPAND | wxALL, 5);
-
-    const auto section = [&](wxWindow* control, const char* caption, wxToolBar* bar) {
-        auto* box = new wxBoxSizer(wxVERTICAL);
-        auto* label = headingLabel(control->GetParent(), caption);
-        label->MoveBeforeInTabOrder(control);
-        addLabelTarget(caption, control);
-        if (bar)
-        {
-            auto* line = new wxBoxSizer(wxHORIZONTAL);
-            line->Add(label, 1, wxALIGN_BOTTOM | wxRIGHT, 10);
-            line->Add(bar, 0, wxEXPAND | wxALL, 2);
-            box->Add(line, 0, wxEXPAND);
-        }
-        else
-            box->Add(label);
-        box->Add(control, 100, wxEXPAND);
-        return box;
-    };
-
-    auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    _propertyGrid = new eTSPropertyGrid(devicesPage, this);
-    _toolBarProject = commandToolBar(
-        devicesPage, {tarselCommand::loadProject, tarselCommand::saveProject, tarselCommand::restoreDefaults});
-    auto* properties = section(_propertyGrid, "&Properties", _toolBarProject);
-    _buttonTools = commandButton(devicesPage, tarselCommand::tools);
-    properties->Add(_buttonTools, 0, wxTOP, 5);
-    middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-    _listCtrlLog = new eChannelListCtrl(devicesPage, m_session.channels);
-    _listCtrlLog->SetMinSize(wxSize(100, -1));
-    addColumns(
-        _listCtrlLog,
-        {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
-    middle->Add(section(_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-    left->Add(middle, 5, wxEXPAND);
+    wxSizer* left = buildDevicesPanel(devicesPage);
     if (!m_pages)
     {
         upper->Add(left, 137, wxEXPAND);
         upper->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
     }
-
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    _listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
-                                               false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    // The frames' columns are short and few: the panel grows to show them all.
-    const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
-        constexpr int leastListWidth = 380;
-        return wxSize(std::max(leastListWidth, list->wholeWidth()), -1);
-    };
-    _listCtrlFrames->SetMinSize(frameListWidth(_listCtrlFrames));
-    right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
-    auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
-    traceButtons->AddStretchSpacer();
-    _buttonClearTrace = commandButton(framesPage, tarselCommand::clearTrace);
-    _buttonSaveTrace = commandButton(framesPage, tarselCommand::saveTrace);
-    traceButtons->Add(_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
-    traceButtons->Add(_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
-    right->Add(traceButtons, 0, wxEXPAND);
-    _toolBarTransmit =
-        commandToolBar(framesPage, {tarselCommand::startFrames, tarselCommand::pauseFrames, tarselCommand::addFrame,
-                                    tarselCommand::deleteFrames, tarselCommand::editFrame});
-    _listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
-                                                 m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
-    _listCtrlTransmit->SetMinSize(frameListWidth(_listCtrlTransmit));
-    right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
+    wxSizer* right = buildFramesPanel(framesPage);
     if (m_pages)
     {
         devicesPage->SetSizer(left);
@@ -449,14 +123,14 @@ void eTarselWindow::buildControls()
     top->Add(upper, 10, wxEXPAND);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-    _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
-    bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    _buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
-    bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
+    bottom->Add(m_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
+    bottom->Add(m_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottom->AddSpacer(100);
-    _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
-    _staticTextStatus->SetMinSize(wxSize(270, -1));
-    bottom->Add(_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
+    m_staticTextStatus->SetMinSize(wxSize(270, -1));
+    bottom->Add(m_staticTextStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(bottom, 0, wxEXPAND);
     SetSizer(top);
 
@@ -467,10 +141,117 @@ void eTarselWindow::buildControls()
     Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     // Space toggles frames in the transmit list; it must not also activate the row.
-    _listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+    m_listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
         if (event.GetKeyCode() != WXK_SPACE)
             event.Skip();
     });
+}
+
+wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
+{
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    // Devices.
+    auto* devices = new wxBoxSizer(wxVERTICAL);
+    devices->Add(headingLabel(devicesPage, "&Devices"));
+    auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
+    m_listCtrlDevices = new wxListCtrl(devicesPage, tarselCommand::deviceList, wxDefaultPosition, wxDefaultSize,
+                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    addLabelTarget("&Devices", m_listCtrlDevices);
+    m_listCtrlDevices->SetMinSize(wxSize(200, 120));
+    addColumns(m_listCtrlDevices, {{"Type", 112, wxLIST_FORMAT_LEFT},
+                                   {"Rev", 36, wxLIST_FORMAT_LEFT},
+                                   {"Serial number", 97, wxLIST_FORMAT_LEFT},
+                                   {"Firmware", 62, wxLIST_FORMAT_LEFT},
+                                   {"Bootloader", 1, wxLIST_FORMAT_LEFT},
+                                   {"Comment", 100, wxLIST_FORMAT_LEFT},
+                                   {"Info", 258, wxLIST_FORMAT_LEFT}});
+    m_imageList = new wxImageList(16, 16, true);
+    m_imageList->Add(theIconLibrary->getBitmap("tsl_active"));
+    m_listCtrlDevices->SetImageList(m_imageList, wxIMAGE_LIST_SMALL);
+    deviceRow->Add(m_listCtrlDevices, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    const auto button = [&](wxButton*& member, int id, bool below) {
+        member = commandButton(devicesPage, id);
+        // The designed width is the least: a larger font needs the label's own width.
+        constexpr int buttonWidth = 88;
+        member->SetMinSize(wxSize(std::max(buttonWidth, member->GetBestSize().x), -1));
+        buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
+    };
+    button(m_buttonRefresh, tarselCommand::refresh, true);
+    buttons->AddSpacer(10);
+    button(m_buttonSetComment, tarselCommand::setComment, true);
+    button(m_buttonUserManual, tarselCommand::userManual, true);
+    button(m_buttonUpgrade, tarselCommand::upgrade, false);
+    buttons->AddSpacer(10);
+    button(m_buttonMore, tarselCommand::more, true);
+    deviceRow->Add(buttons, 0, wxLEFT, 5);
+    devices->Add(deviceRow, 1, wxEXPAND);
+    left->Add(devices, 1, wxEXPAND | wxALL, 5);
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    m_propertyGrid = new eTSPropertyGrid(devicesPage, this);
+    m_toolBarProject = commandToolBar(
+        devicesPage, {tarselCommand::loadProject, tarselCommand::saveProject, tarselCommand::restoreDefaults});
+    auto* properties = section(m_propertyGrid, "&Properties", m_toolBarProject);
+    m_buttonTools = commandButton(devicesPage, tarselCommand::tools);
+    properties->Add(m_buttonTools, 0, wxTOP, 5);
+    middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    m_listCtrlLog = new eChannelListCtrl(devicesPage, m_session.channels);
+    m_listCtrlLog->SetMinSize(wxSize(100, -1));
+    addColumns(
+        m_listCtrlLog,
+        {{"Name", 140, wxLIST_FORMAT_LEFT}, {"Value", 90, wxLIST_FORMAT_RIGHT}, {"Unit", 60, wxLIST_FORMAT_LEFT}});
+    middle->Add(section(m_listCtrlLog, "C&hannels", nullptr), 65, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    left->Add(middle, 5, wxEXPAND);
+    return left;
+}
+
+wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
+{
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    m_listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
+                                                false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    // The frames' columns are short and few: the panel grows to show them all.
+    const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
+        constexpr int leastListWidth = 380;
+        return wxSize(std::max(leastListWidth, list->wholeWidth()), -1);
+    };
+    m_listCtrlFrames->SetMinSize(frameListWidth(m_listCtrlFrames));
+    right->Add(section(m_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
+    auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
+    traceButtons->AddStretchSpacer();
+    m_buttonClearTrace = commandButton(framesPage, tarselCommand::clearTrace);
+    m_buttonSaveTrace = commandButton(framesPage, tarselCommand::saveTrace);
+    traceButtons->Add(m_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
+    traceButtons->Add(m_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
+    right->Add(traceButtons, 0, wxEXPAND);
+    m_toolBarTransmit =
+        commandToolBar(framesPage, {tarselCommand::startFrames, tarselCommand::pauseFrames, tarselCommand::addFrame,
+                                    tarselCommand::deleteFrames, tarselCommand::editFrame});
+    m_listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
+                                                  m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
+    m_listCtrlTransmit->SetMinSize(frameListWidth(m_listCtrlTransmit));
+    right->Add(section(m_listCtrlTransmit, "&Transmit", m_toolBarTransmit), 2, wxEXPAND | wxALL, 5);
+    return right;
+}
+
+wxSizer* eTarselWindow::section(wxWindow* control, const char* caption, wxToolBar* bar)
+{
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    auto* label = headingLabel(control->GetParent(), caption);
+    label->MoveBeforeInTabOrder(control);
+    addLabelTarget(caption, control);
+    if (bar)
+    {
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        line->Add(label, 1, wxALIGN_BOTTOM | wxRIGHT, 10);
+        line->Add(bar, 0, wxEXPAND | wxALL, 2);
+        box->Add(line, 0, wxEXPAND);
+    }
+    else
+        box->Add(label);
+    box->Add(control, 100, wxEXPAND);
+    return box;
 }
 
 bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
@@ -478,13 +259,13 @@ bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
     const bool result = m_session.build(autodetect, offline, rateIndex);
     if (offline)
     {
-        _buttonSetBitRate->Disable();
-        _buttonRefresh->Disable();
-        _staticTextStatus->SetLabel("Status: Offline");
-        _timer->Stop();
+        m_buttonSetBitRate->Disable();
+        m_buttonRefresh->Disable();
+        m_staticTextStatus->SetLabel("Status: Offline");
+        m_timer->Stop();
     }
     else if (m_mode.adapterOpen())
-        _timer->Start(timerMs);
+        m_timer->Start(timerMs);
     fillDeviceList();
     updateTitles();
     return result;
@@ -499,15 +280,15 @@ void eTarselWindow::setSplitter()
         m_pages->GetPage(page)->SetSize(m_pages->GetClientSize());
         m_pages->GetPage(page)->Layout();
     }
-    _propertyGrid->SetSplitterPosition(130);
+    m_propertyGrid->SetSplitterPosition(130);
 }
 
 void eTarselWindow::updateTitles()
 {
     SetTitle(m_session.windowTitle());
-    if (_staticTextBitRate->GetLabel() != m_session.bitRateText())
+    if (m_staticTextBitRate->GetLabel() != m_session.bitRateText())
     {
-        _staticTextBitRate->SetLabel(m_session.bitRateText());
+        m_staticTextBitRate->SetLabel(m_session.bitRateText());
         Layout();
     }
 }
@@ -517,33 +298,33 @@ void eTarselWindow::setDeviceRowTexts(size_t row)
     if (row < m_session.devices.size())
     {
         const eTSDevice& device = *m_session.devices[row];
-        _listCtrlDevices->InsertItem(static_cast<long>(row), device.kindName(), -1);
+        m_listCtrlDevices->InsertItem(static_cast<long>(row), device.kindName(), -1);
         const wxString texts[] = {device.revisionText(),   device.serialText(), device.versionText(),
                                   device.bootloaderText(), device.comment(),    device.statusText()};
         for (size_t column = 0; column < std::size(texts); ++column)
-            _listCtrlDevices->SetItem(static_cast<long>(row), static_cast<int>(column + 1), texts[column]);
+            m_listCtrlDevices->SetItem(static_cast<long>(row), static_cast<int>(column + 1), texts[column]);
     }
     else
     {
         const eTSKeypad& keypad = m_session.keypads.keypads()[row - m_session.devices.size()];
-        _listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
-        _listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
-        _listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
-        _listCtrlDevices->SetItem(static_cast<long>(row), 3, keypad.firmwareText());
-        _listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
+        m_listCtrlDevices->InsertItem(static_cast<long>(row), keypad.describe(), -1);
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 1, keypad.hardwareRevision);
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 2, "N/A");
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 3, keypad.firmwareText());
+        m_listCtrlDevices->SetItem(static_cast<long>(row), 6, keypad.spareText);
     }
-    _listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
+    m_listCtrlDevices->SetItemData(static_cast<long>(row), static_cast<long>(row));
 }
 
 void eTarselWindow::updateDeviceRowTexts(size_t row)
 {
-    if (row >= m_session.devices.size() || static_cast<long>(row) >= _listCtrlDevices->GetItemCount())
+    if (row >= m_session.devices.size() || static_cast<long>(row) >= m_listCtrlDevices->GetItemCount())
         return;
     const eTSDevice& device = *m_session.devices[row];
     const std::pair<int, wxString> texts[] = {
         {3, device.versionText()}, {4, device.bootloaderText()}, {5, device.comment()}, {6, device.statusText()}};
     for (const auto& [column, text] : texts)
-        _listCtrlDevices->SetItem(static_cast<long>(row), column, text);
+        m_listCtrlDevices->SetItem(static_cast<long>(row), column, text);
 }
 
 void eTarselWindow::fitDeviceColumns()
@@ -556,37 +337,37 @@ void eTarselWindow::fitDeviceColumns()
         if (column == bootloaderColumn)
             continue;
         std::vector<wxString> texts;
-        for (long row = 0; row < _listCtrlDevices->GetItemCount(); ++row)
-            texts.push_back(_listCtrlDevices->GetItemText(row, column));
-        fitColumn(_listCtrlDevices, column, designed[static_cast<size_t>(column)], texts, column == 0 ? imageRoom : 0);
+        for (long row = 0; row < m_listCtrlDevices->GetItemCount(); ++row)
+            texts.push_back(m_listCtrlDevices->GetItemText(row, column));
+        fitColumn(m_listCtrlDevices, column, designed[static_cast<size_t>(column)], texts, column == 0 ? imageRoom : 0);
     }
 }
 
 void eTarselWindow::fillDeviceList()
 {
-    _propertyGrid->clear();
-    _propertyItems.clear();
-    _listCtrlDevices->DeleteAllItems();
+    m_propertyGrid->clear();
+    m_propertyItems.clear();
+    m_listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
     const eTSActivation activation = m_session.currentActivation();
     if (m_session.selectedDevice >= 0)
-        _listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     applyActivation(activation);
 }
 
 void eTarselWindow::applyActivation(const eTSActivation& activation)
 {
-    for (long row = 0; row < _listCtrlDevices->GetItemCount(); ++row)
-        _listCtrlDevices->SetItemImage(row, row == m_session.selectedDevice ? 0 : -1);
+    for (long row = 0; row < m_listCtrlDevices->GetItemCount(); ++row)
+        m_listCtrlDevices->SetItemImage(row, row == m_session.selectedDevice ? 0 : -1);
     if (const eTSDevice* device = m_session.currentDevice())
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, device->statusText());
+        m_listCtrlDevices->SetItem(m_session.selectedDevice, 6, device->statusText());
     const bool small = activation.ok && activation.smallDevice;
-    _buttonUserManual->Enable(small);
-    _buttonSetComment->Enable(small);
-    _buttonUpgrade->Enable(activation.ok && activation.canUpgrade);
-    _buttonTools->Enable(activation.ok && activation.hasTools);
+    m_buttonUserManual->Enable(small);
+    m_buttonSetComment->Enable(small);
+    m_buttonUpgrade->Enable(activation.ok && activation.canUpgrade);
+    m_buttonTools->Enable(activation.ok && activation.hasTools);
     fitDeviceColumns();
     enableProjectTools(activation.ok && activation.ready, activation.smallDevice);
     buildVariablesGrid();
@@ -595,16 +376,16 @@ void eTarselWindow::applyActivation(const eTSActivation& activation)
 
 void eTarselWindow::enableProjectTools(bool usable, bool smallDevice)
 {
-    _toolBarProject->EnableTool(wxID_RESET, usable);
-    _toolBarProject->EnableTool(wxID_OPEN, usable && smallDevice);
-    _toolBarProject->EnableTool(wxID_SAVE, usable && smallDevice);
-    _toolBarProject->Realize();
+    m_toolBarProject->EnableTool(wxID_RESET, usable);
+    m_toolBarProject->EnableTool(wxID_OPEN, usable && smallDevice);
+    m_toolBarProject->EnableTool(wxID_SAVE, usable && smallDevice);
+    m_toolBarProject->Realize();
 }
 
 void eTarselWindow::buildVariablesGrid()
 {
-    _propertyGrid->clear();
-    _propertyItems.clear();
+    m_propertyGrid->clear();
+    m_propertyItems.clear();
     std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
     m_wideValues.assign(rows.size(), 0);
     m_flagValues.assign(rows.size(), false);
@@ -615,7 +396,7 @@ void eTarselWindow::buildVariablesGrid()
         switch (row.kind)
         {
         case eTSRowKind::none: break;
-        case eTSRowKind::category: _propertyGrid->addCategory(row.label); break;
+        case eTSRowKind::category: m_propertyGrid->addCategory(row.label); break;
         case eTSRowKind::integer:
             if (row.minimum >= INT32_MIN && row.maximum <= INT32_MAX && row.minimum <= row.maximum)
                 item->initInt(row.label, &row.raw, static_cast<int>(row.minimum), static_cast<int>(row.maximum), 1,
@@ -648,9 +429,9 @@ void eTarselWindow::buildVariablesGrid()
         if (item->kind != ePropertyKind::none)
         {
             item->units = row.units;
-            _propertyGrid->addItem(item.get());
+            m_propertyGrid->addItem(item.get());
         }
-        _propertyItems.push_back(std::move(item));
+        m_propertyItems.push_back(std::move(item));
     }
     syncGrid();
 }
@@ -658,9 +439,9 @@ void eTarselWindow::buildVariablesGrid()
 void eTarselWindow::syncGrid()
 {
     const std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
-    for (size_t i = 0; i < _propertyItems.size() && i < rows.size(); ++i)
+    for (size_t i = 0; i < m_propertyItems.size() && i < rows.size(); ++i)
     {
-        ePropertyItem& item = *_propertyItems[i];
+        ePropertyItem& item = *m_propertyItems[i];
         if (!item.row)
             continue;
         // The rows may have gone back to what the device holds; the values that the grid edits follow them.
@@ -669,28 +450,28 @@ void eTarselWindow::syncGrid()
         else if (item.kind == ePropertyKind::doubleNumber && rows[i].kind == eTSRowKind::integer)
             m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
-            _propertyGrid->HideProperty(item.row, !rows[i].shown);
+            m_propertyGrid->HideProperty(item.row, !rows[i].shown);
         // An invalid value is marked; a valid one keeps the theme's colours.
         if (rows[i].valid)
         {
-            item.row->SetBackgroundColour(_propertyGrid->GetCellBackgroundColour());
-            item.row->SetTextColour(_propertyGrid->GetCellTextColour());
+            item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
+            item.row->SetTextColour(m_propertyGrid->GetCellTextColour());
         }
         else
         {
             item.row->SetBackgroundColour(wxColour(255, 176, 176));
             item.row->SetTextColour(wxColour(0, 0, 0));
         }
-        _propertyGrid->refreshItem(&item);
+        m_propertyGrid->refreshItem(&item);
     }
-    _propertyGrid->Refresh();
+    m_propertyGrid->Refresh();
 }
 
 void eTarselWindow::refreshChannels()
 {
-    _listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
+    m_listCtrlLog->SetItemCount(static_cast<long>(m_session.channels.rows().size()));
     fitChannelColumns();
-    _listCtrlLog->Refresh(false);
+    m_listCtrlLog->Refresh(false);
 }
 
 void eTarselWindow::fitChannelColumns()
@@ -699,7 +480,7 @@ void eTarselWindow::fitChannelColumns()
     constexpr int nameWidth = 140, unitWidth = 60;
     std::vector<wxString> names, units;
     int boldExtra = 0;
-    const wxFont bold = _listCtrlLog->GetFont().Bold();
+    const wxFont bold = m_listCtrlLog->GetFont().Bold();
     for (const eTSChannelRow& row : m_session.channels.rows())
     {
         names.push_back(row.name);
@@ -707,21 +488,21 @@ void eTarselWindow::fitChannelColumns()
         if (row.header)
         {
             int boldWidth = 0, height = 0;
-            _listCtrlLog->GetTextExtent(row.name, &boldWidth, &height, nullptr, nullptr, &bold);
-            boldExtra = std::max(boldExtra, boldWidth - _listCtrlLog->GetTextExtent(row.name).x);
+            m_listCtrlLog->GetTextExtent(row.name, &boldWidth, &height, nullptr, nullptr, &bold);
+            boldExtra = std::max(boldExtra, boldWidth - m_listCtrlLog->GetTextExtent(row.name).x);
         }
     }
-    fitColumn(_listCtrlLog, 0, nameWidth, names, boldExtra);
-    fitColumn(_listCtrlLog, 2, unitWidth, units);
+    fitColumn(m_listCtrlLog, 0, nameWidth, names, boldExtra);
+    fitColumn(m_listCtrlLog, 2, unitWidth, units);
 }
 
 void eTarselWindow::onPropertyChanged(ePropertyItem* item)
 {
-    const auto found = std::find_if(_propertyItems.begin(), _propertyItems.end(),
+    const auto found = std::find_if(m_propertyItems.begin(), m_propertyItems.end(),
                                     [&](const auto& owned) { return owned.get() == item; });
-    if (found == _propertyItems.end())
+    if (found == m_propertyItems.end())
         return;
-    const size_t index = static_cast<size_t>(found - _propertyItems.begin());
+    const size_t index = static_cast<size_t>(found - m_propertyItems.begin());
     eTSVariableRow& row = m_session.variableRows.rows()[index];
     if (row.kind == eTSRowKind::check)
         row.raw = m_flagValues[index] ? 1 : 0;
@@ -730,15 +511,15 @@ void eTarselWindow::onPropertyChanged(ePropertyItem* item)
     const bool bank = row.entry.semanticKind() == bankSelectorSemantic;
     m_session.onPropertyChanged(index);
     if (m_session.selectedDevice >= 0)
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6,
-                                  m_session.currentDevice() ? m_session.currentDevice()->statusText()
-                                                            : m_session.currentKeypad()->spareText);
+        m_listCtrlDevices->SetItem(m_session.selectedDevice, 6,
+                                   m_session.currentDevice() ? m_session.currentDevice()->statusText()
+                                                             : m_session.currentKeypad()->spareText);
     fitDeviceColumns();
     syncGrid();
     if (bank)
         refreshChannels();
     else
-        _listCtrlLog->Refresh(false);
+        m_listCtrlLog->Refresh(false);
 }
 
 void eTarselWindow::onTimerTick()
@@ -746,25 +527,22 @@ void eTarselWindow::onTimerTick()
     syncTransmitSelection();
     const eTSDeviceSession::eTickResult result = m_session.tick();
     if (result.transmitChanged)
-        _listCtrlTransmit->refreshRows();
+        m_listCtrlTransmit->refreshRows();
     // What was sent is entered in the all-frames list too.
     if (result.receivedChanged || result.transmitChanged)
-        _listCtrlFrames->refreshRows();
+        m_listCtrlFrames->refreshRows();
     if (result.channelsChanged)
-        _listCtrlLog->Refresh(false);
+        m_listCtrlLog->Refresh(false);
     if (!result.status.empty())
     {
-        _staticTextStatus->SetLabel(result.status);
+        m_staticTextStatus->SetLabel(result.status);
         Layout();
     }
 }
 
 void eTarselWindow::activateRow(int row)
 {
-    wxString error;
-    const eTSActivation activation = m_session.activateDevice(row, true, true, error);
-    if (!activation.ok && !error.empty())
-        showMessageBox(wxString::Format("Failed to activate device.\n(%s)", error), wxOK | wxICON_WARNING);
+    const eTSActivation activation = m_session.activateRow(row);
     // The device was read again, and may have been given firmware on the way.
     updateDeviceRowTexts(static_cast<size_t>(row));
     applyActivation(activation);
@@ -782,7 +560,7 @@ void eTarselWindow::syncTransmitSelection()
     std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        const bool selected = _listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
+        const bool selected = m_listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
         changed |= frames[i].selected != selected;
         frames[i].selected = selected;
     }
@@ -800,11 +578,11 @@ void eTarselWindow::updateTransmitTools()
     if (m_transmitToolStates == states)
         return;
     m_transmitToolStates = states;
-    _toolBarTransmit->EnableTool(wxID_EDIT, states[0]);
-    _toolBarTransmit->EnableTool(wxID_DELETE, states[1]);
-    _toolBarTransmit->EnableTool(tarselCommand::pauseFrames, states[2]);
-    _toolBarTransmit->EnableTool(tarselCommand::startFrames, states[3]);
-    _toolBarTransmit->Realize();
+    m_toolBarTransmit->EnableTool(wxID_EDIT, states[0]);
+    m_toolBarTransmit->EnableTool(wxID_DELETE, states[1]);
+    m_toolBarTransmit->EnableTool(tarselCommand::pauseFrames, states[2]);
+    m_toolBarTransmit->EnableTool(tarselCommand::startFrames, states[3]);
+    m_toolBarTransmit->Realize();
 }
 
 void eTarselWindow::onTransmitSelection(wxListEvent&)
@@ -832,9 +610,9 @@ void eTarselWindow::newTransmitFrame(int copyIndex)
     if (!saved)
         showMessageBox("The frame could not be stored in the settings; it is sent until the program ends.",
                        wxOK | wxICON_WARNING);
-    _listCtrlTransmit->refreshRows();
-    _listCtrlTransmit->SetItemState(static_cast<long>(index), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_listCtrlTransmit->refreshRows();
+    m_listCtrlTransmit->SetItemState(static_cast<long>(index), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     syncTransmitSelection();
     updateTransmitTools();
 }
@@ -847,25 +625,25 @@ void eTarselWindow::editTransmitFrame(size_t index)
     if (dialog.ShowModal() != wxID_OK)
         return;
     const size_t at = m_session.transmitFrames.replace(index, dialog.frame());
-    _listCtrlTransmit->refreshRows();
-    _listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_listCtrlTransmit->refreshRows();
+    m_listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     updateTransmitTools();
 }
 
 void eTarselWindow::deleteSelectedTransmitFrames()
 {
     bool deleted = false;
-    for (long row = _listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
-        if (_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
+    for (long row = m_listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
+        if (m_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
         {
             m_session.transmitFrames.remove(static_cast<size_t>(row));
             deleted = true;
         }
     if (!deleted)
         return;
-    for (long row = 0; row < _listCtrlTransmit->GetItemCount(); ++row)
-        _listCtrlTransmit->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-    _listCtrlTransmit->refreshRows();
+    for (long row = 0; row < m_listCtrlTransmit->GetItemCount(); ++row)
+        m_listCtrlTransmit->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    m_listCtrlTransmit->refreshRows();
     syncTransmitSelection();
     updateTransmitTools();
 }
@@ -885,18 +663,18 @@ void eTarselWindow::onTransmitKey(wxListEvent& event)
         newTransmitFrame(-1);
     else if (ctrl && (key == 'A' || key == 'a'))
     {
-        for (long row = 0; row < _listCtrlTransmit->GetItemCount(); ++row)
-            _listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        for (long row = 0; row < m_listCtrlTransmit->GetItemCount(); ++row)
+            m_listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         syncTransmitSelection();
     }
     else if (ctrl && (key == 'D' || key == 'd'))
-        newTransmitFrame(static_cast<int>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+        newTransmitFrame(static_cast<int>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
     else if (key == WXK_SPACE)
     {
         if (m_session.transmitFrames.toggle())
         {
-            _listCtrlTransmit->refreshRows();
-            _listCtrlFrames->refreshRows();
+            m_listCtrlTransmit->refreshRows();
+            m_listCtrlFrames->refreshRows();
         }
     }
     else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
@@ -915,14 +693,14 @@ void eTarselWindow::onTransmitTool(int id)
     case wxID_DELETE: deleteSelectedTransmitFrames(); break;
     case wxID_EDIT:
         editTransmitFrame(
-            static_cast<size_t>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+            static_cast<size_t>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
         break;
     case tarselCommand::startFrames: m_session.transmitFrames.start(); break;
     case tarselCommand::pauseFrames: m_session.transmitFrames.pause(); break;
     default: break;
     }
-    _listCtrlTransmit->refreshRows();
-    _listCtrlFrames->refreshRows();
+    m_listCtrlTransmit->refreshRows();
+    m_listCtrlFrames->refreshRows();
     updateTransmitTools();
 }
 
@@ -955,7 +733,7 @@ void eTarselWindow::onCharHook(wxKeyEvent& event)
 
 void eTarselWindow::onClose(wxCloseEvent&)
 {
-    _timer->Stop();
+    m_timer->Stop();
     if (IsModal())
         EndModal(wxID_CANCEL);
     else

@@ -5,11 +5,10 @@
 
 #include "SmallDevice/Session.h"
 
+#include "SmallDevice/Windows/TarselLists.h"
 #include "UI/Panes/Commands.h"
-#include "UI/Properties/PropertyGrid.h"
 
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #include <deque>
@@ -19,44 +18,7 @@ class wxToolBar;
 class wxStaticText;
 class wxButton;
 class wxNotebook;
-
-// A virtual list over one of the session's frame tables.
-class eTSHistogramListCtrl : public wxListCtrl
-{
-public:
-    eTSHistogramListCtrl(wxWindow* parent, wxWindowID id, const std::vector<eTSCanFrame>& frames, bool transmit,
-                         long style);
-
-    void refreshRows();
-
-    // The width that shows every column whole beside a vertical scroll bar.
-    int wholeWidth() const;
-
-protected:
-    wxString OnGetItemText(long item, long column) const override;
-    wxListItemAttr* OnGetItemAttr(long item) const override;
-
-private:
-    const std::vector<eTSCanFrame>& m_frames;
-    bool m_transmit;
-    mutable wxListItemAttr m_attr;
-};
-
-// The variables grid: Enter takes over what was typed and closes the row's editor, Escape closes it unchanged. The
-// row stays selected; Enter or a click opens its editor again.
-class eTSPropertyGrid : public ePropertyGrid
-{
-public:
-    explicit eTSPropertyGrid(wxWindow* parent, eIPropertyGridListener* listener);
-
-private:
-    void onCharHook(wxKeyEvent& event);
-    void onLeftDown(wxMouseEvent& event);
-    bool editorHasFocus() const;
-    void closeEditor();
-    // The toolkit opens an editor only for a row that becomes selected.
-    void openEditor();
-};
+class wxSizer;
 
 class eTarselWindow;
 
@@ -81,10 +43,15 @@ public:
     void setSplitter();
     void onPropertyChanged(ePropertyItem* item) override;
     eTSDeviceSession& session() { return m_session; }
-    wxTimer& timer() { return *_timer; }
+    wxTimer& timer() { return *m_timer; }
 
 private:
     void buildControls();
+    // The devices, their properties and channels; the frames seen and those to transmit. Each returns its sizer.
+    wxSizer* buildDevicesPanel(wxWindow* devicesPage);
+    wxSizer* buildFramesPanel(wxWindow* framesPage);
+    // A section's heading above its control, with the tool bar that acts on it.
+    wxSizer* section(wxWindow* control, const char* caption, wxToolBar* bar);
     void fillDeviceList();
     void fitDeviceColumns();
     void fitChannelColumns();
@@ -141,27 +108,27 @@ private:
     eTarselSession& m_mode;
     eTSCommunicationAdapter m_adapter;
     eTSDeviceSession m_session;
-    wxString _versionText;
-    wxStaticText* _staticTextBitRate = nullptr;
-    wxButton* _buttonSetBitRate = nullptr;
-    wxStaticText* _staticTextStatus = nullptr;
-    eTSPropertyGrid* _propertyGrid = nullptr;
+    wxString m_versionText;
+    wxStaticText* m_staticTextBitRate = nullptr;
+    wxButton* m_buttonSetBitRate = nullptr;
+    wxStaticText* m_staticTextStatus = nullptr;
+    eTSPropertyGrid* m_propertyGrid = nullptr;
     wxNotebook* m_pages = nullptr; // Only on a screen too small for the designed window.
-    wxListCtrl* _listCtrlDevices = nullptr;
-    wxListCtrl* _listCtrlLog = nullptr;
-    eTSHistogramListCtrl* _listCtrlFrames = nullptr;
-    eTSHistogramListCtrl* _listCtrlTransmit = nullptr;
-    wxImageList* _imageList = nullptr;
-    wxButton *_buttonRefresh = nullptr, *_buttonSetComment = nullptr, *_buttonUserManual = nullptr,
-             *_buttonUpgrade = nullptr, *_buttonMore = nullptr, *_buttonClearTrace = nullptr,
-             *_buttonSaveTrace = nullptr, *_buttonTools = nullptr;
+    wxListCtrl* m_listCtrlDevices = nullptr;
+    wxListCtrl* m_listCtrlLog = nullptr;
+    eTSHistogramListCtrl* m_listCtrlFrames = nullptr;
+    eTSHistogramListCtrl* m_listCtrlTransmit = nullptr;
+    wxImageList* m_imageList = nullptr;
+    wxButton *m_buttonRefresh = nullptr, *m_buttonSetComment = nullptr, *m_buttonUserManual = nullptr,
+             *m_buttonUpgrade = nullptr, *m_buttonMore = nullptr, *m_buttonClearTrace = nullptr,
+             *m_buttonSaveTrace = nullptr, *m_buttonTools = nullptr;
     // Items of the grid's rows; the grid points into them, so the grid is cleared before they go.
-    std::vector<std::unique_ptr<ePropertyItem>> _propertyItems;
+    std::vector<std::unique_ptr<ePropertyItem>> m_propertyItems;
     std::vector<double> m_wideValues; // Integer rows whose limits an int cannot hold.
     std::deque<bool> m_flagValues;    // Real bools, which check-box rows point at.
-    std::vector<eTSToolRecord> _tools;
-    eTarselTimer* _timer = nullptr;
-    wxToolBar *_toolBarTransmit = nullptr, *_toolBarProject = nullptr;
+    std::vector<eTSToolRecord> m_tools;
+    eTarselTimer* m_timer = nullptr;
+    wxToolBar *m_toolBarTransmit = nullptr, *m_toolBarProject = nullptr;
     std::optional<std::array<bool, 4>> m_transmitToolStates; // As last shown; none before the first update.
     // The mnemonic letter of each section's heading, and the control that it names.
     std::vector<std::pair<int, wxWindow*>> m_labelTargets;

@@ -8,7 +8,6 @@
 
 #include "Common/Product.h"
 #include "Common/Prompter.h"
-#include "Platform/Desktop.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -44,7 +43,7 @@ void eTarselWindow::addCommands()
         m_commands.add(std::move(row), std::move(run));
     };
     // The entries of "More..." that need a device chosen.
-    const auto deviceChosen = [this] { return _buttonSetComment->IsEnabled(); };
+    const auto deviceChosen = [this] { return m_buttonSetComment->IsEnabled(); };
     add({.id = refresh, .label = "&Refresh"}, [this] { onRefresh(); });
     add({.id = setComment, .label = "Set comm&ent"}, [this] { onSetComment(); });
     add({.id = userManual, .label = "User &manual"}, [this] { onUserManual(); });
@@ -137,8 +136,8 @@ wxToolBar* eTarselWindow::commandToolBar(wxWindow* parent, std::initializer_list
 
 void eTarselWindow::onRefresh()
 {
-    _propertyGrid->clear();
-    _propertyItems.clear();
+    m_propertyGrid->clear();
+    m_propertyItems.clear();
     m_session.enumAllDevicesAndKeypads();
     fillDeviceList();
     updateTitles();
@@ -148,20 +147,14 @@ void eTarselWindow::onSetComment()
 {
     if (!m_session.editComment())
         return;
-    _listCtrlDevices->SetItem(m_session.selectedDevice, 5, m_session.currentDevice()->comment());
+    m_listCtrlDevices->SetItem(m_session.selectedDevice, 5, m_session.currentDevice()->comment());
     fitDeviceColumns();
     updateTitles();
 }
 
 void eTarselWindow::onUserManual()
 {
-    if (!m_session.currentDevice())
-        return;
-    const wxString address = m_session.manualAddress();
-    if (address.empty())
-        showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
-    else
-        openInBrowser(address);
+    m_session.openManual();
 }
 
 void eTarselWindow::onUpgrade()
@@ -170,14 +163,14 @@ void eTarselWindow::onUpgrade()
     if (!activation)
         return;
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
-    _listCtrlDevices->DeleteAllItems();
+    m_listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
     applyActivation(*activation);
     // The button that started the upgrade was disabled while the device was in its bootloader, which took the
     // keyboard from the window.
     if (wxWindow* focus = FindFocus(); !focus || focus == this)
-        _listCtrlDevices->SetFocus();
+        m_listCtrlDevices->SetFocus();
 }
 
 void eTarselWindow::onMore()
@@ -189,10 +182,8 @@ void eTarselWindow::onMore()
             menu.AppendSeparator();
         else if (const eCommand* row = m_commands.find(id))
         {
-            // The menu shows its entries without the tool bar's icons.
-            eCommand plain = *row;
-            plain.icon.clear();
-            appendCommandItem(menu, plain);
+            // Plain items, without the tool bar's icons or room for keys that none of them has.
+            menu.Append(id, row->label)->Enable(!row->isEnabled || row->isEnabled());
         }
     }
     PopupMenu(&menu);
@@ -203,22 +194,22 @@ void eTarselWindow::onTools()
     const eTSDevice* device = m_session.currentDevice();
     if (!device || !device->isLive())
         return;
-    _tools = m_session.toolList();
-    if (_tools.empty())
+    m_tools = m_session.toolList();
+    if (m_tools.empty())
         return;
     wxMenu menu;
-    for (size_t i = 0; i < _tools.size(); ++i)
-        menu.Append(tarselCommand::firstTool + static_cast<int>(i), _tools[i].name)->Enable(_tools[i].enabled);
+    for (size_t i = 0; i < m_tools.size(); ++i)
+        menu.Append(tarselCommand::firstTool + static_cast<int>(i), m_tools[i].name)->Enable(m_tools[i].enabled);
     PopupMenu(&menu);
-    _tools.clear();
+    m_tools.clear();
 }
 
 void eTarselWindow::onTool(wxCommandEvent& event)
 {
     const size_t index = static_cast<size_t>(event.GetId() - tarselCommand::firstTool);
-    if (index >= _tools.size())
+    if (index >= m_tools.size())
         return;
-    const eTSToolRecord tool = _tools[index];
+    const eTSToolRecord tool = m_tools[index];
     m_session.startTool(tool);
     fillDeviceList();
 }
@@ -239,18 +230,12 @@ void eTarselWindow::onSetBitRate()
 void eTarselWindow::onClearTrace()
 {
     m_session.clearTrace();
-    _listCtrlFrames->refreshRows();
+    m_listCtrlFrames->refreshRows();
 }
 
 void eTarselWindow::onSaveTrace()
 {
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
-    if (!path)
-        return;
-    wxString error;
-    if (!m_session.traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
-        showMessageBox(error, wxOK | wxICON_ERROR);
+    m_session.saveTrace();
 }
 
 void eTarselWindow::onLoadProject()
@@ -272,7 +257,7 @@ void eTarselWindow::onRestoreDefaults()
         return;
     if (const eTSKeypad* keypad = m_session.currentKeypad())
     {
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
+        m_listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
         fitDeviceColumns();
         buildVariablesGrid();
         return;
@@ -296,25 +281,18 @@ void eTarselWindow::onMountServer()
 
 void eTarselWindow::mountDeviceFile(const wxString& path)
 {
-    wxString error;
-    if (!m_session.mountDeviceFile(path, error))
-    {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK | wxICON_WARNING);
+    const std::optional<eTSActivation> activation = m_session.mountProject(path);
+    if (!activation)
         return;
-    }
     const int row = m_session.selectedDevice;
-    _listCtrlDevices->DeleteAllItems();
+    m_listCtrlDevices->DeleteAllItems();
     for (size_t r = 0; r < m_session.rowCount(); ++r)
         setDeviceRowTexts(r);
-    const eTSDevice* device = m_session.currentDevice();
-    eTSActivation activation;
-    activation.ok = activation.smallDevice = true;
-    activation.ready = device && device->isReady();
-    selectListItem(_listCtrlDevices, row, true);
-    applyActivation(activation);
+    selectListItem(m_listCtrlDevices, row, true);
+    applyActivation(*activation);
 }
 
 void eTarselWindow::onAbout()
 {
-    showMessageBox("Tarsel " + _versionText, wxOK, wxString("About ") + theAppTitle);
+    showMessageBox("Tarsel " + m_versionText, wxOK, wxString("About ") + theAppTitle);
 }
