@@ -131,8 +131,9 @@ bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* pro
     while (!run.ended)
     {
         loop->DispatchTimeout(turnMs);
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
+        // The console application's own pointer: the link uses none of the toolkit's windows.
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->ProcessPendingEvents();
         if (progress)
             progress->serve();
     }
