@@ -117,6 +117,8 @@ TEST_F(BadSmallDeviceOpenPaths, ProjectsLoadedAndMounted)
         if (!device->isReady())
             return;
         const wxString saved = tempPath("saved.tsl-Pendix");
+        // What the grid cannot show was a warning as the project came in.
+        prompter.messages.clear();
         prompter.files = {saved};
         session.saveProject();
         EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
@@ -178,19 +180,23 @@ TEST_F(BadSmallDeviceOpenPaths, FirmwareChosenForAnUpgrade)
         if (prompter.messages.empty())
             return true;
 
-        // Whatever the file did, the device takes a sound firmware next, as the window offers it again.
+        // Whatever the file did, the device takes a sound firmware next, as the window offers it again: to a device
+        // that runs its firmware, or has none, or waits in its bootloader, and says it can be upgraded. A payload that
+        // was damaged before its check sums were made may run as it is and tell nothing that could be read; such a
+        // device needs its maker.
         const std::vector<std::string> told = prompter.messages;
         eTSDevice* device = session.currentDevice();
         EXPECT_NE(device, nullptr);
-        // A payload that was damaged before its check sums were made runs as it is, and tells nothing that could be
-        // read: that device needs its maker.
-        if (!device || !device->descriptor())
+        const bool inBootloader = device && device->descriptor() && device->descriptor()->isBootloader();
+        if (!device || !device->canUpgrade() ||
+            !(device->isReady() || device->state() == eTSDevice::noFirmware || inBootloader))
             return false;
         const wxString sound = writeInput(tempPath(kind.fileName), kind.files[0]);
-        wxString error;
+        session.chooseFirmware = [&](const eTSDevice&) { return sound; };
         prompter.messages.clear();
-        EXPECT_TRUE(session.upgradeDevice(*device, session.selectedDevice, device->isReady(), sound, error))
-            << error << testing::PrintToString(prompter.messages) << " after " << testing::PrintToString(told);
+        EXPECT_TRUE(session.upgradeCurrentDevice());
+        EXPECT_TRUE(prompter.messages.empty())
+            << testing::PrintToString(prompter.messages) << " after " << testing::PrintToString(told);
         EXPECT_EQ(device->versionText(), "FW 1.3");
         prompter.messages = told;
         return false;

@@ -1,0 +1,183 @@
+// Damaged projects and devices handed to the real small-device program the ways its user hands them over: through
+// its window's "Load project..." and "Mount device from file...", and a device whose descriptor is damaged as the
+// device list is refreshed. After each input the program must run on, come back to an idle main window, and stay
+// under the memory limit, and its output (its trace among it) must hold no toolkit assertion and no sanitizer's report.
+//
+// VELLIX_INPUTS gives the number of inputs of each kind (a few: each takes seconds), and VELLIX_SEED the first seed.
+#include "Common/Numbers.h"
+#include "Mutator.h"
+#include "Simulator/SmallDeviceDescriptors.h"
+#include "SmallDeviceInput.h"
+#include "Support/ConnectedTest.h"
+#include "Support/Windows/Display.h"
+#include "Support/Windows/ProgramTest.h"
+
+#include <wx/utils.h>
+
+#include <fstream>
+
+namespace
+{
+constexpr const char* startDialog = "^Halvorn VELLIX Client v2\\.0 ";
+constexpr const char* mainWindow = "^Halvorn VELLIX Client: 500 kbps$";
+constexpr const char* messageBox = "^Halvorn VELLIX Client$";
+constexpr size_t pendix = 0; // The big-endian sample device.
+constexpr long limitKb = 1024 * 1024;
+
+int numberFromEnvironment(const char* name, int fallback)
+{
+    const char* text = getenv(name);
+    return text ? parseInt(text, fallback) : fallback;
+}
+
+class BadInputOfTheDeviceProgram : public eProgramTest
+{
+protected:
+    BadInputOfTheDeviceProgram() { bus.addSampleSmallDevices(); }
+    ~BadInputOfTheDeviceProgram() override { unsetenv("VELLIX_TRACE"); }
+
+    void start()
+    {
+        // The trace on the output tells of the toolkit's assertions.
+        setenv("VELLIX_TRACE", "1", true);
+        program.emplace(std::vector{builtProgram("vellix-devices")}, tempPath("output").utf8_string());
+        waitForWindow(startDialog);
+        press({"alt+a", "Return"});
+        waitForWindow(mainWindow);
+    }
+
+    // The program's windows on the screen: the main window, and a pop-up menu or a box while one is open.
+    int programWindows() const
+    {
+        const wxString answer = tempPath("windows");
+        eChildProcess{{"xdotool", "search", "--onlyvisible", "--classname", "vellix-devices"}, answer.utf8_string()}
+            .wait();
+        const std::string text = readFile(answer);
+        return static_cast<int>(std::ranges::count(text, '\n'));
+    }
+
+    std::string fromProc(const char* file) const
+    {
+        std::ifstream in{"/proc/" + std::to_string(program->id()) + "/" + file};
+        return {std::istreambuf_iterator<char>{in}, {}};
+    }
+
+    long peakKb() const
+    {
+        const std::string status = fromProc("status");
+        const size_t at = status.find("VmHWM:");
+        return at == std::string::npos ? 0 : std::stol(status.substr(at + 6));
+    }
+
+    // Answers each box with its default button until the main window alone is left, waiting for events.
+    void backToTheIdleWindow(const std::string& input)
+    {
+        repeatUntil(
+            "an idle main window after " + input,
+            [&] {
+                if (isActiveWindow(messageBox))
+                    press({"Return"});
+            },
+            [&] {
+                return isActiveWindow(mainWindow) && programWindows() == 1 &&
+                       fromProc("wchan").find("poll") != std::string::npos;
+            });
+        ASSERT_FALSE(program->wait(0)) << "the program ended after " << input;
+        EXPECT_LT(peakKb(), limitKb) << input;
+        const std::string output = readFile(tempPath("output"));
+        for (const char* fault : {"ERROR: toolkit assertion", "ERROR: AddressSanitizer", "runtime error:"})
+            ASSERT_EQ(output.find(fault), std::string::npos) << input << ":\n" << output.substr(output.find(fault));
+    }
+
+    // Opens the menu of the "More..." button, and picks an entry with these keys.
+    void more(const std::vector<std::string>& keys)
+    {
+        repeatUntil(
+            "the menu",
+            [this] {
+                if (isActiveWindow(mainWindow))
+                    clickInActiveWindow({924, 209});
+            },
+            [&] { return programWindows() > 1; });
+        press(keys);
+    }
+
+    // The live Pendix is the active row, as a refresh leaves the list: the first device, and this one second.
+    void activatePendix()
+    {
+        repeatUntil(
+            "the device to be active",
+            [] {
+                press({"alt+d", "Down", "Return"});
+            },
+            [&] { return bus.smallDevice(pendix)->selected; });
+    }
+
+    eTestBus bus{std::vector<eUnitSettings>{}}; // The small devices alone.
+    std::optional<eChildProcess> program;
+};
+
+TEST_F(BadInputOfTheDeviceProgram, ProjectsAndDescriptors)
+{
+    const int count = numberFromEnvironment("VELLIX_INPUTS", 2);
+    const int firstSeed = numberFromEnvironment("VELLIX_SEED", 1);
+    start();
+    activatePendix();
+    const wxString sample = tempPath("sample.tsl-Pendix");
+    more({"s"});
+    saveAs("Save project file", sample, mainWindow);
+    const eEntries entries = unzipped(sample);
+    ASSERT_FALSE(entries.empty());
+
+    for (int seed = firstSeed; seed < firstSeed + count; ++seed)
+    {
+        eMutator mutator(static_cast<uint32_t>(seed));
+        const wxString input = tempPath(wxString::Format("in%d.tsl-Pendix", seed));
+        damageProject(mutator, entries, input);
+        // Loaded into the live device, or mounted as a row of its own, which the refresh then drops.
+        const bool mounting = mutator.oneIn(2);
+        const std::string what = wxString::Format("the project of seed %d", seed).utf8_string();
+        SCOPED_TRACE(what);
+        if (mounting)
+            more({"Home", "Down", "Down", "Down", "Return"});
+        else
+            more({"l"});
+        openFile(mounting ? "Open project file" : "Load project file", input, "^Halvorn VELLIX Client");
+        backToTheIdleWindow(what);
+        if (HasFatalFailure())
+            return;
+        if (mounting)
+        {
+            press({"alt+r"});
+            backToTheIdleWindow(what + ", refreshed");
+            activatePendix();
+        }
+    }
+
+    const std::vector<uint8_t> descriptor = bus.smallDevice(pendix)->descriptor;
+    for (int seed = firstSeed; seed < firstSeed + count; ++seed)
+    {
+        eMutator mutator(static_cast<uint32_t>(seed));
+        bus.smallDevice(pendix)->descriptor = mutator.mutateBytes(descriptor);
+        const std::string what = wxString::Format("the descriptor of seed %d", seed).utf8_string();
+        SCOPED_TRACE(what);
+        waitForWindow(mainWindow);
+        press({"alt+r"});
+        // The key reaches the window before it is idle again.
+        wxMilliSleep(300);
+        backToTheIdleWindow(what);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // The sound device is found again.
+    bus.smallDevice(pendix)->descriptor = descriptor;
+    waitForWindow(mainWindow);
+    press({"alt+r"});
+    wxMilliSleep(300);
+    backToTheIdleWindow("the sound descriptor");
+    activatePendix();
+    closeActiveWindow();
+    EXPECT_EQ(program->wait(), 0);
+}
+} // namespace
