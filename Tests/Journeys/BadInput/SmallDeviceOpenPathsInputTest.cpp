@@ -60,9 +60,9 @@ std::string heldBy(eTSDeviceSession& session, const eTSDevice& shown)
     return deviceState(fresh);
 }
 
-using BadSmallDeviceOpenPaths = eTest;
+using BadSmallDeviceOpenedInput = eTest;
 
-TEST_F(BadSmallDeviceOpenPaths, ProjectsLoadedAndMounted)
+TEST_F(BadSmallDeviceOpenedInput, ProjectsLoadedAndMounted)
 {
     const eSimDescriptorBuilder builders[] = {simBigEndianDevice(), simLittleEndianDevice()};
     std::vector<eEntries> samples;
@@ -139,7 +139,7 @@ TEST_F(BadSmallDeviceOpenPaths, ProjectsLoadedAndMounted)
     feedBadInput(prompter, {100, read, [] { return std::string{}; }, use, told});
 }
 
-TEST_F(BadSmallDeviceOpenPaths, FirmwareChosenForAnUpgrade)
+TEST_F(BadSmallDeviceOpenedInput, FirmwareChosenForAnUpgrade)
 {
     // A plain device takes ".bin" files; one of the packaged architecture takes ".package" files from its wizard.
     constexpr uint8_t plain = 0x21, packaged = 0x21 | packagedArchitectureBit;
@@ -213,7 +213,7 @@ TEST_F(BadSmallDeviceOpenPaths, FirmwareChosenForAnUpgrade)
     feedBadInput(prompter, {100, read, [] { return std::string{}; }, use});
 }
 
-TEST_F(BadSmallDeviceOpenPaths, DevicesFoundAndActivated)
+TEST_F(BadSmallDeviceOpenedInput, DevicesFoundAndActivated)
 {
     const eSimDescriptorBuilder builders[] = {simBigEndianDevice(), simLittleEndianDevice()};
     std::optional<eBench> bench;
