@@ -1,11 +1,13 @@
 // Damaged projects and devices handed to the real small-device program the ways its user hands them over: through
-// its window's "Load project..." and "Mount device from file...", and a device whose descriptor is damaged as the
-// device list is refreshed. After each input the program must run on, come back to an idle main window, and stay
-// under the memory limit, and its output (its trace among it) must hold no toolkit assertion and no sanitizer's report.
+// its window's "Load project..." and "Mount device from file...", firmware files chosen in its upgrade wizard, and a
+// device whose descriptor is damaged as the device list is refreshed. After each input the program must run on, come
+// back to an idle main window, and stay under the memory limit, and its output (its trace among it) must hold no
+// toolkit assertion and no sanitizer's report.
 //
 // VELLIX_INPUTS gives the number of inputs of each kind (a few: each takes seconds), and VELLIX_SEED the first seed.
 #include "Common/Numbers.h"
 #include "Mutator.h"
+#include "Samples.h"
 #include "Simulator/SmallDeviceDescriptors.h"
 #include "SmallDeviceInput.h"
 #include "Support/ConnectedTest.h"
@@ -22,6 +24,7 @@ constexpr const char* startDialog = "^Halvorn VELLIX Client v2\\.0 ";
 constexpr const char* mainWindow = "^Halvorn VELLIX Client: 500 kbps$";
 constexpr const char* messageBox = "^Halvorn VELLIX Client$";
 constexpr size_t pendix = 0; // The big-endian sample device.
+constexpr const char* wizard = "^Upgrade wizard$";
 constexpr long limitKb = 1024 * 1024;
 
 int numberFromEnvironment(const char* name, int fallback)
@@ -89,6 +92,18 @@ protected:
             ASSERT_EQ(output.find(fault), std::string::npos) << input << ":\n" << output.substr(output.find(fault));
     }
 
+    // Does the action in the main window until the window of that title has the keyboard.
+    void untilWindow(const std::string& title, const std::function<void()>& action)
+    {
+        repeatUntil(
+            "the window " + title,
+            [&] {
+                if (isActiveWindow(mainWindow))
+                    action();
+            },
+            [&] { return isActiveWindow(title); });
+    }
+
     // Opens the menu of the "More..." button, and picks an entry with these keys.
     void more(const std::vector<std::string>& keys)
     {
@@ -153,6 +168,53 @@ TEST_F(BadInputOfTheDeviceProgram, ProjectsAndDescriptors)
             activatePendix();
         }
     }
+
+    // Firmware files chosen from the computer in the upgrade wizard. The device then runs whatever it was given, or
+    // waits in its bootloader; the next input meets it as it was.
+    const eSimDescriptorBuilder layout = simBigEndianDevice();
+    const eBytes firmware =
+        simFirmwareFile(simFirmwarePayload(13, layout.build(), simDefaultVariables(layout), 1000), 13, 0x15);
+    const eSimSmallDevice before = *bus.smallDevice(pendix);
+    int ran = 0;
+    for (int seed = firstSeed; seed < firstSeed + count; ++seed)
+    {
+        eMutator mutator(static_cast<uint32_t>(seed));
+        eBytes file = mutator.mutateBytes(firmware);
+        if (!mutator.oneIn(4))
+            repairFirmwareCrcs(file);
+        const wxString input = writeInput(tempPath(wxString::Format("%d/Pendix_1.3.bin", seed)), file);
+        const std::string what = wxString::Format("the firmware of seed %d", seed).utf8_string();
+        SCOPED_TRACE(what);
+        untilWindow(wizard, [] { press({"alt+u"}); });
+        // From the server to the computer, and on to its file dialog.
+        press({"Down"});
+        repeatUntil(
+            "the file dialog",
+            [&] {
+                if (isActiveWindow(wizard))
+                    press({"alt+n"});
+            },
+            [&] { return isActiveWindow("^Select firmware$"); });
+        openFile("Select firmware", input, wizard);
+        press({"Return"});
+        backToTheIdleWindow(what);
+        if (HasFatalFailure())
+            return;
+        {
+            const auto device = bus.smallDevice(pendix);
+            ran += device->versionBytes[3] == 13 && !device->inBootloader;
+            device->descriptor = before.descriptor;
+            device->variables = before.variables;
+            device->versionBytes = before.versionBytes;
+            device->inBootloader = false;
+        }
+        press({"alt+r"});
+        wxMilliSleep(300);
+        backToTheIdleWindow(what + ", refreshed");
+        activatePendix();
+    }
+
+    printf("%d firmware files: the device ran %d\n", count, ran);
 
     const std::vector<uint8_t> descriptor = bus.smallDevice(pendix)->descriptor;
     for (int seed = firstSeed; seed < firstSeed + count; ++seed)
