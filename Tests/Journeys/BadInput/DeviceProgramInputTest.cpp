@@ -26,6 +26,9 @@ constexpr const char* messageBox = "^Halvorn VELLIX Client$";
 constexpr size_t pendix = 0; // The big-endian sample device.
 constexpr const char* wizard = "^Upgrade wizard$";
 constexpr long limitKb = 1024 * 1024;
+// In the window's client area, on the tests' screen.
+const wxPoint moreButton{924, 209};
+const wxPoint pendixRow{100, 80};
 
 int numberFromEnvironment(const char* name, int fallback)
 {
@@ -72,9 +75,11 @@ protected:
         return at == std::string::npos ? 0 : std::stol(status.substr(at + 6));
     }
 
-    // Answers each box with its default button until the main window alone is left, waiting for events.
+    // Answers each box with its default button until the main window alone is left, waiting for events. A box of
+    // the toolkit's own, which it titles with the program's name and " Error", fails the input.
     void backToTheIdleWindow(const std::string& input)
     {
+        bool toolkitBox = false;
         repeatUntil(
             "an idle main window after " + input,
             [&] {
@@ -82,9 +87,11 @@ protected:
                     press({"Return"});
             },
             [&] {
-                return isActiveWindow(mainWindow) && programWindows() == 1 &&
-                       fromProc("wchan").find("poll") != std::string::npos;
+                toolkitBox = isActiveWindow(" Error$");
+                return toolkitBox || (isActiveWindow(mainWindow) && programWindows() == 1 &&
+                                      fromProc("wchan").find("poll") != std::string::npos);
             });
+        ASSERT_FALSE(toolkitBox) << "the toolkit's own error box came up after " << input;
         ASSERT_FALSE(program->wait(0)) << "the program ended after " << input;
         EXPECT_LT(peakKb(), limitKb) << input;
         const std::string output = readFile(tempPath("output"));
@@ -111,21 +118,24 @@ protected:
             "the menu",
             [this] {
                 if (isActiveWindow(mainWindow))
-                    clickInActiveWindow({924, 209});
+                    clickInActiveWindow(moreButton);
             },
             [&] { return programWindows() > 1; });
         press(keys);
     }
 
-    // The live Pendix is the active row, as a refresh leaves the list: the first device, and this one second.
+    // Makes the live Pendix the active row with a double click: the second of the list, after the other sample device.
     void activatePendix()
     {
+        waitForWindow(mainWindow);
         repeatUntil(
-            "the device to be active",
-            [] {
-                press({"alt+d", "Down", "Return"});
+            "the Pendix to be active",
+            [this] {
+                if (isActiveWindow(mainWindow))
+                    clickInActiveWindow(pendixRow, 2);
             },
             [&] { return bus.smallDevice(pendix)->selected; });
+        backToTheIdleWindow("the activation of the Pendix");
     }
 
     eTestBus bus{std::vector<eUnitSettings>{}}; // The small devices alone.
