@@ -1,57 +1,76 @@
-// A start with the shipped help content, against the same start without any: reading every scope's document and
-// giving each setting its help text, at each description load.
+// The client loading the description and the help at its start, as it says in its trace (the splash shows meanwhile,
+// and its wait is no part of it), against the floor of that: expat reading the same description and help files, with
+// no handler.
 
 #include "Bench.h"
-#include "Common/Files.h"
 #include "Common/Paths.h"
+#include "Model/Description/DescriptionLoader.h"
 #include "Platform/Clock.h"
+#include "Platform/Folders.h"
 #include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/Display.h"
 
+#include <expat.h>
+
+#include <cstring>
 #include <filesystem>
 
 namespace
 {
-constexpr double splashSeconds = 1;
-constexpr double patienceSeconds = 30;
-constexpr int runs = 5;
-
-// An installation folder of the program's data, with or without the help content.
-wxString makeDataFolder(const eSandbox& sandbox, const wxString& name, bool withHelp)
+std::vector<std::string> loadedFiles()
 {
     namespace fs = std::filesystem;
-    const fs::path installed = fs::path{resourcePath().utf8_string()}.parent_path();
-    const fs::path folder = sandbox.tempPath(name).utf8_string();
-    fs::create_directories(folder / "Resources");
-    fs::create_directory_symlink(installed / "Xml", folder / "Xml");
-    for (const fs::directory_entry& entry : fs::directory_iterator{installed / "Resources"})
-    {
-        if (withHelp || entry.path().filename() != "Help")
-            fs::create_symlink(entry.path(), folder / "Resources" / entry.path().filename());
-    }
-    return wxString::FromUTF8(folder.string());
+    std::vector<std::string> files;
+    for (const auto pathOf : {projectDescriptionPath, logDescriptionPath})
+        files.push_back(pathOf(getDataFolder(), newestFirmwareConfiguration).utf8_string());
+    const fs::path help = fs::path{resourcePath().utf8_string()} / "Help" / "Content";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator{help})
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path().string());
+    if (files.size() < 3)
+        throw std::runtime_error{"The help content is missing."};
+    return files;
 }
 
-double bestStartSeconds(const eSandbox& sandbox, const wxString& dataFolder)
+void parseWithExpat(const std::vector<std::string>& files)
 {
-    setenv("VELLIX_DATA", dataFolder.utf8_str(), true);
+    for (const std::string& path : files)
+    {
+        const std::string text = eSandbox::readFile(path);
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(parser);
+        if (!parsed)
+            throw std::runtime_error{"expat could not read " + path};
+    }
+}
+
+// The quickest of several starts: the seconds that the first load of the description and the help took.
+double bestLoadSeconds(const eSandbox& sandbox)
+{
+    constexpr double patienceSeconds = 30;
+    const std::string said = "description and help ";
     double best = patienceSeconds;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < 5; ++run)
     {
         const wxString output = sandbox.writeFile("output", "");
         const uint64_t start = getPerfCounter();
         const eChildProcess process{{builtProgram("vellix")}, output.utf8_string()};
-        while (eSandbox::readFile(output).find("painted: Halvorn VELLIX Client. Device name: Car") == std::string::npos)
+        std::string text;
+        while ((text = eSandbox::readFile(output)).find("painted: ") == std::string::npos)
         {
             if (getElapsedSeconds(start) > patienceSeconds)
                 throw std::runtime_error("vellix never painted its window");
-            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
         }
-        best = std::min(best, getElapsedSeconds(start));
+        const size_t at = text.find(said);
+        const size_t in = text.find(" loaded in ", at);
+        if (at == std::string::npos || in == std::string::npos)
+            throw std::runtime_error("vellix did not say how long its load took");
+        best = std::min(best, std::stod(text.substr(in + std::strlen(" loaded in "))));
     }
-    unsetenv("VELLIX_DATA");
-    return best - splashSeconds;
+    return best;
 }
 
 double measureHelpLoad()
@@ -59,13 +78,16 @@ double measureHelpLoad()
     const eSandbox sandbox;
     const eModelObjects model;
     loadShippedDescription();
-    const wxString withHelp = makeDataFolder(sandbox, "withHelp", true);
-    const wxString withoutHelp = makeDataFolder(sandbox, "withoutHelp", false);
+    const std::vector<std::string> files = loadedFiles();
+    const double floor = bestSeconds([&] { parseWithExpat(files); }, 20);
     const eTestBus bus;
     startDisplay();
     setenv("VELLIX_TRACE", "1", true);
-    return bestStartSeconds(sandbox, withHelp) / bestStartSeconds(sandbox, withoutHelp);
+    const double ours = bestLoadSeconds(sandbox);
+    if (std::getenv("VELLIX_BENCH_VERBOSE"))
+        std::fprintf(stderr, "loaded after %.3f s, expat %.3f s over %zu files\n", ours, floor, files.size());
+    return ours / floor;
 }
 
-const eBenchmark benchmark{"help-load", 1.2, measureHelpLoad};
+const eBenchmark benchmark{"help-load", 4.0, measureHelpLoad};
 }

@@ -171,12 +171,10 @@ eSwitching measureSwitching()
                 rows->Update();
                 if (!painted)
                     processEventsUntil([&] { return painted; });
-                // The list lays its rows out when idle and paints none before: the view is drawn by the paint after.
-                painted = false;
+                // The list lays its rows out when idle, and until then paints none: the view is drawn by the paint
+                // after, if the first was such an empty one.
                 processEvents();
                 rows->Update();
-                if (!painted)
-                    processEventsUntil([&] { return painted; });
                 server.sync();
             },
             5);

@@ -1,5 +1,5 @@
-// From the start of the process to a connected, painted window with the default desktops, less the splash's second,
-// against a bare frame.
+// From the start of the process to a connected, painted window with the default desktops, less the time that the
+// window waited for the splash's second after the load, against a bare frame.
 
 #include "Bench.h"
 #include "Platform/Clock.h"
@@ -13,21 +13,27 @@ constexpr double splashSeconds = 1;
 constexpr double patienceSeconds = 30;
 constexpr int runs = 5;
 
+// Less what the client says it waited for the splash after its load: the seconds of its start that its work took.
 double bestSecondsUntilOutput(const eSandbox& sandbox, const char* program, const std::string& awaited)
 {
+    const std::string loaded = "initialization took ";
     double best = patienceSeconds;
     for (int run = 0; run < runs; ++run)
     {
         const wxString output = sandbox.writeFile("output", "");
         const uint64_t start = getPerfCounter();
         const eChildProcess process{{builtProgram(program)}, output.utf8_string()};
-        while (eSandbox::readFile(output).find(awaited) == std::string::npos)
+        std::string text;
+        while ((text = eSandbox::readFile(output)).find(awaited) == std::string::npos)
         {
             if (getElapsedSeconds(start) > patienceSeconds)
                 throw std::runtime_error(std::string{program} + " never said " + awaited);
             std::this_thread::sleep_for(std::chrono::milliseconds{2});
         }
-        best = std::min(best, getElapsedSeconds(start));
+        double seconds = getElapsedSeconds(start);
+        if (const size_t at = text.find(loaded); at != std::string::npos)
+            seconds -= std::max(0.0, splashSeconds - std::stod(text.substr(at + loaded.size())));
+        best = std::min(best, seconds);
     }
     return best;
 }
@@ -42,7 +48,7 @@ double measureStartup()
     setenv("VELLIX_TRACE", "1", true);
 
     const double ours = bestSecondsUntilOutput(sandbox, "vellix", "painted: Halvorn VELLIX Client. Device name: Car");
-    return (ours - splashSeconds) / bestSecondsUntilOutput(sandbox, "bare-frame", "painted");
+    return ours / bestSecondsUntilOutput(sandbox, "bare-frame", "painted");
 }
 
 const eBenchmark benchmark{"startup", 4.0, measureStartup};

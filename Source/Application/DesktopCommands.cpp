@@ -62,12 +62,16 @@ void OnRestoreDesktopsToDefault()
 void addDesktopCommands(eCommandTable& commands)
 {
     eContainerWindow::addCommands(commands);
-    commands.add(
-        {.id = command::revertDesktops, .label = "&Revert desktops", .action = eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS},
-        OnRevertDesktops);
-    commands.add(
-        {.id = command::storeDesktops, .label = "&Store desktops", .action = eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS},
-        [] { theMainFrame->saveCurrentDesktops(); });
+    commands.add({.id = command::revertDesktops,
+                  .label = "&Revert desktops",
+                  .tool = {"Restore desktops", "Restore desktops", "openDesktops"},
+                  .action = eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS},
+                 OnRevertDesktops);
+    commands.add({.id = command::storeDesktops,
+                  .label = "&Store desktops",
+                  .tool = {"Store desktops", "Store desktops", "saveDesktops"},
+                  .action = eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS},
+                 [] { theMainFrame->saveCurrentDesktops(); });
     commands.add({.id = command::openDesktopsTemplate,
                   .label = "Open desktops &template...",
                   .action = eKEY_GLOBAL_OPEN_DESKTOPS_TEMPLATE},
@@ -80,7 +84,10 @@ void addDesktopCommands(eCommandTable& commands)
                   .label = "Restore desktops to default",
                   .action = eKEY_GLOBAL_RESTORE_DESKTOPS_TO_DEFAULT},
                  OnRestoreDesktopsToDefault);
-    commands.add({.id = command::addNewPanel, .label = "&Add new panel", .action = eKEY_GLOBAL_ADD_NEW_PANE},
+    commands.add({.id = command::addNewPanel,
+                  .label = "&Add new panel",
+                  .tool = {"Add panel", "Add panel", "addPane"},
+                  .action = eKEY_GLOBAL_ADD_NEW_PANE},
                  [] { theMainFrame->chooseAndAddNewPaneAtEnd(); });
     commands.add({.id = command::replacePanel, .label = "Replace panel", .action = eKEY_GLOBAL_REPLACE_PANE},
                  [] { theMainFrame->replacePane3(); });

@@ -163,25 +163,12 @@ bool isSeparator(const eMenuEntry& entry)
     return entry.commandId == wxID_NONE && entry.entries.empty();
 }
 
-struct eTool
-{
-    int commandId;
-    const char* label;
-    const char* shortHelp;
-    const char* icon;
-    int group;
-};
-
-constexpr eTool tools[] = {
-    {command::makePermanent, "Make permanent", "Make permanent", "mkPerm", 0},
-    {command::openProject, "Open", "Open project", "open", 0},
-    {command::saveProject, "Save", "Save project", "save", 0},
-    {command::revertDesktops, "Restore desktops", "Restore desktops", "openDesktops", 1},
-    {command::storeDesktops, "Store desktops", "Store desktops", "saveDesktops", 1},
-    {command::addNewPanel, "Add panel", "Add panel", "addPane", 2},
-    {command::exportVariables, "Export variables", "Export variables to firmware build", "build", 3},
-    {command::options, "Options", "Configuration", "configuration", 4},
-    {command::viewHelp, "About", "Help", "help", 5},
+// The tool bar's buttons, in order, with separators as none. Their label, tooltip and icon are the command's.
+constexpr int toolSeparator = command::none;
+constexpr int toolLayout[] = {
+    command::makePermanent, command::openProject, command::saveProject, toolSeparator,     command::revertDesktops,
+    command::storeDesktops, toolSeparator,        command::addNewPanel, toolSeparator,     command::exportVariables,
+    toolSeparator,          command::options,     toolSeparator,        command::viewHelp,
 };
 }
 
@@ -248,23 +235,27 @@ std::vector<int> eMainMenus::commandIds() const
 
 void buildToolBar(wxToolBar& toolBar)
 {
-    int group = tools[0].group;
-    for (const eTool& tool : tools)
+    bool separatorDue = false;
+    for (const int commandId : toolLayout)
     {
-        if (!theCommands->knows(tool.commandId))
+        const eCommand* row = theCommands->knows(commandId) ? theCommands->find(commandId) : nullptr;
+        if (commandId == toolSeparator)
+            separatorDue = toolBar.GetToolsCount() > 0;
+        if (!row || row->tool.label.empty())
             continue;
-        if (std::exchange(group, tool.group) != tool.group)
+        if (std::exchange(separatorDue, false))
             toolBar.AddSeparator();
-        toolBar.AddTool(tool.commandId, tool.label, theIconLibrary->getBundle(tool.icon), tool.shortHelp);
+        const wxString& icon = row->tool.icon.empty() ? row->icon : row->tool.icon;
+        toolBar.AddTool(commandId, row->tool.label, theIconLibrary->getBundle(icon), row->tool.tooltip);
     }
     toolBar.Realize();
 }
 
 void updateToolBar(wxToolBar& toolBar)
 {
-    for (const eTool& tool : tools)
+    for (const int commandId : toolLayout)
     {
-        if (toolBar.FindById(tool.commandId))
-            toolBar.EnableTool(tool.commandId, theCommands->isEnabled(tool.commandId));
+        if (commandId != toolSeparator && toolBar.FindById(commandId))
+            toolBar.EnableTool(commandId, theCommands->isEnabled(commandId));
     }
 }

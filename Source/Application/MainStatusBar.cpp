@@ -73,7 +73,8 @@ void eMainStatusBar::showStatus(eStatusField field, const eStatusText& status)
         return;
     const wxColour colour = colourOf(status.level);
     if (field == eStatusField::Connection && colour.IsOk())
-        setFieldTextColours(static_cast<int>(field), status.text, drawnColour(eDrawnColour::statusFieldText), colour);
+        // The light theme's levels are dark, to read as text on its bars, and take white text when they fill a field.
+        setFieldTextColours(static_cast<int>(field), status.text, contrastingTextColour(colour), colour);
     else
         setFieldTextColours(static_cast<int>(field), status.text, colour, {});
 }

@@ -129,11 +129,17 @@ bool saveProjectAs(const wxString& proposedPath)
 
 void addProjectCommands(eCommandTable& commands)
 {
-    commands.add({.id = command::openProject, .label = "&Open project...", .action = eKEY_GLOBAL_OPEN_PROJECT},
+    commands.add({.id = command::openProject,
+                  .label = "&Open project...",
+                  .tool = {"Open", "Open project", "open"},
+                  .action = eKEY_GLOBAL_OPEN_PROJECT},
                  OnOpenProject);
-    commands.add(
-        {.id = command::saveProject, .label = "&Save project", .icon = "save", .action = eKEY_GLOBAL_SAVE_PROJECT},
-        OnSaveProject);
+    commands.add({.id = command::saveProject,
+                  .label = "&Save project",
+                  .icon = "save",
+                  .tool = {"Save", "Save project"},
+                  .action = eKEY_GLOBAL_SAVE_PROJECT},
+                 OnSaveProject);
     commands.add({.id = command::saveProjectAs,
                   .label = "Save project &as",
                   .icon = "save",
@@ -145,6 +151,7 @@ void addProjectCommands(eCommandTable& commands)
     commands.add({.id = command::makePermanent,
                   .label = "&Make permanent",
                   .icon = "mkPerm",
+                  .tool = {"Make permanent", "Make permanent"},
                   .action = eKEY_GLOBAL_MAKE_PERMANENT},
                  OnMakePermanent);
     commands.add(

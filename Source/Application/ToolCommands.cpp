@@ -61,9 +61,12 @@ void addToolCommands(eCommandTable& commands)
                   .icon = "keyboard",
                   .action = eKEY_GLOBAL_CUSTOMIZE_KEYS},
                  OnCustomizeKeys);
-    commands.add(
-        {.id = command::options, .label = "Options...", .icon = "configuration", .action = eKEY_GLOBAL_OPTIONS},
-        OnOptions);
+    commands.add({.id = command::options,
+                  .label = "Options...",
+                  .icon = "configuration",
+                  .tool = {"Options", "Configuration"},
+                  .action = eKEY_GLOBAL_OPTIONS},
+                 OnOptions);
     commands.add({.id = command::captureSelectedChild,
                   .label = "Capture selected child",
                   .fixedKey = fixedKey::capture,
@@ -74,7 +77,10 @@ void addToolCommands(eCommandTable& commands)
     // No menu offers it.
     commands.add(command::memoryDump, OnMemoryDump);
     // Only the tool bar offers it.
-    commands.add({.id = command::exportVariables, .label = "Export variables", .icon = "build"},
+    commands.add({.id = command::exportVariables,
+                  .label = "Export variables",
+                  .icon = "build",
+                  .tool = {"Export variables", "Export variables to firmware build"}},
                  [] { buildFirmwareSymbols(exportFirmwareSources); });
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
     commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);

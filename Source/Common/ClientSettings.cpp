@@ -5,6 +5,8 @@
 #include "Common/Paths.h"
 #include "Common/UserXmlFile.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr eSettingDef settingDefs[] = {
@@ -13,6 +15,7 @@ constexpr eSettingDef settingDefs[] = {
     {eSetting::logShowDiagnosticInformation, "logShowDiagnosticInformation", 0, 0, 1},
     {eSetting::graphLogAllowMouseWheel, "graphLogAllowMouseWheel", 1, 0, 1},
     {eSetting::skipProjectSaveDialog, "skipProjectSaveDialog", 0, 0, 1},
+    {eSetting::liveLogMemory, "liveLogMemory", 2, 0, std::size(liveLogMemoryChoices) - 1},
 };
 
 constexpr eRgb standardGraphColours[] = {{249, 210, 11},  {129, 209, 82}, {30, 144, 255},  {255, 110, 0},
@@ -30,6 +33,12 @@ eRgb colourOrFirst(std::span<const eRgb> colours, int index)
 {
     return colours[index >= 0 && index < std::ssize(colours) ? index : 0];
 }
+}
+
+size_t liveLogMemoryCap(int settingValue)
+{
+    const auto index = static_cast<size_t>(std::clamp<int>(settingValue, 0, std::size(liveLogMemoryChoices) - 1));
+    return static_cast<size_t>(liveLogMemoryChoices[index]) << 20;
 }
 
 eClientSettings::eClientSettings()

@@ -16,7 +16,14 @@ enum class eSetting
     logShowDiagnosticInformation = 17,
     graphLogAllowMouseWheel = 18,
     skipProjectSaveDialog = 20,
+    liveLogMemory = 21, // An index of liveLogMemoryChoices.
 };
+
+// What the live log may hold in memory, in megabytes, besides its length in time.
+constexpr int liveLogMemoryChoices[] = {128, 256, 512, 1024, 2048};
+
+// The bytes that the setting allows the live log.
+size_t liveLogMemoryCap(int settingValue);
 
 struct eSettingDef
 {

@@ -1,5 +1,6 @@
 #include "Core/LiveLog.h"
 
+#include "Common/ClientSettings.h"
 #include "Common/Prompter.h"
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
@@ -44,6 +45,7 @@ void eLiveLog::drainLogQueue()
 {
     if (m_logClearPending)
         emptyLog();
+    m_recorder->setMemoryCap(liveLogMemoryCap(theSettings->getSettingValue(eSetting::liveLogMemory)));
     for (const eBytes& frame : theCommThread->takePackets())
     {
         const auto request = requestOf(frame);

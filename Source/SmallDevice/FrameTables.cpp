@@ -232,6 +232,26 @@ int eTSTransmitList::freeSlot() const
     return -1;
 }
 
+std::optional<eTSCanFrame> eTSTransmitList::draft(int copyIndex) const
+{
+    const int slot = freeSlot();
+    if (slot < 0)
+        return std::nullopt;
+    eTSCanFrame frame;
+    if (copyIndex >= 0 && static_cast<size_t>(copyIndex) < m_frames.size())
+        frame = m_frames[static_cast<size_t>(copyIndex)];
+    else
+    {
+        constexpr uint32_t newFrameId = 0x500;
+        frame.id = newFrameId;
+        frame.length = 8;
+    }
+    frame.count = 0;
+    frame.selected = false;
+    frame.slot = static_cast<uint8_t>(slot);
+    return frame;
+}
+
 size_t eTSTransmitList::insertSorted(eTSCanFrame frame)
 {
     // The index is taken before the insertion, which may move the frames.

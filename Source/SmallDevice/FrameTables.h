@@ -62,6 +62,9 @@ public:
     void load();
     // The smallest slot no frame uses, or -1 when all 100 are taken.
     int freeSlot() const;
+    // The frame that "Add" offers to edit, or a copy of row `copyIndex` for "Duplicate": uncounted, unselected, in the
+    // free slot. None when every slot is taken.
+    std::optional<eTSCanFrame> draft(int copyIndex) const;
     // Inserts in sorted order and stores it; the index it took. False from `saved` when the store failed.
     size_t add(eTSCanFrame frame, bool* saved = nullptr);
     size_t replace(size_t index, eTSCanFrame frame, bool* saved = nullptr);

@@ -62,6 +62,23 @@ struct eTSActivation
     bool smallDevice = false;
 };
 
+// The files that "Export CAN definition" writes of the active device's stream.
+enum class eTSStreamFormat
+{
+    canx,
+    dbc,
+    html,
+};
+
+// What the bit-rate dialog offers.
+struct eTSBitRateOffer
+{
+    bool devicesPresent = false;    // May tell the devices too.
+    bool threeColourKeypad = false; // Which cannot follow a change.
+    int rateIndex = 0;              // Of `bitRateNames`, the rate now.
+    bool fixedRateDevice = false;   // A device that keeps its own rate.
+};
+
 // A tool of the active device, with the number the device knows it by.
 struct eTSToolRecord
 {
@@ -117,6 +134,13 @@ public:
     // The comment of the current device, on the device too when it is live; false with the reason in `error`.
     bool setComment(const wxString& comment, wxString& error);
 
+    // "Set comm&ent": asks for the comment until it fits and writes it, telling the user what failed. True when the
+    // device took it.
+    bool editComment();
+
+    // Asks where the current device's stream definition goes and writes it there.
+    void exportStream(eTSStreamFormat format);
+
     // The address of the current device's manual; empty unless it is a web page, since the device or a project
     // file supplies it.
     wxString manualAddress();
@@ -143,6 +167,9 @@ public:
 
     int countFixedBitRateDevices() const;
     wxString fixedBitRateWarning() const; // Empty without such devices.
+    // Asks before changing the rate of a bus with devices that keep their own; true to go on.
+    bool confirmBitRateChange() const;
+    eTSBitRateOffer bitRateOffer() const;
     // Moves the adapter, and the devices and keypads when asked, to `index`. False when the devices could not be
     // told: the rate then stays.
     bool setSpeed(int index, bool alsoDevices);

@@ -1,12 +1,16 @@
 // The commands of the small-device window that decide something: the project files of the active device, its
-// defaults, its firmware upgrade and what the window offers for it. They ask the user through the prompter, so that the
-// window only rebuilds what changed.
+// defaults, its comment, its firmware upgrade, the export of its stream, what the window offers for it, and the bus's
+// bit rate. They ask the user
+// through the prompter, so that the window only rebuilds what changed.
 #include "SmallDevice/Session.h"
 
 #include "SmallDevice/Package.h"
+#include "SmallDevice/StreamExport.h"
+#include "SmallDevice/StreamHtml.h"
 
 #include "Common/Files.h"
 #include "Common/Prompter.h"
+#include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
@@ -160,4 +164,78 @@ eTSActivation eTSDeviceSession::currentActivation() const
     activation.hasTools = device && device->isLive() && device->descriptor() && !device->descriptor()->isBootloader() &&
                           !device->descriptor()->tools().empty();
     return activation;
+}
+
+bool eTSDeviceSession::editComment()
+{
+    const eTSDevice* device = currentDevice();
+    if (!device)
+        return false;
+    wxString initial = device->comment();
+    std::optional<wxString> text;
+    for (;;)
+    {
+        text = thePrompter->askText({"Enter comment: ", {}, initial});
+        if (!text)
+            return false;
+        const size_t bytes = utf8Length(*text);
+        if (bytes <= commentSize)
+            break;
+        showMessageBox(wxString::Format("Comment too long. It has %i characters after encoding, but %i characters is "
+                                        "allowed.",
+                                        static_cast<int>(bytes), static_cast<int>(commentSize)),
+                       wxOK | wxICON_WARNING);
+        initial = truncateToUtf8Length(*text, commentSize);
+    }
+    wxString error;
+    if (!setComment(*text, error))
+    {
+        showMessageBox(wxString::Format("Failed to set user comment.\n(%s)", error), wxOK | wxICON_WARNING);
+        return false;
+    }
+    return true;
+}
+
+bool eTSDeviceSession::confirmBitRateChange() const
+{
+    const wxString warning = fixedBitRateWarning();
+    return warning.empty() ||
+           thePrompter->showMessage(
+               {warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, {}, {"Change anyway"}}) == wxOK;
+}
+
+eTSBitRateOffer eTSDeviceSession::bitRateOffer() const
+{
+    return {.devicesPresent = rowCount() > 0,
+            .threeColourKeypad = keypads.hasThreeColourKeypad(),
+            .rateIndex = bitRateIndex,
+            .fixedRateDevice = countFixedBitRateDevices() > 0};
+}
+
+void eTSDeviceSession::exportStream(eTSStreamFormat format)
+{
+    const eTSDevice* device = currentDevice();
+    if (!device || !device->isReady())
+        return;
+    if (format == eTSStreamFormat::html)
+    {
+        eTSStreamHtmlLayout layout;
+        layout.ruleResults = streamState.ruleResults;
+        layout.bank = streamState.activeBank;
+        for (size_t slot = 0; slot < streamState.slots.size(); ++slot)
+            layout.slots[slot] = {streamState.slots[slot].baseId, streamState.slots[slot].idOffset,
+                                  streamState.slots[slot].name};
+        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
+        return;
+    }
+    const bool canx = format == eTSStreamFormat::canx;
+    const std::optional<wxString> path = thePrompter->askFileToSave(
+        {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
+         smallDeviceProjectFolder(), device->kindFileName()});
+    if (!path)
+        return;
+    if (canx)
+        writeCanxFile(*device, streamState, *path);
+    else
+        writeDbcFile(*device, streamState, *path);
 }

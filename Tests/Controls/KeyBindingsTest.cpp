@@ -96,3 +96,22 @@ TEST_F(Options, ChangeOnOkOnly)
         EXPECT_EQ(theSettings->getSettingValue(eSetting::gaugesStyle), button == wxID_OK ? 3 : 1);
     }
 }
+
+TEST_F(Options, TheLiveLogMemoryIsChosenWithItsLength)
+{
+    EXPECT_EQ(liveLogMemoryCap(theSettings->getSettingValue(eSetting::liveLogMemory)), size_t{512} << 20);
+    withModalDialog([] { showOptionsDialog(nullptr); },
+                    [](wxDialog& dialog) {
+                        const auto labels = findWindows<wxStaticText>(&dialog);
+                        const auto label = std::ranges::find(labels, "&Live log: the last 5 hours, in at most",
+                                                             &wxStaticText::GetLabel);
+                        ASSERT_NE(label, labels.end());
+                        auto* choice = dynamic_cast<wxChoice*>((*label)->GetContainingSizer()->GetItem(1)->GetWindow());
+                        ASSERT_TRUE(choice);
+                        EXPECT_EQ(choice->GetStringSelection(), "512 MB");
+                        EXPECT_EQ(choice->GetCount(), 5u);
+                        choice->SetStringSelection("256 MB");
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_EQ(liveLogMemoryCap(theSettings->getSettingValue(eSetting::liveLogMemory)), size_t{256} << 20);
+}

@@ -427,3 +427,29 @@ TEST_F(Obd2ErrorList, inANarrowerPaneEveryColumnHoldsItsTextsAndTheRestScrolls)
     processEventsUntil([&] { return showsScrollBar(&list, wxHORIZONTAL, ""); }, 5);
     EXPECT_TRUE(showsScrollBar(&list, wxHORIZONTAL, "the list"));
 }
+
+// The lists have the keyboard when they open, with or without a row chosen; Enter closes either as OK does.
+TEST_F(Diagnostics, enterPressesOkInBothAssignmentLists)
+{
+    const auto closesWithEnter = [](const std::function<int()>& show, bool rowChosen) {
+        int result = wxID_NONE;
+        withModalDialog([&] { result = show(); },
+                        [&](wxDialog& shown) {
+                            auto* list = findWindows<wxListCtrl>(&shown).at(0);
+                            EXPECT_EQ(wxWindow::FindFocus(), list);
+                            if (rowChosen)
+                                list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+                            pressKey("Return");
+                            processEventsUntil([&] { return !shown.IsModal(); });
+                        });
+        return result;
+    };
+    for (const bool rowChosen : {false, true})
+    {
+        EXPECT_EQ(closesWithEnter([] { return eAssignedInputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
+            << rowChosen;
+        EXPECT_EQ(closesWithEnter([] { return eAssignedOutputsDialog{nullptr}.ShowModal(); }, rowChosen), wxID_OK)
+            << rowChosen;
+    }
+}

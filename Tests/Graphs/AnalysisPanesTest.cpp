@@ -2,9 +2,12 @@
 
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Graphs/Analysis/ScatterPlotCanvas.h"
 #include "UI/Graphs/Analysis/ScatterPlotWindow.h"
+#include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Properties/PropertyWindow.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/listctrl.h>
 
@@ -54,6 +57,36 @@ TEST_F(AnalysisPanes, AScatterPlotSurvivesARestartAndGatingStaysOff)
     defineChannels({{"Discard color samples below", false}});
     restartApplication();
     EXPECT_FALSE(plot().config().gating.discardBelow);
+}
+
+TEST_F(AnalysisPanes, TheGraphLogsSelectionIsHighlightedWhileTheGraphLogIsTheActivePane)
+{
+    openPane(paneType::scatterPlot);
+    defineChannels({{"Channel X", "engine/rpm"}, {"Channel Y", "engine/rpm"}});
+    appendLogSamples(channelNamed("engine/rpm"), eLogFrequency::hz25, {1000, 2000, 3000, 4000, 5000, 6000});
+    const eScatterPlotCanvas& canvas = *findWindows<eScatterPlotCanvas>(&plot()).at(0);
+    const auto highlightedPixels = [&] {
+        const wxImage& picture = canvas.plot().picture();
+        const wxColour highlight = drawnColour(eDrawnColour::scatterHighlight);
+        int count = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+        {
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                count += picture.GetRed(x, y) == highlight.Red() && picture.GetGreen(x, y) == highlight.Green() &&
+                         picture.GetBlue(x, y) == highlight.Blue();
+        }
+        return count;
+    };
+
+    auto& graphLog = openPane<eGraphLogWindow>(paneType::graphLog);
+    graphLog.toggleLogging();
+    graphLog.viewport().setCursorAtStart();
+    graphLog.viewport().moveCursor(2, false, true);
+    ASSERT_TRUE(graphLog.viewport().range());
+    EXPECT_TRUE(processEventsUntil([&] { return highlightedPixels() > 0; }));
+
+    openPane(paneType::scatterPlot);
+    EXPECT_TRUE(processEventsUntil([&] { return highlightedPixels() == 0; }));
 }
 
 TEST_F(AnalysisPanes, APausedReportFollowsOnlyAChangeOfLog)

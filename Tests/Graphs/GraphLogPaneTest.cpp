@@ -3,6 +3,7 @@
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeLook.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "Support/Windows/ScrollBars.h"
 #include "UI/Graphs/AxisPropertyDialog.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLegend.h"
@@ -27,7 +28,7 @@ constexpr int exportCsvTool = 8275;
 
 eGraphLogWindow& pane()
 {
-    return *theGraphLogWindow;
+    return *findGraphLog();
 }
 
 eGraphTab& tab()
@@ -354,4 +355,27 @@ TEST_F(GraphLogPane, APictureDrawnInStripsIsTheOneDrawnWhole)
         }
         EXPECT_GT(inked, size.x * size.y / 10) << zoom;
     }
+}
+
+// As on the Analysis desktop at twice the scale: strips stay high enough for their legends, and the pane scrolls them.
+TEST_F(GraphLogPane, InALowPaneTheStripsKeepTheirHeightAndScroll)
+{
+    for (const char* name : {"engine/rpm", "sensors/map", "sensors/tps1", "sensors/lambda1", "sensors/clt"})
+        showChannel(name);
+    pane().SetSize(pane().GetSize().x, 260);
+    pane().Layout();
+    ASSERT_TRUE(processEventsUntil(
+        [] {
+            return pane().container().GetSize().y > pane().strips().GetClientSize().y &&
+                   showsScrollBar(&pane().strips(), wxVERTICAL, "");
+        },
+        5));
+    const int legendLine = pane().container().GetCharHeight();
+    for (int index = 0, top = 0; index < tab().rowCount(); ++index)
+    {
+        const eGraphRow& row = tab().rows[index];
+        EXPECT_GE(row.bottomY - top, std::max(50, row.itemCount() * legendLine)) << "strip " << index;
+        top = row.bottomY;
+    }
+    EXPECT_TRUE(showsScrollBar(&pane().strips(), wxVERTICAL, "the strips"));
 }

@@ -310,3 +310,40 @@ TEST_F(HelpWindows, theAuthoringCommandsAreInTheDeveloperMenuWithDevAndHelpOnly)
     withModalDialog([] { theShell->runCommand(command::helpEditor); },
                     [](wxDialog& dialog) { EXPECT_TRUE(dynamic_cast<eHelpEditor*>(&dialog)); });
 }
+
+// Writing every page takes seconds: a progress counts the pages as its bar moves, and Cancel stops the writing.
+TEST_F(HelpWindows, generatingTheHtmlHelpShowsProgressAndCanBeCancelled)
+{
+    auto* editor = new eHelpEditor{theMainFrame.get()};
+    showAndActivate(editor);
+    int pages = 0;
+    std::function<void(const ePItem&)> count = [&](const ePItem& item) {
+        ++pages;
+        std::ranges::for_each(item.children, [&](const auto& child) { count(*child); });
+    };
+    std::ranges::for_each(theProjectStructure->root.children, [&](const auto& top) { count(*top); });
+    const std::string folder = theHelpDatabase->htmlFolder().utf8_string();
+
+    clickTool(*editor, eHelpEditor::exportHtmlTool);
+    EXPECT_THAT(prompter.progressTitles, testing::ElementsAre("Generate HTML help"));
+    ASSERT_GE(prompter.progressTexts.size(), 3u);
+    EXPECT_LE(prompter.progressTexts.size(), 102u) << "Once a step of the bar, and at the first page.";
+    EXPECT_EQ(prompter.progressTexts[0], "Writing the help pages...");
+    EXPECT_EQ(prompter.progressTexts[1], wxString::Format("Writing the help pages: 1 of %d...", pages).utf8_string());
+    EXPECT_EQ(prompter.progressTexts.back(),
+              wxString::Format("Writing the help pages: %d of %d...", pages, pages).utf8_string());
+    EXPECT_THAT(prompter.takeMessages(),
+                testing::ElementsAre(wxString::Format("%d pages were written to %s.", pages, folder).utf8_string()));
+
+    int updates = 0;
+    prompter.onProgress = [&](int, int) { return ++updates < 2; };
+    clickTool(*editor, eHelpEditor::exportHtmlTool);
+    EXPECT_EQ(updates, 2);
+    const std::vector<std::string> told = prompter.takeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    const std::string cancelled = "Generating the HTML help was cancelled: ";
+    ASSERT_THAT(told[0], testing::StartsWith(cancelled));
+    EXPECT_THAT(told[0], testing::EndsWith(" pages were written to " + folder + "."));
+    EXPECT_LT(std::stoi(told[0].substr(cancelled.size())), pages);
+    editor->Destroy();
+}

@@ -73,7 +73,7 @@ void runMenuCommand()
 
 void clickGraphLogTool(const wxString& label)
 {
-    wxToolBar* bar = findWindows<wxToolBar>(theGraphLogWindow.get()).at(0);
+    wxToolBar* bar = findWindows<wxToolBar>(findGraphLog()).at(0);
     for (size_t position = 0; position < bar->GetToolsCount(); ++position)
     {
         if (const wxToolBarToolBase* tool = bar->GetToolByPos(position); tool->GetLabel() == label)

@@ -54,6 +54,7 @@ protected:
     }
 
     bool load(const wxString& path, bool append = false) { return recorder.loadLog(path, append, error); }
+    const eLogRequest& request() const { return m_request; }
 
     static eBytes inflated(const wxString& path)
     {
@@ -328,4 +329,51 @@ TEST_F(LogFiles, ARecordingTrimmedPastAChangeOfRequestStillOpens)
     EXPECT_EQ(samplesOf("engine/rpm").front(), 520);
     EXPECT_EQ(theLogStore->endTick(), fullLength * ticksPerFrame);
     EXPECT_THAT(prompter.messages, IsEmpty());
+}
+
+// A frame shorter than its request, though its check holds, loses the samples past its end, and is counted.
+TEST_F(LogFiles, AFrameCutShortIsCountedAsDamaged)
+{
+    start({"engine/rpm", "sensors/map"});
+    record(3);
+    EXPECT_EQ(recorder.damagedPackets(), 0);
+    eBytes samples;
+    eByteWriter{samples}.u16(3);
+    recorder.addLivePacket(makeDataFrame(request(), 3, samples), true);
+    EXPECT_EQ(recorder.damagedPackets(), 1);
+    EXPECT_EQ(loggedSamples(channelNamed("engine/rpm")).back(), 3) << "what it holds is kept";
+    record(3);
+    EXPECT_EQ(recorder.damagedPackets(), 1);
+}
+
+// A day's connection of many channels must not take more memory than the user allowed the live log: the store and the
+// recording then keep fewer seconds, the same in both, and what is saved opens whole.
+TEST_F(LogFiles, TheLiveLogKeepsToItsMemoryCap)
+{
+    std::vector<wxString> names;
+    for (const eChannelDef& channel : theLogMap->channels)
+        if (channel.channelId >= theLogMap->first16BitId && channel.channelId < theLogMap->endId && names.size() < 200)
+            names.push_back(channel.fullId);
+    start(names);
+    record(100);
+    const size_t hundredFrames = recorder.liveBytes();
+    recorder.setMemoryCap(3 * hundredFrames);
+    record(2000);
+
+    EXPECT_LE(recorder.liveBytes(), 3 * hundredFrames);
+    EXPECT_LT(recorder.keptSeconds(), 2000 / framesPerSecond);
+    EXPECT_GT(recorder.keptSeconds(), 100 / framesPerSecond);
+    const int keptTicks = recorder.keptSeconds() * ticksPerSecond;
+    EXPECT_EQ(theLogStore->endTick(), keptTicks);
+    ASSERT_TRUE(load(save()));
+    EXPECT_EQ(theLogStore->endTick(), keptTicks);
+    EXPECT_EQ(samplesOf(names.front()).back(), 2099);
+    EXPECT_THAT(prompter.messages, IsEmpty());
+
+    // A cleared recording has its full length again, until the cap is met anew.
+    recorder.clear();
+    recorder.setMemoryCap(0);
+    record(2000);
+    EXPECT_EQ(recorder.keptSeconds(), eLogStore::liveSeconds);
+    EXPECT_EQ(theLogStore->endTick(), 2000 * ticksPerFrame);
 }

@@ -124,17 +124,17 @@ TEST_F(TextLog, ShowsTheValuesAtTheCursorAsSoonAsTheGraphLogIsPaused)
 {
     const uint16_t pressure = channelNamed("sensors/map");
     eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
-    openPane(paneType::graphLog);
+    auto& graphLog = openPane<eGraphLogWindow>(paneType::graphLog);
     drive(pressure, 1013);
     ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     drive(pressure, 1850);
     ASSERT_TRUE(processEventsUntil([&] { return theLogStore->getLatestRawValue(pressure) == 1850; }));
     waitForTicks(6);
     EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::valueColumn), "101.3");
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     EXPECT_TRUE(comesToShow(list, pressure, "185.0"));
 }
 
@@ -142,21 +142,21 @@ TEST_F(TextLog, WhileTheGraphLogIsPausedTheTuneDisplayShowsTheCursorsValuesToo)
 {
     const uint16_t pressure = channelNamed("sensors/map");
     eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
-    openPane(paneType::graphLog);
+    auto& graphLog = openPane<eGraphLogWindow>(paneType::graphLog);
     eTuneDisplayCell cell;
     cell.selection.setChannel(pressure);
     drive(pressure, 1013);
     ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
     ASSERT_TRUE(processEventsUntil([&] { return cell.read().value == "101.3"; }));
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     drive(pressure, 1850);
     ASSERT_TRUE(processEventsUntil([&] { return theLogStore->getLatestRawValue(pressure) == 1850; }));
     waitForTicks(6);
     EXPECT_EQ(cell.read().value, "101.3");
     EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::valueColumn), "101.3");
 
-    theGraphLogWindow->toggleLogging();
+    graphLog.toggleLogging();
     EXPECT_TRUE(processEventsUntil([&] { return cell.read().value == "185.0"; }));
 }
 

@@ -1,5 +1,6 @@
 // What the grid keeps of earlier paints never shows on screen once the rows have changed.
 #include "Support/Windows/WindowTest.h"
+#include "UI/SmartGrid/SGRowModel.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 
 #include <wx/textctrl.h>
@@ -59,3 +60,19 @@ TEST_F(SmartGridPaint, ChangedValuesAndLabelsLookAsInAGridThatNeverShowedTheOldO
     EXPECT_TRUE(samePixels(rowsOnScreen(*shown), fresher));
 }
 } // namespace
+
+// As beside the help pane at twice the scale: the values and units give up room, and the names still read.
+TEST_F(SmartGridPaint, ANarrowGridKeepsRoomForTheNames)
+{
+    wxFrame frame{nullptr, wxID_ANY, "Grid"};
+    auto* grid = new wxSGSmartGrid{&frame};
+    frame.SetClientSize(224, 200);
+    grid->SetSize(frame.GetClientSize());
+    showAndActivate(&frame);
+    fill(*grid, 4900, "Soft limit");
+    const wxRect value = grid->getValueCell(1);
+    const int labelLeft = wxSGRowModel::getLabelLeft(grid->model().rows().at(1));
+    EXPECT_GE(value.x - labelLeft, grid->rowArea()->GetTextExtent("Soft limit").x);
+    EXPECT_GE(value.width, grid->rowArea()->GetTextExtent("4900").x + 8);
+    EXPECT_GE(grid->rowArea()->GetClientSize().x - value.GetRight(), grid->rowArea()->GetTextExtent("mV").x);
+}

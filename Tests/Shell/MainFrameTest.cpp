@@ -16,12 +16,14 @@
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
 #include "UI/wx/DarkModeMenuBar.h"
+#include "UI/wx/IconLibrary.h"
 #include "UI/wx/SplashScreen.h"
 
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/dir.h>
+#include <wx/toolbar.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -239,6 +241,55 @@ TEST_F(MainFrame, AReboundKeyIsShownWorksAloneAndSurvivesARestart)
     restartApplication();
     EXPECT_EQ(shownShortcut(command::saveProject), "Ctrl+J");
     EXPECT_EQ(savesOn("ctrl+j"), 1u);
+}
+
+TEST_F(MainFrame, TheToolBarShowsItsButtonsInOrderWithTheirLabelsTipsAndIcons)
+{
+    struct eShownTool
+    {
+        int id; // wxID_SEPARATOR for a separator.
+        wxString label;
+        wxString tooltip;
+        wxString icon;
+    };
+    const eShownTool expected[] = {
+        {command::makePermanent, "Make permanent", "Make permanent", "mkPerm"},
+        {command::openProject, "Open", "Open project", "open"},
+        {command::saveProject, "Save", "Save project", "save"},
+        {wxID_SEPARATOR},
+        {command::revertDesktops, "Restore desktops", "Restore desktops", "openDesktops"},
+        {command::storeDesktops, "Store desktops", "Store desktops", "saveDesktops"},
+        {wxID_SEPARATOR},
+        {command::addNewPanel, "Add panel", "Add panel", "addPane"},
+        {wxID_SEPARATOR},
+        {command::exportVariables, "Export variables", "Export variables to firmware build", "build"},
+        {wxID_SEPARATOR},
+        {command::options, "Options", "Configuration", "configuration"},
+        {wxID_SEPARATOR},
+        {command::viewHelp, "About", "Help", "help"},
+    };
+    const std::vector<wxToolBar*> bars = findWindows<wxToolBar>(theMainFrame.get());
+    const auto bar = std::ranges::find_if(bars, [](wxToolBar* each) { return each->FindById(command::openProject); });
+    ASSERT_NE(bar, bars.end());
+    ASSERT_EQ((*bar)->GetToolsCount(), std::size(expected));
+    const auto pixels = [](const wxBitmap& bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+    };
+    for (size_t at = 0; at < std::size(expected); ++at)
+    {
+        const eShownTool& want = expected[at];
+        const wxToolBarToolBase* tool = (*bar)->GetToolByPos(static_cast<int>(at));
+        SCOPED_TRACE(want.label.utf8_string());
+        EXPECT_EQ(tool->IsSeparator(), want.id == wxID_SEPARATOR);
+        if (tool->IsSeparator())
+            continue;
+        EXPECT_EQ(tool->GetId(), want.id);
+        EXPECT_EQ(tool->GetLabel(), want.label);
+        EXPECT_EQ(tool->GetShortHelp(), want.tooltip);
+        const wxBitmap shown = tool->GetNormalBitmap();
+        EXPECT_EQ(pixels(shown), pixels(theIconLibrary->getBundle(want.icon).GetBitmap(shown.GetSize())));
+    }
 }
 
 TEST_F(MainFrame, TheMenusAreReachedByALoneAltAndByMnemonics)

@@ -369,6 +369,39 @@ TEST_F(TarselWindow, AutoFindsTheDeviceAndKeypadAt500kbpsAndTheCloseReleasesTheD
     EXPECT_EQ(count(takeSeen(), isRelease), 1u);
 }
 
+// The buttons, the tool bars' tips and the entries of "More..." that the window's commands give it.
+TEST_F(TarselWindow, ShowsItsCommandsWithTheirLabelsTipsAndKeys)
+{
+    openWindow(false, false, 1);
+    std::vector<std::string> buttons;
+    for (const wxButton* button : findWindows<wxButton>(window))
+        buttons.push_back(button->GetLabel().utf8_string());
+    EXPECT_THAT(buttons, testing::IsSupersetOf({"&Refresh", "Set comm&ent", "User &manual", "&Upgrade", "More...",
+                                                "Tools...", "&Clear trace", "&Save trace", "Set &bit rate"}));
+    std::vector<std::string> tips;
+    for (wxToolBar* bar : findWindows<wxToolBar>(window))
+        for (size_t tool = 0; tool < bar->GetToolsCount(); ++tool)
+            tips.push_back(bar->GetToolByPos(static_cast<int>(tool))->GetShortHelp().utf8_string());
+    EXPECT_THAT(tips, ElementsAre("Load project", "Save project", "Restore project to default", "Start (Space)",
+                                  "Pause (Space)", "Add (Insert)", "Delete (Delete)", "Edit (Enter)"));
+
+    std::vector<std::string> entries;
+    const bool opened =
+        withPopupMenu([&] { click(window->FindWindow(wxID_MORE)); },
+                      [&](wxMenu& menu) {
+                          for (const wxMenuItem* item : menu.GetMenuItems())
+                              entries.push_back(item->IsSeparator() ? "-"
+                                                                    : item->GetItemLabel().utf8_string() +
+                                                                          (item->IsEnabled() ? "" : " (off)"));
+                          return std::vector<std::string>{"Escape"};
+                      });
+    ASSERT_TRUE(opened);
+    EXPECT_THAT(entries, ElementsAre("&Load project...", "&Save project...", "&Restore project to default...", "-",
+                                     "Mount device from file...", testing::StartsWith("Mount device from "), "-",
+                                     "Export CAN definition .CANX...", "Export CAN definition .DBC...",
+                                     "Export CAN definition .HTML...", "-", "About"));
+}
+
 TEST_F(TarselWindow, WhenAutodetectionFindsNothingTheStartUpDialogComesBackWithTheReason)
 {
     meter()->silent = true;

@@ -155,6 +155,41 @@ TEST_F(TransmitList, KeepsItsFramesInTheSettingsInSlots)
     EXPECT_EQ(list.freeSlot(), -1);
 }
 
+// "Add" offers 500h with eight bytes, "Duplicate" the chosen row as it is but unsent; each in a slot of its own.
+TEST_F(TransmitList, OffersANewOrCopiedFrameInAFreeSlot)
+{
+    const std::optional<eTSCanFrame> fresh = list.draft(-1);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->id, 0x500u);
+    EXPECT_EQ(fresh->length, 8);
+    EXPECT_EQ(fresh->slot, 0);
+
+    eTSCanFrame sent = frame(0x123, {0x11, 0x22}, 10);
+    sent.slot = 0;
+    list.add(sent);
+    list.frames()[0].count = 7;
+    list.frames()[0].selected = true;
+    const std::optional<eTSCanFrame> copy = list.draft(0);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->id, 0x123u);
+    EXPECT_EQ(copy->length, 2);
+    EXPECT_EQ(copy->data[1], 0x22);
+    EXPECT_EQ(copy->frequency, 10);
+    EXPECT_EQ(copy->count, 0u);
+    EXPECT_FALSE(copy->selected);
+    EXPECT_EQ(copy->slot, 1);
+    EXPECT_EQ(list.draft(5)->id, 0x500u) << "a row that is not there gives a new frame";
+
+    for (int i = 1; i < eTSTransmitList::maxTransmitFrames; ++i)
+    {
+        eTSCanFrame f = frame(0x400, {});
+        f.slot = static_cast<uint8_t>(list.freeSlot());
+        list.add(f);
+    }
+    EXPECT_FALSE(list.draft(-1).has_value());
+    EXPECT_FALSE(list.draft(0).has_value());
+}
+
 TEST_F(TransmitList, SendsCyclicFramesOnTheirTicks)
 {
     eTSCanFrame f = frame(0x123, {0x11, 0x22}, 10);

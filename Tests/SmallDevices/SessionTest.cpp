@@ -265,6 +265,79 @@ TEST_F(Session, ACommentIsWrittenOverWhatTheDeviceHolds)
     EXPECT_EQ(session.devices[0]->comment(), "pump room");
 }
 
+// "Set comment" asks again, with the text cut to fit, until the comment fits the device.
+TEST_F(Session, ACommentThatDoesNotFitIsAskedForAgain)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    prompter.texts = {"a comment much too long", "pump room"};
+    EXPECT_TRUE(session.editComment());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Enter comment: ",
+                            "Comment too long. It has 23 characters after encoding, but 20 characters is allowed.",
+                            "Enter comment: "));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(simulated("Bridge").identity.data())), "pump room");
+
+    simulated("Bridge").silent = true;
+    prompter.texts = {"cellar"};
+    EXPECT_FALSE(session.editComment());
+    const std::vector<std::string> told = prompter.takeMessages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_THAT(told[1], testing::StartsWith("Failed to set user comment.\n("));
+    EXPECT_EQ(session.currentDevice()->comment(), "pump room");
+
+    EXPECT_FALSE(session.editComment()) << "cancelled";
+    EXPECT_EQ(session.currentDevice()->comment(), "pump room");
+}
+
+// A device that keeps its own bit rate is named before the rate is changed, and the dialog is told of it.
+TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    EXPECT_TRUE(session.confirmBitRateChange());
+    EXPECT_TRUE(prompter.takeMessages().empty()) << "nothing to warn of";
+    EXPECT_FALSE(session.bitRateOffer().fixedRateDevice);
+
+    constexpr std::array<uint8_t, 8> thirdAddress{0xA0, 0x01, 0x02, 0x00, 0x55, 0x66, 0x77, 0x88};
+    nameDevice(bus.add(thirdAddress, meterDescriptor().addFlags(fixedBitRateFlag)), "Fixed");
+    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+    ASSERT_EQ(session.devices.size(), 3u);
+    prompter.answers = {wxCANCEL};
+    EXPECT_FALSE(session.confirmBitRateChange());
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("One of devices connected to the CAN bus supports only fixed bitrate.\n"
+                            "Please disconnect this device to continue safely."));
+    EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Change anyway"}));
+    prompter.answers = {wxOK};
+    EXPECT_TRUE(session.confirmBitRateChange());
+
+    const eTSBitRateOffer offer = session.bitRateOffer();
+    EXPECT_TRUE(offer.devicesPresent);
+    EXPECT_TRUE(offer.fixedRateDevice);
+    EXPECT_FALSE(offer.threeColourKeypad);
+    EXPECT_EQ(offer.rateIndex, 1);
+}
+
+TEST_F(Session, ExportsTheStreamDefinitionWhereTheUserSays)
+{
+    ASSERT_TRUE(session.build(false, false, 1));
+    const wxString canx = tempPath("bridge.canx"), dbc = tempPath("bridge.dbc");
+    prompter.files = {canx, dbc};
+    session.exportStream(eTSStreamFormat::canx);
+    session.exportStream(eTSStreamFormat::dbc);
+    session.exportStream(eTSStreamFormat::dbc); // Cancelled.
+    ASSERT_EQ(prompter.fileRequests.size(), 3u);
+    EXPECT_EQ(prompter.fileRequests[0].title, "Save .CANX file");
+    EXPECT_EQ(prompter.fileRequests[0].wildcard, "CANX file (*.canx)|*.canx");
+    EXPECT_EQ(prompter.fileRequests[0].name, session.currentDevice()->kindFileName());
+    EXPECT_EQ(prompter.fileRequests[1].title, "Save .DBC file");
+    EXPECT_THAT(readFile(canx), testing::HasSubstr("Temp"));
+    EXPECT_THAT(readFile(dbc), testing::HasSubstr("Temp"));
+
+    session.selectedDevice = -1;
+    session.exportStream(eTSStreamFormat::canx);
+    EXPECT_EQ(prompter.fileRequests.size(), 3u) << "no device, nothing asked";
+}
+
 TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 {
     ASSERT_TRUE(session.build(false, false, 1));

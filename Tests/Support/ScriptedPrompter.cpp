@@ -17,8 +17,10 @@ class eScriptedProgress : public eIProgress
 public:
     eScriptedProgress(eScriptedPrompter& prompter, int maximum) : m_prompter(prompter), m_maximum(maximum) {}
 
-    bool update(int value, const wxString&) override
+    bool update(int value, const wxString& message) override
     {
+        if (!message.empty())
+            m_prompter.progressTexts.push_back(message.utf8_string());
         EXPECT_TRUE(value >= 0 && value <= m_maximum) << "progress " << value << " of " << m_maximum;
         return !m_prompter.onProgress || m_prompter.onProgress(value, m_maximum);
     }
@@ -64,8 +66,11 @@ std::optional<wxString> eScriptedPrompter::askFileToSave(const eFileRequest& req
     return askFileToOpen(request);
 }
 
-std::unique_ptr<eIProgress> eScriptedPrompter::startProgress(const wxString&, const wxString&, int maximum, bool)
+std::unique_ptr<eIProgress> eScriptedPrompter::startProgress(const wxString& title, const wxString& message,
+                                                             int maximum, bool)
 {
+    progressTitles.push_back(title.utf8_string());
+    progressTexts.push_back(message.utf8_string());
     return std::make_unique<eScriptedProgress>(*this, maximum);
 }
 

@@ -29,6 +29,9 @@ public:
     std::vector<eMessage> boxes; // Every message box whole, with its buttons' labels.
     std::vector<eChoiceRequest> choiceRequests;
     std::vector<eFileRequest> fileRequests;
+    // The title of every progress, and every text that a progress showed, its opening one first.
+    std::vector<std::string> progressTitles;
+    std::vector<std::string> progressTexts;
 
     // Returns the messages and forgets them.
     std::vector<std::string> takeMessages() { return std::exchange(messages, {}); }

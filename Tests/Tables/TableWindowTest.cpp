@@ -267,6 +267,37 @@ TEST_F(TablePane, TheSurfaceKeepsItsTextsApartWhereverTheCursorIsAndTheViewTurns
     EXPECT_EQ(overlaps, 0);
 }
 
+// As in a narrow pane at 1366 x 768: the titles and the value keep a gap between them, and none lies under the marker.
+TEST_F(TablePane, TheSurfacesTextsKeepAGapAndClearOfTheMarker)
+{
+    open();
+    pressKey("g");
+    eTableGraph3D& graph = *pane->tab().graph3D();
+    graph.SetSize(260, 200);
+    int touching = 0, covered = 0, marked = 0;
+    for (const int yaw : {0, 45, 90, 180, 270})
+    {
+        graph.rotate(yaw - graph.yaw(), 0);
+        for (int column = 0; column < config().getColumns(); ++column)
+            for (int row = 0; row < config().getRows(); ++row)
+            {
+                grid->editor().selection().moveTo({column, row});
+                ASSERT_TRUE(graph.render());
+                const std::vector<wxRect>& texts = graph.textAreas();
+                marked += !graph.markerArea().IsEmpty(); // None where its point lies outside the view.
+                for (size_t i = 0; i < texts.size(); ++i)
+                {
+                    covered += texts[i].Intersects(graph.markerArea());
+                    for (size_t j = i + 1; j < texts.size(); ++j)
+                        touching += wxRect{texts[i]}.Inflate(1).Intersects(texts[j]);
+                }
+            }
+    }
+    EXPECT_EQ(touching, 0);
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(marked, 100);
+}
+
 TEST_F(TablePane, FlatAndSingleBinTablesAreDrawnWithoutFailing)
 {
     open();

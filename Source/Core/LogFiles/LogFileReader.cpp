@@ -5,7 +5,11 @@
 
 #include <wx/log.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <zlib.h>
 
 namespace
@@ -17,7 +21,22 @@ constexpr uint16_t gzipMagic = 0x1F8B;
 
 // Erased flash memory: the device wrote no further.
 constexpr uint32_t endMarker = 0xFFFFFFFF;
+
+constexpr size_t aheadBlockSize = 256 * 1024;
+constexpr size_t mostBlocksAhead = 4;
 }
+
+struct eLogFileReader::eInflatingAhead
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<eBytes> blocks; // Inflated, not yet taken.
+    size_t taken = 0;          // Of the first block.
+    bool done = false;
+    bool damaged = false;
+    bool stop = false;
+    std::thread thread;
+};
 
 eLogFileReader::eLogFileReader(const wxString& path) : m_window(windowSize)
 {
@@ -25,7 +44,9 @@ eLogFileReader::eLogFileReader(const wxString& path) : m_window(windowSize)
     if (!wxFile::Exists(path) || !m_file.Open(path))
         return;
 
-    m_filled = readFile(eMutableByteSpan{m_window}.first(compressedChunkSize));
+    m_filled = readFile(eMutableByteSpan{m_window}.first(compressedChunkSize), m_fileState);
+    m_ended = m_fileState.ended;
+    m_foundDamage = m_fileState.damaged;
     if (m_filled < sizeof gzipMagic || loadU16(m_window.data()) != gzipMagic)
         return;
 
@@ -34,43 +55,106 @@ eLogFileReader::eLogFileReader(const wxString& path) : m_window(windowSize)
     m_inflater->next_in = m_compressed.data();
     m_inflater->avail_in = static_cast<uInt>(std::exchange(m_filled, 0));
     m_ended = inflateInit2(m_inflater.get(), gzipWindowBits) != Z_OK;
+    m_fileState = {};
+    if (!m_ended)
+    {
+        m_ahead = std::make_unique<eInflatingAhead>();
+        m_ahead->thread = std::thread{[this] { inflateAhead(); }};
+    }
 }
 
 eLogFileReader::~eLogFileReader()
 {
+    if (m_ahead)
+    {
+        {
+            const std::scoped_lock lock{m_ahead->mutex};
+            m_ahead->stop = true;
+        }
+        m_ahead->changed.notify_all();
+        m_ahead->thread.join();
+    }
     if (m_inflater)
         inflateEnd(m_inflater.get());
 }
 
-size_t eLogFileReader::readFile(eMutableByteSpan out)
+size_t eLogFileReader::readFile(eMutableByteSpan out, eReadState& state)
 {
     const wxLogNull quiet;
     const ssize_t count = m_file.Read(out.data(), out.size());
-    m_foundDamage |= count < 0;
-    m_ended |= count <= 0;
+    state.damaged |= count < 0;
+    state.ended |= count <= 0;
     return std::max<ssize_t>(count, 0);
 }
 
-size_t eLogFileReader::readInflated(eMutableByteSpan out)
+size_t eLogFileReader::readInflated(eMutableByteSpan out, eReadState& state)
 {
     z_stream& stream = *m_inflater;
     stream.next_out = out.data();
     stream.avail_out = static_cast<uInt>(out.size());
-    while (stream.avail_out > 0 && !m_ended)
+    while (stream.avail_out > 0 && !state.ended)
     {
         const int result = inflate(&stream, Z_NO_FLUSH);
         if (result == Z_BUF_ERROR)
         {
             stream.next_in = m_compressed.data();
-            stream.avail_in = static_cast<uInt>(readFile(m_compressed));
+            stream.avail_in = static_cast<uInt>(readFile(m_compressed, state));
         }
         else if (result != Z_OK)
         {
-            m_ended = true;
-            m_foundDamage |= result != Z_STREAM_END;
+            state.ended = true;
+            state.damaged |= result != Z_STREAM_END;
         }
     }
     return out.size() - stream.avail_out;
+}
+
+// On the inflating thread: the file, inflated block by block, a few blocks ahead of what was taken.
+void eLogFileReader::inflateAhead()
+{
+    eInflatingAhead& ahead = *m_ahead;
+    while (true)
+    {
+        eBytes block(aheadBlockSize);
+        block.resize(readInflated(block, m_fileState));
+        std::unique_lock lock{ahead.mutex};
+        ahead.changed.wait(lock, [&] { return ahead.stop || ahead.blocks.size() < mostBlocksAhead; });
+        if (ahead.stop)
+            return;
+        if (!block.empty())
+            ahead.blocks.push_back(std::move(block));
+        ahead.done = m_fileState.ended;
+        ahead.damaged = m_fileState.damaged;
+        lock.unlock();
+        ahead.changed.notify_all();
+        if (m_fileState.ended)
+            return;
+    }
+}
+
+size_t eLogFileReader::takeInflated(eMutableByteSpan out)
+{
+    eInflatingAhead& ahead = *m_ahead;
+    std::unique_lock lock{ahead.mutex};
+    ahead.changed.wait(lock, [&] { return !ahead.blocks.empty() || ahead.done; });
+    if (ahead.blocks.empty())
+    {
+        m_ended = true;
+        m_foundDamage |= ahead.damaged;
+        return 0;
+    }
+    const eBytes& block = ahead.blocks.front();
+    const size_t count = std::min(out.size(), block.size() - ahead.taken);
+    std::memcpy(out.data(), block.data() + ahead.taken, count);
+    ahead.taken += count;
+    if (ahead.taken == block.size())
+    {
+        ahead.blocks.pop_front();
+        ahead.taken = 0;
+        lock.unlock();
+        ahead.changed.notify_all();
+    }
+    return count;
 }
 
 eByteSpan eLogFileReader::peek(size_t size)
@@ -80,7 +164,14 @@ eByteSpan eLogFileReader::peek(size_t size)
         m_filled -= m_position;
         std::memmove(m_window.data(), m_window.data() + std::exchange(m_position, 0), m_filled);
         const eMutableByteSpan room = eMutableByteSpan{m_window}.subspan(m_filled);
-        m_filled += m_inflater ? readInflated(room) : readFile(room);
+        if (m_ahead)
+            m_filled += takeInflated(room);
+        else
+        {
+            m_filled += readFile(room, m_fileState);
+            m_ended |= m_fileState.ended;
+            m_foundDamage |= m_fileState.damaged;
+        }
     }
     return eByteSpan{m_window}.subspan(m_position, std::min(size, m_filled - m_position));
 }

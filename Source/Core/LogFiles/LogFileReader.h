@@ -10,7 +10,8 @@
 
 struct z_stream_s;
 
-// Cuts a log file, plain or gzip, into its packets, holding only a small part of it at a time.
+// Cuts a log file, plain or gzip, into its packets, holding only a small part of it at a time. A gzip file is inflated
+// a little ahead on a thread of its own while the packets before are decoded.
 class eLogFileReader
 {
 public:
@@ -29,13 +30,24 @@ public:
     bool foundDamage() const { return m_foundDamage; }
 
 private:
+    struct eReadState
+    {
+        bool ended = false;
+        bool damaged = false;
+    };
+    struct eInflatingAhead;
+
     // The next `size` bytes, or as many as there are.
     eByteSpan peek(size_t size);
-    size_t readFile(eMutableByteSpan out);
-    size_t readInflated(eMutableByteSpan out);
+    size_t readFile(eMutableByteSpan out, eReadState& state);
+    size_t readInflated(eMutableByteSpan out, eReadState& state);
+    void inflateAhead();
+    size_t takeInflated(eMutableByteSpan out);
     bool startsIntactPacket();
 
     wxFile m_file;
+    eReadState m_fileState; // Of the thread that reads the file: this one for a plain file, else the inflating one.
+    std::unique_ptr<eInflatingAhead> m_ahead;
     std::unique_ptr<z_stream_s> m_inflater; // Null for a plain file.
     eBytes m_compressed;
     eBytes m_window;

@@ -3,6 +3,7 @@
 #include "Common/Trace.h"
 #include "Core/LogFiles/LogAutosave.h"
 #include "Model/Channels/LogMap.h"
+#include "Model/Log/LogBuffer.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/ModelEvents.h"
 
@@ -97,8 +98,11 @@ void eLogRecorder::addLivePacket(eByteSpan packet, bool updateVisibleEnd)
     }
     else if (isLogFrame(packet))
     {
+        // Its samples up to the cut are kept, but it lost the others: it is damaged all the same.
+        if (theLogStore->lastFrameWasCutShort())
+            ++m_damagedPackets;
         recordFrame(packet);
-        theLogStore->keepLastSeconds(eLogStore::liveSeconds);
+        keepWithinCaps();
     }
     else if (packet[0] == logPacket::baseBuffer && m_frames.empty())
     {
@@ -151,8 +155,34 @@ void eLogRecorder::recordFrame(eByteSpan packet)
     m_recordedBytes += size;
 
     autosave(stored);
-    if (m_frames.size() > maxFrames)
-        dropOldestFrame();
+}
+
+size_t eLogRecorder::liveBytes() const
+{
+    // Each recorded frame is a block of its own, with its bookkeeping.
+    constexpr size_t blockOverhead = sizeof(eRecordedFrame) + 16;
+    return static_cast<size_t>(theLogStore->numPages()) * eLogBuffer::pageSize + m_recordedBytes +
+           m_frames.size() * blockOverhead;
+}
+
+// The store and the recording keep the same newest seconds. Once the memory cap is reached they keep a tenth fewer
+// seconds than filled it, so that it is not met again with every frame.
+void eLogRecorder::keepWithinCaps()
+{
+    const auto trim = [&] {
+        theLogStore->keepLastSeconds(m_keptSeconds);
+        while (m_frames.size() > static_cast<size_t>(m_keptSeconds) * framesPerSecond)
+            dropOldestFrame();
+    };
+    trim();
+    if (m_memoryCap == 0 || m_frames.size() < framesPerSecond)
+        return;
+    if (const size_t used = liveBytes(); used > m_memoryCap)
+    {
+        const double seconds = static_cast<double>(m_frames.size()) / framesPerSecond;
+        m_keptSeconds = std::max(1, static_cast<int>(seconds * 0.9 * static_cast<double>(m_memoryCap) / used));
+        trim();
+    }
 }
 
 void eLogRecorder::dropOldestFrame()
@@ -168,6 +198,7 @@ void eLogRecorder::dropRecording()
     m_beforeNextFrame.clear();
     m_first = m_current;
     m_recordedBytes = 0;
+    m_keptSeconds = eLogStore::liveSeconds;
     m_loadedFile.reset();
     m_addedBookmarks.clear();
 }

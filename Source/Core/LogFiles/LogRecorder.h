@@ -61,6 +61,14 @@ public:
     // On by default; takes effect with the next session.
     void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
 
+    // Besides its length in time, the live log keeps no more than it can hold in these bytes: the store's pages and
+    // the recorded packets. When it would take more it keeps fewer seconds. 0 sets no cap.
+    void setMemoryCap(size_t bytes) { m_memoryCap = bytes; }
+    // The bytes that the live log takes in memory, as the cap counts them.
+    size_t liveBytes() const;
+    // How many seconds of live data are kept now.
+    int keptSeconds() const { return m_keptSeconds; }
+
 private:
     // The packets that say how frames are to be read.
     struct eContext
@@ -77,6 +85,7 @@ private:
     void recordBetweenFrames(eByteSpan packet);
     void recordFrame(eByteSpan packet);
     void dropOldestFrame();
+    void keepWithinCaps();
     void dropRecording();
     void autosave(eByteSpan frame);
     void noteProblem(const wxString& problem);
@@ -90,6 +99,8 @@ private:
     std::deque<eRecordedFrame> m_frames;
     eBytes m_beforeNextFrame;
     size_t m_recordedBytes = 0;
+    size_t m_memoryCap = 0;
+    int m_keptSeconds = eLogStore::liveSeconds;
 
     std::optional<eLogFileInfo> m_loadedFile; // When the store holds that file and nothing else.
     std::vector<eLogBookmark> m_addedBookmarks;

@@ -192,15 +192,13 @@ void eLogMap::buildChannelTable()
 
     m_idsByName.clear();
     m_idsByName.reserve(channels.size());
-    m_idsByLowerName.clear();
-    m_idsByLowerName.reserve(channels.size());
+    m_lowerNames = {};
     for (uint16_t id = 0; eChannelDef & channel : channels)
     {
         if (channel.storage == eStorageType::undefined)
             makePlaceholder(channel, id);
         channel.channelId = id++;
         m_idsByName.try_emplace(channel.fullId, channel.channelId);
-        m_idsByLowerName[channel.fullId.Lower()].push_back(channel.channelId);
     }
 
     debugTrace("%d log variables found: %i+%i+%i+%i\n", static_cast<int>(channels.size()), eightBitCount,

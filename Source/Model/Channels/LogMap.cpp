@@ -85,8 +85,16 @@ uint16_t eLogMap::findChannel(const wxString& fullName) const
 
 std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullName) const
 {
-    const auto found = m_idsByLowerName.find(fullName.Lower());
-    return found == m_idsByLowerName.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
+    const std::scoped_lock lock{m_lowerNames.mutex};
+    auto& ids = m_lowerNames.ids;
+    if (ids.empty())
+    {
+        ids.reserve(channels.size());
+        for (const eChannelDef& channel : channels)
+            ids[channel.fullId.Lower()].push_back(channel.channelId);
+    }
+    const auto found = ids.find(fullName.Lower());
+    return found == ids.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
 }
 
 eChannelDef* eLogMap::findChannelByName(const wxString& fullName)

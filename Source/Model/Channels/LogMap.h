@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -148,7 +149,22 @@ private:
 
     int m_frontGroupCount = 0;
     std::unordered_map<wxString, uint16_t, wxStringHash, wxStringEqual> m_idsByName;
-    std::unordered_map<wxString, std::vector<uint16_t>, wxStringHash, wxStringEqual> m_idsByLowerName;
+    // Made when a name is first looked up without regard to case: a load of the description needs none. A map that
+    // is assigned starts without it.
+    struct eLowerNames
+    {
+        eLowerNames() = default;
+        eLowerNames(const eLowerNames&) {}
+        eLowerNames& operator=(const eLowerNames&)
+        {
+            const std::scoped_lock lock{mutex};
+            ids.clear();
+            return *this;
+        }
+        std::unordered_map<wxString, std::vector<uint16_t>, wxStringHash, wxStringEqual> ids;
+        std::mutex mutex;
+    };
+    mutable eLowerNames m_lowerNames;
     eChannelDef m_fallback; // Stands in for "one" until a description is loaded.
 };
 

@@ -1,5 +1,7 @@
 #include "Model/Description/DescriptionLoader.h"
 
+#include "Platform/Clock.h"
+
 #include "Common/Files.h"
 #include "Common/Numbers.h"
 #include "Common/Product.h"
@@ -21,6 +23,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/Clock.h"
 #include "Platform/Folders.h"
 
 #include <wx/filename.h>
@@ -218,6 +221,7 @@ void loadFirmwareConfiguration(const std::vector<wxString>& baseFolders, int ver
         quitWithMessage(wxString::Format(
             "Missing firmware configuration file for version %i.x.\nPlease reinstall Client software.", version));
 
+    const uint64_t started = getPerfCounter();
     eMemoryMap& map = *theMemoryMap;
     theModelEvents->descriptionClosing.emit();
     forgetDescription(map, version);
@@ -228,6 +232,7 @@ void loadFirmwareConfiguration(const std::vector<wxString>& baseFolders, int ver
 
     theProjectStructure->build();
     theModelEvents->helpWanted.emit();
+    debugTrace("description and help %d loaded in %.4f s\n", version, getElapsedSeconds(started));
     theModelEvents->descriptionLoaded.emit();
 }
 

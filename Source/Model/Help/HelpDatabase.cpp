@@ -529,7 +529,18 @@ std::optional<eHelpLinkTarget> eHelpDatabase::findLinkTarget(const wxString& sco
     return target;
 }
 
-eHelpWriteReport eHelpDatabase::exportHtmlPages()
+namespace
+{
+int countPages(const ePItem& item)
+{
+    int pages = 1;
+    for (const auto& child : item.children)
+        pages += countPages(*child);
+    return pages;
+}
+}
+
+eHelpWriteReport eHelpDatabase::exportHtmlPages(const eHelpExportProgress& progress)
 {
     eHelpWriteReport report;
     if (!createFolders(m_htmlFolder))
@@ -538,13 +549,22 @@ eHelpWriteReport eHelpDatabase::exportHtmlPages()
         return report;
     }
     m_exportDepth = 0;
+    m_exportDone = 0;
+    m_exportPages = 0;
     for (const auto& child : theProjectStructure->root.children)
-        exportBelow(*child, m_htmlFolder, report);
+        m_exportPages += countPages(*child);
+    for (const auto& child : theProjectStructure->root.children)
+    {
+        if (report.cancelled)
+            break;
+        exportBelow(*child, m_htmlFolder, report, progress);
+    }
     m_exportDocuments.clear();
     return report;
 }
 
-void eHelpDatabase::exportBelow(ePItem& item, const wxString& folder, eHelpWriteReport& report)
+void eHelpDatabase::exportBelow(ePItem& item, const wxString& folder, eHelpWriteReport& report,
+                                const eHelpExportProgress& progress)
 {
     wxString itemFolder = folder;
     const bool hasChildren = !item.children.empty();
@@ -556,8 +576,15 @@ void eHelpDatabase::exportBelow(ePItem& item, const wxString& folder, eHelpWrite
         ++m_exportDepth;
     }
     exportHtmlPage(item, itemFolder, report);
+    ++m_exportDone;
+    if (progress && !progress(m_exportDone, m_exportPages))
+        report.cancelled = true;
     for (const auto& child : item.children)
-        exportBelow(*child, itemFolder, report);
+    {
+        if (report.cancelled)
+            break;
+        exportBelow(*child, itemFolder, report, progress);
+    }
     if (hasChildren)
         --m_exportDepth;
 }

@@ -11,6 +11,7 @@
 #include "Model/Description/ProjectItem.h"
 #include "Model/Tables/MapTable.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,7 +42,11 @@ struct eHelpWriteReport
 {
     int written = 0;
     std::vector<wxString> failedFiles;
+    bool cancelled = false;
 };
+
+// Told after each page of an export: the pages done and the pages in all; false stops the export.
+using eHelpExportProgress = std::function<bool(int done, int pages)>;
 
 // One help entry as read from its document.
 struct eHelpEntryTexts
@@ -100,7 +105,7 @@ public:
     // Removes only what is listed, from the document it was found in. The files that could not be changed.
     std::vector<wxString> removeDeadEntries(const std::vector<eDeadHelpEntry>& dead);
 
-    eHelpWriteReport exportHtmlPages();
+    eHelpWriteReport exportHtmlPages(const eHelpExportProgress& progress = {});
     eHelpWriteReport upgradeHelp();
     bool upgradeScopeDocument(const wxString& scopeName, eHelpWriteReport& report);
 
@@ -144,7 +149,8 @@ private:
     bool addEntry(ePItem& item, const eEntryKind& kind);
     void finishScopeDocument();
     void saveScopeDocument();
-    void exportBelow(ePItem& item, const wxString& folder, eHelpWriteReport& report);
+    void exportBelow(ePItem& item, const wxString& folder, eHelpWriteReport& report,
+                     const eHelpExportProgress& progress);
     void exportHtmlPage(ePItem& item, const wxString& folder, eHelpWriteReport& report);
 
     wxString m_contentFolder;
@@ -169,6 +175,8 @@ private:
     mutable eEnumDocument m_channelEnumDocument;
     mutable eEnumDocument m_variableEnumDocument;
     uint8_t m_exportDepth = 0;
+    int m_exportDone = 0;
+    int m_exportPages = 0;
     std::map<wxString, eLoadedDocument> m_exportDocuments;  // During an export: each document is read once.
     std::vector<std::pair<wxString, wxString>> m_scopePath; // (id, name) of the scope and groups above the item.
     std::map<wxString, eBytes> m_readDocuments; // By path: scope documents read at the load and not parsed yet.

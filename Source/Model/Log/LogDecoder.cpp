@@ -66,6 +66,7 @@ void eLogDecoder::report(const wxString& problem)
 
 bool eLogDecoder::processPacket(eByteSpan packet)
 {
+    m_lastFrameCutShort = false;
     const auto requestCrc = m_boundRequest ? std::optional{m_boundRequest->crc()} : std::nullopt;
     if (const eLogProblem problem = checkLogPacket(packet, logLayout(), requestCrc))
     {
@@ -156,6 +157,7 @@ void eLogDecoder::decodeLogDataPacket(eByteSpan packet)
         debugTrace("WARNING: Wrong terminator=0x%02X at the end (expected 0x%02X).\n", terminator,
                    dataFrame::terminator);
     finishFrame(packet.size(), status, rest);
+    m_lastFrameCutShort = rest.overran();
     if (rest.overran())
         debugTrace("WARNING: Total size of the packet is %i, but %i provided from header.\n",
                    static_cast<int>(std::max(slow.end, packet.size()) + 1), static_cast<int>(packet.size()));

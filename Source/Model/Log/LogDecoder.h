@@ -30,6 +30,8 @@ public:
 
     const eChannelLayout& logLayout() const;
     uint8_t lastSequence() const { return m_lastSequence; }
+    // The last data frame held fewer bytes than its request needs: what it holds was taken, the rest is lost.
+    bool lastFrameWasCutShort() const { return m_lastFrameCutShort; }
     wxString takeProblem() { return std::exchange(m_problem, {}); }
 
     // Blobs are queued only while they are wanted. Saying so, either way, empties the queue.
@@ -56,4 +58,5 @@ private:
     wxString m_problem;
     bool m_blobsWanted = false;
     std::deque<eLogBlob> m_blobs;
+    bool m_lastFrameCutShort = false;
 };

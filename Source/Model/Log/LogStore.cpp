@@ -114,6 +114,11 @@ uint8_t eLogStore::lastSequence() const
     return m_decoder->lastSequence();
 }
 
+bool eLogStore::lastFrameWasCutShort() const
+{
+    return m_decoder->lastFrameWasCutShort();
+}
+
 void eLogStore::keepLastSeconds(int seconds)
 {
     const int excess = m_endTick - seconds * ticksPerSecond;

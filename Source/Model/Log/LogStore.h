@@ -127,6 +127,8 @@ public:
     wxString takePacketProblem();
 
     uint8_t lastSequence() const;
+    // The last data frame held fewer bytes than its request needs, so that some of its samples are lost.
+    bool lastFrameWasCutShort() const;
     void keepLastSeconds(int seconds);
 
     // Removes the data. The cursor, the bound request and the blob listener stay.

@@ -1,6 +1,7 @@
 #include "SmallDevice/Windows/TarselWindow.h"
 
 #include "SmallDevice/Windows/FileBrowserWizard.h"
+#include "SmallDevice/Windows/TarselCommands.h"
 #include "SmallDevice/Windows/TarselDialogs.h"
 #include "SmallDevice/Windows/UpgradeWizard.h"
 
@@ -8,16 +9,9 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/SettingsStore.h"
-#include "Common/Text.h"
-#include "Common/Trace.h"
 #include "Core/Communication.h"
-#include "Platform/Clock.h"
 #include "Platform/Desktop.h"
-#include "Platform/Folders.h"
 #include "SmallDevice/Mode.h"
-#include "SmallDevice/Package.h"
-#include "SmallDevice/StreamExport.h"
-#include "SmallDevice/StreamHtml.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
@@ -41,26 +35,6 @@ using namespace SmallDevice;
 
 namespace
 {
-enum eCommandId
-{
-    idDeviceList = 8319,
-    idUpgrade = 8219,
-    idSetComment = 25224,
-    idUserManual = 25225,
-    idSetBitRate = 25226,
-    idMountFile = 25227,
-    idMountServer = 25228,
-    idExportCanx = 25132,
-    idExportDbc = 25133,
-    idExportHtml = 25134,
-    idStartFrames = 25145,
-    idPauseFrames = 25146,
-    idTransmitList = 25229,
-    idFramesList = 25230,
-    idTools = 25231,
-    idFirstTool = 25232,
-    idLastTool = 90767,
-};
 
 constexpr int timerMs = eTSDeviceSession::tickMs;
 constexpr int clientWidth = 1240;
@@ -330,6 +304,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     createFolders(smallDeviceProjectFolder());
     _timer = new eTarselTimer(*this);
     SetMinSize(wxSize(960, 600));
+    addCommands();
     buildControls();
     m_session.transmitFrames.load();
     _listCtrlTransmit->refreshRows();
@@ -364,7 +339,7 @@ void eTarselWindow::buildControls()
     auto* devices = new wxBoxSizer(wxVERTICAL);
     devices->Add(headingLabel(devicesPage, "&Devices"));
     auto* deviceRow = new wxBoxSizer(wxHORIZONTAL);
-    _listCtrlDevices = new wxListCtrl(devicesPage, idDeviceList, wxDefaultPosition, wxDefaultSize,
+    _listCtrlDevices = new wxListCtrl(devicesPage, tarselCommand::deviceList, wxDefaultPosition, wxDefaultSize,
                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     addLabelTarget("&Devices", _listCtrlDevices);
     _listCtrlDevices->SetMinSize(wxSize(200, 120));
@@ -380,34 +355,24 @@ void eTarselWindow::buildControls()
     _listCtrlDevices->SetImageList(_imageList, wxIMAGE_LIST_SMALL);
     deviceRow->Add(_listCtrlDevices, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    const auto button = [&](wxButton*& member, int id, const char* label, bool below) {
-        member = new wxButton(devicesPage, id, label);
+    const auto button = [&](wxButton*& member, int id, bool below) {
+        member = commandButton(devicesPage, id);
         // The designed width is the least: a larger font needs the label's own width.
         constexpr int buttonWidth = 88;
         member->SetMinSize(wxSize(std::max(buttonWidth, member->GetBestSize().x), -1));
         buttons->Add(member, 0, wxEXPAND | (below ? wxBOTTOM : 0), 5);
     };
-    button(_buttonRefresh, wxID_REFRESH, "&Refresh", true);
+    button(_buttonRefresh, tarselCommand::refresh, true);
     buttons->AddSpacer(10);
-    button(_buttonSetComment, idSetComment, "Set comm&ent", true);
-    button(_buttonUserManual, idUserManual, "User &manual", true);
-    button(_buttonUpgrade, idUpgrade, "&Upgrade", false);
+    button(_buttonSetComment, tarselCommand::setComment, true);
+    button(_buttonUserManual, tarselCommand::userManual, true);
+    button(_buttonUpgrade, tarselCommand::upgrade, false);
     buttons->AddSpacer(10);
-    button(_buttonMore, wxID_MORE, "More...", true);
+    button(_buttonMore, tarselCommand::more, true);
     deviceRow->Add(buttons, 0, wxLEFT, 5);
     devices->Add(deviceRow, 1, wxEXPAND);
     left->Add(devices, 1, wxEXPAND | wxALL, 5);
 
-    const auto toolBar = [&](wxWindow* parent, wxToolBar*& bar,
-                             std::initializer_list<std::tuple<int, const char*, const char*>> tools) {
-        bar = new wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
-        for (const auto& [id, icon, tip] : tools)
-            bar->AddTool(id, tip, theIconLibrary->getBitmap(icon), theIconLibrary->getDisabledBitmap(icon),
-                         wxITEM_NORMAL, tip);
-        bar->Realize();
-        return bar;
-    };
     const auto section = [&](wxWindow* control, const char* caption, wxToolBar* bar) {
         auto* box = new wxBoxSizer(wxVERTICAL);
         auto* label = headingLabel(control->GetParent(), caption);
@@ -428,12 +393,10 @@ void eTarselWindow::buildControls()
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     _propertyGrid = new eTSPropertyGrid(devicesPage, this);
-    toolBar(devicesPage, _toolBarProject,
-            {{wxID_OPEN, "open", "Load project"},
-             {wxID_SAVE, "save", "Save project"},
-             {wxID_RESET, "new", "Restore project to default"}});
+    _toolBarProject = commandToolBar(
+        devicesPage, {tarselCommand::loadProject, tarselCommand::saveProject, tarselCommand::restoreDefaults});
     auto* properties = section(_propertyGrid, "&Properties", _toolBarProject);
-    _buttonTools = new wxButton(devicesPage, idTools, "Tools...");
+    _buttonTools = commandButton(devicesPage, tarselCommand::tools);
     properties->Add(_buttonTools, 0, wxTOP, 5);
     middle->Add(properties, 71, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     _listCtrlLog = new eChannelListCtrl(devicesPage, m_session.channels);
@@ -450,8 +413,8 @@ void eTarselWindow::buildControls()
     }
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    _listCtrlFrames = new eTSHistogramListCtrl(framesPage, idFramesList, m_session.traceFrames.frames(), false,
-                                               wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    _listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
+                                               false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     // The frames' columns are short and few: the panel grows to show them all.
     const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
         constexpr int leastListWidth = 380;
@@ -461,19 +424,16 @@ void eTarselWindow::buildControls()
     right->Add(section(_listCtrlFrames, "All &frames", nullptr), 5, wxEXPAND | wxALL, 5);
     auto* traceButtons = new wxBoxSizer(wxHORIZONTAL);
     traceButtons->AddStretchSpacer();
-    _buttonClearTrace = new wxButton(framesPage, wxID_CLEAR, "&Clear trace");
-    _buttonSaveTrace = new wxButton(framesPage, wxID_SAVEAS, "&Save trace");
+    _buttonClearTrace = commandButton(framesPage, tarselCommand::clearTrace);
+    _buttonSaveTrace = commandButton(framesPage, tarselCommand::saveTrace);
     traceButtons->Add(_buttonClearTrace, 0, wxRIGHT | wxBOTTOM, 5);
     traceButtons->Add(_buttonSaveTrace, 0, wxBOTTOM | wxRIGHT, 5);
     right->Add(traceButtons, 0, wxEXPAND);
-    toolBar(framesPage, _toolBarTransmit,
-            {{idStartFrames, "tsl_start", "Start (Space)"},
-             {idPauseFrames, "tsl_pause", "Pause (Space)"},
-             {wxID_ADD, "tsl_add", "Add (Insert)"},
-             {wxID_DELETE, "tsl_delete", "Delete (Delete)"},
-             {wxID_EDIT, "tsl_edit", "Edit (Enter)"}});
-    _listCtrlTransmit = new eTSHistogramListCtrl(framesPage, idTransmitList, m_session.transmitFrames.frames(), true,
-                                                 wxLC_HRULES | wxLC_VRULES);
+    _toolBarTransmit =
+        commandToolBar(framesPage, {tarselCommand::startFrames, tarselCommand::pauseFrames, tarselCommand::addFrame,
+                                    tarselCommand::deleteFrames, tarselCommand::editFrame});
+    _listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
+                                                 m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
     _listCtrlTransmit->SetMinSize(frameListWidth(_listCtrlTransmit));
     right->Add(section(_listCtrlTransmit, "&Transmit", _toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     if (m_pages)
@@ -491,7 +451,7 @@ void eTarselWindow::buildControls()
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     _staticTextBitRate = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
     bottom->Add(_staticTextBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    _buttonSetBitRate = new wxButton(this, idSetBitRate, "Set &bit rate");
+    _buttonSetBitRate = commandButton(this, tarselCommand::setBitRate);
     bottom->Add(_buttonSetBitRate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottom->AddSpacer(100);
     _staticTextStatus = new wxStaticText(this, wxID_ANY, "Status: OK");
@@ -500,32 +460,12 @@ void eTarselWindow::buildControls()
     top->Add(bottom, 0, wxEXPAND);
     SetSizer(top);
 
-    Bind(wxEVT_BUTTON, &eTarselWindow::onRefresh, this, wxID_REFRESH);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onSetComment, this, idSetComment);
-    Bind(wxEVT_MENU, &eTarselWindow::onSetComment, this, idSetComment);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onUserManual, this, idUserManual);
-    Bind(wxEVT_MENU, &eTarselWindow::onUserManual, this, idUserManual);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onUpgrade, this, idUpgrade);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onMore, this, wxID_MORE);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onTools, this, idTools);
-    Bind(wxEVT_MENU, &eTarselWindow::onTool, this, idFirstTool, idLastTool);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onSetBitRate, this, idSetBitRate);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onClearTrace, this, wxID_CLEAR);
-    Bind(wxEVT_BUTTON, &eTarselWindow::onSaveTrace, this, wxID_SAVEAS);
-    Bind(wxEVT_MENU, &eTarselWindow::onLoadProject, this, wxID_OPEN);
-    Bind(wxEVT_MENU, &eTarselWindow::onSaveProject, this, wxID_SAVE);
-    Bind(wxEVT_MENU, &eTarselWindow::onRestoreDefaults, this, wxID_RESET);
-    Bind(wxEVT_MENU, &eTarselWindow::mountFromFile, this, idMountFile);
-    Bind(wxEVT_MENU, &eTarselWindow::mountFromServer, this, idMountServer);
-    Bind(wxEVT_MENU, &eTarselWindow::onExport, this, idExportCanx, idExportHtml);
-    Bind(wxEVT_MENU, &eTarselWindow::onAbout, this, wxID_ABOUT);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, idDeviceList);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onTransmitActivated, this, idTransmitList);
-    Bind(wxEVT_LIST_KEY_DOWN, &eTarselWindow::onTransmitKey, this, idTransmitList);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, idTransmitList);
-    Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, idTransmitList);
-    for (int id : {int(wxID_ADD), int(wxID_DELETE), int(wxID_EDIT), int(idStartFrames), int(idPauseFrames)})
-        Bind(wxEVT_MENU, &eTarselWindow::onTransmitTool, this, id);
+    Bind(wxEVT_MENU, &eTarselWindow::onTool, this, tarselCommand::firstTool, tarselCommand::lastTool);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, tarselCommand::deviceList);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onTransmitActivated, this, tarselCommand::transmitList);
+    Bind(wxEVT_LIST_KEY_DOWN, &eTarselWindow::onTransmitKey, this, tarselCommand::transmitList);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     // Space toggles frames in the transmit list; it must not also activate the row.
     _listCtrlTransmit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
         if (event.GetKeyCode() != WXK_SPACE)
@@ -836,245 +776,6 @@ void eTarselWindow::onDeviceActivated(wxListEvent& event)
     activateRow(static_cast<int>(event.GetIndex()));
 }
 
-void eTarselWindow::onRefresh(wxCommandEvent&)
-{
-    _propertyGrid->clear();
-    _propertyItems.clear();
-    m_session.enumAllDevicesAndKeypads();
-    fillDeviceList();
-    updateTitles();
-}
-
-void eTarselWindow::onSetComment(wxCommandEvent&)
-{
-    eTSDevice* device = m_session.currentDevice();
-    if (!device)
-        return;
-    wxString initial = device->comment();
-    std::optional<wxString> text;
-    for (;;)
-    {
-        text = thePrompter->askText({"Enter comment: ", {}, initial});
-        if (!text)
-            return;
-        const size_t bytes = utf8Length(*text);
-        if (bytes <= commentSize)
-            break;
-        showMessageBox(wxString::Format("Comment too long. It has %i characters after encoding, but %i characters is "
-                                        "allowed.",
-                                        static_cast<int>(bytes), static_cast<int>(commentSize)),
-                       wxOK | wxICON_WARNING);
-        initial = truncateToUtf8Length(*text, commentSize);
-    }
-    wxString error;
-    if (!m_session.setComment(*text, error))
-    {
-        showMessageBox(wxString::Format("Failed to set user comment.\n(%s)", error), wxOK | wxICON_WARNING);
-        return;
-    }
-    _listCtrlDevices->SetItem(m_session.selectedDevice, 5, device->comment());
-    fitDeviceColumns();
-    updateTitles();
-}
-
-void eTarselWindow::onUserManual(wxCommandEvent&)
-{
-    if (!m_session.currentDevice())
-        return;
-    const wxString address = m_session.manualAddress();
-    if (address.empty())
-        showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
-    else
-        openInBrowser(address);
-}
-
-void eTarselWindow::onUpgrade(wxCommandEvent&)
-{
-    const std::optional<eTSActivation> activation = m_session.upgradeCurrentDevice();
-    if (!activation)
-        return;
-    // The grid was cleared when the device went to its bootloader; show what the device holds now.
-    _listCtrlDevices->DeleteAllItems();
-    for (size_t row = 0; row < m_session.rowCount(); ++row)
-        setDeviceRowTexts(row);
-    applyActivation(*activation);
-    // The button that started the upgrade was disabled while the device was in its bootloader, which took the
-    // keyboard from the window.
-    if (wxWindow* focus = FindFocus(); !focus || focus == this)
-        _listCtrlDevices->SetFocus();
-}
-
-void eTarselWindow::onMore(wxCommandEvent&)
-{
-    wxMenu menu;
-    const bool enabled = _buttonSetComment->IsEnabled();
-    menu.Append(wxID_OPEN, "&Load project...")->Enable(enabled);
-    menu.Append(wxID_SAVE, "&Save project...")->Enable(enabled);
-    menu.Append(wxID_RESET, "&Restore project to default...")->Enable(enabled);
-    menu.AppendSeparator();
-    menu.Append(idMountFile, "Mount device from file...");
-    menu.Append(idMountServer,
-                wxString::Format("Mount device from %s...", wxControl::EscapeMnemonics(m_session.server.label)));
-    menu.AppendSeparator();
-    menu.Append(idExportCanx, "Export CAN definition .CANX...")->Enable(enabled);
-    menu.Append(idExportDbc, "Export CAN definition .DBC...")->Enable(enabled);
-    menu.Append(idExportHtml, "Export CAN definition .HTML...")->Enable(enabled);
-    menu.AppendSeparator();
-    menu.Append(wxID_ABOUT, "About");
-    PopupMenu(&menu);
-}
-
-void eTarselWindow::onTools(wxCommandEvent&)
-{
-    const eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isLive())
-        return;
-    _tools = m_session.toolList();
-    if (_tools.empty())
-        return;
-    wxMenu menu;
-    for (size_t i = 0; i < _tools.size(); ++i)
-        menu.Append(idFirstTool + static_cast<int>(i), _tools[i].name)->Enable(_tools[i].enabled);
-    PopupMenu(&menu);
-    _tools.clear();
-}
-
-void eTarselWindow::onTool(wxCommandEvent& event)
-{
-    const size_t index = static_cast<size_t>(event.GetId() - idFirstTool);
-    if (index >= _tools.size())
-        return;
-    const eTSToolRecord tool = _tools[index];
-    m_session.startTool(tool);
-    fillDeviceList();
-}
-
-void eTarselWindow::onSetBitRate(wxCommandEvent&)
-{
-    const wxString warning = m_session.fixedBitRateWarning();
-    if (!warning.empty() &&
-        thePrompter->showMessage(
-            {warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, {}, {"Change anyway"}}) != wxOK)
-        return;
-    eTSChangeSpeedDialog dialog(this, m_session.rowCount() > 0, m_session.keypads.hasThreeColourKeypad(),
-                                m_session.bitRateIndex, m_session.countFixedBitRateDevices() > 0);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    m_session.setSpeed(dialog.getSelectedIndex(), dialog.getAlsoPermanent());
-    updateTitles();
-}
-
-void eTarselWindow::onClearTrace(wxCommandEvent&)
-{
-    m_session.clearTrace();
-    _listCtrlFrames->refreshRows();
-}
-
-void eTarselWindow::onSaveTrace(wxCommandEvent&)
-{
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {"Save trace file", "Trace files (*.trace)|*.trace", smallDeviceProjectFolder(), defaultTraceFileName()});
-    if (!path)
-        return;
-    wxString error;
-    if (!m_session.traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
-        showMessageBox(error, wxOK | wxICON_ERROR);
-}
-
-void eTarselWindow::onLoadProject(wxCommandEvent&)
-{
-    if (!m_session.loadProject())
-        return;
-    buildVariablesGrid();
-    refreshChannels();
-}
-
-void eTarselWindow::onSaveProject(wxCommandEvent&)
-{
-    m_session.saveProject();
-}
-
-void eTarselWindow::onRestoreDefaults(wxCommandEvent&)
-{
-    if (!m_session.restoreDefaults())
-        return;
-    if (const eTSKeypad* keypad = m_session.currentKeypad())
-    {
-        _listCtrlDevices->SetItem(m_session.selectedDevice, 6, keypad->spareText);
-        fitDeviceColumns();
-        buildVariablesGrid();
-        return;
-    }
-    buildVariablesGrid();
-    refreshChannels();
-}
-
-void eTarselWindow::mountFromFile(wxCommandEvent&)
-{
-    if (const std::optional<wxString> path = thePrompter->askFileToOpen(
-            {"Open project file", "Project file (*.tsl-*)|*.tsl-*", smallDeviceProjectFolder()}))
-        mountDeviceFile(*path);
-}
-
-void eTarselWindow::mountFromServer(wxCommandEvent&)
-{
-    if (const wxString path = runFileBrowserWizard(this, m_session.server); !path.empty())
-        mountDeviceFile(path);
-}
-
-void eTarselWindow::mountDeviceFile(const wxString& path)
-{
-    wxString error;
-    if (!m_session.mountDeviceFile(path, error))
-    {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK | wxICON_WARNING);
-        return;
-    }
-    const int row = m_session.selectedDevice;
-    _listCtrlDevices->DeleteAllItems();
-    for (size_t r = 0; r < m_session.rowCount(); ++r)
-        setDeviceRowTexts(r);
-    const eTSDevice* device = m_session.currentDevice();
-    eTSActivation activation;
-    activation.ok = activation.smallDevice = true;
-    activation.ready = device && device->isReady();
-    selectListItem(_listCtrlDevices, row, true);
-    applyActivation(activation);
-}
-
-void eTarselWindow::onExport(wxCommandEvent& event)
-{
-    const eTSDevice* device = m_session.currentDevice();
-    if (!device || !device->isReady())
-        return;
-    if (event.GetId() == idExportHtml)
-    {
-        const eTSStreamState& state = m_session.streamState;
-        eTSStreamHtmlLayout layout;
-        layout.ruleResults = state.ruleResults;
-        layout.bank = state.activeBank;
-        for (size_t slot = 0; slot < state.slots.size(); ++slot)
-            layout.slots[slot] = {state.slots[slot].baseId, state.slots[slot].idOffset, state.slots[slot].name};
-        exportStreamHtmlAs(*device, layout, smallDeviceProjectFolder());
-        return;
-    }
-    const bool canx = event.GetId() == idExportCanx;
-    const std::optional<wxString> path = thePrompter->askFileToSave(
-        {canx ? "Save .CANX file" : "Save .DBC file", canx ? "CANX file (*.canx)|*.canx" : "DBC file (*.dbc)|*.dbc",
-         smallDeviceProjectFolder(), device->kindFileName()});
-    if (!path)
-        return;
-    if (canx)
-        writeCanxFile(*device, m_session.streamState, *path);
-    else
-        writeDbcFile(*device, m_session.streamState, *path);
-}
-
-void eTarselWindow::onAbout(wxCommandEvent&)
-{
-    showMessageBox("Tarsel " + _versionText, wxOK, wxString("About ") + theAppTitle);
-}
-
 void eTarselWindow::syncTransmitSelection()
 {
     bool changed = false;
@@ -1101,8 +802,8 @@ void eTarselWindow::updateTransmitTools()
     m_transmitToolStates = states;
     _toolBarTransmit->EnableTool(wxID_EDIT, states[0]);
     _toolBarTransmit->EnableTool(wxID_DELETE, states[1]);
-    _toolBarTransmit->EnableTool(idPauseFrames, states[2]);
-    _toolBarTransmit->EnableTool(idStartFrames, states[3]);
+    _toolBarTransmit->EnableTool(tarselCommand::pauseFrames, states[2]);
+    _toolBarTransmit->EnableTool(tarselCommand::startFrames, states[3]);
     _toolBarTransmit->Realize();
 }
 
@@ -1114,29 +815,18 @@ void eTarselWindow::onTransmitSelection(wxListEvent&)
 
 void eTarselWindow::newTransmitFrame(int copyIndex)
 {
-    const int slot = m_session.transmitFrames.freeSlot();
-    if (slot < 0)
+    const std::optional<eTSCanFrame> frame = m_session.transmitFrames.draft(copyIndex);
+    if (!frame)
     {
         showMessageBox(wxString::Format("Too many frames to transmit (max %i).", eTSTransmitList::maxTransmitFrames),
                        wxOK | wxICON_WARNING);
         return;
     }
-    eTSCanFrame frame;
-    const std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
-    if (copyIndex >= 0 && static_cast<size_t>(copyIndex) < frames.size())
-        frame = frames[static_cast<size_t>(copyIndex)];
-    else
-    {
-        frame.id = 0x500;
-        frame.length = 8;
-    }
-    frame.count = 0;
-    frame.selected = false;
-    eTSFrameToTransmitDialog dialog(this, frame);
+    eTSFrameToTransmitDialog dialog(this, *frame);
     if (dialog.ShowModal() != wxID_OK)
         return;
     eTSCanFrame edited = dialog.frame();
-    edited.slot = static_cast<uint8_t>(slot);
+    edited.slot = frame->slot;
     bool saved = true;
     const size_t index = m_session.transmitFrames.add(edited, &saved);
     if (!saved)
@@ -1216,10 +906,10 @@ void eTarselWindow::onTransmitKey(wxListEvent& event)
     updateTransmitTools();
 }
 
-void eTarselWindow::onTransmitTool(wxCommandEvent& event)
+void eTarselWindow::onTransmitTool(int id)
 {
     syncTransmitSelection();
-    switch (event.GetId())
+    switch (id)
     {
     case wxID_ADD: newTransmitFrame(-1); break;
     case wxID_DELETE: deleteSelectedTransmitFrames(); break;
@@ -1227,8 +917,8 @@ void eTarselWindow::onTransmitTool(wxCommandEvent& event)
         editTransmitFrame(
             static_cast<size_t>(_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
         break;
-    case idStartFrames: m_session.transmitFrames.start(); break;
-    case idPauseFrames: m_session.transmitFrames.pause(); break;
+    case tarselCommand::startFrames: m_session.transmitFrames.start(); break;
+    case tarselCommand::pauseFrames: m_session.transmitFrames.pause(); break;
     default: break;
     }
     _listCtrlTransmit->refreshRows();

@@ -5,6 +5,7 @@
 
 #include "SmallDevice/Session.h"
 
+#include "UI/Panes/Commands.h"
 #include "UI/Properties/PropertyGrid.h"
 
 #include <wx/dialog.h>
@@ -97,29 +98,34 @@ private:
     void updateTitles();
     void activateRow(int row);
 
-    void onRefresh(wxCommandEvent&);
-    void onSetComment(wxCommandEvent&);
-    void onUserManual(wxCommandEvent&);
-    void onUpgrade(wxCommandEvent&);
-    void onMore(wxCommandEvent&);
-    void onTools(wxCommandEvent&);
+    // The rows of the command table, and the controls built from them.
+    void addCommands();
+    void bindCommand(const wxEventType& type, int id);
+    wxButton* commandButton(wxWindow* parent, int id);
+    wxToolBar* commandToolBar(wxWindow* parent, std::initializer_list<int> ids);
+
+    void onRefresh();
+    void onSetComment();
+    void onUserManual();
+    void onUpgrade();
+    void onMore();
+    void onTools();
     void onTool(wxCommandEvent& event);
-    void onSetBitRate(wxCommandEvent&);
-    void onClearTrace(wxCommandEvent&);
-    void onSaveTrace(wxCommandEvent&);
-    void onLoadProject(wxCommandEvent&);
-    void onSaveProject(wxCommandEvent&);
-    void onRestoreDefaults(wxCommandEvent&);
-    void mountFromFile(wxCommandEvent&);
-    void mountFromServer(wxCommandEvent&);
+    void onSetBitRate();
+    void onClearTrace();
+    void onSaveTrace();
+    void onLoadProject();
+    void onSaveProject();
+    void onRestoreDefaults();
+    void onMountFile();
+    void onMountServer();
     void mountDeviceFile(const wxString& path);
-    void onExport(wxCommandEvent& event);
-    void onAbout(wxCommandEvent&);
+    void onAbout();
     void onDeviceActivated(wxListEvent& event);
     void onTransmitActivated(wxListEvent& event);
     void onTransmitKey(wxListEvent& event);
     void onTransmitSelection(wxListEvent&);
-    void onTransmitTool(wxCommandEvent& event);
+    void onTransmitTool(int id);
     void onClose(wxCloseEvent& event);
     void onCharHook(wxKeyEvent& event);
     void addLabelTarget(const wxString& label, wxWindow* control);
@@ -131,6 +137,7 @@ private:
     void updateTransmitTools();
     void enableProjectTools(bool usable, bool smallDevice);
 
+    eCommandTable m_commands;
     eTarselSession& m_mode;
     eTSCommunicationAdapter m_adapter;
     eTSDeviceSession m_session;

@@ -1,6 +1,7 @@
 #include "UI/Dialogs/OptionsDialog.h"
 
 #include "Common/ClientSettings.h"
+#include "Model/Log/LogStore.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -19,9 +20,13 @@ constexpr eOptionRow optionRows[] = {
     {"Projects", eSetting::skipProjectSaveDialog, "&Save to the current file without asking for its name"},
     {"Logs", eSetting::graphLogAllowMouseWheel, "Use the mouse &wheel in the graph log"},
     {nullptr, eSetting::logShowDiagnosticInformation, "Show &diagnostic information"},
+    {nullptr, eSetting::liveLogMemory, "&Live log: the last 5 hours, in at most", "128 MB|256 MB|512 MB|1 GB|2 GB"},
     {"Gauges", eSetting::gaugesSize, "Si&ze", "Small|Medium|Large"},
     {nullptr, eSetting::gaugesStyle, "S&tyle", "Style 1|Style 2|Style 3"},
 };
+
+static_assert(eLogStore::liveSeconds == 5 * 3600 && std::size(liveLogMemoryChoices) == 5 &&
+              liveLogMemoryChoices[0] == 128 && liveLogMemoryChoices[4] == 2048);
 
 using eValueReader = std::function<int()>;
 

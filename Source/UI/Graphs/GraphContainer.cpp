@@ -12,16 +12,22 @@
 
 #include <wx/dcclient.h>
 
+#include <cmath>
+
 namespace
 {
 eGraphTab& tabOf(const eTabData& data)
 {
     return static_cast<eGraphLogDrawer&>(*data).tab();
 }
+
+// Of a strip, beside the lines of its legend.
+constexpr int leastStripHeight = 50;
+constexpr int legendPadding = 8;
 }
 
-eGraphContainer::eGraphContainer(eGraphLogWindow& owner)
-    : wxWindow{&owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE, "panel"},
+eGraphContainer::eGraphContainer(wxWindow* parent, eGraphLogWindow& owner)
+    : wxWindow{parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE, "panel"},
       m_owner{owner}, m_surface{eGraphResources{owner.GetFont()}}
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -130,6 +136,35 @@ void eGraphContainer::onPaint(wxPaintEvent&)
         CallAfter([this] { paintWithoutBuffer(*this); });
     wxPaintDC dc{this};
     m_drawer->paint(dc, GetClientSize(), m_surface, viewport, m_owner.isActive());
+    if (leastHeight() != GetMinSize().y)
+        CallAfter(&eGraphContainer::keepLeastHeight);
+}
+
+int eGraphContainer::leastHeight() const
+{
+    if (!m_drawer)
+        return 0;
+    // Strips share the height in their proportions, so the one that needs most for its share sets it.
+    double height = 0;
+    for (const eGraphRow& row : m_drawer->tab().rows)
+    {
+        const int least =
+            std::max(leastStripHeight, row.itemCount() * m_surface.resources.legendLineHeight + legendPadding);
+        if (row.heightFraction > 0)
+            height = std::max(height, least / row.heightFraction);
+    }
+    return static_cast<int>(std::ceil(height)) + graphStyle::timeStripHeight;
+}
+
+// Outside the paint event: the scrolled parent lays itself out again.
+void eGraphContainer::keepLeastHeight()
+{
+    const int least = leastHeight();
+    if (least == GetMinSize().y)
+        return;
+    SetMinSize({-1, least});
+    GetParent()->FitInside();
+    GetParent()->Layout();
 }
 
 void eGraphContainer::updateCursorFromMouse(const wxMouseEvent& event)

@@ -14,7 +14,8 @@ class eTabWindow;
 class eGraphContainer : public wxWindow, public eTabsController
 {
 public:
-    explicit eGraphContainer(eGraphLogWindow& owner);
+    // In `parent`, which scrolls it where its strips need more height than the pane has.
+    eGraphContainer(wxWindow* parent, eGraphLogWindow& owner);
 
     void setTabWindow(eTabWindow* tabWindow);
     // The first tab when none has that name.
@@ -45,6 +46,9 @@ private:
     void onPaint(wxPaintEvent& event);
     void onMouse(wxMouseEvent& event);
     void updateCursorFromMouse(const wxMouseEvent& event);
+    // Each strip as high as its legend needs, and some, and the time strip below them.
+    int leastHeight() const;
+    void keepLeastHeight();
 
     eGraphLogWindow& m_owner;
     eTabWindow* m_tabWindow = nullptr;

@@ -11,8 +11,10 @@
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLogDrawer.h"
+#include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/LogObjects.h"
+#include "UI/Panes/PaneTypes.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -20,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/generic/stattextg.h>
 #include <wx/scrolbar.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -37,6 +40,7 @@ enum eTool
 
 constexpr int scrollThumb = 100;
 constexpr int scrollPage = 50;
+constexpr int scrollStep = 10; // Pixels a line, of the strips.
 constexpr double leastStoredZoom = 0.001;
 constexpr double greatestStoredZoom = 1000;
 constexpr int zoomDecimals = 6;
@@ -79,11 +83,16 @@ wxString eGraphLogWindow::helpTopic() const
 
 eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, commandPlace::graphLog}
 {
-    theGraphLogWindow.exchange(this);
     setIcon("graph");
 
     createToolBar();
-    m_container = new eGraphContainer{*this};
+    // The strips scroll up and down where the pane is too low for them, as at twice the scale.
+    m_strips = new wxScrolledWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL};
+    m_strips->SetScrollRate(0, scrollStep);
+    m_container = new eGraphContainer{m_strips, *this};
+    auto* strips = new wxBoxSizer{wxVERTICAL};
+    strips->Add(m_container, 1, wxEXPAND);
+    m_strips->SetSizer(strips);
     m_tabWindow = new eTabWindow{this, *m_container, tabTitle, commandPlace::graphLog};
     m_container->setTabWindow(m_tabWindow);
     m_scrollBar = new wxScrollBar{this, wxID_ANY};
@@ -95,7 +104,7 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
     addCaptionBar(sizer);
     sizer->Add(m_toolBar, 0, wxEXPAND);
     sizer->Add(m_tabWindow, 0, wxEXPAND);
-    sizer->Add(m_container, 1, wxEXPAND);
+    sizer->Add(m_strips, 1, wxEXPAND);
     sizer->Add(m_scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
     setFocusWindow(m_container);
@@ -110,11 +119,7 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
     updateView();
 }
 
-eGraphLogWindow::~eGraphLogWindow()
-{
-    if (theGraphLogWindow.get() == this)
-        theGraphLogWindow.exchange(nullptr);
-}
+eGraphLogWindow::~eGraphLogWindow() = default;
 
 void eGraphLogWindow::addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action)
 {
@@ -345,15 +350,31 @@ void eGraphLogWindow::exportWith(const eGraphLogExporter& exporter, const wxStri
         showErrorBox(wxString::Format("Failed to write to file '%s'.", *path));
 }
 
+eGraphLogWindow* findGraphLog()
+{
+    if (!theChildrenManager)
+        return nullptr;
+    eContainerPane* pane = theChildrenManager->findPaneByType(paneType::graphLog);
+    return dynamic_cast<eGraphLogWindow*>(pane ? pane : theChildrenManager->findAnyPaneByType(paneType::graphLog));
+}
+
+const eGraphViewport* activeGraphLogViewport()
+{
+    auto* graphLog =
+        theChildrenManager ? dynamic_cast<eGraphLogWindow*>(theChildrenManager->findActivePane()) : nullptr;
+    return graphLog ? &graphLog->viewport() : nullptr;
+}
+
 void stopGraphLogging()
 {
-    if (theGraphLogWindow && theCommManager->liveLogging)
-        theGraphLogWindow->toggleLogging();
+    if (eGraphLogWindow* graphLog = findGraphLog(); graphLog && theCommManager->liveLogging)
+        graphLog->toggleLogging();
 }
 
 void zoomGraphLogToLaps(int lapA, int lapB)
 {
     const int span = std::max(theLogStore->getLapDistance(lapA), theLogStore->getLapDistance(lapB));
-    if (theGraphLogWindow && std::max(lapA, lapB) < std::ssize(theLogStore->laps()) && span > 0)
-        theGraphLogWindow->container().zoomToSpanOnNextPaint(span);
+    eGraphLogWindow* graphLog = findGraphLog();
+    if (graphLog && std::max(lapA, lapB) < std::ssize(theLogStore->laps()) && span > 0)
+        graphLog->container().zoomToSpanOnNextPaint(span);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Common/Signal.h"
-#include "Common/Single.h"
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Graphs/LogUserWindow.h"
 
 #include <optional>
 #include <vector>
+#include <wx/scrolwin.h>
 
 class eCommandTable;
 class eGraphContainer;
@@ -28,6 +28,7 @@ public:
 
     eGraphViewport& viewport() { return m_viewport; }
     eGraphContainer& container() { return *m_container; }
+    wxScrolledWindow& strips() { return *m_strips; }
 
     // Resuming discards loaded files.
     void toggleLogging();
@@ -80,6 +81,7 @@ private:
 
     eGraphViewport m_viewport;
     wxToolBar* m_toolBar = nullptr;
+    wxScrolledWindow* m_strips = nullptr;
     eGraphContainer* m_container = nullptr;
     eTabWindow* m_tabWindow = nullptr;
     wxScrollBar* m_scrollBar = nullptr;
@@ -91,8 +93,10 @@ private:
     std::vector<eSubscription> m_subscriptions;
 };
 
-// Null while no desktop has a graph log.
-inline eSingle<eGraphLogWindow> theGraphLogWindow;
+// The graph log of the shown desktop, else of any; null while no desktop has one.
+eGraphLogWindow* findGraphLog();
+// The active pane's, when that is a graph log.
+const eGraphViewport* activeGraphLogViewport();
 
 // These do nothing without a graph log.
 void stopGraphLogging();

@@ -37,7 +37,11 @@ void viewHelp()
 
 void addHelpCommands(eCommandTable& commands)
 {
-    commands.add({.id = command::viewHelp, .label = "View &help", .icon = "help", .action = eKEY_GLOBAL_HELP},
+    commands.add({.id = command::viewHelp,
+                  .label = "View &help",
+                  .icon = "help",
+                  .tool = {"About", "Help"},
+                  .action = eKEY_GLOBAL_HELP},
                  viewHelp);
 }
 

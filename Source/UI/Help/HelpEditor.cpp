@@ -281,10 +281,30 @@ void eHelpEditor::copyLinkOf(wxTreeItemId item)
     wxTheClipboard->Flush();
 }
 
+namespace
+{
+constexpr int progressSteps = 100;
+}
+
 void eHelpEditor::exportHtml()
 {
-    const eHelpWriteReport report = theHelpDatabase->exportHtmlPages();
-    if (!report.failedFiles.empty())
+    // Some thousand pages take seconds. The progress closes before the result is told.
+    std::unique_ptr<eIProgress> progress =
+        thePrompter->startProgress("Generate HTML help", "Writing the help pages...", progressSteps, true);
+    // The dialog is told only when its bar moves: telling it of every page would take longer than the pages.
+    int shownStep = -1;
+    const eHelpWriteReport report = theHelpDatabase->exportHtmlPages([&](int done, int pages) {
+        const int step = static_cast<int>(int64_t{done} * progressSteps / std::max(pages, 1));
+        if (step == shownStep && done < pages)
+            return true;
+        shownStep = step;
+        return progress->update(step, wxString::Format("Writing the help pages: %d of %d...", done, pages));
+    });
+    progress.reset();
+    if (report.cancelled)
+        showMessageBox(wxString::Format("Generating the HTML help was cancelled: %d pages were written to %s.",
+                                        report.written, theHelpDatabase->htmlFolder()));
+    else if (!report.failedFiles.empty())
         tellFailures("These pages could not be written:", report.failedFiles);
     else
         showMessageBox(wxString::Format("%d pages were written to %s.", report.written, theHelpDatabase->htmlFolder()));

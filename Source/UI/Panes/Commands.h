@@ -104,12 +104,21 @@ namespace fixedKey
 constexpr eShortcut capture{'K', true, false, true}; // Saves a picture of the active pane or dialog.
 } // namespace fixedKey
 
+// How the main window's tool bar shows a command.
+struct eToolButton
+{
+    wxString label; // Under the icon. Without one the tool bar does not offer the command.
+    wxString tooltip;
+    wxString icon = {}; // Empty: the command's own.
+};
+
 // One command: what the menus, tool bars, keys and the shortcuts wizard show of it, and what it does.
 struct eCommand
 {
     int id = command::none;
     wxString label;             // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
     wxString icon = {};         // A name of the icon library.
+    eToolButton tool = {};      // For a command that the main window's tool bar offers.
     eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
     wxString keyId = {};        // Or, for a command that KeyActions.def does not name, the id of a new action
     eShortcut defaultKey = {};  // and that action's default key.

@@ -28,6 +28,8 @@ public:
     virtual wxSize getRequiredSize() = 0;
     virtual void setOrigin(int x, int y) = 0;
     virtual void relayoutToWidth(int width) = 0;
+    // The height that it paints at that width: the required size's, and that of the bar below columns that scroll.
+    virtual int embeddedHeight() = 0;
     virtual void paintGrid(wxDC& dc, bool active) = 0;
     virtual void onKeyDown(wxKeyEvent& event) = 0;
     virtual void onCharHook(wxKeyEvent& event) = 0;

@@ -52,6 +52,15 @@ eAssignedResourcesDialog::eAssignedResourcesDialog(wxWindow* parent, const wxStr
     }
 
     setClampedSizeCentred(this, dpiScaleX(designedWidth), dpiScaleX(designedHeight));
+    SetDefaultItem(FindWindow(wxID_OK));
+    // The list would keep Enter for its rows, which have nothing to open: Enter presses OK wherever the focus is.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers())
+            EndModal(wxID_OK);
+        else
+            event.Skip();
+    });
     listCtrl->SetFocus();
 }
 

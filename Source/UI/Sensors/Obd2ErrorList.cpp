@@ -79,24 +79,24 @@ void showHelp()
 
 wxColour listBackground()
 {
-    return isDarkTheme ? wxColour{37, 37, 37} : wxColour{255, 254, 244};
+    return drawnColour(eDrawnColour::obd2List);
 }
 
 wxColour rowBackground()
 {
-    return isDarkTheme ? wxColour{30, 30, 30} : wxColour{244, 254, 255};
+    return drawnColour(eDrawnColour::obd2Row);
 }
 
 wxColour textColour(eObd2Tint tint)
 {
     switch (tint)
     {
-    case eObd2Tint::sinceClear: return {144, 144, 144};
-    case eObd2Tint::sinceError: return {176, 176, 176};
-    case eObd2Tint::both: return isDarkTheme ? wxColour{220, 220, 220} : wxColour{0, 0, 0};
+    case eObd2Tint::sinceClear: return drawnColour(eDrawnColour::obd2SinceClear);
+    case eObd2Tint::sinceError: return drawnColour(eDrawnColour::obd2SinceError);
+    case eObd2Tint::both: return drawnColour(eDrawnColour::obd2BothCounters);
     case eObd2Tint::none: break;
     }
-    return {96, 96, 96};
+    return drawnColour(eDrawnColour::obd2NoError);
 }
 } // namespace
 

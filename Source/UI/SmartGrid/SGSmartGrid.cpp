@@ -22,6 +22,11 @@ namespace
 constexpr int minValueColumnWidth = 120;
 constexpr int maxValueColumnWidth = 260;
 constexpr int unitsColumnWidth = 64;
+// In a narrow grid, as beside the help pane at twice the scale, the units and then the values give up room, down to
+// these widths, so that the names keep this much beside them.
+constexpr int leastUnitsWidth = 40;
+constexpr int leastValueWidth = 56;
+constexpr int leastLabelRoom = 150;
 constexpr int rowPadding = 4;
 }
 
@@ -146,8 +151,14 @@ void wxSGSmartGrid::refreshLiveRows()
 wxRect wxSGSmartGrid::getValueCell(size_t row) const
 {
     const int width = m_container->GetClientSize().x;
-    const int valueWidth = std::clamp(width * 3 / 10, minValueColumnWidth, maxValueColumnWidth);
-    return {width - unitsColumnWidth - valueWidth, m_model.getRowTop(row), valueWidth, m_model.rowHeight()};
+    int valueWidth = std::clamp(width * 3 / 10, minValueColumnWidth, maxValueColumnWidth);
+    int unitsWidth = unitsColumnWidth;
+    if (const int lacking = leastLabelRoom + valueWidth + unitsWidth - width; lacking > 0)
+    {
+        unitsWidth -= std::min(lacking, unitsColumnWidth - leastUnitsWidth);
+        valueWidth = std::max(leastValueWidth, width - leastLabelRoom - unitsWidth);
+    }
+    return {width - unitsWidth - valueWidth, m_model.getRowTop(row), valueWidth, m_model.rowHeight()};
 }
 
 void wxSGSmartGrid::onSize(wxSizeEvent& event)

@@ -74,7 +74,7 @@ std::shared_ptr<wxSGEditor> eSGTableProperty::getEditor()
 int eSGTableProperty::layOutEmbedded(int width)
 {
     tableGrid().relayoutToWidth(std::max(width - marginRight, minTableWidth));
-    return marginAbove + tableGrid().getRequiredSize().y + marginBelow;
+    return marginAbove + tableGrid().embeddedHeight() + marginBelow;
 }
 
 void eSGTableProperty::drawEmbedded(wxDC& dc, const wxRect& area, bool isEditing)

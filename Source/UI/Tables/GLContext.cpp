@@ -153,6 +153,18 @@ void eGLContext::setLighting(bool on)
     glPopMatrix();
 }
 
+std::optional<wxPoint> eGLContext::projectPoint(const eVector3& position)
+{
+    glRasterPos3f(position.x, position.y, position.z);
+    GLboolean isInView = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &isInView);
+    if (!isInView)
+        return std::nullopt;
+    std::array<GLfloat, 4> raster{};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster.data());
+    return wxPoint{roundTo(raster[0]), roundTo(raster[1])};
+}
+
 void eGLContext::drawText3D(const wxWindow& view, const eVector3& position, const wxString& text,
                             eTextAlignment alignment, const wxColour& colour, std::vector<wxRect>& drawn)
 {
@@ -170,14 +182,16 @@ void eGLContext::drawText3D(const wxWindow& view, const eVector3& position, cons
     const int x = roundTo(raster[0]) - (alignment == eTextAlignment::right ? image.GetWidth() : 0);
     wxRect place{{std::max(std::min(x, room.x), 0), std::max(std::min(roundTo(raster[1]), room.y), 0)},
                  image.GetSize()};
-    // Above a text in the way, or below it where the window ends first.
+    // Above a text in the way, or below it where the window ends first, with a gap between them.
+    const int gap = view.FromDIP(textGap);
     for (size_t move = 0; move < 2 * drawn.size(); ++move)
     {
-        const auto inTheWay = std::ranges::find_if(drawn, [&](const wxRect& other) { return other.Intersects(place); });
+        const auto inTheWay = std::ranges::find_if(
+            drawn, [&](const wxRect& other) { return other.Intersects(wxRect{place}.Inflate(gap - 1)); });
         if (inTheWay == drawn.end())
             break;
-        const int above = inTheWay->GetBottom() + 1;
-        const int below = inTheWay->y - place.height;
+        const int above = inTheWay->GetBottom() + 1 + gap;
+        const int below = inTheWay->y - place.height - gap;
         if (above <= room.y)
             place.y = above;
         else if (below >= 0)

@@ -2,6 +2,8 @@
 // end with it.
 #pragma once
 
+#include <optional>
+
 #include "UI/Tables/ShaderHelper.h"
 
 #include <wx/glcanvas.h>
@@ -57,6 +59,10 @@ public:
     // the bottom left.
     static void drawText3D(const wxWindow& view, const eVector3& position, const wxString& text,
                            eTextAlignment alignment, const wxColour& colour, std::vector<wxRect>& drawn);
+    // Between two texts, at 96 dots per inch.
+    static constexpr int textGap = 3;
+    // Where a point of the scene is on the window, in pixels from the bottom left; none when it is outside the view.
+    static std::optional<wxPoint> projectPoint(const eVector3& position);
 
     // The texture of that name; the image is asked for only the first time.
     GLuint getTexture(const wxString& name, const std::function<wxImage()>& createImage);

@@ -21,6 +21,16 @@ constexpr float arrowDistance = 0.54F;
 constexpr float titleDistance = 0.56F;
 constexpr float markerLength = 0.4F;
 constexpr float maxMarkerHeight = 0.6F;
+constexpr int markerPointSize = 5;
+
+// The foot and the top of the line that marks the cursor's value, where the cursor is on a cell.
+std::optional<std::pair<eVector3, eVector3>> markerEnds(const eTableMesh& mesh, eCellPosition cursor)
+{
+    if (!cursor.isCell())
+        return std::nullopt;
+    const eVector3 foot = mesh.positionOf(cursor);
+    return std::pair{foot, eVector3{foot.x, std::min(foot.y + markerLength, maxMarkerHeight), foot.z}};
+}
 
 constexpr eVector3 alongX{1, 0, 0};
 constexpr eVector3 upwards{0, 1, 0};
@@ -135,8 +145,23 @@ bool eTableGraph3D::render()
     drawLitScene(*context, mesh);
     mesh.drawSurfaceGrid(editor.selection().cells());
     mesh.drawSelectionPoints(editor.selection().cells(), editor.selection().cursor());
+    // The texts keep clear of the marker, which is drawn after them.
+    m_markerArea = {};
+    if (const auto ends = markerEnds(mesh, editor.selection().cursor()))
+    {
+        const std::optional<wxPoint> foot = eGLContext::projectPoint(ends->first);
+        const std::optional<wxPoint> top = eGLContext::projectPoint(ends->second);
+        if (foot && top)
+            m_markerArea = wxRect{wxPoint{std::min(foot->x, top->x), std::min(foot->y, top->y)},
+                                  wxPoint{std::max(foot->x, top->x), std::max(foot->y, top->y)}}
+                               .Inflate(FromDIP(markerPointSize));
+    }
+    if (!m_markerArea.IsEmpty())
+        m_textAreas.push_back(m_markerArea);
     drawAxes();
     drawValueMarker(mesh);
+    if (!m_markerArea.IsEmpty())
+        m_textAreas.erase(m_textAreas.begin());
     glDisable(GL_DEPTH_TEST);
     return true;
 }
@@ -189,17 +214,16 @@ void eTableGraph3D::drawAxes()
 void eTableGraph3D::drawValueMarker(const eTableMesh& mesh)
 {
     const eCellPosition cursor = m_grid.editor().selection().cursor();
-    if (!cursor.isCell())
+    const auto ends = markerEnds(mesh, cursor);
+    if (!ends)
         return;
-
-    const eVector3 foot = mesh.positionOf(cursor);
-    const eVector3 top{foot.x, std::min(foot.y + markerLength, maxMarkerHeight), foot.z};
+    const auto& [foot, top] = *ends;
     glColor3f(1, 1, 0);
     glBegin(GL_LINES);
     emitVertex(foot);
     emitVertex(top);
     glEnd();
-    glPointSize(5);
+    glPointSize(markerPointSize);
     glBegin(GL_POINTS);
     emitVertex(top);
     glEnd();

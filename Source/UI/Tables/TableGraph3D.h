@@ -22,6 +22,8 @@ public:
     bool render();
     // Where the last rendering put its texts, in pixels from the bottom left.
     const std::vector<wxRect>& textAreas() const { return m_textAreas; }
+    // Where it drew the line and point that mark the cursor's value, which the texts keep clear of; empty for none.
+    wxRect markerArea() const { return m_markerArea; }
 
 private:
     static constexpr int initialYaw = 22;
@@ -36,6 +38,7 @@ private:
     int m_yaw = initialYaw;
     int m_pitch = initialPitch;
     std::vector<wxRect> m_textAreas;
+    wxRect m_markerArea;
     wxPoint m_lastMouse;
     bool m_dragging = false;
 };

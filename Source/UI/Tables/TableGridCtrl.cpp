@@ -2,6 +2,7 @@
 
 #include "Common/Numbers.h"
 #include "UI/Tables/TableTextCtrl.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -11,6 +12,8 @@
 namespace
 {
 constexpr int unlimitedHeight = 9999;
+// The bar that an embedded grid draws below its columns when they scroll.
+constexpr int embeddedBarHeight = 10;
 } // namespace
 
 eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embedded) : m_embedded{embedded}
@@ -19,6 +22,8 @@ eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embe
     {
         Hide();
         m_request.maxFontSize = eLayoutRequest::minFontSize;
+        m_request.leastFontSize = eLayoutRequest::readableFontSize;
+        m_request.scrollBarSize = embeddedBarHeight;
         m_request.available = {parent->GetClientSize().x, unlimitedHeight};
     }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -274,6 +279,40 @@ void eTableGridCtrl::paintGrid(wxDC& dc, bool active)
     dc.GetClippingBox(visible);
     const wxRegion only{visible};
     m_scene.paint(dc, m_font, &only);
+    if (const wxRect track = embeddedBarTrack(); !track.IsEmpty())
+    {
+        const wxDCPenChanger noOutline{dc, *wxTRANSPARENT_PEN};
+        const wxDCBrushChanger brush{dc, wxColour{drawnColour(eDrawnColour::tableHeader)}};
+        dc.DrawRectangle(track);
+        dc.SetBrush(wxColour{drawnColour(eDrawnColour::tableHeaderText)});
+        const wxRect thumb = embeddedBarThumb();
+        dc.DrawRoundedRectangle(thumb.Deflate(0, 2), 3);
+    }
+}
+
+wxRect eTableGridCtrl::embeddedBarTrack() const
+{
+    if (!m_embedded || !m_layout.columns.scrolls() || m_layout.scrollBars.y == 0)
+        return {};
+    const wxRect cells = m_layout.cellArea();
+    return {cells.x, m_layout.origin.y + m_layout.required.y, cells.width, m_layout.scrollBars.y};
+}
+
+wxRect eTableGridCtrl::embeddedBarThumb() const
+{
+    const wxRect track = embeddedBarTrack();
+    const eLineLayout& columns = m_layout.columns;
+    if (track.IsEmpty() || columns.count == 0)
+        return {};
+    const int left = track.x + track.width * columns.firstFull / columns.count;
+    const int right = track.x + track.width * (columns.firstFull + columns.fullCount) / columns.count;
+    return {left, track.y, std::max(right - left, 1), track.height};
+}
+
+int eTableGridCtrl::embeddedHeight()
+{
+    updateLayout();
+    return m_layout.required.y + (m_layout.columns.scrolls() ? m_layout.scrollBars.y : 0);
 }
 
 eTableTextCtrl* eTableGridCtrl::textCtrl() const

@@ -72,7 +72,12 @@ public:
     // For the host of an embedded grid.
     void setOrigin(int x, int y) override;
     void relayoutToWidth(int width) override;
+    int embeddedHeight() override;
     void paintGrid(wxDC& dc, bool active) override;
+    // The bar below an embedded grid's columns, where they scroll, and the part of it that stands for the columns in
+    // view; empty where they do not scroll.
+    wxRect embeddedBarTrack() const;
+    wxRect embeddedBarThumb() const;
     void onKeyDown(wxKeyEvent& event) override;
     void onCharHook(wxKeyEvent& event) override;
     void onMouse(wxMouseEvent& event) override;

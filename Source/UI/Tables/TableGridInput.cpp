@@ -168,6 +168,18 @@ void eTableGridCtrl::onButtonDown(const wxMouseEvent& event)
     surface()->SetFocus();
     m_dragging = event.LeftDown();
 
+    // A click on an embedded grid's bar pages its columns towards the click.
+    if (const wxRect track = embeddedBarTrack(); track.Contains(event.GetPosition()))
+    {
+        m_dragging = false;
+        const wxRect thumb = embeddedBarThumb();
+        const int page = std::max(m_layout.columns.fullCount - 1, 1);
+        if (event.GetPosition().x < thumb.x)
+            m_layout.columns.scrollBy(-page);
+        else if (event.GetPosition().x > thumb.GetRight())
+            m_layout.columns.scrollBy(page);
+        return;
+    }
     const eCellPosition hit = m_layout.hitTest(event.GetPosition());
     if (event.LeftDown())
         m_editor.selection().moveTo(hit);

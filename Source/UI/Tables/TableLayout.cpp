@@ -131,6 +131,8 @@ void eTableLayout::layout(const wxWindow& window, const eLayoutRequest& newReque
     scrollBars = {};
 
     measure(window, eLayoutRequest::minFontSize);
+    for (int smaller = fontSize - 1; !fits() && smaller >= request.leastFontSize; --smaller)
+        measure(window, smaller);
     // A bar along one edge can leave too little room along the other.
     for (int pass = 0; pass < 2 && request.scrollBarSize > 0; ++pass)
         scrollBars = {rows.count * rows.fullSize > rowRoom() ? request.scrollBarSize : 0,

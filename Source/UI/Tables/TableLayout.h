@@ -1,6 +1,7 @@
 // Where everything of a table grid lies. The font grows until the table fills its window. A table that is too large
-// even at the smallest font shows a window of its columns and rows at full size, and scroll bars that move it. Where
-// there is no room for scroll bars, as in a row of the settings grid, the lines outside the window are slivers.
+// even at the smallest font shows a window of its columns and rows at full size, and scroll bars that move it. In a
+// row of the settings grid the font may shrink further, to a readable size, and the grid draws its own bar below the
+// columns.
 #pragma once
 
 #include "Model/Tables/TableConfig.h"
@@ -42,6 +43,8 @@ struct eLineLayout
 struct eLayoutRequest
 {
     static constexpr int minFontSize = 8;
+    // Where a table cannot fit otherwise, as in a row of the settings grid.
+    static constexpr int readableFontSize = 7;
 
     bool operator==(const eLayoutRequest&) const = default;
 
@@ -49,6 +52,7 @@ struct eLayoutRequest
     // The thickness of the scroll bars of a grid that scrolls; 0 for one that shows slivers instead.
     int scrollBarSize = 0;
     int maxFontSize = 20;
+    int leastFontSize = minFontSize;
     float columnSlack = 0.5F;
     float rowSlack = 0.95F;
     eCellPosition tableSize;

@@ -26,68 +26,18 @@ namespace
 {
 const wxString tunerCaption = "VELLIX - DBW Tuner";
 const wxString startPrompt = "Press the START button to begin the calibration process...";
-constexpr int progressRange = 56;
-constexpr int limpBlobs = 75;
-constexpr int targetBlobs = 25;
-constexpr int settleBlobs = 25;
-constexpr int measureBlobs = 50;
-constexpr int targetSettleBlobs = 5;
-constexpr double limpTolerance = 2.0;   // %
-constexpr double targetTolerance = 0.5; // %
-constexpr double raisedTolerance = 5000.0;
-constexpr double finalTolerance = 10.0;
-constexpr double leastSignalChange = 1.0; // V
 constexpr int permanentWaitMs = 700;
 constexpr uint32_t throttle2Parameter = 257;
 constexpr int noCanInputs = 0xFF;
 
-// States of the sequence; the tens are the phase and the units the sub-step.
-enum : uint8_t
-{
-    initial = 0,
-    done = 1,
-    aborted = 2,
-    missingConfiguration = 3,
-    firmwareTooOld = 4,
-    engineWhileInitial = 5,
-    engineWhileAborted = 6,
-    engineWhileDone = 7,
-    start = 10,
-    limpVoltage = 21,
-    maxDutyVoltage = 22,
-    minDutyVoltage = 23,
-    backToLimp = 24,
-    slowReturn = 30,
-    startA = 31,
-    maxB = 32,
-    maxReturnC = 33,
-    reverseStartA = 34,
-    minB = 35,
-    minReturnC = 36,
-    startPid = 41,
-    pidToLimp = 42,
-    oscillationSettle = 43,
-    oscillationMeasure = 44,
-    gains = 45,
-    checkStart = 50,
-    checkTargets = 51,
-    checkLast = 54,
-    checkDone = 55,
-    s65Start = 110,
-    s65Limp = 121,
-    s65Permanent = 122,
-    s65PowerCycle = 123,
-    s65Reconnected = 124,
-};
-
-bool inRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
 wxString format(const wxString& pattern, auto... values)
 {
     return wxString::Format(pattern, values...);
+}
+
+eStartLabel startLabelIn(eDbwPhase idle)
+{
+    return idle == eDbwPhase::initial ? eStartLabel::start : eStartLabel::startAgain;
 }
 } // namespace
 
@@ -113,7 +63,7 @@ eDbwTunerController::eDbwTunerController(eIDbwTunerView& view)
         m_clutchOutput2 = s65->getStruct()->findField("clutchOutput2");
     }
     onThrottleChoice(0);
-    if (m_state != firmwareTooOld)
+    if (m_calibration.phase() != eDbwPhase::firmwareTooOld)
     {
         if (eMapVariable* translation = theMemoryMap->findVar("dbw", "acceleratorTranslation");
             translation && translation->getStruct())
@@ -156,11 +106,6 @@ eDbwTunerController::~eDbwTunerController()
     deleteTemporaryProjects();
 }
 
-bool eDbwTunerController::isCalibrating() const
-{
-    return inRange(m_state, start, checkDone) || inRange(m_state, s65Start, s65Start + 45);
-}
-
 // --- Blobs and ticks
 
 void eDbwTunerController::onTunerBlob(uint8_t kind, eByteSpan data)
@@ -168,19 +113,16 @@ void eDbwTunerController::onTunerBlob(uint8_t kind, eByteSpan data)
     ePositionSensorAndThrottleBlobData blob;
     if (m_closing || !m_current || !blob.parseData(kind, data))
         return;
-    const bool idle = !isCalibrating();
-    m_view.showLiveValues(liveValues(blob, idle, idle || inRange(m_state, checkStart, checkLast)));
+    m_view.showLiveValues(liveValues(blob, !isCalibrating(), m_calibration.showsTarget()));
     const bool stale = m_staleBlobs > 0;
     if (stale)
         --m_staleBlobs;
-    if (++m_blobCounter % 2 == 0)
-        return;
-    step(blob, stale);
+    m_calibration.onBlob(blob, stale);
 }
 
 void eDbwTunerController::onTunerTick(bool connected)
 {
-    if (m_closing || m_state != s65Reconnected)
+    if (m_closing || m_calibration.phase() != eDbwPhase::s65Reconnected)
         return;
     // Waiting for the module and the unit to come back from the power cycle.
     if (connected)
@@ -199,698 +141,128 @@ void eDbwTunerController::onTunerTick(bool connected)
 
 void eDbwTunerController::onLinkLost()
 {
-    if (m_closing || m_state == s65PowerCycle || m_state == s65Reconnected)
+    if (m_closing || m_calibration.phase() == eDbwPhase::s65PowerCycle ||
+        m_calibration.phase() == eDbwPhase::s65Reconnected)
         return;
     showMessageBox("Lost connection with the device. Tuner will be closed.", wxOK | wxICON_ERROR, tunerCaption);
     closeTuner();
 }
 
-void eDbwTunerController::step(const ePositionSensorAndThrottleBlobData& blob, bool stale)
+// --- The sequence's host
+
+bool eDbwTunerController::beginRun()
 {
-    const int phase = (m_state % 100) / 10;
-    const int subStep = m_state % 10;
-    static const wxString labels[] = {"", "", "TPS", "DBW", "PID", "CHECK"};
-    const wxString label = phase < 6 ? labels[phase] : wxString{};
-
-    if (blob.engineRunning != 0 && inRange(phase, 2, 5) && isCalibrating())
-        abortEngineRunning();
-
-    if (m_current->isS65Output() && isCalibrating())
+    const int n = throttleNumber();
+    eTunerRunScope scope;
+    scope.variables = {m_current->dbwVariable(), m_current->sensorVariable()};
+    scope.tables = {&m_current->checkSignal.table(), m_current->springBaseDc(), m_current->frictionCorrection()};
+    if (m_current->isS65Output())
     {
-        const eS65StatusBits bits = s65StatusOf(blob.s65Status, m_current->throttleIndex());
-        wxString texts;
-        if (phase >= 2 && bits.noCommunication)
-            texts += "No CAN communication with the S65 DBW module. Check 'DBW / BMW S65 / Diagnostic' channel.\r\n";
-        if (phase >= 5 && bits.generalError)
-            texts += "'General error' received from the S65 DBW module. Check 'DBW / BMW S65 / Diagnostic' "
-                     "channel.\r\n";
-        if (phase >= 5 && bits.noMovementAtStartup)
-            texts += "'No movement at startup error' received from the S65 DBW module. Check 'DBW / BMW S65 / "
-                     "Diagnostic' channel.\r\n";
-        if (!texts.empty())
-            calibrationFailed(texts);
+        for (const eMapTable* table : {m_translationBase1, m_translationBase2})
+            if (table)
+                scope.tables.push_back(table);
     }
-
-    // A step answers what the throttle did under the last override; a blob measured before it reached the unit is
-    // shown but does not advance the sequence.
-    if (stale && isCalibrating())
-        return;
-    m_mainV = sensorVolts(blob.mainSignalRaw);
-    m_checkV = sensorVolts(blob.checkSignalRaw);
-    m_pos = blob.mainSignalPosition * 0.1;
-
-    const wxString word = statusWord();
-    if (m_state < start)
-        stepIdle(blob);
-    else if (m_state >= s65Start)
-        stepS65(blob);
-    else
-    {
-        switch (m_state)
-        {
-        case start: startRun(blob); break;
-        case limpVoltage:
-            track();
-            m_view.setSubProgress(elapsed() * 100 / limpBlobs);
-            if (elapsed() > limpBlobs)
-            {
-                m_voltageAtLimp = m_mainV;
-                m_view.appendLog(format("Main signal voltage at limp position:  %.3f V\r\n", m_voltageAtLimp),
-                                 eTunerLogStyle::indented);
-                if (checked(m_current->setLimpVoltage(m_voltageAtLimp), "the limp voltage"))
-                    m_state = maxDutyVoltage;
-            }
-            else
-                dc();
-            break;
-        case maxDutyVoltage:
-            track();
-            m_dutyCycle += m_dutyStep;
-            if (m_dutyCycle > 100)
-            {
-                m_dutyCycle = 0;
-                m_voltageAt100 = m_mainV;
-                m_dutyStep = -2.0;
-                m_state = minDutyVoltage;
-            }
-            dc();
-            break;
-        case minDutyVoltage:
-            track();
-            m_dutyCycle += m_dutyStep;
-            m_view.setSubProgress(static_cast<int>(-m_dutyCycle));
-            if (m_dutyCycle >= -100)
-                dc();
-            else
-                evaluateMainSignal();
-            break;
-        case backToLimp:
-            m_view.setSubProgress(-1);
-            if (std::abs(m_pos - m_limpPosition) < limpTolerance)
-            {
-                mark();
-                if (m_motorInverted)
-                    m_state = slowReturn;
-                else
-                {
-                    m_dutyStep = 0.2;
-                    m_state = startA;
-                }
-                m_view.appendLog("\r\n", eTunerLogStyle::plain);
-                m_view.appendLog("2. Calibrating throttle:\r\n", eTunerLogStyle::heading);
-                dc();
-            }
-            else if (elapsed() > limpBlobs)
-                calibrationFailed("Throttle did NOT reach back the limp position. There may be the problem with the "
-                                  "return spring.");
-            else
-                dc();
-            break;
-        case slowReturn:
-            m_dutyCycle += m_dutyStep;
-            if (m_dutyCycle < -100)
-            {
-                m_dutyCycle = 0;
-                m_dutyStep = 0.2;
-                m_state = startA;
-            }
-            dc();
-            break;
-        case startA:
-            m_view.setSubProgress(-1);
-            if (m_mainV > m_voltageAtLimp + 0.1 * (m_voltageAt100 - m_voltageAtLimp))
-            {
-                m_dcStartA = m_dutyCycle;
-                mark();
-                m_state = maxB;
-                dc();
-            }
-            else if (m_dutyCycle > 100)
-                calibrationFailed("Throttle does NOT open from limp position.");
-            else
-            {
-                m_dutyCycle += m_dutyStep;
-                dc();
-            }
-            break;
-        case maxB:
-            m_view.setSubProgress(-1);
-            if (m_mainV > m_voltageAtLimp + 0.9 * (m_voltageAt100 - m_voltageAtLimp))
-            {
-                m_dcMaxB = m_dutyCycle;
-                m_dutyStep = -0.2;
-                m_state = maxReturnC;
-                dc();
-            }
-            else if (m_dutyCycle > 100)
-            {
-                m_dutyCycle = 100;
-                calibrationFailed("Throttle starts to open but does NOT reach max open position.");
-            }
-            else
-            {
-                m_dutyCycle += m_dutyStep;
-                dc();
-            }
-            break;
-        case maxReturnC:
-            m_view.setSubProgress(-1);
-            if (m_mainV < m_voltageAtLimp + 0.85 * (m_voltageAt100 - m_voltageAtLimp))
-            {
-                m_dcMaxReturnC = m_dutyCycle;
-                m_view.appendLog(format("Duty cycle base                     A: %.1f %%DC, B: %.1f %%DC, C: %.1f "
-                                        "%%DC,\r\n",
-                                        m_dcStartA, m_dcMaxB, m_dcMaxReturnC),
-                                 eTunerLogStyle::indented);
-                m_dutyCycle = 0;
-                m_state = reverseStartA;
-                dc();
-            }
-            else if (m_dutyCycle < 0)
-                calibrationFailed(
-                    "Throttle did NOT close automatically. There may be the problem with the return spring.");
-            else
-            {
-                m_dutyCycle += m_dutyStep;
-                dc();
-            }
-            break;
-        case reverseStartA:
-            m_view.setSubProgress(-1);
-            if (m_mainV < m_voltageAt0 + 0.7 * (m_voltageAtLimp - m_voltageAt0) || m_dutyCycle < -100)
-            {
-                m_dcReverseStartA = m_dutyCycle;
-                m_state = minB;
-            }
-            else
-                m_dutyCycle += m_dutyStep;
-            dc();
-            break;
-        case minB:
-            m_view.setSubProgress(-1);
-            if (m_mainV < m_voltageAt0 + 0.2 * (m_voltageAtLimp - m_voltageAt0) || m_dutyCycle < -100)
-            {
-                m_dcMinB = m_dutyCycle;
-                m_dutyStep = 0.2;
-                m_state = minReturnC;
-            }
-            else
-                m_dutyCycle += m_dutyStep;
-            dc();
-            break;
-        case minReturnC:
-            m_view.setSubProgress(-1);
-            if (m_mainV > m_voltageAt0 + 0.25 * (m_voltageAtLimp - m_voltageAt0) || m_dutyCycle >= 0)
-                computeFrictionAndSpring();
-            else
-            {
-                m_dutyCycle += m_dutyStep;
-                dc();
-            }
-            break;
-        case startPid:
-        {
-            m_view.appendLog("3. Calibrating PID:\r\n", eTunerLogStyle::heading);
-            m_voltageAt0 = m_current->main0PercVoltage();
-            m_voltageAtLimp = m_current->limpVoltage();
-            m_voltageAt100 = m_current->main100PercVoltage();
-            const double span = m_voltageAt100 - m_voltageAt0;
-            if (span <= 0)
-            {
-                calibrationFailed("Main signal voltage does not change: the oscillation centre cannot be found.");
-                break;
-            }
-            m_oscillationCenter = ((m_voltageAtLimp + m_voltageAt100) / 2 - m_voltageAt0) * 100 / span;
-            m_view.appendLog(format("Throttle oscillation center position: %.1f %%\r\n", m_oscillationCenter),
-                             eTunerLogStyle::indented);
-            setDcOverride(0, m_motorInverted);
-            if (isCalibrating())
-                m_state = pidToLimp;
-            mark();
-            break;
-        }
-        case pidToLimp:
-            m_view.setSubProgress(-1);
-            if (std::abs(m_pos - m_limpPosition) < limpTolerance)
-            {
-                m_state = oscillationSettle;
-                setTargetOverride(m_oscillationCenter, true, false);
-                mark();
-            }
-            else if (elapsed() > limpBlobs)
-                calibrationFailed("Throttle did NOT reach back the limp position. There may be the problem with the "
-                                  "return spring.");
-            break;
-        case oscillationSettle:
-            m_view.setSubProgress(std::min(elapsed() * 4, 100));
-            if (elapsed() > settleBlobs)
-            {
-                mark();
-                m_state = oscillationMeasure;
-                setTargetOverride(m_oscillationCenter, true, true);
-            }
-            else
-                setTargetOverride(m_oscillationCenter, true, false);
-            break;
-        case oscillationMeasure:
-            m_view.setSubProgress(std::min(elapsed() * 2, 100));
-            if (elapsed() > measureBlobs)
-            {
-                m_state = gains;
-                mark();
-            }
-            else
-                setTargetOverride(m_oscillationCenter, true, true);
-            break;
-        case gains: computeGains(blob); break;
-        case checkStart:
-            m_view.appendLog("4. Calibrating Throttle position sensor Check signal:\r\n", eTunerLogStyle::heading);
-            mark();
-            m_checkTarget = 0;
-            m_state = checkTargets;
-            setTargetOverride(0, false, false);
-            break;
-        case checkTargets:
-        case checkLast: stepCheckTarget(m_state == checkLast); break;
-        case checkDone: finishCheckSignal(); break;
-        default: break;
-        }
-    }
-
-    m_view.setProgress(std::min<int>(m_state, progressRange));
-    showStage(phase, subStep, label + wxString(" (") + word + ")");
+    const wxString path = backupPath(m_runs.size());
+    wxFileName::Mkdir(wxFileName{path}.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxLogStatus("Save temporary project - DBW Tuner%s", path);
+    std::unique_ptr<eTunerRunRollback> run = eTunerRunRollback::begin(format("DBW tuner - DBW%d", n), scope, path);
+    m_runInProgress = run != nullptr;
+    if (run)
+        m_runs.push_back(std::move(run));
+    return m_runInProgress;
 }
 
-void eDbwTunerController::showStage(int phase, int subStep, const wxString& labelAndWord)
+void eDbwTunerController::followLiveEnd()
 {
-    m_view.setStageText(format("%d.%d. ", phase, subStep) + labelAndWord);
-}
-
-wxString eDbwTunerController::statusWord() const
-{
-    switch (m_state)
-    {
-    case initial: return "Initial";
-    case done: return "Done";
-    case aborted: return "Aborted";
-    case missingConfiguration:
-    case firmwareTooOld: return "Missing configuration";
-    case engineWhileInitial:
-    case engineWhileAborted:
-    case engineWhileDone: return "Stop the engine";
-    case start:
-    case s65Start: return "Start";
-    case limpVoltage: return "Get limp voltage";
-    case maxDutyVoltage: return "Get max DC voltage";
-    case minDutyVoltage: return "Get min DC voltage";
-    case backToLimp: return "Wait to reach back limp position";
-    case slowReturn: return "Slow return to min";
-    case startA: return "Get DC start A";
-    case maxB: return "Get DC max B";
-    case maxReturnC: return "Get DC max return C";
-    case reverseStartA: return "Get DC reverse start A'";
-    case minB: return "Get DC min B'";
-    case minReturnC: return "Get DC min return C'";
-    case startPid: return "Start PID";
-    case pidToLimp: return "Wait to reach limp position";
-    case oscillationSettle: return "Wait for oscillations to stabilize";
-    case oscillationMeasure: return "Measuring oscillations parameters";
-    case checkStart: return "Calibrate check signal START";
-    case checkTargets:
-    case checkLast: return "Calibrate check signal";
-    case checkDone: return "Calibrate check signal DONE";
-    case s65Limp: return "Get limp value";
-    case s65Permanent: return "Make permanent";
-    default: return "";
-    }
-}
-
-void eDbwTunerController::stepIdle(const ePositionSensorAndThrottleBlobData& blob)
-{
-    const bool engine = blob.engineRunning != 0;
-    const double duty = blob.dbwDutyCycle * 0.1;
-    switch (m_state)
-    {
-    case initial:
-    case done:
-    case aborted:
-        m_view.setSubProgress(100);
-        m_view.showDutyCycle(duty);
-        if (engine)
-        {
-            setButtons({false, m_state == initial ? eStartLabel::start : eStartLabel::startAgain,
-                        m_state == done && m_buttons.applyEnabled, true});
-            m_view.setInfoText("STOP the engine!", eTunerTextStyle::error);
-            m_state = m_state == initial ? engineWhileInitial : m_state == done ? engineWhileDone : engineWhileAborted;
-        }
-        break;
-    case firmwareTooOld: closeTuner(); [[fallthrough]];
-    case missingConfiguration: m_view.showDutyCycle(duty); break;
-    case engineWhileInitial:
-    case engineWhileAborted:
-    case engineWhileDone:
-        if (!engine)
-        {
-            m_view.setInfoText(startPrompt, eTunerTextStyle::normal);
-            setButtons({true, m_state == engineWhileInitial ? eStartLabel::start : eStartLabel::startAgain,
-                        m_state == engineWhileDone, true});
-            m_state = m_state == engineWhileInitial ? initial : m_state == engineWhileDone ? done : aborted;
-        }
-        m_view.showDutyCycle(duty);
-        break;
-    default: break;
-    }
-}
-
-void eDbwTunerController::track()
-{
-    m_checkMin = std::min(m_checkMin, m_checkV);
-    m_checkMax = std::max(m_checkMax, m_checkV);
-}
-
-bool eDbwTunerController::startRun(const ePositionSensorAndThrottleBlobData& /*blob*/)
-{
-    saveUndoBuffer();
-    if (!m_runInProgress)
-        return false;
-    m_view.appendLog("1. Calibrating Throttle position sensor Main signal:\r\n", eTunerLogStyle::heading);
-    if (!checked(m_current->resetDbwSettings(), "the default throttle settings"))
-        return false;
-    m_view.chart().clearMainCurve();
-    m_view.chart().clearCheckCurve();
-    m_dutyStep = 2.0;
-    m_dutyCycle = 0;
-    m_motorInverted = false;
-    m_oscillationCenter = 0;
-    dc();
-    if (!isCalibrating() ||
-        !checked(m_current->checkSignal.setCheckErrorTolerance(raisedTolerance), "the check signal tolerance"))
-        return false;
-    mark();
     theLogStore->followLiveEnd();
-    m_voltageAtLimp = m_voltageAt0 = m_voltageAt100 = 0;
-    m_checkMin = 5.0;
-    m_checkMax = 0;
-    m_limpPosition = m_checkTarget = 0;
-    m_checkPoints.clear();
-    m_state = limpVoltage;
-    return true;
 }
 
-void eDbwTunerController::evaluateMainSignal()
+void eDbwTunerController::appendLog(const wxString& text, eDbwLogLine line)
 {
-    m_voltageAt0 = m_mainV;
-    if (std::abs(m_voltageAt0 - m_voltageAtLimp) > std::abs(m_voltageAt100 - m_voltageAtLimp))
-    {
-        m_motorInverted = true;
-        std::swap(m_voltageAt0, m_voltageAt100);
-        m_dutyStep = -2.0;
-    }
-    else
-        m_motorInverted = false;
-    m_view.appendLog(
-        format("Main signal voltage    at 0%%:  %.3f V      at 100%%:  %.3f V\r\n", m_voltageAt0, m_voltageAt100),
-        eTunerLogStyle::indented);
-    m_view.appendLog(format("Invert motor: %s\r\n", m_motorInverted ? "Yes" : "No"), eTunerLogStyle::indented);
-
-    const double dMain = std::abs(m_voltageAt100 - m_voltageAt0);
-    const double dCheck = std::abs(m_checkMax - m_checkMin);
-    if (dMain < leastSignalChange && dCheck < leastSignalChange)
-        return calibrationFailed(format(
-            "Both Main signal and Check signal voltages do not change enough (only %.3f V and %.3f V of change, "
-            "should be more than 1.000 V).\r\nMotor control problem or voltage measurement problem on both signals.",
-            dMain, dCheck));
-    if (dMain < leastSignalChange)
-        return calibrationFailed(format("Main signal voltage does not change enough (only %.3f V of change, should "
-                                        "be more than 1.000 V).\r\nMain signal voltage measurement problem.",
-                                        dMain));
-    if (dCheck < leastSignalChange)
-        return calibrationFailed(format("Check signal voltage does not change enough (only %.3f V of change, should "
-                                        "be more than 1.000 V).\r\nCheck signal voltage measurement problem.",
-                                        dCheck));
-    if (m_voltageAt0 > m_voltageAt100)
-        return calibrationFailed("Main signal inverted.\r\nSwap the sensor SGND with +5V or swap 'Main signal / "
-                                 "Input' with 'Check signal / Input'.");
-
-    m_limpPosition = std::abs(m_voltageAtLimp - m_voltageAt0) / dMain * 100;
-    m_view.chart().setMainCurve({{0.0, m_voltageAt0}, {100.0, m_voltageAt100}});
-    m_view.chart().setLimpPoint(m_limpPosition, m_voltageAtLimp);
-
-    const double vMin = validVoltageMin(m_voltageAt0);
-    const double vMax = validVoltageMax(m_voltageAt100);
-    if (vMin < 0.05)
-        return calibrationFailed(format("Min voltage (%.3fV) of main sensor is less than 0.100V - signal range too "
-                                        "close to GND.\r\n",
-                                        m_voltageAt0));
-    if (vMax > 4.95)
-        return calibrationFailed(format("Max voltage (%.3fV) of main sensor is greater than 4.900V - signal range "
-                                        "too close to 5.000V.\r\n",
-                                        m_voltageAt100));
-    if (!checked(m_current->setMainSignalCalibration(m_voltageAt0, m_voltageAt100, vMin, vMax),
-                 "the main signal calibration"))
-        return;
-    if (!m_current->checkSignal.setExpectedVoltageCurve({{0.0, m_checkMin}, {100.0, m_checkMax}}, 0.0, 5.0))
-    {
-        const bool noRoom = m_current->checkSignal.lackedRoom();
-        return calibrationFailed(noRoom ? "Not enough free table memory for Check signal Expected voltage."
-                                        : "The unit did not acknowledge the check signal curve.");
-    }
-    m_dutyCycle = 0;
-    mark();
-    m_state = backToLimp;
-    dc();
+    const eTunerLogStyle style = line == eDbwLogLine::heading    ? eTunerLogStyle::heading
+                                 : line == eDbwLogLine::indented ? eTunerLogStyle::indented
+                                                                 : eTunerLogStyle::plain;
+    m_view.appendLog(text, style);
 }
 
-void eDbwTunerController::computeFrictionAndSpring()
+void eDbwTunerController::showEngineRunning(eDbwPhase idle)
 {
-    m_dcMinReturnC = m_dutyCycle;
-    m_view.appendLog(format("Duty cycle base reverse     A': %.1f %%DC, B: %.1f %%DC, C: %.1f %%DC,\r\n",
-                            m_dcReverseStartA, m_dcMinB, m_dcMinReturnC),
-                     eTunerLogStyle::indented);
-    m_dutyCycle = 0;
-    m_dutyStep = 0;
-    const double frictionAbove = (m_dcMaxB - m_dcMaxReturnC) / 2;
-    const double refStartAbove = m_dcStartA - frictionAbove;
-    const double refMaxAbove = m_dcMaxB - frictionAbove;
-    const double frictionBelow = (m_dcMinReturnC - m_dcMinB) / 2;
-    const double refStartBelow = m_dcReverseStartA + frictionBelow;
-    const double refMaxBelow = m_dcMinB + frictionBelow;
-    m_view.appendLog(format("Duty cycle ABOVE limp    ref start: %.1f %%DC   ref max: %.1f %%DC   friction: %.1f "
-                            "%%DC\r\n",
-                            refStartAbove, refMaxAbove, frictionAbove),
-                     eTunerLogStyle::indented);
-    m_view.appendLog(format("Duty cycle BELOW limp    ref start: %.1f %%DC   ref max: %.1f %%DC   friction: %.1f "
-                            "%%DC\r\n",
-                            refStartBelow, refMaxBelow, frictionBelow),
-                     eTunerLogStyle::indented);
-    const eSpringCells cells{{0, refMaxBelow}, {1, refStartBelow}, {3, refStartAbove}, {4, refMaxAbove}};
-    if (!checked(m_current->setFrictionAndSpringBase(frictionAbove, frictionBelow, cells),
-                 "the friction and spring base"))
-        return;
-    m_state = startPid;
-    m_view.appendLog("\r\n", eTunerLogStyle::plain);
+    setButtons({false, startLabelIn(idle), idle == eDbwPhase::done && m_buttons.applyEnabled, true});
+    m_view.setInfoText("STOP the engine!", eTunerTextStyle::error);
 }
 
-void eDbwTunerController::computeGains(const ePositionSensorAndThrottleBlobData& blob)
+void eDbwTunerController::showEngineStopped(eDbwPhase idle)
 {
-    const std::optional<eThrottleGains> result = throttleGains(blob.oscillationPeriod, blob.oscillationAmplitude);
-    if (!result)
-        return calibrationFailed(format("The throttle did not oscillate (period %u, amplitude %u): no controller "
-                                        "gains can be derived.\r\n",
-                                        unsigned{blob.oscillationPeriod}, unsigned{blob.oscillationAmplitude}));
-    m_view.appendLog(format("tU: %.3f s    kU: %.3f\r\n", result->tU, result->kU), eTunerLogStyle::indented);
-    if (!checked(m_current->setGainsAboveLimp(0, 0, 0), "the controller gains"))
-        return;
-    m_view.appendLog(format("kP: %.3f    kI: %.3f    kD: %.3f\r\n", result->unlimited.kP, result->unlimited.kI,
-                            result->unlimited.kD),
-                     eTunerLogStyle::indented);
-    setTargetOverride(m_limpPosition, false, false);
-    if (!isCalibrating())
-        return;
-    const ePidGains& gains = result->limited;
-    if (!checked(m_current->setGainsAboveLimp(gains.kP, gains.kI, gains.kD), "the controller gains above limp") ||
-        !checked(m_current->setGainsBelowLimp(gains.kP, gains.kI, gains.kD), "the controller gains below limp"))
-        return;
-    m_state = checkStart;
-    m_view.appendLog("\r\n", eTunerLogStyle::plain);
+    m_view.setInfoText(startPrompt, eTunerTextStyle::normal);
+    setButtons({true, startLabelIn(idle), idle == eDbwPhase::done, true});
+}
+
+void eDbwTunerController::enableCancel()
+{
     m_buttons.cancelEnabled = true;
     setButtons(m_buttons);
 }
 
-void eDbwTunerController::stepCheckTarget(bool last)
+void eDbwTunerController::clearCurves()
 {
-    const bool s65 = m_current->isS65Output();
-    if (s65)
-        track();
-    if (elapsed() <= targetSettleBlobs)
-        return setTargetOverride(m_checkTarget, false, false);
-    if (std::abs(m_pos - m_checkTarget) <= targetTolerance)
-    {
-        m_checkPoints.emplace(m_pos, m_checkV);
-        debugTrace("check signal E_CHECK_SIG_CALIBRATION: %.2f, %.2f\r\n", m_pos, m_checkV);
-        m_view.chart().setCheckCurve(m_checkPoints, false);
-        if (last)
-        {
-            m_state = checkDone;
-            return;
-        }
-        m_checkTarget += 5.0;
-        if (m_checkTarget > 99.0)
-        {
-            m_checkTarget = std::min(m_checkTarget, 100.0);
-            m_state = checkLast;
-        }
-        setTargetOverride(m_checkTarget, false, false);
-        mark();
-    }
-    else if (elapsed() > targetBlobs)
-        calibrationFailed(
-            format("Could not reach DBW Target %.1f%% (Throttle at %.1f%% position).\r\n", m_checkTarget, m_pos));
-    else
-        setTargetOverride(m_checkTarget, false, false);
+    m_view.chart().clearMainCurve();
+    m_view.chart().clearCheckCurve();
 }
 
-void eDbwTunerController::finishCheckSignal()
+void eDbwTunerController::showMainCurve(const eCheckPoints& curve, double limpPercent, double limpVolts)
 {
-    const eCheckSignalFit fit = fitCheckSignalCurve(m_checkPoints, m_checkMin, m_checkMax);
-    const eCheckPoints& shown = fit.curve ? fit.curve->points : m_checkPoints;
-    m_view.chart().setCheckCurve(shown, true);
-    m_view.appendLog(format("Check signal voltage\tmin:  %.3f V\t\tmax:  %.3f V\r\n", m_checkMin, m_checkMax),
-                     eTunerLogStyle::indented);
-    if (!shown.empty())
-        m_view.appendLog(format("Check signal voltage\tat %.1f%%:  %.3f V\tat %.1f%%:  %.3f V\r\n",
-                                shown.begin()->first, shown.begin()->second, shown.rbegin()->first,
-                                shown.rbegin()->second),
-                         eTunerLogStyle::indented);
-    if (!fit.curve)
-        return calibrationFailed(fit.error);
-    if (!m_current->checkSignal.setExpectedVoltageCurve(fit.curve->points, fit.curve->valid.min, fit.curve->valid.max))
-    {
-        const bool noRoom = m_current->checkSignal.lackedRoom();
-        return calibrationFailed(noRoom ? "Not enough free table memory for Check signal Expected voltage."
-                                        : "The unit did not acknowledge the check signal curve.");
-    }
-    if (!checked(m_current->checkSignal.setCheckErrorTolerance(finalTolerance), "the check signal tolerance"))
-        return;
-    if (!checked(m_current->clearOverride(), "the end of the throttle override"))
-        return;
-    calibrationSucceeded();
+    m_view.chart().setMainCurve(curve);
+    m_view.chart().setLimpPoint(limpPercent, limpVolts);
 }
 
-void eDbwTunerController::stepS65(const ePositionSensorAndThrottleBlobData& blob)
+void eDbwTunerController::showCheckCurve(const eCheckPoints& curve, bool withLines)
 {
-    switch (m_state)
-    {
-    case s65Start:
-    {
-        saveUndoBuffer();
-        if (!m_runInProgress)
-            return;
-        m_view.appendLog("1. Calibrating Throttle position sensor:\r\n", eTunerLogStyle::heading);
-        if (!checked(m_current->resetDbwSettings(), "the default throttle settings"))
-            return;
-        m_view.chart().clearMainCurve();
-        m_view.chart().clearCheckCurve();
-        if (!checked(m_current->checkSignal.setCheckErrorTolerance(raisedTolerance), "the check signal tolerance"))
-            return;
-        m_oscillationCenter = 0;
-        if (!checked(saveTranslationTable(m_translationBase1, m_savedBase1) &&
-                         saveTranslationTable(m_translationBase2, m_savedBase2),
-                     "the pedal translation tables"))
-            return;
-        eTunerThrottleParams& other = otherThrottle();
-        if (other.isS65Output())
-        {
-            // Remembered once, before it is raised; it goes back on every way out.
-            m_runs.back()->keepAcrossRun(other.checkSignal.checkErrorToleranceItem(), other.instance().address);
-            if (!checked(other.checkSignal.setCheckErrorTolerance(raisedTolerance),
-                         "the other throttle's check signal tolerance"))
-                return;
-        }
-        mark();
-        if (!checked(m_current->setLimpOverride(), "the limp override"))
-            return;
-        theLogStore->followLiveEnd();
-        m_voltageAtLimp = m_voltageAt0 = m_voltageAt100 = m_limpPosition = m_checkTarget = 0;
-        m_checkMin = std::min(5.0, m_checkV);
-        m_checkMax = std::max(0.0, m_checkV);
-        m_checkPoints.clear();
-        m_state = s65Limp;
-        break;
-    }
-    case s65Limp:
-        if (!checked(m_current->setLimpOverride(), "the limp override"))
-            return;
-        track();
-        m_view.setSubProgress(std::min(elapsed() * 100 / limpBlobs, 100));
-        if (elapsed() > limpBlobs)
-        {
-            if (m_pos > 5.0)
-                return calibrationFailed(format("Throttle in limp position (%.1f %%) is too wide open. In BMW S65 "
-                                                "DBW limp position must be close to 0.0%%.",
-                                                m_pos));
-            m_view.appendLog(format("Main signal value at limp position: %.1f %%\r\nCheck signal voltage at limp "
-                                    "position: %.3f V\r\n",
-                                    m_pos, m_checkV),
-                             eTunerLogStyle::indented);
-            m_state = s65Permanent;
-        }
-        break;
-    case s65Permanent:
-        if (!theCommManager->makeMapsPermanent())
-            return calibrationFailed("'Make permanent' operation failed.\r\n");
-        m_session.listen(false);
-        wxMilliSleep(permanentWaitMs);
-        m_session.listen(true);
-        m_view.appendLog("Make permanent successfull\r\n", eTunerLogStyle::indented);
-        m_state = s65PowerCycle;
-        break;
-    case s65PowerCycle:
-        m_timeoutTicks = 0;
-        m_session.allowReconnect(true);
-        m_session.listen(false);
-        m_powerCycled = true;
-        m_state = s65Reconnected;
-        showMessageBox("Switch OFF and ON power supply to the DBW module. Than press OK button.\r\nVELLIX also may "
-                       "be switched off.",
-                       wxOK | wxICON_EXCLAMATION, tunerCaption);
-        m_view.appendLog("\r\n", eTunerLogStyle::plain);
-        break;
-    case s65Reconnected:
-        m_session.allowReconnect(false);
-        m_state = checkStart;
-        mark();
-        break;
-    default: break;
-    }
-    (void)blob;
+    m_view.chart().setCheckCurve(curve, withLines);
 }
 
-// --- Overrides
-
-void eDbwTunerController::dc()
+bool eDbwTunerController::setMainSignalCalibration(double at0, double at100, double validMin, double validMax)
 {
-    setDcOverride(m_dutyCycle, m_motorInverted);
+    return m_current->setMainSignalCalibration(at0, at100, validMin, validMax);
 }
 
-void eDbwTunerController::setDcOverride(double duty, bool inverted)
+eCurveWrite eDbwTunerController::setExpectedVoltageCurve(const eCheckPoints& curve, double validMin, double validMax)
 {
-    duty = std::clamp(duty, -100.0, 100.0);
-    m_view.showDutyCycle(duty);
-    const uint16_t sent = overrideTenths(duty);
-    debugTrace("setDCOverride(state=%i): dc=%.1f, invertMotor=%i\r\n", int{m_state}, static_cast<int16_t>(sent) / 10.0,
-               int{inverted});
-    noteOverride({false, sent, inverted, false});
-    checked(m_current->sendDcOverride(static_cast<int16_t>(sent), inverted), "the duty cycle override");
+    if (m_current->checkSignal.setExpectedVoltageCurve(curve, validMin, validMax))
+        return eCurveWrite::written;
+    return m_current->checkSignal.lackedRoom() ? eCurveWrite::noRoom : eCurveWrite::refused;
 }
 
-void eDbwTunerController::setTargetOverride(double target, bool useNegativeForce, bool measure)
+bool eDbwTunerController::setFrictionAndSpringBase(double frictionAbove, double frictionBelow,
+                                                   const eSpringCells& cells)
 {
-    const double clamped = std::clamp(target, 0.0, 100.0);
-    debugTrace("setTargetOverride(state=%i): target=%.1f, useNegativeForce=%i\n", int{m_state}, target,
-               int{useNegativeForce});
-    noteOverride({true, overrideTenths(clamped), useNegativeForce, measure});
-    checked(m_current->sendTargetOverride(overrideTenths(clamped), useNegativeForce, measure), "the target override");
+    return m_current->setFrictionAndSpringBase(frictionAbove, frictionBelow, cells);
+}
+
+bool eDbwTunerController::setGainsAboveLimp(const ePidGains& gains)
+{
+    return m_current->setGainsAboveLimp(gains.kP, gains.kI, gains.kD);
+}
+
+bool eDbwTunerController::setGainsBelowLimp(const ePidGains& gains)
+{
+    return m_current->setGainsBelowLimp(gains.kP, gains.kI, gains.kD);
+}
+
+bool eDbwTunerController::setCheckErrorTolerance(double tolerance)
+{
+    return m_current->checkSignal.setCheckErrorTolerance(tolerance);
+}
+
+bool eDbwTunerController::sendDcOverride(uint16_t dutyTenths, bool invertMotor)
+{
+    noteOverride({false, dutyTenths, invertMotor, false});
+    return m_current->sendDcOverride(static_cast<int16_t>(dutyTenths), invertMotor);
+}
+
+bool eDbwTunerController::sendTargetOverride(uint16_t targetTenths, bool useNegativeForce, bool measureOscillation)
+{
+    noteOverride({true, targetTenths, useNegativeForce, measureOscillation});
+    return m_current->sendTargetOverride(targetTenths, useNegativeForce, measureOscillation);
 }
 
 void eDbwTunerController::noteOverride(const eOverride& sent)
@@ -902,11 +274,48 @@ void eDbwTunerController::noteOverride(const eOverride& sent)
     m_staleBlobs = m_session.waiting();
 }
 
-bool eDbwTunerController::checked(bool acknowledged, const wxString& what)
+bool eDbwTunerController::zeroPedalTranslation()
 {
-    if (!acknowledged && isCalibrating())
-        calibrationFailed("The unit did not acknowledge " + what + ".\r\n");
-    return acknowledged;
+    return saveTranslationTable(m_translationBase1, m_savedBase1) &&
+           saveTranslationTable(m_translationBase2, m_savedBase2);
+}
+
+bool eDbwTunerController::raiseOtherThrottleTolerance(double tolerance)
+{
+    eTunerThrottleParams& other = otherThrottle();
+    if (!other.isS65Output())
+        return true;
+    // Remembered once, before it is raised; it goes back on every way out.
+    m_runs.back()->keepAcrossRun(other.checkSignal.checkErrorToleranceItem(), other.instance().address);
+    return other.checkSignal.setCheckErrorTolerance(tolerance);
+}
+
+bool eDbwTunerController::makePermanent()
+{
+    if (!theCommManager->makeMapsPermanent())
+        return false;
+    m_session.listen(false);
+    wxMilliSleep(permanentWaitMs);
+    m_session.listen(true);
+    return true;
+}
+
+void eDbwTunerController::awaitPowerCycle()
+{
+    m_timeoutTicks = 0;
+    m_session.allowReconnect(true);
+    m_session.listen(false);
+    m_powerCycled = true;
+}
+
+void eDbwTunerController::promptPowerCycle(const wxString& text)
+{
+    showMessageBox(text, wxOK | wxICON_EXCLAMATION, tunerCaption);
+}
+
+void eDbwTunerController::endPowerCycle()
+{
+    m_session.allowReconnect(false);
 }
 
 // --- The dialog's part
@@ -920,19 +329,19 @@ void eDbwTunerController::setButtons(const eTunerButtons& buttons)
 void eDbwTunerController::appendLogError(const wxString& text)
 {
     m_view.appendLog(text.EndsWith("\n") ? text : text + "\r\n", eTunerLogStyle::errorBold);
-    m_state = missingConfiguration;
+    m_calibration.setIdle(eDbwPhase::missingConfiguration);
 }
 
 void eDbwTunerController::checkConfiguration()
 {
-    m_state = initial;
+    m_calibration.setIdle(eDbwPhase::initial);
     m_view.clearLog();
     const int n = throttleNumber();
     if (theCommManager->firmwareVersion() / 10 < firstFirmwareMajor)
     {
         showMessageBox("Upgrade firmware to version 83.0 or higher to use DBW tuner with Client in this version.",
                        wxOK | wxICON_ERROR, theAppTitle);
-        m_state = firmwareTooOld;
+        m_calibration.setIdle(eDbwPhase::firmwareTooOld);
     }
     if (!m_current)
         appendLogError(m_bindingError);
@@ -967,11 +376,12 @@ void eDbwTunerController::checkConfiguration()
         }
     }
     m_view.setDutyCycleEnabled(!m_current || !m_current->isS65Output());
-    if (m_state != initial)
+    const bool ready = m_calibration.phase() == eDbwPhase::initial;
+    if (!ready)
         m_view.setInfoText("Missing configuration", eTunerTextStyle::error);
     else
         m_view.setInfoText(startPrompt, eTunerTextStyle::normal);
-    setButtons({m_state == initial, eStartLabel::start, false, true});
+    setButtons({ready, eStartLabel::start, false, true});
 }
 
 void eDbwTunerController::showSensorSetup()
@@ -1060,7 +470,7 @@ void eDbwTunerController::onStartButton()
     m_view.showProgressRows(true);
     setButtons({true, eStartLabel::abort, false, false});
     m_view.setThrottleChoiceEnabled(false);
-    m_state = m_current->isS65Output() ? s65Start : start;
+    m_calibration.start(m_current->isS65Output());
 }
 
 void eDbwTunerController::onThrottleChoice(int selection)
@@ -1087,7 +497,7 @@ void eDbwTunerController::onClose()
     {
         restoreLastProject();
         restoreDeviceState();
-        m_state = aborted;
+        m_calibration.abort();
     }
     closeTuner();
 }
@@ -1118,38 +528,8 @@ void eDbwTunerController::onCancel()
     closeTuner();
 }
 
-void eDbwTunerController::saveUndoBuffer()
+void eDbwTunerController::runFailed(const wxString& message)
 {
-    const int n = throttleNumber();
-    eTunerRunScope scope;
-    for (const eTunerThrottleParams* throttle : {m_current})
-    {
-        scope.variables = {throttle->dbwVariable(), throttle->sensorVariable()};
-        scope.tables = {&throttle->checkSignal.table(), throttle->springBaseDc(), throttle->frictionCorrection()};
-    }
-    if (m_current->isS65Output())
-    {
-        for (const eMapTable* table : {m_translationBase1, m_translationBase2})
-            if (table)
-                scope.tables.push_back(table);
-    }
-    const wxString path = backupPath(m_runs.size());
-    wxFileName::Mkdir(wxFileName{path}.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxLogStatus("Save temporary project - DBW Tuner%s", path);
-    std::unique_ptr<eTunerRunRollback> run = eTunerRunRollback::begin(format("DBW tuner - DBW%d", n), scope, path);
-    if (!run)
-    {
-        m_runInProgress = false;
-        calibrationFailed("The project could not be saved before the calibration, so nothing was changed.\r\n");
-        return;
-    }
-    m_runs.push_back(std::move(run));
-    m_runInProgress = true;
-}
-
-void eDbwTunerController::calibrationFailed(const wxString& message)
-{
-    m_state = aborted;
     m_view.appendLog("FAILED\r\n", eTunerLogStyle::errorBold);
     m_view.appendLog(message, eTunerLogStyle::error);
     m_view.setInfoText("Calibration FAILED. Press the START AGAIN button to retry the calibration process...",
@@ -1162,7 +542,7 @@ void eDbwTunerController::calibrationFailed(const wxString& message)
 
 void eDbwTunerController::abortCalibration()
 {
-    m_state = aborted;
+    m_calibration.abort();
     m_view.appendLog("ABORTED\r\n", eTunerLogStyle::errorBold);
     m_view.setInfoText("Calibration ABORTED. Press the START AGAIN button to restart the calibration process...",
                        eTunerTextStyle::normal);
@@ -1172,9 +552,8 @@ void eDbwTunerController::abortCalibration()
     restoreDeviceState();
 }
 
-void eDbwTunerController::abortEngineRunning()
+void eDbwTunerController::runAbortedByEngine()
 {
-    m_state = engineWhileAborted;
     m_view.appendLog("ABORTED\r\n", eTunerLogStyle::errorBold);
     m_view.appendLog("Stop the engine during the calibration!\r\n", eTunerLogStyle::errorBold);
     m_view.setInfoText("Stop the engine!", eTunerTextStyle::error);
@@ -1184,9 +563,8 @@ void eDbwTunerController::abortEngineRunning()
     restoreDeviceState();
 }
 
-void eDbwTunerController::calibrationSucceeded()
+void eDbwTunerController::runSucceeded()
 {
-    m_state = done;
     m_runInProgress = false;
     m_view.appendLog("\r\n", eTunerLogStyle::plain);
     m_view.appendLog("Calibration SUCCESSFUL", eTunerLogStyle::success);

@@ -1,13 +1,14 @@
-// The logic of the throttle tuner: the calibration sequence, which advances on every second blob that the unit streams
-// while the dialog is open, the checks of the configuration before a run, the ends of a run and what closing the
-// dialog takes back. It owns no window; it drives the dialog through `eIDbwTunerView`, and the dialog forwards its
-// buttons, its close box and the Escape key.
+// The logic of the throttle tuner around its calibration sequence (`eDbwCalibration`, which advances on every second
+// blob that the unit streams while the dialog is open): the checks of the configuration before a run, the ends of a
+// run and what closing the dialog takes back. It owns no window; it drives the dialog through `eIDbwTunerView`, and
+// the dialog forwards its buttons, its close box and the Escape key.
 //
 // Every run is one undo step and one backup project. A run that fails or is aborted takes back its own writes at once
 // (variables and tables, in the image and on the unit); Cancel takes back every run of the dialog; Apply keeps them.
 // A result that the unit does not acknowledge fails the run, saying which.
 #pragma once
 
+#include "Model/Tuners/DbwCalibration.h"
 #include "Model/Tuners/PositionSensorBlob.h"
 #include "UI/Tuners/DbwTunerView.h"
 #include "UI/Tuners/TunerParams.h"
@@ -20,7 +21,7 @@
 
 class eMapTable;
 
-class eDbwTunerController : private eITunerSessionClient
+class eDbwTunerController : private eITunerSessionClient, private eIDbwCalibrationHost
 {
 public:
     static constexpr int firstFirmwareMajor = 90;
@@ -39,8 +40,8 @@ public:
     void onCancel();
     void onThrottleChoice(int selection);
 
-    uint8_t state() const { return m_state; }
-    bool isCalibrating() const;
+    uint8_t state() const { return static_cast<uint8_t>(m_calibration.phase()); }
+    bool isCalibrating() const { return m_calibration.isCalibrating(); }
     eTunerSession& session() { return m_session; }
     eTunerThrottleParams& currentThrottle() { return *m_current; }
     size_t keptRuns() const { return m_runs.size(); }
@@ -53,23 +54,49 @@ private:
     void onTunerTick(bool connected) override;
     void onLinkLost() override;
 
-    // The sequence
-    // `stale`: the blob waited in the queue when the last override was sent, so it was measured before it.
-    void step(const ePositionSensorAndThrottleBlobData& blob, bool stale);
-    void stepIdle(const ePositionSensorAndThrottleBlobData& blob);
-    bool startRun(const ePositionSensorAndThrottleBlobData& blob);
-    void evaluateMainSignal();
-    void computeFrictionAndSpring();
-    void computeGains(const ePositionSensorAndThrottleBlobData& blob);
-    void stepCheckTarget(bool last);
-    void finishCheckSignal();
-    void stepS65(const ePositionSensorAndThrottleBlobData& blob);
-    void track();
-    int elapsed() const { return eTunerSession::blobsSince(m_stepStartCounter, m_blobCounter); }
-    void mark() { m_stepStartCounter = m_session.stepStart(m_blobCounter); }
-    void dc();
-    void setDcOverride(double duty, bool inverted);
-    void setTargetOverride(double target, bool useNegativeForce, bool measure);
+    // The sequence's host
+    bool beginRun() override;
+    void runFailed(const wxString& message) override;
+    void runAbortedByEngine() override;
+    void runSucceeded() override;
+    uint16_t stepStart(uint16_t counter) override { return m_session.stepStart(counter); }
+    void followLiveEnd() override;
+    void setStageText(const wxString& text) override { m_view.setStageText(text); }
+    void setProgress(int value) override { m_view.setProgress(value); }
+    void setSubProgress(int value) override { m_view.setSubProgress(value); }
+    void appendLog(const wxString& text, eDbwLogLine line) override;
+    void showDutyCycle(double percent) override { m_view.showDutyCycle(percent); }
+    void showEngineRunning(eDbwPhase idle) override;
+    void showEngineStopped(eDbwPhase idle) override;
+    void enableCancel() override;
+    void closeTuner() override;
+    void clearCurves() override;
+    void showMainCurve(const eCheckPoints& curve, double limpPercent, double limpVolts) override;
+    void showCheckCurve(const eCheckPoints& curve, bool withLines) override;
+    bool isS65Output() const override { return m_current->isS65Output(); }
+    int throttleIndex() const override { return m_current->throttleIndex(); }
+    bool resetDbwSettings() override { return m_current->resetDbwSettings(); }
+    bool setLimpVoltage(double volts) override { return m_current->setLimpVoltage(volts); }
+    bool setMainSignalCalibration(double at0, double at100, double validMin, double validMax) override;
+    eCurveWrite setExpectedVoltageCurve(const eCheckPoints& curve, double validMin, double validMax) override;
+    bool setFrictionAndSpringBase(double frictionAbove, double frictionBelow, const eSpringCells& cells) override;
+    bool setGainsAboveLimp(const ePidGains& gains) override;
+    bool setGainsBelowLimp(const ePidGains& gains) override;
+    bool setCheckErrorTolerance(double tolerance) override;
+    double main0PercVoltage() const override { return m_current->main0PercVoltage(); }
+    double limpVoltage() const override { return m_current->limpVoltage(); }
+    double main100PercVoltage() const override { return m_current->main100PercVoltage(); }
+    bool sendDcOverride(uint16_t dutyTenths, bool invertMotor) override;
+    bool sendTargetOverride(uint16_t targetTenths, bool useNegativeForce, bool measureOscillation) override;
+    bool setLimpOverride() override { return m_current->setLimpOverride(); }
+    bool clearOverride() override { return m_current->clearOverride(); }
+    bool zeroPedalTranslation() override;
+    bool raiseOtherThrottleTolerance(double tolerance) override;
+    bool makePermanent() override;
+    void awaitPowerCycle() override;
+    void promptPowerCycle(const wxString& text) override;
+    void endPowerCycle() override;
+
     // An override as sent: a duty cycle and the motor's direction, or a target, whether it may use negative force
     // (`inverted`) and whether the unit measures the oscillation. The blobs that waited when it changed were measured
     // before it.
@@ -82,10 +109,6 @@ private:
         bool operator==(const eOverride&) const = default;
     };
     void noteOverride(const eOverride& sent);
-    // False, and the run failed, when the unit did not acknowledge `what`.
-    bool checked(bool acknowledged, const wxString& what);
-    wxString statusWord() const;
-    void showStage(int phase, int subStep, const wxString& label);
 
     // The dialog's part
     void checkConfiguration();
@@ -93,17 +116,12 @@ private:
     eDbwLiveValues liveValues(const ePositionSensorAndThrottleBlobData& blob, bool showPosition, bool showTarget) const;
     void setButtons(const eTunerButtons& buttons);
     void appendLogError(const wxString& text);
-    void saveUndoBuffer();
-    void calibrationFailed(const wxString& message);
     void abortCalibration();
-    void abortEngineRunning();
-    void calibrationSucceeded();
     void restoreLastProject();
     void restoreDeviceState();
     bool saveTranslationTable(eMapTable* table, std::vector<int32_t>& saved);
     bool restoreTranslationTable(eMapTable* table, std::vector<int32_t>& saved);
     void deleteTemporaryProjects();
-    void closeTuner();
     eTunerThrottleParams& otherThrottle() { return *m_throttles[m_current == m_throttles[0].get() ? 1 : 0]; }
     int throttleNumber() const { return m_current == m_throttles[0].get() ? 1 : 2; }
     void bind();
@@ -133,28 +151,8 @@ private:
     bool m_checkInputDefined = false;
     eTunerButtons m_buttons;
 
-    // The sequence's working values
-    uint8_t m_state = 0;
-    uint16_t m_blobCounter = 0;
-    uint16_t m_stepStartCounter = 0;
+    eDbwCalibration m_calibration{*this};
     std::optional<eOverride> m_lastOverride; // None while no override holds.
     size_t m_staleBlobs = 0;
-    double m_dutyCycle = 0;
-    double m_dutyStep = 0;
-    bool m_motorInverted = false;
-    double m_mainV = 0;
-    double m_checkV = 0;
-    double m_pos = 0;
-    double m_voltageAtLimp = 0;
-    double m_voltageAt0 = 0;
-    double m_voltageAt100 = 0;
-    double m_checkMin = 5.0;
-    double m_checkMax = 0.0;
-    double m_limpPosition = 0;
-    double m_dcStartA = 0, m_dcMaxB = 0, m_dcMaxReturnC = 0;
-    double m_dcReverseStartA = 0, m_dcMinB = 0, m_dcMinReturnC = 0;
-    double m_oscillationCenter = 0;
-    double m_checkTarget = 0;
-    eTunerCurve m_checkPoints;
     bool m_powerCycled = false;
 };

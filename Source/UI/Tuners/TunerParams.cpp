@@ -30,11 +30,6 @@ eMapTable* tableOf(const eStructDef& structure, const eInstance& instance, const
 }
 } // namespace
 
-uint16_t overrideTenths(double percent)
-{
-    return static_cast<uint16_t>(static_cast<int16_t>(std::lround(percent * 10)));
-}
-
 eTunerThrottleParams::eTunerThrottleParams(uint8_t throttleIndex, const wxString& dbwVariableName,
                                            const wxString& sensorVariableName, const wxString& channelName)
     : eTunerThrottleParams{throttleIndex, bindVariable("dbw", dbwVariableName), dbwVariableName, sensorVariableName,

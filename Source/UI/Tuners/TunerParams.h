@@ -4,6 +4,7 @@
 // refuses the binding (eMissingSymbol). Nothing here owns what it binds to.
 #pragma once
 
+#include "Model/Tuners/DbwCalibration.h"
 #include "UI/Tuners/TunerSensorParams.h"
 
 #include <cstdint>
@@ -11,9 +12,6 @@
 #include <vector>
 
 class eMapVariable;
-
-// Cell index of springBaseDc -> duty cycle %.
-using eSpringCells = std::map<int, double>;
 
 class eTunerThrottleParams : public eTunerSensorParams
 {
@@ -65,6 +63,3 @@ private:
     eMapTable* m_springBaseDc = nullptr;
     eMapTable* m_frictionCorrection = nullptr;
 };
-
-// Duty or target in % to tenths, halves away from zero, as the 16-bit value of an override.
-uint16_t overrideTenths(double percent);

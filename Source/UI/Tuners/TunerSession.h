@@ -10,6 +10,7 @@
 
 #include "Common/Bytes.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Tuners/TunerBlob.h"
 #include "UI/Panes/TimerUpdatable.h"
 
 #include <algorithm>
@@ -66,10 +67,7 @@ public:
     // measured before its override reached the unit, so a client that lags behind the stream does not count them.
     uint16_t stepStart(uint16_t counter) const { return static_cast<uint16_t>(counter + m_queue.size()); }
     // Blobs counted since the step's start; 0 while those that waited are still handed on. The counter may wrap.
-    static int blobsSince(uint16_t start, uint16_t counter)
-    {
-        return std::max(0, int{static_cast<int16_t>(counter - start)});
-    }
+    static int blobsSince(uint16_t start, uint16_t counter) { return tunerBlobsSince(start, counter); }
 
     // One refresh tick: the waiting blobs, then the client's tick, or the news that the link is gone.
     void tick();

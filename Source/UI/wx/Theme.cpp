@@ -26,12 +26,12 @@ constexpr eColourPair palette[] = {
     {0x383C42, 0xDDE0E4}, // raised
     {0x42464D, 0xC9CDD2}, // line
     {0xE4E6E9, 0x1B1D20}, // text
-    {0x969CA5, 0x686E76}, // dimText
+    {0xA3A8B0, 0x5D626A}, // dimText
     {0x4C9DF5, 0x1569C7}, // accent
     {0x24528A, 0xBBD8FA}, // selection
     {0x38424F, 0xDCE3EB}, // inactiveSelection
-    {0x62C46C, 0x1E7F2B}, // good
-    {0xF2B63D, 0xA86A00}, // warning
+    {0x62C46C, 0x1D7B29}, // good
+    {0xF2B63D, 0x955E00}, // warning
     {0xFF6B66, 0xC4231D}, // error
     {0x6E2B2B, 0xFFB0B0}, // errorField
 };
@@ -42,7 +42,7 @@ constexpr eColourPair drawnPalette[] = {
     {0x252525, 0xCCCCCC}, // tableBackground
     {0xDCDCDC, 0x000000}, // tableTitle
     {0x444444, 0xF3F3F3}, // tableHeader
-    {0x777777, 0xD4D4D4}, // tableHighlightedHeader
+    {0x696969, 0xD4D4D4}, // tableHighlightedHeader
     {0xA0A0A0, 0x555555}, // tableHeaderLine
     {0xEEEEEE, 0x000000}, // tableHeaderText
     {0xA0A0A0, 0x808080}, // tableCellLine
@@ -68,7 +68,7 @@ constexpr eColourPair drawnPalette[] = {
     {0x000000, 0x000000}, // curveMarkerLine
     {0xFFFF20, 0xFFFF20}, // selectedCurveMarker
 
-    {0x969CA5, 0xB4B4B4}, // undoneStep
+    {0x969CA5, 0x747474}, // undoneStep
     {0xFFFF40, 0xFFFF40}, // newestStep
     {0x000000, 0x000000}, // newestStepText
 
@@ -95,15 +95,15 @@ constexpr eColourPair drawnPalette[] = {
     {0xFF0000, 0xFF0000}, // gridConflict
 
     {0x2E2E2E, 0xC8C8C8}, // propertyCaption
-    {0xFFD700, 0xFF0000}, // propertyCaptionText
+    {0xFFD700, 0xAA0000}, // propertyCaptionText
     {0x000000, 0x000000}, // pastelText
 
     {0x1E2023, 0x808080}, // desktopBackground
     {0x505050, 0x2887FF}, // desktopSplitter
-    {0x1C97EA, 0xBEE0FF}, // tabHover
+    {0x167ABD, 0xBEE0FF}, // tabHover
     {0x0060AA, 0x75B3FF}, // tabSelected
     {0xFFFFFF, 0x000000}, // tabText
-    {0xFFFFFF, 0xFFFFFF}, // tabSelectedText
+    {0xFFFFFF, 0x000000}, // tabSelectedText
 
     {0x1E1E1E, 0xFFFEF4}, // tuneBackground
     {0x323232, 0x323232}, // tuneLine
@@ -147,7 +147,7 @@ constexpr eColourPair drawnPalette[] = {
     {0xFFFF0F, 0x0000F0}, // scopeCamshaft
     {0xFFFFFF, 0xFFFFFF}, // scopeEventPulse
     {0xDCDCDC, 0x000000}, // scopeText
-    {0xFFD700, 0xFF0000}, // scopeRangeText
+    {0xFFD700, 0xD40000}, // scopeRangeText
     {0x1E1E1E, 0xF4FEFF}, // scopeRow
     {0x252525, 0xFFFEF4}, // scopeOtherRow
     {0x264E78, 0xE0F0F0}, // scopeSelection
@@ -166,13 +166,19 @@ constexpr eColourPair drawnPalette[] = {
     {0x20A000, 0x20A000}, // scopeLane4
     {0xFFD700, 0xFFD700}, // scopeLane5
 
-    {0xFF0000, 0xFF0000}, // alarm
+    {0xE00000, 0xE00000}, // alarm
     {0xFFFFFF, 0xFFFFFF}, // alarmText
     {0xFFFF00, 0xFFFF00}, // warningAlarm
     {0x000000, 0x000000}, // warningAlarmText
     {0x000000, 0x000000}, // statusFieldText
     {0xFFFFFF, 0xFFFFFF}, // statusLoading
     {0xFFF467, 0xFFF467}, // dropIndicator
+    {0x252525, 0xFFFEF4}, // obd2List
+    {0x1E1E1E, 0xF4FEFF}, // obd2Row
+    {0x8C8C8C, 0x707070}, // obd2NoError
+    {0xA8A8A8, 0x585858}, // obd2SinceClear
+    {0xC4C4C4, 0x3C3C3C}, // obd2SinceError
+    {0xDCDCDC, 0x000000}, // obd2BothCounters
     {0x12151B, 0x12151B}, // splashBackground
     {0xC8CFD8, 0xC8CFD8}, // splashText
 };

@@ -186,7 +186,13 @@ enum class eDrawnColour
     warningAlarmText,
     statusFieldText, // On a status field that its state colours.
     statusLoading,
-    dropIndicator,    // Where a dragged pane would go.
+    dropIndicator, // Where a dragged pane would go.
+    obd2List,      // The OBD2 error list, and its rows: the more counters an error has, the brighter its text.
+    obd2Row,
+    obd2NoError,
+    obd2SinceClear,
+    obd2SinceError,
+    obd2BothCounters,
     splashBackground, // Around the splash screen's picture,
     splashText,       // and its text.
 };

@@ -2,7 +2,7 @@
 
 #include "Common/Numbers.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfig.h"
-#include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/GraphViewport.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/control.h>
@@ -29,15 +29,9 @@ constexpr eNamedColour cursorColour{eDrawnColour::scatterCursor};
 constexpr eNamedColour majorGridColour{eDrawnColour::scatterMajorGrid};
 constexpr eNamedColour minorGridColour{eDrawnColour::scatterMinorGrid};
 
-// The graph log, while it is the active pane.
-const eGraphViewport* activeViewport()
+eStepRange selectedSteps(const eGraphViewport* viewport)
 {
-    return theGraphLogWindow && theGraphLogWindow->isActive() ? &theGraphLogWindow->viewport() : nullptr;
-}
-
-eStepRange selectedSteps()
-{
-    const std::optional<eTickRange> range = activeViewport() ? activeViewport()->range() : std::nullopt;
+    const std::optional<eTickRange> range = viewport ? viewport->range() : std::nullopt;
     if (!range)
         return {};
     return {saturate<int>(std::floor(range->first / ticksPerFrame)),
@@ -99,7 +93,8 @@ int verticalTitleFoot(int length, const wxRect& plot, int height)
     return std::max(std::min(centred, height - titleGap), std::min(length + titleGap, height));
 }
 
-eScatterPlotCanvas::eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config) : m_config{config}
+eScatterPlotCanvas::eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config, eViewportSource activeViewport)
+    : m_config{config}, m_activeViewport{std::move(activeViewport)}
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
@@ -122,7 +117,8 @@ void eScatterPlotCanvas::onPaint(wxPaintEvent&)
         return;
 
     m_config.rebind();
-    if (m_plot.update(m_config, plot.GetSize(), selectedSteps()))
+    const eGraphViewport* viewport = m_activeViewport();
+    if (m_plot.update(m_config, plot.GetSize(), selectedSteps(viewport)))
         m_dots = wxBitmap{m_plot.picture()};
 
     dc.SetFont(GetFont());
@@ -131,7 +127,7 @@ void eScatterPlotCanvas::onPaint(wxPaintEvent&)
     drawAxis(dc, m_plot.xAxis(), plot, wxHORIZONTAL);
     drawColourScale(dc, plot);
     dc.DrawBitmap(m_dots, plot.x - eScatterPlot::dotRadius, plot.y - eScatterPlot::dotRadius);
-    if (const eGraphViewport* viewport = activeViewport())
+    if (viewport)
         drawCursor(dc, plot, saturate<int>(viewport->cursorTick()));
     drawTitles(dc, plot);
 }

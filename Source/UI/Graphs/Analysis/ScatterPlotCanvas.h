@@ -5,7 +5,10 @@
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
+#include <functional>
+
 class eChannelSelection;
+class eGraphViewport;
 
 // Where a title `length` long that reads upwards beside the plot begins: the foot of its text, centred on the plot but
 // within the canvas's `height`.
@@ -15,8 +18,11 @@ int verticalTitleFoot(int length, const wxRect& plot, int height);
 class eScatterPlotCanvas : public wxWindow
 {
 public:
+    // The range and cursor that it shows: the graph log's while that is the active pane, else none.
+    using eViewportSource = std::function<const eGraphViewport*()>;
+
     // The setup is bound again by name at every paint.
-    eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config);
+    eScatterPlotCanvas(wxWindow* parent, eScatterPlotConfig& config, eViewportSource activeViewport);
 
     const eScatterPlot& plot() const { return m_plot; }
 
@@ -28,6 +34,7 @@ private:
     void drawTitles(wxDC& dc, const wxRect& plot) const;
 
     eScatterPlotConfig& m_config;
+    eViewportSource m_activeViewport;
     eScatterPlot m_plot;
     wxBitmap m_dots;
 };

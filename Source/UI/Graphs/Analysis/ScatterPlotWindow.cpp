@@ -2,6 +2,7 @@
 
 #include "UI/Graphs/Analysis/ScatterPlotCanvas.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfigDialog.h"
+#include "UI/Graphs/GraphLogWindow.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/sizer.h>
@@ -19,7 +20,7 @@ eScatterPlotWindow::eScatterPlotWindow(wxWindow* parent, const wxString& path)
     toolBar->AddSeparator();
     toolBar->AddTool(defineChannelsTool, "Define channels", theIconLibrary->getBundle("editTrack"), "Define channels");
     toolBar->Realize();
-    m_canvas = new eScatterPlotCanvas{this, m_config};
+    m_canvas = new eScatterPlotCanvas{this, m_config, activeGraphLogViewport};
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);

@@ -93,7 +93,7 @@ void drawScaleLabels(wxDC& dc, const eBar& bar, int barFontSize)
     for (int step = 0; step <= scaleSteps(); ++step)
     {
         const wxString text = formatDecimals(scaleMinimum + (scaleMaximum - scaleMinimum) * step / scaleSteps(), 2);
-        dc.DrawText(text, bar.stepX(step) - dc.GetTextExtent(text).x / 2, bar.scale.GetBottom() + 2);
+        dc.DrawText(text, bar.stepX(step) - measureText(dc, text).x / 2, bar.scale.GetBottom() + 2);
     }
 }
 

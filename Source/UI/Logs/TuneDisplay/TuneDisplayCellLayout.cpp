@@ -19,14 +19,14 @@ constexpr const wchar_t* ellipsis = L"\u2026";
 
 eCellText measured(wxDC& dc, const wxString& text)
 {
-    return {text, dc.GetFont(), {{}, dc.GetTextExtent(text)}};
+    return {text, dc.GetFont(), {{}, measureText(dc, text)}};
 }
 
 // Cut short, in the font selected, where it is wider than that.
 wxString shortened(wxDC& dc, const wxString& text, int width)
 {
     wxString kept = text;
-    for (size_t length = text.length(); length > 1 && dc.GetTextExtent(kept).x > width;)
+    for (size_t length = text.length(); length > 1 && measureText(dc, kept).x > width;)
         kept = text.Left(--length).Trim() + ellipsis;
     return kept;
 }

@@ -4,6 +4,9 @@
 
 #include <wx/dc.h>
 
+#include <map>
+#include <tuple>
+
 wxColour tuneDisplayTextColour()
 {
     return drawnColour(eDrawnColour::tuneText);
@@ -14,12 +17,34 @@ wxFont tuneDisplayFont(int pointSize, bool bold)
     return wxFont{wxFontInfo(pointSize).Family(wxFONTFAMILY_DEFAULT).Bold(bold)};
 }
 
+wxSize measureText(wxDC& dc, const wxString& text)
+{
+    // The readings change, so the texts measured do too: the memory is emptied now and then.
+    constexpr size_t mostRemembered = 4096;
+    using eKey = std::tuple<wxString, wxString, int, int, bool, double>;
+    static std::map<eKey, wxSize> remembered;
+    const wxFont font = dc.GetFont();
+    eKey key{text,
+             font.GetFaceName(),
+             font.GetPointSize(),
+             static_cast<int>(font.GetWeight()),
+             font.GetStyle() != wxFONTSTYLE_NORMAL,
+             dc.GetContentScaleFactor()};
+    if (const auto found = remembered.find(key); found != remembered.end())
+        return found->second;
+    if (remembered.size() >= mostRemembered)
+        remembered.clear();
+    const wxSize extent = dc.GetTextExtent(text);
+    remembered.emplace(std::move(key), extent);
+    return extent;
+}
+
 int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest)
 {
     constexpr int measuredSize = 100;
     constexpr int avoidedSize = 70; // The toolkit takes it for wxDEFAULT.
     dc.SetFont(tuneDisplayFont(measuredSize, true));
-    const wxSize letter = dc.GetTextExtent("A");
+    const wxSize letter = measureText(dc, "A");
     const int fitting = std::min(letterRoom.x * measuredSize / std::max(letter.x, 1),
                                  letterRoom.y * measuredSize / std::max(letter.y, 1));
     return fitting == avoidedSize ? fitting - 1 : std::max(fitting, smallest);
@@ -30,7 +55,7 @@ wxSize selectFontToFit(wxDC& dc, const wxString& text, int width, int pointSize,
     for (;; --pointSize)
     {
         dc.SetFont(tuneDisplayFont(pointSize, bold));
-        const wxSize extent = dc.GetTextExtent(text);
+        const wxSize extent = measureText(dc, text);
         if (extent.x <= width || pointSize <= smallestLegibleFontSize)
             return extent;
     }

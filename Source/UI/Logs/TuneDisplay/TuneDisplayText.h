@@ -15,5 +15,9 @@ wxFont tuneDisplayFont(int pointSize, bool bold);
 // The point size at which a letter fills that room, but no less than `smallest`.
 int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest);
 
+// The extent of the text in the font selected. The display repaints its readings several times a second in the same few
+// fonts, and measuring them anew each time would take most of its paint: extents are remembered.
+wxSize measureText(wxDC& dc, const wxString& text);
+
 // Selects the font, made smaller where the text would otherwise be wider than `width`, and measures the text.
 wxSize selectFontToFit(wxDC& dc, const wxString& text, int width, int pointSize, bool bold);
