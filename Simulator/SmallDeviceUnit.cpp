@@ -124,7 +124,9 @@ void eSimSmallDevice::enterBootloader()
     selected = false;
     m_selectionsToIgnore = unansweredSelections;
     versionBytes[2] = versionBytes[3] = 0;
-    descriptor = simBootloaderDescriptor(pageSize);
+    // The bootloader is of the architecture that its firmware was.
+    const uint8_t architecture = descriptor.size() > architectureAt ? descriptor[architectureAt] : 0x21;
+    descriptor = simBootloaderDescriptor(pageSize, architecture);
     flash.clear();
     pagesTaken = 0;
 }

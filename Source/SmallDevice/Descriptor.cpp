@@ -117,20 +117,21 @@ double eTSStreamItem::divider() const
     return streamDivider(dividerField);
 }
 
+wxString wrongMagicText(uint8_t magic)
+{
+    // A byte above 127 is no character of the 8-bit conversion, and a control byte would cut or garble the message.
+    const unsigned byte = magic;
+    const bool printable = (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0;
+    return wxString::Format("Wrong descriptor magic 0x%02X ('%c')", byte, wxUniChar(printable ? byte : '?'));
+}
+
 eTSDescriptor::eResult eTSDescriptor::check(eByteSpan raw, std::optional<eTSDescriptor>& accepted)
 {
     const auto wrong = [] { return eResult{eVerdict::wrongDescriptor, "wrong descriptor"}; };
     if (raw.size() < bootloaderDescriptorSize || raw.size() > maxDescriptorSize)
         return wrong();
     if (raw[magicAt] != descriptorMagic)
-    {
-        // The byte as its Latin-1 letter: a byte above 127 is no character of the 8-bit conversion, and a control
-        // byte would cut or garble the message.
-        const unsigned magic = raw[magicAt];
-        const bool printable = (magic >= 0x20 && magic < 0x7F) || magic >= 0xA0;
-        return {eVerdict::wrongDescriptor,
-                wxString::Format("Wrong descriptor magic 0x%02X ('%c')", magic, wxUniChar(printable ? magic : '?'))};
-    }
+        return {eVerdict::wrongDescriptor, wrongMagicText(raw[magicAt])};
 
     const uint8_t flags = raw[flagsAt];
     const bool littleEndian = flags & littleEndianFlag;

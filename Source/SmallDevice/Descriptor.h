@@ -99,6 +99,9 @@ struct eTSStreamItem
 // with v = field - 50000 (0 for 50001 to 50009).
 double streamDivider(uint16_t field);
 
+// "Wrong descriptor magic 0x58 ('X')": the byte as a number and as its Latin-1 letter, or '?' where it has none.
+wxString wrongMagicText(uint8_t magic);
+
 struct eTSTool
 {
     wxString name;

@@ -136,8 +136,7 @@ bool eTSDevice::fetchDescriptorAndVariables(eTSTransport& transport, wxString& m
     m_descriptorLength = std::min<size_t>(length, maxDescriptorSize);
     if (m_rawDescriptor[magicAt] != descriptorMagic)
     {
-        message = wxString::Format("Wrong descriptor magic 0x%02X ('%c')", m_rawDescriptor[magicAt],
-                                   wxUniChar(m_rawDescriptor[magicAt]));
+        message = wrongMagicText(m_rawDescriptor[magicAt]);
         setState(wrongDescriptor);
         m_descriptor.reset();
         return false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <wx/datetime.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -117,6 +118,8 @@ bool readPackage(eTSDevice& device, const wxString& path, wxString& message, con
         {webAddressEntry, webAddress},
     };
 
+    // A damaged archive is told of in the message; the toolkit would add boxes of its own.
+    const wxLogNull quiet;
     wxZipInputStream archive{stream, wxConvUTF8};
     while (const std::unique_ptr<wxZipEntry> entry{archive.GetNextEntry()})
         for (eSlot& slot : slots)

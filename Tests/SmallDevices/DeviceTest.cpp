@@ -234,6 +234,13 @@ TEST(Device, ReadingSetsTheStateOfEachStep)
     sim.descriptor[magicAt] = 'X';
     EXPECT_EQ(read(), std::pair(false, eTSDevice::wrongDescriptor));
     EXPECT_EQ(message, "Wrong descriptor magic 0x58 ('X')");
+    // A byte above 127 as the device list tells it, as the descriptor's check does.
+    sim.descriptor[magicAt] = 0xE9;
+    EXPECT_EQ(read(), std::pair(false, eTSDevice::wrongDescriptor));
+    EXPECT_EQ(message.utf8_string(), "Wrong descriptor magic 0xE9 ('\xC3\xA9')");
+    sim.descriptor[magicAt] = 0x85;
+    EXPECT_EQ(read(), std::pair(false, eTSDevice::wrongDescriptor));
+    EXPECT_EQ(message, "Wrong descriptor magic 0x85 ('?')");
 
     sim.descriptor = simBootloaderDescriptor(256);
     EXPECT_EQ(read(), std::pair(true, eTSDevice::noFirmware));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -196,4 +197,44 @@ TEST_F(Package, TheCustomWebAddressIsStoredWhenTheDescriptorHasOne)
 
     eEntries entries = entriesOf(device);
     EXPECT_EQ(refusal(entries), "Entry 'customUrl.bin' is missing.");
+}
+
+// The toolkit's complaints about a damaged archive would come up in boxes of their own, after the one that tells why
+// the project was refused.
+TEST_F(Package, ADamagedArchiveIsRefusedWithOneMessageAndNoneFromTheToolkit)
+{
+    class eCollectingLog : public wxLog
+    {
+    public:
+        void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+        {
+            if (level <= wxLOG_Warning)
+                texts.push_back(text.utf8_string());
+        }
+        std::vector<std::string> texts;
+    };
+    const wxString good = archive(entriesOf(liveDevice(simBigEndianDevice())));
+    const std::string bytes = sandbox.readFile(good);
+    const struct
+    {
+        const char* damage;
+        std::string file;
+    } cases[] = {
+        {"a broken first entry", "XX" + bytes.substr(2)},
+        {"a cut in the middle", bytes.substr(0, 40) + bytes.substr(80)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        auto* log = new eCollectingLog;
+        wxLog* previous = wxLog::SetActiveTarget(log);
+        eTSDevice device;
+        message.clear();
+        const bool read = readPackage(device, sandbox.writeFile("damaged.tsl-Pendix", c.file), message);
+        wxLog::SetActiveTarget(previous);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(message.empty());
+        EXPECT_TRUE(log->texts.empty()) << testing::PrintToString(log->texts) << " after " << message;
+        delete log;
+    }
 }

@@ -3,6 +3,7 @@
 #include "Application/CommandLine.h"
 #include "Application/Features.h"
 #include "Application/SmallDeviceStart.h"
+#include "Common/SettingsStore.h"
 #include "Driver.h"
 #include "Model/CanFiles/DbcReader.h"
 #include "Model/CanFiles/UnitMap.h"
@@ -11,6 +12,7 @@
 #include "Samples.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/CanFiles/CanFileCommands.h"
 
 #include <wx/modalhook.h>
 
@@ -35,6 +37,13 @@ constexpr char changelogSample[] =
     "* one\n* two\n"
     "## 1.11-beta 2024-03-04\n**Trying** ~~this~~.\n"
     "## 1.12-experimental 2024-04-01\n![image](a.png)\n";
+
+constexpr char unitMapSample[] = "<UnitMap>"
+                                 "<unit from=\"rpm\" to=\"rpm\" caseSensitive=\"0\" scale=\"1\" offset=\"0\"/>"
+                                 "<unit from=\"unit10\" to=\"V\" caseSensitive=\"0\" scale=\"0.001\" offset=\"0\"/>"
+                                 "<unit from=\"\xC2\xB0"
+                                 "C\" to=\"K\" caseSensitive=\"1\" scale=\"1\" offset=\"273.15\"/>"
+                                 "</UnitMap>";
 
 // A user who takes what each dialog offers: the import's own choice of frames, the preview closed at once.
 class eDialogsTakeTheirDefault : public wxModalDialogHook
@@ -84,6 +93,35 @@ TEST_F(BadOpenedInput, CanFilesImportedInTheProjectTree)
         return prompter.messages.empty();
     };
     feedBadInput(prompter, {60, read, configurationState, [](eMutator&) { useConfiguration(); }});
+}
+
+// The unit map that the DBC import takes from its last use, and the one that the converter finds beside the DBC file.
+// A map that is refused is told, and the DBC file is taken without it.
+TEST_F(BadOpenedInput, UnitMapsOfTheDbcImportAndConverter)
+{
+    const wxString dbc = writeInput(tempPath("maps/in.dbc"), eBytes(std::begin(dbcSample), std::end(dbcSample) - 1));
+    const wxString map = tempPath("maps/in.unitmap");
+    const eDialogsTakeTheirDefault dialogs;
+    const auto read = [&](eMutator& mutator) {
+        writeInput(map, mutator.mutateXml(unitMapSample));
+        const bool converting = mutator.oneIn(2);
+        if (converting)
+        {
+            prompter.files = {dbc};
+            convertDbcToCanx();
+        }
+        else
+        {
+            theSettingsStore->write("lastUnitMapPath", map);
+            theAdapterRegistry->importers.at(".dbc")(dbc);
+        }
+        // The converter reports what it wrote last; a refused map is named.
+        EXPECT_TRUE(!converting || prompter.messages.back().starts_with("Written: "))
+            << testing::PrintToString(prompter.messages);
+        return std::ranges::none_of(prompter.messages,
+                                    [&](const std::string& text) { return text.find(map.utf8_string()) != text.npos; });
+    };
+    feedBadInput(prompter, {60, read, [] { return std::string{}; }});
 }
 
 TEST_F(BadOpenedInput, ChangeLogsOnTheCommandLineOfTheDeviceProgram)

@@ -1,5 +1,6 @@
 // Damaged input of the small-device mode: projects, devices that answer nonsense, and a file server's listings and
 // change logs.
+#include "SmallDeviceInput.h"
 #include "Driver.h"
 #include "Samples.h"
 #include "SmallDevice/Changelog.h"
@@ -11,27 +12,9 @@
 #include "SmallDevices/SmallDeviceBus.h"
 #include "Support/Test.h"
 
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
-
-#include <map>
-#include <sstream>
-
 namespace
 {
 using namespace SmallDevice;
-
-// What the device window shows of a device, and what a save would store.
-std::string deviceState(const eTSDevice& device)
-{
-    std::ostringstream text;
-    text << device.isReady() << ' ' << device.kindName() << ' ' << device.comment() << ' ' << device.versionText()
-         << ' ' << device.serialText() << '\n';
-    if (device.descriptor())
-        for (const eTSVariableEntry& entry : device.descriptor()->entries())
-            text << entry.name << '=' << device.getValue(entry) << '\n';
-    return text.str();
-}
 
 class BadSmallDeviceInput : public eTest
 {
@@ -53,36 +36,6 @@ protected:
     wxString message;
 };
 
-using eEntries = std::map<std::string, eBytes>;
-
-eEntries unzipped(const wxString& path)
-{
-    eEntries entries;
-    wxFFileInputStream file{path};
-    wxZipInputStream zip{file};
-    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()})
-    {
-        eBytes content;
-        char buffer[4096];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
-            content.insert(content.end(), buffer, buffer + zip.LastRead());
-        entries[entry->GetName().utf8_string()] = content;
-    }
-    return entries;
-}
-
-void zip(const wxString& path, const eEntries& entries)
-{
-    wxFFileOutputStream file{path};
-    wxZipOutputStream out{file};
-    for (const auto& [name, content] : entries)
-    {
-        out.PutNextEntry(wxString::FromUTF8(name));
-        out.Write(content.data(), content.size());
-    }
-    out.Close();
-}
-
 TEST_F(BadSmallDeviceInput, Projects)
 {
     std::vector<eEntries> samples;
@@ -100,21 +53,7 @@ TEST_F(BadSmallDeviceInput, Projects)
     const wxString input = tempPath("in.tsl-Pendix");
     std::optional<eTSDevice> mounted;
     const auto read = [&](eMutator& mutator) {
-        eEntries entries = mutator.pick(samples);
-        for (size_t left = mutator.changeCount(); left > 0; --left)
-        {
-            auto entry = std::next(entries.begin(), static_cast<long>(mutator.below(entries.size())));
-            if (mutator.oneIn(10))
-                entries.erase(entry);
-            else
-                entry->second = mutator.mutateBytes(entry->second);
-        }
-        zip(input, entries);
-        if (mutator.oneIn(8))
-        {
-            const std::string bytes = readFile(input);
-            writeInput(input, mutator.mutateBytes(eBytes(bytes.begin(), bytes.end())));
-        }
+        damageProject(mutator, mutator.pick(samples), input);
         message.clear();
         mounted.emplace();
         const std::string before = readFile(input);
@@ -136,37 +75,6 @@ TEST_F(BadSmallDeviceInput, Projects)
     };
     feedBadInput(prompter, {300, read, [] { return std::string{}; }, use, [&] { return message.utf8_string(); }});
 }
-
-// Passes the devices' replies on, damaged as the mutator likes.
-class eDamagingPort final : public eISmallDevicePort
-{
-public:
-    explicit eDamagingPort(eSmallDeviceTestBus& bus) : m_bus(bus) {}
-
-    bool write(const eCanFrame& frame) override { return m_bus.write(frame); }
-    std::optional<eCanFrame> read(int timeoutMs, uint16_t& errors) override
-    {
-        std::optional<eCanFrame> frame = m_bus.read(timeoutMs, errors);
-        if (!frame || !mutator || !mutator->oneIn(damageOneIn))
-            return frame;
-        switch (mutator->below(4))
-        {
-        case 0: mutator->overwrite(eMutableByteSpan{frame->data.data(), frame->dlc}); break;
-        case 1: frame->dlc = static_cast<uint8_t>(mutator->below(9)); break;
-        case 2: frame->id ^= 1u << mutator->below(11); break;
-        default: return std::nullopt; // Lost.
-        }
-        return frame;
-    }
-    void setAcceptanceRange(uint32_t lowest, uint32_t highest) override { m_bus.setAcceptanceRange(lowest, highest); }
-    void setBitRate(int bitRateIndex) override { m_bus.setBitRate(bitRateIndex); }
-
-    eMutator* mutator = nullptr;
-    size_t damageOneIn = 20;
-
-private:
-    eSmallDeviceTestBus& m_bus;
-};
 
 TEST_F(BadSmallDeviceInput, Replies)
 {
