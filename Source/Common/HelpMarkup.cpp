@@ -5,19 +5,9 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 
-#include <wx/log.h>
-
-#include <filesystem>
-
 namespace
 {
 constexpr size_t schemeLength = 7; // "help://"
-
-// Whole kilobytes with one decimal, as the download messages give sizes.
-wxString formatKilobytes(uint64_t bytes)
-{
-    return wxString::Format("%.1f", static_cast<double>(bytes) / 1024);
-}
 
 std::wstring percentEncoded(const wxString& part)
 {
@@ -85,16 +75,9 @@ bool eHelpHtmlExporter::loadSourceFile(const wxString& path)
     const std::optional<eBytes> bytes = tryReadFile(path, maxMarkupFileBytes);
     if (!bytes)
     {
-        std::error_code error;
-        const std::string name = path.utf8_string();
-        const auto length = std::filesystem::is_regular_file(name, error) ? std::filesystem::file_size(name, error) : 0;
-        if (!error && length > maxMarkupFileBytes)
-            m_loadError =
-                wxString::Format("\"%s\" is not read: at %s kB it is larger than any change log (at most %s kB).", path,
-                                 formatKilobytes(length), formatKilobytes(maxMarkupFileBytes));
-        else
-            m_loadError = whyFileCannotBeRead(path, maxMarkupFileBytes);
-        debugTrace("%s\n", m_loadError);
+        // The same reasons, an oversized file's included, that the client gives for any file it cannot read.
+        m_loadError = whyFileCannotBeRead(path, maxMarkupFileBytes);
+        debugTrace("%s: %s\n", path, m_loadError);
         return false;
     }
     decodeTextBytes(*bytes);

@@ -274,9 +274,8 @@ TEST_F(HelpMarkupFiles, aFileLargerThanAnyChangeLogIsRefused)
     exporter.setSource("kept");
     EXPECT_FALSE(exporter.loadSourceFile(writeFile("larger.td", std::string(maxMarkupFileBytes + 1, 'a'))));
     EXPECT_TRUE(exporter.source().empty());
-    EXPECT_THAT(exporter.loadError().utf8_string(),
-                testing::EndsWith("larger.td\" is not read: at 1028.0 kB it is larger than any change log (at most "
-                                  "1028.0 kB)."));
+    EXPECT_EQ(exporter.loadError(),
+              "Opened file is too large to be loaded (1.0 MB): no file of this kind reaches 1 MB!");
 
     EXPECT_FALSE(exporter.loadSourceFile(tempPath("missing.td")));
     EXPECT_EQ(exporter.loadError(), "File not found!");
