@@ -53,7 +53,7 @@ bool eAdapterLink::openAdapter(bool quitOption)
     {
         if (!askAfterFailedProbe(result, quitOption))
         {
-            m_comm.goOffline();
+            goOffline();
             return false;
         }
         registerUsbDeviceNotification().findAllWindows();
@@ -92,6 +92,12 @@ void eAdapterLink::closeAdapters()
     m_comm.deviceList().replaceDevices({});
 }
 
+void eAdapterLink::goOffline()
+{
+    theProductFlags->offline = true;
+    closeAdapters();
+}
+
 bool eAdapterLink::isAdapterOpen() const
 {
     return theAdapters->isOpen();
@@ -101,7 +107,7 @@ void eAdapterLink::promptAdapterLost()
 {
     m_adapterLost = false;
     if (!ask("Access to CAN adapter has been lost.\n\nDo you want to restore connection?", "Restore", "Work offline"))
-        return m_comm.goOffline();
+        return goOffline();
     registerUsbDeviceNotification().findAllWindows();
     openAdapter();
 }

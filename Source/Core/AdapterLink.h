@@ -26,6 +26,8 @@ public:
     // Whether the adapters were looked for since the program started.
     bool wasProbed() const { return m_adapterProbed; }
     void closeAdapters();
+    // "Work offline": closes the adapters and looks for none until `openAdapter`.
+    void goOffline();
     bool isAdapterOpen() const;
     bool isAdapterLost() const { return m_adapterLost; }
     void promptAdapterLost();

@@ -89,3 +89,45 @@ bool eCommunication::saveScope(const wxString& path)
 {
     return m_scope->writeFile(path);
 }
+
+bool eCommunication::eStateSources::isInBootloader() const
+{
+    return m_devices.isInBootloader();
+}
+
+eDeviceRefusal eCommunication::eStateSources::refusal() const
+{
+    return m_devices.refusal();
+}
+
+std::optional<wxString> eCommunication::eStateSources::firmwareVersionText() const
+{
+    if (!m_devices.getCurrentDevice())
+        return std::nullopt;
+    return m_devices.getFirmwareVersionText();
+}
+
+bool eCommunication::eStateSources::isLogFileLoaded() const
+{
+    return m_liveLog.isLogFileLoaded();
+}
+
+size_t eCommunication::eStateSources::damagedLogFrames() const
+{
+    return m_liveLog.getDamagedLogFrames();
+}
+
+std::optional<wxString> eCommunication::eStateSources::adapterStatusText()
+{
+    if (!m_adapter.isAdapterOpen())
+        return std::nullopt;
+    return m_adapter.getAdapterStatusText();
+}
+
+void eCommunication::eStateSources::connectionEnding()
+{
+    m_liveLog.drainLogQueue();
+    m_liveLog.endSession();
+}
+
+eAutoConnectPause::eAutoConnectPause() : eAutoConnectPause{theCommManager->state()} {}

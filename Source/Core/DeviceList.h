@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ConnectedDevice.h"
+#include "Core/LinkStatus.h"
 
 #include <vector>
 
@@ -13,13 +14,7 @@ class eDeviceList
 public:
     static constexpr size_t maxDevices = 2;
 
-    // Why a unit that answers is not connected. It is left alone until it leaves the bus or the user asks for it.
-    enum class eRefusal
-    {
-        None,
-        Incompatible,
-        Locked,
-    };
+    using eRefusal = eDeviceRefusal;
 
     explicit eDeviceList(eCommunication& comm) : m_comm{comm} {}
 
