@@ -133,6 +133,15 @@ void eAdapterLink::stopUsbDeviceNotification()
     m_notifications.reset();
 }
 
+void eAdapterLink::sendUnfinalize()
+{
+    theCommThread->setDeviceLogging(false);
+    if (isAdapterOpen())
+        sendDataID_N(eCanFrame::withData(canId::request, unfinalizeFrame));
+    if (m_comm.isConnected())
+        m_comm.setConnected(false);
+}
+
 void eAdapterLink::suspendAdapter()
 {
     if (!theAdapters->isBrannocCurrent())

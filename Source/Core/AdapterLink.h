@@ -35,6 +35,8 @@ public:
     // Listens for the adapter being plugged in and out, for sleep, and for other instances.
     eUsbNotifications& registerUsbDeviceNotification();
     void stopUsbDeviceNotification();
+    // Ends the unit's connection on the program's way out: it stops logging and locks itself again.
+    void sendUnfinalize();
     void suspendAdapter();
     void resumeAdapter();
 

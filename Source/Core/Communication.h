@@ -36,7 +36,7 @@ public:
 
     // `host` must live until `shutdown`.
     void setup(eConnectionHost& host);
-    eConnectionHost& host() { return *m_host; }
+    eConnectionHost& host() { return m_host.get(); }
 
     // Connects if it can, then starts the receive thread and the timer.
     void establishConnection();
@@ -121,8 +121,10 @@ public:
     bool switchToDevice(size_t index, int timeoutMs) { return m_devices.switchToDevice(index, timeoutMs); }
     void storeDeviceState(size_t slot) { m_devices.storeDeviceState(slot); }
     void restoreDeviceState(size_t slot) { m_devices.restoreDeviceState(slot); }
-    bool connectDevice(bool newlyChosen) { return m_devices.connectDevice(newlyChosen); }
-    void sendUnfinalize() { m_devices.sendUnfinalize(); }
+    // Runs the connect sequence on the selected unit. Only one that is `newlyChosen`, not restarted, is offered a
+    // firmware upgrade.
+    bool connectDevice(bool newlyChosen);
+    void sendUnfinalize() { m_adapter.sendUnfinalize(); }
     bool isCurrentDeviceIncompatible() const { return m_devices.isCurrentDeviceIncompatible(); }
 
     // --- The configuration and commands: eDeviceCommands
@@ -218,12 +220,11 @@ private:
         eAdapterLink& m_adapter;
     };
 
-    eConnectionHost m_windowlessHost;
-    eConnectionHost* m_host = &m_windowlessHost;
+    eConnectionHostSlot m_host;
     eStateSources m_stateSources{m_devices, m_liveLog, m_adapter};
     eLinkState m_state{*this, m_stateSources};
     eAdapterLink m_adapter{*this};
-    eDeviceList m_devices{*this};
+    eDeviceList m_devices{m_state, *this, m_host};
     eDeviceCommands m_commands{*this};
     eDeviceAccess m_access{*this};
     eLiveLog m_liveLog{*this};
