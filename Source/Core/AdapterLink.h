@@ -4,16 +4,18 @@
 
 #include <memory>
 
-class eCommunication;
+class eDeviceList;
+class eLinkState;
 class eUsbNotifications;
 
 // The adapter that the link speaks through: finding and opening one, losing it to a cable, to sleep or to another
 // instance, and raw frames. `eTransport` speaks to the units through these frames, and so would a second transport,
-// such as the small devices'. A part of `eCommunication`, for the GUI thread only.
+// such as the small devices'. Built on the link's state and its device list, which empties when the adapter closes; for
+// the GUI thread only.
 class eAdapterLink
 {
 public:
-    explicit eAdapterLink(eCommunication& comm);
+    eAdapterLink(eLinkState& state, eDeviceList& devices);
     ~eAdapterLink();
 
     // Goes online and probes the adapters again, asking the user when none opens. The second choice is "Quit program"
@@ -58,7 +60,8 @@ public:
 private:
     bool askAfterFailedProbe(eOpenResult result, bool quitOption);
 
-    eCommunication& m_comm;
+    eLinkState& m_state;
+    eDeviceList& m_devices;
     std::unique_ptr<eUsbNotifications> m_notifications;
     bool m_adapterLost = false;
     bool m_adapterProbed = false;

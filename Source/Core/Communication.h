@@ -222,12 +222,13 @@ private:
 
     eConnectionHostSlot m_host;
     eStateSources m_stateSources{m_devices, m_liveLog, m_adapter};
+    // Each part is built on those above it.
     eLinkState m_state{*this, m_stateSources};
-    eAdapterLink m_adapter{*this};
     eDeviceList m_devices{m_state, *this, m_host};
-    eDeviceCommands m_commands{*this};
-    eDeviceAccess m_access{*this};
     eLiveLog m_liveLog{*this};
+    eAdapterLink m_adapter{m_state, m_devices};
+    eDeviceAccess m_access{*this};
+    eDeviceCommands m_commands{*this};
     std::unique_ptr<eScopeData> m_scope;
     std::unique_ptr<eCommTimer> m_timer;
     eSubscription m_prompting;
