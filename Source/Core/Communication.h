@@ -29,9 +29,6 @@ public:
     eCommunication();
     ~eCommunication();
 
-    // Whether the visible end of the log follows the live data.
-    bool liveLogging = true;
-
     // --- Life: Communication.cpp
 
     // `host` must live until `shutdown`.
@@ -225,7 +222,7 @@ private:
     // Each part is built on those above it.
     eLinkState m_state{*this, m_stateSources};
     eDeviceList m_devices{m_state, *this, m_host};
-    eLiveLog m_liveLog{*this};
+    eLiveLog m_liveLog{m_state, m_devices, *this};
     eAdapterLink m_adapter{m_state, m_devices};
     eDeviceAccess m_access{*this};
     eDeviceCommands m_commands{*this};
