@@ -67,6 +67,12 @@ wxSGProperty* eSmartGridWindow::getSelectedProperty() const
     return m_grid->getCurrentProperty();
 }
 
+// The grid fills the pane's width.
+int eSmartGridWindow::leastReadableWidth() const
+{
+    return m_grid->leastReadableWidth();
+}
+
 std::optional<wxString> eSmartGridWindow::selectedSettingHelp() const
 {
     if (const wxSGProperty* selected = getSelectedProperty())
