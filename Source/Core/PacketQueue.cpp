@@ -164,8 +164,9 @@ void ePacketQueue::drop(int count)
 
 void ePacketQueue::scheduleDelivery()
 {
-    if (wxTheApp)
-        wxTheApp->CallAfter([] {
+    // The console application's own pointer: the link uses none of the toolkit's windows.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->CallAfter([] {
             if (thePacketQueue)
                 thePacketQueue->deliverFailures();
         });
