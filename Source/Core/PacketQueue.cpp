@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/CommThread.h"
 #include "Core/Transport.h"
 #include "Platform/Process.h"
@@ -200,4 +201,20 @@ void ePacketQueue::deliverFailures()
     }
     if (dropped > 0)
         showErrorBox(describeDropped(dropped));
+}
+
+void sendQueuedEditsBeforeClosing()
+{
+    if (!thePacketQueue)
+        return;
+    if (!thePacketQueue->isIdle())
+    {
+        const auto progress =
+            thePrompter->startProgress("Closing...", "Sending the last changes to the device...", 1, false);
+        awaitExchange([] {
+            thePacketQueue->waitUntilIdle();
+            return true;
+        });
+    }
+    thePacketQueue->deliverFailures();
 }

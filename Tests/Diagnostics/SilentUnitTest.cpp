@@ -6,6 +6,7 @@
 #include "Core/Transport.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Image/ItemAddress.h"
+#include "Model/Image/MemoryMap.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -367,4 +368,17 @@ TEST_F(QueuedEdits, thoseQueuedWhenTheConnectionEndsStayInTheProjectAreNotSentAn
     EXPECT_THAT(prompter.messages, ElementsAre("The connection to the device ended before 1 change reached it.\n"
                                                "The project keeps the change; the next connect compares the project "
                                                "with the device."));
+}
+
+// The program is left while the edit made just before waits for a unit that has fallen silent: the window answers
+// until the link gives up, and the user is told before it goes.
+TEST_F(QueuedEdits, oneWaitingForASilentUnitAtExitLeavesTheWindowAnsweringAndTheUserIsTold)
+{
+    ePProperty& displacement = setting("engine/displacement");
+    device()->setPluggedIn(false);
+    eHeartbeat heartbeat;
+    ASSERT_TRUE(applyEdit(displacement, displacement.getRawValue() + 100, tell("Displacement")));
+    exitApplication();
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_THAT(told, ElementsAre("'Displacement' not confirmed"));
 }
