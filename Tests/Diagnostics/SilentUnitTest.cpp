@@ -16,6 +16,7 @@
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
+#include "UI/Tables/TableWindow.h"
 
 #include <semaphore>
 
@@ -172,6 +173,20 @@ TEST_F(SilentUnit, anEditInTheSettingsLeavesTheWindowAnsweringAndTheProjectKeeps
     EXPECT_EQ(setting("engine/displacement").getRawValue(), 1600);
 }
 
+// A table's cells go to the unit along the road of an edit: the connection ends, the user is told, and the project
+// keeps the new values.
+TEST_F(SilentUnit, aTableEditLeavesTheWindowAnsweringAndTheProjectKeepsIt)
+{
+    auto& pane = openPane<eTableWindow>(paneType::table, "engine/volumetricEff/base");
+    focusWindow(&pane.tab().grid());
+    ASSERT_TRUE(theMemoryMap->isSameAsReference());
+    const double gapMs = measure([] { typeText("10+\n"); }, [this] { return hasMessage(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm a change."));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_FALSE(theMemoryMap->isSameAsReference());
+}
+
 // An undo sends what it puts back along the road of an edit. The connection ends, as after a table's edit, the user is
 // told, and the project keeps the value put back.
 TEST_F(SilentUnit, anUndoLeavesTheWindowAnsweringAndTheProjectKeepsWhatItPutBack)
@@ -194,6 +209,11 @@ struct eOneOffCommand
     int command;
     const char* told;
 };
+
+void PrintTo(const eOneOffCommand& command, std::ostream* out)
+{
+    *out << command.name;
+}
 
 class SilentUnitCommands : public SilentUnit, public testing::WithParamInterface<eOneOffCommand>
 {
