@@ -274,6 +274,29 @@ TEST_F(SilentUnit, aConnectThatSendsTheProjectLeavesTheWindowAnsweringAndSaysTha
     EXPECT_EQ(displacement.getRawValue(), ours);
 }
 
+// A unit with a password falls silent as the connect gives it the one that the user typed.
+TEST_F(SilentUnit, aConnectThatUnlocksTheUnitLeavesTheWindowAnswering)
+{
+    theCommManager->setConnected(false);
+    {
+        auto unit = device();
+        const std::string secret = "opensesame";
+        std::ranges::copy(secret, unit->memory.variable("ecu/passwordStr").begin());
+        std::ranges::fill(unit->memory.variable("ecu/passwordEnabled"), 1);
+        unit->onItem = [&unit = *unit](eItem item, eByteSpan) {
+            if (item == eItem::checkPassword)
+                unit.setPluggedIn(false);
+        };
+    }
+    ASSERT_TRUE(theCommManager->selectDevice(theCommManager->getCurrentDeviceIndex(), 200));
+    prompter.texts.push_back("opensesame");
+    eHeartbeat heartbeat;
+    EXPECT_FALSE(theCommManager->connectDevice(false));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre(testing::HasSubstr("is protected by a password.")));
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+}
+
 using LongExchanges = eApplicationTest;
 
 // A read that an event asks for while a capture waits for its progress to be answered would wait for the adapter, which
