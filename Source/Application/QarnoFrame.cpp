@@ -11,6 +11,7 @@
 #include "Common/ScopeExit.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
+#include "Core/PacketQueue.h"
 #include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
@@ -284,6 +285,8 @@ void QarnoFrame::OnClose(wxCloseEvent& event)
         saveCurrentDesktops();
         theKeyBindings->storeInSettings();
         theSettings->save();
+        // The edits made just before reach the unit before it lets go of it.
+        sendQueuedEditsBeforeClosing();
         theCommManager->sendUnfinalize();
     }
     m_closing = true;

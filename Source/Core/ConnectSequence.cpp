@@ -5,8 +5,10 @@
 #include "Common/ScopeExit.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/DeviceManager.h"
 #include "Core/Transport.h"
+#include "Model/DeviceLink.h"
 #include "Model/Image/Defaults.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
@@ -32,6 +34,17 @@ bool isDeviceImageSound()
 wxString deviceText()
 {
     return "\"" + theDeviceManager->getCurrentDeviceName() + "\"";
+}
+
+// One exchange of the connect's, behind a progress: a unit that has stopped answering freezes no window while the
+// transport asks it again.
+bool awaitStep(const wxString& text, const std::function<bool()>& exchange)
+{
+    const auto progress = thePrompter->startProgress("Connecting...", text, 1, false);
+    return awaitExchange([&] {
+        const eAdapterLock lock;
+        return exchange();
+    });
 }
 }
 
@@ -98,7 +111,7 @@ bool eConnectSequence::prepareConfiguration()
     if (!unlock())
         return false;
     if (m_erased)
-        return upload([this] { return sendAllDataToQARNO() && m_comm.makeMapsPermanent(); });
+        return upload([this] { return m_comm.writeConfiguration() && m_comm.makeMapsPermanent(); });
     if (m_device.getVersion().dataState != eDataState::Good)
         return repairDamagedConfiguration();
     return m_comm.readConfiguration() && reconcile();
@@ -144,7 +157,8 @@ bool eConnectSequence::unlock()
 
     // After a lost connection the working image still holds the password.
     refreshPasswordKey();
-    if (m_comm.access().hasPasswordKey() && m_comm.unlockDevice())
+    if (m_comm.access().hasPasswordKey() &&
+        awaitStep("Unlocking the device...", [this] { return m_comm.unlockDevice(); }))
         return true;
 
     for (;;)
@@ -173,7 +187,7 @@ bool eConnectSequence::unlock()
 bool eConnectSequence::tryPassword(const wxString& password)
 {
     m_comm.setPasswordKey(true, toUtf8(password));
-    if (!password.empty() && m_comm.unlockDevice())
+    if (!password.empty() && awaitStep("Checking the password...", [this] { return m_comm.unlockDevice(); }))
         return true;
     m_comm.clearPasswordKey();
     return false;
@@ -181,7 +195,7 @@ bool eConnectSequence::tryPassword(const wxString& password)
 
 bool eConnectSequence::resetToFactoryDefaults()
 {
-    if (!m_comm.erasePassword())
+    if (!awaitStep("Resetting the device...", [this] { return m_comm.erasePassword(); }))
     {
         showErrorBox("Failed to reset the device.");
         return false;
@@ -199,7 +213,7 @@ bool eConnectSequence::reconcile()
     if (!theMemoryMap->differsFromDevice())
         return true;
     if (m_onDifference == eOnDifference::SendOurs)
-        return upload(sendAllDataToQARNO);
+        return upload([this] { return m_comm.writeConfiguration(); });
     if (theMemoryMap->isSameAsReference())
         return takeDeviceConfiguration();
 
@@ -214,7 +228,7 @@ bool eConnectSequence::reconcile()
         m_comm.goOffline();
         return false;
     }
-    return *choice == 0 ? takeDeviceConfiguration() : upload(sendAllDataToQARNO);
+    return *choice == 0 ? takeDeviceConfiguration() : upload([this] { return m_comm.writeConfiguration(); });
 }
 
 bool eConnectSequence::takeDeviceConfiguration()
@@ -244,7 +258,7 @@ bool eConnectSequence::repairDamagedConfiguration()
         (!theMemoryMap->isSameAsReference() &&
          showMessageBox(problem + "Do you want to send it the configuration that is open here?",
                         wxYES_NO | wxICON_WARNING) == wxYES))
-        return upload(sendAllDataToQARNO);
+        return upload([this] { return m_comm.writeConfiguration(); });
 
     const wxString lastGood = theDeviceManager->findNewestQuickSave();
     const auto choice = thePrompter->choose({
@@ -258,7 +272,7 @@ bool eConnectSequence::repairDamagedConfiguration()
         return false;
     // Also after loading the quick save, which a later Save must not overwrite.
     forgetProject();
-    return upload([&] { return *choice == 0 ? sendAllDataToQARNO() : m_host.restoreDefaultsAndSend(); });
+    return upload([&] { return *choice == 0 ? m_comm.writeConfiguration() : m_host.restoreDefaultsAndSend(); });
 }
 
 bool eConnectSequence::upload(const std::function<bool()>& send)

@@ -1,5 +1,6 @@
 #include "Core/ConnectionHost.h"
 
+#include "Core/Communication.h"
 #include "Model/Description/DescriptionLoader.h"
 #include "Model/Image/Defaults.h"
 #include "Model/Image/MemoryMap.h"
@@ -17,5 +18,5 @@ bool eConnectionHost::selectFirmwareVersion(uint16_t major, uint8_t /*minor*/)
 bool eConnectionHost::restoreDefaultsAndSend()
 {
     loadDefaults();
-    return sendAllDataToQARNO();
+    return theCommManager->writeConfiguration();
 }

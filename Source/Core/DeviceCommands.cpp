@@ -188,11 +188,14 @@ bool eDeviceCommands::rebootDevice()
     {
         m_comm.setConnected(false);
         const auto progress = thePrompter->startProgress("Rebooting device...", "Waiting for the device...", 1, false);
-        awaitExchange([] {
-            wxMilliSleep(rebootMs);
-            return true;
-        });
-        answered = m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), rebootMs);
+        // The unit's time to restart, and its answer, are awaited off the GUI thread.
+        answered = m_comm.deviceList().selectDevice(m_comm.getCurrentDeviceIndex(), rebootMs,
+                                                    [](const std::function<bool()>& select) {
+                                                        return awaitExchange([&] {
+                                                            wxMilliSleep(rebootMs);
+                                                            return select();
+                                                        });
+                                                    });
     }
     if (answered)
         return m_comm.connectDevice(false);
@@ -322,7 +325,8 @@ void eDeviceCommands::sendOwedReleases()
     ePacketBuilder builder;
     for (const eOwedItem& owed : m_owed)
         builder.addItem(owed.item, owed.payload);
-    if (!theTransport->sendPacket(builder))
+    if (!awaitCommand("Connecting...", "Ending the tests that the lost connection left running...",
+                      [&] { return theTransport->sendPacketNoLock(builder); }))
     {
         debugWarning("The unit did not acknowledge the end of the tuner overrides and output tests that the lost "
                      "connection left running.");

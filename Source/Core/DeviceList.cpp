@@ -132,7 +132,7 @@ size_t eDeviceList::preferredDeviceIndex() const
     return 0;
 }
 
-bool eDeviceList::selectDevice(size_t index, int timeoutMs)
+bool eDeviceList::selectDevice(size_t index, int timeoutMs, const eExchangeRunner& run)
 {
     if (index >= m_devices.size())
         return false;
@@ -143,9 +143,14 @@ bool eDeviceList::selectDevice(size_t index, int timeoutMs)
         updateDeviceButtons();
     }
 
-    const eAdapterLock lock;
-    const auto version = theTransport->selectDevice(announcementFrame(m_devices[index].getIdentity()), timeoutMs);
-    if (!version)
+    const eFrameBytes announcement = announcementFrame(m_devices[index].getIdentity());
+    std::optional<eVersionFrame> version;
+    const auto select = [&] {
+        const eAdapterLock lock;
+        version = theTransport->selectDevice(announcement, timeoutMs);
+        return version.has_value();
+    };
+    if (!(run ? run(select) : select()))
         return false;
     m_devices[index].setVersion(*version);
     theCommThread->clearReceiveError();

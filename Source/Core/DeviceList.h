@@ -3,6 +3,7 @@
 #include "Core/ConnectedDevice.h"
 #include "Core/LinkStatus.h"
 
+#include <functional>
 #include <vector>
 
 class eConnectionHostSlot;
@@ -44,7 +45,9 @@ public:
     bool enumerateDevices();
     // Keeps the work that the user stored with a unit that goes away, for when it comes back.
     void replaceDevices(std::vector<eConnectedDevice> found);
-    bool selectDevice(size_t index, int timeoutMs);
+    // The exchange goes through `run`, which may hand it to a thread of its own: it touches nothing but the adapter.
+    using eExchangeRunner = std::function<bool(const std::function<bool()>&)>;
+    bool selectDevice(size_t index, int timeoutMs, const eExchangeRunner& run = {});
     // `selectDevice`, remembered as the unit to prefer from now on.
     bool switchToDevice(size_t index, int timeoutMs);
     void storeDeviceState(size_t slot);

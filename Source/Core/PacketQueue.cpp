@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/CommThread.h"
 #include "Core/Transport.h"
 #include "Platform/Process.h"
@@ -164,8 +165,9 @@ void ePacketQueue::drop(int count)
 
 void ePacketQueue::scheduleDelivery()
 {
-    if (wxTheApp)
-        wxTheApp->CallAfter([] {
+    // The console application's own pointer: the link uses none of the toolkit's windows.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->CallAfter([] {
             if (thePacketQueue)
                 thePacketQueue->deliverFailures();
         });
@@ -199,4 +201,20 @@ void ePacketQueue::deliverFailures()
     }
     if (dropped > 0)
         showErrorBox(describeDropped(dropped));
+}
+
+void sendQueuedEditsBeforeClosing()
+{
+    if (!thePacketQueue)
+        return;
+    if (!thePacketQueue->isIdle())
+    {
+        const auto progress =
+            thePrompter->startProgress("Closing...", "Sending the last changes to the device...", 1, false);
+        awaitExchange([] {
+            thePacketQueue->waitUntilIdle();
+            return true;
+        });
+    }
+    thePacketQueue->deliverFailures();
 }

@@ -87,3 +87,7 @@ private:
 wxString describeDropped(int dropped);
 
 inline eSingle<ePacketQueue> thePacketQueue;
+
+// On the GUI thread, before the link closes for good: until the edits queued so far have reached the unit or been given
+// up, with the window answering behind a progress; then tells the user at once of those that did not arrive.
+void sendQueuedEditsBeforeClosing();

@@ -6,6 +6,7 @@
 #include "Core/Transport.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Image/ItemAddress.h"
+#include "Model/Image/MemoryMap.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -15,6 +16,7 @@
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
+#include "UI/Tables/TableWindow.h"
 
 #include <semaphore>
 
@@ -35,8 +37,11 @@ class eHeartbeat
 public:
     static constexpr int periodMs = 10;
 
-    eHeartbeat()
+    // `untilTheLinkGivesUp` false: counts to the end, for commands whose waits go on after the first failure.
+    explicit eHeartbeat(bool untilTheLinkGivesUp = true)
     {
+        if (untilTheLinkGivesUp)
+            m_watch = std::jthread{[this](const std::stop_token& stop) { watch(stop); }};
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { beat(); });
         m_timer.Start(periodMs);
     }
@@ -79,7 +84,7 @@ private:
     double m_longestMs = 0;
     bool m_counted = false;
     std::atomic<uint64_t> m_silenceEnd = 0;
-    std::jthread m_watch{[this](const std::stop_token& stop) { watch(stop); }};
+    std::jthread m_watch;
 };
 
 constexpr double longestGapMs = 100;
@@ -89,10 +94,10 @@ class SilentUnit : public eApplicationTest
 protected:
     // The unit falls silent, and the user asks something of it. Returns the longest gap between two turns of the
     // event loop from then until `told` holds.
-    double measure(const std::function<void()>& ask, const std::function<bool()>& told)
+    double measure(const std::function<void()>& ask, const std::function<bool()>& told, bool untilTheLinkGivesUp = true)
     {
         device()->setPluggedIn(false);
-        eHeartbeat heartbeat;
+        eHeartbeat heartbeat{untilTheLinkGivesUp};
         ask();
         EXPECT_TRUE(processEventsUntil(told)) << "the user was never told";
         return heartbeat.stop();
@@ -168,6 +173,20 @@ TEST_F(SilentUnit, anEditInTheSettingsLeavesTheWindowAnsweringAndTheProjectKeeps
     EXPECT_EQ(setting("engine/displacement").getRawValue(), 1600);
 }
 
+// A table's cells go to the unit along the road of an edit: the connection ends, the user is told, and the project
+// keeps the new values.
+TEST_F(SilentUnit, aTableEditLeavesTheWindowAnsweringAndTheProjectKeepsIt)
+{
+    auto& pane = openPane<eTableWindow>(paneType::table, "engine/volumetricEff/base");
+    focusWindow(&pane.tab().grid());
+    ASSERT_TRUE(theMemoryMap->isSameAsReference());
+    const double gapMs = measure([] { typeText("10+\n"); }, [this] { return hasMessage(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm a change."));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_FALSE(theMemoryMap->isSameAsReference());
+}
+
 // An undo sends what it puts back along the road of an edit. The connection ends, as after a table's edit, the user is
 // told, and the project keeps the value put back.
 TEST_F(SilentUnit, anUndoLeavesTheWindowAnsweringAndTheProjectKeepsWhatItPutBack)
@@ -191,6 +210,11 @@ struct eOneOffCommand
     const char* told;
 };
 
+void PrintTo(const eOneOffCommand& command, std::ostream* out)
+{
+    *out << command.name;
+}
+
 class SilentUnitCommands : public SilentUnit, public testing::WithParamInterface<eOneOffCommand>
 {
 };
@@ -213,6 +237,42 @@ INSTANTIATE_TEST_SUITE_P(
                     eOneOffCommand{"setName", command::setDeviceName, "Failed to send the name to the device."},
                     eOneOffCommand{"setClock", command::setRealTimeClock, "Failed to set the clock of the device."}),
     [](const testing::TestParamInfo<eOneOffCommand>& info) { return info.param.name; });
+
+// The reboot waits for the unit to come back, which it does not: the whole wait leaves the window answering.
+TEST_F(SilentUnit, aRebootLeavesTheWindowAnsweringAndSaysThatTheConnectionIsLost)
+{
+    prompter.answers.push_back(wxOK);
+    const double gapMs =
+        measure([this] { runCommand(command::rebootDevice); },
+                [this] { return hasMessage() && prompter.messages.back() == "Connection lost"; }, false);
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre("Reboot device?", "Connection lost"));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// The unit answers the connect, and falls silent as the open configuration, which the user chose to keep, is sent.
+TEST_F(SilentUnit, aConnectThatSendsTheProjectLeavesTheWindowAnsweringAndSaysThatItFailed)
+{
+    ePProperty& displacement = setting("engine/displacement");
+    theCommManager->setConnected(false);
+    const int32_t ours = displacement.getRawValue() + 100;
+    displacement.item->setRawValue(getValuePointer(displacement.base), ours);
+    {
+        auto unit = device();
+        unit->onItem = [&unit = *unit](eItem item, eByteSpan) {
+            if (item == eItem::beginUpload)
+                unit.setPluggedIn(false);
+        };
+    }
+    prompter.choices.push_back(1);
+    eHeartbeat heartbeat;
+    EXPECT_FALSE(theCommManager->connectDevice(false));
+    EXPECT_TRUE(processEventsUntil([this] { return hasMessage(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_THAT(prompter.messages, testing::Contains("Failed to send the configuration to the device."));
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_EQ(displacement.getRawValue(), ours);
+}
 
 using LongExchanges = eApplicationTest;
 
@@ -328,4 +388,17 @@ TEST_F(QueuedEdits, thoseQueuedWhenTheConnectionEndsStayInTheProjectAreNotSentAn
     EXPECT_THAT(prompter.messages, ElementsAre("The connection to the device ended before 1 change reached it.\n"
                                                "The project keeps the change; the next connect compares the project "
                                                "with the device."));
+}
+
+// The program is left while the edit made just before waits for a unit that has fallen silent: the window answers
+// until the link gives up, and the user is told before it goes.
+TEST_F(QueuedEdits, oneWaitingForASilentUnitAtExitLeavesTheWindowAnsweringAndTheUserIsTold)
+{
+    ePProperty& displacement = setting("engine/displacement");
+    device()->setPluggedIn(false);
+    eHeartbeat heartbeat;
+    ASSERT_TRUE(applyEdit(displacement, displacement.getRawValue() + 100, tell("Displacement")));
+    exitApplication();
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_THAT(told, ElementsAre("'Displacement' not confirmed"));
 }
