@@ -7,7 +7,8 @@
 #include "Common/Trace.h"
 #include "Core/Adapters.h"
 #include "Core/CommThread.h"
-#include "Core/Communication.h"
+#include "Core/DeviceList.h"
+#include "Core/LinkState.h"
 #include "Core/UsbNotifications.h"
 #include "Model/DeviceLink.h"
 
@@ -28,7 +29,7 @@ bool ask(const wxString& text, const wxString& yes, const wxString& no)
 }
 }
 
-eAdapterLink::eAdapterLink(eCommunication& comm) : m_comm{comm} {}
+eAdapterLink::eAdapterLink(eLinkState& state, eDeviceList& devices) : m_state{state}, m_devices{devices} {}
 
 eAdapterLink::~eAdapterLink() = default;
 
@@ -39,21 +40,21 @@ eOpenResult eAdapterLink::probe()
     // Without the lock: nothing polls now, and opening may show dialogs.
     const eOpenResult result = theAdapters->probe();
     if (result == eOpenResult::Opened)
-        m_comm.state().setStatus(eStatusField::Adapter, theAdapters->current().getName());
+        m_state.setStatus(eStatusField::Adapter, theAdapters->current().getName());
     return result;
 }
 
 bool eAdapterLink::openAdapter(bool quitOption)
 {
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_state};
     theProductFlags->offline = false;
     m_adapterLost = false;
-    m_comm.deviceList().setRefusal(eDeviceList::eRefusal::None);
+    m_devices.setRefusal(eDeviceList::eRefusal::None);
     for (eOpenResult result = probe(); result != eOpenResult::Opened; result = probe())
     {
         if (!askAfterFailedProbe(result, quitOption))
         {
-            m_comm.goOffline();
+            goOffline();
             return false;
         }
         registerUsbDeviceNotification().findAllWindows();
@@ -74,22 +75,28 @@ bool eAdapterLink::connectOnStartup(bool quitOption)
 {
     if (std::exchange(m_adapterProbed, true) || isAdapterOpen())
         return isAdapterOpen();
-    if (m_comm.isOnline())
+    if (m_state.isOnline())
         return openAdapter(quitOption);
-    m_comm.updateConnectionField();
+    m_state.updateConnectionField();
     return false;
 }
 
 void eAdapterLink::closeAdapters()
 {
-    m_comm.setConnected(false);
+    m_state.setConnected(false);
     {
         const eAdapterLock lock;
         theAdapters->close();
     }
-    m_comm.state().setStatus(eStatusField::Adapter, "-");
-    m_comm.updateStatusAndAlarms();
-    m_comm.deviceList().replaceDevices({});
+    m_state.setStatus(eStatusField::Adapter, "-");
+    m_state.updateStatusAndAlarms();
+    m_devices.replaceDevices({});
+}
+
+void eAdapterLink::goOffline()
+{
+    theProductFlags->offline = true;
+    closeAdapters();
 }
 
 bool eAdapterLink::isAdapterOpen() const
@@ -101,7 +108,7 @@ void eAdapterLink::promptAdapterLost()
 {
     m_adapterLost = false;
     if (!ask("Access to CAN adapter has been lost.\n\nDo you want to restore connection?", "Restore", "Work offline"))
-        return m_comm.goOffline();
+        return goOffline();
     registerUsbDeviceNotification().findAllWindows();
     openAdapter();
 }
@@ -109,7 +116,7 @@ void eAdapterLink::promptAdapterLost()
 void eAdapterLink::releaseAdapterForOtherInstance()
 {
     // A unit must not be left with half a firmware. The other instance finds the adapter still in use.
-    if (!isAdapterOpen() || m_comm.state().isUpgrading())
+    if (!isAdapterOpen() || m_state.isUpgrading())
         return;
     m_adapterLost = true;
     closeAdapters();
@@ -127,21 +134,30 @@ void eAdapterLink::stopUsbDeviceNotification()
     m_notifications.reset();
 }
 
+void eAdapterLink::sendUnfinalize()
+{
+    theCommThread->setDeviceLogging(false);
+    if (isAdapterOpen())
+        sendDataID_N(eCanFrame::withData(canId::request, unfinalizeFrame));
+    if (m_state.isConnected())
+        m_state.setConnected(false);
+}
+
 void eAdapterLink::suspendAdapter()
 {
     if (!theAdapters->isBrannocCurrent())
         return;
-    m_comm.setConnected(false);
+    m_state.setConnected(false);
     theAdapters->brannoc().closeUnlessUpdating();
 }
 
 void eAdapterLink::resumeAdapter()
 {
-    const eAutoConnectPause pause{m_comm};
-    if (theAdapters->isBrannocCurrent() && m_comm.isOnline() && !m_adapterLost)
+    const eAutoConnectPause pause{m_state};
+    if (theAdapters->isBrannocCurrent() && m_state.isOnline() && !m_adapterLost)
         theAdapters->brannoc().reopenUnlessUpdating();
     if (isAdapterOpen())
-        m_comm.state().setStatus(eStatusField::Adapter, theAdapters->current().getName());
+        m_state.setStatus(eStatusField::Adapter, theAdapters->current().getName());
 }
 
 bool eAdapterLink::sendDataID_N(const eCanFrame& frame, bool quiet)

@@ -4,16 +4,18 @@
 
 #include <memory>
 
-class eCommunication;
+class eDeviceList;
+class eLinkState;
 class eUsbNotifications;
 
 // The adapter that the link speaks through: finding and opening one, losing it to a cable, to sleep or to another
 // instance, and raw frames. `eTransport` speaks to the units through these frames, and so would a second transport,
-// such as the small devices'. A part of `eCommunication`, for the GUI thread only.
+// such as the small devices'. Built on the link's state and its device list, which empties when the adapter closes; for
+// the GUI thread only.
 class eAdapterLink
 {
 public:
-    explicit eAdapterLink(eCommunication& comm);
+    eAdapterLink(eLinkState& state, eDeviceList& devices);
     ~eAdapterLink();
 
     // Goes online and probes the adapters again, asking the user when none opens. The second choice is "Quit program"
@@ -26,6 +28,8 @@ public:
     // Whether the adapters were looked for since the program started.
     bool wasProbed() const { return m_adapterProbed; }
     void closeAdapters();
+    // "Work offline": closes the adapters and looks for none until `openAdapter`.
+    void goOffline();
     bool isAdapterOpen() const;
     bool isAdapterLost() const { return m_adapterLost; }
     void promptAdapterLost();
@@ -33,6 +37,8 @@ public:
     // Listens for the adapter being plugged in and out, for sleep, and for other instances.
     eUsbNotifications& registerUsbDeviceNotification();
     void stopUsbDeviceNotification();
+    // Ends the unit's connection on the program's way out: it stops logging and locks itself again.
+    void sendUnfinalize();
     void suspendAdapter();
     void resumeAdapter();
 
@@ -54,7 +60,8 @@ public:
 private:
     bool askAfterFailedProbe(eOpenResult result, bool quitOption);
 
-    eCommunication& m_comm;
+    eLinkState& m_state;
+    eDeviceList& m_devices;
     std::unique_ptr<eUsbNotifications> m_notifications;
     bool m_adapterLost = false;
     bool m_adapterProbed = false;

@@ -4,6 +4,7 @@
 #include "Common/Prompter.h"
 #include "Core/CommThread.h"
 #include "Core/CommTimer.h"
+#include "Core/ConnectSequence.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
 #include "Model/ModelEvents.h"
@@ -16,7 +17,7 @@ eCommunication::eCommunication() : m_scope{std::make_unique<eScopeData>()}, m_ti
             setConnected(false);
         m_liveLog.emptyLog();
     });
-    setup(m_windowlessHost);
+    setup(m_host.get());
     updateConnectionField();
 }
 
@@ -27,7 +28,7 @@ eCommunication::~eCommunication()
 
 void eCommunication::setup(eConnectionHost& host)
 {
-    m_host = &host;
+    m_host.set(host);
     if (thePrompter)
         m_prompting = thePrompter->prompting.subscribe(
             [this](bool begins) { begins ? m_state.pauseAutoConnect() : m_state.resumeAutoConnect(); });
@@ -52,7 +53,7 @@ void eCommunication::shutdown()
     theTransport->setSessionOpen(false);
     m_liveLog.endSession();
     m_state.setConnectedFlag(false);
-    m_host = &m_windowlessHost;
+    m_host.reset();
 }
 
 void eCommunication::tick()
@@ -68,6 +69,15 @@ bool eCommunication::pollConnectionNow()
         tick();
     }
     return isConnected();
+}
+
+bool eCommunication::connectDevice(bool newlyChosen)
+{
+    if (!eConnectSequence{*this}.run())
+        return false;
+    if (newlyChosen && !m_devices.isInBootloader())
+        host().postFirmwareUpgradeOffer();
+    return true;
 }
 
 void eCommunication::clearScope()
@@ -89,3 +99,45 @@ bool eCommunication::saveScope(const wxString& path)
 {
     return m_scope->writeFile(path);
 }
+
+bool eCommunication::eStateSources::isInBootloader() const
+{
+    return m_devices.isInBootloader();
+}
+
+eDeviceRefusal eCommunication::eStateSources::refusal() const
+{
+    return m_devices.refusal();
+}
+
+std::optional<wxString> eCommunication::eStateSources::firmwareVersionText() const
+{
+    if (!m_devices.getCurrentDevice())
+        return std::nullopt;
+    return m_devices.getFirmwareVersionText();
+}
+
+bool eCommunication::eStateSources::isLogFileLoaded() const
+{
+    return m_liveLog.isLogFileLoaded();
+}
+
+size_t eCommunication::eStateSources::damagedLogFrames() const
+{
+    return m_liveLog.getDamagedLogFrames();
+}
+
+std::optional<wxString> eCommunication::eStateSources::adapterStatusText()
+{
+    if (!m_adapter.isAdapterOpen())
+        return std::nullopt;
+    return m_adapter.getAdapterStatusText();
+}
+
+void eCommunication::eStateSources::connectionEnding()
+{
+    m_liveLog.drainLogQueue();
+    m_liveLog.endSession();
+}
+
+eAutoConnectPause::eAutoConnectPause() : eAutoConnectPause{theCommManager->state()} {}

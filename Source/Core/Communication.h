@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Common/Signal.h"
 #include "Common/Single.h"
 #include "Core/AdapterLink.h"
 #include "Core/ConnectionHost.h"
 #include "Core/DeviceAccess.h"
 #include "Core/DeviceCommands.h"
 #include "Core/DeviceList.h"
+#include "Core/LinkEvents.h"
 #include "Core/LinkState.h"
 #include "Core/LiveLog.h"
 
@@ -21,7 +21,7 @@ class eScopeData;
 // It is a front over its parts, each in a header of its own: `eLinkState`, `eAdapterLink`, `eDeviceList`,
 // `eDeviceCommands`, `eDeviceAccess`, `eLiveLog` and `eScopeData`. The operations below only pass the call on, so that
 // the rest of the program need not know the parts; the link's own classes use the parts.
-class eCommunication
+class eCommunication : public eLinkEvents
 {
 public:
     static constexpr size_t maxDevices = eDeviceList::maxDevices;
@@ -29,28 +29,11 @@ public:
     eCommunication();
     ~eCommunication();
 
-    eSignal<> connectionChanged;
-    eSignal<eStatusField, const eStatusText&> statusChanged;
-    eSignal<const eAlarmDisplay&> alarmsChanged;
-    // The device table, a name in it or the current device changed: see `getDeviceButtonLabel`.
-    eSignal<> devicesChanged;
-    // A log file was loaded, or the log was emptied.
-    eSignal<> logLoaded;
-    eSignal<> logCleared;
-    // The user gave up a loaded log in order to record.
-    eSignal<> recordingRestarted;
-    // Around a firmware upgrade, whatever its outcome.
-    eSignal<> firmwareUpgradeStarting;
-    eSignal<> firmwareUpgradeEnded;
-
-    // Whether the visible end of the log follows the live data.
-    bool liveLogging = true;
-
     // --- Life: Communication.cpp
 
     // `host` must live until `shutdown`.
     void setup(eConnectionHost& host);
-    eConnectionHost& host() { return *m_host; }
+    eConnectionHost& host() { return m_host.get(); }
 
     // Connects if it can, then starts the receive thread and the timer.
     void establishConnection();
@@ -77,7 +60,6 @@ public:
     bool isConnected() const { return m_state.isConnected(); }
     void setConnected(bool connected) { m_state.setConnected(connected); }
     bool isOnline() const { return m_state.isOnline(); }
-    void goOffline() { m_state.goOffline(); }
     void setAutoConnect(bool on) { m_state.setAutoConnect(on); }
     bool isAutoConnectAllowed() const { return m_state.isAutoConnectAllowed(); }
     eStatusText getStatus(eStatusField field) const { return m_state.getStatus(field); }
@@ -93,6 +75,7 @@ public:
     bool openAdapter(bool quitOption = false) { return m_adapter.openAdapter(quitOption); }
     bool connectOnStartup(bool quitOption) { return m_adapter.connectOnStartup(quitOption); }
     void closeAdapters() { m_adapter.closeAdapters(); }
+    void goOffline() { m_adapter.goOffline(); }
     bool isAdapterOpen() const { return m_adapter.isAdapterOpen(); }
     bool isAdapterLost() const { return m_adapter.isAdapterLost(); }
     void promptAdapterLost() { m_adapter.promptAdapterLost(); }
@@ -135,8 +118,10 @@ public:
     bool switchToDevice(size_t index, int timeoutMs) { return m_devices.switchToDevice(index, timeoutMs); }
     void storeDeviceState(size_t slot) { m_devices.storeDeviceState(slot); }
     void restoreDeviceState(size_t slot) { m_devices.restoreDeviceState(slot); }
-    bool connectDevice(bool newlyChosen) { return m_devices.connectDevice(newlyChosen); }
-    void sendUnfinalize() { m_devices.sendUnfinalize(); }
+    // Runs the connect sequence on the selected unit. Only one that is `newlyChosen`, not restarted, is offered a
+    // firmware upgrade.
+    bool connectDevice(bool newlyChosen);
+    void sendUnfinalize() { m_adapter.sendUnfinalize(); }
     bool isCurrentDeviceIncompatible() const { return m_devices.isCurrentDeviceIncompatible(); }
 
     // --- The configuration and commands: eDeviceCommands
@@ -150,6 +135,7 @@ public:
     bool makeMapsPermanent() { return m_commands.makeMapsPermanent(); }
     bool rebootDevice() { return m_commands.rebootDevice(); }
     bool writeDeviceName(const wxString& name) { return m_commands.writeDeviceName(name); }
+    bool setDeviceClock(const wxDateTime::Tm& time) { return m_commands.setDeviceClock(time); }
     bool writeDeviceUrl(const wxString& url) { return m_commands.writeDeviceUrl(url); }
     bool requestBlobStream(uint8_t kind, uint32_t parameter) { return m_commands.requestBlobStream(kind, parameter); }
     bool stopBlobStream() { return m_commands.stopBlobStream(); }
@@ -210,14 +196,37 @@ public:
     bool saveScope(const wxString& path);
 
 private:
-    eConnectionHost m_windowlessHost;
-    eConnectionHost* m_host = &m_windowlessHost;
-    eLinkState m_state{*this};
-    eAdapterLink m_adapter{*this};
-    eDeviceList m_devices{*this};
-    eDeviceCommands m_commands{*this};
+    // What the state shows of the other parts.
+    class eStateSources final : public eLinkState::eSources
+    {
+    public:
+        eStateSources(eDeviceList& devices, eLiveLog& liveLog, eAdapterLink& adapter)
+            : m_devices{devices}, m_liveLog{liveLog}, m_adapter{adapter}
+        {
+        }
+        bool isInBootloader() const override;
+        eDeviceRefusal refusal() const override;
+        std::optional<wxString> firmwareVersionText() const override;
+        bool isLogFileLoaded() const override;
+        size_t damagedLogFrames() const override;
+        std::optional<wxString> adapterStatusText() override;
+        void connectionEnding() override;
+
+    private:
+        eDeviceList& m_devices;
+        eLiveLog& m_liveLog;
+        eAdapterLink& m_adapter;
+    };
+
+    eConnectionHostSlot m_host;
+    eStateSources m_stateSources{m_devices, m_liveLog, m_adapter};
+    // Each part is built on those above it.
+    eLinkState m_state{*this, m_stateSources};
+    eDeviceList m_devices{m_state, *this, m_host};
+    eLiveLog m_liveLog{m_state, m_devices, *this};
+    eAdapterLink m_adapter{m_state, m_devices};
     eDeviceAccess m_access{*this};
-    eLiveLog m_liveLog{*this};
+    eDeviceCommands m_commands{*this};
     std::unique_ptr<eScopeData> m_scope;
     std::unique_ptr<eCommTimer> m_timer;
     eSubscription m_prompting;
@@ -225,20 +234,3 @@ private:
 };
 
 inline eSingle<eCommunication> theCommManager;
-
-// Keeps the timer, which runs on under a modal dialog, from connecting or asking questions. A connected unit is still
-// polled.
-class eAutoConnectPause
-{
-public:
-    explicit eAutoConnectPause(eCommunication& comm = *theCommManager) : m_state{comm.state()}
-    {
-        m_state.pauseAutoConnect();
-    }
-    ~eAutoConnectPause() { m_state.resumeAutoConnect(); }
-    eAutoConnectPause(const eAutoConnectPause&) = delete;
-    eAutoConnectPause& operator=(const eAutoConnectPause&) = delete;
-
-private:
-    eLinkState& m_state;
-};

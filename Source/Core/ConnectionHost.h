@@ -44,3 +44,16 @@ public:
     // The user is asked about a lost adapter only while working in this instance.
     virtual bool isMainWindowActive() const { return true; }
 };
+
+// The host that the link works for: one that needs no window until the main frame takes its place.
+class eConnectionHostSlot
+{
+public:
+    eConnectionHost& get() const { return *m_host; }
+    void set(eConnectionHost& host) { m_host = &host; }
+    void reset() { m_host = &m_windowless; }
+
+private:
+    eConnectionHost m_windowless;
+    eConnectionHost* m_host = &m_windowless;
+};

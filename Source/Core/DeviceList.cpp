@@ -2,9 +2,10 @@
 
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
-#include "Core/Communication.h"
-#include "Core/ConnectSequence.h"
+#include "Core/ConnectionHost.h"
 #include "Core/DeviceManager.h"
+#include "Core/LinkEvents.h"
+#include "Core/LinkState.h"
 #include "Core/Transport.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
@@ -32,7 +33,7 @@ wxString eDeviceList::getDeviceButtonLabel(size_t index) const
 
 void eDeviceList::updateDeviceButtons()
 {
-    m_comm.devicesChanged.emit();
+    m_events.devicesChanged.emit();
 }
 
 wxString eDeviceList::getDeviceName() const
@@ -70,8 +71,8 @@ bool eDeviceList::isInBootloader() const
 bool eDeviceList::enumerateDevices()
 {
     // Reading the identities selects one unit after another.
-    if (m_comm.isConnected())
-        m_comm.setConnected(false);
+    if (m_state.isConnected())
+        m_state.setConnected(false);
 
     // Reading an identity selects the unit, which locks it again and cuts into another tool's session with it. One
     // that was given up is only listened for: its announcement says that it is still there.
@@ -93,7 +94,7 @@ bool eDeviceList::enumerateDevices()
     if (found.size() > maxDevices)
         found.erase(found.begin() + maxDevices, found.end());
     replaceDevices(std::move(found));
-    m_comm.updateStatusAndAlarms();
+    m_state.updateStatusAndAlarms();
     return adapterWorks;
 }
 
@@ -118,7 +119,7 @@ void eDeviceList::replaceDevices(std::vector<eConnectedDevice> found)
     m_devices = std::move(found);
     m_currentDevice = preferredDeviceIndex();
     m_refusal = eRefusal::None;
-    m_comm.updateConnectionField();
+    m_state.updateConnectionField();
     updateDeviceButtons();
 }
 
@@ -137,7 +138,7 @@ bool eDeviceList::selectDevice(size_t index, int timeoutMs)
         return false;
     if (index != m_currentDevice)
     {
-        m_comm.setConnected(false);
+        m_state.setConnected(false);
         m_currentDevice = index;
         updateDeviceButtons();
     }
@@ -157,7 +158,7 @@ bool eDeviceList::switchToDevice(size_t index, int timeoutMs)
         return false;
     m_refusal = eRefusal::None;
     m_lastConnectedDevice = eDeviceManager::keyOf(m_devices[index]);
-    m_comm.setConnected(false);
+    m_state.setConnected(false);
     theDeviceManager->setLastUsedDevice(m_devices[index]);
     return selectDevice(index, timeoutMs);
 }
@@ -177,35 +178,18 @@ void eDeviceList::restoreDeviceState(size_t slot)
     if (slot >= m_devices.size())
         return;
     // From here on the working image is not the connected unit's.
-    m_comm.setConnected(false);
-    const eAutoConnectPause pause{m_comm};
+    m_state.setConnected(false);
+    const eAutoConnectPause pause{m_state};
     const eConnectedDevice device = m_devices[slot];
+    eConnectionHost& host = m_host.get();
     if (device.storedConfigurationVersion)
     {
-        m_comm.host().saveCurrentDesktops();
-        m_comm.host().selectFirmwareVersion(*device.storedConfigurationVersion, eConnectionHost::anyMinorVersion);
+        host.saveCurrentDesktops();
+        host.selectFirmwareVersion(*device.storedConfigurationVersion, eConnectionHost::anyMinorVersion);
     }
     device.getStoredImage(theMemoryMap->workingImage.bytes);
     unpackTables();
     theUberBuffer->postOpenProject();
     theMemoryMap->setProjectPath(device.storedProjectPath);
-    m_comm.host().rebuildViews();
-}
-
-bool eDeviceList::connectDevice(bool newlyChosen)
-{
-    if (!eConnectSequence{m_comm}.run())
-        return false;
-    if (newlyChosen && !isInBootloader())
-        m_comm.host().postFirmwareUpgradeOffer();
-    return true;
-}
-
-void eDeviceList::sendUnfinalize()
-{
-    theCommThread->setDeviceLogging(false);
-    if (m_comm.isAdapterOpen())
-        m_comm.sendDataID_N(eCanFrame::withData(canId::request, unfinalizeFrame));
-    if (m_comm.isConnected())
-        m_comm.setConnected(false);
+    host.rebuildViews();
 }

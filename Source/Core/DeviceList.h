@@ -1,27 +1,27 @@
 #pragma once
 
 #include "Core/ConnectedDevice.h"
+#include "Core/LinkStatus.h"
 
 #include <vector>
 
-class eCommunication;
+class eConnectionHostSlot;
+class eLinkState;
+struct eLinkEvents;
 
-// The units found on the bus, the one that the link works with, and why one that answers was left alone. A part of
-// `eCommunication`, for the GUI thread only.
+// The units found on the bus, the one that the link works with, and why one that answers was left alone. Built on the
+// link's state, for the GUI thread only.
 class eDeviceList
 {
 public:
     static constexpr size_t maxDevices = 2;
 
-    // Why a unit that answers is not connected. It is left alone until it leaves the bus or the user asks for it.
-    enum class eRefusal
-    {
-        None,
-        Incompatible,
-        Locked,
-    };
+    using eRefusal = eDeviceRefusal;
 
-    explicit eDeviceList(eCommunication& comm) : m_comm{comm} {}
+    eDeviceList(eLinkState& state, eLinkEvents& events, const eConnectionHostSlot& host)
+        : m_state{state}, m_events{events}, m_host{host}
+    {
+    }
 
     const std::vector<eConnectedDevice>& getDevices() const { return m_devices; }
     size_t getCurrentDeviceIndex() const { return m_currentDevice; }
@@ -49,10 +49,6 @@ public:
     bool switchToDevice(size_t index, int timeoutMs);
     void storeDeviceState(size_t slot);
     void restoreDeviceState(size_t slot);
-    // Runs the connect sequence on the selected unit. Only one that is `newlyChosen`, not restarted, is offered a
-    // firmware upgrade.
-    bool connectDevice(bool newlyChosen);
-    void sendUnfinalize();
     // The unit that the open configuration belongs to: `eDeviceManager::keyOf`.
     void setLastConnectedDevice(const wxString& key) { m_lastConnectedDevice = key; }
 
@@ -64,7 +60,9 @@ public:
 private:
     size_t preferredDeviceIndex() const;
 
-    eCommunication& m_comm;
+    eLinkState& m_state;
+    eLinkEvents& m_events;
+    const eConnectionHostSlot& m_host;
     std::vector<eConnectedDevice> m_devices;
     std::vector<eConnectedDevice> m_absentDevices; // Gone from the bus, with work of the user's stored.
     size_t m_currentDevice = 0;

@@ -4,7 +4,6 @@
 #include "Common/Text.h"
 #include "Core/Alarms.h"
 #include "Core/CommThread.h"
-#include "Core/Communication.h"
 #include "Core/Transport.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
@@ -30,37 +29,31 @@ wxString valueText(const eChannelDef& channel, int32_t raw)
 }
 }
 
-eLinkState::eLinkState(eCommunication& comm) : m_comm{comm}, m_alarms{std::make_unique<eAlarms>()} {}
+eLinkState::eLinkState(eLinkEvents& events, eSources& sources)
+    : m_events{events}, m_sources{sources}, m_alarms{std::make_unique<eAlarms>()}
+{
+}
 
 eLinkState::~eLinkState() = default;
 
 void eLinkState::setConnected(bool connected)
 {
     const bool changed = connected != m_connected;
-    theCommThread->setDeviceLogging(connected && !m_comm.isInBootloader());
+    theCommThread->setDeviceLogging(connected && !m_sources.isInBootloader());
     theTransport->setSessionOpen(connected);
     if (changed && !connected)
-    {
-        m_comm.drainLogQueue();
-        m_comm.liveLog().endSession();
-    }
+        m_sources.connectionEnding();
     m_connected = connected;
     updateConnectionField();
     if (!changed)
         return;
     updateStatusAndAlarms();
-    m_comm.connectionChanged.emit();
+    m_events.connectionChanged.emit();
 }
 
 bool eLinkState::isOnline() const
 {
     return !theProductFlags->offline;
-}
-
-void eLinkState::goOffline()
-{
-    theProductFlags->offline = true;
-    m_comm.closeAdapters();
 }
 
 bool eLinkState::isAutoConnectAllowed() const
@@ -80,18 +73,18 @@ void eLinkState::setStatus(eStatusField field, const wxString& text, eStatusLeve
     // The frame writes these two fields as well, so ours may have to be put back.
     const bool shared = field == eStatusField::Connection || field == eStatusField::Firmware;
     if (std::exchange(m_status[field], status) != status || shared)
-        m_comm.statusChanged.emit(field, status);
+        m_events.statusChanged.emit(field, status);
 }
 
 void eLinkState::updateConnectionField()
 {
-    using eRefusal = eDeviceList::eRefusal;
+    using eRefusal = eDeviceRefusal;
     const auto show = [this](const char* text, eStatusLevel level) {
         setStatus(eStatusField::Connection, text, level);
     };
-    const eRefusal refusal = m_comm.deviceList().refusal();
+    const eRefusal refusal = m_sources.refusal();
     if (m_connected)
-        m_comm.isInBootloader() ? show("BOOTLOADER", eStatusLevel::Warning) : show("CONNECTED", eStatusLevel::Good);
+        m_sources.isInBootloader() ? show("BOOTLOADER", eStatusLevel::Warning) : show("CONNECTED", eStatusLevel::Good);
     else if (m_upgrading)
         show("UPGRADING", eStatusLevel::Warning);
     else if (!isOnline())
@@ -104,16 +97,17 @@ void eLinkState::updateConnectionField()
 
 void eLinkState::updateFirmwareFields()
 {
-    if (!m_comm.getCurrentDevice())
+    const auto version = m_sources.firmwareVersionText();
+    if (!version)
         return;
-    setStatus(eStatusField::Firmware, m_comm.getFirmwareVersionText());
+    setStatus(eStatusField::Firmware, *version);
     setStatus(eStatusField::DeviceType, theProductName);
 }
 
 // A loaded file's values say nothing about the unit.
 std::optional<int32_t> eLinkState::liveRawValue(uint16_t channel) const
 {
-    return m_connected && !m_comm.isLogFileLoaded() ? theLogStore->getLatestRawValue(channel) : std::nullopt;
+    return m_connected && !m_sources.isLogFileLoaded() ? theLogStore->getLatestRawValue(channel) : std::nullopt;
 }
 
 void eLinkState::showChannel(eStatusField field, uint16_t channel, eStatusLevel level)
@@ -145,11 +139,11 @@ void eLinkState::updateStatusAndAlarms()
     else
         showChannel(eStatusField::Can2, theLogMap->can2ErrorsId, eStatusLevel::Warning);
 
-    const wxString bus = m_comm.isAdapterOpen() ? m_comm.getAdapterStatusText() : wxString{noValue};
+    const wxString bus = m_sources.adapterStatusText().value_or(noValue);
     setStatus(eStatusField::Can1, bus, bus == "OK" || bus == noValue ? eStatusLevel::Plain : eStatusLevel::Warning);
 
-    const bool recording = m_connected && !m_comm.isInBootloader() && !m_comm.isLogFileLoaded();
-    const size_t damaged = m_connected ? m_comm.getDamagedLogFrames() : 0;
+    const bool recording = m_connected && !m_sources.isInBootloader() && !m_sources.isLogFileLoaded();
+    const size_t damaged = m_connected ? m_sources.damagedLogFrames() : 0;
     if (damaged > 0)
         setStatus(eStatusField::SavingLog, wxString::Format("%zu damaged", damaged), eStatusLevel::Warning);
     else
@@ -158,7 +152,7 @@ void eLinkState::updateStatusAndAlarms()
         m_alarms->reset();
     const eAlarmDisplay alarms = recording ? m_alarms->update() : eAlarmDisplay{};
     if (std::exchange(m_shownAlarms, alarms) != alarms)
-        m_comm.alarmsChanged.emit(alarms);
+        m_events.alarmsChanged.emit(alarms);
 }
 
 void eLinkState::clearAlarmChannels()

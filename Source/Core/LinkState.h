@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/LinkEvents.h"
 #include "Core/LinkStatus.h"
 
 #include <map>
@@ -7,14 +8,32 @@
 #include <optional>
 
 class eAlarms;
-class eCommunication;
 
 // Whether the link is connected, online and free to connect by itself, and what the status bar and the alarm labels
-// say of it. A part of `eCommunication`, for the GUI thread only.
+// say of it. The lowest part of the link, which the others change; for the GUI thread only.
 class eLinkState
 {
 public:
-    explicit eLinkState(eCommunication& comm);
+    // What the state shows of the parts built on it, and what they do when the connection ends.
+    class eSources
+    {
+    public:
+        virtual bool isInBootloader() const = 0;
+        virtual eDeviceRefusal refusal() const = 0;
+        // Nothing without a current device.
+        virtual std::optional<wxString> firmwareVersionText() const = 0;
+        virtual bool isLogFileLoaded() const = 0;
+        virtual size_t damagedLogFrames() const = 0;
+        // Nothing while no adapter is open.
+        virtual std::optional<wxString> adapterStatusText() = 0;
+        // The connection is about to end: the live frames that came before it still belong to its log.
+        virtual void connectionEnding() = 0;
+
+    protected:
+        ~eSources() = default;
+    };
+
+    eLinkState(eLinkEvents& events, eSources& sources);
     ~eLinkState();
 
     bool isConnected() const { return m_connected; }
@@ -23,9 +42,8 @@ public:
     // The flag alone, with no status, signal or log session: lets an upload reach a unit before it is announced.
     void setConnectedFlag(bool connected) { m_connected = connected; }
 
-    // Off after "Work offline": the client then looks for no adapter and no unit.
+    // Off after "Work offline" (`eAdapterLink::goOffline`): the client then looks for no adapter and no unit.
     bool isOnline() const;
-    void goOffline();
 
     // Whether the timer may connect and ask questions by itself. `eAutoConnectPause` holds it off for a while.
     void setAutoConnect(bool on) { m_autoConnect = on; }
@@ -52,7 +70,8 @@ private:
     void showChannel(eStatusField field, uint16_t channel, eStatusLevel level = eStatusLevel::Plain);
     std::optional<int32_t> liveRawValue(uint16_t channel) const;
 
-    eCommunication& m_comm;
+    eLinkEvents& m_events;
+    eSources& m_sources;
     std::unique_ptr<eAlarms> m_alarms;
     std::map<eStatusField, eStatusText> m_status;
     eAlarmDisplay m_shownAlarms;
@@ -60,4 +79,24 @@ private:
     bool m_autoConnect = true;
     int m_autoConnectPauses = 0;
     bool m_upgrading = false;
+};
+
+// Keeps the timer, which runs on under a modal dialog, from connecting or asking questions. A connected unit is still
+// polled.
+class eAutoConnectPause
+{
+public:
+    explicit eAutoConnectPause(eLinkState& state) : m_state{state} { m_state.pauseAutoConnect(); }
+    // Of the program's link.
+    eAutoConnectPause();
+    // Of a link given whole, through its state.
+    template <class eLink>
+    requires requires(eLink& link) { link.state(); }
+    explicit eAutoConnectPause(eLink& link) : eAutoConnectPause{link.state()} {}
+    ~eAutoConnectPause() { m_state.resumeAutoConnect(); }
+    eAutoConnectPause(const eAutoConnectPause&) = delete;
+    eAutoConnectPause& operator=(const eAutoConnectPause&) = delete;
+
+private:
+    eLinkState& m_state;
 };

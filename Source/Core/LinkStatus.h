@@ -23,6 +23,14 @@ enum class eStatusField
     Stack = 13,
 };
 
+// Why a unit that answers is not connected. It is left alone until it leaves the bus or the user asks for it.
+enum class eDeviceRefusal
+{
+    None,
+    Incompatible,
+    Locked,
+};
+
 // How a field should be coloured.
 enum class eStatusLevel
 {

@@ -3,7 +3,9 @@
 #include "Common/ClientSettings.h"
 #include "Common/Prompter.h"
 #include "Core/CommThread.h"
-#include "Core/Communication.h"
+#include "Core/DeviceList.h"
+#include "Core/LinkEvents.h"
+#include "Core/LinkState.h"
 #include "Core/LogFiles/LogRecorder.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
@@ -28,7 +30,10 @@ std::optional<uint16_t> requestOf(eByteSpan frame)
 }
 }
 
-eLiveLog::eLiveLog(eCommunication& comm) : m_comm{comm}, m_recorder{std::make_unique<eLogRecorder>()} {}
+eLiveLog::eLiveLog(const eLinkState& state, const eDeviceList& devices, eLinkEvents& events)
+    : m_state{state}, m_devices{devices}, m_events{events}, m_recorder{std::make_unique<eLogRecorder>()}
+{
+}
 
 eLiveLog::~eLiveLog() = default;
 
@@ -36,7 +41,7 @@ void eLiveLog::startRecording()
 {
     discardPendingLogFrames();
     m_skippedFrames = 0;
-    m_recorder->beginSession({m_comm.firmwareVersion(), m_comm.getCurrentDevice()->getIdentityStamp()});
+    m_recorder->beginSession({m_devices.firmwareVersion(), m_devices.getCurrentDevice()->getIdentityStamp()});
     addBaseBufferToLogPackets();
     recordRequest();
 }
@@ -58,7 +63,7 @@ void eLiveLog::drainLogQueue()
                 continue;
             recordRequest();
         }
-        m_recorder->addLivePacket(frame, m_comm.liveLogging);
+        m_recorder->addLivePacket(frame, liveLogging);
         if (request)
             m_damagedAtLastSequence = m_recorder->damagedPackets();
     }
@@ -123,7 +128,7 @@ void eLiveLog::addBookmarkPacket(int startTick, int endTick, const wxString& tex
 
 void eLiveLog::clearRealtimeLog()
 {
-    if (m_comm.isConnected())
+    if (m_state.isConnected())
         m_logClearPending = true;
     else
         emptyLog();
@@ -136,7 +141,7 @@ void eLiveLog::emptyLog()
     m_lastSequence.reset();
     theCommThread->takePackets();
     m_recorder->clear();
-    m_comm.logCleared.emit();
+    m_events.logCleared.emit();
 }
 
 bool eLiveLog::isLogFileLoaded() const
@@ -146,7 +151,7 @@ bool eLiveLog::isLogFileLoaded() const
 
 bool eLiveLog::prepareRealtimeRecording()
 {
-    if (!m_comm.isConnected())
+    if (!m_state.isConnected())
     {
         showErrorBox("Not connected to device.");
         return false;
@@ -157,8 +162,8 @@ bool eLiveLog::prepareRealtimeRecording()
                        wxOK | wxCANCEL | wxICON_QUESTION) != wxOK)
         return false;
     emptyLog();
-    m_comm.liveLogging = true;
-    m_comm.recordingRestarted.emit();
+    liveLogging = true;
+    m_events.recordingRestarted.emit();
     return true;
 }
 
@@ -167,7 +172,7 @@ bool eLiveLog::loadLog(const wxString& path, wxString& error, bool append)
     drainLogQueue();
     if (!m_recorder->loadLog(path, append, error))
         return false;
-    m_comm.logLoaded.emit();
+    m_events.logLoaded.emit();
     return true;
 }
 

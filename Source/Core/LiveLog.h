@@ -5,17 +5,23 @@
 #include <memory>
 #include <optional>
 
-class eCommunication;
+class eDeviceList;
+class eLinkState;
 class eLogRecorder;
+struct eLinkEvents;
 
 // The live log: frames from the receive thread into the log store and the recording, the names and the request that
 // they are read by, bookmarks, and log files. What the unit appends to its frames, such as the blobs of a blob stream,
-// leaves the log store for its listener from here. A part of `eCommunication`, for the GUI thread only.
+// leaves the log store for its listener from here. Built on the link's state and its device list, for the GUI thread
+// only.
 class eLiveLog
 {
 public:
-    explicit eLiveLog(eCommunication& comm);
+    eLiveLog(const eLinkState& state, const eDeviceList& devices, eLinkEvents& events);
     ~eLiveLog();
+
+    // Whether the visible end of the log follows the live data.
+    bool liveLogging = true;
 
     // A unit was connected: records from its next frame on.
     void startRecording();
@@ -50,7 +56,9 @@ private:
     // A frame whose CAN frames did not all come is dropped before it gets here: the unit's frame counter skips it.
     void countSkippedFrames(eByteSpan frame);
 
-    eCommunication& m_comm;
+    const eLinkState& m_state;
+    const eDeviceList& m_devices;
+    eLinkEvents& m_events;
     std::unique_ptr<eLogRecorder> m_recorder;
     bool m_logClearPending = false;
     uint16_t m_recordedRequestCrc = 0;

@@ -103,7 +103,7 @@ TEST_F(AnalysisPanes, APausedReportFollowsOnlyAChangeOfLog)
     constexpr int listMargins = 16;
     for (int row = 0; row < list.GetItemCount(); ++row)
         EXPECT_LE(list.GetTextExtent(list.GetItemText(row, 0)).x + listMargins, list.GetColumnWidth(0)) << row;
-    theCommManager->liveLogging = false;
+    theCommManager->liveLog().liveLogging = false;
     EXPECT_EQ(logAndReadMaximum(3000), "2000");
     theLogStore->clear();
     EXPECT_EQ(logAndReadMaximum(1000), "1000");

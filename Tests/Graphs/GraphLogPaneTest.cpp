@@ -282,7 +282,7 @@ TEST_F(GraphLogPane, ComparedLapsAreDrawnInRedAndBlueEvenWithoutADistance)
         }
         theLogStore->detectLaps(0, theLogStore->endTick());
         ASSERT_TRUE(theLogStore->compareLaps({0, 1}));
-        theCommManager->liveLogging = false;
+        theCommManager->liveLog().liveLogging = false;
         pane().viewport().setCursorAtStart();
         zoomGraphLogToLaps(0, 1);
         waitForTicks();

@@ -22,6 +22,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -1187,4 +1188,25 @@ TEST_F(TarselFrameLists, RowsTakeTheThemesColoursAndAPausedFrameIsDimmed)
     EXPECT_LT(contrastRatio(paused.GetBackgroundColour(), paused.GetTextColour()),
               contrastRatio(active.GetBackgroundColour(), active.GetTextColour()));
     frame->Destroy();
+}
+
+// On a work area as small as 1920 x 1080 at twice the scale gives, the window fits it from the start, and no size
+// that it asks for is larger.
+TEST_F(TarselWindow, NeverAsksForMoreThanASmallScreenHas)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    window = new eTarselWindow(*mode, "2.0");
+    const wxRect area = wxDisplay{window}.GetClientArea();
+    ASSERT_LE(area.height, 560) << "the smaller work area is in force";
+    EXPECT_LE(window->GetMinSize().x, area.width);
+    EXPECT_LE(window->GetMinSize().y, area.height);
+    window->build(false, false, 1);
+    // As the program sizes it.
+    window->SetClientSize(wxSize(1240, 700));
+    scaleDialogLayout(window);
+    window->Layout();
+    window->setSplitter();
+    showAndActivate(window);
+    EXPECT_LE(window->GetMinSize().y, area.height);
+    EXPECT_TRUE(area.Contains(window->GetScreenRect())) << window->GetScreenRect().GetHeight();
 }

@@ -72,7 +72,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     setWindowIcon(this);
     createFolders(smallDeviceProjectFolder());
     m_timer = new eTarselTimer(*this);
-    SetMinSize(wxSize(960, 600));
+    SetMinSize(withinWorkArea(wxSize(960, 600)));
     addCommands();
     buildControls();
     m_session.transmitFrames.load();

@@ -128,8 +128,8 @@ void eGraphContainer::onPaint(wxPaintEvent&)
     viewport.setWidth(GetClientSize().x - graphStyle::plotLeft);
     if (const std::optional<int> span = std::exchange(m_wantedSpan, std::nullopt))
         viewport.zoomToSpan(*span);
-    if (std::exchange(m_placeCursor, false) || theCommManager->liveLogging)
-        viewport.placeCursor(theCommManager->liveLogging);
+    if (std::exchange(m_placeCursor, false) || theCommManager->liveLog().liveLogging)
+        viewport.placeCursor(theCommManager->liveLog().liveLogging);
 
     // The canvas is the buffer: it shows each picture whole, at once. The window is changed once it is on the screen.
     if (!std::exchange(m_unbuffered, true))
@@ -176,7 +176,7 @@ void eGraphContainer::updateCursorFromMouse(const wxMouseEvent& event)
                                   : event.LeftUp() && wasPressed ? ePointerAction::release
                                   : pressed                      ? ePointerAction::drag
                                                                  : ePointerAction::move;
-    if (!theCommManager->liveLogging)
+    if (!theCommManager->liveLog().liveLogging)
         m_owner.viewport().updateCursorFromMouse(action, event.GetX() - graphStyle::plotLeft, event.ShiftDown());
 }
 
@@ -196,7 +196,7 @@ void eGraphContainer::onMouse(wxMouseEvent& event)
     }
     else if (event.MiddleIsDown())
     {
-        if (event.Dragging() && !theCommManager->liveLogging)
+        if (event.Dragging() && !theCommManager->liveLog().liveLogging)
             m_owner.viewport().pan(moved);
     }
     else if (!m_drawer->onMouse(*this, event))

@@ -53,7 +53,7 @@ bool runFirstMatch(const std::vector<eKeyCommand>& commands, const wxKeyEvent& e
 
 void eGraphLogWindow::moveCursor(int steps, bool screen, bool withSelection)
 {
-    if (!theCommManager->liveLogging)
+    if (!theCommManager->liveLog().liveLogging)
         m_viewport.moveCursor(steps, screen, withSelection);
 }
 

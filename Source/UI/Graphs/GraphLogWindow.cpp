@@ -193,7 +193,7 @@ void eGraphLogWindow::subscribe()
 
 eGraphLogWindow::ePictureStamp eGraphLogWindow::pictureStamp() const
 {
-    return {.live = theCommManager->liveLogging,
+    return {.live = theCommManager->liveLog().liveLogging,
             .active = isActive(),
             .visibleEndTick = theLogStore->visibleEndTick(),
             .trimmedTicks = theLogStore->trimmedTicks(),
@@ -213,7 +213,7 @@ void eGraphLogWindow::refreshLiveValues()
 void eGraphLogWindow::updateView()
 {
     m_shownStamp = pictureStamp();
-    const bool live = theCommManager->liveLogging;
+    const bool live = theCommManager->liveLog().liveLogging;
     if (live)
         m_viewport.placeCursor(true);
     if (std::exchange(m_toolShowsLive, live) != live)
@@ -263,13 +263,13 @@ void eGraphLogWindow::loadSettings(ePaneSettings& settings)
 
 void eGraphLogWindow::toggleLogging()
 {
-    if (!theCommManager->liveLogging && !theLogStore->files().empty())
+    if (!theCommManager->liveLog().liveLogging && !theLogStore->files().empty())
     {
         clearLog();
         theLogStore->endLapCompare();
     }
-    theCommManager->liveLogging = !theCommManager->liveLogging;
-    if (theCommManager->liveLogging)
+    theCommManager->liveLog().liveLogging = !theCommManager->liveLog().liveLogging;
+    if (theCommManager->liveLog().liveLogging)
     {
         theLogStore->updateVisibleEnd();
         m_viewport.clearSelection();
@@ -367,7 +367,7 @@ const eGraphViewport* activeGraphLogViewport()
 
 void stopGraphLogging()
 {
-    if (eGraphLogWindow* graphLog = findGraphLog(); graphLog && theCommManager->liveLogging)
+    if (eGraphLogWindow* graphLog = findGraphLog(); graphLog && theCommManager->liveLog().liveLogging)
         graphLog->toggleLogging();
 }
 

@@ -17,5 +17,6 @@ struct eGraphObjects
     eSingleOwner<eGraphLogState> state{theGraphLogState};
 
     // A file is shown paused, also by a graph log that is opened after it.
-    eSubscription logLoaded = theCommManager->logLoaded.subscribe([] { theCommManager->liveLogging = false; });
+    eSubscription logLoaded =
+        theCommManager->logLoaded.subscribe([] { theCommManager->liveLog().liveLogging = false; });
 };

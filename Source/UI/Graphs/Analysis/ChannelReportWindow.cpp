@@ -59,7 +59,7 @@ void eChannelReportWindow::showLabels()
 
 void eChannelReportWindow::refreshLiveValues()
 {
-    if (theCommManager->liveLogging || m_report.isStale())
+    if (theCommManager->liveLog().liveLogging || m_report.isStale())
         recalculate();
 }
 
