@@ -66,28 +66,18 @@ public:
     void updateConnectionField() { m_state.updateConnectionField(); }
     void updateFirmwareFields() { m_state.updateFirmwareFields(); }
     void updateEngineStatusFields() { m_state.updateEngineStatusFields(); }
-    void updateStatusAndAlarms() { m_state.updateStatusAndAlarms(); }
-    void clearAlarmChannels() { m_state.clearAlarmChannels(); }
     void addAlarmChannel(int channel) { m_state.addAlarmChannel(channel); }
 
     // --- The adapter: eAdapterLink
 
     bool openAdapter(bool quitOption = false) { return m_adapter.openAdapter(quitOption); }
     bool connectOnStartup(bool quitOption) { return m_adapter.connectOnStartup(quitOption); }
-    void closeAdapters() { m_adapter.closeAdapters(); }
     void goOffline() { m_adapter.goOffline(); }
     bool isAdapterOpen() const { return m_adapter.isAdapterOpen(); }
     bool isAdapterLost() const { return m_adapter.isAdapterLost(); }
     void promptAdapterLost() { m_adapter.promptAdapterLost(); }
-    void releaseAdapterForOtherInstance() { m_adapter.releaseAdapterForOtherInstance(); }
     eUsbNotifications& registerUsbDeviceNotification() { return m_adapter.registerUsbDeviceNotification(); }
-    void suspendAdapter() { m_adapter.suspendAdapter(); }
-    void resumeAdapter() { m_adapter.resumeAdapter(); }
     bool sendDataID_N(const eCanFrame& frame, bool quiet = true) { return m_adapter.sendDataID_N(frame, quiet); }
-    bool writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId)
-    {
-        return m_adapter.writeBuffer(id, bytes, restOnNextId);
-    }
     eReadResult readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs)
     {
         return m_adapter.readFrames(frames, anyDlc, timeoutMs);
