@@ -147,15 +147,19 @@ public:
         return m_commands.startOutputTest(mode, output, count, onTime, offTime, delay);
     }
 
-    // --- The password and the firmware: eDeviceAccess
+    // --- The password and the keys: eDeviceAccess
 
     void setPasswordKey(bool enabled, eByteSpan password) { m_access.setPasswordKey(enabled, password); }
     void clearPasswordKey() { m_access.clearPasswordKey(); }
     bool unlockDevice() { return m_access.unlockDevice(); }
     bool erasePassword() { return m_access.erasePassword(); }
-    bool upgradeFirmwareFromFile(const wxString& path) { return m_access.upgradeFirmwareFromFile(path); }
-    void buildPackageCommand() { m_access.buildPackageCommand(); }
     bool programEncryptionKey() { return m_access.programEncryptionKey(); }
+
+    // --- The firmware: Communication.cpp
+
+    // Asks for the file when the path is empty. Tells the user why it fails.
+    bool upgradeFirmwareFromFile(const wxString& path);
+    void buildPackageCommand();
 
     // --- The log: eLiveLog
 
@@ -214,8 +218,8 @@ private:
     eDeviceList m_devices{m_state, *this, m_host};
     eLiveLog m_liveLog{m_state, m_devices, *this};
     eAdapterLink m_adapter{m_state, m_devices};
-    eDeviceAccess m_access{*this};
     eDeviceCommands m_commands{*this};
+    eDeviceAccess m_access{m_state, m_devices, m_commands};
     std::unique_ptr<eScopeData> m_scope;
     std::unique_ptr<eCommTimer> m_timer;
     eSubscription m_prompting;
