@@ -82,18 +82,7 @@ void OnSetRealTimeClock()
     if (!checkConnected())
         return;
 
-    const wxDateTime::Tm now = wxDateTime::UNow().GetTm();
-    ePacketBuilder packet;
-    packet.beginItem(eItem::setClock);
-    packet.appendU16(now.year);
-    packet.appendU8(now.mon + 1);
-    packet.appendU8(now.mday);
-    packet.appendU8(now.hour);
-    packet.appendU8(now.min);
-    packet.appendU8(now.sec);
-    packet.appendU8(now.msec / 100);
-    packet.endItem();
-    if (!deviceLink().sendPacket(packet))
+    if (!theCommManager->setDeviceClock(wxDateTime::UNow().GetTm()))
         showErrorBox("Failed to set the clock of the device.");
 }
 

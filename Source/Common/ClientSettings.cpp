@@ -18,9 +18,12 @@ constexpr eSettingDef settingDefs[] = {
     {eSetting::liveLogMemory, "liveLogMemory", 2, 0, std::size(liveLogMemoryChoices) - 1},
 };
 
+// The user's graph colours start as these, fixed by the product's definition.
 constexpr eRgb standardGraphColours[] = {{249, 210, 11},  {129, 209, 82}, {30, 144, 255},  {255, 110, 0},
                                          {182, 134, 208}, {0, 212, 212},  {255, 209, 152}, {255, 117, 191}};
 
+// Backgrounds behind black text, the same in both themes, with white first as the product's definition fixes; the
+// settings own them and lie below the theme.
 constexpr eRgb pastelColours[] = {{255, 255, 255}, {222, 235, 255}, {224, 247, 220}, {255, 246, 210},
                                   {255, 226, 222}, {238, 226, 252}, {216, 245, 245}};
 
@@ -145,5 +148,6 @@ eRgb eClientSettings::getPastelColour(int index)
 
 eRgb eClientSettings::getSelectionColour(bool live)
 {
+    // Fixed by the product's definition.
     return live ? eRgb{200, 150, 255} : eRgb{240, 220, 255};
 }

@@ -125,6 +125,7 @@ public:
     bool makeMapsPermanent() { return m_commands.makeMapsPermanent(); }
     bool rebootDevice() { return m_commands.rebootDevice(); }
     bool writeDeviceName(const wxString& name) { return m_commands.writeDeviceName(name); }
+    bool setDeviceClock(const wxDateTime::Tm& time) { return m_commands.setDeviceClock(time); }
     bool writeDeviceUrl(const wxString& url) { return m_commands.writeDeviceUrl(url); }
     bool requestBlobStream(uint8_t kind, uint32_t parameter) { return m_commands.requestBlobStream(kind, parameter); }
     bool stopBlobStream() { return m_commands.stopBlobStream(); }

@@ -101,7 +101,7 @@ bool eConnectSequence::prepareConfiguration()
         return upload([this] { return sendAllDataToQARNO() && m_comm.makeMapsPermanent(); });
     if (m_device.getVersion().dataState != eDataState::Good)
         return repairDamagedConfiguration();
-    return m_comm.readAllDataToTransfer() && reconcile();
+    return m_comm.readConfiguration() && reconcile();
 }
 
 bool eConnectSequence::loadDescription()

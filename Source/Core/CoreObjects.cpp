@@ -8,6 +8,7 @@
 #include "Core/Firmware/BuildVersion.h"
 #include "Core/Firmware/VersionPrompts.h"
 #include "Core/LiveLink.h"
+#include "Core/PacketQueue.h"
 #include "Core/Transport.h"
 #include "Protocol/Blowfish.h"
 
@@ -22,6 +23,8 @@ struct eCoreObjects::eOwners
     eSingleOwner<eVersionPrompts> versionPrompts{theVersionPrompts};
     eLiveLink link;
     eSingleOwner<eCommunication> communication{theCommManager};
+    // Its thread sends through the transport and ends first.
+    eSingleOwner<ePacketQueue> packetQueue{thePacketQueue};
     // Last: its threads end while the link they use still stands.
     eSingleOwner<eBackgroundExchanges> backgroundExchanges{theBackgroundExchanges};
 };

@@ -33,6 +33,17 @@ eBytes overridePayload(uint8_t target, uint8_t mode, uint16_t first, uint16_t se
     eByteWriter{payload}.u8(target).u8(mode).u16(first).u16(second);
     return payload;
 }
+
+// One command of the user's, behind a progress: a unit that has stopped answering freezes no window while the
+// transport asks it again.
+bool awaitCommand(const wxString& title, const wxString& text, const std::function<bool()>& exchange)
+{
+    const auto progress = thePrompter->startProgress(title, text, 1, false);
+    return awaitExchange([&] {
+        const eAdapterLock lock;
+        return exchange();
+    });
+}
 }
 
 bool eDeviceCommands::sendItem(eItem item, eByteSpan payload)
@@ -129,7 +140,7 @@ bool writeTables(int offset, int size)
         return false;
     ePacketBuilder builder;
     prepareTableData(builder, offset, size);
-    return deviceLink().sendPacket(builder);
+    return deviceLink().queuePacket(builder);
 }
 
 bool eDeviceCommands::writeWholeTable(const eMapTable& table)
@@ -138,7 +149,7 @@ bool eDeviceCommands::writeWholeTable(const eMapTable& table)
         return false;
     ePacketBuilder builder;
     prepareWholeTable(builder, table);
-    return deviceLink().sendPacket(builder);
+    return deviceLink().queuePacket(builder);
 }
 
 bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
@@ -147,12 +158,14 @@ bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
         return false;
     ePacketBuilder builder;
     prepareVariable(builder, variable);
-    return deviceLink().sendPacket(builder);
+    return deviceLink().queuePacket(builder);
 }
 
 bool eDeviceCommands::makeMapsPermanent()
 {
-    if (const eAdapterLock lock; !m_comm.isConnected() || !theTransport->sendCommand(rawCommand::makePermanent))
+    if (!m_comm.isConnected() ||
+        !awaitCommand("Making permanent...", "Storing the configuration in the device's memory...",
+                      [] { return theTransport->sendCommand(rawCommand::makePermanent); }))
         return false;
     m_comm.host().playMakePermanentSound();
     m_comm.state().setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
@@ -164,18 +177,22 @@ bool eDeviceCommands::rebootDevice()
     if (!m_comm.isConnected() || m_comm.isInBootloader())
         return false;
     const eAutoConnectPause pause{m_comm};
+    // A unit that has restarted acknowledges no repeat, so only a refusal says that it has not.
+    const bool restarting = awaitCommand("Rebooting device...", "Restarting the device...", [this] {
+        return m_comm.unlockDevice() && (theTransport->sendCommandPacket(eItem::reboot) || !theTransport->wasRefused());
+    });
     bool answered = false;
+    if (!restarting)
+        debugTrace("ERROR: the device did not take the reboot command\n");
+    else
     {
-        const eAdapterLock lock;
-        // A unit that has restarted acknowledges no repeat, so only a refusal says that it has not.
-        if (!m_comm.unlockDevice() || (!theTransport->sendCommandPacket(eItem::reboot) && theTransport->wasRefused()))
-            debugTrace("ERROR: the device did not take the reboot command\n");
-        else
-        {
-            m_comm.setConnected(false);
+        m_comm.setConnected(false);
+        const auto progress = thePrompter->startProgress("Rebooting device...", "Waiting for the device...", 1, false);
+        awaitExchange([] {
             wxMilliSleep(rebootMs);
-            answered = m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), rebootMs);
-        }
+            return true;
+        });
+        answered = m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), rebootMs);
     }
     if (answered)
         return m_comm.connectDevice(false);
@@ -191,13 +208,31 @@ bool eDeviceCommands::writeDeviceName(const wxString& name)
         bytes.assign(identityLayout::nameSize, 0xFF);
     else
         eByteWriter{bytes}.utf8(name, identityLayout::nameSize);
-    if (!m_comm.isConnected() || !sendItem(eItem::writeDeviceName, bytes))
+    if (!m_comm.isConnected() || !awaitCommand("Setting device name...", "Sending the name to the device...",
+                                               [&] { return sendItem(eItem::writeDeviceName, bytes); }))
         return false;
     eConnectedDevice& device = *m_comm.deviceList().getCurrentDevice();
     device.setNameBytes(eByteSpan{bytes}.first<identityLayout::nameSize>());
     theDeviceManager->identify(device);
     m_comm.updateDeviceButtons();
     return true;
+}
+
+bool eDeviceCommands::setDeviceClock(const wxDateTime::Tm& time)
+{
+    if (!m_comm.isConnected() || m_comm.isInBootloader())
+        return false;
+    eBytes payload;
+    eByteWriter{payload}
+        .u16(time.year)
+        .u8(static_cast<uint8_t>(time.mon + 1))
+        .u8(static_cast<uint8_t>(time.mday))
+        .u8(static_cast<uint8_t>(time.hour))
+        .u8(static_cast<uint8_t>(time.min))
+        .u8(static_cast<uint8_t>(time.sec))
+        .u8(static_cast<uint8_t>(time.msec / 100));
+    return awaitCommand("Setting the clock...", "Sending the time to the device...",
+                        [&] { return sendItem(eItem::setClock, payload); });
 }
 
 bool eDeviceCommands::writeDeviceUrl(const wxString& url)

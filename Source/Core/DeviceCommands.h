@@ -2,6 +2,8 @@
 
 #include "Common/Bytes.h"
 
+#include <wx/datetime.h>
+
 #include <functional>
 #include <vector>
 
@@ -36,11 +38,13 @@ public:
     bool syncLogRequests();
     bool writeWholeTable(const eMapTable& table);
     bool writeSingleVariable(const eMapVariable& variable);
+    // These wait for the unit behind a progress, with the exchanges on a thread of their own.
     // Shows "PERMANENT" until the next `setConnected`. False when not connected or refused.
     bool makeMapsPermanent();
     // Restarts the unit and connects to it again. When it does not come back, says "Connection lost".
     bool rebootDevice();
     bool writeDeviceName(const wxString& name);
+    bool setDeviceClock(const wxDateTime::Tm& time);
     bool writeDeviceUrl(const wxString& url);
 
     // --- While the engine runs: blob streams, overrides of the tuners, output tests

@@ -2,6 +2,7 @@
 
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
+#include "Core/PacketQueue.h"
 #include "Core/Transport.h"
 #include "Model/Image/MemoryMap.h"
 #include "Protocol/PacketBuilder.h"
@@ -14,6 +15,8 @@ bool eLiveLink::isConnected() const
 
 void eLiveLink::lockAdapter()
 {
+    if (thePacketQueue && !theCommThread->holdsAdapterLock())
+        thePacketQueue->waitUntilIdle();
     theCommThread->lockAdapter();
 }
 
@@ -31,6 +34,13 @@ bool eLiveLink::sendPacket(ePacketBuilder& builder)
 bool eLiveLink::sendPacketNoLock(ePacketBuilder& builder)
 {
     return isConnected() ? theTransport->sendPacketNoLock(builder) : std::exchange(builder, {}).empty();
+}
+
+bool eLiveLink::queuePacket(ePacketBuilder& builder, eSendFailure onFailure)
+{
+    if (!isConnected())
+        return std::exchange(builder, {}).empty();
+    return thePacketQueue ? thePacketQueue->send(builder, std::move(onFailure)) : sendPacket(builder);
 }
 
 bool eLiveLink::sendPacketAndRefreshLogBase(ePacketBuilder& builder)

@@ -11,6 +11,7 @@ public:
     void unlockAdapter() override;
     bool sendPacket(ePacketBuilder& builder) override;
     bool sendPacketNoLock(ePacketBuilder& builder) override;
+    bool queuePacket(ePacketBuilder& builder, eSendFailure onFailure) override;
     bool sendPacketAndRefreshLogBase(ePacketBuilder& builder) override;
     void drainLogQueue() override;
     void discardPendingLogFrames() override;

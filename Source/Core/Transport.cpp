@@ -5,6 +5,7 @@
 #include "Core/Adapters.h"
 #include "Core/CommThread.h"
 #include "Core/ConnectedDevice.h"
+#include "Core/PacketQueue.h"
 #include "Model/DeviceLink.h"
 #include "Platform/Clock.h"
 #include "Protocol/PacketBuilder.h"
@@ -45,6 +46,12 @@ std::optional<eCanFrame> readFrame(int timeoutMs)
     eCanFrame frame;
     return adapter().read({&frame, 1}, false, timeoutMs) ? std::optional{frame} : std::nullopt;
 }
+}
+
+void eTransport::setSessionOpen(bool open)
+{
+    if (m_sessionOpen.exchange(open) != open && thePacketQueue)
+        thePacketQueue->endSession();
 }
 
 bool eTransport::isUsable() const

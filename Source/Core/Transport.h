@@ -55,7 +55,8 @@ public:
 
     // Packets and buffer requests are refused here unless a session is open: from the start of the connect sequence
     // to the end of the connection.
-    void setSessionOpen(bool open) { m_sessionOpen = open; }
+    // Opening or closing it drops the packets still queued for the unit that listened.
+    void setSessionOpen(bool open);
 
     // What a unit with a password masks its configuration with.
     void setReplyMask(std::optional<eFrameBytes> mask) { m_replyMask = mask; }
@@ -91,7 +92,7 @@ private:
     uint8_t m_sequence = 1;
     uint8_t m_secondSequence = 0;
     unsigned m_retries = 0;
-    bool m_sessionOpen = false;
+    std::atomic<bool> m_sessionOpen = false;
     bool m_refused = false;
     std::atomic<bool> m_refusedPacket = false;
     std::optional<eFrameBytes> m_replyMask;

@@ -20,3 +20,12 @@ eDeviceLinkAttachment::~eDeviceLinkAttachment()
 {
     theDeviceLinkSlot->link = m_previous;
 }
+
+wxString describeUnsent(int unsent)
+{
+    if (unsent <= 0)
+        return {};
+    const wxString count = unsent == 1 ? wxString{"1 change made after it was"}
+                                       : wxString::Format("%i changes made after it were", unsent);
+    return "\n" + count + " not sent either. The project keeps them.";
+}

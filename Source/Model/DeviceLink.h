@@ -4,7 +4,19 @@
 #include "Common/Bytes.h"
 #include "Common/Single.h"
 
+#include <wx/string.h>
+
+#include <functional>
+
 class ePacketBuilder;
+
+// On the GUI thread, when the unit did not acknowledge a queued packet: with how many of those queued after it were not
+// sent either.
+using eSendFailure = std::function<void(int unsent)>;
+
+// What the user is told of the packets that were not sent after one that failed, on lines of its own: nothing when
+// there were none.
+wxString describeUnsent(int unsent);
 
 class eIDeviceLink
 {
@@ -12,13 +24,18 @@ public:
     virtual bool isConnected() const = 0;
 
     // Use eAdapterLock. The lock nests: a thread that holds it may take it again. No events may be pumped while it is
-    // held.
+    // held. Taking it first waits for the queued packets, so that no exchange overtakes an edit made before it.
     virtual void lockAdapter() = 0;
     virtual void unlockAdapter() = 0;
 
     // Both empty the builder. True when it was empty or the device acknowledged it; false when offline.
     virtual bool sendPacket(ePacketBuilder& builder) = 0;
     virtual bool sendPacketNoLock(ePacketBuilder& builder) = 0;
+    // For the user's edits: the packet goes behind those not yet acknowledged, and the GUI thread goes on at once. True
+    // when it was queued or sent, or was empty; false when offline or when a packet of this connection has already
+    // failed. A failure comes later, as an event, to `onFailure`. Where no event loop turns it is sent at once: the
+    // result is then the unit's acknowledgement, and `onFailure` is not called.
+    virtual bool queuePacket(ePacketBuilder& builder, eSendFailure onFailure = {}) = 0;
     // Without the lock; afterwards records the name buffer in the running log if the memory map's layout changed.
     virtual bool sendPacketAndRefreshLogBase(ePacketBuilder& builder) = 0;
 
@@ -53,6 +70,7 @@ public:
     void unlockAdapter() override {}
     bool sendPacket(ePacketBuilder& builder) override { return sendPacketNoLock(builder); }
     bool sendPacketNoLock(ePacketBuilder& builder) override;
+    bool queuePacket(ePacketBuilder& builder, eSendFailure) override { return sendPacketNoLock(builder); }
     bool sendPacketAndRefreshLogBase(ePacketBuilder& builder) override { return sendPacketNoLock(builder); }
     void drainLogQueue() override {}
     void discardPendingLogFrames() override {}

@@ -39,6 +39,21 @@ const std::string carDbc = "BO_ 256 Engine: 8 ECU\n"
                            "BO_ 257 Gearbox: 8 ECU\n"
                            " SG_ Temp : 8|8@1- (0.5,0) [0|0] \"degC\" X\n";
 
+// The texts of the frame rows, as the first column shows them.
+std::vector<std::string> frameHeadings(eImportTreeView& view, const eImportTree& tree)
+{
+    std::vector<std::string> headings;
+    for (const int node : tree.topNodes())
+    {
+        wxVariant text;
+        view.GetModel()->GetValue(text, view.itemOf(node), 0);
+        wxDataViewCheckIconText heading;
+        heading << text;
+        headings.push_back(heading.GetText().utf8_string());
+    }
+    return headings;
+}
+
 class ImportDialogs : public eWindowed<eModelTest>
 {
 protected:
@@ -290,18 +305,30 @@ TEST_F(ImportDialogs, TheCanxDialogNamesEachFrameThatItShows)
                         for (wxCheckBox* box : findWindows<wxCheckBox>(&shown))
                             if (box->GetLabelText() == "Show frames")
                                 click(box);
-                        eImportTreeView* view = dialog.treeView();
-                        std::vector<std::string> headings;
-                        for (const int node : dialog.tree().topNodes())
-                        {
-                            wxVariant text;
-                            view->GetModel()->GetValue(text, view->itemOf(node), 0);
-                            wxDataViewCheckIconText heading;
-                            heading << text;
-                            headings.push_back(heading.GetText().utf8_string());
-                        }
-                        EXPECT_THAT(headings,
+                        EXPECT_THAT(frameHeadings(*dialog.treeView(), dialog.tree()),
                                     ElementsAre("engine+0", "engine+1: temperatures", "gearbox", "Frame at offset 3"));
                         click(shown.FindWindow(wxID_CANCEL));
+                    });
+}
+
+// Each frame row gives the message's identifier as the frame lists write it, extended ones with eight digits.
+TEST_F(ImportDialogs, TheDbcDialogHeadsEachFrameWithItsIdentifierAndName)
+{
+    const wxString dbcPath = writeFile("ids.dbc", "BO_ 1059 Global_Powertrain_Anti_Theft_Control_Module: 8 ECU\n"
+                                                  " SG_ Request : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                                  "BO_ 2566834709 Cabin: 8 ECU\n"
+                                                  " SG_ Light : 0|8@1+ (1,0) [0|0] \"\" X\n");
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        eImportTreeView& view = *dialog.treeView();
+                        const std::vector<std::string> headings = frameHeadings(view, dialog.tree());
+                        EXPECT_THAT(headings, ElementsAre("0x423: Global_Powertrain_Anti_Theft_Control_Module",
+                                                          "0x18FECA15: Cabin"));
+                        int widest = 0;
+                        const wxFont bold = view.GetFont().Bold();
+                        view.GetTextExtent(wxString::FromUTF8(headings[0]), &widest, nullptr, nullptr, nullptr, &bold);
+                        EXPECT_GT(view.GetColumn(0)->GetWidth(), widest) << "the heading shows whole";
+                        shown.EndModal(wxID_CANCEL);
                     });
 }

@@ -1,20 +1,35 @@
 // A unit that stops answering while connected: whatever the user had asked of it, the window goes on answering while
 // the transport asks again, and the user is told at the end that the unit did not answer.
+#include "Core/CommThread.h"
+#include "Core/PacketQueue.h"
 #include "Core/Scope/ScopeAnalysis.h"
+#include "Core/Transport.h"
+#include "Model/Description/ProjectStructure.h"
+#include "Model/Image/ItemAddress.h"
+#include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Sensors/Obd2ErrorList.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/SmartGrid/SettingEdit.h"
+#include "UI/SmartGrid/SmartGridWindow.h"
+
+#include <semaphore>
 
 #include <wx/timer.h>
+
+#include <atomic>
+#include <thread>
 
 using testing::ElementsAre;
 
 namespace
 {
 // Beats on the event loop, and keeps the longest time between two beats: how long the window would not have painted
-// or answered.
+// or answered. It counts until the link gives up on the unit, which a watch off the GUI thread notes as it happens:
+// what the window does with the failure after that, such as saving the project, waits for no unit.
 class eHeartbeat
 {
 public:
@@ -31,19 +46,40 @@ public:
     {
         m_timer.Stop();
         beat();
+        m_watch.request_stop();
         return m_longestMs;
     }
 
 private:
     void beat()
     {
-        m_longestMs = std::max(m_longestMs, getElapsedSeconds(m_last) * 1000);
-        m_last = getPerfCounter();
+        if (m_counted)
+            return;
+        const uint64_t end = m_silenceEnd ? m_silenceEnd.load() : getPerfCounter();
+        m_counted = m_silenceEnd != 0;
+        m_longestMs = std::max(m_longestMs, secondsBetween(m_last, end) * 1000);
+        m_last = end;
+    }
+
+    static double secondsBetween(uint64_t start, uint64_t end)
+    {
+        return getElapsedSeconds(start) - getElapsedSeconds(end);
+    }
+
+    void watch(const std::stop_token& stop)
+    {
+        while (!stop.stop_requested() && !theCommThread->hasReceiveError())
+            std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        if (!stop.stop_requested())
+            m_silenceEnd = getPerfCounter();
     }
 
     wxTimer m_timer;
     uint64_t m_last = getPerfCounter();
     double m_longestMs = 0;
+    bool m_counted = false;
+    std::atomic<uint64_t> m_silenceEnd = 0;
+    std::jthread m_watch{[this](const std::stop_token& stop) { watch(stop); }};
 };
 
 constexpr double longestGapMs = 100;
@@ -106,6 +142,78 @@ TEST_F(SilentUnit, anObd2ReadLeavesTheWindowAnsweringAndSaysThatItFailed)
     EXPECT_THAT(prompter.messages, ElementsAre("The OBD2 errors could not be read from the device."));
 }
 
+ePProperty& setting(const wxString& path)
+{
+    return dynamic_cast<ePProperty&>(*theProjectStructure->findItemByPath(path));
+}
+
+TEST_F(SilentUnit, anEditInTheSettingsLeavesTheWindowAnsweringAndTheProjectKeepsIt)
+{
+    wxSGSmartGrid& grid = openPane<eSmartGridWindow>(paneType::smartGrid).grid();
+    focusWindow(grid.filterBox());
+    grid.filterBox()->SetValue("displacement");
+    pressKey("Down");
+    pressKey("Home");
+    const auto& rows = grid.model().rows();
+    const auto row = std::ranges::find(rows, theProjectStructure->findItemByPath("engine/displacement"),
+                                       [](const wxSGRow& each) { return each.property->userData; });
+    ASSERT_NE(row, rows.end());
+    for (auto above = row - rows.begin(); above > 0; --above)
+        pressKey("Down");
+    typeText("1600");
+    const double gapMs = measure([] { pressKey("Return"); }, [this] { return hasMessage(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm the new value of 'Displacement'."));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_EQ(setting("engine/displacement").getRawValue(), 1600);
+}
+
+// An undo sends what it puts back along the road of an edit. The connection ends, as after a table's edit, the user is
+// told, and the project keeps the value put back.
+TEST_F(SilentUnit, anUndoLeavesTheWindowAnsweringAndTheProjectKeepsWhatItPutBack)
+{
+    ePProperty& cylinders = setting("engine/cylindersCount");
+    const int32_t before = cylinders.getRawValue();
+    theUndoHistory->push("Cylinders");
+    cylinders.item->setRawValue(getValuePointer(cylinders.base), before + 2);
+    const double gapMs = measure([] { theUndoHistory->undo(); }, [this] { return hasMessage(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_EQ(cylinders.getRawValue(), before);
+    EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm a change."));
+}
+
+// The commands that wait for one acknowledgement, each with what the user is told when it does not come.
+struct eOneOffCommand
+{
+    const char* name;
+    int command;
+    const char* told;
+};
+
+class SilentUnitCommands : public SilentUnit, public testing::WithParamInterface<eOneOffCommand>
+{
+};
+
+TEST_P(SilentUnitCommands, leaveTheWindowAnsweringAndSayThatTheyFailed)
+{
+    prompter.texts.push_back("Bench");
+    const std::string told = GetParam().told;
+    const double gapMs = measure([this] { runCommand(GetParam().command); },
+                                 [&] { return hasMessage() && prompter.messages.back() == told; });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(prompter.messages, testing::Contains(told).Times(1));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SilentUnitCommands,
+    testing::Values(eOneOffCommand{"makePermanent", command::makePermanent,
+                                   "The device did not confirm the command. Nothing was made permanent."},
+                    eOneOffCommand{"setName", command::setDeviceName, "Failed to send the name to the device."},
+                    eOneOffCommand{"setClock", command::setRealTimeClock, "Failed to set the clock of the device."}),
+    [](const testing::TestParamInfo<eOneOffCommand>& info) { return info.param.name; });
+
 using LongExchanges = eApplicationTest;
 
 // A read that an event asks for while a capture waits for its progress to be answered would wait for the adapter, which
@@ -122,4 +230,102 @@ TEST_F(LongExchanges, oneAskedForWhileAnotherIsAwaitedIsRefusedAtOnce)
     EXPECT_EQ(read, false);
     EXPECT_EQ(theCommManager->scopeData().samples().size(), 512u);
     EXPECT_TRUE(theCommManager->isConnected());
+}
+
+// The user's edits go to the unit in the order that they were made, while the window goes on.
+class QueuedEdits : public eApplicationTest
+{
+protected:
+    // Holds the adapter as an exchange of the unit's would, so that the edits made meanwhile wait in the queue.
+    void whileTheAdapterIsHeld(const std::function<void()>& edits)
+    {
+        std::binary_semaphore held{0};
+        std::binary_semaphore release{0};
+        std::jthread holder{[&] {
+            theCommThread->lockAdapter();
+            held.release();
+            release.acquire();
+            theCommThread->unlockAdapter();
+        }};
+        held.acquire();
+        edits();
+        release.release();
+    }
+
+    // What the settings' window tells the user when an edit fails.
+    eSendFailure tell(const wxString& name)
+    {
+        return [this, name](int unsent) {
+            told.push_back(wxString::Format("'%s' not confirmed", name) + describeUnsent(unsent));
+        };
+    }
+
+    bool queueIdle() { return thePacketQueue->isIdle(); }
+
+    std::vector<wxString> told;
+};
+
+TEST_F(QueuedEdits, fastEditsAllArriveInOrderAndTheUnitHoldsTheImage)
+{
+    std::vector<eItem> items;
+    device()->onItem = [&](eItem item, eByteSpan) { items.push_back(item); };
+    ePProperty& displacement = setting("engine/displacement");
+    whileTheAdapterIsHeld([&] {
+        for (int32_t value = 1000; value <= 1600; value += 50)
+            ASSERT_TRUE(applyEdit(displacement, value, tell("Displacement")));
+        ASSERT_TRUE(applyEdit(setting("knock/enable"), 0, tell("Enable")));
+        EXPECT_FALSE(queueIdle()) << "the edits waited for nothing";
+    });
+    ASSERT_TRUE(processEventsUntil([this] { return queueIdle(); }));
+    EXPECT_EQ(std::ranges::count(items, eItem::writeImage), 14);
+    EXPECT_TRUE(deviceHoldsImage());
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(theCommManager->isConnected());
+}
+
+TEST_F(QueuedEdits, oneRefusedInTheMiddleStopsThoseBehindItAndTheUserIsTold)
+{
+    std::atomic<int> writes = 0;
+    device()->refuses = [&](eItem item, eByteSpan) { return item == eItem::writeImage && ++writes == 3; };
+    const std::vector<std::pair<const char*, int32_t>> edits{{"engine/displacement", 1600},
+                                                             {"knock/enable", 0},
+                                                             {"engine/cylindersCount", 6},
+                                                             {"engine/displacement", 1700},
+                                                             {"knock/enable", 1}};
+    whileTheAdapterIsHeld([&] {
+        for (const auto& [path, value] : edits)
+            ASSERT_TRUE(applyEdit(setting(path), value, tell(path)));
+    });
+    ASSERT_TRUE(processEventsUntil([this] { return !told.empty(); }));
+    EXPECT_THAT(told, ElementsAre("'engine/cylindersCount' not confirmed\n2 changes made after it were not sent "
+                                  "either. The project keeps them."));
+    EXPECT_EQ(writes, 3) << "nothing is sent after the refusal";
+    EXPECT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); }));
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_EQ(setting("engine/displacement").getRawValue(), 1700);
+    EXPECT_EQ(setting("knock/enable").getRawValue(), 1);
+}
+
+// The edits still queued when the connection ends stay in the project, as edits made offline do, reach no unit, and the
+// user is told.
+TEST_F(QueuedEdits, thoseQueuedWhenTheConnectionEndsStayInTheProjectAreNotSentAndTheUserIsTold)
+{
+    std::atomic<int> writes = 0;
+    device()->onItem = [&](eItem item, eByteSpan) { writes += item == eItem::writeImage; };
+    const int32_t before = setting("engine/displacement").getRawValue();
+    whileTheAdapterIsHeld([&] {
+        ASSERT_TRUE(applyEdit(setting("engine/displacement"), before + 100, tell("Displacement")));
+        // What ending the connection does first, which the rest of it waits for the adapter to do.
+        theTransport->setSessionOpen(false);
+    });
+    theCommManager->setConnected(false);
+    ASSERT_TRUE(processEventsUntil([this] { return queueIdle() && !prompter.messages.empty(); }));
+    waitForTicks(2);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(setting("engine/displacement").getRawValue(), before + 100);
+    EXPECT_FALSE(deviceHoldsImage());
+    EXPECT_TRUE(told.empty());
+    EXPECT_THAT(prompter.messages, ElementsAre("The connection to the device ended before 1 change reached it.\n"
+                                               "The project keeps the change; the next connect compares the project "
+                                               "with the device."));
 }

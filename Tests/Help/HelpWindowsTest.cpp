@@ -1,6 +1,7 @@
 // The help pane and the help editor in the real frame, with a copy of the shipped help content.
 
 #include "Application/MainMenus.h"
+#include "Application/UserFolders.h"
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Xml.h"
@@ -14,12 +15,15 @@
 #include "UI/Help/HelpPanel.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/GridSplitterWindow.h"
+#include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/Shell.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
 
 #include <wx/checklst.h>
 #include <wx/html/htmlwin.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -104,6 +108,44 @@ TEST_F(HelpWindows, withoutASettingsGridTheCommandShowsTheHint)
     EXPECT_THAT(pane.pageHtml(), HasSubstr(eHelpPanel::hintText));
     EXPECT_FALSE(pane.toolBar()->GetToolEnabled(wxID_BACKWARD));
     EXPECT_FALSE(pane.toolBar()->GetToolEnabled(wxID_FORWARD));
+}
+
+// On the Settings desktop, as wide as at 1366 x 768 and at twice the scale on 1920 x 1080: the help pane takes what
+// the grid can give, and the names keep their room.
+TEST_F(HelpWindows, theHelpPaneGivesWayToTheSettingNames)
+{
+    // The desktops the program comes with; the first is Settings.
+    const auto layout = loadXmlFile(installedLayoutPath());
+    ASSERT_TRUE(layout);
+    const wxXmlNode* desktops = layout->GetRoot()->GetChildren();
+    while (desktops && desktops->GetName() != "desktops")
+        desktops = desktops->GetNext();
+    ASSERT_TRUE(desktops);
+    eDesktopList list = loadDesktopList(*desktops);
+    // After the test's own desktop.
+    list.activeIndex = static_cast<int>(theMainFrame->grid().desktops().size());
+    theMainFrame->showDesktops(std::move(list));
+    processEvents();
+    eGridSplitterWindow& desktop = theMainFrame->grid();
+    ASSERT_EQ(desktop.currentDesktop()->name, "Settings");
+    auto& settings = dynamic_cast<eSmartGridWindow&>(*theChildrenManager->findPaneByType(paneType::smartGrid));
+    for (const int width : {1366, 960})
+    {
+        SCOPED_TRACE(width);
+        desktop.SetSize(width, 600);
+        desktop.relayout();
+        eHelpPanel& help = helpPane();
+        desktop.relayout();
+        const int least = settings.grid().leastReadableWidth();
+        EXPECT_GE(settings.GetSize().x, least);
+        EXPECT_GE(settings.grid().rowArea()->GetClientSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X), least);
+        EXPECT_GE(settings.grid().getValueCell(0).x, 150) << "the names' room";
+        EXPECT_GE(help.GetSize().x, width / 5) << "the help pane has the rest";
+        EXPECT_EQ(settings.GetRect().GetRight() < help.GetRect().GetLeft(), true);
+        // Closed as the user closes the active pane.
+        theMainFrame->onClosePane();
+        processEvents();
+    }
 }
 
 TEST_F(HelpWindows, aSelectedSettingShowsItsTrailNameBodyAndValues)

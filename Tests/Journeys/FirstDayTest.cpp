@@ -96,6 +96,8 @@ protected:
     {
         press({"F2"});
         waitFor("the permanent copy", [&] { return namesFunction(bus.unit()->flash.data); });
+        // Behind the progress of the command, which takes the keys until it closes.
+        waitForWindow(mainWindow);
         press({"ctrl+s"});
         saveAs("Save Project", project);
         clickOn(logsTab);

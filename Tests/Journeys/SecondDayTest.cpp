@@ -393,6 +393,8 @@ protected:
             const auto unit = bus.unit();
             return names(unit->flash.data, "GearboxOilTemp") && names(unit->flash.data, "tx_dash");
         });
+        // Behind the progress of the command, which takes the keys until it closes.
+        waitForWindow(mainWindow);
         press({"ctrl+s"});
         saveAs("Save Project", project);
     }

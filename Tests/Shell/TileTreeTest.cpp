@@ -72,6 +72,33 @@ TEST_F(TileTree, LengthsFollowTheWeightsAndFillTheList)
     EXPECT_EQ(leaf("c").rect, wxRect(52, 54, 49, 50));
 }
 
+// A pane that reads only from a width on keeps it beside others, through nested lists, while all of them fit; where
+// they do not, the weights share the width as before.
+TEST_F(TileTree, ATileKeepsItsLeastWidthWhileAllFit)
+{
+    const auto leastOfA = [](const eGridTile& tile) { return tile.paneId.path == "a" ? 300 : 0; };
+    const struct
+    {
+        std::string tiles;
+        int width;
+        std::vector<int> lengths;
+        int widthOfA;
+    } cases[] = {
+        {"abc", 604, {300, 148, 148}, 300},   {"bac", 604, {148, 300, 148}, 300}, {"abc", 1204, {398, 399, 399}, 398},
+        {"y(ab)cd", 504, {300, 98, 98}, 300}, {"abc", 250, {80, 81, 81}, 80},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.tiles + " at " + std::to_string(each.width));
+        build(each.tiles);
+        for (const auto& child : root().children)
+            child->p = 1;
+        root().layoutTile({0, 0, each.width, 50}, leastOfA);
+        EXPECT_EQ(lengths(), each.lengths);
+        EXPECT_EQ(leaf("a").rect.width, each.widthOfA);
+    }
+}
+
 TEST_F(TileTree, AMovedPaneJoinsTheListOrSplitsItsTargetAndLeavesNoListOfOne)
 {
     const struct

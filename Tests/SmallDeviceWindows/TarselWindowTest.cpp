@@ -22,6 +22,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -720,6 +721,59 @@ TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurv
     EXPECT_EQ(transmitList().GetItemText(0, 3), "11 22");
 }
 
+// The list's own keys: Ctrl+D copies the selected frame into a new one, Ctrl+A selects every frame, Delete removes the
+// selected ones, and Alt+A adds a frame as Insert does.
+TEST_F(TarselWindow, TheTransmitListsKeysDuplicateSelectAllDeleteAndAdd)
+{
+    eTSTransmitList stored{*theSettingsStore, [](const eCanFrame&) { return true; }};
+    for (const uint32_t id : {0x101u, 0x202u})
+    {
+        eTSCanFrame frame;
+        frame.id = id;
+        frame.length = 1;
+        frame.cyclic = false;
+        frame.slot = static_cast<uint8_t>(id >> 8);
+        stored.add(frame);
+    }
+    openWindow(false, false, 1);
+    ASSERT_EQ(transmitList().GetItemCount(), 2);
+    const auto selected = [&] {
+        std::vector<wxString> ids;
+        for (long row = 0; row < transmitList().GetItemCount(); ++row)
+            if (transmitList().GetItemState(row, wxLIST_STATE_SELECTED))
+                ids.push_back(transmitList().GetItemText(row, 1));
+        return ids;
+    };
+    focusWindow(&transmitList());
+    transmitList().SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+
+    wxString copied;
+    withModalDialog([&] { pressKey("ctrl+d"); },
+                    [&](wxDialog& dialog) {
+                        copied = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1000))->GetValue();
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_EQ(copied, "202") << "the dialog starts from the selected frame";
+    ASSERT_EQ(transmitList().GetItemCount(), 3);
+    EXPECT_EQ(transmitList().GetItemText(2, 1), "202h");
+    EXPECT_TRUE(transmitList().GetItemState(2, wxLIST_STATE_SELECTED)) << "the new frame is selected";
+
+    pressKey("ctrl+a");
+    EXPECT_THAT(selected(), ElementsAre("101h", "202h", "202h"));
+    pressKey("Delete");
+    EXPECT_EQ(transmitList().GetItemCount(), 0);
+
+    bool asked = false;
+    withModalDialog([&] { pressKey("alt+a"); },
+                    [&](wxDialog& dialog) {
+                        asked = true;
+                        click(dialog.FindWindow(wxID_CANCEL));
+                    });
+    EXPECT_TRUE(asked) << "Alt+A opens a new frame";
+    EXPECT_EQ(transmitList().GetItemCount(), 0);
+}
+
 TEST_F(TarselWindow, ARemoteFrameGoesOutRemoteAndOfflineNothingIsCountedAsSent)
 {
     eTSCanFrame remote;
@@ -1134,4 +1188,25 @@ TEST_F(TarselFrameLists, RowsTakeTheThemesColoursAndAPausedFrameIsDimmed)
     EXPECT_LT(contrastRatio(paused.GetBackgroundColour(), paused.GetTextColour()),
               contrastRatio(active.GetBackgroundColour(), active.GetTextColour()));
     frame->Destroy();
+}
+
+// On a work area as small as 1920 x 1080 at twice the scale gives, the window fits it from the start, and no size
+// that it asks for is larger.
+TEST_F(TarselWindow, NeverAsksForMoreThanASmallScreenHas)
+{
+    const eSmallerWorkArea scaledScreen{960, 540};
+    window = new eTarselWindow(*mode, "2.0");
+    const wxRect area = wxDisplay{window}.GetClientArea();
+    ASSERT_LE(area.height, 560) << "the smaller work area is in force";
+    EXPECT_LE(window->GetMinSize().x, area.width);
+    EXPECT_LE(window->GetMinSize().y, area.height);
+    window->build(false, false, 1);
+    // As the program sizes it.
+    window->SetClientSize(wxSize(1240, 700));
+    scaleDialogLayout(window);
+    window->Layout();
+    window->setSplitter();
+    showAndActivate(window);
+    EXPECT_LE(window->GetMinSize().y, area.height);
+    EXPECT_TRUE(area.Contains(window->GetScreenRect())) << window->GetScreenRect().GetHeight();
 }

@@ -1,6 +1,7 @@
 #include "Support/ConnectedTest.h"
 
 #include "Core/CommThread.h"
+#include "Core/PacketQueue.h"
 #include "Core/Transport.h"
 #include "Model/Image/UberBuffer.h"
 #include "Platform/Clock.h"
@@ -61,6 +62,12 @@ testing::AssertionResult holdsWorkingImage(const eSimulatedUnit& unit)
     const auto variables = sameBytes("variables", eByteSpan{theMemoryMap->workingImage.bytes}.first(end),
                                      eByteSpan{unit.memory.variables}.first(end));
     return variables ? sameBytes("uberBuffers", theUberBuffer->image(), unit.memory.usedUberBuffer()) : variables;
+}
+
+void settleQueuedEdits()
+{
+    if (thePacketQueue)
+        thePacketQueue->waitUntilIdle();
 }
 
 void eLinkTest::plugIn(const std::vector<eUnitSettings>& units, const std::string& adapter)

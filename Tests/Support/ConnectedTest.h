@@ -25,6 +25,10 @@ bool connectClient();
 // Whether the unit's working memory holds what the client's working image does. Says where it does not.
 testing::AssertionResult holdsWorkingImage(const eSimulatedUnit& unit);
 
+// Until the unit has acknowledged, or the link given up on, every edit queued so far. Not while the simulator is held:
+// it answers them.
+void settleQueuedEdits();
+
 // The link and no device yet: `plugIn`, then `connectClient`. No timer runs, so the test ticks.
 class eLinkTest : public eModelTest
 {
@@ -36,7 +40,12 @@ protected:
     eSimulator::eAccess<eSimulatedUnit> device(size_t index = 0) { return simulator->unit(index); }
     eSimulator::eAccess<eVirtualBus> bus() { return simulator->bus(); }
 
-    testing::AssertionResult deviceHoldsImage(size_t index = 0) { return holdsWorkingImage(*device(index)); }
+    // Once the edits queued so far have reached it.
+    testing::AssertionResult deviceHoldsImage(size_t index = 0)
+    {
+        settleQueuedEdits();
+        return holdsWorkingImage(*device(index));
+    }
 
     // Lets the connected unit make this many log frames of 40 ms, and returns when the client has decoded them.
     void receiveFrames(int count);

@@ -308,7 +308,7 @@ bool eUberEditor::commitEdits(ePacketBuilder& builder)
     const bool channelsMoved = std::exchange(m_channelsMoved, false);
     eLogRequestBlock block = workingLogSettings();
     const bool hasNewRequest = channelsMoved && prepareLogRequestsToQARNO(block);
-    const bool sent = hasNewRequest ? sendLogRequestsInPacket(block, builder) : deviceLink().sendPacket(builder);
+    const bool sent = hasNewRequest ? sendLogRequestsInPacket(block, builder) : deviceLink().queuePacket(builder);
 
     if (m_bytes.takeNamesChanged())
         deviceLink().addBaseBufferToLogPackets();

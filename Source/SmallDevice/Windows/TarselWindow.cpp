@@ -72,7 +72,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     setWindowIcon(this);
     createFolders(smallDeviceProjectFolder());
     m_timer = new eTarselTimer(*this);
-    SetMinSize(wxSize(960, 600));
+    SetMinSize(withinWorkArea(wxSize(960, 600)));
     addCommands();
     buildControls();
     m_session.transmitFrames.load();
@@ -137,7 +137,7 @@ void eTarselWindow::buildControls()
     Bind(wxEVT_MENU, &eTarselWindow::onTool, this, tarselCommand::firstTool, tarselCommand::lastTool);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onDeviceActivated, this, tarselCommand::deviceList);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &eTarselWindow::onTransmitActivated, this, tarselCommand::transmitList);
-    Bind(wxEVT_LIST_KEY_DOWN, &eTarselWindow::onTransmitKey, this, tarselCommand::transmitList);
+    m_listCtrlTransmit->Bind(wxEVT_KEY_DOWN, &eTarselWindow::onTransmitKey, this);
     Bind(wxEVT_LIST_ITEM_SELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &eTarselWindow::onTransmitSelection, this, tarselCommand::transmitList);
     // Space toggles frames in the transmit list; it must not also activate the row.
@@ -451,7 +451,8 @@ void eTarselWindow::syncGrid()
             m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
             m_propertyGrid->HideProperty(item.row, !rows[i].shown);
-        // An invalid value is marked; a valid one keeps the theme's colours.
+        // An invalid value is marked pink with black text, fixed by the product's definition in both themes; a valid
+        // one keeps the theme's colours.
         if (rows[i].valid)
         {
             item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
@@ -653,35 +654,52 @@ void eTarselWindow::onTransmitActivated(wxListEvent& event)
     editTransmitFrame(static_cast<size_t>(event.GetIndex()));
 }
 
-void eTarselWindow::onTransmitKey(wxListEvent& event)
+std::span<const eTarselWindow::eTransmitKey> eTarselWindow::transmitKeys()
 {
-    const int key = event.GetKeyCode();
-    const bool ctrl = wxGetKeyState(WXK_CONTROL);
-    const bool alt = wxGetKeyState(WXK_ALT);
+    static constexpr eTransmitKey keys[] = {
+        {{WXK_INSERT}, "Add", &eTarselWindow::addTransmitFrame},
+        {{'A', false, true}, "Add", &eTarselWindow::addTransmitFrame},
+        {{'A', true}, "Select all", &eTarselWindow::selectAllTransmitFrames},
+        {{'D', true}, "Duplicate", &eTarselWindow::duplicateTransmitFrame},
+        {{WXK_SPACE}, "Start or pause", &eTarselWindow::toggleTransmitFrames},
+        {{WXK_DELETE}, "Delete", &eTarselWindow::deleteSelectedTransmitFrames},
+    };
+    return keys;
+}
+
+// The list hands its key-down events to the list control before it acts on them itself.
+void eTarselWindow::onTransmitKey(wxKeyEvent& event)
+{
     syncTransmitSelection();
-    if ((alt && (key == 'A' || key == 'a')) || key == WXK_INSERT || key == WXK_NUMPAD_INSERT)
-        newTransmitFrame(-1);
-    else if (ctrl && (key == 'A' || key == 'a'))
-    {
-        for (long row = 0; row < m_listCtrlTransmit->GetItemCount(); ++row)
-            m_listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        syncTransmitSelection();
-    }
-    else if (ctrl && (key == 'D' || key == 'd'))
-        newTransmitFrame(static_cast<int>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
-    else if (key == WXK_SPACE)
-    {
-        if (m_session.transmitFrames.toggle())
-        {
-            m_listCtrlTransmit->refreshRows();
-            m_listCtrlFrames->refreshRows();
-        }
-    }
-    else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
-        deleteSelectedTransmitFrames();
-    else
+    if (!runFixedKey(transmitKeys(), event, *this))
         event.Skip();
     updateTransmitTools();
+}
+
+void eTarselWindow::addTransmitFrame()
+{
+    newTransmitFrame(-1);
+}
+
+void eTarselWindow::selectAllTransmitFrames()
+{
+    for (long row = 0; row < m_listCtrlTransmit->GetItemCount(); ++row)
+        m_listCtrlTransmit->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    syncTransmitSelection();
+}
+
+void eTarselWindow::duplicateTransmitFrame()
+{
+    newTransmitFrame(static_cast<int>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+}
+
+void eTarselWindow::toggleTransmitFrames()
+{
+    if (m_session.transmitFrames.toggle())
+    {
+        m_listCtrlTransmit->refreshRows();
+        m_listCtrlFrames->refreshRows();
+    }
 }
 
 void eTarselWindow::onTransmitTool(int id)

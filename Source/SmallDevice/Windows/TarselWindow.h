@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <deque>
+#include <span>
 
 class eTarselSession;
 class wxToolBar;
@@ -90,7 +91,14 @@ private:
     void onAbout();
     void onDeviceActivated(wxListEvent& event);
     void onTransmitActivated(wxListEvent& event);
-    void onTransmitKey(wxListEvent& event);
+    // The transmit list's keys, which no one can change.
+    using eTransmitKey = eFixedKey<void (eTarselWindow::*)()>;
+    static std::span<const eTransmitKey> transmitKeys();
+    void onTransmitKey(wxKeyEvent& event);
+    void addTransmitFrame();
+    void selectAllTransmitFrames();
+    void duplicateTransmitFrame();
+    void toggleTransmitFrames();
     void onTransmitSelection(wxListEvent&);
     void onTransmitTool(int id);
     void onClose(wxCloseEvent& event);

@@ -3,6 +3,7 @@
 #include "Common/Prompter.h"
 #include "Common/SettingsStore.h"
 #include "Common/Trace.h"
+#include "Model/Elements/CanbusAdapters.h"
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 #include "UI/Dialogs/HelpManual.h"
@@ -193,7 +194,8 @@ void eImportDbcDialog::fillRows()
     {
         eImportTreeInput& input = inputs.emplace_back();
         input.group = row.message;
-        input.groupLabel = row.messageName();
+        // As the frame will be known in the project: its identifier, then the message's name.
+        input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
         const wxString name = row.signalName();
         const wxString unit = row.dbcUnit();
         input.name = name;

@@ -21,7 +21,8 @@
 
 namespace
 {
-
+// A structure's heading row is light yellow, fixed by the product's definition in both themes; its text is black to
+// read on it.
 const wxColour structureHeadingColour{255, 255, 128};
 
 wxString number(int value)

@@ -181,32 +181,51 @@ void eLogGroupWindow::addCommands(eCommandTable& commands)
 {
     addLogFrequencyCommands(commands, place);
     commands.add({.label = removeLabel, .place = place});
-    commands.add(
-        {.label = moveUpLabel, .fixedKey = {WXK_UP, false, true}, .place = place, .title = "Move up (own groups)"});
-    commands.add({.label = moveDownLabel,
-                  .fixedKey = {WXK_DOWN, false, true},
-                  .place = place,
-                  .title = "Move down (own groups)"});
-    commands.add({.label = "The row's menu", .fixedKey = {WXK_MENU}, .place = place});
+    addFixedKeys(commands, place, rowKeys());
+}
+
+std::span<const eLogGroupWindow::eRowKey> eLogGroupWindow::rowKeys()
+{
+    static constexpr eRowKey keys[] = {
+        {{WXK_UP, false, true}, moveUpLabel, &eLogGroupWindow::moveRowUp, "Move up (own groups)"},
+        {{WXK_DOWN, false, true}, moveDownLabel, &eLogGroupWindow::moveRowDown, "Move down (own groups)"},
+        {{WXK_MENU}, "The row's menu", &eLogGroupWindow::showRowMenu},
+    };
+    return keys;
+}
+
+bool eLogGroupWindow::showRowMenu(int row)
+{
+    wxRect cell;
+    m_list->GetItemRect(row, cell);
+    showContextMenu(row, cell.GetBottomLeft());
+    return true;
+}
+
+// Only the user's own lists have an order of their own.
+bool eLogGroupWindow::moveRowUp(int row)
+{
+    if (m_customGroup)
+        moveRow(row, -1);
+    return m_customGroup != 0;
+}
+
+bool eLogGroupWindow::moveRowDown(int row)
+{
+    if (m_customGroup)
+        moveRow(row, 1);
+    return m_customGroup != 0;
 }
 
 bool eLogGroupWindow::onRowKey(const wxKeyEvent& event, int row)
 {
+    if (runFixedKey(rowKeys(), event, *this, row))
+        return true;
+
+    // The keys that every list of channels shares, which the logging commands' rows list.
     const eLogGroupEntry entry = m_list->rows().at(row);
     const bool exists = entry.channel != channelRef::deleted;
-    const int key = event.GetKeyCode();
-
-    if (key == WXK_WINDOWS_MENU || key == WXK_MENU)
-    {
-        wxRect cell;
-        m_list->GetItemRect(row, cell);
-        showContextMenu(row, cell.GetBottomLeft());
-    }
-    else if (m_customGroup && event.AltDown() && (key == WXK_UP || key == WXK_DOWN))
-    {
-        moveRow(row, key == WXK_UP ? -1 : 1);
-    }
-    else if (key == WXK_INSERT && exists)
+    if (event.GetKeyCode() == WXK_INSERT && exists)
     {
         if (!theMemoryMap->isChannelLogged(entry.channel))
             setChannelLogFrequency(entry.channel, eLogFrequency::hz25);

@@ -2,9 +2,11 @@
 
 #include "Common/Signal.h"
 #include "UI/Logs/LogGroupRows.h"
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 
-class eCommandTable;
+#include <span>
+
 class eDarkModeHeader;
 class eLogGroupList;
 
@@ -27,6 +29,13 @@ public:
 
 private:
     static constexpr const char* place = "Log Groups";
+
+    // Those that return false do not apply to this list, and the key goes on to the list control.
+    using eRowKey = eFixedKey<bool (eLogGroupWindow::*)(int row)>;
+    static std::span<const eRowKey> rowKeys();
+    bool showRowMenu(int row);
+    bool moveRowUp(int row);
+    bool moveRowDown(int row);
 
     bool isNameColumnFitted() const;
     void fitNameColumn();

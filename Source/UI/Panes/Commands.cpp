@@ -133,6 +133,19 @@ int eCommandTable::commandForAction(int action) const
     return found == m_entries.end() ? -1 : found->row.id;
 }
 
+eShortcut mainKeyOf(eShortcut pressed)
+{
+    constexpr std::pair<int, int> twins[] = {
+        {WXK_WINDOWS_MENU, WXK_MENU},
+        {WXK_NUMPAD_INSERT, WXK_INSERT},
+        {WXK_NUMPAD_DELETE, WXK_DELETE},
+    };
+    for (const auto& [twin, key] : twins)
+        if (pressed.key == twin)
+            pressed.key = key;
+    return pressed;
+}
+
 const eCommand* eCommandTable::findFixedKey(const wxString& place, const wxKeyEvent& event) const
 {
     const eShortcut pressed = eShortcut::fromEvent(event);

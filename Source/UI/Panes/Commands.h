@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class wxMenu;
@@ -198,24 +199,49 @@ struct eFixedKey
     eShortcut key;
     const char* label;
     Run run;
+    const char* title = nullptr; // The wizard's name, when it is not the label.
 };
 
 void addFixedKeys(eCommandTable& commands, const wxString& place, const auto& fixedKeys)
 {
     for (const auto& each : fixedKeys)
-        commands.add({.label = each.label, .fixedKey = each.key, .place = place});
+        commands.add({.label = each.label,
+                      .fixedKey = each.key,
+                      .place = place,
+                      .title = each.title ? wxString{each.title} : wxString{}});
 }
 
-// Runs the command of the key that the event is, with those arguments (the pane, say); false when it is none of them.
-template <class... Args>
-bool runFixedKey(const auto& fixedKeys, const wxKeyEvent& event, Args&&... args)
+// The key that a fixed key's row names, for one that the keyboard has twice: the keypad's, or the Windows menu key.
+eShortcut mainKeyOf(eShortcut pressed);
+
+// The row of the key pressed, or null: for rows that their place interprets itself.
+const auto* findFixedKey(const auto& fixedKeys, const wxKeyEvent& event)
 {
-    const eShortcut pressed = eShortcut::fromEvent(event);
+    const eShortcut pressed = mainKeyOf(eShortcut::fromEvent(event));
+    const auto found = std::ranges::find_if(fixedKeys, [&pressed](const auto& each) { return each.key == pressed; });
+    return found == std::ranges::end(fixedKeys) ? nullptr : &*found;
+}
+
+// Runs the command of the key pressed, with those arguments (the pane, say); false when it is none of them. A command
+// that returns a bool says with false that it does not apply here, and the key goes on as if it were none of them.
+template <class... Args>
+bool runFixedKey(const auto& fixedKeys, eShortcut pressed, Args&&... args)
+{
+    pressed = mainKeyOf(pressed);
     const auto found = std::ranges::find_if(fixedKeys, [&pressed](const auto& each) { return each.key == pressed; });
     if (found == std::ranges::end(fixedKeys))
         return false;
-    std::invoke(found->run, std::forward<Args>(args)...);
+    if constexpr (std::is_same_v<std::invoke_result_t<decltype(found->run), Args...>, bool>)
+        return std::invoke(found->run, std::forward<Args>(args)...);
+    else
+        std::invoke(found->run, std::forward<Args>(args)...);
     return true;
+}
+
+template <class... Args>
+bool runFixedKey(const auto& fixedKeys, const wxKeyEvent& event, Args&&... args)
+{
+    return runFixedKey(fixedKeys, eShortcut::fromEvent(event), std::forward<Args>(args)...);
 }
 
 // A menu item with the command's label, icon and current key, enabled as the command is now.

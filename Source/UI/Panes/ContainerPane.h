@@ -64,6 +64,9 @@ public:
     virtual bool needsFastRefresh() const { return false; }
     // The manual's topic that F1 and the Help tool open; none for a pane without a page of its own.
     virtual wxString helpTopic() const { return {}; }
+    // The least width at which the pane's content still reads. Beside other panes it keeps that much while the
+    // desktop is wide enough for all of them.
+    virtual int leastReadableWidth() const { return 0; }
     // A settings grid: the help page text of the selected row, if one is selected. The help pane follows it.
     virtual std::optional<wxString> selectedSettingHelp() const { return std::nullopt; }
     // The help pane: shows the help page text of the setting that a grid selected.

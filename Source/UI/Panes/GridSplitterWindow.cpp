@@ -136,7 +136,8 @@ void eGridSplitterWindow::relayout()
     m_relayoutPending = false;
     if (!m_current)
         return;
-    m_current->root.layoutTile(GetClientRect());
+    m_current->root.layoutTile(GetClientRect(),
+                               [](const eGridTile& leaf) { return leaf.pane ? leaf.pane->leastReadableWidth() : 0; });
     for (const eGridTile* leaf : m_current->root.leaves())
         leaf->pane->SetSize(leaf->rect);
     Refresh();

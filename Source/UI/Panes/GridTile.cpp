@@ -1,6 +1,7 @@
 #include "UI/Panes/GridTile.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace
@@ -129,27 +130,82 @@ void eGridTile::collapseSingleChildLists()
     std::erase_if(children, [](const auto& child) { return !child->isLeaf() && child->children.empty(); });
 }
 
-void eGridTile::layoutTile(const wxRect& area)
+void eGridTile::layoutTile(const wxRect& area, const eLeastWidth& leastWidth)
 {
     rect = area;
     const int64_t count = std::ssize(children);
     const int64_t available =
         std::max<int64_t>((horizontal ? area.width : area.height) - splitterThickness * (count - 1), 0);
-    const int64_t weights = sumOfWeights(*this);
-    const int64_t divisor = weights > 0 ? weights : count;
+    const bool weighted = sumOfWeights(*this) > 0;
+    const auto weightOf = [weighted](const eGridTile& child) -> int64_t { return weighted ? std::max(child.p, 0) : 1; };
 
-    // Carrying the remainders makes the lengths add up exactly.
-    int64_t carry = 0;
+    // Side by side, a tile below its least width is held at it and the others share the rest by their weights, as
+    // long as every tile's least width fits.
+    std::vector<int64_t> least(children.size(), 0);
+    if (leastWidth && horizontal)
+        std::ranges::transform(children, least.begin(),
+                               [&](const auto& child) { return child->leastLength(true, leastWidth); });
+    const bool holdLeast = std::accumulate(least.begin(), least.end(), int64_t{0}) <= available;
+    std::vector<bool> held(children.size(), false);
+    std::vector<int64_t> lengths(children.size(), 0);
+    for (bool again = true; again;)
+    {
+        again = false;
+        int64_t shared = available;
+        int64_t weights = 0;
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            if (held[i])
+                shared -= least[i];
+            else
+                weights += weightOf(*children[i]);
+        }
+        const int64_t unheld = std::ranges::count(held, false);
+        // Carrying the remainders makes the lengths add up exactly. Where none of those left has a weight, each
+        // takes an equal share.
+        int64_t carry = 0;
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            if (held[i])
+            {
+                lengths[i] = least[i];
+                continue;
+            }
+            carry += shared * (weights > 0 ? weightOf(*children[i]) : 1);
+            const int64_t divisor = weights > 0 ? weights : unheld;
+            lengths[i] = carry / divisor;
+            carry %= divisor;
+        }
+        for (size_t i = 0; holdLeast && i < children.size(); ++i)
+            if (!held[i] && lengths[i] < least[i])
+                held[i] = again = true;
+    }
+
     int position = horizontal ? area.x : area.y;
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        eGridTile& child = *children[i];
+        child.w = static_cast<int>(lengths[i]);
+        child.layoutTile(horizontal ? wxRect{position, area.y, child.w, area.height}
+                                    : wxRect{area.x, position, area.width, child.w},
+                         leastWidth);
+        position += child.w + splitterThickness;
+    }
+}
+
+int eGridTile::leastLength(bool alongX, const eLeastWidth& leastWidth) const
+{
+    if (isLeaf())
+        return alongX && leastWidth ? std::max(leastWidth(*this), 0) : 0;
+    int along = 0;
+    int across = 0;
     for (const auto& child : children)
     {
-        carry += available * (weights > 0 ? std::max(child->p, 0) : 1);
-        child->w = static_cast<int>(carry / divisor);
-        carry %= divisor;
-        child->layoutTile(horizontal ? wxRect{position, area.y, child->w, area.height}
-                                     : wxRect{area.x, position, area.width, child->w});
-        position += child->w + splitterThickness;
+        const int length = child->leastLength(alongX, leastWidth);
+        along += length + (&child == &children.front() ? 0 : splitterThickness);
+        across = std::max(across, length);
     }
+    return horizontal == alongX ? along : across;
 }
 
 wxSize eGridTile::minimumSize(int leafMinimum) const

@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,8 +59,14 @@ struct eGridTile
     // Below this tile, drops the empty lists and replaces each list of one by its child.
     void collapseSingleChildLists();
 
-    // Shares the area among the tiles by their weights.
-    void layoutTile(const wxRect& area);
+    // The least width that a leaf's pane still reads at; 0 for none.
+    using eLeastWidth = std::function<int(const eGridTile& leaf)>;
+
+    // Shares the area among the tiles by their weights, holding side-by-side tiles at their least widths where all
+    // of them fit.
+    void layoutTile(const wxRect& area, const eLeastWidth& leastWidth = {});
+    // Along x or y: what the leaves' least widths add up to in this tile.
+    int leastLength(bool alongX, const eLeastWidth& leastWidth) const;
     wxSize minimumSize(int leafMinimum) const;
 };
 

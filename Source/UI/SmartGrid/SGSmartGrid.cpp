@@ -5,6 +5,7 @@
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
@@ -146,6 +147,11 @@ void wxSGSmartGrid::refreshLiveRows()
         if (row.property->updateText())
             m_container->RefreshRect(getValueCell(index));
     }
+}
+
+int wxSGSmartGrid::leastReadableWidth() const
+{
+    return leastLabelRoom + leastValueWidth + leastUnitsWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
 wxRect wxSGSmartGrid::getValueCell(size_t row) const

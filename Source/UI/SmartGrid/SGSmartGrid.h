@@ -57,6 +57,9 @@ public:
     // The focus goes to the filter box or to the rows, whichever had it last.
     void SetFocus() override;
 
+    // The least width at which the names keep their room beside the narrowed values and units, with the scroll bar.
+    int leastReadableWidth() const;
+
     // For the editors.
     wxRect getEditorRect() const { return getValueCell(m_model.currentRow()); }
     void onValueStored(wxSGProperty& property);

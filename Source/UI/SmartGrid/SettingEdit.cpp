@@ -46,7 +46,7 @@ bool limitsCountBelow(const ePItem& parent, const eMapItem& variable)
 }
 }
 
-bool applyEdit(ePProperty& setting, int32_t raw)
+bool applyEdit(ePProperty& setting, int32_t raw, eSendFailure onFailure)
 {
     ePacketBuilder packet;
     if (setting.isOutputSelector())
@@ -56,7 +56,7 @@ bool applyEdit(ePProperty& setting, int32_t raw)
     publish(setting, packet);
 
     const bool connected = deviceLink().isConnected();
-    const bool acknowledged = deviceLink().sendPacket(packet);
+    const bool acknowledged = deviceLink().queuePacket(packet, std::move(onFailure));
     // Rows of other panes come and go with a count, such as that of the cylinders.
     if (limitsCountBelow(theProjectStructure->root, *setting.item))
         theModelEvents->dataChanged.emit();

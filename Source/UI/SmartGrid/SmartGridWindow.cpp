@@ -67,6 +67,12 @@ wxSGProperty* eSmartGridWindow::getSelectedProperty() const
     return m_grid->getCurrentProperty();
 }
 
+// The grid fills the pane's width.
+int eSmartGridWindow::leastReadableWidth() const
+{
+    return m_grid->leastReadableWidth();
+}
+
 std::optional<wxString> eSmartGridWindow::selectedSettingHelp() const
 {
     if (const wxSGProperty* selected = getSelectedProperty())
@@ -123,12 +129,14 @@ void eSmartGridWindow::onSelectionChanged(wxSGEvent& event)
 void eSmartGridWindow::onValueChanged(wxSGEvent& event)
 {
     auto* setting = dynamic_cast<ePProperty*>(event.property->userData);
-    if (!setting || applyEdit(*setting, event.property->value()))
+    const auto tell = [name = setting ? setting->name : wxString{}](int unsent) {
+        showErrorBox(wxString::Format("The device did not confirm the new value of '%s'.", name) +
+                     describeUnsent(unsent));
+    };
+    if (!setting || applyEdit(*setting, event.property->value(), tell))
         return;
     // Later: the editor that has stored the value is still at work.
-    CallAfter([name = setting->name] {
-        showErrorBox(wxString::Format("The device did not confirm the new value of '%s'.", name));
-    });
+    CallAfter([tell] { tell(0); });
 }
 
 void eSmartGridWindow::onKey(wxSGEvent& event)

@@ -26,6 +26,7 @@ public:
     void loadSettings(ePaneSettings& settings) override;
     void refreshLiveValues() override;
     wxString helpTopic() const override { return caption(); }
+    int leastReadableWidth() const override;
     void rebuild() override;
     void onProjectOpened() override;
     void afterUndoRedo() override;

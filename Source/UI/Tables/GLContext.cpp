@@ -20,7 +20,7 @@ constexpr int glyphPixels = 64;
 constexpr float glyphAdvance = 0.14F;
 constexpr float glyphSide = 0.3F;
 
-// The text in one colour, with its coverage as the alpha.
+// The text in one colour, with its coverage as the alpha: drawn white on black, whatever the theme, to measure it.
 wxImage rasteriseText(const wxString& text, const wxFont& font, const wxColour& colour, wxSize size = wxDefaultSize)
 {
     wxBitmap bitmap{1, 1};
@@ -244,6 +244,7 @@ void eGLContext::drawGlyphText(const wxString& text, float x, float y, float siz
     {
         const auto createGlyph = [&] {
             const wxFont font = wxFontInfo{wxSize{0, glyphPixels * 7 / 8}}.Bold();
+            // White, so that the colour it is drawn in tints it.
             return rasteriseText(character, font, *wxWHITE, {glyphPixels, glyphPixels});
         };
         drawTexturedQuad(getTexture(character, createGlyph), x - half, y - half, x + half, y + half);

@@ -9,6 +9,7 @@
 // forwards keys and the mouse; the grid refreshes the host, which is its parent window.
 #pragma once
 
+#include "UI/Panes/Commands.h"
 #include "UI/Panes/EmbeddedTable.h"
 #include "UI/Tables/TableEditor.h"
 #include "UI/Tables/TableScene.h"
@@ -55,6 +56,8 @@ public:
 
     // The commands of the cell's menu, for the table panes' page of the command table.
     static void addMenuCommands(eCommandTable& commands);
+    // The keys of the cells that no one can change.
+    static void addFixedKeyCommands(eCommandTable& commands);
     void runSensorWizard();
     void runBinsWizard(eAxis axis);
     void copyCells();
@@ -98,6 +101,8 @@ private:
     bool runKeyAction(const wxKeyEvent& event);
     bool runArrowKey(const wxKeyEvent& event);
     bool runTypingKey(const wxKeyEvent& event);
+    static std::span<const eFixedKey<void (*)(eTableGridCtrl&)>> cellKeys();
+    void showCursorMenu();
     // Without a first character the text is the present value.
     void startEditAtCursor(const wxString& firstCharacter = {});
     void showMenu(const wxPoint& position);

@@ -139,21 +139,39 @@ bool eTableGridCtrl::runArrowKey(const wxKeyEvent& event)
     return true;
 }
 
+std::span<const eFixedKey<void (*)(eTableGridCtrl&)>> eTableGridCtrl::cellKeys()
+{
+    static constexpr eFixedKey<void (*)(eTableGridCtrl&)> keys[] = {
+        {{WXK_RETURN}, "Edit the cell", [](eTableGridCtrl& grid) { grid.startEditAtCursor(); }},
+        {{WXK_ESCAPE},
+         "Select only the cursor's cell",
+         [](eTableGridCtrl& grid) { grid.m_editor.selection().collapse(); }},
+        {{WXK_MENU}, "The cell's menu", [](eTableGridCtrl& grid) { grid.showCursorMenu(); }},
+    };
+    return keys;
+}
+
+void eTableGridCtrl::addFixedKeyCommands(eCommandTable& commands)
+{
+    addFixedKeys(commands, commandPlace::table, cellKeys());
+}
+
+void eTableGridCtrl::showCursorMenu()
+{
+    showMenu(cellRect(m_editor.selection().cursor()).GetBottomLeft());
+}
+
 bool eTableGridCtrl::runTypingKey(const wxKeyEvent& event)
 {
     if (!surface()->IsShown())
         return false;
 
+    if (runFixedKey(cellKeys(), event, *this))
+        return true;
     const int key = event.GetKeyCode();
-    if (key == WXK_MENU || key == WXK_WINDOWS_MENU)
-        showMenu(cellRect(m_editor.selection().cursor()).GetBottomLeft());
-    else if (event.HasAnyModifiers())
+    if (event.HasAnyModifiers())
         return false;
-    else if (key == WXK_ESCAPE)
-        m_editor.selection().collapse();
-    else if (isEnter(key))
-        startEditAtCursor();
-    else if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
+    if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
         startEditAtCursor(static_cast<char>('0' + key - WXK_NUMPAD0));
     else if ((key >= '0' && key <= '9') || key == '-')
         startEditAtCursor(static_cast<char>(key));

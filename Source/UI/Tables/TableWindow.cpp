@@ -39,16 +39,16 @@ struct eSplitCommand
 {
     eSplitType type;
     eTool tool;
-    char key;
+    eShortcut key;
     const char* label;
     const char* icon;
 };
 
 constexpr eSplitCommand splitCommands[] = {
-    {eSplitType::gridOnly, toolGridOnly, 'T', "Only 3D table", "tableView"},
-    {eSplitType::graphOnly, toolGraphOnly, 'G', "Only 3D graph", "3dGraphView"},
-    {eSplitType::vertical, toolSplitVertically, 'V', "Split vertically", "splitVertical"},
-    {eSplitType::horizontal, toolSplitHorizontally, 'H', "Split horizontally", "splitHorizontal"},
+    {eSplitType::gridOnly, toolGridOnly, {'T'}, "Only 3D table", "tableView"},
+    {eSplitType::graphOnly, toolGraphOnly, {'G'}, "Only 3D graph", "3dGraphView"},
+    {eSplitType::vertical, toolSplitVertically, {'V'}, "Split vertically", "splitVertical"},
+    {eSplitType::horizontal, toolSplitHorizontally, {'H'}, "Split horizontally", "splitHorizontal"},
 };
 } // namespace
 
@@ -58,11 +58,9 @@ void eTableWindow::addCommands(eCommandTable& commands)
     addKeyActionCommands(commands, eKeyContext::table, commandPlace::table);
     for (const eSplitCommand& split : splitCommands)
         commands.add(
-            {.label = wxString{split.label} + " (3D tables)", .fixedKey = {split.key}, .place = commandPlace::table});
+            {.label = wxString{split.label} + " (3D tables)", .fixedKey = split.key, .place = commandPlace::table});
     commands.add({.label = "Type a new value", .fixedKeyText = "0 to 9, -", .place = commandPlace::table});
-    commands.add({.label = "Edit the cell", .fixedKey = {WXK_RETURN}, .place = commandPlace::table});
-    commands.add({.label = "Select only the cursor's cell", .fixedKey = {WXK_ESCAPE}, .place = commandPlace::table});
-    commands.add({.label = "The cell's menu", .fixedKey = {WXK_MENU}, .place = commandPlace::table});
+    eTableGridCtrl::addFixedKeyCommands(commands);
 }
 
 eTableWindow::eTableWindow(wxWindow* parent, int tableIndex, const wxString& caption, bool showsFuelTrims)
@@ -191,8 +189,9 @@ void eTableWindow::onTool(wxCommandEvent& event)
 
 void eTableWindow::onCharHook(wxKeyEvent& event)
 {
-    const auto* split = std::ranges::find(splitCommands, event.GetKeyCode(), &eSplitCommand::key);
-    if (split != std::end(splitCommands) && !event.HasAnyModifiers() && m_tab->config().hasYAxis())
+    // A table of one row has no 3D graph to split with.
+    const eSplitCommand* split = findFixedKey(splitCommands, event);
+    if (split && m_tab->config().hasYAxis())
         setSplit(split->type);
     else
         event.Skip();

@@ -40,6 +40,7 @@ void setTextIfChanged(wxStaticText* label, const wxString& text)
         label->SetLabel(text);
 }
 
+// The tuner's black; the log writes it in the theme's text colour.
 const eTunerLogFormat black{};
 const eTunerLogFormat blackBold{*wxBLACK, true};
 const eTunerLogFormat redBold{tunerColour::red, true};

@@ -76,6 +76,12 @@ wxSize getClientAreaLimit()
     return getWorkAreaLimit() - wxSize{0, captionHeight};
 }
 
+wxSize withinWorkArea(wxSize minimum)
+{
+    minimum.DecTo(getWorkAreaLimit());
+    return minimum;
+}
+
 void scaleDialogLayout(wxTopLevelWindow* dialog)
 {
     if (dialog->GetSizer())

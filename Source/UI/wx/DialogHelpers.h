@@ -18,6 +18,10 @@ wxSize getWorkAreaLimit();
 // manager has drawn one, so this allows for a caption of 40 pixels.
 wxSize getClientAreaLimit();
 
+// A window's designed minimum size, no larger than the work area: on a small screen the window still fits, and its
+// content scrolls or gives way.
+wxSize withinWorkArea(wxSize minimum);
+
 // Once the controls exist: scales the dialog's designed size and its windows' minimum sizes, makes room for all its
 // content, and centres it.
 void scaleDialogLayout(wxTopLevelWindow* dialog);

@@ -10,7 +10,8 @@ eOutlinedRectangles::eOutlinedRectangles(wxDC& dc) : m_dc(dc)
     wxGraphicsContext* context = dc.GetGraphicsContext();
     if (!context || dc.GetLogicalFunction() != wxCOPY || !drawsOnDisplayServer(dc))
         return;
-    // Whether the context offsets such a pen by half a pixel, which depends on the scale too.
+    // Whether the context offsets such a pen by half a pixel, which depends on the scale too. The pen only asks: it
+    // draws nothing.
     const wxPen pen = dc.GetPen();
     dc.SetPen(*wxBLACK_PEN);
     const bool offset = context->ShouldOffset();

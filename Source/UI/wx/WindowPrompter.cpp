@@ -8,6 +8,7 @@
 #include "UI/wx/MessageBox.h"
 
 #include <wx/progdlg.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -53,6 +54,18 @@ public:
     }
 
 private:
+    // Gives the keyboard back, once the dialog has gone, to the window that had it: the toolkit leaves it nowhere.
+    struct eFocusKeeper
+    {
+        wxWeakRef<wxWindow> window{wxWindow::FindFocus()};
+        ~eFocusKeeper()
+        {
+            if (window)
+                window->SetFocus();
+        }
+    };
+
+    eFocusKeeper m_focus;
     int m_maximum;
     wxProgressDialog m_dialog;
 };

@@ -65,7 +65,12 @@ protected:
 
     // The simulator waits while the result lives, so use it within one expression.
     eSimulator::eAccess<eSimulatedUnit> device(size_t index = 0) { return simulator->unit(index); }
-    testing::AssertionResult deviceHoldsImage(size_t index = 0) { return holdsWorkingImage(*device(index)); }
+    // Once the edits queued so far have reached it.
+    testing::AssertionResult deviceHoldsImage(size_t index = 0)
+    {
+        settleQueuedEdits();
+        return holdsWorkingImage(*device(index));
+    }
 
     std::optional<eTestBus> simulator;
 };

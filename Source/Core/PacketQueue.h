@@ -1,0 +1,89 @@
+// The model's writes, sent in the order that they were made, one exchange at a time, on a thread of their own: an edit
+// takes effect on the screen at once, and a unit that takes its time or has stopped answering holds up no key that the
+// user presses meanwhile. What the unit did not acknowledge comes back to the GUI thread as an event.
+#pragma once
+
+#include "Common/Single.h"
+#include "Model/DeviceLink.h"
+#include "Protocol/PacketBuilder.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ePacketQueue
+{
+public:
+    using eOnFailure = eSendFailure;
+
+    ePacketQueue();
+    ~ePacketQueue();
+    ePacketQueue(const ePacketQueue&) = delete;
+    ePacketQueue& operator=(const ePacketQueue&) = delete;
+
+    // On the GUI thread, while a unit is connected: takes the builder's items, and is true. Where no event loop turns
+    // the packet is sent at once, and the result is whether the unit acknowledged it; `onFailure` is then not called.
+    // False, and nothing is sent, once a packet of this connection has failed.
+    bool send(ePacketBuilder& builder, eOnFailure onFailure);
+
+    // Until every packet queued so far has been acknowledged or given up. Not on the thread that sends.
+    void waitUntilIdle();
+    bool isIdle() const;
+    // Until the connection ends.
+    bool hasFailed() const;
+    bool isSenderThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+    // The connection has ended: what is still queued is not sent, and the next connection starts afresh. The values
+    // stay in the working image, as edits made offline do, and the user is told.
+    void endSession();
+
+    // On the GUI thread: tells the callers of the packets that failed, or the user where a caller gave no way, and
+    // the user of the packets that the end of the connection kept from the unit. An event does it by itself.
+    void deliverFailures();
+
+private:
+    struct eEntry
+    {
+        ePacketBuilder packet;
+        eOnFailure onFailure;
+        uint64_t session = 0;
+    };
+
+    struct eFailure
+    {
+        eOnFailure onFailure;
+        int unsent = 0;
+    };
+
+    enum class eOutcome
+    {
+        Sent,
+        Failed,
+        Dropped, // Its connection had ended.
+    };
+
+    void run(const std::stop_token& stop);
+    eOutcome sendOne(eEntry& entry);
+    void fail(eEntry& entry);
+    void drop(int count);
+    void scheduleDelivery();
+
+    mutable std::mutex m_lock;
+    std::condition_variable_any m_changed;
+    std::deque<eEntry> m_entries;
+    std::vector<eFailure> m_failures;
+    int m_dropped = 0; // Not yet told: packets that the end of their connection kept from the unit.
+    bool m_sending = false;
+    bool m_failed = false; // A packet of this session failed.
+    uint64_t m_session = 0;
+    std::jthread m_thread;
+};
+
+// What the user is told of changes that the end of the connection kept from the unit.
+wxString describeDropped(int dropped);
+
+inline eSingle<ePacketQueue> thePacketQueue;
