@@ -50,7 +50,7 @@ void eCommTimer::tickConnected()
 
 void eCommTimer::enumerateAndConnect()
 {
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_comm.state()};
     if (!m_comm.adapter().wasProbed())
         m_comm.connectOnStartup(false);
     else if (m_comm.isAdapterLost() && m_comm.host().isMainWindowActive())

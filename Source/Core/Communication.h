@@ -86,7 +86,6 @@ public:
     void setBitRateAllAdapters(unsigned bitRateIndex) { m_adapter.setBitRateAllAdapters(bitRateIndex); }
     void setListenOnlyAllAdapters(bool on) { m_adapter.setListenOnlyAllAdapters(on); }
     void flushAdapter(bool once) { m_adapter.flushAdapter(once); }
-    void waitForReadQueueEmpty() { m_adapter.waitForReadQueueEmpty(); }
     wxString getAdapterStatusText() { return m_adapter.getAdapterStatusText(); }
     void setCanbusListener(eICanbusListener* listener) { m_adapter.setCanbusListener(listener); }
 
@@ -119,7 +118,6 @@ public:
     bool readAllDataToTransfer() { return m_commands.readAllDataToTransfer(); }
     bool readConfiguration() { return m_commands.readConfiguration(); }
     bool writeConfiguration() { return m_commands.writeConfiguration(); }
-    bool syncLogRequests() { return m_commands.syncLogRequests(); }
     bool writeWholeTable(const eMapTable& table) { return m_commands.writeWholeTable(table); }
     bool writeSingleVariable(const eMapVariable& variable) { return m_commands.writeSingleVariable(variable); }
     bool makeMapsPermanent() { return m_commands.makeMapsPermanent(); }
@@ -165,7 +163,6 @@ public:
     // --- The log: eLiveLog
 
     void drainLogQueue() { m_liveLog.drainLogQueue(); }
-    void addBaseBufferToLogPackets() { m_liveLog.addBaseBufferToLogPackets(); }
     void addRequestBufferToLogPackets() { m_liveLog.addRequestBufferToLogPackets(); }
     void addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind = 0)
     {
