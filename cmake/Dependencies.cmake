@@ -9,6 +9,7 @@ find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0 x11 xext)
 pkg_check_modules(GLib REQUIRED IMPORTED_TARGET glib-2.0)
+pkg_check_modules(XTest REQUIRED IMPORTED_TARGET xtst)
 
 function(import_wx name)
     find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})

@@ -20,6 +20,8 @@ public:
     // Lets "PERMANENT" be read before the connection's state replaces it: until then the field ignores the link's
     // updates.
     void restoreConnectionFieldSoon();
+    // Runs while "PERMANENT" is held; the field shows the connection's state again when it ends.
+    const wxTimer& noticeTimer() const { return m_connectionFieldTimer; }
 
     // The connection field says "LOAD" for as long as this lives.
     class eLoadNotice

@@ -44,13 +44,13 @@ void eCommTimer::tickConnected()
     if (lost)
         m_comm.setConnected(false);
     else
-        m_comm.updateStatusAndAlarms();
+        m_comm.state().updateStatusAndAlarms();
     m_comm.liveLog().deliverPending();
 }
 
 void eCommTimer::enumerateAndConnect()
 {
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_comm.state()};
     if (!m_comm.adapter().wasProbed())
         m_comm.connectOnStartup(false);
     else if (m_comm.isAdapterLost() && m_comm.host().isMainWindowActive())
@@ -62,7 +62,7 @@ void eCommTimer::enumerateAndConnect()
 
     // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
     if (!m_comm.enumerateDevices())
-        m_comm.closeAdapters();
+        m_comm.adapter().closeAdapters();
     else if (m_comm.deviceList().refusal() == eDeviceList::eRefusal::None &&
              m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
         m_comm.connectDevice(true);

@@ -1,10 +1,13 @@
 // The communication object's life: building its parts, starting and stopping the link.
 #include "Core/Communication.h"
 
+#include "Common/Files.h"
+#include "Common/Paths.h"
 #include "Common/Prompter.h"
 #include "Core/CommThread.h"
 #include "Core/CommTimer.h"
 #include "Core/ConnectSequence.h"
+#include "Core/Firmware/FirmwareUpgrader.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
 #include "Model/ModelEvents.h"
@@ -78,6 +81,19 @@ bool eCommunication::connectDevice(bool newlyChosen)
     if (newlyChosen && !m_devices.isInBootloader())
         host().postFirmwareUpgradeOffer();
     return true;
+}
+
+bool eCommunication::upgradeFirmwareFromFile(const wxString& path)
+{
+    return !m_state.isUpgrading() && eFirmwareUpgrader{*this}.upgrade(path);
+}
+
+void eCommunication::buildPackageCommand()
+{
+    const wxString folder = userPath("PACKAGES");
+    createFolders(folder);
+    if (const auto path = thePrompter->askFileToSave({"Build package", "Package file (*.package)|*.package", folder}))
+        eFirmwareUpgrader{*this}.buildPackage(*path);
 }
 
 void eCommunication::clearScope()

@@ -66,28 +66,18 @@ public:
     void updateConnectionField() { m_state.updateConnectionField(); }
     void updateFirmwareFields() { m_state.updateFirmwareFields(); }
     void updateEngineStatusFields() { m_state.updateEngineStatusFields(); }
-    void updateStatusAndAlarms() { m_state.updateStatusAndAlarms(); }
-    void clearAlarmChannels() { m_state.clearAlarmChannels(); }
     void addAlarmChannel(int channel) { m_state.addAlarmChannel(channel); }
 
     // --- The adapter: eAdapterLink
 
     bool openAdapter(bool quitOption = false) { return m_adapter.openAdapter(quitOption); }
     bool connectOnStartup(bool quitOption) { return m_adapter.connectOnStartup(quitOption); }
-    void closeAdapters() { m_adapter.closeAdapters(); }
     void goOffline() { m_adapter.goOffline(); }
     bool isAdapterOpen() const { return m_adapter.isAdapterOpen(); }
     bool isAdapterLost() const { return m_adapter.isAdapterLost(); }
     void promptAdapterLost() { m_adapter.promptAdapterLost(); }
-    void releaseAdapterForOtherInstance() { m_adapter.releaseAdapterForOtherInstance(); }
     eUsbNotifications& registerUsbDeviceNotification() { return m_adapter.registerUsbDeviceNotification(); }
-    void suspendAdapter() { m_adapter.suspendAdapter(); }
-    void resumeAdapter() { m_adapter.resumeAdapter(); }
     bool sendDataID_N(const eCanFrame& frame, bool quiet = true) { return m_adapter.sendDataID_N(frame, quiet); }
-    bool writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId)
-    {
-        return m_adapter.writeBuffer(id, bytes, restOnNextId);
-    }
     eReadResult readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs)
     {
         return m_adapter.readFrames(frames, anyDlc, timeoutMs);
@@ -96,7 +86,6 @@ public:
     void setBitRateAllAdapters(unsigned bitRateIndex) { m_adapter.setBitRateAllAdapters(bitRateIndex); }
     void setListenOnlyAllAdapters(bool on) { m_adapter.setListenOnlyAllAdapters(on); }
     void flushAdapter(bool once) { m_adapter.flushAdapter(once); }
-    void waitForReadQueueEmpty() { m_adapter.waitForReadQueueEmpty(); }
     wxString getAdapterStatusText() { return m_adapter.getAdapterStatusText(); }
     void setCanbusListener(eICanbusListener* listener) { m_adapter.setCanbusListener(listener); }
 
@@ -129,7 +118,6 @@ public:
     bool readAllDataToTransfer() { return m_commands.readAllDataToTransfer(); }
     bool readConfiguration() { return m_commands.readConfiguration(); }
     bool writeConfiguration() { return m_commands.writeConfiguration(); }
-    bool syncLogRequests() { return m_commands.syncLogRequests(); }
     bool writeWholeTable(const eMapTable& table) { return m_commands.writeWholeTable(table); }
     bool writeSingleVariable(const eMapVariable& variable) { return m_commands.writeSingleVariable(variable); }
     bool makeMapsPermanent() { return m_commands.makeMapsPermanent(); }
@@ -158,20 +146,23 @@ public:
         return m_commands.startOutputTest(mode, output, count, onTime, offTime, delay);
     }
 
-    // --- The password and the firmware: eDeviceAccess
+    // --- The password and the keys: eDeviceAccess
 
     void setPasswordKey(bool enabled, eByteSpan password) { m_access.setPasswordKey(enabled, password); }
     void clearPasswordKey() { m_access.clearPasswordKey(); }
     bool unlockDevice() { return m_access.unlockDevice(); }
     bool erasePassword() { return m_access.erasePassword(); }
-    bool upgradeFirmwareFromFile(const wxString& path) { return m_access.upgradeFirmwareFromFile(path); }
-    void buildPackageCommand() { m_access.buildPackageCommand(); }
     bool programEncryptionKey() { return m_access.programEncryptionKey(); }
+
+    // --- The firmware: Communication.cpp
+
+    // Asks for the file when the path is empty. Tells the user why it fails.
+    bool upgradeFirmwareFromFile(const wxString& path);
+    void buildPackageCommand();
 
     // --- The log: eLiveLog
 
     void drainLogQueue() { m_liveLog.drainLogQueue(); }
-    void addBaseBufferToLogPackets() { m_liveLog.addBaseBufferToLogPackets(); }
     void addRequestBufferToLogPackets() { m_liveLog.addRequestBufferToLogPackets(); }
     void addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind = 0)
     {
@@ -225,8 +216,8 @@ private:
     eDeviceList m_devices{m_state, *this, m_host};
     eLiveLog m_liveLog{m_state, m_devices, *this};
     eAdapterLink m_adapter{m_state, m_devices};
-    eDeviceAccess m_access{*this};
     eDeviceCommands m_commands{*this};
+    eDeviceAccess m_access{m_state, m_devices, m_commands};
     std::unique_ptr<eScopeData> m_scope;
     std::unique_ptr<eCommTimer> m_timer;
     eSubscription m_prompting;

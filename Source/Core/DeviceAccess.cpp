@@ -1,10 +1,9 @@
 #include "Core/DeviceAccess.h"
 
-#include "Common/Files.h"
-#include "Common/Paths.h"
 #include "Common/Prompter.h"
-#include "Core/Communication.h"
-#include "Core/Firmware/FirmwareUpgrader.h"
+#include "Core/DeviceCommands.h"
+#include "Core/DeviceList.h"
+#include "Core/LinkState.h"
 #include "Core/Transport.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/Upload.h"
@@ -16,8 +15,8 @@
 void eDeviceAccess::setPasswordKey(bool enabled, eByteSpan password)
 {
     std::optional<ePasswordKey> key;
-    if (enabled && m_comm.getCurrentDevice())
-        key = ePasswordKey::derive(password, m_comm.getCurrentDevice()->getIdentity(), initialHashState());
+    if (const eConnectedDevice* device = m_devices.getCurrentDevice(); enabled && device)
+        key = ePasswordKey::derive(password, device->getIdentity(), initialHashState());
     m_passwordBlock = key ? std::optional{key->proof} : std::nullopt;
     theTransport->setReplyMask(key ? std::optional{key->replyMask} : std::nullopt);
 }
@@ -29,10 +28,10 @@ void eDeviceAccess::clearPasswordKey()
 
 bool eDeviceAccess::unlockDevice()
 {
-    if (m_comm.isConnected())
+    if (m_state.isConnected())
         refreshPasswordKey();
-    return !m_passwordBlock || (m_comm.commands().sendItem(eItem::checkPassword, *m_passwordBlock) &&
-                                m_comm.commands().sendItem(eItem::unlock, *m_passwordBlock));
+    return !m_passwordBlock || (m_commands.sendItem(eItem::checkPassword, *m_passwordBlock) &&
+                                m_commands.sendItem(eItem::unlock, *m_passwordBlock));
 }
 
 bool eDeviceAccess::erasePassword()
@@ -44,27 +43,14 @@ bool eDeviceAccess::erasePassword()
     eBlowfishContext context;
     context.setKeyFromBytes(key);
     clearPasswordKey();
-    return m_comm.commands().sendItem(eItem::programKey, context.toBigEndian());
+    return m_commands.sendItem(eItem::programKey, context.toBigEndian());
 }
 
 bool eDeviceAccess::programEncryptionKey()
 {
-    if (m_comm.isConnected() && theBlowfishContext->blowfish_isEncrypted && unlockDevice() &&
-        m_comm.commands().sendItem(eItem::programKey, theBlowfishContext->toBigEndian()))
+    if (m_state.isConnected() && theBlowfishContext->blowfish_isEncrypted && unlockDevice() &&
+        m_commands.sendItem(eItem::programKey, theBlowfishContext->toBigEndian()))
         return true;
     showErrorBox("Failed to program the encryption key.");
     return false;
-}
-
-bool eDeviceAccess::upgradeFirmwareFromFile(const wxString& path)
-{
-    return !m_comm.state().isUpgrading() && eFirmwareUpgrader{m_comm}.upgrade(path);
-}
-
-void eDeviceAccess::buildPackageCommand()
-{
-    const wxString folder = userPath("PACKAGES");
-    createFolders(folder);
-    if (const auto path = thePrompter->askFileToSave({"Build package", "Package file (*.package)|*.package", folder}))
-        eFirmwareUpgrader{m_comm}.buildPackage(*path);
 }

@@ -5,15 +5,20 @@
 #include <array>
 #include <optional>
 
-class eCommunication;
+class eDeviceCommands;
+class eDeviceList;
+class eLinkState;
 
-// The unit's password and keys, and its firmware: unlocking it, making it forget its password, programming the
-// package key, upgrading the firmware and building packages. Neither a password nor a key is ever traced. A part of
-// `eCommunication`, for the GUI thread only.
+// The unit's password and keys: unlocking it, making it forget its password, programming the package key. Neither a
+// password nor a key is ever traced. Built on the link's state, its device list and the commands that it sends; for the
+// GUI thread only.
 class eDeviceAccess
 {
 public:
-    explicit eDeviceAccess(eCommunication& comm) : m_comm{comm} {}
+    eDeviceAccess(const eLinkState& state, const eDeviceList& devices, eDeviceCommands& commands)
+        : m_state{state}, m_devices{devices}, m_commands{commands}
+    {
+    }
 
     // The password is its 16 stored bytes; the key is derived for the current device.
     void setPasswordKey(bool enabled, eByteSpan password);
@@ -25,11 +30,9 @@ public:
     bool erasePassword();
     bool programEncryptionKey();
 
-    // Asks for the file when the path is empty. Tells the user why it fails.
-    bool upgradeFirmwareFromFile(const wxString& path);
-    void buildPackageCommand();
-
 private:
-    eCommunication& m_comm;
+    const eLinkState& m_state;
+    const eDeviceList& m_devices;
+    eDeviceCommands& m_commands;
     std::optional<std::array<uint8_t, 32>> m_passwordBlock;
 };

@@ -63,12 +63,12 @@ void eLiveLink::discardPendingLogFrames()
 
 void eLiveLink::waitForReadQueueEmpty()
 {
-    theCommManager->waitForReadQueueEmpty();
+    theCommManager->adapter().waitForReadQueueEmpty();
 }
 
 void eLiveLink::addBaseBufferToLogPackets()
 {
-    theCommManager->addBaseBufferToLogPackets();
+    theCommManager->liveLog().addBaseBufferToLogPackets();
 }
 
 void eLiveLink::addRequestBufferToLogPackets()
@@ -78,12 +78,12 @@ void eLiveLink::addRequestBufferToLogPackets()
 
 void eLiveLink::setPasswordKey(bool enabled, eByteSpan password)
 {
-    theCommManager->setPasswordKey(enabled, password);
+    theCommManager->access().setPasswordKey(enabled, password);
 }
 
 void eLiveLink::clearPasswordKey()
 {
-    theCommManager->clearPasswordKey();
+    theCommManager->access().clearPasswordKey();
 }
 
 void eLiveLink::goOffline()

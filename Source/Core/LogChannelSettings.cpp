@@ -110,7 +110,7 @@ void eLogChannelSettings::saveLogChannelsXmlIfChanged()
 void eLogChannelSettings::updateAlarmChannelsList()
 {
     m_alarmChannels = findAlarmChannels();
-    theCommManager->clearAlarmChannels();
+    theCommManager->state().clearAlarmChannels();
     wxLogStatus("ALARMS LIST");
     for (const int id : m_alarmChannels)
     {

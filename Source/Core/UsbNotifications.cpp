@@ -27,7 +27,7 @@ void eUsbNotifications::poll()
     m_instances.dispatch([](const std::string& text) {
         debugTrace("Message from another instance: '%s'\n", wxString::FromUTF8(text));
         if (text == handOverText)
-            theCommManager->releaseAdapterForOtherInstance();
+            theCommManager->adapter().releaseAdapterForOtherInstance();
     });
 }
 
@@ -41,9 +41,9 @@ void eUsbNotifications::onSystemEvent(const eSystemEvent& event)
         debugTrace(event.kind == UsbArrival ? "Brannoc: plugged in\n" : "Brannoc: unplugged\n");
     }
     if (event.kind == UsbArrival || event.kind == Resume)
-        theCommManager->resumeAdapter();
+        theCommManager->adapter().resumeAdapter();
     else
-        theCommManager->suspendAdapter();
+        theCommManager->adapter().suspendAdapter();
 }
 
 void eUsbNotifications::findAllWindows()

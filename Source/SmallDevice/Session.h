@@ -60,6 +60,8 @@ struct eTSActivation
     bool canUpgrade = false; // For "&Upgrade".
     bool hasTools = false;   // A live device with tools.
     bool smallDevice = false;
+    // Why an upgrade failed, for the window to tell once it shows what the device holds now.
+    wxString failure;
 };
 
 // The files that "Export CAN definition" writes of the active device's stream.

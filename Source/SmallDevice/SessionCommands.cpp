@@ -124,7 +124,7 @@ std::optional<eTSActivation> eTSDeviceSession::upgradeCurrentDevice()
     debugTrace("Upgrading: %i / %i\n", 1, 1);
     const uint64_t start = getPerfCounter();
     setAcceptance(replyHeaderId, replyDataId);
-    wxString error;
+    wxString error, failure;
     unfinalizePending = transport.setDevice(device->record(), error);
     if (!unfinalizePending)
         showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
@@ -137,7 +137,7 @@ std::optional<eTSActivation> eTSDeviceSession::upgradeCurrentDevice()
     {
         const wxString path = chooseFirmware ? chooseFirmware(*device) : wxString{};
         if (!upgradeDevice(*device, selectedDevice, device->isReady() && !inBootloader, path, error) && !error.empty())
-            showMessageBox(wxString::Format("Failed to upgrade the device.\n(%s)", error), wxOK | wxICON_ERROR);
+            failure = wxString::Format("Failed to upgrade the device.\n(%s)", error);
     }
     setAcceptance(0, allIds);
     debugTrace("upgrade took: %.2f s\n", getElapsedSeconds(start));
@@ -147,6 +147,7 @@ std::optional<eTSActivation> eTSDeviceSession::upgradeCurrentDevice()
     activation.ready = device->isReady();
     activation.canUpgrade = device->canUpgrade();
     activation.hasTools = device->isReady() && !device->descriptor()->tools().empty();
+    activation.failure = failure;
     return activation;
 }
 

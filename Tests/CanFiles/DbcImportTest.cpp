@@ -244,6 +244,29 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
     EXPECT_THAT(frameValues(0, data), testing::Pointwise(testing::DoubleNear(1e-5), {1.5, -20.25}));
 }
 
+// A message whose every checked signal is left out adds no frame without channels; the message names them.
+TEST_F(DbcImport, AMessageWhoseSignalsAreAllLeftOutAddsNoEmptyFrame)
+{
+    eDbcImport import{readDbc("BO_ 512 WideFrame: 8 ECU\n"
+                              " SG_ BigDouble : 0|64@1- (1,0) [0|0] \"\" X\n"
+                              "BO_ 513 Counter: 8 ECU\n"
+                              " SG_ Odometer : 0|64@1+ (1,0) [0|0] \"km\" X\n"
+                              " SG_ Short : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                              "SIG_VALTYPE_ 512 BigDouble : 2;\n")};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_THAT(
+        outcome.messages,
+        ElementsAre("Signal 'BigDouble' of message 'WideFrame' was left out: it is a 64-bit floating-point "
+                    "number, which a channel cannot hold.\n"
+                    "Signal 'Odometer' of message 'Counter' was left out: it has 64 bits, a channel at most 32."));
+    ASSERT_EQ(frames.count(), 1) << "WideFrame would be a frame with no channel";
+    EXPECT_EQ(frames.name(0), "Counter");
+    EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Short@0")));
+}
+
 namespace
 {
 // A DBC file of several messages written by the other tool, imported whole into a connected unit.

@@ -1,4 +1,5 @@
 #include "Model/CanFiles/DbcToCanx.h"
+#include "Common/Trace.h"
 #include "Common/Xml.h"
 #include "Support/ModelTest.h"
 
@@ -133,3 +134,27 @@ TEST_F(DbcToCanx, NamesMultiplexedMessagesAndOffsetsThatChangeInOneShortList)
     EXPECT_EQ(lines[15], "... and 37 more.");
 }
 } // namespace
+
+// The developer trace marks a signal wider than 16 bits, which the file keeps whole as a 32-bit type.
+TEST_F(DbcToCanx, TracesSignalsWiderThanSixteenBits)
+{
+    eDbcConverter dbc;
+    const std::string_view text = "BO_ 256 Engine: 8 ECU\n"
+                                  " SG_ Odometer : 0|24@1+ (1,0) [0|0] \"\" X\n"
+                                  " SG_ Speed : 32|16@1+ (1,0) [0|0] \"\" X\n";
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    const wxString tracePath = tempPath("convert.trace");
+    openTraceFile(tracePath);
+    eUnitMap unitMap;
+    eDbcToCanx counts;
+    const std::unique_ptr<wxXmlDocument> document = canxToXml(buildCanxDocument(dbc, unitMap, counts));
+    openTraceFile();
+    const std::string trace = readFile(tracePath);
+    const auto lineOf = [&](std::string_view name) {
+        const size_t at = trace.find(name);
+        return at == std::string::npos ? std::string{} : trace.substr(at, trace.find("byteOffset", at) - at);
+    };
+    EXPECT_THAT(lineOf("Odometer"), testing::EndsWith(": WARNING: bitCount > 16\n"));
+    EXPECT_THAT(lineOf("Speed"), testing::Not(testing::HasSubstr("WARNING")));
+    EXPECT_EQ(counts.signals, 2) << "the wide signal is still written";
+}

@@ -1,6 +1,7 @@
 #include "Common/Paths.h"
 #include "Support/ChildProcess.h"
 #include "Support/Windows/WindowTest.h"
+#include "UI/wx/DialogHelpers.h"
 #include "UI/wx/MessageBox.h"
 #include "UI/wx/SplashScreen.h"
 #include "UI/wx/WindowPrompter.h"
@@ -8,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/modalhook.h>
+#include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -101,6 +103,35 @@ TEST_F(Prompts, AShortMessageIsAsWideAsItsCaption)
             dialog.GetTextExtent(dialog.GetTitle(), &caption, nullptr, nullptr, nullptr, &bold);
             // Beside the caption, the window manager puts the window's icon and three buttons.
             EXPECT_GE(dialog.GetClientSize().x, caption + 100);
+            pressKey("Return");
+        });
+}
+
+// A list of left-out signals, say, that is taller than the screen: its box stays on the screen with its button, and
+// the text scrolls, to its last line.
+TEST_F(Prompts, AMessageTallerThanTheScreenScrollsWithItsButtonsInView)
+{
+    wxString text;
+    for (int line = 1; line <= 150; ++line)
+        text += wxString::Format("Signal 'Wide%da' of message 'Msg%d' was left out.\n", line, line);
+    text += "... and 45 more.";
+    withModalDialog(
+        [&] {
+            dialogs.showMessage({text, wxOK | wxICON_WARNING});
+        },
+        [&](wxDialog& dialog) {
+            const wxSize client = dialog.GetClientSize();
+            EXPECT_LE(client.y, getClientAreaLimit().y);
+            const wxRect button = findWindows<wxButton>(&dialog).at(0)->GetRect();
+            EXPECT_LE(button.GetBottom(), client.y) << "the OK button is in view";
+
+            const wxStaticText* label = findWindows<wxStaticText>(&dialog).at(0);
+            EXPECT_EQ(label->GetLabelText(), text);
+            const auto* scroller = dynamic_cast<const wxScrolledWindow*>(label->GetParent());
+            ASSERT_TRUE(scroller) << "the text is cut at the bottom of the box instead";
+            EXPECT_LE(dialog.ScreenToClient(scroller->GetScreenRect().GetBottomRight()).y, client.y);
+            EXPECT_GE(scroller->GetVirtualSize().y, label->GetSize().y) << "the last line can be reached";
+            EXPECT_LT(scroller->GetClientSize().y, label->GetSize().y);
             pressKey("Return");
         });
 }

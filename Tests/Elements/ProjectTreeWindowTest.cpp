@@ -116,6 +116,30 @@ TEST_F(ProjectTreeWindow, ANewElementIsShownSelectedAndSent)
     EXPECT_TRUE(deviceHoldsImage());
 }
 
+// Ctrl+Shift+K saves a picture of an element's dialog, but only for a developer.
+TEST_F(ProjectTreeWindow, AnElementDialogIsCapturedWithItsKeyInDeveloperModeOnly)
+{
+    open();
+    const int newLogical = eProjectTreeWindow::firstNewElementId + theAdapterRegistry->kindCount() + blockType::logical;
+    const wxString picture = tempPath("dialog.png");
+    for (const bool developer : {false, true})
+    {
+        theProductFlags->developerMode = developer;
+        prompter.files = {picture};
+        prompter.fileRequests.clear();
+        withModalDialog([&] { sendCommand(newLogical); },
+                        [](wxDialog& dialog) {
+                            pressKey("ctrl+shift+k");
+                            clickOk(dialog);
+                        });
+        EXPECT_EQ(prompter.fileRequests.size(), developer ? 1u : 0u) << "developer mode " << developer;
+    }
+    theProductFlags->developerMode = false;
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(picture, wxBITMAP_TYPE_PNG));
+    EXPECT_GT(saved.GetWidth(), 100);
+}
+
 TEST_F(ProjectTreeWindow, AClosedGroupStaysClosedOnTheDeviceAndInEveryTree)
 {
     addGroup("group");

@@ -196,6 +196,32 @@ TEST_F(Manual, theContentsReachEveryPageAndEveryLinkLeadsToAPlace)
     }
 }
 
+// A tuner learns a window from its picture: each chapter of a window shows it, and every picture that is made for the
+// book is shown by a chapter.
+TEST_F(Manual, theChaptersOfTheWindowsShowTheirPicturesAndEveryPictureHasAChapter)
+{
+    const char* const chapters[] = {"aps-tuner.htm",     "dbw-tuner.htm",      "vvt-tuner.htm",   "sensor-wizards.htm",
+                                    "output-tester.htm", "assignments.htm",    "obd2-errors.htm", "can-receive.htm",
+                                    "can-transmit.htm",  "can-files.htm",      "unit-maps.htm",   "firmware.htm",
+                                    "passwords.htm",     "old-projects.htm",   "desktops.htm",    "keys.htm",
+                                    "small-devices.htm", "device-selector.htm"};
+    for (const char* chapter : chapters)
+        EXPECT_FALSE(linksOf(chapter).pictures.empty()) << chapter << " shows no picture of its window";
+
+    std::set<wxString> shown;
+    wxArrayString pages;
+    wxDir::GetAllFiles(bookFolder(), &pages, "*.htm", wxDIR_FILES);
+    for (const wxString& path : pages)
+        for (const wxString& picture : linksOf(wxFileName{path}.GetFullName()).pictures)
+            shown.insert(wxFileName{picture}.GetFullName());
+    wxArrayString pictures;
+    wxDir::GetAllFiles(joinPath(bookFolder(), "pictures"), &pictures, "*.png", wxDIR_FILES);
+    ASSERT_FALSE(pictures.empty());
+    for (const wxString& path : pictures)
+        EXPECT_TRUE(shown.contains(wxFileName{path}.GetFullName()))
+            << wxFileName{path}.GetFullName() << " is a picture that no chapter shows";
+}
+
 TEST_F(Manual, f1InAGraphLogOpensTheManualThereOnce)
 {
     openPane(paneType::graphLog);

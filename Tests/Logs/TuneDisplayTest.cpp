@@ -3,9 +3,11 @@
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "Support/Windows/Display.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 
 #include <wx/dcmemory.h>
 
@@ -41,9 +43,10 @@ protected:
         wxBitmap bitmap{size};
         {
             wxMemoryDC dc{bitmap};
-            theTuneDisplay->draw(dc, size, paintCounter);
+            shown = theTuneDisplay->takePicture(size, shown, blinkTicks);
+            theTuneDisplay->draw(dc, shown);
         }
-        ++paintCounter;
+        ++blinkTicks;
         return bitmap.ConvertToImage();
     }
 
@@ -66,7 +69,8 @@ protected:
         withPopupMenu([&] { clickAt(window, point, 3); }, keys);
     }
 
-    unsigned paintCounter = 0;
+    eTuneDisplayPicture shown;
+    unsigned blinkTicks = 0;
 };
 }
 
@@ -174,6 +178,40 @@ TEST_F(TuneDisplay, AnAlarmBlinksFromItsFirstPaint)
         frames += colourAt(paint(), 5, 170) == *wxRED ? '#' : '.';
     }
     EXPECT_EQ(frames, "..##..#.");
+}
+
+// The display is repainted at its rate where a value changed, and nowhere while none does.
+TEST_F(TuneDisplay, APaneRepaintsTheCellsWhoseValuesChangedAndNothingElse)
+{
+    auto& pane = openPane<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
+    waitUntilPainted(&pane);
+    waitForTicks();
+    const eTuneDisplayView& view = pane.view();
+    ASSERT_EQ(grid().find({0, 0})->selection.id(), channelNamed("engine/rpm"));
+    const wxRect rpmCell = view.picture().cells.front().area;
+    const auto rpmPixels = [&] {
+        const wxImage image = screenPicture({pane.ClientToScreen(rpmCell.GetPosition()), rpmCell.GetSize()});
+        return std::string(reinterpret_cast<const char*>(image.GetData()), 3 * rpmCell.width * rpmCell.height);
+    };
+
+    const unsigned paints = view.paintCount();
+    waitForTicks(9);
+    EXPECT_EQ(view.paintCount(), paints) << "nothing on it changed";
+
+    for (const int32_t rpm : {6500, 6512, 900})
+    {
+        SCOPED_TRACE(rpm);
+        const std::string before = rpmPixels();
+        const unsigned paintsBefore = view.paintCount();
+        appendLogSamples(channelNamed("engine/rpm"), eLogFrequency::hz25, {rpm});
+        ASSERT_TRUE(processEventsUntil([&] { return view.paintCount() > paintsBefore; }));
+        processEvents();
+        EXPECT_EQ(view.lastPaintedBox(), rpmCell);
+        EXPECT_NE(rpmPixels(), before) << "the new value is not on the screen";
+    }
+    const unsigned settled = view.paintCount();
+    waitForTicks(9);
+    EXPECT_EQ(view.paintCount(), settled);
 }
 
 TEST_F(TuneDisplay, AnyStoredGridIsBounded)

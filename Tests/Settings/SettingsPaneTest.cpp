@@ -103,6 +103,36 @@ TEST_F(SettingsPane, ATypedNumberReachesTheDeviceAndASecondPane)
     EXPECT_TRUE(grid->rowArea()->HasFocus());
 }
 
+// The rows' own keys: Ctrl+Space and Ctrl+Shift+Space step a choice forwards and back, in the unit too, Ctrl+\\ folds
+// every group, and Escape goes to the filter with its text selected.
+TEST_F(SettingsPane, TheRowsKeysStepAChoiceBothWaysCollapseEveryGroupAndGoToTheFilter)
+{
+    // Three choices, so that the two directions differ.
+    goTo("load source", "engine/loadSource");
+    const int32_t first = raw("engine/loadSource");
+    pressKey("ctrl+space");
+    const int32_t next = raw("engine/loadSource");
+    EXPECT_NE(next, first);
+    pressKey("ctrl+shift+space");
+    EXPECT_EQ(raw("engine/loadSource"), first);
+    pressKey("ctrl+shift+space");
+    EXPECT_THAT(raw("engine/loadSource"), testing::AllOf(testing::Ne(first), testing::Ne(next)));
+    EXPECT_EQ(writes, 3);
+    EXPECT_TRUE(deviceHoldsImage());
+
+    const size_t shown = grid->model().rows().size();
+    pressKey("ctrl+backslash");
+    EXPECT_LT(grid->model().rows().size(), shown);
+    EXPECT_TRUE(grid->rowArea()->HasFocus());
+
+    pressKey("Escape");
+    EXPECT_TRUE(grid->filterBox()->HasFocus());
+    long from = 0;
+    long to = 0;
+    grid->filterBox()->GetSelection(&from, &to);
+    EXPECT_EQ(to - from, 11) << "the filter's text is selected";
+}
+
 TEST_F(SettingsPane, WhatIsNoNumberOrOutOfRangeIsNeverSent)
 {
     goTo("displacement", "engine/displacement");

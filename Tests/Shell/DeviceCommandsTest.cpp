@@ -6,6 +6,7 @@
 #include "Shell/Frame.h"
 #include "Shell/ProbePane.h"
 #include "UI/Panes/DeviceToolBar.h"
+#include "UI/wx/Theme.h"
 
 #include <chrono>
 #include <filesystem>
@@ -255,4 +256,49 @@ TEST_F(DeviceCommands, PermanentStaysInViewForHalfASecondWhateverTheLinkSays)
     const wxString quickSave = wxDir::FindFirst(userPath("Car/QuickSave"), "*");
     const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(quickSave.utf8_string()));
     EXPECT_GE(*replaced - written, std::chrono::milliseconds{490});
+}
+
+// What the screen shows: "PERMANENT" fills the field in the warning's colour, held by the bar's own one-shot timer of
+// half a second through the link's updates, and the connection's state comes back when that timer ends.
+TEST_F(DeviceCommands, PermanentIsOnTheScreenUntilTheBarsHalfSecondTimerEnds)
+{
+    eMainStatusBar& bar = theMainFrame->statusBar();
+    showAndActivate(theMainFrame.get());
+    ASSERT_TRUE(processEventsUntil([] { return statusText(eStatusField::Connection) == "CONNECTED"; }));
+    const int connection = static_cast<int>(eStatusField::Connection);
+    // The field's fill, beside its text.
+    const auto shownFill = [&] {
+        bar.Update();
+        const wxRect place = bar.fieldRect(connection);
+        const wxImage picture = screenPicture({bar.ClientToScreen(place.GetPosition()), place.GetSize()});
+        const wxPoint spot{2, place.height / 2};
+        return wxColour{picture.GetRed(spot.x, spot.y), picture.GetGreen(spot.x, spot.y),
+                        picture.GetBlue(spot.x, spot.y)}
+            .GetAsString(wxC2S_HTML_SYNTAX)
+            .utf8_string();
+    };
+    const auto colourOf = [](eThemeColour colour) {
+        return themeColour(colour).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+    };
+    ASSERT_EQ(shownFill(), colourOf(eThemeColour::good));
+
+    pressKey("F2");
+    EXPECT_EQ(bar.field(connection).text, "PERMANENT");
+    EXPECT_EQ(shownFill(), colourOf(eThemeColour::warning));
+    const wxTimer& timer = bar.noticeTimer();
+    ASSERT_TRUE(timer.IsRunning());
+    EXPECT_TRUE(timer.IsOneShot());
+    EXPECT_EQ(timer.GetInterval(), 500);
+    theCommManager->updateConnectionField();
+    processEvents();
+    EXPECT_EQ(bar.field(connection).text, "PERMANENT") << "the link's update waits for the timer";
+    EXPECT_EQ(shownFill(), colourOf(eThemeColour::warning));
+
+    // The timer's end, as the toolkit delivers it.
+    const_cast<wxTimer&>(timer).Stop();
+    wxTimerEvent expiry{const_cast<wxTimer&>(timer)};
+    bar.GetEventHandler()->ProcessEvent(expiry);
+    processEvents();
+    EXPECT_EQ(bar.field(connection).text, "CONNECTED");
+    EXPECT_EQ(shownFill(), colourOf(eThemeColour::good));
 }

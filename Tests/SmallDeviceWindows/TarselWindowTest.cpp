@@ -999,12 +999,17 @@ TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)
     EXPECT_EQ(meter()->variables[0], 255);
 }
 
-// The bootloader takes a file whose payload it cannot start: the upgrade is told as failed.
+// The bootloader takes a file whose payload it cannot start: the upgrade is told as failed, over a list that shows
+// the device in its bootloader already.
 TEST_F(TarselWindowUpgrade, FirmwareThatDoesNotStartIsAFailure)
 {
     openWindow(false, false, 1);
     const std::vector<uint8_t> file = simFirmwareFile(std::vector<uint8_t>(1000, 0x11), 130, 0x34);
     const wxString local = writeFile("Meter_13.0.bin", eByteSpan{file});
+    std::vector<std::string> behindTheBox; // The row's firmware and information while the failure is told.
+    prompter.onMessage = [&](const eMessage&) {
+        behindTheBox = {devices().GetItemText(0, 3).utf8_string(), devices().GetItemText(0, 6).utf8_string()};
+    };
     upgrade([&](wxDialog& wizard) {
         click(radioLabelled(wizard, "Select file from local computer"));
         prompter.files.push_back(local);
@@ -1014,6 +1019,7 @@ TEST_F(TarselWindowUpgrade, FirmwareThatDoesNotStartIsAFailure)
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("Failed to upgrade the device.\n"
                             "(The new firmware did not start: the device is still in its bootloader.)"));
+    EXPECT_THAT(behindTheBox, ElementsAre("BL3", "Upgrade failed")) << "not the firmware that it no longer runs";
     EXPECT_EQ(devices().GetItemText(0, 3), "BL3");
     EXPECT_EQ(devices().GetItemText(0, 6), "Upgrade failed");
     EXPECT_TRUE(window->FindWindow(upgradeId)->IsEnabled()) << "the user can try again";

@@ -35,6 +35,8 @@ int eScriptedPrompter::showMessage(const eMessage& message)
 {
     messages.push_back(message.text.utf8_string());
     boxes.push_back(message);
+    if (onMessage)
+        onMessage(message);
     if (!(message.style & (wxCANCEL | wxNO)))
         return wxOK;
     return takeNext(answers).value_or(message.style & wxCANCEL ? wxCANCEL : wxNO);

@@ -21,6 +21,8 @@ public:
     std::deque<wxString> texts;
     std::deque<wxString> files;
 
+    // Called as each box shows, to look at the windows behind it.
+    std::function<void(const eMessage&)> onMessage;
     // Called at each progress update; false cancels.
     std::function<bool(int value, int maximum)> onProgress;
 

@@ -69,7 +69,7 @@ bool sendRestartCommand(eItem command)
 
 bool eFirmwareUpgrader::upgrade(wxString path)
 {
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_comm.state()};
     if (!canUpgradeCurrentDevice())
         return false;
     if (path.empty())
@@ -170,14 +170,14 @@ bool eFirmwareUpgrader::loadKeepingPassword(const wxString& project)
 bool eFirmwareUpgrader::unlock()
 {
     if (!(m_comm.deviceFlags() & deviceFlag::passwordProtected) ||
-        (m_comm.access().hasPasswordKey() && m_comm.unlockDevice()))
+        (m_comm.access().hasPasswordKey() && m_comm.access().unlockDevice()))
         return true;
     // A unit that was never connected has not been asked for its password yet.
     const auto password = askForDevicePassword();
     if (!password)
         return false;
-    m_comm.setPasswordKey(true, toUtf8(*password));
-    return (m_comm.access().hasPasswordKey() && m_comm.unlockDevice()) || fail("Wrong password.");
+    m_comm.access().setPasswordKey(true, toUtf8(*password));
+    return (m_comm.access().hasPasswordKey() && m_comm.access().unlockDevice()) || fail("Wrong password.");
 }
 
 bool eFirmwareUpgrader::gotoBootloader()
@@ -249,7 +249,7 @@ bool eFirmwareUpgrader::buildPackage(const wxString& outputPath)
                                      "firmware %i.%i.",
                                      theMemoryMap->configurationVersion, majorVersion(), minorVersion()));
 
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_comm.state()};
     eBuildPackageWorker worker;
     return theBlowfishContext->blowfish_isEncrypted && variablesFitFlash() &&
            runWithWorker(worker, "Building package...") && worker.writePackageFile(outputPath, version);

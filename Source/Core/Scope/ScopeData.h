@@ -10,8 +10,8 @@ using eScopeHeader = std::array<uint8_t, scopeHeader::size>;
 
 constexpr const char* scopeFileExtension = ".vellixscp";
 
-// One capture of the trigger scope, and the file that it was last read from or written to. The link's one capture is
-// `eCommunication::scopeData`.
+// One capture of the trigger scope, and the file that it was last read from or written to. The link holds one, which
+// needs none of its other parts.
 class eScopeData
 {
 public:

@@ -269,7 +269,10 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
         first = end;
         if (!std::ranges::any_of(rows, &eDbcRow::checked))
             continue;
-        if (auto frame = buildFrame(m_dbc.messages.at(static_cast<size_t>(m)), rows, bus, skipped))
+        // A message whose checked signals were all left out, each named in `skipped`, adds no frame without channels.
+        if (auto frame = buildFrame(m_dbc.messages.at(static_cast<size_t>(m)), rows, bus, skipped);
+            frame &&
+            std::ranges::any_of(frame->subFrames, [](const eImportSubFrame& sub) { return !sub.channels.empty(); }))
             result.push_back(std::move(*frame));
     }
     return result;

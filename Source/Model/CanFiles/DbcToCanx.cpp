@@ -81,6 +81,9 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
         if (scaling.offset != 0)
             channel.offset = scaling.offset;
         channel.unit = unit.unitText;
+        // A CANX channel holds such a signal whole, as a 32-bit type; the trace still marks it as wider than 16 bits.
+        if (signal.bitCount > 16 && signal.valueType != dbcFloat32)
+            debugTrace("WARNING: bitCount > 16\n");
         if (channel.bitCount)
             debugTrace("byteOffset=%i, type=%ls --- bitCount=%i, startBit=%i\n", channel.byteOffset.value_or(0),
                        channel.type, *channel.bitCount, channel.bitPosition.value_or(0));

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "SmallDevice/StreamState.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/checkbox.h>
@@ -29,6 +30,7 @@ uint32_t readHexField(const wxString& text)
 
 eTSSpeedDialog::eTSSpeedDialog(wxWindow* parent, const wxString& title) : wxDialog(parent, wxID_ANY, title)
 {
+    bindDialogHelp(this, eHelpTopic::smallDeviceBitRate);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(2 * gap);
     m_failed = new wxStaticText(this, wxID_ANY, "Autodetection failed.");
@@ -83,6 +85,7 @@ eTSChangeSpeedDialog::eTSChangeSpeedDialog(wxWindow* parent, bool devicesPresent
                                            bool fixedRateDevice)
     : wxDialog(parent, wxID_ANY, "Change bit rate"), m_oldKeypad(oldKeypad)
 {
+    bindDialogHelp(this, eHelpTopic::smallDeviceBitRate);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(2 * gap);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -135,6 +138,7 @@ void eTSChangeSpeedDialog::OnOk(wxCommandEvent&)
 eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCanFrame& frame)
     : wxDialog(parent, wxID_ANY, "Edit transmit CAN frame"), m_frame(frame)
 {
+    bindDialogHelp(this, eHelpTopic::smallDeviceTraces);
     const wxTextValidator hex{wxFILTER_XDIGITS};
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(gap);

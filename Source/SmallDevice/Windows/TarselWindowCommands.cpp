@@ -167,6 +167,8 @@ void eTarselWindow::onUpgrade()
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
     applyActivation(*activation);
+    if (!activation->failure.empty())
+        showMessageBox(activation->failure, wxOK | wxICON_ERROR);
     // The button that started the upgrade was disabled while the device was in its bootloader, which took the
     // keyboard from the window.
     if (wxWindow* focus = FindFocus(); !focus || focus == this)

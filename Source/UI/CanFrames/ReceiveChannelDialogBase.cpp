@@ -33,6 +33,55 @@ constexpr int usePrevious = 1008;
 constexpr int setValue = 1009;
 constexpr int firstTestData = 1010; // Length, Live Capture, then the eight bytes.
 }
+
+// A row of its own with a label; its control is added by the caller.
+wxSizer* addRow(wxWindow* body, wxSizer* into, const wxString& label)
+{
+    auto* line = new wxBoxSizer{wxHORIZONTAL};
+    auto* text = new wxStaticText{body, wxID_ANY, label};
+    text->SetMinSize({std::max(labelWidth, text->GetBestSize().x), -1});
+    line->Add(text, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    return line;
+}
+
+wxChoice* addChoice(wxWindow* body, wxSizer* line, std::initializer_list<const char*> items)
+{
+    auto* control = new wxChoice{body, wxID_ANY};
+    for (const char* item : items)
+        control->Append(item);
+    control->SetSelection(0);
+    control->SetMinSize({std::max(120, control->GetBestSize().x), -1});
+    line->Add(control, wxSizerFlags().CenterVertical());
+    return control;
+}
+
+// GTK draws a spin control's arrows inside it: the designed widths of 50 and 60 leave no room for digits.
+wxSpinCtrl* addSpin(wxWindow* body, wxSizer* line, int id, int minimum, int maximum, int initial)
+{
+    auto* control =
+        new wxSpinCtrl{body, id, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, maximum, initial};
+    control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
+    line->Add(control, wxSizerFlags().CenterVertical());
+    return control;
+}
+
+wxSpinCtrlDouble* addNumber(wxWindow* body, wxSizer* line)
+{
+    auto* control = new wxSpinCtrlDouble{
+        body, controlId::value, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -scaleLimit, scaleLimit, 0, 1};
+    control->SetDigits(3);
+    control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
+    line->Add(control, wxSizerFlags(1).CenterVertical());
+    return control;
+}
+
+wxStaticLine* addSeparator(wxWindow* body, wxSizer* sizer)
+{
+    auto* line = new wxStaticLine{body};
+    sizer->Add(line, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    return line;
+}
 }
 
 eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -43,102 +92,93 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);
     wxWindow* const body = m_body->content();
-    auto* sizer = new wxBoxSizer{wxVERTICAL};
-    m_bodySizer = sizer;
-    const auto row = [&](wxSizer* into, const wxString& label) {
-        auto* line = new wxBoxSizer{wxHORIZONTAL};
-        auto* text = new wxStaticText{body, wxID_ANY, label};
-        text->SetMinSize({std::max(labelWidth, text->GetBestSize().x), -1});
-        line->Add(text, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        into->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-        return line;
-    };
-    const auto choice = [&](wxSizer* line, std::initializer_list<const char*> items) {
-        auto* control = new wxChoice{body, wxID_ANY};
-        for (const char* item : items)
-            control->Append(item);
-        control->SetSelection(0);
-        control->SetMinSize({std::max(120, control->GetBestSize().x), -1});
-        line->Add(control, wxSizerFlags().CenterVertical());
-        return control;
-    };
-    // GTK draws a spin control's arrows inside it: the designed widths of 50 and 60 leave no room for digits.
-    const auto spin = [&](wxSizer* line, int controlId, int minimum, int maximum, int initial) {
-        auto* control = new wxSpinCtrl{body,    controlId, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                       minimum, maximum,   initial};
-        control->SetMinSize({std::max(110, control->GetBestSize().x), -1});
-        line->Add(control, wxSizerFlags().CenterVertical());
-        return control;
-    };
-    const auto number = [&](wxSizer* line) {
-        auto* control = new wxSpinCtrlDouble{
-            body, controlId::value, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -scaleLimit, scaleLimit, 0,
-            1};
-        control->SetDigits(3);
-        control->SetMinSize({std::max(180, control->GetBestSize().x), -1});
-        line->Add(control, wxSizerFlags(1).CenterVertical());
-        return control;
-    };
-    const auto separator = [&] {
-        auto* line = new wxStaticLine{body};
-        sizer->Add(line, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-        return line;
-    };
+    m_bodySizer = new wxBoxSizer{wxVERTICAL};
+    buildFieldRows(body);
+    buildScaleRows(body);
+    buildTimeoutRows(body);
+    buildTestData(body);
+    body->SetSizer(m_bodySizer);
+    auto* top = new wxBoxSizer{wxVERTICAL};
+    top->Add(m_body, wxSizerFlags(1).Expand());
+    top->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(top);
+    Layout();
+    Centre(wxBOTH);
+    bindControls();
+}
 
-    m_nameRow = row(sizer, "Name:");
+// The name, the type, and where the value lies in the frame: by byte offset and bitfield, or by start bit.
+void eCanbusReceiveChannelDialogBase::buildFieldRows(wxWindow* body)
+{
+    wxSizer* const sizer = m_bodySizer;
+    m_nameRow = addRow(body, sizer, "Name:");
     m_name = new wxTextCtrl{body, wxID_ANY};
     m_name->SetMinSize({180, -1});
     m_name->SetMaxLength(nameLength);
     m_nameRow->Add(m_name, wxSizerFlags(1).CenterVertical());
-    separator();
-    m_type = choice(row(sizer, "Type:"), {"unsigned", "signed ", "float"});
-    m_format = choice(row(sizer, "Data format:"), {"8bit", "16bit", "32bit", "custom"});
-    m_endian = choice(row(sizer, "Endian:"), {"little", "BIG"});
+    addSeparator(body, sizer);
+    m_type = addChoice(body, addRow(body, sizer, "Type:"), {"unsigned", "signed ", "float"});
+    m_format = addChoice(body, addRow(body, sizer, "Data format:"), {"8bit", "16bit", "32bit", "custom"});
+    m_endian = addChoice(body, addRow(body, sizer, "Endian:"), {"little", "BIG"});
 
     m_standardGroup = new wxBoxSizer{wxVERTICAL};
-    m_byteOffset = spin(row(m_standardGroup, "Byte offset:"), controlId::byteOffset, 0, 7, 0);
+    m_byteOffset = addSpin(body, addRow(body, m_standardGroup, "Byte offset:"), controlId::byteOffset, 0, 7, 0);
     m_extractBitfield = new wxCheckBox{body, controlId::extractBitfield, "Extract bitfield:"};
     m_standardGroup->Add(m_extractBitfield, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    wxSizer* line = row(m_standardGroup, "Bit count:");
-    m_bitCount = spin(line, controlId::bitCount, 1, 16, 1);
+    wxSizer* line = addRow(body, m_standardGroup, "Bit count:");
+    m_bitCount = addSpin(body, line, controlId::bitCount, 1, 16, 1);
     line->Add(new wxStaticText{body, wxID_ANY, " Bit position:"},
               wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
-    m_bitPosition = spin(line, controlId::bitPosition, 0, 15, 0);
+    m_bitPosition = addSpin(body, line, controlId::bitPosition, 0, 15, 0);
     sizer->Add(m_standardGroup);
 
     m_customGroup = new wxBoxSizer{wxVERTICAL};
-    line = row(m_customGroup, "Bit count:");
-    m_customBitCount = spin(line, controlId::customBitCount, 1, 32, 16);
+    line = addRow(body, m_customGroup, "Bit count:");
+    m_customBitCount = addSpin(body, line, controlId::customBitCount, 1, 32, 16);
     line->Add(new wxStaticText{body, wxID_ANY, " Start bit:"},
               wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
-    m_startBit = spin(line, controlId::startBit, 0, 63, 0);
+    m_startBit = addSpin(body, line, controlId::startBit, 0, 63, 0);
     sizer->Add(m_customGroup);
-    separator();
+    addSeparator(body, sizer);
+}
 
-    m_factor = number(row(sizer, "Factor:"));
-    m_offset = number(row(sizer, "Offset:"));
-    m_unitRow = row(sizer, "Quantity/Unit:");
-    m_quantity = choice(m_unitRow, {"Distance", "Time"});
+// Factor, offset, quantity and unit, and the default value.
+void eCanbusReceiveChannelDialogBase::buildScaleRows(wxWindow* body)
+{
+    wxSizer* const sizer = m_bodySizer;
+    m_factor = addNumber(body, addRow(body, sizer, "Factor:"));
+    m_offset = addNumber(body, addRow(body, sizer, "Offset:"));
+    m_unitRow = addRow(body, sizer, "Quantity/Unit:");
+    m_quantity = addChoice(body, m_unitRow, {"Distance", "Time"});
     m_unitRow->AddSpacer(border);
-    m_unit = choice(m_unitRow, {"km", "m", "mi"});
-    separator();
-    m_defaultValueRow = row(sizer, "Default value:");
-    m_defaultValue = number(m_defaultValueRow);
-    m_defaultValueLine = separator();
+    m_unit = addChoice(body, m_unitRow, {"km", "m", "mi"});
+    addSeparator(body, sizer);
+    m_defaultValueRow = addRow(body, sizer, "Default value:");
+    m_defaultValue = addNumber(body, m_defaultValueRow);
+    m_defaultValueLine = addSeparator(body, sizer);
+}
+
+void eCanbusReceiveChannelDialogBase::buildTimeoutRows(wxWindow* body)
+{
+    wxSizer* const sizer = m_bodySizer;
     m_timesOutLabel = new wxStaticText{body, wxID_ANY, "If message times out:"};
     sizer->Add(m_timesOutLabel, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
     m_usePrevious = new wxRadioButton{
         body, controlId::usePrevious, "use the previous value", wxDefaultPosition, wxDefaultSize, wxRB_GROUP};
     m_usePrevious->SetValue(true);
     sizer->Add(m_usePrevious, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    line = new wxBoxSizer{wxHORIZONTAL};
+    auto* line = new wxBoxSizer{wxHORIZONTAL};
     m_setValue = new wxRadioButton{body, controlId::setValue, "set value:"};
     m_setValue->SetMinSize({std::max(labelWidth, m_setValue->GetBestSize().x), -1});
     line->Add(m_setValue, wxSizerFlags().CenterVertical());
-    m_timeoutValue = number(line);
+    m_timeoutValue = addNumber(body, line);
     sizer->Add(line, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    separator();
+    addSeparator(body, sizer);
+}
 
+// The test data with its result, and the dialog's buttons, which the test data enables.
+void eCanbusReceiveChannelDialogBase::buildTestData(wxWindow* body)
+{
     m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
     m_ok = m_buttons->GetAffirmativeButton();
     m_cancel = m_buttons->GetCancelButton();
@@ -150,15 +190,11 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     m_result->SetFont(wxFontInfo(12));
     resultRow->Add(m_result, wxSizerFlags().CenterVertical());
     m_testData->box()->Add(resultRow, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
-    body->SetSizer(sizer);
-    auto* top = new wxBoxSizer{wxVERTICAL};
-    top->Add(m_body, wxSizerFlags(1).Expand());
-    top->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(top);
-    Layout();
-    Centre(wxBOTH);
+    m_bodySizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
+}
 
+void eCanbusReceiveChannelDialogBase::bindControls()
+{
     // Each field reaches its own handlers, so that the editor knows which of the four values the user touched.
     using eBase = eCanbusReceiveChannelDialogBase;
     for (wxChoice* each : {m_type, m_format, m_endian, m_quantity, m_unit})

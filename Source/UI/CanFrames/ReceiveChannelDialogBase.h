@@ -95,4 +95,12 @@ protected:
     wxStdDialogButtonSizer* m_buttons;
     wxButton* m_ok;
     wxButton* m_cancel;
+
+private:
+    // The sections of the dialog, top to bottom, into m_bodySizer.
+    void buildFieldRows(wxWindow* body);
+    void buildScaleRows(wxWindow* body);
+    void buildTimeoutRows(wxWindow* body);
+    void buildTestData(wxWindow* body);
+    void bindControls();
 };

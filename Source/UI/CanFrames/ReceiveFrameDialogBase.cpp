@@ -33,6 +33,22 @@ constexpr int moveDown = 1007;
 constexpr int deleteAll = 1008;
 constexpr int liveCapture = 1009;
 }
+
+wxStaticText* makeLabel(wxWindow* parent, const wxString& text)
+{
+    auto* control = new wxStaticText{parent, wxID_ANY, text};
+    control->SetMinSize({std::max(labelWidth, control->GetBestSize().x), -1});
+    return control;
+}
+
+wxChoice* makeChoice(wxWindow* parent, std::initializer_list<const char*> items)
+{
+    auto* control = new wxChoice{parent, wxID_ANY};
+    for (const char* item : items)
+        control->Append(item);
+    control->SetSelection(0);
+    return control;
+}
 }
 
 eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -40,20 +56,24 @@ eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, w
     : wxDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
-    const auto label = [this](const wxString& text) {
-        auto* control = new wxStaticText{this, wxID_ANY, text};
-        control->SetMinSize({std::max(labelWidth, control->GetBestSize().x), -1});
-        return control;
-    };
-    const auto choice = [this](std::initializer_list<const char*> items) {
-        auto* control = new wxChoice{this, wxID_ANY};
-        for (const char* item : items)
-            control->Append(item);
-        control->SetSelection(0);
-        return control;
-    };
+    buildFrameFields(sizer);
+    buildChannelList(sizer);
+    buildTestData(sizer);
+    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    m_ok = m_buttons->GetAffirmativeButton();
+    m_cancel = m_buttons->GetCancelButton();
+    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+    bindControls();
+}
+
+// The name, then the bus, the identifier, the type and the time-out.
+void eCanbusReceiveFrameDialogBase::buildFrameFields(wxSizer* sizer)
+{
     auto* grid = new wxFlexGridSizer{2, border, border};
-    grid->Add(label("&Name:"), wxSizerFlags().CenterVertical());
+    grid->Add(makeLabel(this, "&Name:"), wxSizerFlags().CenterVertical());
     m_name = new wxTextCtrl{this, wxID_ANY, "i_importFrame1"};
     m_name->SetMinSize({150, -1});
     m_name->SetMaxLength(nameLength);
@@ -62,30 +82,34 @@ eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, w
     sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
 
     auto* fields = new wxFlexGridSizer{2, border, border};
-    fields->Add(label("CANbus:"), wxSizerFlags().CenterVertical());
-    m_bus = choice({"CAN1", "CAN2"});
+    fields->Add(makeLabel(this, "CANbus:"), wxSizerFlags().CenterVertical());
+    m_bus = makeChoice(this, {"CAN1", "CAN2"});
     fields->Add(m_bus);
-    fields->Add(label("Frame &ID (hex):"), wxSizerFlags().CenterVertical());
+    fields->Add(makeLabel(this, "Frame &ID (hex):"), wxSizerFlags().CenterVertical());
     auto* idRow = new wxBoxSizer{wxHORIZONTAL};
     m_id =
         new wxSpinCtrl{this, controlId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
     // Room for an extended identifier's eight digits beside GTK's arrows.
     m_id->SetMinSize({std::max(150, m_id->GetBestSize().x + m_id->GetTextExtent("0x1FFFFFFF").x), -1});
     idRow->Add(m_id, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_idType = choice({"Standard", "Extended"});
+    m_idType = makeChoice(this, {"Standard", "Extended"});
     idRow->Add(m_idType, wxSizerFlags().CenterVertical());
     fields->Add(idRow);
-    fields->Add(label("&Type:"), wxSizerFlags().CenterVertical());
-    m_type = choice({"Normal", "Compound"});
+    fields->Add(makeLabel(this, "&Type:"), wxSizerFlags().CenterVertical());
+    m_type = makeChoice(this, {"Normal", "Compound"});
     fields->Add(m_type);
-    fields->Add(label("Timeout [&s]:"), wxSizerFlags().CenterVertical());
+    fields->Add(makeLabel(this, "Timeout [&s]:"), wxSizerFlags().CenterVertical());
     m_timeout =
         new wxSpinCtrlDouble{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 30, 1, 0.1};
     m_timeout->SetDigits(1);
     m_timeout->SetMinSize({std::max(120, m_timeout->GetBestSize().x), -1});
     fields->Add(m_timeout);
     sizer->Add(fields, wxSizerFlags().Border(wxALL, border));
+}
 
+// The channels, with the buttons that edit them beside the list.
+void eCanbusReceiveFrameDialogBase::buildChannelList(wxSizer* sizer)
+{
     sizer->Add(new wxStaticText{this, wxID_ANY, "&Channels:"}, wxSizerFlags().Border(wxLEFT | wxRIGHT, border));
     auto* listRow = new wxBoxSizer{wxHORIZONTAL};
     m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxBORDER_SUNKEN};
@@ -110,7 +134,10 @@ eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, w
     m_deleteAll->Hide();
     listRow->Add(buttons, wxSizerFlags().Expand());
     sizer->Add(listRow, wxSizerFlags(1).Expand().Border(wxALL, border));
+}
 
+void eCanbusReceiveFrameDialogBase::buildTestData(wxSizer* sizer)
+{
     auto* box = new wxStaticBoxSizer{wxVERTICAL, this, "Test data:"};
     wxWindow* boxWindow = box->GetStaticBox();
     // Captions above the values: "Data: (hex)" over the eight bytes.
@@ -141,14 +168,10 @@ eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, w
     m_frequency = readOnly("88888", "88888.8");
     box->Add(values, wxSizerFlags().Border(wxALL, border));
     sizer->Add(box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+}
 
+void eCanbusReceiveFrameDialogBase::bindControls()
+{
     using eBase = eCanbusReceiveFrameDialogBase;
     for (wxChoice* each : {m_bus, m_idType, m_type})
         each->Bind(wxEVT_CHOICE, &eBase::OnChoice, this);

@@ -11,6 +11,7 @@ class wxCheckBox;
 class wxChoice;
 class wxListCtrl;
 class wxListEvent;
+class wxSizer;
 class wxSpinCtrl;
 class wxSpinCtrlDouble;
 class wxSpinEvent;
@@ -66,4 +67,11 @@ protected:
     wxStdDialogButtonSizer* m_buttons;
     wxButton* m_ok;
     wxButton* m_cancel;
+
+private:
+    // The sections of the dialog, top to bottom, above OK and Cancel.
+    void buildFrameFields(wxSizer* sizer);
+    void buildChannelList(wxSizer* sizer);
+    void buildTestData(wxSizer* sizer);
+    void bindControls();
 };

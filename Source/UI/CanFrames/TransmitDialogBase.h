@@ -67,4 +67,12 @@ protected:
     wxStdDialogButtonSizer* m_buttons;
     wxButton* m_ok;
     wxButton* m_cancel;
+
+private:
+    struct eRows;
+    // The sections of the scrolled body, top to bottom.
+    void buildFrameRows(eRows& rows);
+    void buildModeRow(eRows& rows);
+    void buildChannelRows(eRows& rows);
+    void bindControls();
 };

@@ -153,6 +153,8 @@ constexpr eHelpTopicRow helpTopicRows[] = {
     {eHelpTopic::smallDeviceUpgrade, "Small device upgrade"},
     {eHelpTopic::fileServer, "Device file server"},
     {eHelpTopic::receiveFrame, "CANbus Receive Frame (rx)"},
+    {eHelpTopic::smallDeviceBitRate, "Small device bit rate"},
+    {eHelpTopic::smallDeviceTraces, "Small device traces"},
 };
 static_assert(std::size(helpTopicRows) == static_cast<size_t>(eHelpTopic::count));
 

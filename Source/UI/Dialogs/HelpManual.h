@@ -38,6 +38,8 @@ enum class eHelpTopic
     smallDeviceUpgrade,
     fileServer,
     receiveFrame,
+    smallDeviceBitRate,
+    smallDeviceTraces,
     count
 };
 

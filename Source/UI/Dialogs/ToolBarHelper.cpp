@@ -94,11 +94,19 @@ void eToolBarHelper::createForElementDialog(eIElementDialog* element, wxDialog* 
     scaleDialogLayout(dialog);
 }
 
+std::span<const eToolBarHelper::eDialogKey> eToolBarHelper::dialogKeys()
+{
+    static constexpr eDialogKey keys[] = {
+        {fixedKey::capture, "Capture the dialog", [](wxDialog& dialog) { exportWindowToPng(&dialog); }, nullptr, true},
+    };
+    return keys;
+}
+
 void eToolBarHelper::onKey(wxKeyEvent& event)
 {
-    if (eShortcut::fromEvent(event) == fixedKey::capture && theProductFlags->developerMode)
-        exportWindowToPng(m_dialog);
-    else if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+    if (runFixedKey(dialogKeys(), event, *m_dialog))
+        return;
+    if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
         showHelpTopic(m_dialog, helpTopic());
     else
         event.Skip();
@@ -113,10 +121,7 @@ wxString eToolBarHelper::helpTopic() const
 void addElementDialogCommands(eCommandTable& commands)
 {
     commands.add({.label = "OK", .fixedKey = okKey, .place = elementDialogPlace});
-    commands.add({.label = "Capture the dialog",
-                  .fixedKey = fixedKey::capture,
-                  .place = elementDialogPlace,
-                  .developerOnly = true});
+    addFixedKeys(commands, elementDialogPlace, eToolBarHelper::dialogKeys());
 }
 
 eFileRequest eToolBarHelper::fileRequest(const wxString& title) const

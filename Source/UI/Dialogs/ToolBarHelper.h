@@ -1,11 +1,13 @@
 #pragma once
 
+#include "UI/Panes/Commands.h"
+
 #include <wx/event.h>
 
 #include <initializer_list>
+#include <span>
 
 class eAdapter;
-class eCommandTable;
 class wxDialog;
 class wxToolBar;
 struct eFileRequest;
@@ -56,6 +58,10 @@ public:
     wxString helpTopic() const;
 
 private:
+    friend void addElementDialogCommands(eCommandTable& commands);
+    using eDialogKey = eFixedKey<void (*)(wxDialog&)>;
+    static std::span<const eDialogKey> dialogKeys();
+
     eFileRequest fileRequest(const wxString& title) const;
     void onKey(wxKeyEvent& event);
 

@@ -22,6 +22,47 @@ constexpr int cellWidth = 185;
 constexpr int nameWidth = 106;
 constexpr int maxNameLength = 30;
 const wxSize speedInfoSize{25, 23};
+
+wxStaticText* addLabel(wxWindow* parent, wxSizer* row, const wxString& text, int width = -1)
+{
+    auto* control = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
+    control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+    row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    return control;
+}
+
+wxChoice* addChoice(wxWindow* parent, wxSizer* row, std::initializer_list<const char*> items, int width)
+{
+    auto* control = new wxChoice{parent, wxID_ANY};
+    for (const char* item : items)
+        control->Append(item);
+    control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+    row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    return control;
+}
+
+wxSpinCtrl* addSpin(wxWindow* parent, wxSizer* row, int minimum, int maximum, int width)
+{
+    auto* control = new wxSpinCtrl{
+        parent,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER,
+        minimum, maximum,  minimum};
+    // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
+    control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
+    row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    return control;
+}
+
+wxSizer* addRow(wxSizer* top)
+{
+    auto* row = new wxBoxSizer{wxHORIZONTAL};
+    top->Add(row, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    return row;
+}
+
+void addSeparator(wxWindow* parent, wxSizer* top)
+{
+    top->Add(new wxStaticLine{parent}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+}
 } // namespace
 
 eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -30,54 +71,32 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     : wxDialog{parent, id, title, position, size, style, name}
 {
     auto* top = new wxBoxSizer{wxVERTICAL};
-    const auto label = [this](wxSizer* row, const wxString& text, int width = -1) {
-        auto* control = new wxStaticText{this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        return control;
-    };
-    const auto choice = [](wxWindow* parent, wxSizer* row, std::initializer_list<const char*> items, int width) {
-        auto* control = new wxChoice{parent, wxID_ANY};
-        for (const char* item : items)
-            control->Append(item);
-        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        return control;
-    };
-    const auto spin = [](wxWindow* parent, wxSizer* row, int minimum, int maximum, int width) {
-        auto* control = new wxSpinCtrl{
-            parent,  wxID_ANY, {},     wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER,
-            minimum, maximum,  minimum};
-        // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
-        control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-        row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        return control;
-    };
-    const auto newRow = [&] {
-        auto* row = new wxBoxSizer{wxHORIZONTAL};
-        top->Add(row, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, border));
-        return row;
-    };
-    const auto separator = [&] {
-        top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    };
+    buildDeviceRows(top);
+    buildKeyArea(top);
+    buildExportBox(top);
+    buildButtons(top);
+    SetSizer(top);
+    bindControls();
+}
 
-    wxSizer* row = newRow();
-    label(row, "Name:", labelWidth);
+void eCanbusKeyboardDialogBase::buildDeviceRows(wxSizer* top)
+{
+    wxSizer* row = addRow(top);
+    addLabel(this, row, "Name:", labelWidth);
     m_nameText = new wxTextCtrl{this, wxID_ANY};
     m_nameText->SetMaxLength(maxNameLength);
     m_nameText->SetMinSize({150, -1});
     row->Add(m_nameText, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    separator();
+    addSeparator(this, top);
 
-    row = newRow();
-    label(row, "Size:", labelWidth);
-    m_sizeChoice = choice(this, row, {}, 150);
+    row = addRow(top);
+    addLabel(this, row, "Size:", labelWidth);
+    m_sizeChoice = addChoice(this, row, {}, 150);
     row->AddSpacer(border);
     m_moreSettingsButton = new wxButton{this, moreSettingsId, "More settings..."};
     row->Add(m_moreSettingsButton, wxSizerFlags().CenterVertical());
 
-    row = newRow();
+    row = addRow(top);
     // The "i" stands in a column of its own, so that the row does not move when it is hidden.
     auto* infoColumn = new wxBoxSizer{wxVERTICAL};
     m_speedInfoButton = new wxButton{this, speedInfoId, "i", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
@@ -88,17 +107,20 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     infoColumn->Add(m_speedInfoButton);
     infoColumn->Add(m_speedInfoButton->GetMinSize().x, 0);
     row->Add(infoColumn, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    label(row, "CANbus:", labelWidth - m_speedInfoButton->GetMinSize().x - border);
-    m_busChoice = choice(this, row, {"CAN1", "CAN2"}, 60);
+    addLabel(this, row, "CANbus:", labelWidth - m_speedInfoButton->GetMinSize().x - border);
+    m_busChoice = addChoice(this, row, {"CAN1", "CAN2"}, 60);
     row->AddSpacer(20);
-    m_nodeIdLabel = label(row, "CANopen node ID:");
-    m_nodeIdSpin = spin(this, row, 1, 127, 90);
-    m_canIdLabel = label(row, "  ID (hex):");
+    m_nodeIdLabel = addLabel(this, row, "CANopen node ID:");
+    m_nodeIdSpin = addSpin(this, row, 1, 127, 90);
+    m_canIdLabel = addLabel(this, row, "  ID (hex):");
     m_canIdText = new wxStaticText{this, wxID_ANY, "0x000"};
     row->Add(m_canIdText, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    m_canIdChoice = choice(this, row, {"0x741 (v2.1)", "0x751 (v2.2)"}, 100);
-    separator();
+    m_canIdChoice = addChoice(this, row, {"0x741 (v2.1)", "0x751 (v2.2)"}, 100);
+    addSeparator(this, top);
+}
 
+void eCanbusKeyboardDialogBase::buildKeyArea(wxSizer* top)
+{
     m_keyArea = new eScrolledBody{this};
     m_keyArea->SetScrollRate(0, 10);
     wxWindow* keys = m_keyArea->content();
@@ -133,8 +155,11 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     keyAreaSizer->Add(m_keyGrid, wxSizerFlags().CenterHorizontal().Border(wxALL, border));
     keys->SetSizer(keyAreaSizer);
     top->Add(m_keyArea, wxSizerFlags(1).Expand());
-    separator();
+    addSeparator(this, top);
+}
 
+void eCanbusKeyboardDialogBase::buildExportBox(wxSizer* top)
+{
     auto* exportBox = new wxStaticBoxSizer{wxVERTICAL, this};
     wxWindow* box = exportBox->GetStaticBox();
     m_exportCheck = new wxCheckBox{box, exportCheckId, "Export keyboard state and buttons to CAN"};
@@ -146,19 +171,22 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
                        wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, border));
     };
     boxLabel("CANbus:");
-    m_exportBusChoice = choice(box, exportRow, {"CAN1", "CAN2"}, 60);
+    m_exportBusChoice = addChoice(box, exportRow, {"CAN1", "CAN2"}, 60);
     boxLabel("ID (hex):");
-    m_exportIdSpin = spin(box, exportRow, 0, 2047, 70);
+    m_exportIdSpin = addSpin(box, exportRow, 0, 2047, 70);
     boxLabel("Frequency [Hz]:");
-    m_exportFrequencySpin = spin(box, exportRow, 1, 100, 60);
+    m_exportFrequencySpin = addSpin(box, exportRow, 1, 100, 60);
     exportRow->AddSpacer(10);
     m_saveCanxButton = new wxButton{box, saveCanxId, "Save .CANX File"};
     // Clear of the box's right edge when the dialog is no wider than its content.
     exportRow->Add(m_saveCanxButton, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     exportBox->Add(exportRow, wxSizerFlags().Border(wxBOTTOM, border));
     top->Add(exportBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
-    separator();
+    addSeparator(this, top);
+}
 
+void eCanbusKeyboardDialogBase::buildButtons(wxSizer* top)
+{
     auto* buttons = new wxBoxSizer{wxHORIZONTAL};
     m_orderButtonsButton = new wxButton{this, orderButtonsId, "Order Buttons"};
     buttons->Add(m_orderButtonsButton, wxSizerFlags().CenterVertical());
@@ -168,8 +196,10 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     buttons->Add(m_okButton, wxSizerFlags().Border(wxRIGHT, border));
     buttons->Add(m_cancelButton);
     top->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(top);
+}
 
+void eCanbusKeyboardDialogBase::bindControls()
+{
     using eBase = eCanbusKeyboardDialogBase;
     for (wxChoice* each : {m_sizeChoice, m_busChoice, m_canIdChoice, m_exportBusChoice})
         each->Bind(wxEVT_CHOICE, &eBase::OnChoice, this);

@@ -16,6 +16,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxGridSizer;
+class wxSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
@@ -79,6 +80,15 @@ protected:
     wxButton* m_okButton;
     wxButton* m_cancelButton;
 
+private:
+    // The sections of the dialog, top to bottom: the name, size and bus rows, the keys, the export and the buttons.
+    void buildDeviceRows(wxSizer* top);
+    void buildKeyArea(wxSizer* top);
+    void buildExportBox(wxSizer* top);
+    void buildButtons(wxSizer* top);
+    void bindControls();
+
+protected:
     static constexpr int moreSettingsId = 1000;
     static constexpr int speedInfoId = 1001;
     static constexpr int firstKeyId = 1002;

@@ -243,7 +243,7 @@ void eLoggedChannelsWindow::OnKeyDown(wxTreeEvent& event)
     {
         setLogFrequency(*target, m_tree->GetCurrentColumn(), *frequency);
     }
-    else if (target && !target->isGroup && event.GetKeyCode() == WXK_INSERT)
+    else if (target && !target->isGroup && event.GetKeyCode() == showInGraphLogKey)
     {
         theGraphLogRequests->showChannelInGraphLog.emit(target->id);
         if (!theMemoryMap->isChannelLogged(target->id))

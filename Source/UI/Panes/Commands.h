@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Product.h"
 #include "Common/Single.h"
 #include "UI/wx/KeyBindings.h"
 
@@ -200,6 +201,7 @@ struct eFixedKey
     const char* label;
     Run run;
     const char* title = nullptr; // The wizard's name, when it is not the label.
+    bool developerOnly = false;  // Offered and run only with "-dev".
 };
 
 void addFixedKeys(eCommandTable& commands, const wxString& place, const auto& fixedKeys)
@@ -208,7 +210,8 @@ void addFixedKeys(eCommandTable& commands, const wxString& place, const auto& fi
         commands.add({.label = each.label,
                       .fixedKey = each.key,
                       .place = place,
-                      .title = each.title ? wxString{each.title} : wxString{}});
+                      .title = each.title ? wxString{each.title} : wxString{},
+                      .developerOnly = each.developerOnly});
 }
 
 // The key that a fixed key's row names, for one that the keyboard has twice: the keypad's, or the Windows menu key.
@@ -228,7 +231,9 @@ template <class... Args>
 bool runFixedKey(const auto& fixedKeys, eShortcut pressed, Args&&... args)
 {
     pressed = mainKeyOf(pressed);
-    const auto found = std::ranges::find_if(fixedKeys, [&pressed](const auto& each) { return each.key == pressed; });
+    const auto found = std::ranges::find_if(fixedKeys, [&pressed](const auto& each) {
+        return each.key == pressed && (!each.developerOnly || theProductFlags->developerMode);
+    });
     if (found == std::ranges::end(fixedKeys))
         return false;
     if constexpr (std::is_same_v<std::invoke_result_t<decltype(found->run), Args...>, bool>)

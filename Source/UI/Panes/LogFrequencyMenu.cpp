@@ -83,5 +83,5 @@ void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, boo
                   .fixedKeyText = deleteStops ? fixedShortcut(eLogFrequency::off) + ", Alt+`" : wxString{"Alt+`"},
                   .place = place,
                   .title = "Stop logging"});
-    commands.add({.label = "Log and show in the graph log", .fixedKey = {WXK_INSERT}, .place = place});
+    commands.add({.label = "Log and show in the graph log", .fixedKey = {showInGraphLogKey}, .place = place});
 }

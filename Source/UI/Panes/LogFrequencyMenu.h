@@ -31,5 +31,8 @@ std::optional<eLogFrequency> logFrequencyOfAltKey(int keyCode);
 // Those, and Delete.
 std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event);
 
+// Logs a channel, if it is not, and shows it in the graph log; without modifiers.
+constexpr int showInGraphLogKey = WXK_INSERT;
+
 // Lists those keys, Delete if the place takes it too, and Insert, which logs a channel and shows it in the graph log.
 void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, bool deleteStops = true);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "UI/Panes/Commands.h"
 #include "UI/SmartGrid/SGRowModel.h"
 #include "UI/wx/TextDrawing.h"
 
 #include <wx/panel.h>
 
-class eCommandTable;
+#include <span>
+
 class wxSGSmartGrid;
 class wxTextCtrl;
 
@@ -72,6 +74,13 @@ public:
 
 private:
     class ePainter;
+    friend void addSmartGridCommands(eCommandTable& commands);
+
+    // The keys of the rows that no one can change, but for those that move between them.
+    using eGridKey = eFixedKey<void (*)(wxSGSmartGrid&)>;
+    static std::span<const eGridKey> rowKeys();
+    static std::span<const eGridKey> rowHookKeys();
+    void leaveRows();
 
     // Runs a change of the model, and then brings the window and the owner up to date with it.
     void change(const std::function<void()>& action);

@@ -45,12 +45,47 @@ auto findNavigation(const wxKeyEvent& event) -> void (wxSGRowModel::*)()
     return nullptr;
 }
 
-// Ctrl+backslash, which some systems report as its control character.
-bool isCollapseAllKey(const wxKeyEvent& event)
+constexpr eShortcut collapseAllKey{'\\', true};
+
+// The key of a character event: Ctrl+backslash, which some systems report as its control character, as itself.
+eShortcut shortcutOfCharacter(const wxKeyEvent& event)
 {
     constexpr int controlBackslash = 28;
-    return event.ControlDown() && (event.GetKeyCode() == '\\' || event.GetKeyCode() == controlBackslash);
+    eShortcut pressed = eShortcut::fromEvent(event);
+    if (pressed.ctrl && pressed.key == controlBackslash)
+        pressed.key = collapseAllKey.key;
+    return pressed;
 }
+}
+
+// Those of the rows' character events, and those that their char hook takes before a control could.
+std::span<const wxSGSmartGrid::eGridKey> wxSGSmartGrid::rowKeys()
+{
+    static constexpr eGridKey keys[] = {
+        {collapseAllKey, "Collapse all", [](wxSGSmartGrid& grid) { grid.change([&] { grid.m_model.collapseAll(); }); }},
+        {{WXK_ESCAPE}, "Go to the filter", [](wxSGSmartGrid& grid) { grid.leaveRows(); }},
+        {{WXK_RETURN}, "Edit the value", [](wxSGSmartGrid& grid) { grid.openEditor(0); }},
+        {{WXK_SPACE}, "Edit the value", [](wxSGSmartGrid& grid) { grid.openEditor(0); }},
+    };
+    return keys;
+}
+
+std::span<const wxSGSmartGrid::eGridKey> wxSGSmartGrid::rowHookKeys()
+{
+    static constexpr eGridKey keys[] = {
+        {{WXK_SPACE, true}, "Next choice", [](wxSGSmartGrid& grid) { grid.quickChange(false); }},
+        {{WXK_SPACE, true, false, true}, "Previous choice", [](wxSGSmartGrid& grid) { grid.quickChange(true); }},
+    };
+    return keys;
+}
+
+// Escape cancels an open editor, or else goes to the filter with its text selected.
+void wxSGSmartGrid::leaveRows()
+{
+    if (m_editor)
+        return onEditorCancel();
+    focusRows(false);
+    m_filterBox->SelectAll();
 }
 
 void wxSGSmartGrid::bindInput()
@@ -91,7 +126,7 @@ void wxSGSmartGrid::onFilterKey(wxKeyEvent& event)
         break;
     case WXK_ESCAPE: m_filterBox->SelectAll(); break;
     default:
-        if (isCollapseAllKey(event))
+        if (shortcutOfCharacter(event) == collapseAllKey)
             change([this] { m_model.collapseAll(); });
         else
             event.Skip();
@@ -106,19 +141,10 @@ void wxSGSmartGrid::onRowsChar(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     if (event.AltDown() || key == WXK_INSERT)
         event.Skip(!sendEvent(wxEVT_SG_KEY, getCurrentProperty(), key));
-    else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)
-        openEditor(0);
+    else if (runFixedKey(rowKeys(), shortcutOfCharacter(event), *this))
+        return;
     else if (key == '-' || (key >= '0' && key <= '9'))
         openEditor(key);
-    else if (key == WXK_ESCAPE && m_editor)
-        onEditorCancel();
-    else if (key == WXK_ESCAPE)
-    {
-        focusRows(false);
-        m_filterBox->SelectAll();
-    }
-    else if (isCollapseAllKey(event))
-        change([this] { m_model.collapseAll(); });
     else if (const auto navigate = findNavigation(event))
         change([&] { (m_model.*navigate)(); });
     else
@@ -137,9 +163,7 @@ void wxSGSmartGrid::onRowsCharHook(wxKeyEvent& event)
 {
     if (const auto editor = embeddedEditor())
         editor->onCharHook(event);
-    else if (event.GetKeyCode() == WXK_SPACE && event.ControlDown())
-        quickChange(event.ShiftDown());
-    else
+    else if (!runFixedKey(rowHookKeys(), event, *this))
         event.Skip();
 }
 
@@ -216,14 +240,7 @@ void addSmartGridCommands(eCommandTable& commands)
         if (each.ctrlLabel)
             commands.add({.label = each.ctrlLabel, .fixedKey = {each.key, true}, .place = smartGridPlace});
     }
-    const std::pair<const char*, eShortcut> others[] = {
-        {"Collapse all", {'\\', true}},
-        {"Next choice", {WXK_SPACE, true}},
-        {"Previous choice", {WXK_SPACE, true, false, true}},
-        {"Go to the filter", {WXK_ESCAPE}},
-    };
-    for (const auto& [label, key] : others)
-        commands.add({.label = label, .fixedKey = key, .place = smartGridPlace});
-    commands.add({.label = "Edit the value", .fixedKeyText = "Return, Space", .place = smartGridPlace});
+    addFixedKeys(commands, smartGridPlace, wxSGSmartGrid::rowKeys());
+    addFixedKeys(commands, smartGridPlace, wxSGSmartGrid::rowHookKeys());
     commands.add({.label = "Type a new value", .fixedKeyText = "0 to 9, -", .place = smartGridPlace});
 }

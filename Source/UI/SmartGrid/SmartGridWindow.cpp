@@ -145,7 +145,7 @@ void eSmartGridWindow::onKey(wxSGEvent& event)
     const std::optional<eLogFrequency> frequency = logFrequencyOfAltKey(event.keyCode);
     if (!row || row->channelRef == channelRef::undefined)
         event.Skip();
-    else if (event.keyCode == WXK_INSERT)
+    else if (event.keyCode == showInGraphLogKey)
         theGraphLogRequests->showChannelInGraphLog.emit(row->channelRef);
     else if (frequency)
         setChannelLogFrequency(channelRef::id(row->channelRef), *frequency);

@@ -96,6 +96,8 @@ void eTableGridCtrl::onKeyDown(wxKeyEvent& event)
         // What a key acts on is in view.
         m_revealCursor = true;
         refreshGrid();
+        // The key's cells are drawn now, not a screen frame later.
+        Update();
     }
     else
         event.Skip();

@@ -11,6 +11,7 @@ class wxButton;
 class wxChoice;
 class wxGauge;
 class wxScrolledWindow;
+class wxSizer;
 class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
@@ -65,4 +66,13 @@ protected:
     wxTextCtrl* m_log = nullptr;
     wxButton* m_apply = nullptr;
     wxButton* m_cancel = nullptr;
+
+private:
+    // The sections of the dialog, top to bottom; the sensor and the drive are in m_body.
+    void buildThrottleChoice(wxSizer* sizer);
+    void buildSensorRows();
+    void buildDriveRows();
+    void buildRunBox(wxSizer* sizer);
+    void buildLogAndButtons(wxSizer* sizer);
+    void bindControls();
 };

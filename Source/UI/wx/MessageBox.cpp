@@ -6,9 +6,13 @@
 #include "UI/wx/Theme.h"
 
 #include <wx/button.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -47,6 +51,24 @@ wxBitmapBundle iconOf(const char* name, int size)
 wxString captionOf(const eMessage& message)
 {
     return message.caption.empty() ? wxString{theAppTitle} : message.caption;
+}
+
+// A text taller than the screen has room for goes into a window of its own that scrolls, so that the buttons stay on
+// the screen and every line can still be read. `excess` is how much taller the box would be than the screen allows.
+void scrollText(wxWindow* box, wxSizer* body, wxStaticText* text, int excess)
+{
+    const wxSize whole = text->GetBestSize();
+    auto* scroller = new wxScrolledWindow(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    body->Detach(text);
+    body->Add(scroller, wxSizerFlags(1).CentreVertical());
+    text->Reparent(scroller);
+    auto* inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(text);
+    scroller->SetSizer(inner);
+    scroller->SetScrollRate(0, text->GetCharHeight());
+    const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, scroller), 0);
+    scroller->SetMinSize({whole.x + bar, std::max(whole.y - excess, 3 * text->GetCharHeight())});
+    scroller->FitInside();
 }
 }
 
@@ -129,5 +151,10 @@ eMessageBox::eMessageBox(wxWindow* parent, const eMessage& message)
     GetTextExtent(GetTitle(), &captionWidth, nullptr, nullptr, nullptr, &captionFont);
     sizer->SetMinSize(captionWidth + dpiScaleX(captionRoom), -1);
     SetSizerAndFit(sizer);
+    if (const int excess = sizer->GetMinSize().y - getClientAreaLimit().y; excess > 0)
+    {
+        scrollText(this, body, text, excess);
+        sizer->SetSizeHints(this);
+    }
     setClampedSizeCentred(this, GetClientSize().x, GetClientSize().y);
 }

@@ -39,10 +39,33 @@ constexpr size_t valueCharacters = 5;
 constexpr int smallestFontSize = 8;
 constexpr int markerWidth = 3;
 
+// Where the bars stand in their area.
+struct eBarGeometry
+{
+    int slot = 0;
+    int thickness = 0;
+    int top = 0;
+    int textLeft = 0;
+    int textWidth = 0;
+    int labelWidth = 0;
+    int length = 0;
+
+    eBarGeometry(const wxRect& area, int count)
+        : slot{static_cast<int>((1 - verticalMargin) * area.height / count)}, thickness{slot * 3 / 5},
+          top{area.y + static_cast<int>(verticalMargin / 2 * area.height)}, textLeft{static_cast<int>(horizontalMargin /
+                                                                                                      2 * area.width)},
+          textWidth{static_cast<int>((1 - horizontalMargin) * area.width / 3)},
+          labelWidth{textWidth * 3 / 5}, length{static_cast<int>(0.66 * area.width * 0.97)}
+    {
+    }
+
+    wxRect scale(int index) const { return {textWidth, top + index * slot, length, thickness}; }
+};
+
 struct eBar
 {
     wxRect scale;
-    double value = 0;
+    std::optional<int> markerX;
 
     // The last steps are a pixel longer, so that they add up to the length.
     int stepX(int step) const
@@ -50,16 +73,15 @@ struct eBar
         const int shortSteps = scaleSteps() - scale.width % scaleSteps() + 1;
         return scale.x + step * (scale.width / scaleSteps()) + std::max(step - shortSteps, 0);
     }
-
-    // The middle of the marker. A sensor that gives no reading has none.
-    std::optional<int> markerX() const
-    {
-        if (!(value > 0))
-            return std::nullopt;
-        const double fraction = std::clamp((value - scaleMinimum) / (scaleMaximum - scaleMinimum), 0.0, 0.999);
-        return static_cast<int>(fraction * scale.width + scale.x) - 1;
-    }
 };
+
+std::optional<int> markerXOf(const wxRect& scale, double value)
+{
+    if (!(value > 0))
+        return std::nullopt;
+    const double fraction = std::clamp((value - scaleMinimum) / (scaleMaximum - scaleMinimum), 0.0, 0.999);
+    return static_cast<int>(fraction * scale.width + scale.x) - 1;
+}
 
 void fillRectangle(wxDC& dc, const wxRect& rectangle, const wxColour& colour)
 {
@@ -82,7 +104,7 @@ void drawColourScale(wxDC& dc, const eBar& bar)
 
 void drawBarMarker(wxDC& dc, const eBar& bar)
 {
-    if (const auto x = bar.markerX())
+    if (const auto x = bar.markerX)
         fillRectangle(dc, {*x - 1, bar.scale.y + 1, markerWidth, bar.scale.height - 2},
                       drawnColour(eDrawnColour::lambdaMarker));
 }
@@ -100,42 +122,53 @@ void drawScaleLabels(wxDC& dc, const eBar& bar, int barFontSize)
 // Fills the gap between two bars from one marker to the other.
 void drawDeviationBand(wxDC& dc, const eBar& upper, const eBar& lower)
 {
-    if (!upper.markerX() || !lower.markerX())
+    if (!upper.markerX || !lower.markerX)
         return;
     const int top = upper.scale.GetBottom() + 2;
-    const wxRect band{std::min(*upper.markerX(), *lower.markerX()), top, std::abs(*upper.markerX() - *lower.markerX()),
+    const wxRect band{std::min(*upper.markerX, *lower.markerX), top, std::abs(*upper.markerX - *lower.markerX),
                       lower.scale.y - 1 - top};
     if (!band.IsEmpty())
         fillRectangle(dc, band, drawnColour(eDrawnColour::lambdaDeviation));
 }
 }
 
-void drawLambdaBars(wxDC& dc, const wxRect& area, bool twoLambdaChannels)
+std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels)
 {
     const int count = twoLambdaChannels ? 3 : 2;
-    const int slot = static_cast<int>((1 - verticalMargin) * area.height / count);
-    const int thickness = slot * 3 / 5;
-    if (thickness <= 2)
-        return;
+    const eBarGeometry geometry{area, count};
+    std::vector<eLambdaBar> bars;
+    if (geometry.thickness <= 2)
+        return bars;
+    for (int index = 0; index < count; ++index)
+    {
+        const double value = shownValueOf(lambdaChannels[index].name);
+        bars.push_back(
+            {value, formatDecimals(value, 3).Left(valueCharacters), markerXOf(geometry.scale(index), value)});
+    }
+    return bars;
+}
 
-    const int top = area.y + static_cast<int>(verticalMargin / 2 * area.height);
-    const int textLeft = static_cast<int>(horizontalMargin / 2 * area.width);
-    const int textWidth = static_cast<int>((1 - horizontalMargin) * area.width / 3);
-    const int labelWidth = textWidth * 3 / 5;
-    const int length = static_cast<int>(0.66 * area.width * 0.97);
-    const int fontSize = fontSizeFor(dc, {labelWidth / labelCharacters, thickness}, smallestFontSize);
+void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& lambdaBars)
+{
+    const int count = static_cast<int>(lambdaBars.size());
+    if (count == 0)
+        return;
+    const eBarGeometry geometry{area, count};
+    const int fontSize = fontSizeFor(dc, {geometry.labelWidth / labelCharacters, geometry.thickness}, smallestFontSize);
 
     // One size for all, at which the widest value ends before its bar.
-    const int textHeight = selectFontToFit(dc, "0.000", textWidth - textLeft - labelWidth - 2, fontSize, true).y;
+    const int textHeight =
+        selectFontToFit(dc, "0.000", geometry.textWidth - geometry.textLeft - geometry.labelWidth - 2, fontSize, true)
+            .y;
     dc.SetTextForeground(tuneDisplayTextColour());
 
     std::vector<eBar> bars;
     for (int index = 0; index < count; ++index)
     {
-        const eBar bar{{textWidth, top + index * slot, length, thickness}, shownValueOf(lambdaChannels[index].name)};
-        const int textTop = bar.scale.y + thickness / 2 - textHeight / 2;
-        dc.DrawText(lambdaChannels[index].label, textLeft, textTop);
-        dc.DrawText(formatDecimals(bar.value, 3).Left(valueCharacters), textLeft + labelWidth, textTop);
+        const eBar bar{geometry.scale(index), lambdaBars[index].markerX};
+        const int textTop = bar.scale.y + geometry.thickness / 2 - textHeight / 2;
+        dc.DrawText(lambdaChannels[index].label, geometry.textLeft, textTop);
+        dc.DrawText(lambdaBars[index].text, geometry.textLeft + geometry.labelWidth, textTop);
         drawColourScale(dc, bar);
         drawBarMarker(dc, bar);
         bars.push_back(bar);
@@ -143,6 +176,6 @@ void drawLambdaBars(wxDC& dc, const wxRect& area, bool twoLambdaChannels)
     drawScaleLabels(dc, bars.back(), fontSize);
 
     drawDeviationBand(dc, bars[0], bars[1]);
-    if (twoLambdaChannels && bars[0].markerX())
+    if (count == 3 && bars[0].markerX)
         drawDeviationBand(dc, bars[1], bars[2]);
 }

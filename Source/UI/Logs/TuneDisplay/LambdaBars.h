@@ -1,9 +1,25 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <optional>
+#include <vector>
 
 class wxDC;
 
-// Draws the measured lambda, its target and, on request, the second lambda as markers on coloured scales, with a grey
-// band from each measured value to the target.
-void drawLambdaBars(wxDC& dc, const wxRect& area, bool twoLambdaChannels);
+// What one bar shows: equal bars draw the same pixels, whatever the value behind them.
+struct eLambdaBar
+{
+    double value = 0;
+    wxString text;
+    std::optional<int> markerX; // The middle of the marker; none for a sensor that gives no reading.
+
+    bool operator==(const eLambdaBar& other) const { return text == other.text && markerX == other.markerX; }
+};
+
+// The measured lambda, its target and, on request, the second lambda, as the bars in that area would show them now.
+std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels);
+
+// Draws those bars as markers on coloured scales, with a grey band from each measured value to the target.
+void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& bars);

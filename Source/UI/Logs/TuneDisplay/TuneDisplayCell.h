@@ -14,6 +14,8 @@ struct eTuneDisplayReading
     std::optional<wxString> value;
     wxString label;
     bool inAlarm = false;
+
+    bool operator==(const eTuneDisplayReading&) const = default;
 };
 
 // One place of the tune display's grid.
@@ -22,7 +24,6 @@ struct eTuneDisplayCell
     eTuneDisplayReading read() const;
 
     eChannelSelection selection;
-    bool alarmShown = false; // At its previous drawing.
 };
 
 // The value of a channel that the cells show: the newest, or while the graph log is paused the one at its cursor; 0

@@ -3,6 +3,7 @@
 #include "Common/Signal.h"
 #include "Common/Single.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayGrid.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayPicture.h"
 #include "UI/Panes/LayoutSection.h"
 
 #include <wx/bitmap.h>
@@ -14,6 +15,7 @@ class eCommandTable;
 class eTuneDisplayFrame;
 class wxDC;
 class wxMenu;
+class wxRegion;
 class wxWindow;
 
 // The tune display: lambda bars above a grid of large live values. The floating frame and the docked pane both show
@@ -33,9 +35,13 @@ public:
     eTuneDisplayGrid grid;
     bool twoLambdaChannels = false;
 
-    // Leaves room for a caption at the top. The window's count of its paints drives the blinking, and is set to 0
-    // when an alarm begins.
-    void draw(wxDC& dc, wxSize size, unsigned& paintCounter);
+    // What a window of that size would show now, below room for a caption at the top. A window's count of its ticks
+    // drives the blinking of an alarm, and is set to 0 when one begins that `previous` did not show.
+    eTuneDisplayPicture takePicture(wxSize size, const eTuneDisplayPicture& previous, unsigned& blinkTicks);
+    // Draws what lies in the update region, or all of it.
+    void draw(wxDC& dc, const eTuneDisplayPicture& picture, const wxRegion* update = nullptr);
+    // Where the two differ; empty where they draw the same, and the whole window where they differ in their layout.
+    static std::vector<wxRect> changedAreas(const eTuneDisplayPicture& before, const eTuneDisplayPicture& after);
 
     // Nothing in the strip of the bars, and while the grid is empty.
     std::optional<eTuneCellPosition> hitTest(wxSize size, wxPoint point) const;
@@ -66,7 +72,6 @@ private:
     // TuneDisplayDrawing.cpp
     static int barStripHeight(wxSize size);
     wxSize cellSize(wxSize size) const;
-    void drawCells(wxDC& dc, wxSize size, unsigned& paintCounter);
     wxBitmap iconOf(const eChannelDef& channel);
 
     wxWeakRef<wxWindow> m_floatingFrame;

@@ -15,7 +15,7 @@
 namespace
 {
 constexpr double barAreaFraction = 0.33;
-constexpr unsigned blinkHalfPeriod = 2; // In paints.
+constexpr unsigned blinkHalfPeriod = 2; // In ticks of the window.
 constexpr int alarmFrameWidth = 6;
 constexpr int iconGap = 2;
 
@@ -26,10 +26,10 @@ void drawText(wxDC& dc, const eCellText& text)
 }
 
 // The caption in the channel's colour, with its icon before the first line.
-void drawCellLabel(wxDC& dc, const eCellLayout& layout, const eTuneDisplayReading& reading, const wxBitmap& icon)
+void drawCellLabel(wxDC& dc, const eCellLayout& layout, const eTuneDisplayPicture::eCell& cell, const wxBitmap& icon)
 {
-    dc.SetTextForeground(reading.channel ? static_cast<wxColour>(theSettings->getGraphColour(reading.channel->color))
-                                         : themeColour(eThemeColour::dimText));
+    dc.SetTextForeground(cell.reading.channel ? static_cast<wxColour>(cell.colour)
+                                              : themeColour(eThemeColour::dimText));
     drawText(dc, layout.firstLine);
     drawText(dc, layout.secondLine);
     if (icon.IsOk())
@@ -41,11 +41,12 @@ void drawCellLabel(wxDC& dc, const eCellLayout& layout, const eTuneDisplayReadin
 }
 
 // An alarm alternates between a red frame and a red value.
-void drawCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, eCellFontSizes fontSizes,
-              const wxBitmap& icon, unsigned paintCounter)
+void drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes fontSizes, const wxBitmap& icon)
 {
+    const wxRect& area = cell.area;
+    const eTuneDisplayReading& reading = cell.reading;
     const wxDCClipper clipper{dc, area};
-    const bool framePhase = paintCounter % (2 * blinkHalfPeriod) < blinkHalfPeriod;
+    const bool framePhase = cell.blinkFramePhase;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
     dc.DrawRectangle(area);
@@ -62,7 +63,12 @@ void drawCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, 
     drawText(dc, layout.value);
     dc.SetTextForeground(drawnColour(eDrawnColour::tuneUnit));
     drawText(dc, layout.unit);
-    drawCellLabel(dc, layout, reading, icon);
+    drawCellLabel(dc, layout, cell, icon);
+}
+
+bool isDue(const wxRegion* update, const wxRect& area)
+{
+    return !update || update->Contains(area) != wxOutRegion;
 }
 }
 
@@ -76,22 +82,16 @@ wxSize eTuneDisplayCore::cellSize(wxSize size) const
     return {std::max(size.x / grid.columns(), 1), std::max((size.y - barStripHeight(size)) / grid.rows(), 1)};
 }
 
-void eTuneDisplayCore::draw(wxDC& dc, wxSize size, unsigned& paintCounter)
+eTuneDisplayPicture eTuneDisplayCore::takePicture(wxSize size, const eTuneDisplayPicture& previous,
+                                                  unsigned& blinkTicks)
 {
-    dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
-    dc.Clear();
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-
     const int captionHeight = eContainerPane::captionHeight();
-    drawLambdaBars(dc, {0, captionHeight, size.x, barStripHeight(size) - captionHeight}, twoLambdaChannels);
-    if (!grid.empty())
-        drawCells(dc, size, paintCounter);
-}
+    eTuneDisplayPicture picture{.size = size,
+                                .barArea = {0, captionHeight, size.x, barStripHeight(size) - captionHeight}};
+    picture.bars = readLambdaBars(picture.barArea, twoLambdaChannels);
 
-void eTuneDisplayCore::drawCells(wxDC& dc, wxSize size, unsigned& paintCounter)
-{
-    const wxSize nominal = cellSize(size);
-    const eCellFontSizes fontSizes = computeCellFontSizes(dc, nominal);
+    const wxSize nominal = grid.empty() ? wxSize{} : cellSize(size);
+    bool alarmBegins = false;
     for (int row = 0; row < grid.rows(); ++row)
     {
         for (int column = 0; column < grid.columns(); ++column)
@@ -102,14 +102,59 @@ void eTuneDisplayCore::drawCells(wxDC& dc, wxSize size, unsigned& paintCounter)
             if (row + 1 == grid.rows())
                 area.SetBottom(std::max(size.y - 1, area.y));
 
-            eTuneDisplayCell& cell = *grid.find({row, column});
-            const eTuneDisplayReading reading = cell.read();
-            if (!std::exchange(cell.alarmShown, reading.inAlarm) && reading.inAlarm)
-                paintCounter = 0;
-            drawCell(dc, area, reading, fontSizes, reading.channel ? iconOf(*reading.channel) : wxBitmap{},
-                     paintCounter);
+            const eTuneDisplayReading reading = grid.find({row, column})->read();
+            const size_t index = picture.cells.size();
+            alarmBegins |= reading.inAlarm && !(index < previous.cells.size() && previous.cells[index].reading.inAlarm);
+            eTuneDisplayPicture::eCell cell{area, reading};
+            if (reading.channel)
+            {
+                cell.unit = reading.channel->getUnitName();
+                cell.group = reading.channel->groupIndex;
+                cell.colour = theSettings->getGraphColour(reading.channel->color);
+            }
+            picture.cells.push_back(std::move(cell));
         }
     }
+
+    if (alarmBegins)
+        blinkTicks = 0;
+    const bool framePhase = blinkTicks % (2 * blinkHalfPeriod) < blinkHalfPeriod;
+    for (eTuneDisplayPicture::eCell& cell : picture.cells)
+        cell.blinkFramePhase = cell.reading.inAlarm && framePhase;
+    return picture;
+}
+
+void eTuneDisplayCore::draw(wxDC& dc, const eTuneDisplayPicture& picture, const wxRegion* update)
+{
+    dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
+    dc.Clear();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+    if (isDue(update, picture.barArea))
+        drawLambdaBars(dc, picture.barArea, picture.bars);
+    if (picture.cells.empty())
+        return;
+    const eCellFontSizes fontSizes = computeCellFontSizes(dc, cellSize(picture.size));
+    for (const eTuneDisplayPicture::eCell& cell : picture.cells)
+    {
+        if (isDue(update, cell.area))
+            drawCell(dc, cell, fontSizes, cell.reading.channel ? iconOf(*cell.reading.channel) : wxBitmap{});
+    }
+}
+
+std::vector<wxRect> eTuneDisplayCore::changedAreas(const eTuneDisplayPicture& before, const eTuneDisplayPicture& after)
+{
+    if (before.size != after.size || before.barArea != after.barArea || before.cells.size() != after.cells.size())
+        return {wxRect{after.size}};
+    std::vector<wxRect> areas;
+    if (before.bars != after.bars)
+        areas.push_back(after.barArea);
+    for (size_t index = 0; index < after.cells.size(); ++index)
+    {
+        if (before.cells[index] != after.cells[index])
+            areas.push_back(after.cells[index].area.Union(before.cells[index].area));
+    }
+    return areas;
 }
 
 // The group's icon in the channel's colour, if there is one.

@@ -54,7 +54,12 @@ eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (theChildrenManager->isRefreshEnabled())
-            m_canvas->Refresh();
+            m_view.tick();
+    });
+    // The caption shows whether the frame is active.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        m_canvas->Refresh();
+        event.Skip();
     });
     m_refreshTimer.Start(refreshIntervalMs);
 }
@@ -110,8 +115,7 @@ void eTuneDisplayFrame::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc{m_canvas};
     const wxSize size = m_canvas->GetClientSize();
-    theTuneDisplay->draw(dc, size, m_paintCounter);
-    ++m_paintCounter;
+    m_view.paint(dc);
 
     dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

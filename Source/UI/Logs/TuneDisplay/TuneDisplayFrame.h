@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Logs/TuneDisplay/TuneDisplayView.h"
+
 #include <wx/minifram.h>
 #include <wx/timer.h>
 
@@ -34,5 +36,5 @@ private:
     wxWindow* m_canvas;
     wxTimer m_refreshTimer{this};
     wxPoint m_dragOffset; // From the frame's corner to the mouse.
-    unsigned m_paintCounter = 0;
+    eTuneDisplayView m_view{*m_canvas};
 };

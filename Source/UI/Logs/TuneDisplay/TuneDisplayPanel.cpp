@@ -25,6 +25,5 @@ eTuneDisplayPanel::eTuneDisplayPanel(wxWindow* parent) : eContainerPane{parent}
 void eTuneDisplayPanel::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc{this};
-    theTuneDisplay->draw(dc, GetClientSize(), m_paintCounter);
-    ++m_paintCounter;
+    m_view.paint(dc);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Logs/TuneDisplay/TuneDisplayView.h"
 #include "UI/Panes/ContainerPane.h"
 
 // The tune display as a pane of a desktop.
@@ -8,10 +9,11 @@ class eTuneDisplayPanel : public eContainerPane
 public:
     explicit eTuneDisplayPanel(wxWindow* parent);
 
-    void refreshLiveValues() override { Refresh(); }
+    void refreshLiveValues() override { m_view.tick(); }
+    const eTuneDisplayView& view() const { return m_view; }
 
 private:
     void OnPaint(wxPaintEvent& event);
 
-    unsigned m_paintCounter = 0;
+    eTuneDisplayView m_view{*this};
 };
