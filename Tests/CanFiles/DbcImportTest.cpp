@@ -22,6 +22,7 @@
 #include <set>
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace
 {
@@ -205,7 +206,7 @@ TEST_F(DbcImport, AMultiplexorGoesFirstIntoAFrameThatHasChannelsAlready)
 }
 
 // A single-precision signal becomes a float channel, which the editor shows as such and decodes to the number sent;
-// a double and a 64-bit integer, which no channel holds, are left out and named.
+// a double and a 64-bit integer, which no channel holds, are left out and named with the file.
 TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
 {
     eDbcImport import{readDbc("BO_ 512 Floats: 8 ECU\n"
@@ -216,14 +217,16 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
                               "SIG_VALTYPE_ 512 Ratio : 1;\n"
                               "SIG_VALTYPE_ 512 Temp : 1;\n"
                               "SIG_VALTYPE_ 512 Wide : 2;\n")};
+    EXPECT_THAT(import.leftOut(),
+                ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.",
+                            "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
+                            "which a channel cannot hold."));
+    EXPECT_EQ(import.rows().size(), 2u) << "only the signals that a channel holds are offered";
     for (eDbcRow& row : import.rows())
         row.checked = true;
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
     ASSERT_TRUE(outcome.applied);
-    EXPECT_THAT(outcome.messages,
-                ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.\n"
-                            "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
-                            "which a channel cannot hold."));
+    EXPECT_THAT(outcome.messages, IsEmpty()) << "told once, with the file";
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Ratio@0", "Temp@0")));
 
     eUberItems items = frames.loadItems(0, 1);
@@ -244,7 +247,7 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
     EXPECT_THAT(frameValues(0, data), testing::Pointwise(testing::DoubleNear(1e-5), {1.5, -20.25}));
 }
 
-// A message whose every checked signal is left out adds no frame without channels; the message names them.
+// A message whose every signal is left out adds no frame without channels; the file's message names them.
 TEST_F(DbcImport, AMessageWhoseSignalsAreAllLeftOutAddsNoEmptyFrame)
 {
     eDbcImport import{readDbc("BO_ 512 WideFrame: 8 ECU\n"
@@ -253,15 +256,16 @@ TEST_F(DbcImport, AMessageWhoseSignalsAreAllLeftOutAddsNoEmptyFrame)
                               " SG_ Odometer : 0|64@1+ (1,0) [0|0] \"km\" X\n"
                               " SG_ Short : 0|8@1+ (1,0) [0|0] \"\" X\n"
                               "SIG_VALTYPE_ 512 BigDouble : 2;\n")};
+    EXPECT_THAT(
+        import.leftOut(),
+        ElementsAre("Signal 'BigDouble' of message 'WideFrame' was left out: it is a 64-bit floating-point "
+                    "number, which a channel cannot hold.",
+                    "Signal 'Odometer' of message 'Counter' was left out: it has 64 bits, a channel at most 32."));
     for (eDbcRow& row : import.rows())
         row.checked = true;
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
     ASSERT_TRUE(outcome.applied);
-    EXPECT_THAT(
-        outcome.messages,
-        ElementsAre("Signal 'BigDouble' of message 'WideFrame' was left out: it is a 64-bit floating-point "
-                    "number, which a channel cannot hold.\n"
-                    "Signal 'Odometer' of message 'Counter' was left out: it has 64 bits, a channel at most 32."));
+    EXPECT_THAT(outcome.messages, IsEmpty());
     ASSERT_EQ(frames.count(), 1) << "WideFrame would be a frame with no channel";
     EXPECT_EQ(frames.name(0), "Counter");
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("Short@0")));
@@ -294,11 +298,12 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
     eDbcImport import{std::move(dbc)};
     for (eDbcRow& row : import.rows())
         row.checked = true;
-    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
-    ASSERT_TRUE(outcome.applied);
-    EXPECT_THAT(outcome.messages,
+    EXPECT_THAT(import.leftOut(),
                 ElementsAre("Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
+    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_THAT(outcome.messages, IsEmpty());
     EXPECT_TRUE(deviceHoldsImage());
 
     std::mt19937 random{3};

@@ -255,6 +255,37 @@ TEST_F(ImportDialogs, SignalsBeyondTheDataBytesAreListedInOneMessage)
     EXPECT_EQ(lines[15], "... and 85 more.");
 }
 
+// What no channel can hold, beyond the data bytes or 64 bits wide, is named in the one message of the file and is not
+// offered.
+TEST_F(ImportDialogs, EverySignalThatIsLeftOutIsNamedInTheFilesOneMessage)
+{
+    const wxString dbcPath = writeFile("mixed.dbc", "BO_ 256 Mixed: 16 ECU\n"
+                                                    " SG_ Inside : 0|8@1+ (0.5,0) [0|0] \"\" X\n"
+                                                    " SG_ Beyond : 80|8@1+ (1,0) [0|0] \"\" X\n"
+                                                    "BO_ 512 Wide: 8 ECU\n"
+                                                    " SG_ Double : 0|64@1- (1,0) [0|0] \"\" X\n"
+                                                    " SG_ Count : 0|64@1+ (1,0) [0|0] \"\" X\n"
+                                                    " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
+                                                    "SIG_VALTYPE_ 512 Double : 2;\n"
+                                                    "SIG_VALTYPE_ 512 Ratio : 1;\n");
+    withModalDialog([&] { importDbcFile(dbcPath); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        std::vector<std::string> offered;
+                        for (const eImportTreeInput& row : dialog.tree().inputs())
+                            offered.push_back(row.texts.at(0).utf8_string());
+                        EXPECT_THAT(offered, testing::ElementsAre("Inside", "Ratio"));
+                        shown.EndModal(wxID_CANCEL);
+                    });
+    EXPECT_THAT(prompter.messages,
+                testing::ElementsAre(
+                    "Signal 'Beyond' of message 'Mixed' was left out: 8 bits from bit 80 do not lie inside the 8 data "
+                    "bytes.\n"
+                    "Signal 'Count' of message 'Wide' was left out: it has 64 bits, a channel at most 32.\n"
+                    "Signal 'Double' of message 'Wide' was left out: it is a 64-bit floating-point number, which a "
+                    "channel cannot hold."));
+}
+
 TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)
 {
     const wxString dbcPath = writeFile("long.dbc", "BO_ 1059 Global_Powertrain_Anti_Theft_Control_Module: 8 ECU\n"

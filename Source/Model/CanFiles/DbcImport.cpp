@@ -38,11 +38,18 @@ eDbcImport::eDbcImport(eDbcConverter dbc, eNameCheck isNameTaken)
     for (const eDbcMessage& message : m_dbc.messages)
         total += message.signals.size();
     m_rows.reserve(total);
+    m_leftOut = m_dbc.leftOut;
     for (size_t m = 0; m < m_dbc.messages.size(); ++m)
     {
         const eDbcMessage& message = m_dbc.messages[m];
         for (size_t s = 0; s < message.signals.size(); ++s)
         {
+            // The user is told of it with the file, and is not offered what cannot be imported.
+            if (wxString why = whyNotReceivable(message.signals[s], message); !why.empty())
+            {
+                m_leftOut.push_back(std::move(why));
+                continue;
+            }
             eDbcRow& row = m_rows.emplace_back();
             row.message = static_cast<int>(m);
             row.signal = static_cast<int>(s);
@@ -269,10 +276,7 @@ std::vector<eImportFrame> eDbcImport::frames(uint8_t bus, std::vector<wxString>&
         first = end;
         if (!std::ranges::any_of(rows, &eDbcRow::checked))
             continue;
-        // A message whose checked signals were all left out, each named in `skipped`, adds no frame without channels.
-        if (auto frame = buildFrame(m_dbc.messages.at(static_cast<size_t>(m)), rows, bus, skipped);
-            frame &&
-            std::ranges::any_of(frame->subFrames, [](const eImportSubFrame& sub) { return !sub.channels.empty(); }))
+        if (auto frame = buildFrame(m_dbc.messages.at(static_cast<size_t>(m)), rows, bus, skipped))
             result.push_back(std::move(*frame));
     }
     return result;

@@ -58,6 +58,9 @@ public:
     eDbcImport& operator=(const eDbcImport&) = delete;
 
     const eDbcConverter& dbc() const { return m_dbc; }
+    // What the file holds and no channel can: the reader's sentences, then one for each signal that gets no row
+    // (64-bit numbers, floats of another width), in the order of the file.
+    const std::vector<wxString>& leftOut() const { return m_leftOut; }
     std::vector<eDbcRow>& rows() { return m_rows; }
     const std::vector<eDbcRow>& rows() const { return m_rows; }
     const eDbcSignal& signal(const eDbcRow& row) const;
@@ -97,6 +100,7 @@ private:
     eDbcConverter m_dbc;
     eNameCheck m_isNameTaken;
     std::vector<eDbcRow> m_rows;
+    std::vector<wxString> m_leftOut;
     std::deque<wxString> m_proposedNames;
     std::deque<eDbcUnitTranslation> m_translations;
 };

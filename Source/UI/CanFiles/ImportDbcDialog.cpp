@@ -159,8 +159,6 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
         showMessageBox(dbc.failure, wxOK | wxICON_ERROR);
         return false;
     }
-    if (!dbc.leftOut.empty())
-        showMessageBox(leftOutText(dbc.leftOut), wxOK | wxICON_WARNING);
 
     const wxString mapPath = theSettingsStore->read(lastUnitMapPath);
     m_unitMapPath->Clear();
@@ -176,6 +174,8 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
             debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls\n", int{signal.bitCount},
                        int{signal.startBit}, signal.factor, signal.offset, signal.name());
     m_import = std::make_unique<eDbcImport>(std::move(dbc));
+    if (!m_import->leftOut().empty())
+        showMessageBox(leftOutText(m_import->leftOut()), wxOK | wxICON_WARNING);
     translateUnits();
     fillRows();
     return true;

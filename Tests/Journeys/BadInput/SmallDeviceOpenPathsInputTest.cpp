@@ -177,6 +177,9 @@ TEST_F(BadSmallDeviceOpenedInput, FirmwareChosenForAnUpgrade)
         session.chooseFirmware = [&](const eTSDevice&) { return path; };
         const std::optional<eTSActivation> activation = session.upgradeCurrentDevice();
         EXPECT_TRUE(activation);
+        // The window tells a failed upgrade once its rows show what the device holds now.
+        if (activation && !activation->failure.empty())
+            prompter.messages.push_back(activation->failure.ToStdString());
         if (prompter.messages.empty())
             return true;
 
@@ -194,7 +197,8 @@ TEST_F(BadSmallDeviceOpenedInput, FirmwareChosenForAnUpgrade)
         const wxString sound = writeInput(tempPath(kind.fileName), kind.files[0]);
         session.chooseFirmware = [&](const eTSDevice&) { return sound; };
         prompter.messages.clear();
-        EXPECT_TRUE(session.upgradeCurrentDevice());
+        const std::optional<eTSActivation> again = session.upgradeCurrentDevice();
+        EXPECT_TRUE(again && again->failure.empty()) << (again ? again->failure.ToStdString() : std::string{});
         EXPECT_TRUE(prompter.messages.empty())
             << testing::PrintToString(prompter.messages) << " after " << testing::PrintToString(told);
         EXPECT_EQ(device->versionText(), "FW 1.3");
