@@ -302,10 +302,182 @@ wxXmlNode* addXmlChild(wxXmlNode* parent, const wxString& name, eXmlAttributes a
     return node;
 }
 
+namespace
+{
+// Builds the same tree as the toolkit's own reader, from the same parser, for a document whose character data between
+// elements is only layout: without the toolkit's conversions of each name and value through its converter objects,
+// and with each node and attribute put after the last one of its list, not at the end of a walk along it. The
+// parser's output is always well-formed UTF-8.
+class eXmlTreeBuilder
+{
+public:
+    std::unique_ptr<wxXmlDocument> build(eByteSpan bytes)
+    {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, onStart, onEnd);
+        XML_SetCharacterDataHandler(parser, onText);
+        XML_SetCdataSectionHandler(parser, onCdataStart, onCdataEnd);
+        XML_SetCommentHandler(parser, onComment);
+        XML_SetProcessingInstructionHandler(parser, onInstruction);
+        XML_SetXmlDeclHandler(parser, onDeclaration);
+        XML_SetStartDoctypeDeclHandler(parser, onDocumentType);
+        // As the toolkit's reader, which has one: references to the document's own entities in character data are
+        // given to it, and dropped, not expanded.
+        XML_SetDefaultHandler(parser, [](void*, const char*, int) {});
+        const bool parsed = XML_Parse(parser, reinterpret_cast<const char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(parser);
+        if (!parsed || !m_root)
+            return nullptr;
+        m_document->SetDocumentNode(m_documentNode.release());
+        return std::move(m_document);
+    }
+
+private:
+    static eXmlTreeBuilder& self(void* data) { return *static_cast<eXmlTreeBuilder*>(data); }
+
+    wxString text(const char* utf8, size_t length)
+    {
+        m_wide.clear();
+        const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+        const auto* end = at + length;
+        while (at < end)
+        {
+            char32_t code = *at++;
+            if (code >= 0x80)
+            {
+                const int more = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : 1;
+                code &= 0x3F >> more;
+                for (int i = 0; i < more && at < end; ++i)
+                    code = code << 6 | (*at++ & 0x3F);
+            }
+            m_wide.push_back(static_cast<wchar_t>(code));
+        }
+        return wxString{m_wide.data(), m_wide.size()};
+    }
+    wxString text(const char* utf8) { return text(utf8, std::strlen(utf8)); }
+
+    // Inside the root, or before and after it.
+    wxXmlNode& parent() { return m_open ? *m_open : *m_documentNode; }
+    void append(wxXmlNode* node)
+    {
+        parent().InsertChildAfter(node, m_last);
+        m_last = node;
+    }
+
+    static void onStart(void* data, const char* name, const char** attributes)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        auto* node = new wxXmlNode{wxXML_ELEMENT_NODE, builder.text(name)};
+        wxXmlAttribute* last = nullptr;
+        for (const char** pair = attributes; *pair; pair += 2)
+        {
+            auto* attribute = new wxXmlAttribute{builder.text(pair[0]), builder.text(pair[1])};
+            if (last)
+                last->SetNext(attribute);
+            else
+                node->SetAttributes(attribute);
+            last = attribute;
+        }
+        builder.append(node);
+        if (!builder.m_open)
+            builder.m_root = node;
+        builder.m_open = node;
+        builder.m_last = nullptr;
+        builder.m_text = nullptr;
+    }
+
+    static void onEnd(void* data, const char*)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        builder.m_last = builder.m_open;
+        builder.m_open = builder.m_open->GetParent();
+        if (builder.m_open == builder.m_documentNode.get())
+            builder.m_open = nullptr;
+        builder.m_text = nullptr;
+    }
+
+    // As the toolkit's reader: a piece of character data that starts a run and is only blanks is dropped, and the
+    // pieces after it join the node that the first other piece starts.
+    static void onText(void* data, const char* piece, int length)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        if (!builder.m_open)
+            return;
+        if (builder.m_text)
+        {
+            builder.m_text->SetContent(builder.m_text->GetContent() + builder.text(piece, static_cast<size_t>(length)));
+            return;
+        }
+        const std::string_view bytes{piece, static_cast<size_t>(length)};
+        if (bytes.find_first_not_of(" \t\r\n") == bytes.npos)
+            return;
+        auto* node = new wxXmlNode{wxXML_TEXT_NODE, "text", builder.text(piece, static_cast<size_t>(length))};
+        builder.append(node);
+        builder.m_text = node;
+    }
+
+    static void onCdataStart(void* data)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        if (!builder.m_open)
+            return;
+        auto* node = new wxXmlNode{wxXML_CDATA_SECTION_NODE, "cdata", {}};
+        builder.append(node);
+        builder.m_text = node;
+    }
+
+    static void onCdataEnd(void* data) { self(data).m_text = nullptr; }
+
+    static void onComment(void* data, const char* comment)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        builder.append(new wxXmlNode{wxXML_COMMENT_NODE, "comment", builder.text(comment)});
+        builder.m_text = nullptr;
+    }
+
+    static void onInstruction(void* data, const char* target, const char* content)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        builder.append(new wxXmlNode{wxXML_PI_NODE, builder.text(target), builder.text(content)});
+        builder.m_text = nullptr;
+    }
+
+    static void onDeclaration(void* data, const char* version, const char* encoding, int)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        if (version)
+            builder.m_document->SetVersion(builder.text(version));
+        if (encoding)
+            builder.m_document->SetFileEncoding(builder.text(encoding));
+    }
+
+    static void onDocumentType(void* data, const char* name, const char* system, const char* identifier, int)
+    {
+        eXmlTreeBuilder& builder = self(data);
+        const auto text = [&](const char* utf8) { return utf8 ? builder.text(utf8) : wxString{}; };
+        builder.m_document->SetDoctype(wxXmlDoctype{text(name), text(system), text(identifier)});
+    }
+
+    std::unique_ptr<wxXmlDocument> m_document = std::make_unique<wxXmlDocument>();
+    std::unique_ptr<wxXmlNode> m_documentNode = std::make_unique<wxXmlNode>(wxXML_DOCUMENT_NODE, wxString{});
+    wxXmlNode* m_root = nullptr;
+    wxXmlNode* m_open = nullptr; // The element whose content is read; null outside the root.
+    wxXmlNode* m_last = nullptr; // The last child of the open element, or of the document outside it.
+    wxXmlNode* m_text = nullptr; // The character data that the next piece joins.
+    std::wstring m_wide;
+};
+} // namespace
+
 std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes, int flags)
 {
     if (bytes.empty() || !eXmlBoundsCheck::isWithinBounds(bytes))
         return nullptr;
+    // The toolkit's reader also knows encodings that the parser lacks.
+    if (flags == wxXMLDOC_NONE)
+        if (std::unique_ptr<wxXmlDocument> document = eXmlTreeBuilder{}.build(bytes))
+            return document;
     const wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
     auto document = std::make_unique<wxXmlDocument>();

@@ -2,6 +2,7 @@
 #include "Common/Paths.h"
 #include "Common/Trace.h"
 #include "Common/Xml.h"
+#include "Platform/Folders.h"
 #include "Support/ChildProcess.h"
 #include "Support/Test.h"
 
@@ -14,7 +15,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <wx/mstream.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -118,6 +121,62 @@ TEST_F(Files, XmlIsReadWithinItsLimitsOfAttributesAndTheirLength)
     const std::string declared = "<!DOCTYPE a [<!ENTITY e 'x'>]>";
     EXPECT_FALSE(parseXml(asBytes(declared + element(most + 1, "&e;"))));
     EXPECT_TRUE(parseXml(asBytes(declared + element(most, "&e;"))));
+}
+
+namespace
+{
+// Every node with its kind, name, content and attributes, and the document's version and encoding.
+std::string describeTree(const wxXmlDocument& document)
+{
+    std::string text = (document.GetVersion() + " " + document.GetFileEncoding() + "\n").utf8_string();
+    const std::function<void(const wxXmlNode*, int)> describe = [&](const wxXmlNode* node, int depth) {
+        for (; node; node = node->GetNext())
+        {
+            text += std::string(depth, ' ') + std::to_string(node->GetType()) + " " + node->GetName().utf8_string() +
+                    " [" + node->GetContent().utf8_string() + "]";
+            for (const wxXmlAttribute* attribute = node->GetAttributes(); attribute; attribute = attribute->GetNext())
+                text += " " + attribute->GetName().utf8_string() + "=" + attribute->GetValue().utf8_string();
+            text += "\n";
+            describe(node->GetChildren(), depth + 1);
+        }
+    };
+    describe(document.GetDocumentNode() ? document.GetDocumentNode()->GetChildren() : nullptr, 0);
+    return text;
+}
+} // namespace
+
+TEST_F(Files, XmlIsReadIntoTheTreeThatTheToolkitsReaderBuilds)
+{
+    std::vector<std::string> documents = {
+        "<a/>",
+        "<?xml version='1.0' encoding='UTF-8'?>\n<!-- before -->\n<a x='1' y=\"&lt;2&gt;\" z=''>\n  <b>text</b>\n  "
+        "<c>  two\n  lines &amp; more  </c>\n  <!-- inside -->  after the comment\n  <d><![CDATA[<raw> & ]]>tail</d>"
+        "\n  <?target some data?>\n  <e>\n\n</e><f>\t</f>\n</a>\n<!-- after -->",
+        "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x9A\x97 \xCE\xBB=<b n='\xC2\xB0"
+        "C'/>&#x1F697;&#233;</a>",
+        "<!DOCTYPE a [<!ENTITY e 'expanded'>]><a v='&e;'>&e; and &e;</a>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><a b='\xE9'>\xB0</a>",
+        "<?xml version='1.0' encoding='windows-1250'?><a b='\xB9'/>",
+    };
+    // And every XML file that is installed: the descriptions, the desktops, the help.
+    for (const wxString& folder : {joinPath(getDataFolder(), "Xml"), resourcePath("Help")})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator{folder.utf8_string()})
+            if (entry.path().extension() == ".xml" || entry.path().extension() == ".vellixlayout")
+                documents.push_back(eSandbox::readFile(entry.path().string()));
+    ASSERT_GT(documents.size(), 20u);
+    for (const std::string& document : documents)
+    {
+        SCOPED_TRACE(document.substr(0, 80));
+        wxMemoryInputStream in(document.data(), document.size());
+        wxXmlDocument toolkits;
+        ASSERT_TRUE(toolkits.Load(in, "UTF-8"));
+        const std::unique_ptr<wxXmlDocument> ours = parseXml(asBytes(document));
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(describeTree(*ours), describeTree(toolkits));
+        EXPECT_EQ(xmlToBytes(*ours), xmlToBytes(toolkits));
+    }
+    EXPECT_FALSE(parseXml(asBytes("<a><b></a>")));
+    EXPECT_FALSE(parseXml(asBytes("<!-- only a comment -->")));
 }
 
 TEST_F(Files, NothingInTheTextHidesHowDeeplyElementsNest)

@@ -77,12 +77,17 @@ bool canBePlaced(const eChannelDef& channel, const wxString& prefix)
 // Names count the elements from 1, links from 0.
 void makeArrayElement(eChannelDef& channel, int index)
 {
-    const wxString fromOne = wxString::Format("%d", index + 1);
+    // Thousands of elements: not through the toolkit's formatting, nor its search for a string.
+    const auto replaceMark = [](wxString& text, const wxString& number) {
+        for (size_t at = text.find(L'$'); at != wxString::npos; at = text.find(L'$', at + number.size()))
+            text.replace(at, 1, number);
+    };
+    const wxString fromOne{std::to_wstring(index + 1)};
     for (wxString* text : {&channel.fullId, &channel.id, &channel.name, &channel.displayText})
-        text->Replace("$", fromOne);
-    const wxString fromZero = wxString::Format("%d", index);
+        replaceMark(*text, fromOne);
+    const wxString fromZero{std::to_wstring(index)};
     for (wxString* text : {&channel.displayName, &channel.linkText})
-        text->Replace("$", fromZero);
+        replaceMark(*text, fromZero);
 
     channel.arrayIndex = index;
     channel.color = index % graphColourCount;

@@ -201,5 +201,5 @@ void eLogMap::addBuiltInGroup()
         channel.initClientChannel(name, name, {}, "bool", 1, 1, 0);
         group.addChannel(channel);
     }
-    addLogGroup(group);
+    addLogGroup(std::move(group));
 }

@@ -45,13 +45,13 @@ wxString eLogCounterDef::bitsToText(uint16_t bits) const
     return text;
 }
 
-int eLogMap::addLogGroup(const eLogGroupDef& group)
+int eLogMap::addLogGroup(eLogGroupDef group)
 {
     if (findLogGroup(group.name))
         debugWarning("Log group '%s' already exists.", group.name);
 
     const int index = group.appendAtEnd ? static_cast<int>(logGroups.size()) : m_frontGroupCount++;
-    logGroups.insert(logGroups.begin() + index, group);
+    logGroups.insert(logGroups.begin() + index, std::move(group));
     return index;
 }
 

@@ -105,7 +105,7 @@ public:
     // Empties the map and the unit registry, then reads the log description file.
     bool preParseXMLFile(const wxString& path);
 
-    int addLogGroup(const eLogGroupDef& group);
+    int addLogGroup(eLogGroupDef group);
     eLogGroupSpace getLogGroupSpace(int groupIndex) const;
 
     // Fills a fresh definition from a <channel> element.

@@ -191,7 +191,10 @@ bool buildImage(eMemoryMap& map)
 
 wxString descriptionPath(const wxString& baseFolder, const wxString& kind, int version)
 {
-    return joinPath(baseFolder, "Xml", theProductName, kind, wxString::Format("%s0_%03d.xml", kind, version));
+    // Not formatted: the toolkit's formatting costs a tenth of a millisecond a call.
+    const std::string number = std::to_string(version);
+    return joinPath(baseFolder, "Xml", theProductName, kind,
+                    kind + "0_" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number + ".xml");
 }
 } // namespace
 
