@@ -21,6 +21,7 @@
 #include "SmallDevice/Windows/TarselWindow.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
+#include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
 
@@ -69,6 +70,7 @@ bool MyApp::OnInit()
     std::set_new_handler(onOutOfMemory);
     wxUILocale::UseDefault();
     initTheme(true);
+    limitIdleHandling();
 
     m_objects = std::make_unique<eObjects>();
     const wxArrayString& words = argv.GetArguments();

@@ -209,6 +209,16 @@ TEST_F(TuneDisplay, APaneRepaintsTheCellsWhoseValuesChangedAndNothingElse)
         EXPECT_EQ(view.lastPaintedBox(), rpmCell);
         EXPECT_NE(rpmPixels(), before) << "the new value is not on the screen";
     }
+    // A new lambda repaints its value, marker and band, not the labels or the scale's numbers.
+    const unsigned paintsBefore = view.paintCount();
+    appendLogSamples(channelNamed("sensors/lambda1"), eLogFrequency::hz25, {950});
+    ASSERT_TRUE(processEventsUntil([&] { return view.paintCount() > paintsBefore; }));
+    processEvents();
+    const wxRect bars = view.picture().barArea;
+    EXPECT_TRUE(bars.Contains(view.lastPaintedBox()));
+    EXPECT_GT(view.lastPaintedBox().x, bars.width / 6);
+    EXPECT_LT(view.lastPaintedBox().GetBottom(), bars.y + bars.height * 2 / 3);
+
     const unsigned settled = view.paintCount();
     waitForTicks(9);
     EXPECT_EQ(view.paintCount(), settled);

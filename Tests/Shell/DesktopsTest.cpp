@@ -111,6 +111,24 @@ TEST_F(Desktops, ASplitterFollowsTheMouseAndStopsAtTwentyPixels)
     EXPECT_EQ(probe("a")->GetSize().x, 20);
 }
 
+// However fast the mouse moves, the panes follow it in the idle time between its moves, before the button is let go.
+TEST_F(Desktops, ThePanesFollowASplitterWhileItIsDragged)
+{
+    loadDesktops({"ab"});
+    const auto send = [](wxEventType type, wxPoint position) {
+        wxMouseEvent event{type};
+        event.SetPosition(position);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetEventObject(&grid());
+        grid().GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_LEFT_DOWN, {probe("a")->GetSize().x + 1, 300});
+    send(wxEVT_MOTION, {301, 300});
+    processEvents();
+    EXPECT_EQ(probe("a")->GetSize().x, 300);
+    send(wxEVT_LEFT_UP, {301, 300});
+}
+
 TEST_F(Desktops, ACaptionDraggedToTheTopHalfOfAPaneLandsAboveIt)
 {
     loadDesktops({"abc"});

@@ -10,6 +10,7 @@
 #include "UI/Properties/FullValueFloatProperty.h"
 #include "UI/Properties/PropertyGrid.h"
 #include "UI/Properties/PropertyRows.h"
+#include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/propgrid/advprops.h>
@@ -71,6 +72,7 @@ eVariablesGrid::eVariablesGrid(wxWindow* parent, eIVariableValues& values, eHost
       m_host{host}
 {
     SetExtraStyle(GetExtraStyle() | wxPG_EX_HELP_AS_TOOLTIPS);
+    receiveIdleEvents(*this); // The grid's own handler finishes what its events left for later.
     AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     applyPropertyGridColours(*this);
     SetMinSize({-1, 260});

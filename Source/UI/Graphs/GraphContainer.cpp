@@ -9,6 +9,7 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphTabs.h"
 #include "UI/Panes/TabWindow.h"
+#include "UI/wx/OwnAttributes.h"
 
 #include <wx/dcclient.h>
 
@@ -31,6 +32,7 @@ eGraphContainer::eGraphContainer(wxWindow* parent, eGraphLogWindow& owner)
       m_owner{owner}, m_surface{eGraphResources{owner.GetFont()}}
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    ownInheritedFontAndColour(*this);
     Bind(wxEVT_PAINT, &eGraphContainer::onPaint, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK,
                              wxEVT_RIGHT_DOWN, wxEVT_MOTION})

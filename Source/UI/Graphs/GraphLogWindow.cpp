@@ -17,6 +17,7 @@
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/filename.h>
@@ -142,6 +143,7 @@ wxControl* eGraphLogWindow::addReadOut(const wxString& widestText)
     constexpr int padding = 8;
     auto* label = new wxGenericStaticText{
         m_toolBar, wxID_ANY, {}, wxDefaultPosition, GetTextExtent(widestText) + wxSize{padding, 0}, wxST_NO_AUTORESIZE};
+    ownInheritedFont(*label);
     m_toolBar->AddControl(label);
     return label;
 }

@@ -3,6 +3,7 @@
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/ContainerPaneCaption.h"
 #include "UI/Panes/GridSplitterWindow.h"
+#include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/panel.h>
@@ -34,6 +35,7 @@ void eGridSplitterWindow::bindMouse()
             SetCursor(wxNullCursor);
     });
     // However fast the mouse moves, the panes are laid out once per idle pass.
+    receiveIdleEvents(*this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         if (m_relayoutPending)

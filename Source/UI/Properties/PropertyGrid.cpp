@@ -4,6 +4,7 @@
 #include "Model/Image/ChannelReference.h"
 #include "UI/Dialogs/ChooseChannelDialog.h"
 #include "UI/Properties/PropertyRows.h"
+#include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dcclient.h>
@@ -40,6 +41,7 @@ ePropertyGrid::ePropertyGrid(wxWindow* parent, eIPropertyGridListener* listener,
     : wxPropertyGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style), m_listener(listener)
 {
     SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    receiveIdleEvents(*this); // The grid's own handler finishes what its events left for later.
     AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     DedicateKey(WXK_RETURN);
     SetValidationFailureBehavior(wxPG_VFB_SHOW_MESSAGE);

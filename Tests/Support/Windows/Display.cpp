@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "Support/ChildProcess.h"
 #include "Support/KnownLeaks.h"
+#include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 
 #include <cstring>
@@ -109,6 +110,7 @@ void startToolkit()
     wxEventLoopBase::SetActive(new wxEventLoop);
     wxInitAllImageHandlers();
     initTheme(true);
+    limitIdleHandling();
     // The toolkit's file dialogs leave idle worker threads that end on their own a while later.
     beforeLeakCheck([] { g_thread_pool_set_max_unused_threads(0); });
 }

@@ -109,13 +109,25 @@ void drawBarMarker(wxDC& dc, const eBar& bar)
                       drawnColour(eDrawnColour::lambdaMarker));
 }
 
-void drawScaleLabels(wxDC& dc, const eBar& bar, int barFontSize)
+bool isDue(const wxRegion* update, const wxRect& area)
+{
+    return !update || update->Contains(area) != wxOutRegion;
+}
+
+// Where it lies in the update region.
+void drawTextIfDue(wxDC& dc, const wxString& text, wxPoint position, const wxRegion* update)
+{
+    if (isDue(update, {position, measureText(dc, text)}))
+        drawTextAt(dc, text, position);
+}
+
+void drawScaleLabels(wxDC& dc, const eBar& bar, int barFontSize, const wxRegion* update)
 {
     dc.SetFont(tuneDisplayFont(std::max(barFontSize * 3 / 5, smallestLegibleFontSize), true));
     for (int step = 0; step <= scaleSteps(); ++step)
     {
         const wxString text = formatDecimals(scaleMinimum + (scaleMaximum - scaleMinimum) * step / scaleSteps(), 2);
-        dc.DrawText(text, bar.stepX(step) - measureText(dc, text).x / 2, bar.scale.GetBottom() + 2);
+        drawTextIfDue(dc, text, {bar.stepX(step) - measureText(dc, text).x / 2, bar.scale.GetBottom() + 2}, update);
     }
 }
 
@@ -148,7 +160,7 @@ std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannel
     return bars;
 }
 
-void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& lambdaBars)
+void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& lambdaBars, const wxRegion* update)
 {
     const int count = static_cast<int>(lambdaBars.size());
     if (count == 0)
@@ -167,15 +179,43 @@ void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>&
     {
         const eBar bar{geometry.scale(index), lambdaBars[index].markerX};
         const int textTop = bar.scale.y + geometry.thickness / 2 - textHeight / 2;
-        dc.DrawText(lambdaChannels[index].label, geometry.textLeft, textTop);
-        dc.DrawText(lambdaBars[index].text, geometry.textLeft + geometry.labelWidth, textTop);
-        drawColourScale(dc, bar);
-        drawBarMarker(dc, bar);
+        drawTextIfDue(dc, lambdaChannels[index].label, {geometry.textLeft, textTop}, update);
+        drawTextIfDue(dc, lambdaBars[index].text, {geometry.textLeft + geometry.labelWidth, textTop}, update);
+        // With the outline that the pen draws around it.
+        if (isDue(update, wxRect{bar.scale}.Inflate(1)))
+        {
+            drawColourScale(dc, bar);
+            drawBarMarker(dc, bar);
+        }
         bars.push_back(bar);
     }
-    drawScaleLabels(dc, bars.back(), fontSize);
+    drawScaleLabels(dc, bars.back(), fontSize, update);
 
     drawDeviationBand(dc, bars[0], bars[1]);
     if (count == 3 && bars[0].markerX)
         drawDeviationBand(dc, bars[1], bars[2]);
+}
+
+// A bar's value and marker, and the bands that join its marker to those of the bars beside it, lie between the scales
+// above and below it, and to the right of its label. Each text is no higher than a scale is thick.
+std::vector<wxRect> changedLambdaBarAreas(const wxRect& area, const std::vector<eLambdaBar>& before,
+                                          const std::vector<eLambdaBar>& after)
+{
+    const int count = static_cast<int>(after.size());
+    // The band below the target is drawn only while the first lambda has a marker.
+    if (before.size() != after.size() || (count == 3 && before[0].markerX.has_value() != after[0].markerX.has_value()))
+        return {area};
+
+    const eBarGeometry geometry{area, std::max(count, 1)};
+    const int left = area.x + geometry.textLeft + geometry.labelWidth;
+    std::vector<wxRect> areas;
+    for (int index = 0; index < count; ++index)
+    {
+        if (before[index] == after[index])
+            continue;
+        const int top = index == 0 ? area.y : geometry.scale(index - 1).GetBottom() + 1;
+        const int bottom = index + 1 < count ? geometry.scale(index + 1).y - 1 : geometry.scale(index).GetBottom() + 1;
+        areas.push_back(wxRect{wxPoint{left, top}, wxPoint{area.GetRight(), bottom}}.Intersect(area));
+    }
+    return areas;
 }

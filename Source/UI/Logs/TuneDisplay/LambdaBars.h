@@ -7,6 +7,7 @@
 #include <vector>
 
 class wxDC;
+class wxRegion;
 
 // What one bar shows: equal bars draw the same pixels, whatever the value behind them.
 struct eLambdaBar
@@ -21,5 +22,11 @@ struct eLambdaBar
 // The measured lambda, its target and, on request, the second lambda, as the bars in that area would show them now.
 std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels);
 
-// Draws those bars as markers on coloured scales, with a grey band from each measured value to the target.
-void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& bars);
+// Draws those bars as markers on coloured scales, with a grey band from each measured value to the target: what lies in
+// the update region, or all of it.
+void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& bars,
+                    const wxRegion* update = nullptr);
+
+// Where the pixels of the bars in that area differ between the two; the labels and the scale's numbers never do.
+std::vector<wxRect> changedLambdaBarAreas(const wxRect& area, const std::vector<eLambdaBar>& before,
+                                          const std::vector<eLambdaBar>& after);

@@ -22,7 +22,7 @@ constexpr int iconGap = 2;
 void drawText(wxDC& dc, const eCellText& text)
 {
     dc.SetFont(text.font);
-    dc.DrawText(text.text, text.box.GetPosition());
+    drawTextAt(dc, text.text, text.box.GetPosition());
 }
 
 // The caption in the channel's colour, with its icon before the first line.
@@ -131,7 +131,7 @@ void eTuneDisplayCore::draw(wxDC& dc, const eTuneDisplayPicture& picture, const 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     if (isDue(update, picture.barArea))
-        drawLambdaBars(dc, picture.barArea, picture.bars);
+        drawLambdaBars(dc, picture.barArea, picture.bars, update);
     if (picture.cells.empty())
         return;
     const eCellFontSizes fontSizes = computeCellFontSizes(dc, cellSize(picture.size));
@@ -146,9 +146,7 @@ std::vector<wxRect> eTuneDisplayCore::changedAreas(const eTuneDisplayPicture& be
 {
     if (before.size != after.size || before.barArea != after.barArea || before.cells.size() != after.cells.size())
         return {wxRect{after.size}};
-    std::vector<wxRect> areas;
-    if (before.bars != after.bars)
-        areas.push_back(after.barArea);
+    std::vector<wxRect> areas = changedLambdaBarAreas(after.barArea, before.bars, after.bars);
     for (size_t index = 0; index < after.cells.size(); ++index)
     {
         if (before.cells[index] != after.cells[index])

@@ -6,6 +6,7 @@
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/KeyBindings.h"
+#include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dcbuffer.h>
@@ -32,6 +33,7 @@ eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
     SetIcon(theIconLibrary->getIcon(eTuneDisplayCore::iconName));
     SetMinSize({dpiScaleX(minimumWidth), dpiScaleX(minimumHeight)});
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    ownInheritedFontAndColour(*m_canvas);
 
     theTuneDisplay->bindMouse(*m_canvas, false);
     m_canvas->Bind(wxEVT_PAINT, &eTuneDisplayFrame::OnPaint, this);

@@ -1,6 +1,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
+#include "UI/wx/OwnAttributes.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
@@ -14,6 +15,7 @@ eTuneDisplayPanel::eTuneDisplayPanel(wxWindow* parent) : eContainerPane{parent}
     SetSizer(sizer);
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    ownInheritedFontAndColour(*this);
     Bind(wxEVT_PAINT, &eTuneDisplayPanel::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         Refresh();

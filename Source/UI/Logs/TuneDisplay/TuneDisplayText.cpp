@@ -3,6 +3,7 @@
 #include "UI/wx/Theme.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 
 #include <map>
 #include <tuple>
@@ -37,6 +38,14 @@ wxSize measureText(wxDC& dc, const wxString& text)
     const wxSize extent = dc.GetTextExtent(text);
     remembered.emplace(std::move(key), extent);
     return extent;
+}
+
+void drawTextAt(wxDC& dc, const wxString& text, wxPoint position)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (!context || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || text.Contains("\n"))
+        return dc.DrawText(text, position);
+    context->DrawText(text, position.x, position.y);
 }
 
 int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest)

@@ -19,5 +19,10 @@ int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest);
 // fonts, and measuring them anew each time would take most of its paint: extents are remembered.
 wxSize measureText(wxDC& dc, const wxString& text);
 
+// Draws the text in the font and colour selected. The display draws only on a transparent background, and straight on
+// the graphics context where the DC has one: the DC would measure the text once more, only to grow the box of what it
+// drew, which nothing here reads.
+void drawTextAt(wxDC& dc, const wxString& text, wxPoint position);
+
 // Selects the font, made smaller where the text would otherwise be wider than `width`, and measures the text.
 wxSize selectFontToFit(wxDC& dc, const wxString& text, int width, int pointSize, bool bold);
