@@ -64,7 +64,6 @@ public:
     bool isAutoConnectAllowed() const { return m_state.isAutoConnectAllowed(); }
     eStatusText getStatus(eStatusField field) const { return m_state.getStatus(field); }
     void updateConnectionField() { m_state.updateConnectionField(); }
-    void updateFirmwareFields() { m_state.updateFirmwareFields(); }
     void updateEngineStatusFields() { m_state.updateEngineStatusFields(); }
     void addAlarmChannel(int channel) { m_state.addAlarmChannel(channel); }
 
@@ -149,10 +148,6 @@ public:
 
     // --- The password and the keys: eDeviceAccess
 
-    void setPasswordKey(bool enabled, eByteSpan password) { m_access.setPasswordKey(enabled, password); }
-    void clearPasswordKey() { m_access.clearPasswordKey(); }
-    bool unlockDevice() { return m_access.unlockDevice(); }
-    bool erasePassword() { return m_access.erasePassword(); }
     bool programEncryptionKey() { return m_access.programEncryptionKey(); }
 
     // --- The firmware: Communication.cpp
