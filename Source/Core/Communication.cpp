@@ -156,4 +156,14 @@ void eCommunication::eStateSources::connectionEnding()
     m_liveLog.endSession();
 }
 
+bool eCommunication::eRestartSteps::unlockDevice()
+{
+    return m_link.m_access.unlockDevice();
+}
+
+bool eCommunication::eRestartSteps::connectAgain()
+{
+    return m_link.connectDevice(false);
+}
+
 eAutoConnectPause::eAutoConnectPause() : eAutoConnectPause{theCommManager->state()} {}

@@ -64,7 +64,6 @@ public:
     bool isAutoConnectAllowed() const { return m_state.isAutoConnectAllowed(); }
     eStatusText getStatus(eStatusField field) const { return m_state.getStatus(field); }
     void updateConnectionField() { m_state.updateConnectionField(); }
-    void updateFirmwareFields() { m_state.updateFirmwareFields(); }
     void updateEngineStatusFields() { m_state.updateEngineStatusFields(); }
     void addAlarmChannel(int channel) { m_state.addAlarmChannel(channel); }
 
@@ -118,6 +117,7 @@ public:
     bool readAllDataToTransfer() { return m_commands.readAllDataToTransfer(); }
     bool readConfiguration() { return m_commands.readConfiguration(); }
     bool writeConfiguration() { return m_commands.writeConfiguration(); }
+    bool writeTables(int offset, int size) { return m_commands.writeTables(offset, size); }
     bool writeWholeTable(const eMapTable& table) { return m_commands.writeWholeTable(table); }
     bool writeSingleVariable(const eMapVariable& variable) { return m_commands.writeSingleVariable(variable); }
     bool makeMapsPermanent() { return m_commands.makeMapsPermanent(); }
@@ -148,10 +148,6 @@ public:
 
     // --- The password and the keys: eDeviceAccess
 
-    void setPasswordKey(bool enabled, eByteSpan password) { m_access.setPasswordKey(enabled, password); }
-    void clearPasswordKey() { m_access.clearPasswordKey(); }
-    bool unlockDevice() { return m_access.unlockDevice(); }
-    bool erasePassword() { return m_access.erasePassword(); }
     bool programEncryptionKey() { return m_access.programEncryptionKey(); }
 
     // --- The firmware: Communication.cpp
@@ -209,6 +205,18 @@ private:
         eAdapterLink& m_adapter;
     };
 
+    // The steps of a restart that take the whole link.
+    class eRestartSteps final : public eDeviceCommands::eRestart
+    {
+    public:
+        explicit eRestartSteps(eCommunication& link) : m_link{link} {}
+        bool unlockDevice() override;
+        bool connectAgain() override;
+
+    private:
+        eCommunication& m_link;
+    };
+
     eConnectionHostSlot m_host;
     eStateSources m_stateSources{m_devices, m_liveLog, m_adapter};
     // Each part is built on those above it.
@@ -216,7 +224,8 @@ private:
     eDeviceList m_devices{m_state, *this, m_host};
     eLiveLog m_liveLog{m_state, m_devices, *this};
     eAdapterLink m_adapter{m_state, m_devices};
-    eDeviceCommands m_commands{*this};
+    eRestartSteps m_restartSteps{*this};
+    eDeviceCommands m_commands{m_state, m_devices, m_host, m_restartSteps};
     eDeviceAccess m_access{m_state, m_devices, m_commands};
     std::unique_ptr<eScopeData> m_scope;
     std::unique_ptr<eCommTimer> m_timer;

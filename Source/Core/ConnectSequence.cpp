@@ -67,7 +67,7 @@ bool eConnectSequence::run()
 {
     if (!m_comm.getCurrentDevice())
         return false;
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_comm.state()};
     if (m_comm.isConnected())
         m_comm.setConnected(false);
     m_comm.deviceList().setRefusal(eDeviceList::eRefusal::None);
@@ -81,7 +81,7 @@ bool eConnectSequence::run()
     if (ready)
     {
         m_comm.deviceList().setLastConnectedDevice(eDeviceManager::keyOf(m_device));
-        m_comm.updateFirmwareFields();
+        m_comm.state().updateFirmwareFields();
     }
     if (ready && !m_device.isInBootloader())
     {
@@ -151,14 +151,14 @@ bool eConnectSequence::unlock()
 {
     if (!(m_device.getVersion().flags & deviceFlag::passwordProtected))
     {
-        m_comm.clearPasswordKey();
+        m_comm.access().clearPasswordKey();
         return true;
     }
 
     // After a lost connection the working image still holds the password.
     refreshPasswordKey();
     if (m_comm.access().hasPasswordKey() &&
-        awaitStep("Unlocking the device...", [this] { return m_comm.unlockDevice(); }))
+        awaitStep("Unlocking the device...", [this] { return m_comm.access().unlockDevice(); }))
         return true;
 
     for (;;)
@@ -186,16 +186,16 @@ bool eConnectSequence::unlock()
 
 bool eConnectSequence::tryPassword(const wxString& password)
 {
-    m_comm.setPasswordKey(true, toUtf8(password));
-    if (!password.empty() && awaitStep("Checking the password...", [this] { return m_comm.unlockDevice(); }))
+    m_comm.access().setPasswordKey(true, toUtf8(password));
+    if (!password.empty() && awaitStep("Checking the password...", [this] { return m_comm.access().unlockDevice(); }))
         return true;
-    m_comm.clearPasswordKey();
+    m_comm.access().clearPasswordKey();
     return false;
 }
 
 bool eConnectSequence::resetToFactoryDefaults()
 {
-    if (!awaitStep("Resetting the device...", [this] { return m_comm.erasePassword(); }))
+    if (!awaitStep("Resetting the device...", [this] { return m_comm.access().erasePassword(); }))
     {
         showErrorBox("Failed to reset the device.");
         return false;

@@ -6,8 +6,10 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 #include "Core/BackgroundExchanges.h"
-#include "Core/Communication.h"
+#include "Core/ConnectionHost.h"
+#include "Core/DeviceList.h"
 #include "Core/DeviceManager.h"
+#include "Core/LinkState.h"
 #include "Core/Transport.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
@@ -68,7 +70,7 @@ bool eDeviceCommands::readConfiguration()
 bool eDeviceCommands::readDeviceImage(const eExchangeRunner& run)
 {
     // The password may have been edited, and the unit masks its replies with the one that it holds now.
-    if (m_comm.isConnected())
+    if (m_state.isConnected())
         refreshPasswordKey();
 
     // The exchanges fill an image of their own, which the device image takes over on the GUI thread.
@@ -102,7 +104,7 @@ bool eDeviceCommands::readUberBuffer(eConfigImage& image, uint8_t regionCount)
 
 bool eDeviceCommands::writeConfiguration()
 {
-    if (!m_comm.isConnected())
+    if (!m_state.isConnected())
         return false;
     const auto progress =
         thePrompter->startProgress("Sending project...", "Sending the project to the device...", 1, false);
@@ -133,10 +135,10 @@ bool eDeviceCommands::syncLogRequests()
     return true;
 }
 
-bool writeTables(int offset, int size)
+bool eDeviceCommands::writeTables(int offset, int size)
 {
     debugTrace("writeTables: offset=%i, size=%i\n", offset, size);
-    if (!theCommManager->isConnected())
+    if (!m_state.isConnected())
         return false;
     ePacketBuilder builder;
     prepareTableData(builder, offset, size);
@@ -145,7 +147,7 @@ bool writeTables(int offset, int size)
 
 bool eDeviceCommands::writeWholeTable(const eMapTable& table)
 {
-    if (!m_comm.isConnected())
+    if (!m_state.isConnected())
         return false;
     ePacketBuilder builder;
     prepareWholeTable(builder, table);
@@ -154,7 +156,7 @@ bool eDeviceCommands::writeWholeTable(const eMapTable& table)
 
 bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
 {
-    if (!m_comm.isConnected())
+    if (!m_state.isConnected())
         return false;
     ePacketBuilder builder;
     prepareVariable(builder, variable);
@@ -163,43 +165,44 @@ bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
 
 bool eDeviceCommands::makeMapsPermanent()
 {
-    if (!m_comm.isConnected() ||
+    if (!m_state.isConnected() ||
         !awaitCommand("Making permanent...", "Storing the configuration in the device's memory...",
                       [] { return theTransport->sendCommand(rawCommand::makePermanent); }))
         return false;
-    m_comm.host().playMakePermanentSound();
-    m_comm.state().setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
+    m_host.get().playMakePermanentSound();
+    m_state.setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
     return true;
 }
 
 bool eDeviceCommands::rebootDevice()
 {
-    if (!m_comm.isConnected() || m_comm.isInBootloader())
+    if (!m_state.isConnected() || m_devices.isInBootloader())
         return false;
-    const eAutoConnectPause pause{m_comm};
+    const eAutoConnectPause pause{m_state};
     // A unit that has restarted acknowledges no repeat, so only a refusal says that it has not.
     const bool restarting = awaitCommand("Rebooting device...", "Restarting the device...", [this] {
-        return m_comm.unlockDevice() && (theTransport->sendCommandPacket(eItem::reboot) || !theTransport->wasRefused());
+        return m_restart.unlockDevice() &&
+               (theTransport->sendCommandPacket(eItem::reboot) || !theTransport->wasRefused());
     });
     bool answered = false;
     if (!restarting)
         debugTrace("ERROR: the device did not take the reboot command\n");
     else
     {
-        m_comm.setConnected(false);
+        m_state.setConnected(false);
         const auto progress = thePrompter->startProgress("Rebooting device...", "Waiting for the device...", 1, false);
         // The unit's time to restart, and its answer, are awaited off the GUI thread.
-        answered = m_comm.deviceList().selectDevice(m_comm.getCurrentDeviceIndex(), rebootMs,
-                                                    [](const std::function<bool()>& select) {
-                                                        return awaitExchange([&] {
-                                                            wxMilliSleep(rebootMs);
-                                                            return select();
-                                                        });
-                                                    });
+        answered = m_devices.selectDevice(m_devices.getCurrentDeviceIndex(), rebootMs,
+                                          [](const std::function<bool()>& select) {
+                                              return awaitExchange([&] {
+                                                  wxMilliSleep(rebootMs);
+                                                  return select();
+                                              });
+                                          });
     }
     if (answered)
-        return m_comm.connectDevice(false);
-    m_comm.setConnected(false);
+        return m_restart.connectAgain();
+    m_state.setConnected(false);
     showMessageBox("Connection lost", wxOK | wxICON_WARNING);
     return false;
 }
@@ -211,19 +214,19 @@ bool eDeviceCommands::writeDeviceName(const wxString& name)
         bytes.assign(identityLayout::nameSize, 0xFF);
     else
         eByteWriter{bytes}.utf8(name, identityLayout::nameSize);
-    if (!m_comm.isConnected() || !awaitCommand("Setting device name...", "Sending the name to the device...",
-                                               [&] { return sendItem(eItem::writeDeviceName, bytes); }))
+    if (!m_state.isConnected() || !awaitCommand("Setting device name...", "Sending the name to the device...",
+                                                [&] { return sendItem(eItem::writeDeviceName, bytes); }))
         return false;
-    eConnectedDevice& device = *m_comm.deviceList().getCurrentDevice();
+    eConnectedDevice& device = *m_devices.getCurrentDevice();
     device.setNameBytes(eByteSpan{bytes}.first<identityLayout::nameSize>());
     theDeviceManager->identify(device);
-    m_comm.updateDeviceButtons();
+    m_devices.updateDeviceButtons();
     return true;
 }
 
 bool eDeviceCommands::setDeviceClock(const wxDateTime::Tm& time)
 {
-    if (!m_comm.isConnected() || m_comm.isInBootloader())
+    if (!m_state.isConnected() || m_devices.isInBootloader())
         return false;
     eBytes payload;
     eByteWriter{payload}
@@ -281,7 +284,7 @@ bool eDeviceCommands::setVvtOverride(uint8_t camshaft, uint8_t mode, uint16_t va
 
 bool eDeviceCommands::sendOrOwe(eItem item, eBytes payload)
 {
-    if (m_comm.isConnected() && sendItem(item, payload))
+    if (m_state.isConnected() && sendItem(item, payload))
         return true;
     const auto same = [&](const eOwedItem& owed) { return owed.item == item && owed.payload == payload; };
     if (std::ranges::none_of(m_owed, same))

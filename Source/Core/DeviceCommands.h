@@ -7,20 +7,38 @@
 #include <functional>
 #include <vector>
 
-class eCommunication;
 class eConfigImage;
+class eConnectionHostSlot;
+class eDeviceList;
+class eLinkState;
 class eMapTable;
 class eMapVariable;
 class ePacketBuilder;
 enum class eItem : uint8_t;
 
 // What the link asks of the connected unit: its configuration read and written and made permanent, a restart, its
-// name and web address, and the commands of the tools that work while the engine runs. A part of `eCommunication`,
-// for the GUI thread only.
+// name and web address, and the commands of the tools that work while the engine runs. Built on the link's state and
+// its device list, for the GUI thread only.
 class eDeviceCommands
 {
 public:
-    explicit eDeviceCommands(eCommunication& comm) : m_comm{comm} {}
+    // The two steps of a restart that belong to the link above the commands.
+    class eRestart
+    {
+    public:
+        // Shows the unit the password key before it is told to restart.
+        virtual bool unlockDevice() = 0;
+        // Runs the connect sequence on the unit that came back, offering it no firmware upgrade.
+        virtual bool connectAgain() = 0;
+
+    protected:
+        ~eRestart() = default;
+    };
+
+    eDeviceCommands(eLinkState& state, eDeviceList& devices, const eConnectionHostSlot& host, eRestart& restart)
+        : m_state{state}, m_devices{devices}, m_host{host}, m_restart{restart}
+    {
+    }
 
     // One item in a packet of its own. False when it was not acknowledged.
     bool sendItem(eItem item, eByteSpan payload = {});
@@ -36,6 +54,8 @@ public:
     bool writeConfiguration();
     // Derives the device image's log rates from the request in its uberBuffer.
     bool syncLogRequests();
+    // Sends `size` bytes of the table region from `offset`. False when not connected or not acknowledged.
+    bool writeTables(int offset, int size);
     bool writeWholeTable(const eMapTable& table);
     bool writeSingleVariable(const eMapVariable& variable);
     // These wait for the unit behind a progress, with the exchanges on a thread of their own.
@@ -87,9 +107,9 @@ private:
     static bool readUberBuffer(eConfigImage& image, uint8_t regionCount);
     bool sendOrOwe(eItem item, eBytes payload);
 
-    eCommunication& m_comm;
+    eLinkState& m_state;
+    eDeviceList& m_devices;
+    const eConnectionHostSlot& m_host;
+    eRestart& m_restart;
     std::vector<eOwedItem> m_owed;
 };
-
-// Sends `size` bytes of the table region from `offset`. False when not connected or not acknowledged.
-bool writeTables(int offset, int size);

@@ -89,10 +89,6 @@ public:
     explicit eAutoConnectPause(eLinkState& state) : m_state{state} { m_state.pauseAutoConnect(); }
     // Of the program's link.
     eAutoConnectPause();
-    // Of a link given whole, through its state.
-    template <class eLink>
-    requires requires(eLink& link) { link.state(); }
-    explicit eAutoConnectPause(eLink& link) : eAutoConnectPause{link.state()} {}
     ~eAutoConnectPause() { m_state.resumeAutoConnect(); }
     eAutoConnectPause(const eAutoConnectPause&) = delete;
     eAutoConnectPause& operator=(const eAutoConnectPause&) = delete;

@@ -129,7 +129,7 @@ TEST_F(LiveLog, LambdaFollowsTheVolumetricEfficiencyTable)
     for (int y = 0; y < table.rows(); ++y)
         for (int x = 0; x < table.width(); ++x)
             table.setCellValue(x, y, table.getCellValue(x, y) * 1.25);
-    ASSERT_TRUE(writeTables(table.cellAreaOffset(), table.cellAreaSize()));
+    ASSERT_TRUE(theCommManager->writeTables(table.cellAreaOffset(), table.cellAreaSize()));
     EXPECT_NEAR(meanError(), 0.8, 0.04);
 }
 

@@ -134,7 +134,7 @@ TEST_F(Transport, TablesAreResizedAndSwappedAlikeOnBothSides)
         ASSERT_TRUE(setTableShape(table, 3, 5, "odd"));
         EXPECT_TRUE(theCommManager->writeWholeTable(table));
         table.setRawCell(2, 4, 77);
-        EXPECT_TRUE(writeTables(table.cellAreaOffset(), table.cellAreaSize()));
+        EXPECT_TRUE(theCommManager->writeTables(table.cellAreaOffset(), table.cellAreaSize()));
         EXPECT_TRUE(deviceHoldsImage());
     }
 
@@ -188,7 +188,7 @@ TEST_F(Transport, NothingIsSentWithoutAConnection)
     theCommManager->setConnected(false);
     int frames = 0;
     bus()->monitor = [&](const eCanFrame&) { ++frames; };
-    EXPECT_FALSE(writeTables(0, 4));
+    EXPECT_FALSE(theCommManager->writeTables(0, 4));
     EXPECT_FALSE(sendAllDataToQARNO());
     EXPECT_FALSE(theCommManager->makeMapsPermanent());
     EXPECT_FALSE(spliceIntoEnumerations());

@@ -116,7 +116,7 @@ void eTableEditor::sendChangedCells(const eCellBlock& block) const
     const int rowBytes = (table.width() * cellBits + 7) / 8;
     const int start = block.first.row * rowBytes + block.first.column * cellBits / 8;
     const int end = block.last.row * rowBytes + ((block.last.column + 1) * cellBits + 7) / 8;
-    writeTables(table.cellAreaOffset() + start, end - start);
+    theCommManager->writeTables(table.cellAreaOffset() + start, end - start);
 }
 
 void eTableEditor::sendWholeTable() const
