@@ -9,6 +9,8 @@ public:
     explicit eTuneDisplayPanel(wxWindow* parent);
 
     void refreshLiveValues() override { Refresh(); }
+    // Each column as wide as its captions need in the smallest legible font.
+    int leastReadableWidth() const override;
 
 private:
     void OnPaint(wxPaintEvent& event);
