@@ -5,6 +5,7 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Xml.h"
+#include "Model/Channels/LogMap.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Help/HelpDatabase.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -13,10 +14,13 @@
 #include "UI/Help/HelpDeadItems.h"
 #include "UI/Help/HelpEditor.h"
 #include "UI/Help/HelpPanel.h"
+#include "UI/Logs/LogGroupList.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
+#include "UI/Panes/LogObjects.h"
 #include "UI/Panes/Shell.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
@@ -34,6 +38,28 @@ using testing::Not;
 
 namespace
 {
+// The first window of that class below the window.
+template <class Window>
+const Window& findChild(const wxWindow& parent)
+{
+    for (const wxWindow* child : parent.GetChildren())
+    {
+        if (const auto* found = dynamic_cast<const Window*>(child))
+            return *found;
+        if (!child->GetChildren().empty())
+            return findChild<Window>(*child);
+    }
+    throw std::runtime_error{"no such child"};
+}
+
+int columnsWidth(const wxListCtrl& list)
+{
+    int width = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        width += list.GetColumnWidth(column);
+    return width;
+}
+
 class HelpWindows : public eOfflineApplicationTest
 {
 protected:
@@ -111,7 +137,7 @@ TEST_F(HelpWindows, withoutASettingsGridTheCommandShowsTheHint)
 }
 
 // On the Settings desktop, as wide as at 1366 x 768 and at twice the scale on 1920 x 1080: the help pane takes what
-// the grid can give, and the names keep their room.
+// the other panes can give, and the names and captions beside it keep their room.
 TEST_F(HelpWindows, theHelpPaneGivesWayToTheSettingNames)
 {
     // The desktops the program comes with; the first is Settings.
@@ -129,6 +155,13 @@ TEST_F(HelpWindows, theHelpPaneGivesWayToTheSettingNames)
     eGridSplitterWindow& desktop = theMainFrame->grid();
     ASSERT_EQ(desktop.currentDesktop()->name, "Settings");
     auto& settings = dynamic_cast<eSmartGridWindow&>(*theChildrenManager->findPaneByType(paneType::smartGrid));
+    for (const char* channel : {"engine/rpm", "sensors/tps1", "sensors/map"})
+        theCustomLogGroups->add(1, theLogMap->findChannel(channel));
+    processEvents();
+    const eLogGroupList& textLogList = findChild<eLogGroupList>(*theChildrenManager->findPaneByType(paneType::textLog));
+    const auto& tuneDisplay =
+        dynamic_cast<eTuneDisplayPanel&>(*theChildrenManager->findPaneByType(paneType::tuneDisplayPanel));
+    ASSERT_GT(textLogList.widestName(), 120) << "a name longer than the least width";
     for (const int width : {1366, 960})
     {
         SCOPED_TRACE(width);
@@ -140,8 +173,12 @@ TEST_F(HelpWindows, theHelpPaneGivesWayToTheSettingNames)
         EXPECT_GE(settings.GetSize().x, least);
         EXPECT_GE(settings.grid().rowArea()->GetClientSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X), least);
         EXPECT_GE(settings.grid().getValueCell(0).x, 150) << "the names' room";
-        EXPECT_GE(help.GetSize().x, width / 5) << "the help pane has the rest";
+        EXPECT_GE(help.GetSize().x, help.leastReadableWidth()) << "the help pane has the rest";
         EXPECT_EQ(settings.GetRect().GetRight() < help.GetRect().GetLeft(), true);
+        // The panes between them read too: the text log's names, values and units, and the tune display's captions.
+        EXPECT_GE(textLogList.GetColumnWidth(eLogGroupList::nameColumn), std::min(textLogList.widestName(), 120));
+        EXPECT_LE(columnsWidth(textLogList), textLogList.GetClientSize().x) << "the units are in view";
+        EXPECT_GE(tuneDisplay.GetSize().x, tuneDisplay.leastReadableWidth());
         // Closed as the user closes the active pane.
         theMainFrame->onClosePane();
         processEvents();

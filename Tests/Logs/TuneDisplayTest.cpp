@@ -7,7 +7,11 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
+<<<<<<< HEAD
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
+=======
+#include "UI/Logs/TuneDisplay/TuneDisplayText.h"
+>>>>>>> ui37b
 
 #include <wx/dcmemory.h>
 
@@ -131,6 +135,32 @@ TEST_F(TuneDisplay, EveryCaptionStandsWholeInItsCellBelowTheValue)
                 EXPECT_EQ(shown, label);
             else
                 EXPECT_TRUE(shown.EndsWith(L"\u2026") && wxString{label}.StartsWith(shown.Left(shown.length() - 1)));
+        }
+    }
+}
+
+// As narrow as the display lets a cell be beside other panes, a caption takes two lines rather than being cut.
+TEST_F(TuneDisplay, ACellAtItsLeastWidthShowsItsCaptionWhole)
+{
+    const eChannelDef& channel = theLogMap->getChannelDef(channelNamed("engine/rpm"));
+    const int iconRoom = 18;
+    wxBitmap bitmap{1, 1};
+    wxMemoryDC dc{bitmap};
+    dc.SetFont(tuneDisplayFont(smallestLegibleFontSize, false));
+    for (const char* label : {"Manifold pressure", "Volumetric efficiency", "Throttle position 1 sensor",
+                              "Highest exhaust gas temperature", "RPM"})
+    {
+        const eTuneDisplayReading reading{.channel = &channel, .value = "174.3", .label = label};
+        const int least = leastCellWidth(reading, [&](const wxString& text) { return dc.GetTextExtent(text).x; });
+        SCOPED_TRACE(wxString::Format("%s in %d", label, least).utf8_string());
+        for (const int height : {50, 90})
+        {
+            const wxRect cell{0, 0, least, height};
+            const eCellLayout layout =
+                layOutCell(dc, cell, reading, computeCellFontSizes(dc, cell.GetSize()), iconRoom);
+            EXPECT_EQ((layout.firstLine.text + " " + layout.secondLine.text).Trim(), label);
+            EXPECT_TRUE(wxRect{cell}.Deflate(1).Contains(layout.firstLine.box));
+            EXPECT_TRUE(cell.Contains(layout.value.box));
         }
     }
 }

@@ -73,10 +73,12 @@ TEST_F(TileTree, LengthsFollowTheWeightsAndFillTheList)
 }
 
 // A pane that reads only from a width on keeps it beside others, through nested lists, while all of them fit; where
-// they do not, the weights share the width as before.
+// they do not, the widths follow the least widths.
 TEST_F(TileTree, ATileKeepsItsLeastWidthWhileAllFit)
 {
-    const auto leastOfA = [](const eGridTile& tile) { return tile.paneId.path == "a" ? 300 : 0; };
+    const auto leastOfA = [](const eGridTile& tile) {
+        return eGridTile::eWidthNeed{tile.paneId.path == "a" ? 300 : 0};
+    };
     const struct
     {
         std::string tiles;
@@ -85,7 +87,7 @@ TEST_F(TileTree, ATileKeepsItsLeastWidthWhileAllFit)
         int widthOfA;
     } cases[] = {
         {"abc", 604, {300, 148, 148}, 300},   {"bac", 604, {148, 300, 148}, 300}, {"abc", 1204, {398, 399, 399}, 398},
-        {"y(ab)cd", 504, {300, 98, 98}, 300}, {"abc", 250, {80, 81, 81}, 80},
+        {"y(ab)cd", 504, {300, 98, 98}, 300}, {"abc", 250, {242, 0, 0}, 242},
     };
     for (const auto& each : cases)
     {
@@ -96,6 +98,35 @@ TEST_F(TileTree, ATileKeepsItsLeastWidthWhileAllFit)
         root().layoutTile({0, 0, each.width, 50}, leastOfA);
         EXPECT_EQ(lengths(), each.lengths);
         EXPECT_EQ(leaf("a").rect.width, each.widthOfA);
+    }
+}
+
+// Where not every least width fits, the pane that gives way ("h") keeps no more than its own least width, and the
+// others shrink only below what is left, in proportion to their least widths; inside a nested list too.
+TEST_F(TileTree, ThePaneThatGivesWayShrinksFirst)
+{
+    const auto needs = [](const eGridTile& tile) {
+        const wxString& name = tile.paneId.path;
+        return eGridTile::eWidthNeed{name == "a" ? 300 : name == "b" ? 200 : name == "h" ? 100 : 0, name == "h"};
+    };
+    const struct
+    {
+        std::string tiles;
+        int width;
+        std::vector<int> lengths;
+        std::vector<int> widthsOfAbh;
+    } cases[] = {
+        {"abh", 1208, {400, 400, 400}, {400, 400, 400}}, {"abh", 708, {300, 200, 200}, {300, 200, 200}},
+        {"abh", 608, {300, 200, 100}, {300, 200, 100}},  {"hab", 508, {100, 240, 160}, {240, 160, 100}},
+        {"abh", 88, {40, 26, 14}, {40, 26, 14}},         {"y(x(ab)c)h", 508, {404, 100}, {240, 160, 100}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.tiles + " at " + std::to_string(each.width));
+        build(each.tiles);
+        root().layoutTile({0, 0, each.width, 50}, needs);
+        EXPECT_EQ(lengths(), each.lengths);
+        EXPECT_EQ((std::vector{leaf("a").rect.width, leaf("b").rect.width, leaf("h").rect.width}), each.widthsOfAbh);
     }
 }
 

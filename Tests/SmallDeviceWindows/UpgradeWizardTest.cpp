@@ -6,6 +6,7 @@
 #include "DownloadWatch.h"
 #include "SmallDevices/LoopbackDownloads.h"
 #include "Support/Windows/WindowTest.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -82,6 +83,11 @@ TEST_F(UpgradeWizard, DownloadsTheChosenServerFileBesideItsChangeLog)
         auto* view = findWindows<eTSChangelogView>(&wizard).at(0);
         EXPECT_THAT(view->ToText().utf8_string(), HasSubstr("Steadier idle."));
         EXPECT_THAT(view->ToText().utf8_string(), Not(HasSubstr("Trying.")));
+        // In the theme's colours, as the rest of the window, with text and links that read.
+        const wxColour background = view->GetBackgroundColour();
+        EXPECT_EQ(background, themeColour(eThemeColour::window));
+        EXPECT_GE(contrastRatio(view->GetParser()->GetActualColor(), background), 4.5);
+        EXPECT_GE(contrastRatio(view->GetParser()->GetLinkColor(), background), 4.5);
 
         auto* preRelease = child<wxCheckBox>(wizard, eTSUpgradeWizardBase::idPreReleaseCheck);
         EXPECT_TRUE(preRelease->IsEnabled());

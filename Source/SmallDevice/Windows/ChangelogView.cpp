@@ -2,22 +2,62 @@
 
 #include "Common/Html.h"
 #include "Platform/Desktop.h"
+#include "UI/wx/Theme.h"
+
+namespace
+{
+constexpr double leastTextContrast = 4.5;
+
+// The theme's link colour, brought towards the text's until it reads on the background.
+wxColour readableLinkColour(const wxColour& background, const wxColour& text)
+{
+    const wxColour accent = themeColour(eThemeColour::accent);
+    constexpr int steps = 10;
+    for (int step = 0; step < steps; ++step)
+    {
+        const auto mixed = [&](unsigned char from, unsigned char to) {
+            return static_cast<unsigned char>(from + (to - from) * step / steps);
+        };
+        const wxColour link{mixed(accent.Red(), text.Red()), mixed(accent.Green(), text.Green()),
+                            mixed(accent.Blue(), text.Blue())};
+        if (contrastRatio(link, background) >= leastTextContrast)
+            return link;
+    }
+    return text;
+}
+
+// The page in the theme's colours, which the HTML view takes from the page's body.
+wxString inThemeColours(const wxString& page)
+{
+    const wxColour background = themeColour(eThemeColour::window);
+    const wxColour text = themeColour(eThemeColour::text);
+    const wxString body = wxString::Format(
+        R"(<body bgcolor="%s" text="%s" link="%s">)", background.GetAsString(wxC2S_HTML_SYNTAX),
+        text.GetAsString(wxC2S_HTML_SYNTAX), readableLinkColour(background, text).GetAsString(wxC2S_HTML_SYNTAX));
+    const size_t start = page.Lower().find("<body");
+    const size_t end = start == wxString::npos ? wxString::npos : page.find('>', start);
+    if (end == wxString::npos)
+        return body + page + "</body>";
+    return page.Left(start) + body + page.Mid(end + 1);
+}
+}
 
 eTSChangelogView::eTSChangelogView(wxWindow* parent, wxWindowID id)
     : wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow")
 {
+    SetHTMLBackgroundColour(themeColour(eThemeColour::window));
 }
 
 void eTSChangelogView::showText(const wxString& text)
 {
     m_changelog.clear();
-    SetPage("<html><body>" + escapeHtml(text) + "</body></html>");
+    SetPage(inThemeColours("<html><body>" + escapeHtml(text) + "</body></html>"));
 }
 
 void eTSChangelogView::render(bool showPreRelease)
 {
     if (const std::optional<wxString> page = m_changelog.render(showPreRelease))
-        SetPage(*page);
+        SetPage(inThemeColours(*page));
 }
 
 void eTSChangelogView::OnLinkClicked(const wxHtmlLinkInfo& link)

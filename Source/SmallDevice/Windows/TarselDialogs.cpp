@@ -203,8 +203,9 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
     SetSizerAndFit(sizer);
     setWindowIcon(this);
-    SetClientSize(wxSize(403, 320));
     scaleDialogLayout(this);
+    // As high as its rows need, with no blank band above the buttons.
+    fitDialogToContent(this, true);
 
     m_paused->Enable(frame.cyclic);
     m_frequency->Enable(frame.cyclic);

@@ -7,6 +7,7 @@
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/html/htmlwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -53,6 +54,12 @@ eHelpPanel::eHelpPanel(wxWindow* parent) : eContainerPane(parent)
         wxEVT_TOOL, [this](wxCommandEvent&) { OnPreviousPage(); }, previousTool);
     m_toolBar->Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { OnNextPage(); }, nextTool);
+}
+
+int eHelpPanel::leastReadableWidth() const
+{
+    constexpr int leastLetters = 15;
+    return GetCharWidth() * leastLetters + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
 void eHelpPanel::showPage(const wxString& text, bool markup)

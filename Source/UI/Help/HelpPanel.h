@@ -24,6 +24,9 @@ public:
     bool hasOpenedPage() const { return m_opened; }
     // "Help", which the manual calls "Welcome".
     wxString helpTopic() const override { return caption(); }
+    // A few words a line; beside the settings it explains, it is the pane that gives way.
+    int leastReadableWidth() const override;
+    bool givesWayFirst() const override { return true; }
 
     const eHelpHistory& history() const { return m_history; }
     wxHtmlWindow* htmlView() const { return m_htmlView; }

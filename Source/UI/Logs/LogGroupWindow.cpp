@@ -14,6 +14,7 @@
 #include "UI/wx/Theme.h"
 
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 namespace
@@ -111,6 +112,16 @@ void eLogGroupWindow::fitNameColumn()
     const int least = std::max(dpiScaleX(narrowPaneNameWidth), std::min(dpiScaleX(leastNameWidth), room));
     m_fittedNameWidth = std::max(least, std::min(m_list->widestName(), room));
     m_header->setColumnWidth(eLogGroupList::nameColumn, m_fittedNameWidth);
+}
+
+int eLogGroupWindow::leastReadableWidth() const
+{
+    const int names = std::min(m_list->widestName(), dpiScaleX(leastNameWidth));
+    const int valuesAndUnits =
+        m_list->GetColumnWidth(eLogGroupList::valueColumn) + m_list->GetColumnWidth(eLogGroupList::unitColumn);
+    // The list's frame, and its scroll bar.
+    const int frame = m_list->GetSize().x - m_list->GetClientSize().x;
+    return names + valuesAndUnits + std::max(frame, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list));
 }
 
 void eLogGroupWindow::refreshLiveValues()

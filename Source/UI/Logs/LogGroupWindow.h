@@ -26,6 +26,8 @@ public:
     void loadSettings(ePaneSettings& settings) override;
     void refreshLiveValues() override;
     void rebuild() override;
+    // The names keep room for a dozen letters, or all of the longest, beside the values and units.
+    int leastReadableWidth() const override;
 
 private:
     static constexpr const char* place = "Log Groups";

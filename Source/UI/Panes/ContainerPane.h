@@ -67,6 +67,9 @@ public:
     // The least width at which the pane's content still reads. Beside other panes it keeps that much while the
     // desktop is wide enough for all of them.
     virtual int leastReadableWidth() const { return 0; }
+    // Where the desktop is too narrow for every pane's least width, this one gives up its width first, down to its
+    // own least width, before the others shrink.
+    virtual bool givesWayFirst() const { return false; }
     // A settings grid: the help page text of the selected row, if one is selected. The help pane follows it.
     virtual std::optional<wxString> selectedSettingHelp() const { return std::nullopt; }
     // The help pane: shows the help page text of the setting that a grid selected.

@@ -136,8 +136,10 @@ void eGridSplitterWindow::relayout()
     m_relayoutPending = false;
     if (!m_current)
         return;
-    m_current->root.layoutTile(GetClientRect(),
-                               [](const eGridTile& leaf) { return leaf.pane ? leaf.pane->leastReadableWidth() : 0; });
+    m_current->root.layoutTile(GetClientRect(), [](const eGridTile& leaf) {
+        return leaf.pane ? eGridTile::eWidthNeed{leaf.pane->leastReadableWidth(), leaf.pane->givesWayFirst()}
+                         : eGridTile::eWidthNeed{};
+    });
     for (const eGridTile* leaf : m_current->root.leaves())
         leaf->pane->SetSize(leaf->rect);
     Refresh();

@@ -130,7 +130,29 @@ void eGridTile::collapseSingleChildLists()
     std::erase_if(children, [](const auto& child) { return !child->isLeaf() && child->children.empty(); });
 }
 
-void eGridTile::layoutTile(const wxRect& area, const eLeastWidth& leastWidth)
+namespace
+{
+// Scales the lengths so that they add up to `total`, carrying the remainders.
+void scaleLengths(std::vector<int64_t>& lengths, const std::vector<bool>& which, int64_t total)
+{
+    int64_t sum = 0;
+    for (size_t i = 0; i < lengths.size(); ++i)
+        sum += which[i] ? lengths[i] : 0;
+    if (sum <= 0)
+        return;
+    int64_t carry = 0;
+    for (size_t i = 0; i < lengths.size(); ++i)
+    {
+        if (!which[i])
+            continue;
+        carry += lengths[i] * total;
+        lengths[i] = carry / sum;
+        carry %= sum;
+    }
+}
+}
+
+void eGridTile::layoutTile(const wxRect& area, const eWidthNeeds& needs)
 {
     rect = area;
     const int64_t count = std::ssize(children);
@@ -142,10 +164,29 @@ void eGridTile::layoutTile(const wxRect& area, const eLeastWidth& leastWidth)
     // Side by side, a tile below its least width is held at it and the others share the rest by their weights, as
     // long as every tile's least width fits.
     std::vector<int64_t> least(children.size(), 0);
-    if (leastWidth && horizontal)
-        std::ranges::transform(children, least.begin(),
-                               [&](const auto& child) { return child->leastLength(true, leastWidth); });
-    const bool holdLeast = std::accumulate(least.begin(), least.end(), int64_t{0}) <= available;
+    std::vector<bool> firm(children.size(), true);
+    if (needs && horizontal)
+    {
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            least[i] = children[i]->leastLength(true, needs);
+            firm[i] = !children[i]->givesWay(needs);
+        }
+    }
+    const int64_t leastOfAll = std::accumulate(least.begin(), least.end(), int64_t{0});
+    const bool holdLeast = leastOfAll > 0;
+    if (leastOfAll > available)
+    {
+        // Those that give way keep their least widths while the others can still have something; then all shrink
+        // alike.
+        int64_t ceded = 0;
+        for (size_t i = 0; i < children.size(); ++i)
+            ceded += firm[i] ? 0 : least[i];
+        if (ceded < available && ceded < leastOfAll)
+            scaleLengths(least, firm, available - ceded);
+        else
+            scaleLengths(least, std::vector<bool>(children.size(), true), available);
+    }
     std::vector<bool> held(children.size(), false);
     std::vector<int64_t> lengths(children.size(), 0);
     for (bool again = true; again;)
@@ -188,24 +229,32 @@ void eGridTile::layoutTile(const wxRect& area, const eLeastWidth& leastWidth)
         child.w = static_cast<int>(lengths[i]);
         child.layoutTile(horizontal ? wxRect{position, area.y, child.w, area.height}
                                     : wxRect{area.x, position, area.width, child.w},
-                         leastWidth);
+                         needs);
         position += child.w + splitterThickness;
     }
 }
 
-int eGridTile::leastLength(bool alongX, const eLeastWidth& leastWidth) const
+int eGridTile::leastLength(bool alongX, const eWidthNeeds& needs) const
 {
     if (isLeaf())
-        return alongX && leastWidth ? std::max(leastWidth(*this), 0) : 0;
+        return alongX && needs ? std::max(needs(*this).least, 0) : 0;
     int along = 0;
     int across = 0;
     for (const auto& child : children)
     {
-        const int length = child->leastLength(alongX, leastWidth);
+        const int length = child->leastLength(alongX, needs);
         along += length + (&child == &children.front() ? 0 : splitterThickness);
         across = std::max(across, length);
     }
     return horizontal == alongX ? along : across;
+}
+
+bool eGridTile::givesWay(const eWidthNeeds& needs) const
+{
+    if (isLeaf())
+        return needs && needs(*this).givesWay;
+    return !children.empty() &&
+           std::ranges::all_of(children, [&](const auto& child) { return child->givesWay(needs); });
 }
 
 wxSize eGridTile::minimumSize(int leafMinimum) const

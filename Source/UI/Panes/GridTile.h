@@ -59,14 +59,23 @@ struct eGridTile
     // Below this tile, drops the empty lists and replaces each list of one by its child.
     void collapseSingleChildLists();
 
-    // The least width that a leaf's pane still reads at; 0 for none.
-    using eLeastWidth = std::function<int(const eGridTile& leaf)>;
+    // What a leaf's pane needs across: the least width that it still reads at (0 for none), and whether it is the one
+    // to give up width first where the desktop is too narrow for every pane's least width.
+    struct eWidthNeed
+    {
+        int least = 0;
+        bool givesWay = false;
+    };
+    using eWidthNeeds = std::function<eWidthNeed(const eGridTile& leaf)>;
 
     // Shares the area among the tiles by their weights, holding side-by-side tiles at their least widths where all
-    // of them fit.
-    void layoutTile(const wxRect& area, const eLeastWidth& leastWidth = {});
+    // of them fit. Where they do not, the tiles that give way keep no more than their least widths and the others
+    // share the rest in proportion to theirs.
+    void layoutTile(const wxRect& area, const eWidthNeeds& needs = {});
     // Along x or y: what the leaves' least widths add up to in this tile.
-    int leastLength(bool alongX, const eLeastWidth& leastWidth) const;
+    int leastLength(bool alongX, const eWidthNeeds& needs) const;
+    // A leaf whose pane gives way, or a list of such tiles only.
+    bool givesWay(const eWidthNeeds& needs) const;
     wxSize minimumSize(int leafMinimum) const;
 };
 

@@ -3,9 +3,11 @@
 #include "Model/Channels/LogMap.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCell.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
+#include "UI/wx/Theme.h"
 
 #include <wx/dc.h>
 
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -104,6 +106,46 @@ bool raiseCaption(wxDC& dc, eCellLayout& layout, const wxRect& area, const eTune
     const int bottom = std::min(area.y + area.height / 2, layout.firstLine.box.y);
     return layOutValue(dc, layout, area, reading, fontSize, bottom, bottom - area.y);
 }
+
+// The caption that a cell shows for its reading.
+wxString captionOf(const eTuneDisplayReading& reading)
+{
+    const bool hasNoGroup = reading.channel && reading.channel->groupIndex >= theLogMap->logGroups.size();
+    return hasNoGroup ? wxString{noValue} : reading.label;
+}
+
+// At the blank nearest its middle; a text without one stays on one line.
+std::pair<wxString, wxString> splitNearMiddle(const wxString& text)
+{
+    const size_t middle = text.length() / 2;
+    size_t best = wxString::npos;
+    for (size_t blank = text.find(' '); blank != wxString::npos; blank = text.find(' ', blank + 1))
+        if (best == wxString::npos || std::abs(static_cast<long>(blank) - static_cast<long>(middle)) <
+                                          std::abs(static_cast<long>(best) - static_cast<long>(middle)))
+            best = blank;
+    if (best == wxString::npos)
+        return {text, {}};
+    return {text.Left(best), text.Mid(best + 1)};
+}
+
+// A caption too wide for one line even in the smallest legible font takes two, if it has a blank.
+std::pair<wxString, wxString> captionLines(const wxString& caption, const std::function<bool(const wxString&)>& fits)
+{
+    auto lines = splitLabel(caption, labelCharacters);
+    if (lines.second.empty() && !fits(lines.first))
+        lines = splitNearMiddle(lines.first);
+    return lines;
+}
+}
+
+int leastCellWidth(const eTuneDisplayReading& reading, const std::function<int(const wxString&)>& widthOf)
+{
+    // The group's icon stands before the first line.
+    constexpr int iconWidth = 16;
+    constexpr int iconGap = 2;
+    const int iconRoom = reading.channel ? dpiScaleX(iconWidth) + iconGap : 0;
+    const auto [first, second] = captionLines(captionOf(reading), [](const wxString&) { return false; });
+    return std::max(widthOf(first) + iconRoom + textMargin, widthOf(second) + 2);
 }
 
 eCellFontSizes computeCellFontSizes(wxDC& dc, wxSize cell)
@@ -116,9 +158,10 @@ eCellFontSizes computeCellFontSizes(wxDC& dc, wxSize cell)
 eCellLayout layOutCell(wxDC& dc, const wxRect& area, const eTuneDisplayReading& reading, eCellFontSizes fontSizes,
                        int iconRoom)
 {
-    const bool hasNoGroup = reading.channel && reading.channel->groupIndex >= theLogMap->logGroups.size();
-    const wxString caption = hasNoGroup ? wxString{noValue} : reading.label;
-    const auto [first, second] = splitLabel(caption, labelCharacters);
+    const auto [first, second] = captionLines(captionOf(reading), [&](const wxString& line) {
+        dc.SetFont(tuneDisplayFont(smallestLegibleFontSize, false));
+        return measureText(dc, line).x <= area.width - iconRoom - textMargin;
+    });
     int labelSize = fontSizes.label;
     if (!second.empty())
         labelSize = std::min(labelSize, fontSizeFor(dc, {area.width, area.height / 4}, smallestLegibleFontSize));

@@ -6,6 +6,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class wxDC;
 struct eTuneDisplayReading;
 
@@ -33,6 +35,10 @@ struct eCellLayout
     eCellText firstLine;
     eCellText secondLine;
 };
+
+// The least width of a cell in which the caption's lines are whole in the smallest legible font, given how wide a text
+// is in that font.
+int leastCellWidth(const eTuneDisplayReading& reading, const std::function<int(const wxString&)>& widthOf);
 
 // The caption's first line leaves `iconRoom` pixels free on its left. Where a low cell has no room for both, the
 // caption takes a smaller font, then rises with the value shrinking above it; only when even that fails does it take
