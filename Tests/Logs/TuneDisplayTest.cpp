@@ -7,11 +7,8 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
-<<<<<<< HEAD
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
-=======
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
->>>>>>> ui37b
 
 #include <wx/dcmemory.h>
 

@@ -9,14 +9,10 @@ class eTuneDisplayPanel : public eContainerPane
 public:
     explicit eTuneDisplayPanel(wxWindow* parent);
 
-<<<<<<< HEAD
     void refreshLiveValues() override { m_view.tick(); }
     const eTuneDisplayView& view() const { return m_view; }
-=======
-    void refreshLiveValues() override { Refresh(); }
     // Each column as wide as its captions need in the smallest legible font.
     int leastReadableWidth() const override;
->>>>>>> ui37b
 
 private:
     void OnPaint(wxPaintEvent& event);
