@@ -18,9 +18,10 @@ class eScopeData;
 // The program's one link to the bus: the adapter, the units found, the connection to one of them, its live log and
 // the commands that it takes. For the GUI thread only.
 //
-// It is a front over its parts, each in a header of its own: `eLinkState`, `eAdapterLink`, `eDeviceList`,
-// `eDeviceCommands`, `eDeviceAccess`, `eLiveLog` and `eScopeData`. The operations below only pass the call on, so that
-// the rest of the program need not know the parts; the link's own classes use the parts.
+// It is a front over its parts, each in a header of its own: `eLinkState`, `eDeviceList`, `eLiveLog`, `eAdapterLink`,
+// `eDeviceCommands`, `eDeviceAccess` and `eScopeData`. Each part is built on those below it and calls nothing back
+// through here. Most operations below pass the call on for the rest of the program; those that take the whole link
+// (connecting, the firmware upgrade) run here. The link's own classes, and new code, take the part that they need.
 class eCommunication : public eLinkEvents
 {
 public:
