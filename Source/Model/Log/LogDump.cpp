@@ -141,6 +141,9 @@ void dumpChannels(const eLogStore& store)
 
 void printLaps(const eLogStore& store)
 {
+    // A log can have thousands of laps, and each line's format would be converted before the trace is asked.
+    if (!isTraceWanted())
+        return;
     constexpr const char* rule = "========================================\n";
     const auto seconds = [](int ticks) { return static_cast<double>(ticks) / ticksPerSecond; };
     debugTrace(rule);
