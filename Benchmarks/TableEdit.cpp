@@ -39,6 +39,37 @@ std::vector<wxString> cellTexts(const eTableConfig& config)
     return texts;
 }
 
+// The cells whose texts differ between two readings of cellTexts, with their new texts.
+std::vector<std::pair<eCellPosition, wxString>> changedCells(const std::vector<wxString>& before,
+                                                             const std::vector<wxString>& after)
+{
+    std::vector<std::pair<eCellPosition, wxString>> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        if (after[i] != before[i])
+            changed.push_back({{static_cast<int>(i % maxTableBins), static_cast<int>(i / maxTableBins)}, after[i]});
+    }
+    return changed;
+}
+
+// Pushed in front of the grid, this times each paint whole: the grid's own handler runs inside it.
+class ePaintTimer : public wxEvtHandler
+{
+public:
+    bool ProcessEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return wxEvtHandler::ProcessEvent(event);
+        const uint64_t start = getPerfCounter();
+        const bool processed = wxEvtHandler::ProcessEvent(event);
+        last = getElapsedSeconds(start);
+        ++paints;
+        return processed;
+    }
+    int paints = 0;
+    double last = 0;
+};
+
 void drawCells(eTableGridCtrl& grid, wxBitmap& bitmap, const std::vector<std::pair<eCellPosition, wxString>>& cells)
 {
     wxMemoryDC dc{bitmap};
@@ -99,23 +130,6 @@ eKeyPress measureKeyPress()
     focusWindow(grid);
     grid->editor().selection().moveTo({maxTableBins / 2, maxTableBins / 2});
 
-    // Pushed in front of the grid, this times each paint whole: the grid's own handler runs inside it.
-    class ePaintTimer : public wxEvtHandler
-    {
-    public:
-        bool ProcessEvent(wxEvent& event) override
-        {
-            if (event.GetEventType() != wxEVT_PAINT)
-                return wxEvtHandler::ProcessEvent(event);
-            const uint64_t start = getPerfCounter();
-            const bool processed = wxEvtHandler::ProcessEvent(event);
-            last = getElapsedSeconds(start);
-            ++paints;
-            return processed;
-        }
-        int paints = 0;
-        double last = 0;
-    };
     ePaintTimer timer;
     grid->PushEventHandler(&timer);
     int& paints = timer.paints;
@@ -175,13 +189,7 @@ eKeyPress measureKeyPress()
             result.busSeconds = std::min(result.busSeconds, busSeconds);
         }
 
-        const std::vector<wxString> after = cellTexts(config);
-        std::vector<std::pair<eCellPosition, wxString>> changed;
-        for (size_t i = 0; i < after.size(); ++i)
-        {
-            if (after[i] != before[i])
-                changed.push_back({{static_cast<int>(i % maxTableBins), static_cast<int>(i / maxTableBins)}, after[i]});
-        }
+        const std::vector<std::pair<eCellPosition, wxString>> changed = changedCells(before, cellTexts(config));
         if (changed.empty())
             throw std::runtime_error{"The key press changed no cell."};
         result.changedCells = std::min(result.changedCells, bestSeconds([&] { drawCells(*grid, bitmap, changed); }, 1));
