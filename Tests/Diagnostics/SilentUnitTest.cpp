@@ -87,7 +87,13 @@ private:
     std::jthread m_watch;
 };
 
+// A wait for the silent unit on the GUI thread lasts its timeout, a second or more; a window that answers beats every
+// few milliseconds, which the sanitizers' checks and a loaded machine stretch to about a tenth of a second.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double longestGapMs = 400;
+#else
 constexpr double longestGapMs = 100;
+#endif
 
 class SilentUnit : public eApplicationTest
 {

@@ -129,6 +129,29 @@ TEST_F(Desktops, ThePanesFollowASplitterWhileItIsDragged)
     send(wxEVT_LEFT_UP, {301, 300});
 }
 
+// Beside a pane that needs more width than there is, one that states no least width keeps what a splitter would leave
+// it, and gets its share back when the desktop widens.
+TEST_F(Desktops, APaneWithoutALeastWidthNeverDisappearsBesideOneThatNeedsMore)
+{
+    loadDesktops({"abc"});
+    probe("a")->least = 500;
+    const struct
+    {
+        int width;
+        int leastOfBAndC;
+        int leastOfA;
+    } cases[] = {{400, 14, 360}, {1000, 246, 500}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.width);
+        grid().SetSize(each.width, 300);
+        grid().relayout();
+        EXPECT_GE(probe("b")->GetSize().x, each.leastOfBAndC);
+        EXPECT_GE(probe("c")->GetSize().x, each.leastOfBAndC);
+        EXPECT_GE(probe("a")->GetSize().x, each.leastOfA);
+    }
+}
+
 TEST_F(Desktops, ACaptionDraggedToTheTopHalfOfAPaneLandsAboveIt)
 {
     loadDesktops({"abc"});

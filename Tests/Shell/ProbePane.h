@@ -29,9 +29,11 @@ public:
     void refreshLiveValues() override { ++liveRefreshes; }
     void rebuild() override { ++rebuilds; }
     bool needsFastRefresh() const override { return fast; }
+    int leastReadableWidth() const override { return least; }
 
     wxTextCtrl* field;
     bool fast = false;
+    int least = 0;
     int liveRefreshes = 0;
     int rebuilds = 0;
 };

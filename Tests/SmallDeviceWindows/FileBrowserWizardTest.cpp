@@ -2,6 +2,7 @@
 #include "SmallDevice/Downloads.h"
 
 #include "DownloadWatch.h"
+#include "ListColumns.h"
 #include "SmallDevices/LoopbackDownloads.h"
 #include "Support/Windows/WindowTest.h"
 
@@ -101,12 +102,14 @@ TEST_F(FileBrowserWizard, DownloadsTheChosenProjectFileIntoTheCache)
         EXPECT_EQ(folders->GetItemText(3, 0), "4");
         EXPECT_EQ(folders->GetItemText(3, 2), "2024-01-02 10:00");
         EXPECT_EQ(folders->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+        EXPECT_TRUE(columnsFillTheList(*folders));
 
         select(wizard, eTSFileBrowserWizardBase::idFolderList, 2);
         forward(wizard);
         ASSERT_EQ(pageNumber(wizard), 3);
         EXPECT_THAT(rows(wizard, eTSFileBrowserWizardBase::idFileList),
                     ElementsAre("lost.tsl-abc", "setup.tsl-abc", "SETUP.TSL-ABC"));
+        EXPECT_TRUE(columnsFillTheList(*list(wizard, eTSFileBrowserWizardBase::idFileList)));
         // Back and forward again reads the folder anew.
         back(wizard);
         forward(wizard);

@@ -4,6 +4,7 @@
 
 #include "Common/Paths.h"
 #include "DownloadWatch.h"
+#include "ListColumns.h"
 #include "SmallDevices/LoopbackDownloads.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/wx/Theme.h"
@@ -79,6 +80,7 @@ TEST_F(UpgradeWizard, DownloadsTheChosenServerFileBesideItsChangeLog)
         forward(wizard);
 
         EXPECT_THAT(rows(wizard), ElementsAre("dev_1.10.bin", "dev_1.9.bin"));
+        EXPECT_TRUE(columnsFillTheList(*child<wxListCtrl>(wizard, eTSUpgradeWizardBase::idFileList)));
         EXPECT_TRUE(wizard.FindWindow(wxID_BACKWARD)->IsEnabled());
         auto* view = findWindows<eTSChangelogView>(&wizard).at(0);
         EXPECT_THAT(view->ToText().utf8_string(), HasSubstr("Steadier idle."));

@@ -1,5 +1,6 @@
 #include "SmallDevice/Windows/ListingPage.h"
 
+#include <algorithm>
 #include <numeric>
 #include <wx/button.h>
 #include <wx/wizard.h>
@@ -7,7 +8,23 @@
 namespace
 {
 constexpr int nameWidth = 350;
+constexpr int nameMargin = 16; // Beside the text, within its column.
 constexpr int dateWidth = 140; // Room for a date and a time.
+
+// The last column takes the room that the others leave.
+void fillWidthWithLastColumn(wxListCtrl& list)
+{
+    const int last = list.GetColumnCount() - 1;
+    if (last < 0)
+        return;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += list.GetColumnWidth(column);
+    const int room = list.GetClientSize().x;
+    const int width = std::max(list.FromDIP(dateWidth), room - others);
+    if (list.GetColumnWidth(last) != width)
+        list.SetColumnWidth(last, width);
+}
 } // namespace
 
 void addListingColumns(wxListCtrl& list, const eListingColumns& columns)
@@ -17,6 +34,13 @@ void addListingColumns(wxListCtrl& list, const eListingColumns& columns)
     list.AppendColumn("Name", wxLIST_FORMAT_LEFT, list.FromDIP(nameWidth));
     list.AppendColumn(columns.dateTitle, columns.dateRightAligned ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                       list.FromDIP(dateWidth));
+    // After the list has placed its rows and scroll bar at the new size, or the user has moved a column's edge.
+    const auto fitLater = [&list](wxEvent& event) {
+        event.Skip();
+        list.CallAfter([&list] { fillWidthWithLastColumn(list); });
+    };
+    list.Bind(wxEVT_SIZE, fitLater);
+    list.Bind(wxEVT_LIST_COL_END_DRAG, fitLater);
 }
 
 void fillListingControl(wxListCtrl& list, const eListingColumns& columns, const std::vector<eTSServerEntry>& entries,
@@ -37,6 +61,14 @@ void fillListingControl(wxListCtrl& list, const eListingColumns& columns, const 
         list.SetItemData(row, static_cast<long>(index));
         ++row;
     }
+    // A name longer than its column widens it.
+    const int nameColumn = first;
+    int widestName = list.GetColumnWidth(nameColumn);
+    for (size_t index : shown)
+        if (index < entries.size())
+            widestName = std::max(widestName, list.GetTextExtent(entries[index].name).x + list.FromDIP(nameMargin));
+    list.SetColumnWidth(nameColumn, widestName);
+    fillWidthWithLastColumn(list);
     if (row > 0)
     {
         list.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,

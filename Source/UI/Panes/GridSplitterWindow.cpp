@@ -136,9 +136,12 @@ void eGridSplitterWindow::relayout()
     m_relayoutPending = false;
     if (!m_current)
         return;
+    // A pane that states no width of its own keeps what a splitter would leave it, so that none disappears beside
+    // panes that do.
     m_current->root.layoutTile(GetClientRect(), [](const eGridTile& leaf) {
-        return leaf.pane ? eGridTile::eWidthNeed{leaf.pane->leastReadableWidth(), leaf.pane->givesWayFirst()}
-                         : eGridTile::eWidthNeed{};
+        return leaf.pane ? eGridTile::eWidthNeed{std::max(leaf.pane->leastReadableWidth(), minimumPaneSize),
+                                                 leaf.pane->givesWayFirst()}
+                         : eGridTile::eWidthNeed{minimumPaneSize};
     });
     for (const eGridTile* leaf : m_current->root.leaves())
         leaf->pane->SetSize(leaf->rect);
