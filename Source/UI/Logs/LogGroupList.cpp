@@ -4,6 +4,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogValueText.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/imaglist.h>
@@ -34,6 +35,7 @@ eLogGroupList::eLogGroupList(wxWindow* parent)
     AppendColumn("Name");
     AppendColumn("Value", wxLIST_FORMAT_RIGHT);
     AppendColumn("Unit");
+    ownInheritedFontAndColour(*this); // The rows whose values changed are repainted several times a second.
 }
 
 void eLogGroupList::addIcon(const eChannelDef& channel)
