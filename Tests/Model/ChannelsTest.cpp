@@ -36,15 +36,17 @@ protected:
     bool layOut(const std::string& channels, const std::string& paramLists = {})
     {
         read("<frameData><paramlists>" + paramLists + "</paramlists></frameData>");
-        eLogGroupDef group{.name = "Engine", .prefix = "engine/"};
+        eLogGroupDef group;
+        group.name = "Engine";
+        group.prefix = "engine/";
         const auto document = parseXml(asBytes("<scope>" + channels + "</scope>"));
         for (const wxXmlNode* element : xmlChildren(document->GetRoot()))
         {
             eChannelDef channel;
             theLogMap->parseChannel(channel, *element);
-            group.addChannel(channel);
+            group.addChannel(std::move(channel));
         }
-        theLogMap->addLogGroup(group);
+        theLogMap->addLogGroup(std::move(group));
         return theLogMap->layoutChannels();
     }
 
@@ -316,4 +318,46 @@ TEST_F(ChannelLimits, ADescriptionWithTooManyChannelsFailsTheLoad)
     addScope("<channel id='many$' name='Many $' type='u32' count='250'/>");
     EXPECT_THROW(load(), eQuit);
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("Too many log channels"), HasSubstr("Corrupted firmware")));
+}
+
+TEST(ChannelMove, KeepsEveryFieldAndLeavesTheSourceWithoutTexts)
+{
+    eChannelDef channel;
+    channel.id = "rpmNumberOne";
+    channel.fullId = "engine/rpmNumberOne";
+    channel.defaultText = "engine/rpmNumberOne";
+    channel.domainVariableName = "limitsOfTheDomain";
+    channel.overrides.push_back({.id = "overriddenField"});
+    channel.offset = 42;
+    channel.channelName = "engine/rpm$NumberOne";
+    channel.linkText = "engineScope.variable";
+    channel.gaugeMax = 8000;
+    channel.channelId = 7;
+
+    eLogGroupDef group;
+    group.name = "Engine group";
+    group.prefix = "engine/";
+    group.addChannel(std::move(channel));
+    std::vector<eLogGroupDef> groups;
+    groups.push_back(std::move(group));
+    for (int more = 0; more < 20; ++more) // Enough for the vector to move its elements when it grows.
+        groups.emplace_back();
+
+    const eChannelDef& moved = groups.front().channels.at(0);
+    EXPECT_EQ(moved.id, "rpmNumberOne");
+    EXPECT_EQ(moved.fullId, "engine/rpmNumberOne");
+    EXPECT_EQ(moved.defaultText, "engine/rpmNumberOne");
+    EXPECT_EQ(moved.domainVariableName, "limitsOfTheDomain");
+    ASSERT_EQ(moved.overrides.size(), 1U);
+    EXPECT_EQ(moved.overrides[0].id, "overriddenField");
+    EXPECT_EQ(moved.offset, 42);
+    EXPECT_EQ(moved.channelName, "engine/rpm$NumberOne");
+    EXPECT_EQ(moved.linkText, "engineScope.variable");
+    EXPECT_EQ(moved.groupName, "Engine group");
+    EXPECT_EQ(moved.gaugeMax, 8000);
+    EXPECT_EQ(moved.channelId, 7);
+    EXPECT_EQ(groups.front().name, "Engine group");
+    EXPECT_EQ(groups.front().prefix, "engine/");
+    EXPECT_TRUE(channel.id.empty() && channel.channelName.empty() && channel.overrides.empty());
+    EXPECT_EQ(channel.offset, 42);
 }

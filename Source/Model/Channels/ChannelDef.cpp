@@ -1,6 +1,7 @@
 #include "Model/Channels/ChannelDef.h"
 
 #include "Common/Numbers.h"
+#include "Common/TextMove.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
@@ -49,7 +50,23 @@ int decimalsForResolution(float stepsPerUnit)
         ++decimals;
     return decimals;
 }
+
+constexpr std::array<wxString eChannelDef::*, 5> channelTexts{
+    &eChannelDef::channelName, &eChannelDef::displayText, &eChannelDef::groupName,
+    &eChannelDef::suffix,      &eChannelDef::linkText,
+};
 } // namespace
+
+eChannelDef& eChannelDef::operator=(eChannelDef&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // The item's part first, so that what is left to copy holds no texts.
+    eMapItem item = std::move(static_cast<eMapItem&>(other));
+    moveTaking(*this, other, channelTexts);
+    static_cast<eMapItem&>(*this) = std::move(item);
+    return *this;
+}
 
 void eChannelDef::initClientChannel(const wxString& shownName, const wxString& idText, const wxString& unitText,
                                     const wxString& logTypeName, uint16_t scaleMultiplier, double scaleDivider,

@@ -41,6 +41,14 @@ constexpr uint16_t noLogGroup = 0xFFFF;
 // A channel of the user's pools takes sign, scale and unit from the configuration: use the getters, not the fields.
 struct eChannelDef : eMapItem
 {
+    eChannelDef() = default;
+    eChannelDef(const eChannelDef&) = default;
+    eChannelDef& operator=(const eChannelDef&) = default;
+    // Takes the texts, which a copy would allocate again.
+    eChannelDef(eChannelDef&& other) noexcept { *this = std::move(other); }
+    eChannelDef& operator=(eChannelDef&& other) noexcept;
+    ~eChannelDef() = default;
+
     uint16_t channelId = noChannel; // Position in the channel table; noChannel for a definition outside it.
     uint16_t groupIndex = noLogGroup;
     uint8_t depth = 0;    // How many structure-typed fields this copy came through.

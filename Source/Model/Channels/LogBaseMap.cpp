@@ -122,6 +122,12 @@ bool eLogBaseMap::build(const std::vector<eLogGroupDef>& logGroups, const std::v
 
     units = theUnitRegistry->xmlNames();
     prefixes.emplace_back();
+    enums.reserve(paramLists.size());
+    groups.reserve(logGroups.size());
+    size_t entryCount = 0;
+    for (const eLogGroupDef& group : logGroups)
+        entryCount += group.channels.size();
+    entries.reserve(entryCount);
     for (const eParamList& list : paramLists)
         enums.push_back(makeEnum(list));
 

@@ -199,7 +199,7 @@ void eLogMap::addBuiltInGroup()
     {
         eChannelDef channel;
         channel.initClientChannel(name, name, {}, "bool", 1, 1, 0);
-        group.addChannel(channel);
+        group.addChannel(std::move(channel));
     }
     addLogGroup(std::move(group));
 }

@@ -4,6 +4,7 @@
 #include "Model/Channels/LogMap.h"
 
 #include "Common/Text.h"
+#include "Common/TextMove.h"
 #include "Common/Trace.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Elements/EnumerationAdapter.h"
@@ -27,11 +28,18 @@ bool isSelectable(const eChannelDef& channel)
 }
 } // namespace
 
-void eLogGroupDef::addChannel(const eChannelDef& channel)
+eLogGroupDef& eLogGroupDef::operator=(eLogGroupDef&& other) noexcept
 {
-    channels.push_back(channel);
-    channels.back().groupName = name;
+    moveTaking(*this, other, std::array{&eLogGroupDef::name, &eLogGroupDef::icon, &eLogGroupDef::prefix},
+               &eLogGroupDef::channels);
+    return *this;
+}
+
+void eLogGroupDef::addChannel(eChannelDef&& channel)
+{
     totals.addChannel(channel);
+    channels.push_back(std::move(channel));
+    channels.back().groupName = name;
 }
 
 wxString eLogCounterDef::bitsToText(uint16_t bits) const

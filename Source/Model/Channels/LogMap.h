@@ -21,6 +21,14 @@ class wxXmlNode;
 // A group of log channels as the log description declares it.
 struct eLogGroupDef
 {
+    eLogGroupDef() = default;
+    eLogGroupDef(const eLogGroupDef&) = default;
+    eLogGroupDef& operator=(const eLogGroupDef&) = default;
+    // Takes the texts and the channels, which a copy would allocate again.
+    eLogGroupDef(eLogGroupDef&& other) noexcept { *this = std::move(other); }
+    eLogGroupDef& operator=(eLogGroupDef&& other) noexcept;
+    ~eLogGroupDef() = default;
+
     wxString name;
     eLogFrequency defaultFrequency = eLogFrequency::off;
     int groupSlot = -1; // Its entry of the group frequency table; negative for none.
@@ -31,7 +39,7 @@ struct eLogGroupDef
     eChannelSpace start;               // Where the group begins in each class; set by the layout.
     eChannelSpace totals;
 
-    void addChannel(const eChannelDef& channel);
+    void addChannel(eChannelDef&& channel);
 };
 
 struct eLogGroupSpace

@@ -28,7 +28,7 @@ eMapItem* findLinked(const eStructDef& def, const eMapItem& field, const char* l
 eStructDef::eStructDef() = default;
 eStructDef::~eStructDef() = default;
 
-void eStructDef::addChannel(eChannelDef channel)
+void eStructDef::addChannel(eChannelDef&& channel)
 {
     channelTotals.addChannel(channel);
     channels.push_back(std::move(channel));

@@ -58,7 +58,7 @@ struct eStructDef
     eStructDef(const eStructDef&) = delete;
     eStructDef& operator=(const eStructDef&) = delete;
 
-    void addChannel(eChannelDef channel);
+    void addChannel(eChannelDef&& channel);
     // Places the fields and resolves their links. The structures before this one must have been laid out.
     void computeLayout();
     // Once the channel ids are final: the fields' default channels and the tables' axis channels.

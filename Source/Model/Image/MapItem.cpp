@@ -3,6 +3,7 @@
 #include "Common/Bytes.h"
 #include "Common/Numbers.h"
 #include "Common/Text.h"
+#include "Common/TextMove.h"
 #include "Common/Trace.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/StructDef.h"
@@ -24,7 +25,29 @@ uint8_t toPercent7(int32_t percent)
     constexpr int largest = UINT8_MAX * 100 / percent7Full;
     return static_cast<uint8_t>((std::clamp(percent, 0, largest) * percent7Full + 99) / 100);
 }
+constexpr std::array<wxString eMapItem::*, 14> itemTexts{
+    &eMapItem::id,
+    &eMapItem::fullId,
+    &eMapItem::name,
+    &eMapItem::unit,
+    &eMapItem::displayName,
+    &eMapItem::typeName,
+    &eMapItem::paramListName,
+    &eMapItem::defaultText,
+    &eMapItem::countLimitId,
+    &eMapItem::decimalPlacesVariableName,
+    &eMapItem::maxdpChannelFieldName,
+    &eMapItem::minVariableName,
+    &eMapItem::maxVariableName,
+    &eMapItem::domainVariableName,
+};
 } // namespace
+
+eMapItem& eMapItem::operator=(eMapItem&& other) noexcept
+{
+    moveTaking(*this, other, itemTexts, &eMapItem::overrides);
+    return *this;
+}
 
 int32_t scaleToRaw(double value, double divider, double multiplier)
 {

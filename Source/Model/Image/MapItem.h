@@ -30,6 +30,14 @@ int32_t scaleToRaw(double value, double divider, double multiplier = 1);
 class eMapItem
 {
 public:
+    eMapItem() = default;
+    eMapItem(const eMapItem&) = default;
+    eMapItem& operator=(const eMapItem&) = default;
+    // Takes the texts, which a copy would allocate again.
+    eMapItem(eMapItem&& other) noexcept { *this = std::move(other); }
+    eMapItem& operator=(eMapItem&& other) noexcept;
+    ~eMapItem() = default;
+
     // Takes a basic type, a structure or a paramlist of the memory map; warns about any other name.
     void parseStorageType(const wxString& text);
     void setParamList(int index, const wxString& listName);

@@ -92,6 +92,9 @@ bool eUberRegionTable::buildRegions(wxString* error)
     std::vector<eUberArray> arrays;
     std::vector<eUberRegionInfo> settings;
     std::vector<eUberRegionInfo> runtime;
+    arrays.reserve(std::size(arrayDeclarations));
+    settings.reserve(std::size(arrayDeclarations));
+    runtime.reserve(std::size(arrayDeclarations));
     for (const eUberArrayDesc& desc : arrayDeclarations)
     {
         if (!isDeclared(desc))
