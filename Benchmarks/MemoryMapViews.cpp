@@ -1,8 +1,7 @@
 // Switching the firmware memory map between its views, until the X server has the repaint of the rows in sight, against
-// a bare window over them that paints only those rows' texts, taken beforehand, once. Also in screen frames of 60 Hz:
-// no switch may take longer than one.
-// The description is the shipped one grown to the most that a unit holds: every channel id taken and the whole variable
-// area in use.
+// a bare window in their place that paints only those rows' texts, taken beforehand, once. Also in screen frames of 60
+// Hz: no switch may take longer than one. The description is the shipped one grown to the most that a unit holds: every
+// channel id taken and the whole variable area in use.
 #include "Bench.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/DescriptionLoader.h"
@@ -131,6 +130,8 @@ eSwitching measureSwitching()
         {
             wxRect row;
             list->GetItemRect(item, row);
+            // The list gives the place in its own client area, which the headings share.
+            row.Offset(-rows->GetPosition());
             if (row.y >= area.y)
                 break;
             for (int column = 0, x = 0; column < list->GetColumnCount() && x < area.x;
@@ -139,7 +140,8 @@ eSwitching measureSwitching()
         }
         return texts;
     };
-    // A bare window over the rows that paints only those texts, until the X server has them.
+    // A bare window in place of the rows that paints only those texts, until the X server has them. The list is hidden
+    // meanwhile: a window over it would have the list repaint the rows beneath it too.
     eScreenFloor server{*rows};
     std::vector<std::pair<wxString, wxPoint>> bareTexts;
     auto* bare = new wxWindow{window, wxID_ANY,
@@ -147,7 +149,9 @@ eSwitching measureSwitching()
                               rows->GetClientSize()};
     bare->SetFont(list->GetFont());
     bare->Hide();
+    int barePaints = 0;
     bare->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        ++barePaints;
         wxPaintDC dc{bare};
         dc.SetFont(bare->GetFont());
         for (const auto& [text, at] : bareTexts)
@@ -155,8 +159,11 @@ eSwitching measureSwitching()
     });
     const auto drawTexts = [&](const std::vector<std::pair<wxString, wxPoint>>& texts) {
         bareTexts = texts;
+        const int paintsBefore = barePaints;
         bare->Refresh();
         bare->Update();
+        if (barePaints == paintsBefore)
+            throw std::runtime_error{"The bare window did not paint."};
         server.sync();
     };
 
@@ -181,11 +188,14 @@ eSwitching measureSwitching()
         const std::vector<std::pair<wxString, wxPoint>> texts = visibleTexts();
         if (texts.empty())
             throw std::runtime_error{"The view shows no rows."};
+        list->Hide();
         bare->Show();
-        bare->Raise();
+        // Until it is on the screen, a window's refresh paints nothing.
+        processEventsUntil([&] { return bare->IsShownOnScreen() && barePaints > 0; });
         processEvents();
         const double drawing = bestSeconds([&] { drawTexts(texts); }, 5);
         bare->Hide();
+        list->Show();
         if (std::getenv("VELLIX_BENCH_VERBOSE"))
             std::fprintf(stderr, "view %d: %zu texts, switch %.3f ms, texts %.3f ms\n", int(view), texts.size(),
                          switching * 1e3, drawing * 1e3);

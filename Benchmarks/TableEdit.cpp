@@ -115,8 +115,11 @@ eKeyPress measureKeyPress()
     theCommThread->stop();
     std::atomic<int> frames = 0;
     std::atomic<int> bits = 0;
+    // When the last frame went over the bus, by the clock of getPerfCounter().
+    std::atomic<uint64_t> lastFrameAt = 0;
     bus.bus()->monitor = [&](const eCanFrame& frame) {
         bits += frameBits(frame);
+        lastFrameAt = getPerfCounter();
         ++frames;
     };
 
@@ -140,15 +143,19 @@ eKeyPress measureKeyPress()
             processEventsUntil([] { return false; }, 0.05);
         }
     };
-    // The key, up to the last frame of the write's acknowledgement; then its repaint.
+    // The key, up to the last frame of the write's acknowledgement on the bus, in seconds. The grid repaints inside
+    // its key handler, while the write goes out on the link's own thread: the acknowledgement is timed where the bus
+    // carries it, not where the handler returns.
     int framesOfWrite = 0;
     const auto pressIncrease = [&] {
         wxKeyEvent key{wxEVT_KEY_DOWN};
         key.m_keyCode = '=';
         const int framesBefore = frames;
+        const uint64_t start = getPerfCounter();
         grid->ProcessWindowEvent(key);
         while (framesOfWrite > 0 && frames - framesBefore < framesOfWrite)
             processEvents();
+        return static_cast<double>(lastFrameAt - start) * 1e-9;
     };
     const auto waitForPaint = [&](int paintsBefore) {
         while (paints == paintsBefore)
@@ -177,7 +184,7 @@ eKeyPress measureKeyPress()
         const int bitsBefore = bits;
         const int framesBefore = frames;
         const int paintsBefore = paints;
-        const double toWritten = bestSeconds(pressIncrease, 1);
+        const double toWritten = pressIncrease();
         const double busSeconds = (bits - bitsBefore) / bitRate;
         waitForPaint(paintsBefore);
         result.repaint = std::min(result.repaint, timer.last);

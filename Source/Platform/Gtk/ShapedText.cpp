@@ -5,6 +5,7 @@
 #include <wx/graphics.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -62,22 +63,31 @@ eFontTexts& textsIn(eSurfaceTexts& surface, const PangoFontDescription* font)
 }
 } // namespace
 
-bool drawShapedText(wxDC& dc, const wxString& text, const wxPoint& at)
+namespace
+{
+struct eShapedText
+{
+    cairo_t* context = nullptr;
+    PangoLayout* layout = nullptr;
+};
+
+// The kept layout of the text in the DC's font, made if it is new; nothing where the DC or the font does not allow it.
+std::optional<eShapedText> shapedText(wxDC& dc, const wxString& text)
 {
     wxGraphicsContext* graphics = dc.GetGraphicsContext();
     auto* context = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
     const wxFont& font = dc.GetFont();
     if (!context || !font.IsOk() || font.GetUnderlined() || font.GetStrikethrough() || text.empty() ||
         dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY)
-        return false;
+        return std::nullopt;
     const wxNativeFontInfo* info = font.GetNativeFontInfo();
     if (!info || !info->description)
-        return false;
+        return std::nullopt;
     // Rotated or skewed, the context changes with each text, and each would be laid out again.
     cairo_matrix_t matrix;
     cairo_get_matrix(context, &matrix);
     if (matrix.xy != 0 || matrix.yx != 0)
-        return false;
+        return std::nullopt;
 
     cairo_surface_t* target = cairo_get_target(context);
     eSurfaceTexts& surface = surfaces[cairo_surface_get_type(target)];
@@ -115,12 +125,31 @@ bool drawShapedText(wxDC& dc, const wxString& text, const wxPoint& at)
         pango_layout_set_font_description(layout, texts.font);
         pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
     }
+    return eShapedText{context, layout};
+}
+} // namespace
 
+bool drawShapedText(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    const std::optional<eShapedText> shaped = shapedText(dc, text);
+    if (!shaped)
+        return false;
     const wxColour colour = dc.GetTextForeground();
-    cairo_set_source_rgba(context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+    cairo_set_source_rgba(shaped->context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
-    cairo_move_to(context, at.x, at.y);
-    pango_cairo_show_layout(context, layout);
-    cairo_new_path(context);
+    cairo_move_to(shaped->context, at.x, at.y);
+    pango_cairo_show_layout(shaped->context, shaped->layout);
+    cairo_new_path(shaped->context);
     return true;
+}
+
+std::optional<wxSize> shapedTextSize(wxDC& dc, const wxString& text)
+{
+    const std::optional<eShapedText> shaped = shapedText(dc, text);
+    if (!shaped)
+        return std::nullopt;
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(shaped->layout, &width, &height);
+    return wxSize{width, height};
 }

@@ -7,6 +7,7 @@
 #include "Model/Image/MemoryMap.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/ListRowsPainter.h"
 
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
@@ -229,6 +230,8 @@ public:
         m_heading.SetTextColour(*wxBLACK);
     }
 
+    wxWindow* rows() const { return m_painter.rows(); }
+
     void setView(eMemoryDumpView view)
     {
         m_view = view;
@@ -274,6 +277,12 @@ private:
     mutable long m_cachedItem = -1;
     mutable eMemoryDumpRow m_cached;
     mutable wxItemAttr m_heading;
+    // Draws the rows of a view in a screen frame, where the list's own painting takes two.
+    eListRowsPainter m_painter{*this, [this](long item) {
+                                   return rowAt(item).structureHeading
+                                              ? eListRowsPainter::eRowColours{structureHeadingColour, *wxBLACK}
+                                              : eListRowsPainter::eRowColours{};
+                               }};
 };
 
 wxString dividerText(double divider)

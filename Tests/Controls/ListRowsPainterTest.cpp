@@ -1,0 +1,119 @@
+// A report list whose rows the painter draws looks as the list looks when it paints them itself.
+#include "UI/wx/ListRowsPainter.h"
+#include "Support/Windows/Display.h"
+#include "Support/Windows/WindowTest.h"
+
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+namespace
+{
+using ListRowsPainter = eWindowTest;
+
+constexpr int rowCount = 40;
+constexpr long colouredRow = 2;
+constexpr long selectedRow = 4;
+const wxColour rowBackground{255, 255, 128};
+
+wxString cellText(long row, int column)
+{
+    switch (column)
+    {
+    case 0: return wxString::Format("channel %ld", row);
+    case 1: return row % 3 == 0 ? "u16" : "s32";
+    // Too wide for its column: the list shortens it.
+    default: return row % 5 == 0 ? wxString{"a text much too wide for its column"} : wxString::Format("%ld", row * 37);
+    }
+}
+
+wxListCtrl* makeList(wxWindow* parent)
+{
+    // Narrower than its columns, so that it scrolls sideways too.
+    auto* list = new wxListCtrl{parent, wxID_ANY, wxDefaultPosition, wxSize{260, 420},
+                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES};
+    const int widths[] = {120, 70, 110};
+    for (int column = 0; column < 3; ++column)
+        list->InsertColumn(column, wxString::Format("heading %d", column), wxLIST_FORMAT_LEFT, widths[column]);
+    for (long row = 0; row < rowCount; ++row)
+    {
+        list->InsertItem(row, cellText(row, 0));
+        for (int column = 1; column < 3; ++column)
+            list->SetItem(row, column, cellText(row, column));
+    }
+    return list;
+}
+
+// The list's window of rows: the child below its headings.
+wxWindow* rowsOf(wxListCtrl* list)
+{
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (!rows || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    return rows;
+}
+
+size_t differingPixels(const wxImage& a, const wxImage& b)
+{
+    size_t count = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            count += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                     a.GetBlue(x, y) != b.GetBlue(x, y);
+    return count;
+}
+
+TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWithColouredSelectedShortenedAndScrolledRows)
+{
+    auto* frame = new wxFrame{nullptr, wxID_ANY, "Lists"};
+    auto* sizer = new wxBoxSizer{wxHORIZONTAL};
+    wxListCtrl* own = makeList(frame);
+    wxListCtrl* painted = makeList(frame);
+    own->SetItemBackgroundColour(colouredRow, rowBackground);
+    own->SetItemTextColour(colouredRow, *wxBLACK);
+    const eListRowsPainter painter{*painted, [](long item) {
+                                       return item == colouredRow
+                                                  ? eListRowsPainter::eRowColours{rowBackground, *wxBLACK}
+                                                  : eListRowsPainter::eRowColours{};
+                                   }};
+    ASSERT_EQ(painter.rows(), rowsOf(painted));
+    sizer->Add(own);
+    sizer->Add(painted);
+    frame->SetSizerAndFit(sizer);
+    showAndActivate(frame);
+
+    for (const auto& [top, sideways] : {std::pair{0L, 0}, std::pair{12L, 0}, std::pair{12L, 4}})
+    {
+        SCOPED_TRACE(testing::Message() << top << " " << sideways);
+        for (wxListCtrl* list : {own, painted})
+        {
+            // In the list's scroll units, as a drag of its scroll bar moves it.
+            list->Scroll(sideways, -1);
+            list->SetItemState(selectedRow + top, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            list->EnsureVisible(top + list->GetCountPerPage() - 1);
+            list->Refresh();
+            waitUntilPainted(list);
+        }
+        processEvents();
+        ASSERT_EQ(own->GetTopItem(), painted->GetTopItem());
+        ASSERT_EQ(own->GetScrollPos(wxHORIZONTAL), painted->GetScrollPos(wxHORIZONTAL));
+        EXPECT_EQ(own->GetScrollPos(wxHORIZONTAL) > 0, sideways > 0);
+        // Each with the keyboard, by which it frames its current row.
+        const auto picture = [](wxListCtrl* list) {
+            focusWindow(list);
+            list->Refresh();
+            waitUntilPainted(list);
+            processEvents();
+            wxWindow* rows = rowsOf(list);
+            return screenPicture({rows->GetScreenPosition(), rows->GetClientSize()});
+        };
+        const wxImage expected = picture(own);
+        const wxImage shown = picture(painted);
+        ASSERT_EQ(shown.GetSize(), expected.GetSize());
+        // The texts are there, to the pixel.
+        EXPECT_GT(differingPixels(expected, wxImage{expected.GetSize()}), size_t(expected.GetWidth()));
+        EXPECT_EQ(differingPixels(shown, expected), 0U) << "of " << expected.GetWidth() * expected.GetHeight();
+    }
+}
+} // namespace
