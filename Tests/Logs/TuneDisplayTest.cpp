@@ -4,6 +4,7 @@
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "Support/Windows/Display.h"
+#include "UI/Logs/TuneDisplay/LambdaBars.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
@@ -191,6 +192,48 @@ TEST_F(TuneDisplay, MarkersStandAtTheirValuesWithinTheScale)
     EXPECT_NEAR(markerX(300), 139, 1);
     EXPECT_NEAR(markerX(2000), 426, 1);
     EXPECT_EQ(markerX(0), -1);
+}
+
+// However narrow the pane, the labels, values and scale numbers of the bars stand apart, and the scale keeps its ends
+// and its middle.
+TEST_F(TuneDisplay, TheBarsTextsNeverTouch)
+{
+    wxBitmap bitmap{1, 1};
+    wxMemoryDC dc{bitmap};
+    const auto check = [&](const wxRect& area, size_t count) {
+        const std::vector<eLambdaBarText> texts =
+            layOutLambdaBarTexts(dc, area, std::vector<eLambdaBar>(count, {0.969, "0.969", 100}));
+        std::vector<wxString> numbers;
+        for (size_t first = 0; first < texts.size(); ++first)
+        {
+            const wxRect& box = texts[first].box;
+            EXPECT_TRUE(box.x >= area.x && box.GetRight() <= area.GetRight()) << texts[first].text;
+            for (size_t second = first + 1; second < texts.size(); ++second)
+            {
+                EXPECT_FALSE(wxRect{box}.Inflate(1).Intersects(texts[second].box))
+                    << texts[first].text << " touches " << texts[second].text;
+            }
+            if (first >= 2 * count)
+                numbers.push_back(texts[first].text);
+        }
+        ASSERT_GE(numbers.size(), 3);
+        EXPECT_EQ(numbers.front(), "0.60");
+        EXPECT_EQ(numbers[numbers.size() / 2], "1.00");
+        EXPECT_EQ(numbers.back(), "1.40");
+        EXPECT_TRUE(area.width < 600 || numbers.size() == 9) << numbers.size() << " numbers";
+    };
+    for (const int height : {50, 90, 160})
+    {
+        for (const size_t count : {2, 3})
+        {
+            for (int width = 160; width <= 1200; width += 4)
+            {
+                SCOPED_TRACE(
+                    wxString::Format("%d bars in %dx%d", static_cast<int>(count), width, height).utf8_string());
+                check({0, 24, width, height}, count);
+            }
+        }
+    }
 }
 
 TEST_F(TuneDisplay, AnAlarmBlinksFromItsFirstPaint)

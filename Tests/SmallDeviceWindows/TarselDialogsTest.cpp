@@ -5,6 +5,7 @@
 #include "Support/Windows/WindowTest.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -29,5 +30,44 @@ TEST_F(TarselDialogs, theTransmitFrameEditorHasNoBlankBandAboveItsButtons)
             EXPECT_TRUE(isWholeInView(comment, "the comment"));
             EXPECT_TRUE(holdsItsControlsWhole(&dialog, "the frame editor"));
         });
+}
+
+// A remote request has no data: ticking it hides the data row and the editor shrinks to its rows, and unticking it
+// brings the row back whole, whichever way the frame came in.
+TEST_F(TarselDialogs, theTransmitFrameEditorFitsItsRowsAsTheDataRowComesAndGoes)
+{
+    for (const bool remote : {false, true})
+    {
+        SCOPED_TRACE(remote ? "a remote frame" : "a data frame");
+        withModalDialog(
+            [remote] {
+                eTSFrameToTransmitDialog{nullptr, eTSCanFrame{.id = 0x500, .length = 8, .rtr = remote}}.ShowModal();
+            },
+            [remote](wxDialog& dialog) {
+                auto* rtr = dynamic_cast<wxCheckBox*>(dialog.FindWindow(1015));
+                auto* comment = dialog.FindWindow(1016);
+                auto* firstByte = dialog.FindWindow(1002);
+                auto* ok = dialog.FindWindow(wxID_OK);
+                ASSERT_TRUE(rtr && comment && firstByte && ok);
+                const auto band = [&] { return ok->GetScreenRect().GetTop() - comment->GetScreenRect().GetBottom(); };
+                const int most = 3 * dialog.FromDIP(10);
+                const auto fits = [&] { return band() >= 0 && band() <= most; };
+                EXPECT_TRUE(fits()) << band() << " px between the comment and the buttons as it opens";
+                for (const bool ticked : {!remote, remote})
+                {
+                    SCOPED_TRACE(ticked ? "ticked" : "unticked");
+                    const int top = dialog.GetScreenPosition().y;
+                    click(rtr);
+                    ASSERT_TRUE(processEventsUntil([&] { return rtr->GetValue() == ticked; }));
+                    EXPECT_TRUE(processEventsUntil(fits, 3)) << band() << " px between the comment and the buttons";
+                    EXPECT_EQ(firstByte->IsShown(), !ticked);
+                    EXPECT_TRUE(ticked || isWholeInView(firstByte, "the first byte"));
+                    EXPECT_TRUE(isWholeInView(ok, "OK"));
+                    EXPECT_EQ(dialog.GetScreenPosition().y, top) << "the box clicked stays where it was";
+                    EXPECT_TRUE(holdsItsControlsWhole(&dialog, "the frame editor"));
+                }
+                click(dialog.FindWindow(wxID_CANCEL));
+            });
+    }
 }
 } // namespace

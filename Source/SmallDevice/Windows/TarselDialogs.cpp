@@ -7,6 +7,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -204,12 +205,12 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     SetSizerAndFit(sizer);
     setWindowIcon(this);
     scaleDialogLayout(this);
+    showDataFields();
     // As high as its rows need, with no blank band above the buttons.
     fitDialogToContent(this, true);
 
     m_paused->Enable(frame.cyclic);
     m_frequency->Enable(frame.cyclic);
-    updateDataFields();
     // The typing starts with the id; the toolkit would give the keyboard to the OK button.
     m_id->SetFocus();
     m_id->SelectAll();
@@ -252,7 +253,19 @@ void eTSFrameToTransmitDialog::OnChildFocus(wxChildFocusEvent& event)
             CallAfter([field] { field->SelectAll(); });
 }
 
+// The dialog fits its rows again as the data row hides or comes back, its top staying where it is, so that the box
+// just clicked stays under the pointer.
 void eTSFrameToTransmitDialog::updateDataFields()
+{
+    showDataFields();
+    const wxPoint topLeft = GetPosition();
+    fitDialogToContent(this, false);
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay{display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)}.GetClientArea();
+    Move(GetPosition().x, std::max(area.y, std::min(topLeft.y, area.GetBottom() + 1 - GetSize().y)));
+}
+
+void eTSFrameToTransmitDialog::showDataFields()
 {
     const int shown = m_rtr->GetValue() ? 0 : m_length->GetValue();
     for (size_t i = 0; i < m_data.size(); ++i)

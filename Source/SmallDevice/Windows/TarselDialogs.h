@@ -54,6 +54,8 @@ public:
     const eTSCanFrame& frame() const { return m_frame; }
 
 private:
+    // As many data fields as the length asks, none for a remote request.
+    void showDataFields();
     void updateDataFields();
     void OnIdText(wxCommandEvent&);
     void OnExtended(wxCommandEvent&);

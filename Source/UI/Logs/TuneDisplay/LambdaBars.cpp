@@ -17,9 +17,9 @@ struct eLambdaChannel
 };
 
 constexpr eLambdaChannel lambdaChannels[] = {
-    {"sensors/lambda1", "LAMBDA 1 "},
-    {"fuel/lambdaTarget", "TARGET   "},
-    {"sensors/lambda2", "LAMBDA 2 "},
+    {"sensors/lambda1", "LAMBDA 1"},
+    {"fuel/lambdaTarget", "TARGET"},
+    {"sensors/lambda2", "LAMBDA 2"},
 };
 
 constexpr double scaleMinimum = 0.6;
@@ -114,21 +114,48 @@ bool isDue(const wxRegion* update, const wxRect& area)
     return !update || update->Contains(area) != wxOutRegion;
 }
 
-// Where it lies in the update region.
-void drawTextIfDue(wxDC& dc, const wxString& text, wxPoint position, const wxRegion* update)
+// The least room between two texts on a line, in the font selected.
+int textGap(wxDC& dc)
 {
-    if (isDue(update, {position, measureText(dc, text)}))
-        drawTextAt(dc, text, position);
+    return std::max(measureText(dc, "0").x, 2);
 }
 
-void drawScaleLabels(wxDC& dc, const eBar& bar, int barFontSize, const wxRegion* update)
+bool standApart(const std::vector<eLambdaBarText>& numbers, int gap)
 {
-    dc.SetFont(tuneDisplayFont(std::max(barFontSize * 3 / 5, smallestLegibleFontSize), true));
+    for (size_t index = 1; index < numbers.size(); ++index)
+    {
+        if (numbers[index].box.x - numbers[index - 1].box.GetRight() - 1 < gap)
+            return false;
+    }
+    return true;
+}
+
+// Under the last bar and no wider than it, so that the values before it stay clear: every number where they stand
+// apart, else every second, and so on down to the ends alone.
+std::vector<eLambdaBarText> layOutScaleNumbers(wxDC& dc, const eBar& bar, int top, int barFontSize)
+{
+    const wxFont font = tuneDisplayFont(std::max(barFontSize * 3 / 5, smallestLegibleFontSize), true);
+    dc.SetFont(font);
+    const int gap = textGap(dc);
+    std::vector<eLambdaBarText> all;
     for (int step = 0; step <= scaleSteps(); ++step)
     {
         const wxString text = formatDecimals(scaleMinimum + (scaleMaximum - scaleMinimum) * step / scaleSteps(), 2);
-        drawTextIfDue(dc, text, {bar.stepX(step) - measureText(dc, text).x / 2, bar.scale.GetBottom() + 2}, update);
+        const wxSize size = measureText(dc, text);
+        const int x = std::max(std::min(bar.stepX(step) - size.x / 2, bar.scale.GetRight() + 1 - size.x), bar.scale.x);
+        all.push_back({text, {{x, top}, size}, font});
     }
+    for (int stride = 1; stride <= scaleSteps(); ++stride)
+    {
+        if (scaleSteps() % stride != 0)
+            continue;
+        std::vector<eLambdaBarText> shown;
+        for (int step = 0; step <= scaleSteps(); step += stride)
+            shown.push_back(all[step]);
+        if (standApart(shown, gap))
+            return shown;
+    }
+    return {};
 }
 
 // Fills the gap between two bars from one marker to the other.
@@ -160,39 +187,99 @@ std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannel
     return bars;
 }
 
-void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& lambdaBars, const wxRegion* update)
+namespace
 {
-    const int count = static_cast<int>(lambdaBars.size());
-    if (count == 0)
-        return;
-    const eBarGeometry geometry{area, count};
-    const int fontSize = fontSizeFor(dc, {geometry.labelWidth / labelCharacters, geometry.thickness}, smallestFontSize);
+struct eBarTextFont
+{
+    int barFontSize = 0;
+    int textHeight = 0;
+};
 
-    // One size for all, at which the widest value ends before its bar.
-    const int textHeight =
-        selectFontToFit(dc, "0.000", geometry.textWidth - geometry.textLeft - geometry.labelWidth - 2, fontSize, true)
-            .y;
-    dc.SetTextForeground(tuneDisplayTextColour());
+// One size for the labels and the values, at which the widest value ends before its bar and the widest label before
+// the values, with a gap, and no text is higher than its bar.
+eBarTextFont selectBarTextFont(wxDC& dc, const eBarGeometry& geometry, int count)
+{
+    const int barFontSize =
+        fontSizeFor(dc, {geometry.labelWidth / labelCharacters, geometry.thickness}, smallestFontSize);
+    const int valueRoom = geometry.textWidth - geometry.textLeft - geometry.labelWidth - 2;
+    for (int pointSize = barFontSize;; --pointSize)
+    {
+        dc.SetFont(tuneDisplayFont(pointSize, true));
+        int labelWidth = 0;
+        for (int index = 0; index < count; ++index)
+            labelWidth = std::max(labelWidth, measureText(dc, lambdaChannels[index].label).x);
+        const wxSize value = measureText(dc, "0.000");
+        const bool fits =
+            value.x <= valueRoom && labelWidth + textGap(dc) <= geometry.labelWidth && value.y <= geometry.thickness;
+        if (fits || pointSize <= smallestLegibleFontSize)
+            return {barFontSize, value.y};
+    }
+}
 
+std::vector<eBar> barsOf(const eBarGeometry& geometry, const std::vector<eLambdaBar>& lambdaBars)
+{
     std::vector<eBar> bars;
+    for (int index = 0; index < static_cast<int>(lambdaBars.size()); ++index)
+        bars.push_back({geometry.scale(index), lambdaBars[index].markerX});
+    return bars;
+}
+}
+
+std::vector<eLambdaBarText> layOutLambdaBarTexts(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& bars)
+{
+    const int count = static_cast<int>(bars.size());
+    if (count == 0)
+        return {};
+    const eBarGeometry geometry{area, count};
+    const eBarTextFont font = selectBarTextFont(dc, geometry, count);
+    const wxFont textFont = dc.GetFont();
+    const int gap = textGap(dc);
+    std::vector<eLambdaBarText> texts;
     for (int index = 0; index < count; ++index)
     {
-        const eBar bar{geometry.scale(index), lambdaBars[index].markerX};
-        const int textTop = bar.scale.y + geometry.thickness / 2 - textHeight / 2;
-        drawTextIfDue(dc, lambdaChannels[index].label, {geometry.textLeft, textTop}, update);
-        drawTextIfDue(dc, lambdaBars[index].text, {geometry.textLeft + geometry.labelWidth, textTop}, update);
+        const int textTop = geometry.scale(index).y + geometry.thickness / 2 - font.textHeight / 2;
+        const wxString label = lambdaChannels[index].label;
+        const wxRect labelBox{{geometry.textLeft, textTop}, measureText(dc, label)};
+        // At the least size, a label wider than its share pushes its value to the right rather than under it.
+        const int valueLeft = std::max(geometry.textLeft + geometry.labelWidth, labelBox.GetRight() + 1 + gap);
+        texts.push_back({label, labelBox, textFont});
+        texts.push_back({bars[index].text, {{valueLeft, textTop}, measureText(dc, bars[index].text)}, textFont});
+    }
+    // Below the last bar, and below its texts where the least size is still higher than the bar.
+    const int numbersTop = std::max(geometry.scale(count - 1).GetBottom(), texts.back().box.GetBottom() + 1) + 2;
+    for (eLambdaBarText& number : layOutScaleNumbers(dc, barsOf(geometry, bars).back(), numbersTop, font.barFontSize))
+        texts.push_back(std::move(number));
+    return texts;
+}
+
+void drawLambdaBars(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& lambdaBars, const wxRegion* update)
+{
+    if (lambdaBars.empty())
+        return;
+    const std::vector<eLambdaBarText> texts = layOutLambdaBarTexts(dc, area, lambdaBars);
+    dc.SetTextForeground(tuneDisplayTextColour());
+    for (const eLambdaBarText& text : texts)
+    {
+        if (isDue(update, text.box))
+        {
+            if (dc.GetFont() != text.font)
+                dc.SetFont(text.font);
+            drawTextAt(dc, text.text, text.box.GetPosition());
+        }
+    }
+
+    const std::vector<eBar> bars = barsOf(eBarGeometry{area, static_cast<int>(lambdaBars.size())}, lambdaBars);
+    for (const eBar& bar : bars)
+    {
         // With the outline that the pen draws around it.
         if (isDue(update, wxRect{bar.scale}.Inflate(1)))
         {
             drawColourScale(dc, bar);
             drawBarMarker(dc, bar);
         }
-        bars.push_back(bar);
     }
-    drawScaleLabels(dc, bars.back(), fontSize, update);
-
     drawDeviationBand(dc, bars[0], bars[1]);
-    if (count == 3 && bars[0].markerX)
+    if (bars.size() == 3 && bars[0].markerX)
         drawDeviationBand(dc, bars[1], bars[2]);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -21,6 +22,19 @@ struct eLambdaBar
 
 // The measured lambda, its target and, on request, the second lambda, as the bars in that area would show them now.
 std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels);
+
+// A text of the bars, where it stands and in the font it is drawn in.
+struct eLambdaBarText
+{
+    wxString text;
+    wxRect box;
+    wxFont font;
+};
+
+// The labels, the values and the scale's numbers of those bars in that area. No two touch: the font shrinks to a
+// readable least size, and where the scale's numbers would still touch, only every second, or the ends and the middle,
+// or the ends are shown.
+std::vector<eLambdaBarText> layOutLambdaBarTexts(wxDC& dc, const wxRect& area, const std::vector<eLambdaBar>& bars);
 
 // Draws those bars as markers on coloured scales, with a grey band from each measured value to the target: what lies in
 // the update region, or all of it.
