@@ -8,6 +8,8 @@
 #include "Common/Text.h"
 #include "Common/Trace.h"
 
+#include <limits>
+
 #include <algorithm>
 
 eCanFrame eTSCanFrame::toCanFrame() const
@@ -30,11 +32,13 @@ wxString dataBytesText(const eTSCanFrame& frame, bool gapAfterFour)
     return text;
 }
 
-wxString rateText(uint64_t intervalUs)
+wxString rateText(const eTSCanFrame& frame)
 {
-    if (intervalUs == 0)
+    if (frame.interval == 0)
         return {};
-    const double seconds = static_cast<double>(intervalUs) / 1000000.0;
+    if (hasStopped(frame))
+        return "0.0 Hz";
+    const double seconds = static_cast<double>(frame.interval) / 1000000.0;
     if (seconds < 0.001)
         return "> 1000 Hz";
     if (seconds > 1)
@@ -92,6 +96,12 @@ void parseSettings(const wxString& text, size_t& end, int& manual, int& paused, 
 }
 } // namespace
 
+bool hasStopped(const eTSCanFrame& frame)
+{
+    constexpr uint64_t tickUs = 1000000 / eTSTransmitList::ticksPerSecond;
+    return frame.interval != 0 && frame.age * tickUs > 2 * frame.interval + tickUs;
+}
+
 wxString frameCellText(const eTSCanFrame& frame, int column, bool transmit)
 {
     switch (column)
@@ -101,7 +111,7 @@ wxString frameCellText(const eTSCanFrame& frame, int column, bool transmit)
     case 3: return dataBytesText(frame, true);
     case 4:
         if (!transmit)
-            return rateText(frame.interval);
+            return rateText(frame);
         if (!frame.cyclic)
             return "Manual";
         return wxString::Format("%u Hz", frame.frequency) +
@@ -418,10 +428,11 @@ bool eTSReceivedFrames::age()
     bool changed = false;
     for (eTSCanFrame& frame : m_frames)
     {
-        if (frame.age < maxAge)
+        const bool wasStopped = hasStopped(frame);
+        if (frame.age < std::numeric_limits<decltype(frame.age)>::max())
             ++frame.age;
         const bool active = frame.age < maxAge;
-        changed |= active != frame.active;
+        changed |= active != frame.active || hasStopped(frame) != wasStopped;
         frame.active = active;
     }
     return changed;

@@ -23,7 +23,7 @@ struct eTSCanFrame
     bool active = true;    // Received: seen lately. Transmitted: not (cyclic and paused).
     uint64_t interval = 0; // Microseconds between the last two frames; 0 until the second.
     uint64_t lastTime = 0;
-    uint8_t age = 0; // Ticks since the frame was last seen.
+    uint16_t age = 0; // Ticks of the window's timer since the frame was last seen, up to the type's largest.
     bool fromBus = true;
     bool cyclic = true;
     bool paused = false;
@@ -38,6 +38,10 @@ struct eTSCanFrame
 };
 
 constexpr uint32_t maxFrameCount = 999999;
+
+// A received frame that has missed two of its own intervals, and a tick of the timer that looks for it, has stopped:
+// its rate reads 0.
+bool hasStopped(const eTSCanFrame& frame);
 
 // The text of a cell of the frame lists; `transmit` chooses the transmit list's columns 4 and 6.
 wxString frameCellText(const eTSCanFrame& frame, int column, bool transmit);
@@ -110,7 +114,7 @@ public:
 
     // Counts the frame and hands it to the trace. Lengths above 8 count as 8.
     void record(uint32_t id, const std::array<uint8_t, 8>& data, uint64_t time, uint8_t length, bool rtr, bool fromBus);
-    // One tick older; true when a record's active flag changed.
+    // One tick older; true when a record's active flag or its rate's text changed.
     bool age();
     void clear() { m_frames.clear(); }
 

@@ -2,6 +2,7 @@
 
 #include "Model/Log/LogValueText.h"
 #include "Support/ModelTest.h"
+#include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/ChannelTrace.h"
 #include "UI/Graphs/GraphCanvas.h"
 
@@ -141,7 +142,7 @@ TEST_F(GraphTrace, ChannelsShareTheirColumnsOnlyWhereTheyHoldTheSameSamples)
     }
 }
 
-TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
+TEST_F(GraphTrace, TheLegendShowsTheSampleWhosePeriodHoldsTheCursor)
 {
     advanceLog(100);
     logSamples("sensors/map", eLogFrequency::hz25, {123, 456, 789});
@@ -152,28 +153,39 @@ TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
 
     const uint32_t map = channelNamed("sensors/map");
     EXPECT_EQ(valueAt(map, 99), "");
-    EXPECT_EQ(valueAt(map, 139), "12.3");
-    EXPECT_EQ(valueAt(map, 140), "45.6");
+    EXPECT_EQ(valueAt(map, 119), "12.3");
+    EXPECT_EQ(valueAt(map, 120), "45.6");
+    EXPECT_EQ(valueAt(map, 159), "78.9");
     EXPECT_EQ(valueAt(map, 9999), "78.9");
     EXPECT_EQ(valueAt(channelNamed("sensors/lambda1"), 100), "1.23");
     EXPECT_EQ(valueAt(channelNamed("engine/state"), 100), "Running");
     EXPECT_EQ(valueAt(channelNamed("engine/state"), 200), "");
     theLogMap->getChannelDef(rpm).filterSamples = 5;
-    EXPECT_EQ(valueAt(rpm, 140), "200");
+    EXPECT_EQ(valueAt(rpm, 120), "200");
 }
 
-// A text log and the other panes show the sample that the legend shows, wherever the cursor stands.
-TEST_F(GraphTrace, TheTextLogShowsTheSampleOfTheLegend)
+// Wherever the cursor stands, the legend, a text log and the other panes show the latest sample that the CSV export
+// dates at or before it.
+TEST_F(GraphTrace, TheLegendTheTextLogAndTheCsvExportAgreeAtTheCursor)
 {
     advanceLog(100);
-    logSamples("engine/rpm", eLogFrequency::hz25, {6000, 6098, 6200, 5950});
-    advanceLog(80);
-    for (int tick = 100; tick < 180; ++tick)
+    logSamples("engine/rpm", eLogFrequency::hz10, {6000, 6098, 6200, 5950});
+    advanceLog(200);
+    const wxString path = tempPath("log.csv");
+    eChannelSelection selection;
+    selection.setChannel(rpm);
+    for (int tick = 100; tick < 300; ++tick)
     {
+        ASSERT_TRUE(eExportCSV{}.exportToFile(path, {&selection, 1}, 0, tick + 1));
+        std::string csv = readFile(path);
+        csv.resize(csv.size() - 2);
+        const std::string lastLine = csv.substr(csv.rfind('\n') + 1);
+        const wxString exported = lastLine.substr(lastLine.find(';') + 1);
         theLogStore->setCursorTick(tick);
-        EXPECT_EQ(formatValueAtCursor(rpm).value_or("none"), valueAt(rpm, tick)) << tick;
+        EXPECT_EQ(valueAt(rpm, tick), exported) << tick;
+        EXPECT_EQ(formatValueAtCursor(rpm).value_or("none"), exported) << tick;
     }
-    theLogStore->setCursorTick(140);
+    theLogStore->setCursorTick(160);
     EXPECT_EQ(formatValueAtCursor(rpm), "6098");
 }
 
@@ -193,7 +205,7 @@ TEST_F(GraphTrace, ABitFieldIsDrawnAsLanesAndOneOfItsBitsAsACurve)
     EXPECT_EQ(valueAt(errors, 10), "");
 
     const uint32_t bit = channelRef::makeBit(errors, bits[1].value);
-    EXPECT_EQ(valueAt(bit, 1005) + valueAt(bit, 1006), "01");
+    EXPECT_EQ(valueAt(bit, 1004) + valueAt(bit, 1005) + valueAt(bit, 1006), "010");
 }
 
 TEST_F(GraphTrace, SixteenByteSamplesAreAGreyStripAlsoBesideOtherChannels)

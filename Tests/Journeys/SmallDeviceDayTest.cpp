@@ -1,6 +1,7 @@
 // A day with the small-device program, through the real program: real keys and clicks, judged by what the devices,
 // the bus and the files hold.
 
+#include "Common/ScopeExit.h"
 #include "Common/SettingsStore.h"
 #include "Simulator/SmallDeviceDescriptors.h"
 #include "SmallDevice/Device.h"
@@ -10,7 +11,11 @@
 #include "Support/Windows/Display.h"
 #include "Support/Windows/ProgramTest.h"
 
+#include <wx/image.h>
+
+#include <map>
 #include <mutex>
+#include <sstream>
 
 using testing::ContainsRegex;
 
@@ -21,6 +26,7 @@ constexpr int busKbps = 250; // Not the first rate that the detection tries, nor
 constexpr const char* mainWindow = "^Halvorn VELLIX Client: 250 kbps$";
 constexpr const char* messageBox = "^Halvorn VELLIX Client$";
 constexpr size_t pendix = 0; // The big-endian sample device, which streams and can be upgraded.
+constexpr size_t ostrid = 1; // Listed first, and active at the start: three rows and no heading.
 constexpr size_t gainAt = 2; // Its "Gain" (s16, high byte first, tenths).
 constexpr uint16_t upgradedVersion = 13;
 
@@ -116,6 +122,19 @@ protected:
                     action();
             },
             [&] { return isActiveWindow(title); });
+    }
+
+    // Where the window that has the keyboard lies on the screen.
+    wxRect activeWindowRect() const
+    {
+        const wxString answer = tempPath("geometry");
+        eChildProcess{{"xdotool", "getactivewindow", "getwindowgeometry", "--shell"}, answer.utf8_string()}.wait();
+        std::map<std::string, int> values;
+        std::istringstream lines{readFile(answer)};
+        for (std::string line; std::getline(lines, line);)
+            if (const size_t equals = line.find('='); equals != std::string::npos)
+                values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+        return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
     }
 
     void start()
@@ -251,6 +270,41 @@ private:
     std::mutex m_framesMutex;
     std::vector<eCanFrame> m_frames;
 };
+
+// At twice the scale, Pendix's grid scrolled to its end, then Ostrid's, which has no heading: no pixel of a heading's
+// text is left below Ostrid's rows.
+TEST_F(SmallDeviceDay, AShortGridKeepsNothingOfALongOneAtTwiceTheScale)
+{
+    setenv("GDK_SCALE", "2", true);
+    const eScopeExit unscaled{[] { unsetenv("GDK_SCALE"); }};
+    start();
+    const auto activate = [&](size_t device, const char* key) {
+        repeatUntil(
+            "the device to be active",
+            [&] {
+                press({"alt+d", key, "Return"});
+            },
+            [&] { return bus.smallDevice(device)->selected; });
+        xdotool({"sleep", "1"});
+    };
+    activate(pendix, "Down");
+    // Thirty turns of the mouse wheel over the grid scroll it to its end.
+    xdotool({"getactivewindow", "mousemove", "--window", "%1", "150", "780", "click", "--repeat", "30", "--delay", "50",
+             "5"});
+    xdotool({"sleep", "1"});
+    activate(ostrid, "Up");
+
+    const wxRect window = activeWindowRect();
+    const wxImage lowerLeft =
+        screenPicture({window.x, window.y + window.height / 2, window.width / 2, window.height / 2});
+    int headingText = 0; // The headings' text colour of the dark theme.
+    for (int y = 0; y < lowerLeft.GetHeight(); ++y)
+        for (int x = 0; x < lowerLeft.GetWidth(); ++x)
+            headingText +=
+                lowerLeft.GetRed(x, y) == 0xFF && lowerLeft.GetGreen(x, y) == 0xD7 && lowerLeft.GetBlue(x, y) == 0x00;
+    EXPECT_EQ(headingText, 0) << "pixels of a heading's colour";
+    close();
+}
 
 TEST_F(SmallDeviceDay, FromDetectionToTheExportedStream)
 {

@@ -70,4 +70,21 @@ TEST_F(TarselDialogs, theTransmitFrameEditorFitsItsRowsAsTheDataRowComesAndGoes)
             });
     }
 }
+
+// The bit-rate dialog is as high as its content: its buttons end it.
+TEST_F(TarselDialogs, theBitRateDialogHasNoBlankBandBelowItsButtons)
+{
+    withModalDialog(
+        [] {
+            eTSChangeSpeedDialog{nullptr, true, false, 1, false}.ShowModal();
+        },
+        [](wxDialog& dialog) {
+            auto* ok = dialog.FindWindow(wxID_OK);
+            ASSERT_TRUE(ok);
+            const int band = dialog.GetClientSize().y - (ok->GetRect().GetBottom() + 1);
+            EXPECT_LE(band, 2 * dialog.FromDIP(10)) << "below the buttons";
+            EXPECT_TRUE(isWholeInView(ok, "OK"));
+            EXPECT_TRUE(holdsItsControlsWhole(&dialog, "the bit-rate dialog"));
+        });
+}
 } // namespace

@@ -264,8 +264,41 @@ TEST(ReceivedFrames, CountsTimesAndAgesEachId)
     EXPECT_EQ(table.frames()[1].length, 8);
     EXPECT_EQ(trace.entries().back().length, 8);
 
-    for (int tick = 0; tick < 24; ++tick)
-        EXPECT_FALSE(table.age());
+    // 0x300 comes every 100 ms: it has stopped once 250 ms pass without it, and its rate falls to 0 then. 0x100 was
+    // seen once and has no rate.
+    const auto rates = [&] {
+        return frameCellText(table.frames()[0], 4, false) + "|" + frameCellText(table.frames()[1], 4, false);
+    };
+    for (int tick = 0; tick < 5; ++tick)
+        EXPECT_FALSE(table.age()) << tick;
+    EXPECT_EQ(rates(), "|10.0 Hz");
+    EXPECT_TRUE(table.age()) << "the list shows the new rate";
+    EXPECT_EQ(rates(), "|0.0 Hz");
+    for (int tick = 6; tick < 24; ++tick)
+        EXPECT_FALSE(table.age()) << tick;
     EXPECT_TRUE(table.age());
     EXPECT_FALSE(table.frames()[0].active);
+
+    table.record(0x300, data, 2'601'000, 8, false, true);
+    EXPECT_EQ(rates(), "|< 1 Hz") << "a frame two seconds late";
+    for (int tick = 0; tick < 300; ++tick)
+        table.age();
+    EXPECT_EQ(rates(), "|0.0 Hz") << "long after the oldest age that the record counts";
+    table.record(0x300, data, 2'701'000, 8, false, true);
+    EXPECT_EQ(rates(), "|10.0 Hz");
+    EXPECT_TRUE(table.frames()[1].active);
+}
+
+TEST(ReceivedFrames, ASlowFrameHasStoppedOnlyAfterTwoOfItsOwnIntervals)
+{
+    eTSReceivedFrames table;
+    table.record(0x200, {}, 0, 0, false, true);
+    table.record(0x200, {}, 2'000'000, 0, false, true);
+    const eTSCanFrame& frame = table.frames()[0];
+    for (int tick = 0; tick < 81; ++tick)
+        table.age();
+    EXPECT_FALSE(frame.active);
+    EXPECT_EQ(frameCellText(frame, 4, false), "< 1 Hz") << "4.05 s: not yet";
+    EXPECT_TRUE(table.age());
+    EXPECT_EQ(frameCellText(frame, 4, false), "0.0 Hz");
 }

@@ -104,8 +104,10 @@ eTSChangeSpeedDialog::eTSChangeSpeedDialog(wxWindow* parent, bool devicesPresent
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
     SetSizerAndFit(sizer);
     setWindowIcon(this);
-    SetClientSize(wxSize(512, 230));
+    // 512 wide at least, and as high as its content.
+    SetClientSize(wxSize(std::max(GetClientSize().x, 512), GetClientSize().y));
     scaleDialogLayout(this);
+    fitDialogToContent(this, true);
     m_permanent->Enable(devicesPresent);
     if (fixedRateDevice)
     {

@@ -40,7 +40,8 @@ void applyPropertyGridColours(wxPropertyGrid& grid)
 ePropertyGrid::ePropertyGrid(wxWindow* parent, eIPropertyGridListener* listener, long style)
     : wxPropertyGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style), m_listener(listener)
 {
-    SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    // The grid's own back buffer kept the edge of an old heading below the last row at twice the scale; GTK buffers.
+    SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS | wxPG_EX_NATIVE_DOUBLE_BUFFERING);
     receiveIdleEvents(*this); // The grid's own handler finishes what its events left for later.
     AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     DedicateKey(WXK_RETURN);
