@@ -11,6 +11,7 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
+#include "UI/Graphs/RowPainter.h"
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/Theme.h"
@@ -378,4 +379,36 @@ TEST_F(GraphLogPane, InALowPaneTheStripsKeepTheirHeightAndScroll)
         top = row.bottomY;
     }
     EXPECT_TRUE(showsScrollBar(&pane().strips(), wxVERTICAL, "the strips"));
+}
+
+// In a pane as narrow as the Fuel desktop's at twice the scale, the legend's values and units stay whole in the row,
+// and the labels of the right-hand scale that the legend would cover give way to it, and no others.
+TEST_F(GraphLogPane, InANarrowRowTheLegendStaysWholeAndTheLabelsOnTheRightGiveWay)
+{
+    eGraphTab narrow{"Test"};
+    const std::vector<uint32_t> channels{channelNamed("sensors/map"), channelNamed("engine/rpm")};
+    narrow.insertChannelsAsRow(channels, false);
+    ASSERT_EQ(narrow.rows.at(0).axes.size(), 2u);
+    eGraphResources resources{pane().container().GetFont()};
+    const int height = 200;
+    const auto labelsAt = [&](int width) {
+        return eRowPainter{narrow, 0, {0, 0, width, height}, resources}.scaleLabels(1, false);
+    };
+    const std::vector<eRowPainter::eScaleLabel> all = labelsAt(2000);
+    ASSERT_GE(all.size(), 3u);
+    for (const int width : {230, 300, 380, 460, 600, 900})
+    {
+        SCOPED_TRACE(width);
+        const eRowPainter row{narrow, 0, {0, 0, width, height}, resources};
+        const wxRect& backdrop = row.legend().backdrop();
+        EXPECT_LE(backdrop.GetRight(), width - 1) << "the legend runs past the row";
+        const std::vector<eRowPainter::eScaleLabel> right = row.scaleLabels(1, false);
+        for (const eRowPainter::eScaleLabel& label : right)
+            EXPECT_FALSE(label.box.Intersects(backdrop)) << label.text << " lies under the legend";
+        for (const eRowPainter::eScaleLabel& label : all)
+        {
+            const bool shown = std::ranges::find(right, label.text, &eRowPainter::eScaleLabel::text) != right.end();
+            EXPECT_TRUE(shown || label.box.GetTop() <= backdrop.GetBottom()) << label.text << " is gone";
+        }
+    }
 }

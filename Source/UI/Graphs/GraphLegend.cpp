@@ -21,7 +21,8 @@ constexpr int unitWidth = 85; // At the backdrop's right end; the value ends whe
 constexpr int widestName = 350;
 constexpr int nameGap = 8;
 
-// In a narrow pane the legend gives way to the newest data and to the labels on the right.
+// In a narrow pane the legend gives way to the newest data and to the labels on the right, but never runs past the
+// row's end, where its values and units would be cut.
 constexpr int leastBackdropWidth = 330;
 constexpr int freeWidth = 250;
 
@@ -46,13 +47,36 @@ wxString legendName(const eChannelSelection& selection)
     return name + (frequency == eLogFrequency::off ? " (-)" : " (" + getLogFrequencyText(frequency) + " Hz)");
 }
 
+namespace
+{
+// Empty for a channel without a unit.
+wxString unitText(const eChannelSelection& selection)
+{
+    const wxString unit = theLogMap->getChannelDef(channelRef::id(selection.id())).getUnitName();
+    return unit.empty() ? wxString{} : " [" + unit + "]";
+}
+}
+
 eGraphLegend::eGraphLegend(const eGraphTab& tab, int rowIndex, const wxRect& rowRect, eGraphResources& resources)
     : m_tab{tab}, m_rowIndex{rowIndex}, m_row{tab.rows.at(rowIndex)}, m_resources{resources}, m_rowRect{rowRect},
-      m_backdrop{graphStyle::plotLeft, rowRect.y,
-                 std::clamp(rowRect.width - graphStyle::plotLeft - freeWidth, leastBackdropWidth, backdropWidth),
-                 m_row.itemCount() * resources.legendLineHeight + 3},
-      m_valueTexts(m_row.itemCount())
+      m_backdrop{
+          graphStyle::plotLeft, rowRect.y,
+          std::min(std::clamp(rowRect.width - graphStyle::plotLeft - freeWidth, leastBackdropWidth, backdropWidth),
+                   rowRect.GetRight() + 1 - graphStyle::plotLeft),
+          m_row.itemCount() * resources.legendLineHeight + 3},
+      m_valueTexts(m_row.itemCount()), m_unitRoom{unitWidth}
 {
+    if (m_backdrop.width >= leastBackdropWidth)
+        return;
+    // Narrowed below its least width, the legend keeps for the units only what the widest needs, so that the names keep
+    // the more.
+    int widest = 0;
+    for (const eChannelSelection& selection : m_row.items())
+    {
+        if (selection.isBound())
+            widest = std::max(widest, resources.legendFont.widthOf(unitText(selection)));
+    }
+    m_unitRoom = std::min(unitWidth, widest + nameGap);
 }
 
 int eGraphLegend::lineTop(int item) const
@@ -97,7 +121,7 @@ void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannel
 {
     const eGraphFont& font = m_resources.legendFont;
     const int y = lineTop(item) + 1;
-    const int valueEnd = m_backdrop.x + m_backdrop.width - unitWidth;
+    const int valueEnd = m_backdrop.x + m_backdrop.width - m_unitRoom;
     const int valueX = valueEnd - font.widthOf(m_valueTexts[item]);
     int nameX = legendX;
     eRgb colour = unboundName;
@@ -110,8 +134,8 @@ void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannel
 
         colour = theSettings->getGraphColour(channel.color);
         lettering.drawText(font, m_valueTexts[item], {valueX, y}, colour);
-        if (!channel.getUnitName().empty())
-            lettering.drawText(font, " [" + channel.getUnitName() + "]", {valueEnd, y}, colour);
+        if (const wxString unit = unitText(selection); !unit.empty())
+            lettering.drawText(font, unit, {valueEnd, y}, colour);
     }
 
     const int room = std::clamp(valueX - nameGap - nameX, 1, widestName);

@@ -20,6 +20,8 @@ public:
 
     void setValueText(int item, const wxString& text) { m_valueTexts.at(item) = text; }
     bool covers(int y) const { return y < m_backdrop.GetBottom(); }
+    // Its texts lie in it, and it ends within the row.
+    const wxRect& backdrop() const { return m_backdrop; }
 
     void drawBackdrop(eGraphCanvas& canvas) const;
     void draw(eGraphLettering& lettering, bool paneActive) const;
@@ -37,4 +39,5 @@ private:
     wxRect m_rowRect;
     wxRect m_backdrop;
     std::vector<wxString> m_valueTexts;
+    int m_unitRoom; // At the backdrop's right end; the values end where it begins.
 };

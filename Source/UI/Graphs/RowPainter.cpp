@@ -27,13 +27,17 @@ eRgb colourOf(uint32_t reference, eTraceView::eLap lap)
     return lap == eTraceView::eLap::a ? lapAColour : lapBColour;
 }
 
-void drawLabel(eGraphLettering& lettering, const eGraphFont& font, const wxString& text, int endX, int middleY)
+wxRect labelBox(const eGraphFont& font, const wxString& text, int endX, int middleY)
 {
     const wxSize size{font.widthOf(text), font.lineHeight()};
-    const wxPoint at{std::max(endX - size.x, 0), middleY - size.y / 2};
-    if (at.x + size.x > graphStyle::plotLeft)
-        lettering.canvas().fillRect(wxRect{at, size}.Inflate(1, -1), graphStyle::background);
-    lettering.drawText(font, text, at, graphStyle::text);
+    return {wxPoint{std::max(endX - size.x, 0), middleY - size.y / 2}, size};
+}
+
+void drawLabel(eGraphLettering& lettering, const eGraphFont& font, const wxString& text, const wxRect& box)
+{
+    if (box.GetRight() >= graphStyle::plotLeft)
+        lettering.canvas().fillRect(wxRect{box}.Inflate(1, -1), graphStyle::background);
+    lettering.drawText(font, text, box.GetPosition(), graphStyle::text);
 }
 
 void drawValueName(eGraphLettering& lettering, const eGraphFont& font, const wxString& name, int middleY)
@@ -112,24 +116,37 @@ void eRowPainter::drawLaneLabels(eGraphLettering& lettering) const
         if (y < freeFrom)
             continue;
         freeFrom = y + m_resources.scaleFont.ascent();
-        drawLabel(lettering, m_resources.scaleFont, wxString::Format("0x%02X", 1U << (entries[lane].value & 31)),
-                  leftLabelsEnd, y);
+        const wxString text = wxString::Format("0x%02X", 1U << (entries[lane].value & 31));
+        drawLabel(lettering, m_resources.scaleFont, text, labelBox(m_resources.scaleFont, text, leftLabelsEnd, y));
         if (!m_legend.covers(y))
             drawValueName(lettering, m_resources.scaleFont, entries[lane].name, y);
     }
 }
 
-void eRowPainter::drawValueScale(eGraphLettering& lettering, int axis, bool left) const
+std::vector<eRowPainter::eScaleLabel> eRowPainter::scaleLabels(int axis, bool left) const
 {
+    std::vector<eScaleLabel> labels;
     if (axis >= std::ssize(m_ranges) || !m_ranges[axis].valid)
-        return;
+        return labels;
     for (const eValueScale::eMark& mark : scaleOf(m_ranges[axis]).marks(m_ranges[axis].divider))
     {
-        drawLabel(lettering, m_resources.scaleFont, mark.text, left ? leftLabelsEnd : m_rect.width - rightLabelsMargin,
-                  mark.y);
-        if (left && m_kind.enumeration && mark.value == std::floor(mark.value) && !m_legend.covers(mark.y))
+        const wxRect box =
+            labelBox(m_resources.scaleFont, mark.text, left ? leftLabelsEnd : m_rect.width - rightLabelsMargin, mark.y);
+        // In a narrow pane the legend reaches the labels on the right, and goes before them.
+        if (left || !box.Intersects(m_legend.backdrop()))
+            labels.push_back({mark.text, box, mark.value, mark.y});
+    }
+    return labels;
+}
+
+void eRowPainter::drawValueScale(eGraphLettering& lettering, int axis, bool left) const
+{
+    for (const eScaleLabel& label : scaleLabels(axis, left))
+    {
+        drawLabel(lettering, m_resources.scaleFont, label.text, label.box);
+        if (left && m_kind.enumeration && label.value == std::floor(label.value) && !m_legend.covers(label.y))
             drawValueName(lettering, m_resources.scaleFont,
-                          m_kind.parameterList->getValueName(saturate<int32_t>(mark.value)), mark.y);
+                          m_kind.parameterList->getValueName(saturate<int32_t>(label.value)), label.y);
     }
 }
 

@@ -15,6 +15,17 @@ public:
     // `cursorX` is nothing while the cursor lies outside the plot.
     void drawTexts(eGraphLettering& lettering, bool paneActive, std::optional<int> cursorX) const;
 
+    struct eScaleLabel
+    {
+        wxString text;
+        wxRect box;
+        double value = 0;
+        int y = 0; // The middle.
+    };
+    // The labels of that axis's scale as they are drawn, at the left of the plot or at the right of the row.
+    std::vector<eScaleLabel> scaleLabels(int axis, bool left) const;
+    const eGraphLegend& legend() const { return m_legend; }
+
 private:
     eValueScale scaleOf(const eDisplayRange& range) const { return {range.min, range.max, m_plot.y, m_plot.height}; }
     void drawGrid(eGraphCanvas& canvas) const;
