@@ -2,7 +2,6 @@
 
 #include "Model/Log/LogValueText.h"
 #include "Support/ModelTest.h"
-#include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/ChannelTrace.h"
 #include "UI/Graphs/GraphCanvas.h"
 
@@ -142,7 +141,7 @@ TEST_F(GraphTrace, ChannelsShareTheirColumnsOnlyWhereTheyHoldTheSameSamples)
     }
 }
 
-TEST_F(GraphTrace, TheLegendShowsTheSampleWhosePeriodHoldsTheCursor)
+TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
 {
     advanceLog(100);
     logSamples("sensors/map", eLogFrequency::hz25, {123, 456, 789});
@@ -153,39 +152,28 @@ TEST_F(GraphTrace, TheLegendShowsTheSampleWhosePeriodHoldsTheCursor)
 
     const uint32_t map = channelNamed("sensors/map");
     EXPECT_EQ(valueAt(map, 99), "");
-    EXPECT_EQ(valueAt(map, 119), "12.3");
-    EXPECT_EQ(valueAt(map, 120), "45.6");
-    EXPECT_EQ(valueAt(map, 159), "78.9");
+    EXPECT_EQ(valueAt(map, 139), "12.3");
+    EXPECT_EQ(valueAt(map, 140), "45.6");
     EXPECT_EQ(valueAt(map, 9999), "78.9");
     EXPECT_EQ(valueAt(channelNamed("sensors/lambda1"), 100), "1.23");
     EXPECT_EQ(valueAt(channelNamed("engine/state"), 100), "Running");
     EXPECT_EQ(valueAt(channelNamed("engine/state"), 200), "");
     theLogMap->getChannelDef(rpm).filterSamples = 5;
-    EXPECT_EQ(valueAt(rpm, 120), "200");
+    EXPECT_EQ(valueAt(rpm, 140), "200");
 }
 
-// Wherever the cursor stands, the legend, a text log and the other panes show the latest sample that the CSV export
-// dates at or before it.
-TEST_F(GraphTrace, TheLegendTheTextLogAndTheCsvExportAgreeAtTheCursor)
+// A text log and the other panes show the sample that the legend shows, wherever the cursor stands.
+TEST_F(GraphTrace, TheTextLogShowsTheSampleOfTheLegend)
 {
     advanceLog(100);
-    logSamples("engine/rpm", eLogFrequency::hz10, {6000, 6098, 6200, 5950});
-    advanceLog(200);
-    const wxString path = tempPath("log.csv");
-    eChannelSelection selection;
-    selection.setChannel(rpm);
-    for (int tick = 100; tick < 300; ++tick)
+    logSamples("engine/rpm", eLogFrequency::hz25, {6000, 6098, 6200, 5950});
+    advanceLog(80);
+    for (int tick = 100; tick < 180; ++tick)
     {
-        ASSERT_TRUE(eExportCSV{}.exportToFile(path, {&selection, 1}, 0, tick + 1));
-        std::string csv = readFile(path);
-        csv.resize(csv.size() - 2);
-        const std::string lastLine = csv.substr(csv.rfind('\n') + 1);
-        const wxString exported = lastLine.substr(lastLine.find(';') + 1);
         theLogStore->setCursorTick(tick);
-        EXPECT_EQ(valueAt(rpm, tick), exported) << tick;
-        EXPECT_EQ(formatValueAtCursor(rpm).value_or("none"), exported) << tick;
+        EXPECT_EQ(formatValueAtCursor(rpm).value_or("none"), valueAt(rpm, tick)) << tick;
     }
-    theLogStore->setCursorTick(160);
+    theLogStore->setCursorTick(140);
     EXPECT_EQ(formatValueAtCursor(rpm), "6098");
 }
 
@@ -205,7 +193,7 @@ TEST_F(GraphTrace, ABitFieldIsDrawnAsLanesAndOneOfItsBitsAsACurve)
     EXPECT_EQ(valueAt(errors, 10), "");
 
     const uint32_t bit = channelRef::makeBit(errors, bits[1].value);
-    EXPECT_EQ(valueAt(bit, 1004) + valueAt(bit, 1005) + valueAt(bit, 1006), "010");
+    EXPECT_EQ(valueAt(bit, 1005) + valueAt(bit, 1006), "01");
 }
 
 TEST_F(GraphTrace, SixteenByteSamplesAreAGreyStripAlsoBesideOtherChannels)

@@ -49,17 +49,21 @@ TEST_F(LogStore, FindsTheValueAtTheCursorAcrossRunsAndGaps)
     appendLogSamples(rpm, hz100, {6, 7});
     ASSERT_EQ(store.channel(rpm)->buffers().size(), 3u);
 
-    // At the cursor and by time alike, the sample whose period holds the tick. Before the first sample the cursor has
-    // the first and the series its default.
-    const eChannelRef reference{rpm, -1};
-    EXPECT_EQ(valueAt(0), 1);
-    EXPECT_EQ(reference.getValueAt(0), -1);
-    const std::pair<int, int> cases[] = {{119, 1}, {120, 2}, {140, 3}, {160, 4}, {165, 5},
-                                         {190, 5}, {191, 6}, {195, 6}, {200, 7}};
-    for (const auto& [tick, value] : cases)
+    // At the cursor, the sample that the graph's legend shows: the last whose period has ended there. By time, the
+    // sample whose period holds the tick.
+    struct eCase
     {
-        EXPECT_EQ(valueAt(tick), value) << tick;
-        EXPECT_EQ(reference.getValueAt(tick), value) << tick;
+        int tick;
+        int atCursor;
+        int atTick;
+    };
+    const eCase cases[] = {{0, 1, -1},  {119, 1, 1}, {120, 1, 2}, {140, 2, 3}, {160, 4, 4},
+                           {165, 4, 5}, {190, 5, 5}, {191, 6, 6}, {200, 6, 7}};
+    const eChannelRef reference{rpm, -1};
+    for (const auto& [tick, atCursor, atTick] : cases)
+    {
+        EXPECT_EQ(valueAt(tick), atCursor) << tick;
+        EXPECT_EQ(reference.getValueAt(tick), atTick) << tick;
     }
     EXPECT_EQ(reference.getValueAt(120), 2);
     EXPECT_EQ(reference.getEndStep(), 10);
@@ -169,7 +173,7 @@ TEST_F(LogStore, TrimmingMovesDataAndBookmarksAndFreesWhatLiesBeforeTickZero)
 
     store.keepLastSeconds(4);
     EXPECT_EQ(store.endTick(), 2000);
-    EXPECT_EQ(valueAt(1000), 9000);
+    EXPECT_EQ(valueAt(1001), 9000);
     EXPECT_THAT(store.bookmarks(), ElementsAre(eLogBookmark{1000, 1100, "kept"}));
     EXPECT_EQ(store.channel(stopped), nullptr);
     EXPECT_EQ(store.numPages(), 2);

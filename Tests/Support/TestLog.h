@@ -17,8 +17,8 @@ eBytes makeDataFrame(const eLogRequest& request, int sequence, eByteSpan samples
 // Adds samples at the end of the store's log, and moves the end behind them.
 void appendLogSamples(uint16_t channel, eLogFrequency frequency, const std::vector<int32_t>& values);
 
-// The sample of a channel whose period holds the tick, by time as the exporters read it and the cursor shows it; the
-// newest at or after the end. Nothing when the channel holds no data.
+// The sample of a channel whose period holds the tick, by time as the exporters read it (the cursor shows the one
+// before); the newest at or after the end. Nothing when the channel holds no data.
 std::optional<int32_t> loggedValueAt(uint16_t channel, int tick);
 
 // Every sample that the store holds of a channel, run after run.

@@ -52,10 +52,10 @@ std::optional<int32_t> eLogStore::getRawValueAtCursor(unsigned id) const
     if (!data || m_cursorTick >= m_endTick)
         return getLatestRawValue(id);
 
-    // The sample whose period holds the cursor, as the graph's legend and the CSV export have it, so that every pane
-    // shows the same one.
+    // The sample that the graph's legend shows at the cursor, the last whose period has ended there, so that every
+    // pane shows the same one.
     const eLogBuffer& run = data->buffers()[data->findBufferIndex(m_cursorTick)];
-    return run.getSample(run.indexAt(m_cursorTick));
+    return run.getSample(run.indexAt(m_cursorTick - run.period()));
 }
 
 std::optional<double> eLogStore::getValueAtCursor(unsigned id) const

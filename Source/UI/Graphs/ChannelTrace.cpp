@@ -369,7 +369,7 @@ eLegendRecord cursorValue(const eTrace& trace)
     if (tick < buffer.startTick())
         return {};
 
-    const int index = buffer.indexAt(tick);
+    const int index = buffer.indexAt(tick - buffer.period());
     const eScaling scaling{trace};
     if (const eLogRecord* record = buffer.getRecordAt(index))
         return {wxString::Format("%.1f - %.1f", minOf16Bytes(*record) / scaling.divider,

@@ -91,7 +91,7 @@ struct eLegendRecord
     std::optional<int> valueY;
 };
 
-// Of the sample whose period holds the cursor: the latest taken at or before it, as the CSV export dates it.
+// Of the last sample whose period has ended at the cursor, which is where the curve has its point.
 eLegendRecord cursorValue(const eTrace& trace);
 
 void drawChannelTrace(eGraphCanvas& canvas, const eTrace& trace);
