@@ -101,6 +101,7 @@ int BrannocConnector::initialize()
     if (status == brannocStatus::ok)
         applyListenOnly(); // A driver may take the parameter only once it is initialised.
     m_busStatus = 0;
+    m_adapterGone = false;
     return status;
 }
 
@@ -223,6 +224,7 @@ bool BrannocConnector::transmit(const eCanFrame& frame, eWrite operation)
     eBrannocFrame record{frame.plainId(), frame.isExtended(), frame.remote, frame.dlc, {}};
     std::ranges::copy(frame.data, record.data);
     const int status = m_driver.write(&record);
+    m_adapterGone = status == brannocStatus::notInitialized;
     if (status != brannocStatus::ok)
         debugTrace("brannoc.%s: %s\n", operationName(operation), brannocStatusName(status));
     return status == brannocStatus::ok;
@@ -234,6 +236,7 @@ eConnector::eReceive BrannocConnector::receive(eCanFrame& frame, eReadResult& pr
     uint32_t timestamp = 0;
     uint8_t statusByte = 0;
     const int status = m_driver.read(&record, &timestamp, &statusByte);
+    m_adapterGone = status == brannocStatus::notInitialized;
     if (status == brannocStatus::ok)
         m_busStatus = 0;
     else if (status == brannocStatus::transferError)
@@ -268,6 +271,9 @@ void BrannocConnector::flush()
 
 wxString BrannocConnector::getStatusText()
 {
+    // A bus status word from before the adapter went would say all is well.
+    if (m_adapterGone)
+        return "not connected";
     if ((m_busStatus & ~noErrorBit) == 0)
         return "OK";
     wxString text = m_busStatus & 4 ? "busoff" : m_busStatus & 2 ? "passive" : m_busStatus & 1 ? "warning" : "normal";

@@ -43,6 +43,7 @@ private:
     bool m_updating = false;
     bool m_firstOpen = true;
     uint16_t m_busStatus = 0;
+    bool m_adapterGone = false; // The driver's last read or write found no adapter behind it.
     uint32_t m_lastTimestamp = 0;
     uint32_t m_timestampWraps = 0;
 };

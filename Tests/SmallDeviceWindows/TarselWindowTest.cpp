@@ -451,6 +451,27 @@ TEST_F(TarselWindow, OfflineNeverOpensTheAdapter)
     EXPECT_FALSE(theCommManager->isAdapterOpen());
 }
 
+TEST_F(TarselWindow, TheStatusLineSaysWhenTheAdapterIsPulledOut)
+{
+    openWindow(false, false, 1);
+    const auto status = [&] {
+        for (wxStaticText* text : findWindows<wxStaticText>(window))
+            if (text->GetLabel().StartsWith("Status: "))
+                return text->GetLabel();
+        return wxString{};
+    };
+    tick(2);
+    EXPECT_EQ(status(), "Status: OK");
+    simulator->bus()->setAdaptersPluggedIn(false);
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            tick(1);
+            return status() != "Status: OK";
+        },
+        5));
+    EXPECT_EQ(status(), "Status: not connected");
+}
+
 TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
 {
     openWindow(false, false, 1);
