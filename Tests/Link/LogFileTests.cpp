@@ -3,6 +3,7 @@
 #include "Core/LogFiles/LogFileReader.h"
 #include "Core/LogFiles/LogRecorder.h"
 #include "Model/Description/DescriptionLoader.h"
+#include "Model/Log/LogPackets.h"
 #include "Platform/Folders.h"
 #include "Support/ModelTest.h"
 #include "Support/TestElements.h"
@@ -11,6 +12,7 @@
 #include <wx/dir.h>
 
 #include <csignal>
+#include <zlib.h>
 
 using enum eLogFrequency;
 using testing::ElementsAre;
@@ -222,6 +224,46 @@ TEST_F(LogFiles, ADamagedFileKeepsWhatIsReadableAndWarnsOnce)
         EXPECT_THAT(samplesOf("engine/rpm"), SizeIs(testing::AllOf(testing::Ge(least), testing::Le(most)))) << what;
         EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("damaged or cut off"))) << what;
     }
+}
+
+// The inflating thread checks the frames' checksums as it reads ahead; what it passes as checked must be what it
+// checked, also for a frame that spans two of its blocks.
+TEST_F(LogFiles, ADamagedFrameOfALargeCompressedFileIsLeftOutAlone)
+{
+    constexpr int frames = 40000;
+    constexpr size_t blockSize = 256 * 1024; // What the reader inflates at a time.
+    start();
+    record(frames);
+    eBytes plain = inflated(save());
+    ASSERT_GT(plain.size(), 2 * blockSize);
+    // The frames that hold the first byte of the second and third blocks, a sample of each changed.
+    std::vector<size_t> damaged;
+    for (size_t at = eLogFileHeader{}.size(); at < plain.size();)
+    {
+        const size_t size = getStoredLogPacketSize(eByteSpan{plain}.subspan(at)).value();
+        for (const size_t boundary : {blockSize, 2 * blockSize})
+            if (plain[at] == logPacket::dataFrame && at <= boundary && boundary < at + size)
+                damaged.push_back(at);
+        at += size;
+    }
+    ASSERT_THAT(damaged, SizeIs(2));
+    for (const size_t frame : damaged)
+        plain[frame + 13] ^= 0x55;
+
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    eBytes gzip(deflateBound(&stream, plain.size()));
+    stream.next_in = plain.data();
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = gzip.data();
+    stream.avail_out = static_cast<uInt>(gzip.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    gzip.resize(stream.total_out);
+    deflateEnd(&stream);
+
+    ASSERT_TRUE(load(writeFile("damaged.vellixlog", gzip)));
+    EXPECT_THAT(samplesOf("engine/rpm"), SizeIs(frames - 2));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("damaged or cut off")));
 }
 
 TEST_F(LogFiles, ErasedFlashEndsALogOfUnknownLength)

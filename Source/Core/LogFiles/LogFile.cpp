@@ -23,7 +23,7 @@ eLoadResult decodePackets(eLogFileReader& reader, eByteSpan first)
     eLoadResult result;
     for (eByteSpan packet = first; !packet.empty(); packet = reader.nextPacket())
     {
-        if (theLogStore->endTick() < longestLogTicks && theLogStore->processPacket(packet, true))
+        if (theLogStore->endTick() < longestLogTicks && theLogStore->processPacket(packet, true, reader.crcChecked()))
             result.frames += isLogFrame(packet);
         else
             ++result.rejectedPackets;

@@ -2,6 +2,7 @@
 
 #include "Common/Trace.h"
 #include "Core/LogFiles/LogFile.h"
+#include "Model/Log/LogPackets.h"
 
 #include <wx/log.h>
 
@@ -24,14 +25,25 @@ constexpr uint32_t endMarker = 0xFFFFFFFF;
 
 constexpr size_t aheadBlockSize = 256 * 1024;
 constexpr size_t mostBlocksAhead = 4;
+// With its padding: the size field is 16 bits wide.
+constexpr size_t longestPacket = 0x10000 + logPacket::alignment;
 }
+
+struct eLogFileReader::eInflatedBlock
+{
+    eBytes bytes;
+    std::vector<uint64_t> checkedFrames; // Those that end in this block.
+};
 
 struct eLogFileReader::eInflatingAhead
 {
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<eBytes> blocks; // Inflated, not yet taken.
-    size_t taken = 0;          // Of the first block.
+    std::deque<eInflatedBlock> blocks; // Inflated, not yet taken.
+    // Of the thread alone: the inflated bytes that begin a packet not yet whole, and where they lie in the file.
+    eBytes unwalked;
+    uint64_t unwalkedStart = eLogFileHeader{}.size();
+    size_t taken = 0; // Of the first block.
     bool done = false;
     bool damaged = false;
     bool stop = false;
@@ -109,20 +121,83 @@ size_t eLogFileReader::readInflated(eMutableByteSpan out, eReadState& state)
     return out.size() - stream.avail_out;
 }
 
+namespace
+{
+// Walks the whole packets from the start of `bytes`, which lie at `start` in the inflated file, up to the first that
+// begins at or after `end` or is not whole, and notes the data frames whose checksums hold. Where it meets bytes that
+// are no packet it steps on as nextPacket() does: what it notes are facts about the bytes at those places, whichever
+// way the reader comes to them. Returns where it stopped.
+size_t walkPackets(eByteSpan bytes, uint64_t start, size_t end, std::vector<uint64_t>& checked)
+{
+    size_t at = 0;
+    while (at < end && at + logPacket::alignment <= bytes.size())
+    {
+        const eByteSpan rest = bytes.subspan(at);
+        const std::optional<size_t> size = getStoredLogPacketSize(rest);
+        if (!size)
+        {
+            at += logPacket::alignment;
+            continue;
+        }
+        if (rest.size() < *size)
+            break;
+        if (rest[0] == logPacket::dataFrame && hasValidCrc(rest.first(*size)))
+            checked.push_back(start + at);
+        at += *size;
+    }
+    return at;
+}
+} // namespace
+
+// On the inflating thread: the data frames that the block completes whose checksums hold. A packet that the last
+// block began is completed in a copy of its start and the block's first bytes; the rest is walked where it lies.
+void eLogFileReader::checkFrames(eByteSpan block, std::vector<uint64_t>& checked)
+{
+    eInflatingAhead& ahead = *m_ahead;
+    eBytes& begun = ahead.unwalked;
+    size_t at = 0;
+    if (!begun.empty())
+    {
+        const size_t before = begun.size();
+        const size_t added = std::min(block.size(), longestPacket);
+        begun.insert(begun.end(), block.begin(), block.begin() + static_cast<long>(added));
+        const size_t walked = walkPackets(begun, ahead.unwalkedStart, before, checked);
+        if (walked < before)
+        {
+            // Still not whole: the block was shorter than the packet.
+            begun.erase(begun.begin(), begun.begin() + static_cast<long>(walked));
+            ahead.unwalkedStart += walked;
+            return;
+        }
+        at = walked - before;
+        ahead.unwalkedStart += before;
+        begun.clear();
+    }
+    at += walkPackets(block.subspan(std::min(at, block.size())), ahead.unwalkedStart + at, SIZE_MAX, checked);
+    at = std::min(at, block.size());
+    begun.assign(block.begin() + static_cast<long>(at), block.end());
+    ahead.unwalkedStart += at;
+}
+
 // On the inflating thread: the file, inflated block by block, a few blocks ahead of what was taken.
 void eLogFileReader::inflateAhead()
 {
     eInflatingAhead& ahead = *m_ahead;
+    size_t headerLeft = eLogFileHeader{}.size(); // The walk begins after it.
     while (true)
     {
-        eBytes block(aheadBlockSize);
+        eInflatedBlock inflated{eBytes(aheadBlockSize), {}};
+        eBytes& block = inflated.bytes;
         block.resize(readInflated(block, m_fileState));
+        const size_t header = std::min(block.size(), headerLeft);
+        headerLeft -= header;
+        checkFrames(eByteSpan{block}.subspan(header), inflated.checkedFrames);
         std::unique_lock lock{ahead.mutex};
         ahead.changed.wait(lock, [&] { return ahead.stop || ahead.blocks.size() < mostBlocksAhead; });
         if (ahead.stop)
             return;
         if (!block.empty())
-            ahead.blocks.push_back(std::move(block));
+            ahead.blocks.push_back(std::move(inflated));
         ahead.done = m_fileState.ended;
         ahead.damaged = m_fileState.damaged;
         lock.unlock();
@@ -143,7 +218,10 @@ size_t eLogFileReader::takeInflated(eMutableByteSpan out)
         m_foundDamage |= ahead.damaged;
         return 0;
     }
-    const eBytes& block = ahead.blocks.front();
+    eInflatedBlock& first = ahead.blocks.front();
+    const eBytes& block = first.bytes;
+    if (ahead.taken == 0)
+        m_checkedFrames.insert(m_checkedFrames.end(), first.checkedFrames.begin(), first.checkedFrames.end());
     const size_t count = std::min(out.size(), block.size() - ahead.taken);
     std::memcpy(out.data(), block.data() + ahead.taken, count);
     ahead.taken += count;
@@ -162,6 +240,7 @@ eByteSpan eLogFileReader::peek(size_t size)
     while (m_filled - m_position < size && !m_ended)
     {
         m_filled -= m_position;
+        m_windowStart += m_position;
         std::memmove(m_window.data(), m_window.data() + std::exchange(m_position, 0), m_filled);
         const eMutableByteSpan room = eMutableByteSpan{m_window}.subspan(m_filled);
         if (m_ahead)
@@ -208,6 +287,7 @@ bool eLogFileReader::startsIntactPacket()
 
 eByteSpan eLogFileReader::nextPacket()
 {
+    m_crcChecked = false;
     const eByteSpan start = peek(logPacket::alignment);
     if (start.empty() || (start.size() >= sizeof endMarker && loadU32(start.data()) == endMarker))
         return {};
@@ -226,6 +306,10 @@ eByteSpan eLogFileReader::nextPacket()
 
     const size_t size = *getStoredLogPacketSize(peek(logPacket::alignment));
     const eByteSpan packet = peek(size);
+    const uint64_t at = m_windowStart + m_position;
+    while (!m_checkedFrames.empty() && m_checkedFrames.front() < at)
+        m_checkedFrames.pop_front();
+    m_crcChecked = !m_checkedFrames.empty() && m_checkedFrames.front() == at;
     m_position += packet.size();
     if (packet.size() == size)
         return packet;

@@ -5,13 +5,15 @@
 
 #include <wx/file.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 
 struct z_stream_s;
 
 // Cuts a log file, plain or gzip, into its packets, holding only a small part of it at a time. A gzip file is inflated
-// a little ahead on a thread of its own while the packets before are decoded.
+// a little ahead on a thread of its own while the packets before are decoded, and that thread checks the checksums of
+// the data frames too.
 class eLogFileReader
 {
 public:
@@ -29,6 +31,9 @@ public:
     // Whether bytes were passed over, or the file ends inside a packet or cannot be read on.
     bool foundDamage() const { return m_foundDamage; }
 
+    // Whether the last packet is a data frame whose checksum the thread that read ahead found to hold.
+    bool crcChecked() const { return m_crcChecked; }
+
 private:
     struct eReadState
     {
@@ -36,12 +41,14 @@ private:
         bool damaged = false;
     };
     struct eInflatingAhead;
+    struct eInflatedBlock;
 
     // The next `size` bytes, or as many as there are.
     eByteSpan peek(size_t size);
     size_t readFile(eMutableByteSpan out, eReadState& state);
     size_t readInflated(eMutableByteSpan out, eReadState& state);
     void inflateAhead();
+    void checkFrames(eByteSpan block, std::vector<uint64_t>& checked);
     size_t takeInflated(eMutableByteSpan out);
     bool startsIntactPacket();
 
@@ -53,6 +60,11 @@ private:
     eBytes m_window;
     size_t m_position = 0;
     size_t m_filled = 0;
+    uint64_t m_windowStart = 0; // Where the window lies in the inflated file.
     bool m_ended = false;
     bool m_foundDamage = false;
+    // Where the data frames lie in the inflated file whose checksums were found to hold, in order; those before the
+    // window are dropped.
+    std::deque<uint64_t> m_checkedFrames;
+    bool m_crcChecked = false;
 };

@@ -64,11 +64,11 @@ void eLogDecoder::report(const wxString& problem)
         m_problem = problem;
 }
 
-bool eLogDecoder::processPacket(eByteSpan packet)
+bool eLogDecoder::processPacket(eByteSpan packet, bool crcChecked)
 {
     m_lastFrameCutShort = false;
     const auto requestCrc = m_boundRequest ? std::optional{m_boundRequest->crc()} : std::nullopt;
-    if (const eLogProblem problem = checkLogPacket(packet, logLayout(), requestCrc))
+    if (const eLogProblem problem = checkLogPacket(packet, logLayout(), requestCrc, crcChecked))
     {
         report(*problem);
         return false;

@@ -22,7 +22,8 @@ class eLogDecoder
 public:
     explicit eLogDecoder(eLogStore& store) : m_store{store} {}
 
-    bool processPacket(eByteSpan packet);
+    // `crcChecked`: the packet is a data frame whose checksum was found to hold already.
+    bool processPacket(eByteSpan packet, bool crcChecked = false);
     void bindLogRequest(const eLogRequest& request);
 
     // Back to a log of the client's own layout, with no request.

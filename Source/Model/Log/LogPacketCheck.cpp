@@ -92,13 +92,14 @@ eLogProblem checkLogRequestPacket(eByteSpan packet)
     return {};
 }
 
-eLogProblem checkLogDataPacket(eByteSpan packet, std::optional<uint16_t> requestCrc)
+eLogProblem checkLogDataPacket(eByteSpan packet, std::optional<uint16_t> requestCrc, bool crcChecked)
 {
     if (!requestCrc)
         return "logpacket ED: no logrequest in manager";
     if (const int size = sizeField(packet); size > int{logPacket::maxFrameSize})
         return wxString::Format("logpacket ED: size too large size (%i)", size);
-    if (eLogProblem problem = checkPacketCrc(packet, "logpacket ED", dataFrame::headerSize + 1))
+    if (eLogProblem problem = crcChecked ? checkPacketSize(packet, "logpacket ED", dataFrame::headerSize + 1)
+                                         : checkPacketCrc(packet, "logpacket ED", dataFrame::headerSize + 1))
         return problem;
     if (const uint16_t builtFor = loadU16(&packet[dataFrame::requestCrcOffset]); builtFor != *requestCrc)
         return wxString::Format(
@@ -143,12 +144,13 @@ eLogProblem checkFrameEntry(const eFrameEntry& entry, const eChannelLayout& layo
     return {};
 }
 
-eLogProblem checkLogPacket(eByteSpan packet, const eChannelLayout& layout, std::optional<uint16_t> requestCrc)
+eLogProblem checkLogPacket(eByteSpan packet, const eChannelLayout& layout, std::optional<uint16_t> requestCrc,
+                           bool crcChecked)
 {
     const uint8_t type = packet.empty() ? 0 : packet[0];
     switch (type)
     {
-    case logPacket::dataFrame: return checkLogDataPacket(packet, requestCrc);
+    case logPacket::dataFrame: return checkLogDataPacket(packet, requestCrc, crcChecked);
     case logPacket::selfDescribingFrame: return checkSelfDescribingPacket(packet, layout);
     case logPacket::compressedBaseBuffer:
         return checkPacketCrc(packet, "compressedbasebuffer E3", logPacket::commonHeaderSize);

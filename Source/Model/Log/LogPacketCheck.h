@@ -66,8 +66,10 @@ using eLogProblem = std::optional<wxString>;
 
 eLogProblem checkFrameEntry(const eFrameEntry& entry, const eChannelLayout& layout);
 
-// `layout` is that of the log; `requestCrc` that of the bound request, if there is one.
-eLogProblem checkLogPacket(eByteSpan packet, const eChannelLayout& layout, std::optional<uint16_t> requestCrc);
+// `layout` is that of the log; `requestCrc` that of the bound request, if there is one. `crcChecked` says that the
+// packet is a data frame whose checksum was found to hold already, while the file was read ahead.
+eLogProblem checkLogPacket(eByteSpan packet, const eChannelLayout& layout, std::optional<uint16_t> requestCrc,
+                           bool crcChecked = false);
 
 // The bytes that the size field of a checked packet covers.
 eByteSpan withoutPadding(eByteSpan packet);

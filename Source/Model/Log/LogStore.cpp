@@ -90,9 +90,9 @@ void eLogStore::addBookmark(int startTick, int endTick, const wxString& text, ui
     m_bookmarks.push_back({startTick, endTick, text, kind});
 }
 
-bool eLogStore::processPacket(eByteSpan packet, bool updateVisibleEnd)
+bool eLogStore::processPacket(eByteSpan packet, bool updateVisibleEnd, bool crcChecked)
 {
-    if (!m_decoder->processPacket(packet))
+    if (!m_decoder->processPacket(packet, crcChecked))
         return false;
     if (updateVisibleEnd)
         m_visibleEndTick = m_endTick;

@@ -117,8 +117,9 @@ public:
 
     // Feeding
 
-    // Checks and decodes one packet. One that fails its check changes nothing and returns false.
-    bool processPacket(eByteSpan packet, bool updateVisibleEnd);
+    // Checks and decodes one packet. One that fails its check changes nothing and returns false. `crcChecked`: the
+    // packet is a data frame whose checksum was found to hold already, while its file was read ahead.
+    bool processPacket(eByteSpan packet, bool updateVisibleEnd, bool crcChecked = false);
 
     // Data frames are decoded against this request from now on.
     void bindLogRequest(const eLogRequest& request);
