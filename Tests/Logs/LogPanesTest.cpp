@@ -120,6 +120,36 @@ TEST_F(TextLog, ShowsLiveValuesAndAQuestionMarkForAChannelThatIsNotLogged)
     EXPECT_THAT(prompter.messages, IsEmpty());
 }
 
+// A new value repaints its own cell and no other, and a value that stays the same repaints nothing.
+TEST_F(TextLog, RepaintsOnlyTheCellOfAValueThatChanged)
+{
+    const uint16_t pressure = channelNamed("sensors/map");
+    eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
+    for (const eLogGroupEntry& row : list.rows())
+        drive(row.channel, 100);
+    drive(pressure, 1013);
+    ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
+    waitForTicks(6);
+
+    wxWindow* rows = list.GetChildren().GetFirst()->GetData();
+    std::vector<wxRect> painted;
+    rows->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.push_back(rows->GetUpdateRegion().GetBox());
+        event.Skip();
+    });
+    waitForTicks(6);
+    EXPECT_THAT(painted, IsEmpty()) << "no value changed";
+
+    drive(pressure, 1850);
+    ASSERT_TRUE(comesToShow(list, pressure, "185.0"));
+    ASSERT_TRUE(processEventsUntil([&] { return !painted.empty(); }));
+    wxRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(rowOf(list, pressure), eLogGroupList::valueColumn, cell));
+    for (const wxRect& area : painted)
+        EXPECT_TRUE(cell.Contains(area)) << "painted " << area.x << "," << area.y << " " << area.width << "x"
+                                         << area.height << " beyond the value's cell";
+}
+
 TEST_F(TextLog, ShowsTheValuesAtTheCursorAsSoonAsTheGraphLogIsPaused)
 {
     const uint16_t pressure = channelNamed("sensors/map");

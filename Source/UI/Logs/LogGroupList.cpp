@@ -85,8 +85,15 @@ void eLogGroupList::refreshLiveValues()
         eLook look = currentLook(row);
         if (look == m_looks[row])
             continue;
+        const bool sameColour = look.colour == m_looks[row].colour;
         m_looks[row] = std::move(look);
-        RefreshItem(static_cast<long>(row));
+        // A new value alone: the list draws every cell of a row that it repaints, so only the value's cell is shown
+        // as changed, and the name and unit are left as they are on the screen.
+        wxRect cell;
+        if (sameColour && GetSubItemRect(static_cast<long>(row), valueColumn, cell))
+            Refresh(false, &cell);
+        else
+            RefreshItem(static_cast<long>(row));
     }
 }
 
