@@ -127,7 +127,7 @@ namespace
 // begins at or after `end` or is not whole, and notes the data frames whose checksums hold. Where it meets bytes that
 // are no packet it steps on as nextPacket() does: what it notes are facts about the bytes at those places, whichever
 // way the reader comes to them. Returns where it stopped.
-size_t walkPackets(eByteSpan bytes, uint64_t start, size_t end, std::vector<uint64_t>& checked)
+size_t walkPackets(eByteSpan bytes, uint64_t start, size_t end, std::vector<uint64_t>* checked)
 {
     size_t at = 0;
     while (at < end && at + logPacket::alignment <= bytes.size())
@@ -141,8 +141,8 @@ size_t walkPackets(eByteSpan bytes, uint64_t start, size_t end, std::vector<uint
         }
         if (rest.size() < *size)
             break;
-        if (rest[0] == logPacket::dataFrame && hasValidCrc(rest.first(*size)))
-            checked.push_back(start + at);
+        if (checked && rest[0] == logPacket::dataFrame && hasValidCrc(rest.first(*size)))
+            checked->push_back(start + at);
         at += *size;
     }
     return at;
@@ -151,7 +151,7 @@ size_t walkPackets(eByteSpan bytes, uint64_t start, size_t end, std::vector<uint
 
 // On the inflating thread: the data frames that the block completes whose checksums hold. A packet that the last
 // block began is completed in a copy of its start and the block's first bytes; the rest is walked where it lies.
-void eLogFileReader::checkFrames(eByteSpan block, std::vector<uint64_t>& checked)
+void eLogFileReader::checkFrames(eByteSpan block, std::vector<uint64_t>* checked)
 {
     eInflatingAhead& ahead = *m_ahead;
     eBytes& begun = ahead.unwalked;
@@ -191,7 +191,14 @@ void eLogFileReader::inflateAhead()
         block.resize(readInflated(block, m_fileState));
         const size_t header = std::min(block.size(), headerLeft);
         headerLeft -= header;
-        checkFrames(eByteSpan{block}.subspan(header), inflated.checkedFrames);
+        // The checksums are checked here while the decoding has blocks in hand, and left to it while it waits for
+        // this thread: that way neither waits for the other.
+        bool decodingHasBlocks = false;
+        {
+            const std::scoped_lock lock{ahead.mutex};
+            decodingHasBlocks = !ahead.blocks.empty();
+        }
+        checkFrames(eByteSpan{block}.subspan(header), decodingHasBlocks ? &inflated.checkedFrames : nullptr);
         std::unique_lock lock{ahead.mutex};
         ahead.changed.wait(lock, [&] { return ahead.stop || ahead.blocks.size() < mostBlocksAhead; });
         if (ahead.stop)

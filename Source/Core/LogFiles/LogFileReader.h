@@ -48,7 +48,8 @@ private:
     size_t readFile(eMutableByteSpan out, eReadState& state);
     size_t readInflated(eMutableByteSpan out, eReadState& state);
     void inflateAhead();
-    void checkFrames(eByteSpan block, std::vector<uint64_t>& checked);
+    // Null `checked`: the packets are only walked.
+    void checkFrames(eByteSpan block, std::vector<uint64_t>* checked);
     size_t takeInflated(eMutableByteSpan out);
     bool startsIntactPacket();
 

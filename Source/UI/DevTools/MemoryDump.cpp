@@ -445,6 +445,8 @@ void eMemoryDumpWindow::showView(eMemoryDumpView view)
     m_list->setView(view);
     Refresh();
     m_list->Thaw();
+    // The list would lay its rows out when next idle, and paint them all a second time then.
+    m_list->Update();
 }
 
 void eMemoryDumpWindow::onBuild()
