@@ -120,7 +120,8 @@ TEST_F(TextLog, ShowsLiveValuesAndAQuestionMarkForAChannelThatIsNotLogged)
     EXPECT_THAT(prompter.messages, IsEmpty());
 }
 
-// A new value repaints its own cell and no other, and a value that stays the same repaints nothing.
+// A new value repaints its own cell and no other, without measuring the texts beside it, and a value that stays the
+// same repaints nothing.
 TEST_F(TextLog, RepaintsOnlyTheCellOfAValueThatChanged)
 {
     const uint16_t pressure = channelNamed("sensors/map");
@@ -138,11 +139,20 @@ TEST_F(TextLog, RepaintsOnlyTheCellOfAValueThatChanged)
         event.Skip();
     });
     waitForTicks(6);
-    EXPECT_THAT(painted, IsEmpty()) << "no value changed";
+    for (const wxRect& area : painted)
+        ADD_FAILURE() << "painted " << area.x << "," << area.y << " " << area.width << "x" << area.height
+                      << " while no value changed";
+    painted.clear();
 
+    const unsigned namesDrawn = list.textRequests(eLogGroupList::nameColumn);
+    const unsigned valuesDrawn = list.textRequests(eLogGroupList::valueColumn);
     drive(pressure, 1850);
-    ASSERT_TRUE(comesToShow(list, pressure, "185.0"));
+    // Asking the list for a text has it fetch the whole row.
     ASSERT_TRUE(processEventsUntil([&] { return !painted.empty(); }));
+    EXPECT_GT(list.textRequests(eLogGroupList::valueColumn), valuesDrawn);
+    EXPECT_EQ(list.textRequests(eLogGroupList::nameColumn), namesDrawn) << "names are neither measured nor drawn";
+    EXPECT_TRUE(comesToShow(list, pressure, "185.0"));
+    EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::nameColumn), "Manifold pressure");
     wxRect cell;
     ASSERT_TRUE(list.GetSubItemRect(rowOf(list, pressure), eLogGroupList::valueColumn, cell));
     for (const wxRect& area : painted)

@@ -1,6 +1,7 @@
 #include "UI/Logs/LogGroupList.h"
 
 #include "Common/ClientSettings.h"
+#include "Common/ScopeExit.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogValueText.h"
 #include "UI/wx/IconLibrary.h"
@@ -21,6 +22,25 @@ wxString iconOf(const eChannelDef& channel)
 }
 }
 
+// Sees each paint of the rows' window before the list does, and after it.
+class eLogGroupList::ePaintScope : public wxEvtHandler
+{
+public:
+    explicit ePaintScope(eLogGroupList& list) : m_list{list} {}
+
+    bool ProcessEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return wxEvtHandler::ProcessEvent(event);
+        m_list.m_valuesOnly = m_list.paintsValuesOnly(m_list.m_rowWindow->GetUpdateRegion());
+        const eScopeExit done{[this] { m_list.m_valuesOnly = false; }};
+        return GetNextHandler()->ProcessEvent(event);
+    }
+
+private:
+    eLogGroupList& m_list;
+};
+
 eLogGroupList::eLogGroupList(wxWindow* parent)
     : wxListCtrl{parent,
                  wxID_ANY,
@@ -36,6 +56,31 @@ eLogGroupList::eLogGroupList(wxWindow* parent)
     AppendColumn("Value", wxLIST_FORMAT_RIGHT);
     AppendColumn("Unit");
     ownInheritedFontAndColour(*this); // The rows whose values changed are repainted several times a second.
+    if (!GetChildren().IsEmpty())
+    {
+        m_rowWindow = GetChildren().GetLast()->GetData();
+        m_rowWindow->PushEventHandler(new ePaintScope{*this});
+    }
+}
+
+eLogGroupList::~eLogGroupList()
+{
+    if (m_rowWindow)
+        m_rowWindow->PopEventHandler(true);
+}
+
+bool eLogGroupList::paintsValuesOnly(const wxRegion& update) const
+{
+    wxRect cell;
+    if (m_rows.empty() || update.IsEmpty() || !GetSubItemRect(0, valueColumn, cell))
+        return false;
+    for (wxRegionIterator area{update}; area; ++area)
+    {
+        const wxRect rect = area.GetRect();
+        if (rect.x < cell.x || rect.GetRight() > cell.GetRight())
+            return false;
+    }
+    return true;
 }
 
 void eLogGroupList::addIcon(const eChannelDef& channel)
@@ -99,8 +144,9 @@ void eLogGroupList::refreshLiveValues()
 
 wxString eLogGroupList::OnGetItemText(long row, long column) const
 {
-    if (row >= std::ssize(m_rows))
+    if (row >= std::ssize(m_rows) || (m_valuesOnly && column != valueColumn))
         return {};
+    ++m_textRequests.at(static_cast<size_t>(column));
     if (column == unitColumn)
         return theLogMap->getChannelDef(m_rows[row].channel).getUnitName();
     return column == nameColumn ? m_rows[row].label : m_looks[row].value;
@@ -108,7 +154,7 @@ wxString eLogGroupList::OnGetItemText(long row, long column) const
 
 int eLogGroupList::OnGetItemImage(long row) const
 {
-    if (row >= std::ssize(m_rows))
+    if (row >= std::ssize(m_rows) || m_valuesOnly)
         return -1;
     const auto first = m_firstImages.find(iconOf(theLogMap->getChannelDef(m_rows[row].channel)));
     return first == m_firstImages.end() ? -1 : first->second + static_cast<int>(m_looks[row].colour % iconColours);

@@ -4,6 +4,7 @@
 
 #include <wx/listctrl.h>
 
+#include <array>
 #include <map>
 
 // The list control of a text log. It asks for the rows in view only, and repaints only those whose value has changed.
@@ -18,6 +19,7 @@ public:
     };
 
     explicit eLogGroupList(wxWindow* parent);
+    ~eLogGroupList() override;
 
     const std::vector<eLogGroupEntry>& rows() const { return m_rows; }
     void setRows(std::vector<eLogGroupEntry> rows);
@@ -30,6 +32,9 @@ public:
     int OnGetItemImage(long row) const override;
     wxItemAttr* OnGetItemAttr(long row) const override;
 
+    // How often the texts of a column were asked for, which is how often the list measured and drew them.
+    unsigned textRequests(eColumn column) const { return m_textRequests[column]; }
+
 private:
     // What a row shows that can change while the rows stay the same.
     struct eLook
@@ -40,7 +45,11 @@ private:
         bool operator==(const eLook&) const = default;
     };
 
+    class ePaintScope;
+
     eLook currentLook(size_t row) const;
+    // The paint would show nothing beyond the value column.
+    bool paintsValuesOnly(const wxRegion& update) const;
     void addIcon(const eChannelDef& channel);
 
     std::vector<eLogGroupEntry> m_rows;
@@ -48,4 +57,8 @@ private:
     std::map<wxString, int> m_firstImages; // By icon name; one image for each graph colour follows.
     int m_widestName = 0;
     mutable wxItemAttr m_attributes;
+    wxWindow* m_rowWindow = nullptr;
+    // While a paint shows values alone, the list gets no name, icon or unit to measure and draw where nothing shows.
+    bool m_valuesOnly = false;
+    mutable std::array<unsigned, 3> m_textRequests{};
 };
