@@ -61,9 +61,6 @@ extern "C"
     int BRANNOC_read(eBrannocFrame* frame, uint32_t* timestamp, uint8_t* busStatus);
     int BRANNOC_write(const eBrannocFrame* frame);
     int BRANNOC_waitWriteFinish(int timeoutMs);
-    // Returns `ok` as soon as BRANNOC_read may have something, `receiveEmpty` when the time is up. Not every library
-    // has it.
-    int BRANNOC_waitReceive(int timeoutMs);
     int BRANNOC_startBootloader();
     int BRANNOC_updateSoftware(const wchar_t* path, eBrannocProgress progress, void* context);
 }

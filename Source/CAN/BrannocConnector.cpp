@@ -256,13 +256,6 @@ eConnector::eReceive BrannocConnector::receive(eCanFrame& frame, eReadResult& pr
     return eReceive::Frame;
 }
 
-void BrannocConnector::awaitFrame(int timeoutMs)
-{
-    const int status = m_driver.waitReceive(timeoutMs);
-    if (status != brannocStatus::ok && status != brannocStatus::receiveEmpty)
-        eConnector::awaitFrame(timeoutMs);
-}
-
 void BrannocConnector::flush()
 {
     if (m_open)

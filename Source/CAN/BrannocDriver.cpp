@@ -50,11 +50,7 @@ eBrannocDriver eBrannocDriver::load()
         driver.library->resolve(driver.startBootloader, "BRANNOC_startBootloader"),
         driver.library->resolve(driver.updateSoftware, "BRANNOC_updateSoftware"),
     };
-    if (!std::ranges::all_of(resolved, std::identity{}))
-        return eBrannocDriver{};
-    if (!driver.library->resolve(driver.waitReceive, "BRANNOC_waitReceive"))
-        driver.waitReceive = notLoaded;
-    return driver;
+    return std::ranges::all_of(resolved, std::identity{}) ? driver : eBrannocDriver{};
 }
 
 const char* brannocStatusName(int status)

@@ -9,7 +9,7 @@ class eDriverLibrary;
 // The entry points of the Brannoc driver. Those of a driver that is not loaded answer `libraryLoadError`.
 struct eBrannocDriver
 {
-    // Not loaded unless the library "BRANNOC" is there with all its functions but the optional ones.
+    // Not loaded unless the library "BRANNOC" is there with all its functions.
     static eBrannocDriver load();
 
     template <class... Arguments>
@@ -31,8 +31,6 @@ struct eBrannocDriver
     decltype(&BRANNOC_waitWriteFinish) waitWriteFinish = notLoaded;
     decltype(&BRANNOC_startBootloader) startBootloader = notLoaded;
     decltype(&BRANNOC_updateSoftware) updateSoftware = notLoaded;
-    // Optional: a library without it leaves `libraryLoadError` here, and the connector waits by sleeping.
-    decltype(&BRANNOC_waitReceive) waitReceive = notLoaded;
 
     std::shared_ptr<eDriverLibrary> library;
 };

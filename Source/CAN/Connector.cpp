@@ -4,9 +4,6 @@
 
 #include <wx/utils.h>
 
-#include <algorithm>
-#include <cmath>
-
 bool eConnector::writeBuffer(uint32_t id, eByteSpan bytes, bool restOnNextId)
 {
     const uint32_t restId = restOnNextId ? id + 1 : id;
@@ -45,18 +42,13 @@ eReadResult eConnector::read(std::span<eCanFrame> frames, bool anyDlc, int timeo
             frames[result.count++] = frame;
             waitingSince = getPerfCounter();
         }
-        else if (const double waitedMs = getElapsedSeconds(waitingSince) * 1000; waitedMs >= timeoutMs)
+        else if (getElapsedSeconds(waitingSince) * 1000 >= timeoutMs)
             return result;
         else if (got == eReceive::Nothing)
-            awaitFrame(std::max(1, static_cast<int>(std::ceil(timeoutMs - waitedMs))));
+            wxMilliSleep(1);
     }
     result.complete = true;
     return result;
-}
-
-void eConnector::awaitFrame(int /*timeoutMs*/)
-{
-    wxMilliSleep(1);
 }
 
 void eConnector::setAcceptanceRange(uint32_t lo, uint32_t hi)

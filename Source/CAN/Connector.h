@@ -39,9 +39,6 @@ protected:
     // `progress` is the read so far. The connector keeps its `busError`.
     virtual eReceive receive(eCanFrame& frame, eReadResult& progress) = 0;
 
-    // Waits at most `timeoutMs` (at least 1) for `receive` to have something. A driver that cannot wait sleeps 1 ms.
-    virtual void awaitFrame(int timeoutMs);
-
     // Called when the setting changes while the adapter is open.
     virtual void applySpeed() = 0;
     virtual void applyListenOnly() = 0;

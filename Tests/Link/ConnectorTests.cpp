@@ -3,7 +3,6 @@
 #include "CAN/Kvaser/KvaserConnector.h"
 #include "CAN/PCAN/PeakConnector.h"
 #include "Common/ScopeExit.h"
-#include "Platform/Clock.h"
 #include "Support/ConnectedTest.h"
 
 #include <wx/utils.h>
@@ -167,21 +166,6 @@ TEST_P(Connector, ThatDoesNotReadLosesFramesAndStallsNobody)
     EXPECT_THAT(receive(1, true), ElementsAre(frameOf(0x101, "2")));
 }
 
-// What the drivers wait on: the port wakes for a frame, and not for a bus that stays silent or a port that is closed.
-TEST_P(Connector, PortWaitsForAFrame)
-{
-    eCanPort port;
-    ASSERT_EQ(port.open(name), eCanPort::eStatus::Opened);
-    EXPECT_FALSE(port.awaitFrame(20));
-    inject({frameOf(0x100, "1"), frameOf(0x101, "2")});
-    ASSERT_TRUE(port.awaitFrame(patienceMs));
-    ASSERT_TRUE(port.read());
-    EXPECT_TRUE(port.awaitFrame(0)) << "the second frame came with the first";
-    EXPECT_EQ(port.read()->id, 0x101u);
-    port.close();
-    EXPECT_FALSE(port.awaitFrame(patienceMs));
-}
-
 INSTANTIATE_TEST_SUITE_P(Each, Connector, testing::Values("brannoc", "peak", "kvaser"),
                          [](const auto& info) { return info.param; });
 
@@ -193,7 +177,6 @@ struct eScript
     char mode = 'F';
     eBrannocVersion version{15, 1};
     std::function<int(eBrannocFrame&, uint32_t&, uint8_t&)> read;
-    int reads = 0;
     std::function<void()> duringUpdate = [] {};
 } script;
 
@@ -223,7 +206,6 @@ protected:
             return next(script.updateResults);
         };
         driver.read = [](eBrannocFrame* frame, uint32_t* time, uint8_t* status) {
-            ++script.reads;
             return script.read(*frame, *time, *status);
         };
         return driver;
@@ -308,29 +290,6 @@ TEST_F(Brannoc, TimesOutUnderEndlessReportsAndForeignFrames)
     EXPECT_FALSE(adapter.read({&frame, 1}, true, 20));
     EXPECT_EQ(listener.id, 0x195u);
     EXPECT_EQ(adapter.getStatusText(), "OK");
-}
-
-// A silent bus: with a driver that can wait, the read asks it again only when something may have come.
-TEST_F(Brannoc, WaitsForAFrameWithoutAskingTheDriverOverAndOver)
-{
-    script.read = [](eBrannocFrame&, uint32_t&, uint8_t&) { return brannocStatus::receiveEmpty; };
-    static constexpr int timeoutMs = 60;
-    const auto read = [this](eBrannocDriver driver) {
-        script.reads = 0;
-        BrannocConnector connector{std::move(driver)};
-        const uint64_t start = getPerfCounter();
-        EXPECT_FALSE(connector.read({&frame, 1}, true, timeoutMs));
-        EXPECT_GE(getElapsedSeconds(start) * 1000, timeoutMs);
-        return script.reads;
-    };
-
-    eBrannocDriver waiting = scriptedDriver();
-    waiting.waitReceive = [](int timeoutMs) {
-        wxMilliSleep(timeoutMs);
-        return brannocStatus::receiveEmpty;
-    };
-    EXPECT_LE(read(waiting), 3);
-    EXPECT_GT(read(scriptedDriver()), 3) << "a driver without the wait is asked every millisecond, as before";
 }
 
 TEST_F(Brannoc, CountsItsClockPastThirtyTwoBits)

@@ -125,13 +125,6 @@ int BRANNOC_write(const eBrannocFrame* frame)
                : brannocStatus::serialPortError;
 }
 
-int BRANNOC_waitReceive(int timeoutMs)
-{
-    if (port.awaitFrame(timeoutMs))
-        return brannocStatus::ok;
-    return port.isOpen() ? brannocStatus::receiveEmpty : brannocStatus::notInitialized;
-}
-
 // A frame has left by the time that BRANNOC_write returns.
 int BRANNOC_waitWriteFinish(int /*timeoutMs*/)
 {

@@ -2,7 +2,6 @@
 
 #include <linux/can/raw.h>
 #include <net/if.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -115,16 +114,6 @@ bool eCanPort::send(const can_frame& frame)
         std::this_thread::sleep_for(std::chrono::microseconds{200});
     }
     return false;
-}
-
-bool eCanPort::awaitFrame(int timeoutMs)
-{
-    if (!isOpen())
-        return false;
-    if (m_reader.hasFrame())
-        return true;
-    pollfd waiting{.fd = m_socket.get(), .events = POLLIN, .revents = 0};
-    return ::poll(&waiting, 1, std::max(timeoutMs, 0)) > 0;
 }
 
 std::optional<eCanPort::eReceived> eCanPort::read()

@@ -42,8 +42,6 @@ public:
 
     // Nothing when no frame is waiting.
     std::optional<eReceived> read();
-    // Waits until `read` may have a frame, or until the time is up: false then, and at once when the port is closed.
-    bool awaitFrame(int timeoutMs);
     void flush();
 
 private:

@@ -3,7 +3,6 @@
 #include "CAN/Kvaser/KvaserApi.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace
 {
@@ -131,14 +130,6 @@ int canRead(int handle, long* id, void* data, unsigned* dlc, unsigned* flags, un
     *timeMs = frame->timestampUs / 1000;
     std::copy_n(frame->data.begin(), frame->length, static_cast<uint8_t*>(data));
     return canOK;
-}
-
-int canReadSync(int handle, unsigned long timeoutMs)
-{
-    if (const int status = check(handle); status != canOK)
-        return status;
-    return channel.port.awaitFrame(static_cast<int>(std::min<unsigned long>(timeoutMs, INT_MAX))) ? canOK
-                                                                                                  : canERR_TIMEOUT;
 }
 
 int canFlushReceiveQueue(int handle)

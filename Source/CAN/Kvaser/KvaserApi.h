@@ -7,7 +7,6 @@ constexpr int canERR_NOMSG = -2;
 constexpr int canERR_NOTFOUND = -3;
 constexpr int canERR_NOCHANNELS = -5;
 constexpr int canERR_INVHANDLE = -10;
-constexpr int canERR_TIMEOUT = -7;
 constexpr int canERR_TXBUFOFL = -13;
 constexpr int canERR_HARDWARE = -15;
 
@@ -43,8 +42,6 @@ extern "C"
     int canWriteSync(int handle, unsigned long timeoutMs);
     int canWriteWait(int handle, long id, void* data, unsigned dlc, unsigned flags, unsigned long timeoutMs);
     int canRead(int handle, long* id, void* data, unsigned* dlc, unsigned* flags, unsigned long* timeMs);
-    // Waits until the receive queue holds a frame, for at most the time-out.
-    int canReadSync(int handle, unsigned long timeoutMs);
     int canFlushReceiveQueue(int handle);
     int canFlushTransmitQueue(int handle);
 }

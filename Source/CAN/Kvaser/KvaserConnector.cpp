@@ -182,13 +182,6 @@ eConnector::eReceive KvaserConnector::receive(eCanFrame& frame, eReadResult& pro
     return eReceive::Frame;
 }
 
-void KvaserConnector::awaitFrame(int timeoutMs)
-{
-    const int status = canReadSync(m_handle, static_cast<unsigned long>(timeoutMs));
-    if (status != canOK && status != canERR_TIMEOUT)
-        eConnector::awaitFrame(timeoutMs);
-}
-
 void KvaserConnector::flush()
 {
     if (m_open)

@@ -19,7 +19,6 @@ public:
 private:
     bool transmit(const eCanFrame& frame, eWrite operation) override;
     eReceive receive(eCanFrame& frame, eReadResult& progress) override;
-    void awaitFrame(int timeoutMs) override;
     void applySpeed() override;
     void applyListenOnly() override;
 

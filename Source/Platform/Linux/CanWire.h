@@ -57,9 +57,6 @@ public:
 
     bool isPeerGone() const { return m_peerGone; }
 
-    // A whole frame has been taken from the socket and not yet handed out.
-    bool hasFrame() const { return m_end - m_begin >= sizeof(can_frame); }
-
 private:
     void refill(const eDescriptor& socket)
     {
