@@ -47,15 +47,33 @@ eListRowsPainter::eListRowsPainter(wxListCtrl& list, eColoursOf coloursOf)
     if (!m_rows)
         return;
     m_rows->Bind(wxEVT_PAINT, &eListRowsPainter::paint, this);
-    // The keyboard as the list itself follows it: the toolkit's focused window can differ while none of ours is active.
-    m_rows->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        m_focused = true;
-        event.Skip();
-    });
-    m_rows->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        m_focused = false;
-        event.Skip();
-    });
+    m_rows->Bind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
+    m_rows->Bind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
+    m_rows->Bind(wxEVT_DESTROY, &eListRowsPainter::onRowsDestroyed, this);
+}
+
+eListRowsPainter::~eListRowsPainter()
+{
+    if (!m_rows)
+        return;
+    m_rows->Unbind(wxEVT_PAINT, &eListRowsPainter::paint, this);
+    m_rows->Unbind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
+    m_rows->Unbind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
+    m_rows->Unbind(wxEVT_DESTROY, &eListRowsPainter::onRowsDestroyed, this);
+}
+
+// The keyboard as the list itself follows it: the toolkit's focused window can differ while none of ours is active.
+void eListRowsPainter::onFocus(wxFocusEvent& event)
+{
+    m_focused = event.GetEventType() == wxEVT_SET_FOCUS;
+    event.Skip();
+}
+
+void eListRowsPainter::onRowsDestroyed(wxWindowDestroyEvent& event)
+{
+    if (event.GetEventObject() == m_rows)
+        m_rows = nullptr;
+    event.Skip();
 }
 
 void eListRowsPainter::paint(wxPaintEvent&)

@@ -8,7 +8,9 @@
 #include <functional>
 
 class wxListCtrl;
+class wxFocusEvent;
 class wxPaintEvent;
+class wxWindowDestroyEvent;
 class wxWindow;
 
 class eListRowsPainter
@@ -24,12 +26,19 @@ public:
 
     // The list must be a report list; its rows are painted from its texts and columns from then on.
     eListRowsPainter(wxListCtrl& list, eColoursOf coloursOf);
+    // The rows paint themselves again; their window may go on after the painter, as it does in a list that holds its
+    // painter, whose windows go after its members.
+    ~eListRowsPainter();
+    eListRowsPainter(const eListRowsPainter&) = delete;
+    eListRowsPainter& operator=(const eListRowsPainter&) = delete;
 
     // The window that holds the rows, below the headings.
     wxWindow* rows() const { return m_rows; }
 
 private:
     void paint(wxPaintEvent& event);
+    void onFocus(wxFocusEvent& event);
+    void onRowsDestroyed(wxWindowDestroyEvent& event);
 
     wxListCtrl& m_list;
     wxWindow* m_rows = nullptr;
