@@ -7,6 +7,7 @@
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Project/ProjectFile.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -23,6 +24,7 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 
 using testing::ElementsAre;
@@ -419,15 +421,74 @@ TEST_F(QueuedEdits, thoseQueuedWhenTheConnectionEndsStayInTheProjectAreNotSentAn
                                                "with the device."));
 }
 
-// The program is left while the edit made just before waits for a unit that has fallen silent: the window answers
-// until the link gives up, and the user is told before it goes.
-TEST_F(QueuedEdits, oneWaitingForASilentUnitAtExitLeavesTheWindowAnsweringAndTheUserIsTold)
+// However the main window closes while the edit made just before waits for a unit that has fallen silent, the close
+// waits until the link gives up (with the window answering where it still can), names the setting that the unit did
+// not get, and saves the project with the user's value.
+enum class eClose
+{
+    confirmed, // The user answers Yes to the exit question.
+    forced,    // The system closes it without asking.
+    destroyed, // It goes without a close event, as at the program's end.
+};
+
+void PrintTo(eClose close, std::ostream* out)
+{
+    *out << (close == eClose::confirmed ? "confirmed" : close == eClose::forced ? "forced" : "destroyed");
+}
+
+class QueuedEditsAtClose : public QueuedEdits, public testing::WithParamInterface<eClose>
+{
+protected:
+    void close()
+    {
+        switch (GetParam())
+        {
+        case eClose::confirmed:
+            prompter.answers.push_back(wxYES);
+            theMainFrame->Close();
+            break;
+        case eClose::forced: theMainFrame->Close(true); break;
+        case eClose::destroyed: delete theMainFrame.get(); break;
+        }
+        ASSERT_TRUE(processEventsUntil([] { return !theMainFrame; }));
+    }
+};
+
+TEST_P(QueuedEditsAtClose, oneWaitingForASilentUnitIsNamedAndKeptInASavedProject)
 {
     ePProperty& displacement = setting("engine/displacement");
+    const eMapItem& item = *displacement.item;
+    const int32_t ours = displacement.getRawValue() + 100;
     device()->setPluggedIn(false);
     eHeartbeat heartbeat;
-    ASSERT_TRUE(applyEdit(displacement, displacement.getRawValue() + 100, tell("Displacement")));
-    exitApplication();
-    EXPECT_LT(heartbeat.stop(), longestGapMs);
-    EXPECT_THAT(told, ElementsAre("'Displacement' not confirmed"));
+    ASSERT_TRUE(applyEdit(displacement, ours, tell("Displacement")));
+    close();
+    const double gapMs = heartbeat.stop();
+    if (GetParam() != eClose::destroyed)
+    {
+        EXPECT_LT(gapMs, longestGapMs);
+    }
+    EXPECT_TRUE(told.empty()) << "the window that made the edit is gone";
+    std::erase(prompter.messages, "Are you sure to exit the application?");
+
+    ASSERT_THAT(prompter.messages, ElementsAre(testing::StartsWith("The device did not receive your last changes:\n"
+                                                                   "    Displacement: ")));
+    const wxString message = wxString::FromUTF8(prompter.messages.back());
+    EXPECT_THAT(prompter.messages.back(), testing::HasSubstr("Displacement: " + std::to_string(ours)));
+    EXPECT_THAT(prompter.messages.back(), testing::HasSubstr("The device keeps the values that it had before them."));
+    const wxString savedAs = message.AfterLast('\n');
+    ASSERT_TRUE(savedAs.EndsWith(".vellix")) << message;
+
+    theMemoryMap->workingImage = theMemoryMap->referenceImage;
+    ASSERT_NE(item.getRawValueAt(), ours);
+    ASSERT_TRUE(loadProject(savedAs, eConversionReport::quiet));
+    EXPECT_EQ(item.getRawValueAt(), ours);
 }
+
+INSTANTIATE_TEST_SUITE_P(Closes, QueuedEditsAtClose,
+                         testing::Values(eClose::confirmed, eClose::forced, eClose::destroyed),
+                         [](const testing::TestParamInfo<eClose>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
