@@ -305,6 +305,53 @@ TEST_F(SilentUnit, aConnectThatUnlocksTheUnitLeavesTheWindowAnswering)
     EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
 }
 
+// The link has lost the unit and looks for it on the bus. The unit announces itself and falls silent at the select that
+// reads its identity, or at the one that follows once its identity was read: the window answers all through the search,
+// and the status bar says that no unit is connected.
+struct eSilentInTheSearch
+{
+    const char* name;
+    int silentAtSelect;
+};
+
+void PrintTo(const eSilentInTheSearch& when, std::ostream* out)
+{
+    *out << when.name;
+}
+
+class SilentUnitInTheSearch : public SilentUnit, public testing::WithParamInterface<eSilentInTheSearch>
+{
+};
+
+TEST_P(SilentUnitInTheSearch, leavesTheWindowAnsweringAndNoUnitConnected)
+{
+    std::atomic<int> selects = 0;
+    std::atomic<bool> silent = false;
+    {
+        auto unit = device();
+        unit->onSelectFrame = [&unit = *unit, &selects, &silent, at = GetParam().silentAtSelect] {
+            if (++selects == at)
+            {
+                unit.setPluggedIn(false);
+                silent = true;
+            }
+        };
+    }
+    eHeartbeat heartbeat{false};
+    theCommManager->setConnected(false);
+    // Once the silent unit has been asked, the next search finds none.
+    EXPECT_TRUE(processEventsUntil([&] { return silent && theCommManager->getDevices().empty(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_FALSE(theCommManager->isConnected());
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SilentUnitInTheSearch,
+                         testing::Values(eSilentInTheSearch{"atTheIdentityRead", 1},
+                                         eSilentInTheSearch{"atTheSelect", 2}),
+                         [](const testing::TestParamInfo<eSilentInTheSearch>& info) { return info.param.name; });
+
 using LongExchanges = eApplicationTest;
 
 // A read that an event asks for while a capture waits for its progress to be answered would wait for the adapter, which
