@@ -10,6 +10,7 @@
 #include "Model/Project/ProjectFile.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
+#include "Support/ModelTest.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
@@ -282,13 +283,29 @@ TEST_F(SilentUnit, aConnectThatSendsTheProjectLeavesTheWindowAnsweringAndSaysTha
     EXPECT_EQ(displacement.getRawValue(), ours);
 }
 
-// A unit with a password falls silent as the connect gives it the one that the user typed.
-TEST_F(SilentUnit, aConnectThatUnlocksTheUnitLeavesTheWindowAnswering)
+// A unit with a password falls silent as the connect gives it the password: the one that the user typed, or the one
+// that the open project holds. The user hears that the unit stopped answering, and is asked for no other password.
+struct eUnlockPassword
 {
+    const char* name;
+    bool inTheProject;
+};
+
+void PrintTo(const eUnlockPassword& password, std::ostream* out)
+{
+    *out << password.name;
+}
+
+class SilentUnitAtTheUnlock : public SilentUnit, public testing::WithParamInterface<eUnlockPassword>
+{
+};
+
+TEST_P(SilentUnitAtTheUnlock, leavesTheWindowAnsweringAndSaysWhyItDidNotConnect)
+{
+    const std::string secret = "opensesame";
     theCommManager->setConnected(false);
     {
         auto unit = device();
-        const std::string secret = "opensesame";
         std::ranges::copy(secret, unit->memory.variable("ecu/passwordStr").begin());
         std::ranges::fill(unit->memory.variable("ecu/passwordEnabled"), 1);
         unit->onItem = [&unit = *unit](eItem item, eByteSpan) {
@@ -297,13 +314,29 @@ TEST_F(SilentUnit, aConnectThatUnlocksTheUnitLeavesTheWindowAnswering)
         };
     }
     ASSERT_TRUE(theCommManager->selectDevice(theCommManager->getCurrentDeviceIndex(), 200));
-    prompter.texts.push_back("opensesame");
+    const std::string prompt = "Device \"Car\" is protected by a password.\nPassword:";
+    const std::string told = "Device \"Car\" stopped answering while it was being unlocked, and is not connected.\n"
+                             "The connection is tried again once it answers.";
+    std::vector<std::string> expected{prompt, told};
+    if (GetParam().inTheProject)
+    {
+        uint8_t* const image = theMemoryMap->workingImage.data();
+        variableAt("ecu/passwordStr").setStringValue(image, secret);
+        variableAt("ecu/passwordEnabled").setBool(image, true);
+        expected = {told};
+    }
+    else
+        prompter.texts.push_back(secret);
     eHeartbeat heartbeat;
     EXPECT_FALSE(theCommManager->connectDevice(false));
     EXPECT_LT(heartbeat.stop(), longestGapMs);
-    EXPECT_THAT(prompter.messages, ElementsAre(testing::HasSubstr("is protected by a password.")));
+    EXPECT_EQ(prompter.messages, expected);
     EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
 }
+
+INSTANTIATE_TEST_SUITE_P(Unlock, SilentUnitAtTheUnlock,
+                         testing::Values(eUnlockPassword{"typed", false}, eUnlockPassword{"fromTheProject", true}),
+                         [](const testing::TestParamInfo<eUnlockPassword>& info) { return info.param.name; });
 
 // The link has lost the unit and looks for it on the bus. The unit announces itself and falls silent at the select that
 // reads its identity, or at the one that follows once its identity was read: the window answers all through the search,
