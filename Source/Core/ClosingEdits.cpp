@@ -106,8 +106,9 @@ void tellWhatWasNotWritten(const std::vector<ePacketBuilder>& unwritten)
 {
     const wxString what = describeUnwrittenEdits(unwritten);
     const wxString copy = saveCopyOfProject();
-    wxString text = "The device did not receive your last changes:\n" + what +
-                    "\nThe device keeps the values that it had before them.";
+    wxString text = what.empty() ? wxString{"The device did not receive your last changes."}
+                                 : "The device did not receive your last changes:\n" + what;
+    text += "\nThe device keeps the values that it had before them.";
     // saveProject has said why it could not save.
     text += copy.empty() ? wxString{"\nThe changes could not be saved."}
                          : "\nThe project with your values was saved as\n" + copy;

@@ -565,6 +565,25 @@ TEST_P(QueuedEditsAtClose, oneWaitingForASilentUnitIsNamedAndKeptInASavedProject
     EXPECT_EQ(item.getRawValueAt(), ours);
 }
 
+// A table's cells that wait for the unit when the system closes the window are named as the table's.
+TEST_F(QueuedEdits, aTableEditWaitingForASilentUnitAtAForcedCloseIsNamedAndKept)
+{
+    auto& pane = openPane<eTableWindow>(paneType::table, "engine/volumetricEff/base");
+    focusWindow(&pane.tab().grid());
+    device()->setPluggedIn(false);
+    typeText("10+\n");
+    theMainFrame->Close(true);
+    ASSERT_TRUE(processEventsUntil([] { return !theMainFrame; }));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const wxString message = wxString::FromUTF8(prompter.messages.back());
+    EXPECT_TRUE(message.StartsWith("The device did not receive your last changes:\n    The table ")) << message;
+
+    theMemoryMap->workingImage = theMemoryMap->referenceImage;
+    ASSERT_TRUE(theMemoryMap->isSameAsReference());
+    ASSERT_TRUE(loadProject(message.AfterLast('\n'), eConversionReport::quiet));
+    EXPECT_FALSE(theMemoryMap->isSameAsReference());
+}
+
 INSTANTIATE_TEST_SUITE_P(Closes, QueuedEditsAtClose,
                          testing::Values(eClose::confirmed, eClose::forced, eClose::destroyed),
                          [](const testing::TestParamInfo<eClose>& info) {
