@@ -12,7 +12,7 @@ namespace
 constexpr std::wstring_view darkBackground = L"\"#252525\"";
 constexpr std::wstring_view darkText = L"\"#DCDCDC\"";
 constexpr std::wstring_view tableOpen = L"<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>";
-constexpr std::wstring_view rowOpen = L"<tr bgcolor=\"#505050\">";
+constexpr std::wstring_view rowEndAndOpen = L"</tr><tr bgcolor=\"#505050\">";
 constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
@@ -122,6 +122,9 @@ private:
     void rule();
     void link();
     void tableBar();
+    // A bar of an open table, the one before m_at. True when it ended its row and the pass stands on the bar that
+    // opens the next.
+    bool barInTable();
     void webAddress();
     void blanks();
     void lineEnd();
@@ -516,6 +519,12 @@ void eHelpHtmlExporter::ePass::tableBar()
         breakWord();
         return;
     }
+    while (barInTable())
+        ++m_at;
+}
+
+bool eHelpHtmlExporter::ePass::barInTable()
+{
     const size_t bar = m_at - 1;
     const size_t lineEnd = lineEndAt(m_at);
     if (!lineEnd && m_cellsInRow >= eHelpMarkupBounds::cellsInRow)
@@ -524,7 +533,7 @@ void eHelpHtmlExporter::ePass::tableBar()
         put(L'|');
         for (; m_at < m_s.size() && m_s[m_at] == L'|' && !lineEndAt(m_at + 1); ++m_at)
             put(L'|');
-        return;
+        return false;
     }
     if (bar == 0 || m_s[bar - 1] != L'\n')
         write(m_firstRow ? L"</th>"sv : L"</td>"sv);
@@ -533,24 +542,25 @@ void eHelpHtmlExporter::ePass::tableBar()
     {
         write(m_firstRow ? L"<th>"sv : L"<td>"sv);
         ++m_cellsInRow;
-        return;
+        return false;
     }
-    write(L"</tr>"sv);
     m_cellsInRow = 0;
     if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|')
     {
         m_firstRow = false;
-        write(rowOpen);
-        // With nothing open but the table, the line feed writes nothing and the bar after it opens no heading: the
-        // pass goes on at that bar, past the line start.
+        write(rowEndAndOpen);
+        // With nothing open but the table, the line feed writes nothing and the bar after it opens no heading: that
+        // bar is taken at once.
         if (lineEnd == 1 && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
+        {
             ++m_at;
+            return true;
+        }
+        return false;
     }
-    else
-    {
-        write(L"</table>"sv);
-        m_table = false;
-    }
+    write(L"</tr></table>"sv);
+    m_table = false;
+    return false;
 }
 
 void eHelpHtmlExporter::ePass::webAddress()
