@@ -13,6 +13,7 @@ constexpr std::wstring_view darkBackground = L"\"#252525\"";
 constexpr std::wstring_view darkText = L"\"#DCDCDC\"";
 constexpr std::wstring_view tableOpen = L"<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>";
 constexpr std::wstring_view rowEndAndOpen = L"</tr><tr bgcolor=\"#505050\">";
+constexpr std::wstring_view rowEndAndOpenWithCell = L"</tr><tr bgcolor=\"#505050\"><td>";
 constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
@@ -89,7 +90,7 @@ class eHelpHtmlExporter::ePass
 {
 public:
     ePass(const eHelpHtmlExporter& exporter, eHelpHtmlSink& sink)
-        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink)
+        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink), m_tellHeadings(sink.hearsHeadings())
     {
         // A page of prose comes out a little longer than its markup; the densest shapes (a heading or a table row a
         // line, runs of tabs) give 12 characters of HTML a character. A large text reserves room for those, so that
@@ -154,6 +155,8 @@ private:
             flush();
         m_buffer[m_used++] = c;
     }
+    // A character that is written as it stands wherever no rule takes it.
+    bool isPlainText(wchar_t c) const { return isPlain(c) && (m_exporter.m_passHtml || !needsEscape(c)); }
     // A character of the text, escaped unless HTML passes.
     void text(wchar_t c)
     {
@@ -177,6 +180,7 @@ private:
     const eHelpHtmlExporter& m_exporter;
     const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
+    const bool m_tellHeadings;
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
@@ -304,16 +308,23 @@ void eHelpHtmlExporter::ePass::step()
 
 void eHelpHtmlExporter::ePass::heading()
 {
-    flush();
-    m_sink.beginHeading();
+    m_at += 2;
+    if (m_tellHeadings)
+    {
+        flush();
+        m_sink.beginHeading();
+    }
+    else if (m_heading)
+        return; // "####": nothing was written since the tags that this heading's would replace.
     write(headingOpen);
     m_heading = true;
-    m_at += 2;
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
 {
     m_heading = false;
+    if (!m_tellHeadings)
+        return;
     flush();
     m_sink.endHeading();
 }
@@ -345,7 +356,7 @@ void eHelpHtmlExporter::ePass::character()
 {
     // The run of plain characters that follows is written at once.
     size_t end = m_at + 1;
-    while (end < m_s.size() && isPlain(m_s[end]) && (m_exporter.m_passHtml || !needsEscape(m_s[end])))
+    while (end < m_s.size() && isPlainText(m_s[end]))
         ++end;
     text(m_s[m_at]);
     write(std::wstring_view{m_s}.substr(m_at + 1, end - m_at - 1));
@@ -519,8 +530,20 @@ void eHelpHtmlExporter::ePass::tableBar()
         breakWord();
         return;
     }
-    while (barInTable())
+    for (;;)
+    {
+        while (barInTable())
+            ++m_at;
+        // The plain text of the cell that follows, and the bar after it, are taken here rather than a step each: no
+        // rule but the last takes them, and none of them stands at the start of a line.
+        if (!m_table)
+            return;
+        while (m_at < m_s.size() && isPlainText(m_s[m_at]))
+            put(m_s[m_at++]);
+        if (m_at == m_s.size() || m_s[m_at] != L'|')
+            return;
         ++m_at;
+    }
 }
 
 bool eHelpHtmlExporter::ePass::barInTable()
@@ -548,14 +571,22 @@ bool eHelpHtmlExporter::ePass::barInTable()
     if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|')
     {
         m_firstRow = false;
-        write(rowEndAndOpen);
         // With nothing open but the table, the line feed writes nothing and the bar after it opens no heading: that
-        // bar is taken at once.
+        // bar is taken at once, and so is the cell it opens when the line goes on.
         if (lineEnd == 1 && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
         {
+            if (!lineEndAt(m_at + 2))
+            {
+                write(rowEndAndOpenWithCell);
+                m_cellsInRow = 1;
+                m_at += 2;
+                return false;
+            }
+            write(rowEndAndOpen);
             ++m_at;
             return true;
         }
+        write(rowEndAndOpen);
         return false;
     }
     write(L"</tr></table>"sv);
