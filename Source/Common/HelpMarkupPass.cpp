@@ -18,6 +18,7 @@ constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
+constexpr std::wstring_view headingCloseAndLineBreak = L"</font></b><br>\r\n";
 constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
 constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
 constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
@@ -256,7 +257,7 @@ void eHelpHtmlExporter::ePass::run()
     flush();
 }
 
-void eHelpHtmlExporter::ePass::step()
+inline void eHelpHtmlExporter::ePass::step()
 {
     const wchar_t c = m_s[m_at];
     const wchar_t n = at(m_at + 1);
@@ -654,6 +655,16 @@ void eHelpHtmlExporter::ePass::blanks()
 
 void eHelpHtmlExporter::ePass::lineEnd()
 {
+    if (m_heading && !(m_bold || m_italic || m_mono || m_red || m_table || m_list))
+    {
+        // The line of a heading with nothing else open, as most change logs have one a version.
+        write(headingCloseAndLineBreak);
+        breakWord();
+        endHeadingLine();
+        m_lineStart = true;
+        ++m_at;
+        return;
+    }
     const bool closedHeading = m_heading;
     if (m_heading)
         write(headingClose);
