@@ -115,6 +115,12 @@ private:
         return 0;
     }
 
+    // A blank that the rule of blanks writes as one space: a space before anything but another blank.
+    bool singleSpaceAt(size_t index) const
+    {
+        return index + 1 < m_s.size() && m_s[index] == L' ' && m_s[index + 1] != L' ' && m_s[index + 1] != L'\t';
+    }
+
     void step();
     void heading();
     void escape();
@@ -338,15 +344,24 @@ void eHelpHtmlExporter::ePass::escape()
 
 void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length)
 {
-    if (!roomForTags(1))
+    const wchar_t marker = m_s[m_at], second = m_s[m_at + length - 1];
+    const auto markerAt = [&](size_t index) {
+        return index + length <= m_s.size() && m_s[index] == marker && m_s[index + length - 1] == second;
+    };
+    while (!roomForTags(1))
     {
-        // So is every marker of the same kind that follows in this run.
+        // So is every marker of the same kind that follows in this run (none of them is escaped), and the words after
+        // them, up to the next marker of this kind while the run goes on.
         size_t end = m_at + length;
-        while (end + length <= m_s.size() && m_s[end] == m_s[m_at] && (length == 1 || m_s[end + 1] == m_s[m_at + 1]))
+        while (markerAt(end))
             end += length;
-        texts(std::wstring_view{m_s}.substr(m_at, end - m_at));
+        write(std::wstring_view{m_s}.substr(m_at, end - m_at));
         m_at = end;
-        return;
+        if (m_at == m_s.size() || !isPlainText(m_s[m_at]))
+            return;
+        character();
+        if (!markerAt(m_at))
+            return;
     }
     write(on ? closing : opening);
     on = !on;
@@ -355,13 +370,25 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
 
 void eHelpHtmlExporter::ePass::character()
 {
-    // The run of plain characters that follows is written at once.
-    size_t end = m_at + 1;
-    while (end < m_s.size() && isPlainText(m_s[end]))
-        ++end;
+    // The run of plain characters that follows is written at once, and so is each single space between words, as the
+    // rule of blanks writes it.
     text(m_s[m_at]);
-    write(std::wstring_view{m_s}.substr(m_at + 1, end - m_at - 1));
-    m_at = end;
+    size_t from = m_at + 1;
+    for (;;)
+    {
+        size_t end = from;
+        while (end < m_s.size() && isPlainText(m_s[end]))
+            ++end;
+        write(std::wstring_view{m_s}.substr(from, end - from));
+        if (!singleSpaceAt(end))
+        {
+            m_at = end;
+            return;
+        }
+        put(L' ');
+        breakWord();
+        from = end + 1;
+    }
 }
 
 void eHelpHtmlExporter::ePass::image()
@@ -437,7 +464,10 @@ void eHelpHtmlExporter::ePass::listItem()
 {
     if (m_openItems >= eHelpMarkupBounds::openItems)
     {
-        character();
+        // So is every item marker that follows in this run.
+        do
+            character();
+        while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
         return;
     }
     if (!m_list)
