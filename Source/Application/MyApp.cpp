@@ -146,6 +146,7 @@ void MyApp::load()
     debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
     SetExitOnFrameDelete(true);
     m_loaded = true;
+    m_loadedTime = getPerfCounter();
     showFrameWhenReady();
 }
 
@@ -153,6 +154,8 @@ void MyApp::showFrameWhenReady()
 {
     if (!m_loaded || !m_splashOver)
         return;
+    // The splash's second runs from before the load, so this is what the load left of it.
+    debugTrace("waited for the splash %.3f s\n", getElapsedSeconds(m_loadedTime));
     closeSplash();
     m_prompting.reset();
     m_objects->application.show(m_commandLine);
