@@ -16,6 +16,7 @@
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
+#include "Platform/NativeLook.h"
 #include "Platform/Process.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
@@ -55,6 +56,8 @@ struct MyApp::eObjects
 MyApp::MyApp(bool smallDevices) : m_smallDevices{smallDevices}, m_startTime{getPerfCounter()}
 {
     useUtf8Everywhere();
+    // The toolkit starts after this, and loads its theme dark at once.
+    addNativeDefaultsFolder(resourcePath("Gtk"));
 }
 
 MyApp::~MyApp() = default;
