@@ -412,3 +412,90 @@ TEST_F(GraphLogPane, InANarrowRowTheLegendStaysWholeAndTheLabelsOnTheRightGiveWa
         }
     }
 }
+
+// A picture that follows the live log is the last one moved along, with only its newest columns drawn: it must show
+// every pixel as a picture drawn whole would, through changes of zoom, size, tab, cursor and channels.
+TEST_F(GraphLogPane, ALivePictureMovedAlongIsTheOneDrawnWhole)
+{
+    const uint32_t rpm = channelNamed("engine/rpm");
+    const uint32_t map = channelNamed("sensors/map");
+    const uint32_t errors = channelNamed("communication/can2/errors");
+    std::minstd_rand random;
+    int tick = 0;
+    const auto logTicks = [&](int count) {
+        for (int end = tick + count; tick < end; ++tick)
+        {
+            theLogStore->getBufferFor(rpm, eLogFrequency::hz500).append(static_cast<int32_t>(2000 + random() % 600));
+            if (tick % 20 == 0)
+            {
+                theLogStore->getBufferFor(map, eLogFrequency::hz25).append(tick / 20 % 400);
+                theLogStore->getBufferFor(errors, eLogFrequency::hz25).append(static_cast<int32_t>(random() % 16));
+            }
+        }
+        advanceLog(count);
+    };
+    logTicks(70'000);
+    theLogStore->addBookmark(69'900, 70'100, "Knock");
+
+    eGraphLogDrawer drawer{std::make_shared<eGraphTab>("Live")};
+    const std::vector<uint32_t> rpmAndMap{rpm, map};
+    drawer.tab().insertChannelsAsRow(rpmAndMap, false);
+    drawer.tab().appendChannelRow(errors);
+
+    wxSize size{1003, 500};
+    wxBitmap bitmap{size};
+    wxMemoryDC dc{bitmap};
+    eGraphViewport viewport;
+    viewport.setZoom(1);
+    eGraphSurface moved{eGraphResources{*wxNORMAL_FONT}};
+    int paints = 0;
+    int movedPaints = 0;
+
+    for (int step = 0; step < 150; ++step)
+    {
+        SCOPED_TRACE(step);
+        if (step == 20)
+            viewport.setZoom(1.0 / 8);
+        if (step == 35)
+            viewport.setZoom(eGraphViewport::maxZoom);
+        if (step == 50)
+            viewport.setZoom(1.0 / 64);
+        if (step == 60)
+            size = {1201, 420};
+        if (step == 70)
+            drawer.tab().appendChannelRow(channelNamed("sensors/tps1"));
+        if (step == 85)
+            drawer.tab().rows.at(0).removeItem(1);
+        if (step == 95)
+            viewport.setZoom(2);
+        bool live = step < 100 || step >= 110;
+        if (step == 100)
+        {
+            // Paused, with the cursor moved back; then live again.
+            viewport.setScrollPosition(eGraphViewport::scrollEnd * 0.6);
+            viewport.setCursor(viewport.firstVisibleTick() + 300);
+        }
+        if (step == 110)
+            viewport.setScrollPosition(eGraphViewport::scrollEnd);
+
+        // Between two refreshes of 47 ms the log grows by 23 or 24 ticks.
+        if (live)
+            logTicks(23 + step % 2);
+        viewport.setWidth(size.x - graphStyle::plotLeft);
+        if (live)
+            viewport.placeCursor(true);
+        drawer.paint(dc, size, moved, viewport, true);
+        eGraphSurface whole{eGraphResources{*wxNORMAL_FONT}};
+        drawer.paint(dc, size, whole, viewport, true);
+        ++paints;
+        movedPaints += moved.canvas.columnsDrawn() < size.x / 4;
+
+        for (int x = 0; x < size.x; ++x)
+        {
+            for (int y = 0; y < size.y; ++y)
+                ASSERT_EQ(moved.canvas.pixel(x, y), whole.canvas.pixel(x, y)) << x << ", " << y;
+        }
+    }
+    // Else the test would show nothing.
+    EXPECT_GT(movedPaints, paints * 3 / 4);
+}
