@@ -104,8 +104,6 @@ private:
     eLinkScan scanLink(size_t start) const;
     std::wstring_view linkText(const eLinkScan& scan) const;
     std::wstring_view linkAddress(const eLinkScan& scan) const;
-    // The construct as it is written when it is no link.
-    void appendRawLink(std::wstring& out, const eLinkScan& scan) const;
     // Of an address without its quotes.
     std::wstring pageAddress(std::wstring_view address) const;
     std::optional<eHelpLinkTarget> findTarget(std::wstring_view address) const;
