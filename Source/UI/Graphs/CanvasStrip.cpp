@@ -121,50 +121,19 @@ void transposeQuads(const uint32_t* columns, size_t height, uint32_t* rows, size
 }
 }
 
-void eCanvasStrip::begin(int left, int width, int height, int top)
+void eCanvasStrip::begin(int left, int width, int height)
 {
     m_left = left;
     m_width = width;
     m_height = height;
-    m_top = top;
     m_pixels.resize(static_cast<size_t>(width) * height);
     m_heldSpans.assign(width, {});
-    m_clip = {left, top, width, height};
-}
-
-void eCanvasStrip::load(const uint32_t* rows, size_t stride)
-{
-    for (int x = 0; x < m_width; ++x)
-    {
-        uint32_t* pixels = ownColumn(m_left + x);
-        for (int y = 0; y < m_height; ++y)
-            pixels[y] = rows[y * stride + x];
-    }
+    m_clip = {left, 0, width, height};
 }
 
 void eCanvasStrip::fill(eRgb colour)
 {
     fillPixels(m_pixels.data(), m_width * m_height, packPixel(colour));
-}
-
-void eCanvasStrip::copyRows(int top, int end, std::vector<uint32_t>& pixels)
-{
-    drawHeldSpans();
-    const int height = end - top;
-    pixels.resize(static_cast<size_t>(m_width) * height);
-    for (int x = 0; x < m_width; ++x)
-        std::copy_n(storedColumn(m_left + x) + top, height, pixels.data() + static_cast<size_t>(x) * height);
-}
-
-void eCanvasStrip::putRows(const std::vector<uint32_t>& pixels, int left, int width, int top, int end, uint32_t* rows,
-                           size_t stride)
-{
-    const size_t height = end - top;
-    for (int x = 0; x < width; ++x)
-    {
-        for (size_t y = 0; y < height; ++y)
-            rows[(top + y) * stride + left + x] = pixels[x * height + y];
-    }
 }
 
 // Where the height is no multiple of four, the last quads of a column overlap those before them. Columns beyond the
@@ -180,7 +149,7 @@ void eCanvasStrip::store(uint32_t* rows, size_t stride)
     {
         const size_t y = std::min(top, height - quadSize);
         for (int x = 0; x < quadsEnd; x += quadSize)
-            transpose(ownColumn(m_left + x) + y, height, rows + y * stride + x, stride);
+            transpose(storedColumn(m_left + x) + y, height, rows + y * stride + x, stride);
     }
 #ifdef __SSE2__
     _mm_sfence();
@@ -188,7 +157,7 @@ void eCanvasStrip::store(uint32_t* rows, size_t stride)
     for (int x = quadsEnd; x < m_width; ++x)
     {
         for (size_t y = 0; y < height; ++y)
-            rows[y * stride + x] = ownColumn(m_left + x)[y];
+            rows[y * stride + x] = storedColumn(m_left + x)[y];
     }
 }
 

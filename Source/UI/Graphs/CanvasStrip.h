@@ -36,20 +36,13 @@ struct eTraceColumn
 class eCanvasStrip
 {
 public:
-    // Takes the columns from `left` on, `width` of them, and of those the rows from `top` on, `height` of them. Its
-    // pixels are undefined.
-    void begin(int left, int width, int height, int top = 0);
+    // Takes the columns from `left` on, `width` of them, of a picture `height` high. Its pixels are undefined.
+    void begin(int left, int width, int height);
     void fill(eRgb colour);
-    // Takes the pixels of a picture, laid out as store writes them.
-    void load(const uint32_t* rows, size_t stride);
-    // The pixels of the rows from `top` to `end`, column by column, with all that was drawn; and back into a picture.
-    void copyRows(int top, int end, std::vector<uint32_t>& pixels);
-    static void putRows(const std::vector<uint32_t>& pixels, int left, int width, int top, int end, uint32_t* rows,
-                        size_t stride);
     // Copies the pixels row by row, a row `stride` pixels after the one above it. `rows` takes the strip's first.
     void store(uint32_t* rows, size_t stride);
 
-    void setClip(const wxRect& rect) { m_clip = rect.Intersect({m_left, m_top, m_width, m_height}); }
+    void setClip(const wxRect& rect) { m_clip = rect.Intersect({m_left, 0, m_width, m_height}); }
 
     // Both ends are included, in either order.
     void drawSpan(int x, int y0, int y1, eRgb colour);
@@ -76,10 +69,7 @@ private:
         uint32_t colour = 0;
     };
 
-    // Its first pixel is that of row m_top.
-    uint32_t* ownColumn(int x) { return &m_pixels[static_cast<size_t>(x - m_left) * m_height]; }
-    // Taken at a row of the picture.
-    uint32_t* storedColumn(int x) { return ownColumn(x) - m_top; }
+    uint32_t* storedColumn(int x) { return &m_pixels[static_cast<size_t>(x - m_left) * m_height]; }
     uint32_t* column(int x); // With its held span drawn.
     void drawHeldSpans();
     bool isInClip(int x, int y) const;
@@ -88,7 +78,6 @@ private:
     int m_left = 0;
     int m_width = 0;
     int m_height = 0;
-    int m_top = 0;
     wxRect m_clip;
     std::vector<uint32_t> m_pixels; // 0x00RRGGBB
     std::vector<eSpan> m_heldSpans; // By column.

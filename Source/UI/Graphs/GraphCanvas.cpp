@@ -6,7 +6,6 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
-#include <cstring>
 #include <functional>
 #include <mutex>
 #include <ranges>
@@ -108,12 +107,6 @@ void eGraphCanvas::reset(wxSize size, eRgb background)
     m_commandsByStrip.resize(((m_size.x - 1) >> m_stripShift) + 1);
     for (std::vector<eCommand>& commands : m_commandsByStrip)
         commands.clear();
-    m_overlayByStrip.resize(m_commandsByStrip.size());
-    for (std::vector<eCommand>& commands : m_overlayByStrip)
-        commands.clear();
-    m_overlayRows.assign(m_commandsByStrip.size(), {INT_MAX, INT_MIN});
-    m_inOverlay = false;
-    m_scroll.reset();
     m_clips.clear();
     m_ink.clear();
     m_columns.clear();
@@ -121,19 +114,6 @@ void eGraphCanvas::reset(wxSize size, eRgb background)
     m_rowsCurrent = false;
     clearClip();
     graphLinesDrawn = graphRectsDrawn = 0;
-}
-
-void eGraphCanvas::scroll(int keepFrom, int shift, int drawFrom)
-{
-    if (m_baseSize != m_size || keepFrom < 0 || shift < 0 || drawFrom > m_size.x)
-        return;
-    m_scroll = eScroll{keepFrom, std::min(shift, m_size.x - keepFrom), std::max(drawFrom, keepFrom)};
-    m_rowsCurrent = false;
-}
-
-void eGraphCanvas::beginOverlay()
-{
-    m_inOverlay = true;
 }
 
 void eGraphCanvas::setClip(const wxRect& rect)
@@ -152,27 +132,15 @@ int eGraphCanvas::clipIndex()
     return m_clipIndex;
 }
 
-bool eGraphCanvas::record(const eCommand& command, int left, int right, int top, int bottom)
+bool eGraphCanvas::record(const eCommand& command, int left, int right)
 {
     left = std::max(left, m_clip.x);
     right = std::min(right, m_clip.GetRight());
-    top = std::max(top, m_clip.y);
-    bottom = std::min(bottom, m_clip.GetBottom());
-    if (left > right || top > bottom || m_clip.IsEmpty())
+    if (left > right || m_clip.IsEmpty())
         return false;
     const int clip = clipIndex();
     for (int strip = left >> m_stripShift; strip <= right >> m_stripShift; ++strip)
-    {
-        if (!m_inOverlay)
-        {
-            m_commandsByStrip[strip].emplace_back(command).clip = clip;
-            continue;
-        }
-        m_overlayByStrip[strip].emplace_back(command).clip = clip;
-        auto& [first, end] = m_overlayRows[strip];
-        first = std::min(first, top);
-        end = std::max(end, bottom + 1);
-    }
+        m_commandsByStrip[strip].emplace_back(command).clip = clip;
     m_rowsCurrent = false;
     return true;
 }
@@ -181,12 +149,12 @@ void eGraphCanvas::recordRect(eOperation operation, const wxRect& rect, eRgb col
 {
     if (rect.width > 0 && rect.height > 0)
         record({operation, alpha, pattern, colour, 0, {rect.x, rect.y, rect.width, rect.height}}, rect.x,
-               rect.GetRight(), rect.y, rect.GetBottom());
+               rect.GetRight());
 }
 
 void eGraphCanvas::drawSpan(int x, int y0, int y1, eRgb colour)
 {
-    record({eOperation::span, 0, 0, colour, 0, {x, y0, y1}}, x, x, std::min(y0, y1), std::max(y0, y1));
+    record({eOperation::span, 0, 0, colour, 0, {x, y0, y1}}, x, x);
 }
 
 void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
@@ -200,7 +168,7 @@ void eGraphCanvas::drawLine(wxPoint from, wxPoint to, eRgb colour)
 void eGraphCanvas::drawLineToSpan(wxPoint from, wxPoint to, int y0, int y1, eRgb colour)
 {
     record({eOperation::lineToSpan, 0, 0, colour, 0, {from.x, from.y, to.x, to.y, y0, y1}}, std::min(from.x, to.x),
-           std::max(from.x, to.x) + 1, std::min({from.y, to.y, y0, y1}), std::max({from.y, to.y, y0, y1}) + 1);
+           std::max(from.x, to.x) + 1);
 }
 
 void eGraphCanvas::fillRect(const wxRect& rect, eRgb colour)
@@ -223,8 +191,6 @@ void eGraphCanvas::drawColumns(std::span<const eTraceColumn> columns, eRgb colou
 {
     if (columns.empty() || m_clip.IsEmpty())
         return;
-    if (m_inOverlay)
-        throw std::logic_error{"Curves lie below what is drawn over the picture."};
     m_columnsOfStrip.assign(m_commandsByStrip.size(), {INT_MAX, 0});
     for (int i = 0; i < std::ssize(columns); ++i)
     {
@@ -261,12 +227,11 @@ void eGraphCanvas::drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour
     if (ink.empty())
         return;
     const auto [least, most] = std::ranges::minmax(ink | std::views::transform(&eInkDot::x));
-    const auto [highest, lowest] = std::ranges::minmax(ink | std::views::transform(&eInkDot::y));
     const bool leftToRight = std::ranges::is_sorted(ink, {}, &eInkDot::x);
     const eCommand command{
         eOperation::ink, 0, leftToRight,
         colour,          0, {static_cast<int>(m_ink.size()), static_cast<int>(ink.size()), at.x, at.y}};
-    if (record(command, at.x + least, at.x + most, at.y + highest, at.y + lowest))
+    if (record(command, at.x + least, at.x + most))
         m_ink.insert(m_ink.end(), ink.begin(), ink.end());
 }
 
@@ -277,7 +242,7 @@ void eGraphCanvas::drawImage(wxImage image, wxPoint at)
     if (!image.HasAlpha())
         image.InitAlpha();
     if (record({eOperation::image, 0, 0, {}, 0, {static_cast<int>(m_images.size()), 0, at.x, at.y}}, at.x,
-               at.x + image.GetWidth() - 1, at.y, at.y + image.GetHeight() - 1))
+               at.x + image.GetWidth() - 1))
         m_images.push_back(std::move(image));
 }
 
@@ -300,86 +265,18 @@ void eGraphCanvas::run(const eCommand& command, eCanvasStrip& strip) const
     }
 }
 
-void eGraphCanvas::drawStrip(const std::vector<eCommand>& commands, eCanvasStrip& strip) const
+void eGraphCanvas::drawStrip(int index, eCanvasStrip& strip) const
 {
+    const int left = index << m_stripShift;
+    strip.begin(left, std::min(stripWidth(), m_size.x - left), m_size.y);
+    strip.fill(m_background);
     int clip = -1;
-    for (const eCommand& command : commands)
+    for (const eCommand& command : m_commandsByStrip[index])
     {
         if (command.clip != clip)
             strip.setClip(m_clips[clip = command.clip]);
         run(command, strip);
     }
-}
-
-// Moves what the last picture showed below its overlay, where it may, and draws the rest. Each strip keeps what lies
-// below its overlay.
-void eGraphCanvas::drawStrips(uint32_t* rows) const
-{
-    const size_t width = m_size.x;
-    const int stripCount = static_cast<int>(m_commandsByStrip.size());
-    int drawFrom = 0;
-    if (m_scroll && m_baseSize == m_size && std::ssize(m_belowOverlay) == stripCount)
-    {
-        for (int index = 0; index < stripCount; ++index)
-        {
-            const eBelowOverlay& below = m_belowOverlay[index];
-            const int left = index << m_stripShift;
-            if (below.top < below.end)
-                eCanvasStrip::putRows(below.pixels, left, std::min(stripWidth(), m_size.x - left), below.top, below.end,
-                                      rows, width);
-        }
-        const auto [keepFrom, shift, from] = *m_scroll;
-        drawFrom = from;
-        for (size_t y = 0; shift > 0 && y < static_cast<size_t>(m_size.y); ++y)
-        {
-            uint32_t* row = rows + y * width;
-            std::memmove(row + keepFrom, row + keepFrom + shift, (width - keepFrom - shift) * sizeof *row);
-        }
-    }
-    m_belowOverlay.resize(stripCount);
-    m_columnsDrawn = m_size.x - drawFrom;
-
-    // A strip only reads the commands, and writes only its own columns of the picture.
-    theStripHelpers().run(stripCount, m_strip, [&](int index, eCanvasStrip& strip) {
-        const int left = index << m_stripShift;
-        const int stripEnd = std::min(left + stripWidth(), m_size.x);
-        const int from = std::max(left, drawFrom);
-        eBelowOverlay& below = m_belowOverlay[index];
-        below.top = below.end = 0;
-        auto [top, end] = m_overlayRows[index];
-        const bool overlaid = !m_overlayByStrip[index].empty() && top < end;
-        if (overlaid)
-        {
-            end = std::min(std::max(end, top + leastSide), m_size.y);
-            top = std::max(end - std::max(end - top, leastSide), 0);
-        }
-
-        if (from < stripEnd)
-        {
-            strip.begin(from, stripEnd - from, m_size.y);
-            strip.fill(m_background);
-            drawStrip(m_commandsByStrip[index], strip);
-            if (from == left)
-            {
-                if (overlaid)
-                {
-                    below = {top, end, {}};
-                    strip.copyRows(top, end, below.pixels);
-                    drawStrip(m_overlayByStrip[index], strip);
-                }
-                return strip.store(rows + left, width);
-            }
-            strip.store(rows + from, width);
-        }
-        if (!overlaid)
-            return;
-        strip.begin(left, stripEnd - left, end - top, top);
-        strip.load(rows + top * width + left, width);
-        below = {top, end, {}};
-        strip.copyRows(top, end, below.pixels);
-        drawStrip(m_overlayByStrip[index], strip);
-        strip.store(rows + top * width + left, width);
-    });
 }
 
 const uint32_t* eGraphCanvas::rows() const
@@ -388,11 +285,14 @@ const uint32_t* eGraphCanvas::rows() const
         return m_picture.pixels();
     if (m_picture.width() != m_size.x || m_picture.height() != m_size.y)
         m_picture.resize(m_size.x, m_size.y);
-    drawStrips(m_picture.pixels());
-    m_baseSize = m_size;
-    m_scroll.reset();
+    uint32_t* rows = m_picture.pixels();
+    // A strip only reads the commands, and writes only its own columns of the picture.
+    theStripHelpers().run(static_cast<int>(m_commandsByStrip.size()), m_strip, [&](int index, eCanvasStrip& strip) {
+        drawStrip(index, strip);
+        strip.store(rows + (index << m_stripShift), m_size.x);
+    });
     m_rowsCurrent = true;
-    return m_picture.pixels();
+    return rows;
 }
 
 eRgb eGraphCanvas::pixel(int x, int y) const

@@ -7,8 +7,6 @@
 
 #include <array>
 #include <bit>
-#include <climits>
-#include <optional>
 
 class wxDC;
 
@@ -28,12 +26,6 @@ public:
 
     // Fills it, and removes the clipping.
     void reset(wxSize size, eRgb background);
-    // After reset: the picture is the last one with its columns from `keepFrom` on moved `shift` to the left, and only
-    // the columns from `drawFrom` on are drawn. What was drawn over the last one (see beginOverlay) is not moved.
-    // Nothing is moved when the last picture had another size.
-    void scroll(int keepFrom, int shift, int drawFrom);
-    // What is drawn from here on lies over the picture that the next one may be moved from: a legend, a cursor.
-    void beginOverlay();
 
     // Everything but show stays inside.
     void setClip(const wxRect& rect);
@@ -68,8 +60,6 @@ public:
     // For the diagnostic overlay; counted since reset.
     int graphLinesDrawn = 0;
     int graphRectsDrawn = 0;
-    // Of the picture below the overlay, when it was last drawn; the others were moved along from the last picture.
-    int columnsDrawn() const { return m_columnsDrawn; }
 
 private:
     enum class eOperation : uint8_t
@@ -96,14 +86,12 @@ private:
         std::array<int, 6> values{};
     };
 
-    // `left` and `right` are the outermost columns that the command may change, `top` and `bottom` the outermost rows.
-    // False when it changes none.
-    bool record(const eCommand& command, int left, int right, int top = INT_MIN, int bottom = INT_MAX);
+    // `left` and `right` are the outermost columns that the command may change. False when it changes none.
+    bool record(const eCommand& command, int left, int right);
     int clipIndex();
     void recordRect(eOperation operation, const wxRect& rect, eRgb colour, uint8_t alpha = 0, uint16_t pattern = 0);
     void run(const eCommand& command, eCanvasStrip& strip) const;
-    void drawStrip(const std::vector<eCommand>& commands, eCanvasStrip& strip) const;
-    void drawStrips(uint32_t* rows) const;
+    void drawStrip(int index, eCanvasStrip& strip) const;
     int stripWidth() const { return 1 << m_stripShift; }
     const uint32_t* rows() const;
 
@@ -114,17 +102,6 @@ private:
 
     // All that was drawn since reset. A command lies in the list of each strip whose columns it may change.
     std::vector<std::vector<eCommand>> m_commandsByStrip;
-    // The same for what lies over the picture, with the rows that it may change in each strip.
-    std::vector<std::vector<eCommand>> m_overlayByStrip;
-    std::vector<std::pair<int, int>> m_overlayRows; // The first and the end.
-    bool m_inOverlay = false;
-    struct eScroll
-    {
-        int keepFrom;
-        int shift;
-        int drawFrom;
-    };
-    mutable std::optional<eScroll> m_scroll; // Once the picture is drawn, it is drawn whole if drawn again.
     std::vector<wxRect> m_clips;
     int m_clipIndex = -1; // Of m_clip, once a command has used it.
     std::vector<eInkDot> m_ink;
@@ -134,17 +111,7 @@ private:
 
     // Reading a pixel draws what is still to be drawn. The strips are drawn on several threads, this one among them.
     mutable eCanvasStrip m_strip;
-    // The whole picture, which the strips are copied into and the screen takes as it is; and by strip what lay below
-    // its overlay, which is put back before the next picture is moved from it.
+    // The whole picture, which the strips are copied into and the screen takes as it is.
     mutable eNativePixels m_picture;
-    struct eBelowOverlay
-    {
-        int top = 0;
-        int end = 0;
-        std::vector<uint32_t> pixels; // Column by column.
-    };
-    mutable std::vector<eBelowOverlay> m_belowOverlay;
-    mutable wxSize m_baseSize;
-    mutable int m_columnsDrawn = 0;
     mutable bool m_rowsCurrent = false;
 };

@@ -71,79 +71,6 @@ std::optional<int> drawCursorLine(eGraphCanvas& canvas, const wxRect& area, cons
     return x;
 }
 
-// Zooms of a power of two keep the columns of a view moved by whole pixels as they were.
-bool movesByWholePixels(double pxPerTick)
-{
-    int exponent = 0;
-    return std::frexp(pxPerTick, &exponent) == 0.5;
-}
-
-// All that the base of the picture depends on beside the view: what lies over it is drawn anew each time.
-std::vector<double> lookOf(wxSize size, const eGraphTab& tab, const std::vector<eRowPainter>& rows,
-                           const eGraphViewport& viewport)
-{
-    std::vector<double> look{double(size.x),
-                             double(size.y),
-                             viewport.pxPerTick(),
-                             double(theGraphLogState->graphLogShowDots),
-                             double(theLogStore->generation()),
-                             double(theLogStore->trimmedTicks()),
-                             double(reinterpret_cast<uintptr_t>(&tab)),
-                             double(tab.rowCount()),
-                             double(packPixel(graphStyle::background)),
-                             double(packPixel(graphStyle::line)),
-                             double(packPixel(graphStyle::text))};
-    for (const eGraphRow& row : tab.rows)
-        look.push_back(row.bottomY);
-    for (const eRowPainter& row : rows)
-        row.addLookTo(look);
-    for (const eLogBookmark& bookmark : theLogStore->bookmarks())
-        look.insert(look.end(), {double(bookmark.startTick), double(bookmark.endTick)});
-    if (const std::optional<eTickRange> range = viewport.range())
-        look.insert(look.end(), {range->first, range->last});
-    return look;
-}
-
-// The tick from which samples that come after the visible end can change the curves: the point of a channel's last
-// sample, which the line to the next one starts from.
-int changesFrom(const eGraphTab& tab)
-{
-    int from = theLogStore->visibleEndTick();
-    for (const eGraphRow& row : tab.rows)
-    {
-        for (const eChannelSelection& selection : row.items())
-        {
-            const eLogChannel* data =
-                selection.isBound() ? theLogStore->channel(channelRef::id(selection.id())) : nullptr;
-            if (!data || data->buffers().empty())
-                continue;
-            const eLogBuffer& buffer = data->buffers().back();
-            const int lastStart = buffer.startTick() + std::max(buffer.sampleCount() - 1, 0) * buffer.period();
-            from = std::min(from, std::min(lastStart, theLogStore->visibleEndTick()) - buffer.period());
-        }
-    }
-    return from;
-}
-
-// Moves the last picture along where the view has moved by whole pixels and nothing else has changed, so that only
-// the columns where the view and new samples show something new are drawn.
-void scrollLastPicture(eGraphCanvas& canvas, const std::optional<eGraphPictureMemory>& last,
-                       const eGraphPictureMemory& now, wxSize size)
-{
-    constexpr int reachOfAColumn = 3; // The line into the next column, and dots, stay this near.
-    if (!last || last->look != now.look || theLogStore->lapCompareActive() || !movesByWholePixels(now.pxPerTick))
-        return;
-    const double shift = (now.firstTick - last->firstTick) * now.pxPerTick;
-    const int plotWidth = size.x - graphStyle::plotLeft;
-    if (shift < 0 || shift != std::floor(shift) || shift >= plotWidth)
-        return;
-    const int moved = static_cast<int>(shift);
-    const double changed = std::floor((last->changesFrom - now.firstTick) * now.pxPerTick);
-    const int drawFrom =
-        graphStyle::plotLeft + static_cast<int>(std::clamp<double>(changed - reachOfAColumn, 0, plotWidth - moved));
-    canvas.scroll(graphStyle::plotLeft, moved, drawFrom);
-}
-
 wxString focusWindowTypeName()
 {
     const wxWindow* focus = wxWindow::FindFocus();
@@ -180,36 +107,25 @@ void eGraphLogDrawer::paint(wxDC& dc, wxSize size, eGraphSurface& surface, const
     eGraphCanvas& canvas = surface.canvas;
     canvas.reset(size, graphStyle::background);
     if (area.width <= graphStyle::plotLeft + cursorRightMargin || area.height <= 0)
-    {
-        surface.last.reset();
         return canvas.show(dc);
-    }
+
+    const eTimeStrip timeStrip{viewport, area};
+    timeStrip.draw(canvas);
 
     m_tab->layoutRows(area.height);
+    drawRowSeparators(canvas, area, *m_tab);
+    const std::vector<eTraceView> views = traceViews(viewport);
     std::vector<eRowPainter> rows;
+    eColumnLayouts layouts;
     for (int index = 0, top = 0; index < m_tab->rowCount(); ++index)
     {
         const int bottom = m_tab->rows[index].bottomY;
         if (const wxRect rect{0, top, area.width, bottom - top - 1}; !rect.IsEmpty())
-            rows.emplace_back(*m_tab, index, rect, surface.resources);
+            rows.emplace_back(*m_tab, index, rect, surface.resources)
+                .drawCurves(canvas, views, theGraphLogState->graphLogShowDots, layouts);
         top = bottom + 1;
     }
-    const eGraphPictureMemory now{lookOf(size, *m_tab, rows, viewport), viewport.firstVisibleTick(),
-                                  viewport.pxPerTick(), changesFrom(*m_tab)};
-    scrollLastPicture(canvas, surface.last, now, size);
-    surface.last = now;
 
-    const eTimeStrip timeStrip{viewport, area};
-    timeStrip.draw(canvas);
-    drawRowSeparators(canvas, area, *m_tab);
-    const std::vector<eTraceView> views = traceViews(viewport);
-    eColumnLayouts layouts;
-    for (eRowPainter& row : rows)
-        row.drawCurves(canvas, views, theGraphLogState->graphLogShowDots, layouts);
-
-    canvas.beginOverlay();
-    for (const eRowPainter& row : rows)
-        row.drawBackdrop(canvas);
     const std::optional<int> cursorX = drawCursorLine(canvas, area, viewport);
 
     eGraphLettering lettering{canvas, dc};

@@ -6,8 +6,6 @@
 #include "UI/Panes/TabsController.h"
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 class eCommandTable;
 class eGraphViewport;
@@ -15,22 +13,11 @@ class wxDC;
 class wxMouseEvent;
 class wxWindow;
 
-// What the last picture of a canvas showed, so that the next one can be that one moved along where only the view has
-// moved.
-struct eGraphPictureMemory
-{
-    std::vector<double> look; // All that the grid and the curves depend on beside the view.
-    int firstTick = 0;
-    double pxPerTick = 0;
-    int changesFrom = 0; // New samples can change the curves from this tick on.
-};
-
 // What the drawers of one window paint with.
 struct eGraphSurface
 {
     eGraphResources resources;
     eGraphCanvas canvas;
-    std::optional<eGraphPictureMemory> last = {};
 };
 
 // Paints one tab of the graph log, and handles the mouse where it concerns the tab's rows.

@@ -4,8 +4,6 @@
 #include "Model/Log/LogStore.h"
 #include "UI/Graphs/GraphScales.h"
 
-#include <cmath>
-
 namespace
 {
 constexpr double rangeShareOfWidth = 0.95;
@@ -53,14 +51,7 @@ int eGraphViewport::firstVisibleTick() const
 {
     // A whole tick that scrollTo was given must not come back as the one before.
     constexpr double roundingSlack = 1e-6;
-    const int first = saturate<int>(scrollableTicks() * m_scrollPosition / scrollEnd + roundingSlack);
-    // At the end, where a pixel holds a power of two of ticks, the view moves a whole pixel at a time: the columns then
-    // keep their samples, and a picture that follows the log is the last one moved along.
-    int exponent = 0;
-    if (m_scrollPosition != scrollEnd || m_zoom >= 1 || std::frexp(m_zoom, &exponent) != 0.5)
-        return first;
-    const int ticksPerPixel = 1 << (1 - exponent);
-    return (first + ticksPerPixel - 1) / ticksPerPixel * ticksPerPixel;
+    return saturate<int>(scrollableTicks() * m_scrollPosition / scrollEnd + roundingSlack);
 }
 
 void eGraphViewport::scrollTo(double firstTick)

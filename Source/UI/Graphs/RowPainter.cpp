@@ -66,54 +66,21 @@ eRowPainter::eRowPainter(const eGraphTab& tab, int rowIndex, const wxRect& rect,
     }
 }
 
-void eRowPainter::drawGrid(eGraphCanvas& canvas, const eTraceView& view) const
+void eRowPainter::drawGrid(eGraphCanvas& canvas) const
 {
     if (m_row.activeAxis >= std::ssize(m_ranges) || !m_ranges[m_row.activeAxis].valid || m_kind.bitList)
         return;
-    constexpr int patternLength = 16;
-    const int phase =
-        static_cast<int>(saturate<int64_t>(std::floor(view.startTick * view.scale)) & (patternLength - 1));
     const eDisplayRange& range = m_ranges[m_row.activeAxis];
     for (const eValueScale::eMark& mark : scaleOf(range).marks(range.divider))
-        canvas.drawPatternedRect({m_plot.x - phase, mark.y, m_plot.width + phase, 1}, eGraphCanvas::dotted,
+        canvas.drawPatternedRect({m_plot.x, mark.y, m_plot.width, 1}, eGraphCanvas::dotted,
                                  mark.value == 0 ? graphStyle::line : gridColour);
-}
-
-void eRowPainter::drawBackdrop(eGraphCanvas& canvas) const
-{
-    canvas.setClip({m_plot.x, m_rect.y, m_plot.width, m_rect.height});
-    m_legend.drawBackdrop(canvas);
-    canvas.clearClip();
-}
-
-void eRowPainter::addLookTo(std::vector<double>& look) const
-{
-    look.insert(look.end(), {double(m_rect.y), double(m_rect.height), double(m_plot.y), double(m_plot.height),
-                             double(m_row.activeAxis), double(packPixel(gridColour))});
-    for (size_t axis = 0; axis < m_row.axes.size(); ++axis)
-    {
-        const eDisplayRange& range = m_ranges[axis];
-        look.insert(look.end(), {double(range.valid), double(range.enumeration), double(range.bitList),
-                                 double(range.u8x16), range.divider, range.min, range.max});
-        for (const eChannelSelection& selection : m_row.axes[axis].selections)
-        {
-            look.insert(look.end(), {double(selection.id()), double(selection.isBound())});
-            if (!selection.isBound())
-                continue;
-            const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(selection.id()));
-            look.insert(look.end(),
-                        {double(packPixel(colourOf(selection.id(), eTraceView::eLap::none))), channel.getMultiplier(),
-                         channel.divider, channel.getOffset(), double(channel.filterSamples)});
-        }
-    }
 }
 
 void eRowPainter::drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots,
                              eColumnLayouts& layouts)
 {
     canvas.setClip({m_plot.x, m_rect.y, m_plot.width, m_rect.height});
-    if (!views.empty())
-        drawGrid(canvas, views.front());
+    drawGrid(canvas);
     int item = 0;
     for (size_t axis = 0; axis < m_row.axes.size(); ++axis)
     {
@@ -135,6 +102,7 @@ void eRowPainter::drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> v
             ++item;
         }
     }
+    m_legend.drawBackdrop(canvas);
     canvas.clearClip();
 }
 

@@ -12,10 +12,6 @@ public:
 
     // A channel is drawn once for each view.
     void drawCurves(eGraphCanvas& canvas, std::span<const eTraceView> views, bool dots, eColumnLayouts& layouts);
-    // Over the curves of every row, which the next picture may move along.
-    void drawBackdrop(eGraphCanvas& canvas) const;
-    // All that the grid and the curves depend on beside the stretch of the log shown, in numbers.
-    void addLookTo(std::vector<double>& look) const;
     // `cursorX` is nothing while the cursor lies outside the plot.
     void drawTexts(eGraphLettering& lettering, bool paneActive, std::optional<int> cursorX) const;
 
@@ -35,8 +31,7 @@ public:
 
 private:
     eValueScale scaleOf(const eDisplayRange& range) const { return {range.min, range.max, m_plot.y, m_plot.height}; }
-    // The dots of the grid keep their place on the time axis, as the curves do.
-    void drawGrid(eGraphCanvas& canvas, const eTraceView& view) const;
+    void drawGrid(eGraphCanvas& canvas) const;
     void drawValueScale(eGraphLettering& lettering, int axis, bool left, std::optional<int> cursorX) const;
     void drawLaneLabels(eGraphLettering& lettering) const;
 
