@@ -271,12 +271,17 @@ TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
     openTraceFile(tempPath("trace.txt"));
     hexDumpTrace(hexBytes("01 02 03 04 05"));
     debugWarning("%s is %i", wxString{L"°C"}, 5);
-    muteDebugTrace(true);
-    debugWarning("silent");
-    muteDebugTrace(false);
+    {
+        const eMutedTrace muted;
+        {
+            const eMutedTrace nested;
+        }
+        debugWarning("silent");
+    }
+    debugWarning("heard again");
     openTraceFile();
-    EXPECT_EQ(readFile(tempPath("trace.txt")), "01 02 03 04    05 WARNING: °C is 5\n");
-    EXPECT_THAT(prompter.messages, ElementsAre("°C is 5"));
+    EXPECT_EQ(readFile(tempPath("trace.txt")), "01 02 03 04    05 WARNING: °C is 5\nWARNING: heard again\n");
+    EXPECT_THAT(prompter.messages, ElementsAre("°C is 5", "heard again"));
 }
 
 TEST_F(Files, TheTraceGoesOnOnceTheDiskHasRoomAgain)
