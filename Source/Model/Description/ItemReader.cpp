@@ -225,7 +225,7 @@ wxString formatIndexedName(const wxString& pattern, int index)
 {
     const wxString number = intToString(index + 1);
     wxString name = pattern;
-    return name.Replace("$", number) > 0 ? name : name + number;
+    return name.Replace(L"$", number) > 0 ? name : name + number;
 }
 
 wxString upperFirst(const wxString& text)

@@ -183,7 +183,7 @@ void eStructLayoutBuilder::instantiate(const wxXmlNode& element, const eWalkCont
         else if (kind == L"scope")
             instantiateSubScope(*child, context);
         else if (kind == L"master")
-            context.parent.push(std::make_unique<eCMaster>()).name = child->GetAttribute("name");
+            context.parent.push(std::make_unique<eCMaster>()).name = getXmlAttr(child, "name");
         else if (eControlRule rule; kind == L"control" && rule.parse(*child))
             context.controls.addRule(std::move(rule));
         else if (kind == L"assume")
