@@ -128,9 +128,9 @@ std::vector<eControlTarget> parseTargets(const wxString& text)
 {
     std::vector<eControlTarget> targets;
     bool negated = false;
-    for (wxString name : wxStringTokenize(text, " \t\r\n"))
+    for (wxString name : wxStringTokenize(text, L" \t\r\n"))
     {
-        if (name.StartsWith("!"))
+        if (name.StartsWith(L"!"))
         {
             negated = true;
             name.erase(0, 1);
