@@ -14,11 +14,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 namespace
 {
-constexpr int starts = 5;
+constexpr int starts = 7;
 
 // The files that the load reads: the two of the description, the help's enumerations and the document of each scope.
 std::vector<std::string> loadedFiles()
@@ -64,14 +63,6 @@ double secondsAfter(const std::string& text, const std::string& said)
     return std::stod(text.substr(at + said.size()));
 }
 
-double bestOfStarts(const std::function<double()>& start)
-{
-    double best = 1e9;
-    for (int run = 0; run < starts; ++run)
-        best = std::min(best, start());
-    return best;
-}
-
 // The seconds that a start of the client took to load the description and the help.
 double loadSeconds(const eSandbox& sandbox)
 {
@@ -95,11 +86,17 @@ double measureHelpLoad()
     const eModelObjects model;
     loadShippedDescription();
     const std::vector<std::string> files = loadedFiles();
-    const double floor = bestOfStarts([&] { return floorSeconds(sandbox, files); });
     const eTestBus bus;
     startDisplay();
     setenv("VELLIX_TRACE", "1", true);
-    const double ours = bestOfStarts([&] { return loadSeconds(sandbox); });
+    // The quickest of each, started in turn, so that both meet the rest of the machine alike.
+    double floor = 1e9;
+    double ours = 1e9;
+    for (int run = 0; run < starts; ++run)
+    {
+        floor = std::min(floor, floorSeconds(sandbox, files));
+        ours = std::min(ours, loadSeconds(sandbox));
+    }
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
         std::fprintf(stderr, "loaded after %.4f s, expat %.4f s over %zu files\n", ours, floor, files.size());
     return ours / floor;
