@@ -179,7 +179,7 @@ const eBenchmark load{"log-load", 1.2, [] {
                           log.record(framesPerHour);
                           const wxString path = log.save();
                           const eBestPair best = bestSecondsInTurn([&] { log.load(path, framesPerHour); },
-                                                                   [&] { inflateAndCheck(path, framesPerHour); }, 3);
+                                                                   [&] { inflateAndCheck(path, framesPerHour); }, 7);
                           if (std::getenv("VELLIX_BENCH_VERBOSE"))
                               std::fprintf(stderr, "ours %.3f s, yardstick %.3f s, reader %.3f s\n", best.ours,
                                            best.yardstick, bestSeconds([&] {

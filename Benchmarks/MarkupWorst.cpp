@@ -1,11 +1,13 @@
 // A change-log file of 1 MB in each of the shapes that cost a converter most (long runs of one marker, deep lists,
 // wide and long tables, a heading a line), read and converted as the change-log view does it, against reading the
-// same file, scanning each of its characters once and writing as many characters as the page has: what the bytes in
-// and out cost at the least, since some shapes give ten characters of HTML a byte. The figure is the worst shape's.
+// same file, decoding it as the converter must and looking at each of its characters once: what the bytes in cost at
+// the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. The figure
+// is the worst shape's.
 #include "Bench.h"
 #include "Common/ChangelogHtml.h"
 #include "Common/Files.h"
 #include "Common/HelpMarkup.h"
+#include "Common/Text.h"
 #include "Support/Sandbox.h"
 
 #include <malloc.h>
@@ -37,14 +39,18 @@ std::string fileOf(std::string_view unit)
     return text;
 }
 
-// The least that any converter does: read the bytes, take them as characters, look at each once, and write as many
-// characters as its page has.
-size_t readScanAndWrite(const wxString& path, size_t pageLength)
+// The least that any converter does: read the bytes, decode them as the converter must (UTF-8 after a byte-order
+// mark, falling back to ISO 8859-1, else ISO 8859-1) and look at each character once. It writes nothing.
+size_t readDecodeAndScan(const wxString& path)
 {
     const std::optional<eBytes> bytes = tryReadFile(path);
     if (!bytes)
         throw std::runtime_error{"The file could not be read."};
-    const std::wstring text(bytes->begin(), bytes->end());
+    constexpr uint8_t byteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    const bool marked =
+        bytes->size() > 3 && std::equal(std::begin(byteOrderMark), std::end(byteOrderMark), bytes->begin());
+    const std::wstring text = marked ? fromUtf8OrLatin1(eByteSpan{*bytes}.subspan(3)).ToStdWstring()
+                                     : std::wstring(bytes->begin(), bytes->end());
     size_t markers = 0;
     for (const wchar_t c : text)
     {
@@ -62,14 +68,7 @@ size_t readScanAndWrite(const wxString& path, size_t pageLength)
         default: break;
         }
     }
-    std::wstring page;
-    page.reserve(16384);
-    for (size_t i = 0, from = 0; i < pageLength; ++i)
-    {
-        page += text[from];
-        from = from + 1 == text.size() ? 0 : from + 1;
-    }
-    return markers + page.size() - pageLength;
+    return markers;
 }
 
 size_t readAndConvert(const wxString& path)
@@ -98,7 +97,7 @@ double measure()
         const size_t html = readAndConvert(path);
         size_t markers = 0;
         const eBestPair best =
-            bestSecondsInTurn([&] { readAndConvert(path); }, [&] { markers = readScanAndWrite(path, html); });
+            bestSecondsInTurn([&] { readAndConvert(path); }, [&] { markers = readDecodeAndScan(path); });
         if (html < text.size() / 2 || markers == 0)
             throw std::runtime_error{"The change log was not converted whole."};
         if (verbose)

@@ -1,7 +1,8 @@
 // Switching the firmware memory map between its views, until the X server has the repaint of the rows in sight, against
-// a bare window in their place that paints only those rows' texts, taken beforehand, once. Also in screen frames of 60
-// Hz: no switch may take longer than one. The description is the shipped one grown to the most that a unit holds: every
-// channel id taken and the whole variable area in use.
+// a bare window in their place that paints only those rows' texts, taken beforehand, once, each with its shaping kept
+// from the paint before as the map's own rows keep theirs. Also in screen frames of 60 Hz: no switch may take longer
+// than one. The description is the shipped one grown to the most that a unit holds: every channel id taken and the
+// whole variable area in use.
 #include "Bench.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Description/DescriptionLoader.h"
@@ -11,6 +12,7 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/DevTools/MemoryDump.h"
 #include "UI/wx/ControlObjects.h"
+#include "UI/wx/TextDrawing.h"
 #include "Yardsticks/ScreenFloor.h"
 
 #include <wx/dcclient.h>
@@ -154,8 +156,9 @@ eSwitching measureSwitching()
         ++barePaints;
         wxPaintDC dc{bare};
         dc.SetFont(bare->GetFont());
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         for (const auto& [text, at] : bareTexts)
-            dc.DrawText(text, at);
+            drawTextUnmeasured(dc, text, at);
     });
     const auto drawTexts = [&](const std::vector<std::pair<wxString, wxPoint>>& texts) {
         bareTexts = texts;

@@ -9,9 +9,9 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/ScopeExit.h"
+#include "Core/ClosingEdits.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
-#include "Core/PacketQueue.h"
 #include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
@@ -275,7 +275,8 @@ void QarnoFrame::OnActivate(wxActivateEvent& event)
 
 void QarnoFrame::OnClose(wxCloseEvent& event)
 {
-    if (event.CanVeto() && !m_closing)
+    const bool asked = event.CanVeto() && !m_closing;
+    if (asked)
     {
         if (showMessageBox("Are you sure to exit the application?", wxYES_NO | wxICON_QUESTION) != wxYES)
         {
@@ -285,10 +286,12 @@ void QarnoFrame::OnClose(wxCloseEvent& event)
         saveCurrentDesktops();
         theKeyBindings->storeInSettings();
         theSettings->save();
-        // The edits made just before reach the unit before it lets go of it.
-        sendQueuedEditsBeforeClosing();
-        theCommManager->sendUnfinalize();
     }
+    // However the close came, the edits made just before reach the unit before it lets go of it, while the window
+    // still answers.
+    sendQueuedEditsBeforeClosing();
+    if (asked)
+        theCommManager->sendUnfinalize();
     m_closing = true;
     // Else its timer would select the unit again before the frame is gone.
     theCommManager->shutdown();

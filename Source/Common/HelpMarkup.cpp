@@ -137,23 +137,6 @@ std::wstring_view eHelpHtmlExporter::linkAddress(const eLinkScan& scan) const
     return std::wstring_view{m_source}.substr(scan.addressStart, scan.addressEnd - scan.addressStart);
 }
 
-void eHelpHtmlExporter::appendRawLink(std::wstring& out, const eLinkScan& scan) const
-{
-    constexpr std::wstring_view lineBreak = L"\r\n<br>";
-    for (size_t i = scan.start; i < scan.end; ++i)
-    {
-        const wchar_t c = m_source[i];
-        if (c == L'\n')
-            out += lineBreak;
-        else if (m_passHtml)
-            out += c;
-        else
-            appendHtmlEscaped(out, c);
-    }
-    if (scan.textCutAtLineEnd)
-        out += lineBreak;
-}
-
 std::optional<eHelpLinkTarget> eHelpHtmlExporter::findTarget(std::wstring_view address) const
 {
     if (!lookup)

@@ -23,6 +23,10 @@ public:
     // Just before a heading's opening tags, and after the line that holds it has been closed.
     virtual void beginHeading() {}
     virtual void endHeading() {}
+    // False when this sink keeps a heading's HTML as it comes, save that a heading which begins again before anything
+    // else was written ("####") replaces the one before: the converter then tells it of no heading, and need not hand
+    // over what it holds at each edge. Asked once a conversion.
+    virtual bool hearsHeadings() const { return true; }
     virtual void write(std::wstring_view text) { output += text; }
 
     std::wstring output;
@@ -104,8 +108,6 @@ private:
     eLinkScan scanLink(size_t start) const;
     std::wstring_view linkText(const eLinkScan& scan) const;
     std::wstring_view linkAddress(const eLinkScan& scan) const;
-    // The construct as it is written when it is no link.
-    void appendRawLink(std::wstring& out, const eLinkScan& scan) const;
     // Of an address without its quotes.
     std::wstring pageAddress(std::wstring_view address) const;
     std::optional<eHelpLinkTarget> findTarget(std::wstring_view address) const;

@@ -2,20 +2,23 @@
 // each construct. Every handler consumes what it reads, so the pass is linear in the text; the bounds of
 // eHelpMarkupBounds keep what the HTML view must lay out linear in it too.
 #include "Common/HelpMarkup.h"
-#include "Common/Html.h"
 
 #include <wx/wxcrt.h>
+
+using namespace std::string_view_literals;
 
 namespace
 {
 constexpr std::wstring_view darkBackground = L"\"#252525\"";
 constexpr std::wstring_view darkText = L"\"#DCDCDC\"";
 constexpr std::wstring_view tableOpen = L"<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>";
-constexpr std::wstring_view rowOpen = L"<tr bgcolor=\"#505050\">";
+constexpr std::wstring_view rowEndAndOpen = L"</tr><tr bgcolor=\"#505050\">";
+constexpr std::wstring_view rowEndAndOpenWithCell = L"</tr><tr bgcolor=\"#505050\"><td>";
 constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
+constexpr std::wstring_view headingCloseAndLineBreak = L"</font></b><br>\r\n";
 constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
 constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
 constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
@@ -23,7 +26,14 @@ constexpr std::wstring_view redOpen = L"<font color=\"red\">", fontClose = L"</f
 constexpr std::wstring_view webAddressCharacters = L"-_~!*'();:@&=+$/?#[]";
 constexpr size_t shortestWebAddress = 12;
 constexpr int columnsForSpaces = 5;
-constexpr size_t flushSize = 1 << 15; // Characters of HTML handed to the sink at once.
+// Characters of HTML collected before they are handed to the sink: few enough to stay in the processor's first cache,
+// and below the 4 KB from which the C library copies with the processor's string move, which runs at a quarter of
+// its speed here when the two addresses differ in their alignment.
+constexpr size_t bufferSize = 960;
+// Characters of HTML a character in the densest shapes of markup, and the length of text from which the page reserves
+// room for them.
+constexpr size_t densest = 12;
+constexpr size_t denseFrom = 1 << 16;
 
 bool isWebAddressCharacter(wchar_t c)
 {
@@ -33,6 +43,18 @@ bool isWebAddressCharacter(wchar_t c)
 bool needsEscape(wchar_t c)
 {
     return c == L'\'' || c == L'"' || c == L'<' || c == L'>' || c == L'&';
+}
+
+std::wstring_view escapeOf(wchar_t c)
+{
+    switch (c)
+    {
+    case L'\'': return L"&apos;"sv;
+    case L'"': return L"&quot;"sv;
+    case L'<': return L"&lt;"sv;
+    case L'>': return L"&gt;"sv;
+    default: return L"&amp;"sv;
+    }
 }
 
 // A character that no rule but the last one ever takes, whatever follows it. ("#" is markup only at the start of a
@@ -63,59 +85,19 @@ bool sameLetter(wchar_t c, wchar_t lower)
 {
     return c == lower || c == wxToupper(lower);
 }
-
-// What begins at a position of the text, in the order in which the rules are tried.
-enum class eConstruct
-{
-    escape,         // "\" and the character after it
-    red,            // "!!"
-    image,          // "![](name.png w x h)"
-    italic,         // "__"
-    monospace,      // "`"
-    bold,           // "**"
-    listItem,       // "* "
-    rule,           // "--"
-    link,           // "[text](address)"
-    tableBar,       // "|"
-    webAddress,     // "http://..." or "https://..."
-    blanks,         // blanks and tabs
-    carriageReturn, // dropped
-    lineEnd,        // "\n"
-    character,      // anything else
-};
-
-eConstruct constructAt(wchar_t c, wchar_t n)
-{
-    switch (c)
-    {
-    case L'\\': return eConstruct::escape;
-    case L'!': return n == L'!' ? eConstruct::red : n == L'[' ? eConstruct::image : eConstruct::character;
-    case L'_': return n == L'_' ? eConstruct::italic : eConstruct::character;
-    case L'`': return eConstruct::monospace;
-    case L'*': return n == L'*' ? eConstruct::bold : n == L' ' ? eConstruct::listItem : eConstruct::character;
-    case L'-': return n == L'-' ? eConstruct::rule : eConstruct::character;
-    case L'[': return eConstruct::link;
-    case L'|': return eConstruct::tableBar;
-    case L'h':
-    case L'H': return sameLetter(n, L't') ? eConstruct::webAddress : eConstruct::character;
-    case L' ':
-    case L'\t': return eConstruct::blanks;
-    case L'\r': return eConstruct::carriageReturn;
-    case L'\n': return eConstruct::lineEnd;
-    default: return eConstruct::character;
-    }
-}
 }
 
 class eHelpHtmlExporter::ePass
 {
 public:
     ePass(const eHelpHtmlExporter& exporter, eHelpHtmlSink& sink)
-        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink)
+        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink), m_tellHeadings(sink.hearsHeadings())
     {
-        m_out.reserve(flushSize + 1024);
-        // A page of prose comes out a little longer than its markup.
-        sink.output.reserve(sink.output.size() + m_s.size() + m_s.size() / 8 + 1024);
+        // A page of prose comes out a little longer than its markup; the densest shapes (a heading or a table row a
+        // line, runs of tabs) give 12 characters of HTML a character. A large text reserves room for those, so that
+        // its page is never copied while it grows: room that is reserved and never written takes no memory.
+        const size_t room = m_s.size() < denseFrom ? m_s.size() + m_s.size() / 8 : m_s.size() * densest;
+        sink.output.reserve(sink.output.size() + room + 1024);
     }
 
     void run();
@@ -124,7 +106,20 @@ private:
     // A blank after the end, as the markup rules read it.
     wchar_t at(size_t index) const { return index < m_s.size() ? m_s[index] : L' '; }
     // The length of the line end, LF or CR LF, that starts here; 0 when none.
-    size_t lineEndAt(size_t index) const;
+    size_t lineEndAt(size_t index) const
+    {
+        if (index < m_s.size() && m_s[index] == L'\n')
+            return 1;
+        if (index + 1 < m_s.size() && m_s[index] == L'\r' && m_s[index + 1] == L'\n')
+            return 2;
+        return 0;
+    }
+
+    // A blank that the rule of blanks writes as one space: a space before anything but another blank.
+    bool singleSpaceAt(size_t index) const
+    {
+        return index + 1 < m_s.size() && m_s[index] == L' ' && m_s[index + 1] != L' ' && m_s[index + 1] != L'\t';
+    }
 
     void step();
     void heading();
@@ -135,28 +130,66 @@ private:
     void rule();
     void link();
     void tableBar();
+    // A bar of an open table, the one before m_at. True when it ended its row and the pass stands on the bar that
+    // opens the next.
+    bool barInTable();
     void webAddress();
     void blanks();
     void lineEnd();
     void character();
 
     void writeLink(const eLinkScan& scan);
+    // The construct as it is written when it is no link.
+    void writeRawLink(const eLinkScan& scan);
     void writeImage(const std::wstring& source, const std::wstring& width, const std::wstring& height);
     void endHeadingLine();
 
-    void write(std::wstring_view html) { m_out += html; }
-    void text(wchar_t c);
+    // HTML as it stands. Inline, so that a fixed tag is copied without a call.
+    void write(std::wstring_view html)
+    {
+        if (html.size() > bufferSize - m_used)
+        {
+            writeLong(html);
+            return;
+        }
+        std::copy(html.begin(), html.end(), m_buffer + m_used);
+        m_used += html.size();
+    }
+    void writeLong(std::wstring_view html);
+    void put(wchar_t c)
+    {
+        if (m_used == bufferSize)
+            flush();
+        m_buffer[m_used++] = c;
+    }
+    // A character that is written as it stands wherever no rule takes it.
+    bool isPlainText(wchar_t c) const { return isPlain(c) && (m_exporter.m_passHtml || !needsEscape(c)); }
+    // A character of the text, escaped unless HTML passes.
+    void text(wchar_t c)
+    {
+        if (m_exporter.m_passHtml || !needsEscape(c))
+            put(c);
+        else
+            write(escapeOf(c));
+    }
     void texts(std::wstring_view t);
-    void flush();
+    void flush()
+    {
+        if (m_used > 0)
+            m_sink.write({m_buffer, m_used});
+        m_used = 0;
+    }
     // The HTML got a place where the view may break the line.
     void breakWord() { m_tagsInWord = 0; }
     // Whether that many more tags fit into the run since that place; counts them when they do.
     bool roomForTags(int tags);
 
     const eHelpHtmlExporter& m_exporter;
-    const std::wstring& m_s;
+    const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
-    std::wstring m_out;
+    const bool m_tellHeadings;
+    wchar_t m_buffer[bufferSize];
+    size_t m_used = 0;
     size_t m_at = 0;
 
     bool m_lineStart = true, m_heading = false, m_bold = false, m_italic = false, m_mono = false, m_red = false;
@@ -166,42 +199,28 @@ private:
     int m_cellsInRow = 0;
 };
 
-size_t eHelpHtmlExporter::ePass::lineEndAt(size_t index) const
+void eHelpHtmlExporter::ePass::writeLong(std::wstring_view html)
 {
-    if (index < m_s.size() && m_s[index] == L'\n')
-        return 1;
-    if (index + 1 < m_s.size() && m_s[index] == L'\r' && m_s[index + 1] == L'\n')
-        return 2;
-    return 0;
-}
-
-void eHelpHtmlExporter::ePass::text(wchar_t c)
-{
-    if (m_exporter.m_passHtml || !needsEscape(c))
-        m_out += c;
-    else
-        appendHtmlEscaped(m_out, c);
+    while (!html.empty())
+    {
+        if (m_used == bufferSize)
+            flush();
+        const size_t piece = std::min(html.size(), bufferSize - m_used);
+        std::copy_n(html.begin(), piece, m_buffer + m_used);
+        m_used += piece;
+        html.remove_prefix(piece);
+    }
 }
 
 void eHelpHtmlExporter::ePass::texts(std::wstring_view t)
 {
-    // In pieces, so that a long text passes through the buffer rather than growing it.
-    while (!t.empty())
+    if (m_exporter.m_passHtml)
     {
-        const std::wstring_view piece = t.substr(0, flushSize);
-        for (const wchar_t c : piece)
-            text(c);
-        t.remove_prefix(piece.size());
-        if (m_out.size() >= flushSize)
-            flush();
+        write(t);
+        return;
     }
-}
-
-void eHelpHtmlExporter::ePass::flush()
-{
-    if (!m_out.empty())
-        m_sink.write(m_out);
-    m_out.clear();
+    for (const wchar_t c : t)
+        text(c);
 }
 
 bool eHelpHtmlExporter::ePass::roomForTags(int tags)
@@ -214,41 +233,37 @@ bool eHelpHtmlExporter::ePass::roomForTags(int tags)
 
 void eHelpHtmlExporter::ePass::run()
 {
-    write(L"<html>\r\n");
+    write(L"<html>\r\n"sv);
     if (!m_exporter.title.empty())
     {
-        write(L"<head>\r\n<title>");
+        write(L"<head>\r\n<title>"sv);
         texts(m_exporter.title.ToStdWstring());
-        write(L"</title>\r\n</head>\r\n");
+        write(L"</title>\r\n</head>\r\n"sv);
     }
     if (m_exporter.m_darkColours)
     {
-        write(L"<body bgcolor=");
+        write(L"<body bgcolor="sv);
         write(darkBackground);
-        write(L">\r\n<font color=");
+        write(L">\r\n<font color="sv);
         write(darkText);
-        write(L">\r\n");
+        write(L">\r\n"sv);
     }
     else
-        write(L"<body>\r\n");
+        write(L"<body>\r\n"sv);
 
     while (m_at < m_s.size())
-    {
         step();
-        if (m_out.size() >= flushSize)
-            flush();
-    }
     if (m_heading)
     {
         // A heading on the last line, without a line feed after it.
         write(headingClose);
         endHeadingLine();
     }
-    write(L"</body>\r\n</html>\r\n");
+    write(L"</body>\r\n</html>\r\n"sv);
     flush();
 }
 
-void eHelpHtmlExporter::ePass::step()
+inline void eHelpHtmlExporter::ePass::step()
 {
     const wchar_t c = m_s[m_at];
     const wchar_t n = at(m_at + 1);
@@ -261,38 +276,62 @@ void eHelpHtmlExporter::ePass::step()
         }
         m_lineStart = false;
     }
-    switch (constructAt(c, n))
+    // One branch on the character names the construct that begins here; the rules are tried in this order: escape,
+    // red, image, italic, monospace, bold, list item, rule, link, table bar, web address, blanks, carriage return,
+    // line end, and any other character.
+    switch (c)
     {
-    case eConstruct::escape: escape(); break;
-    case eConstruct::red: toggle(m_red, redOpen, fontClose, 2); break;
-    case eConstruct::image: image(); break;
-    case eConstruct::italic: toggle(m_italic, italicOpen, italicClose, 2); break;
-    case eConstruct::monospace: toggle(m_mono, monospaceOpen, monospaceClose, 1); break;
-    case eConstruct::bold: toggle(m_bold, boldOpen, boldClose, 2); break;
-    case eConstruct::listItem: listItem(); break;
-    case eConstruct::rule: rule(); break;
-    case eConstruct::link: link(); break;
-    case eConstruct::tableBar: tableBar(); break;
-    case eConstruct::webAddress: webAddress(); break;
-    case eConstruct::blanks: blanks(); break;
-    case eConstruct::carriageReturn: ++m_at; break;
-    case eConstruct::lineEnd: lineEnd(); break;
-    case eConstruct::character: character(); break;
+    case L'\\': escape(); return;
+    case L'!':
+        if (n == L'!')
+            toggle(m_red, redOpen, fontClose, 2);
+        else if (n == L'[')
+            image();
+        else
+            character();
+        return;
+    case L'_': n == L'_' ? toggle(m_italic, italicOpen, italicClose, 2) : character(); return;
+    case L'`': toggle(m_mono, monospaceOpen, monospaceClose, 1); return;
+    case L'*':
+        if (n == L'*')
+            toggle(m_bold, boldOpen, boldClose, 2);
+        else if (n == L' ')
+            listItem();
+        else
+            character();
+        return;
+    case L'-': n == L'-' ? rule() : character(); return;
+    case L'[': link(); return;
+    case L'|': tableBar(); return;
+    case L'h':
+    case L'H': sameLetter(n, L't') ? webAddress() : character(); return;
+    case L' ':
+    case L'\t': blanks(); return;
+    case L'\r': ++m_at; return; // Dropped.
+    case L'\n': lineEnd(); return;
+    default: character(); return;
     }
 }
 
 void eHelpHtmlExporter::ePass::heading()
 {
-    flush();
-    m_sink.beginHeading();
+    m_at += 2;
+    if (m_tellHeadings)
+    {
+        flush();
+        m_sink.beginHeading();
+    }
+    else if (m_heading)
+        return; // "####": nothing was written since the tags that this heading's would replace.
     write(headingOpen);
     m_heading = true;
-    m_at += 2;
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
 {
     m_heading = false;
+    if (!m_tellHeadings)
+        return;
     flush();
     m_sink.endHeading();
 }
@@ -305,15 +344,24 @@ void eHelpHtmlExporter::ePass::escape()
 
 void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length)
 {
-    if (!roomForTags(1))
+    const wchar_t marker = m_s[m_at], second = m_s[m_at + length - 1];
+    const auto markerAt = [&](size_t index) {
+        return index + length <= m_s.size() && m_s[index] == marker && m_s[index + length - 1] == second;
+    };
+    while (!roomForTags(1))
     {
-        // So is every marker of the same kind that follows in this run.
+        // So is every marker of the same kind that follows in this run (none of them is escaped), and the words after
+        // them, up to the next marker of this kind while the run goes on.
         size_t end = m_at + length;
-        while (m_s.compare(end, length, m_s, m_at, length) == 0)
+        while (markerAt(end))
             end += length;
-        texts(std::wstring_view{m_s}.substr(m_at, end - m_at));
+        write(std::wstring_view{m_s}.substr(m_at, end - m_at));
         m_at = end;
-        return;
+        if (m_at == m_s.size() || !isPlainText(m_s[m_at]))
+            return;
+        character();
+        if (!markerAt(m_at))
+            return;
     }
     write(on ? closing : opening);
     on = !on;
@@ -322,14 +370,25 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
 
 void eHelpHtmlExporter::ePass::character()
 {
-    // The run of plain characters that follows is written at once.
-    size_t end = m_at + 1;
-    const size_t last = std::min(m_s.size(), m_at + flushSize);
-    while (end < last && isPlain(m_s[end]) && (m_exporter.m_passHtml || !needsEscape(m_s[end])))
-        ++end;
+    // The run of plain characters that follows is written at once, and so is each single space between words, as the
+    // rule of blanks writes it.
     text(m_s[m_at]);
-    m_out.append(m_s, m_at + 1, end - m_at - 1);
-    m_at = end;
+    size_t from = m_at + 1;
+    for (;;)
+    {
+        size_t end = from;
+        while (end < m_s.size() && isPlainText(m_s[end]))
+            ++end;
+        write(std::wstring_view{m_s}.substr(from, end - from));
+        if (!singleSpaceAt(end))
+        {
+            m_at = end;
+            return;
+        }
+        put(L' ');
+        breakWord();
+        from = end + 1;
+    }
 }
 
 void eHelpHtmlExporter::ePass::image()
@@ -379,41 +438,44 @@ void eHelpHtmlExporter::ePass::image()
 void eHelpHtmlExporter::ePass::writeImage(const std::wstring& source, const std::wstring& width,
                                           const std::wstring& height)
 {
-    write(L"<img src=");
+    write(L"<img src="sv);
     if (m_exporter.m_passHtml)
         write(source);
     else
     {
         // The quotes are the attribute's own; what lies between them is escaped.
         const bool closedQuote = source.size() > 1 && source.back() == L'"';
-        write(L"\"");
+        write(L"\""sv);
         texts(std::wstring_view{source}.substr(1, source.size() - (closedQuote ? 2 : 1)));
         if (closedQuote)
-            write(L"\"");
+            write(L"\""sv);
     }
     if (!width.empty() && !height.empty())
     {
-        write(L" WIDTH=");
+        write(L" WIDTH="sv);
         texts(width);
-        write(L" HEIGHT=");
+        write(L" HEIGHT="sv);
         texts(height);
     }
-    write(L">");
+    write(L">"sv);
 }
 
 void eHelpHtmlExporter::ePass::listItem()
 {
     if (m_openItems >= eHelpMarkupBounds::openItems)
     {
-        character();
+        // So is every item marker that follows in this run.
+        do
+            character();
+        while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
         return;
     }
     if (!m_list)
     {
-        write(L"<ul>\n");
+        write(L"<ul>\n"sv);
         m_list = true;
     }
-    write(L"<li>");
+    write(L"<li>"sv);
     ++m_openItems;
     breakWord();
     m_at += 2;
@@ -421,7 +483,7 @@ void eHelpHtmlExporter::ePass::listItem()
 
 void eHelpHtmlExporter::ePass::rule()
 {
-    write(L"<hr>");
+    write(L"<hr>"sv);
     breakWord();
     m_at += at(m_at + 2) == L'\n' && m_at + 2 < m_s.size() ? 3 : 2;
     if (m_heading)
@@ -438,24 +500,39 @@ void eHelpHtmlExporter::ePass::link()
     if (scan.isLink && roomForTags(2))
         writeLink(scan);
     else
-        m_exporter.appendRawLink(m_out, scan);
+        writeRawLink(scan);
     m_at = std::max(scan.end, m_at + 1);
+}
+
+void eHelpHtmlExporter::ePass::writeRawLink(const eLinkScan& scan)
+{
+    constexpr std::wstring_view rawLineBreak = L"\r\n<br>"sv;
+    for (size_t i = scan.start; i < scan.end; ++i)
+    {
+        const wchar_t c = m_s[i];
+        if (c == L'\n')
+            write(rawLineBreak);
+        else
+            text(c);
+    }
+    if (scan.textCutAtLineEnd)
+        write(rawLineBreak);
 }
 
 void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
 {
     const std::wstring_view address = m_exporter.linkAddress(scan);
-    write(L"<a href=");
+    write(L"<a href="sv);
     if (m_exporter.linksAsPages)
         write(m_exporter.pageAddress(address));
     else
     {
-        write(L"\"");
+        write(L"\""sv);
         texts(address);
-        write(L"\"");
+        write(L"\""sv);
     }
     write(linkStyle);
-    write(L">");
+    write(L">"sv);
     const std::wstring_view text = m_exporter.linkText(scan);
     std::optional<eHelpLinkTarget> target;
     if (text.size() == 4 && wxString{std::wstring{text}}.Lower() == "auto")
@@ -469,7 +546,7 @@ void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
     }
     else
         texts(text);
-    write(L"</a>");
+    write(L"</a>"sv);
 }
 
 void eHelpHtmlExporter::ePass::tableBar()
@@ -484,37 +561,68 @@ void eHelpHtmlExporter::ePass::tableBar()
         breakWord();
         return;
     }
+    for (;;)
+    {
+        while (barInTable())
+            ++m_at;
+        // The plain text of the cell that follows, and the bar after it, are taken here rather than a step each: no
+        // rule but the last takes them, and none of them stands at the start of a line.
+        if (!m_table)
+            return;
+        while (m_at < m_s.size() && isPlainText(m_s[m_at]))
+            put(m_s[m_at++]);
+        if (m_at == m_s.size() || m_s[m_at] != L'|')
+            return;
+        ++m_at;
+    }
+}
+
+bool eHelpHtmlExporter::ePass::barInTable()
+{
     const size_t bar = m_at - 1;
     const size_t lineEnd = lineEndAt(m_at);
     if (!lineEnd && m_cellsInRow >= eHelpMarkupBounds::cellsInRow)
     {
         // Part of the row's last cell, with the bars after it that do not end the row.
-        m_out += L'|';
+        put(L'|');
         for (; m_at < m_s.size() && m_s[m_at] == L'|' && !lineEndAt(m_at + 1); ++m_at)
-            m_out += L'|';
-        return;
+            put(L'|');
+        return false;
     }
     if (bar == 0 || m_s[bar - 1] != L'\n')
-        write(m_firstRow ? L"</th>" : L"</td>");
+        write(m_firstRow ? L"</th>"sv : L"</td>"sv);
     breakWord();
     if (!lineEnd)
     {
-        write(m_firstRow ? L"<th>" : L"<td>");
+        write(m_firstRow ? L"<th>"sv : L"<td>"sv);
         ++m_cellsInRow;
-        return;
+        return false;
     }
-    write(L"</tr>");
     m_cellsInRow = 0;
     if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|')
     {
         m_firstRow = false;
-        write(rowOpen);
+        // With nothing open but the table, the line feed writes nothing and the bar after it opens no heading: that
+        // bar is taken at once, and so is the cell it opens when the line goes on.
+        if (lineEnd == 1 && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
+        {
+            if (!lineEndAt(m_at + 2))
+            {
+                write(rowEndAndOpenWithCell);
+                m_cellsInRow = 1;
+                m_at += 2;
+                return false;
+            }
+            write(rowEndAndOpen);
+            ++m_at;
+            return true;
+        }
+        write(rowEndAndOpen);
+        return false;
     }
-    else
-    {
-        write(L"</table>");
-        m_table = false;
-    }
+    write(L"</tr></table>"sv);
+    m_table = false;
+    return false;
 }
 
 void eHelpHtmlExporter::ePass::webAddress()
@@ -523,7 +631,7 @@ void eHelpHtmlExporter::ePass::webAddress()
     if (m_s.size() - m_at >= shortestWebAddress && sameLetter(m_s[m_at + 2], L't') && sameLetter(m_s[m_at + 3], L'p'))
     {
         const size_t scheme = sameLetter(m_s[m_at + 4], L's') ? 5 : 4;
-        if (m_s.compare(m_at + scheme, 3, L"://") == 0)
+        if (m_s.compare(m_at + scheme, 3, L"://"sv) == 0)
         {
             size_t j = m_at + scheme + 3;
             while (j < m_s.size())
@@ -550,11 +658,11 @@ void eHelpHtmlExporter::ePass::webAddress()
         return;
     }
     const std::wstring_view address{m_s.data() + m_at, length};
-    write(L"<a href=\"");
+    write(L"<a href=\""sv);
     write(address);
-    write(L"\">");
+    write(L"\">"sv);
     write(address);
-    write(L"</a>");
+    write(L"</a>"sv);
     m_at += length;
 }
 
@@ -566,17 +674,27 @@ void eHelpHtmlExporter::ePass::blanks()
         columns += m_s[j] == L'\t' ? 2 : 1;
     if (columns < columnsForSpaces)
     {
-        write(L" ");
+        write(L" "sv);
         breakWord();
     }
     else
         for (int column = 0; column < columns; ++column)
-            write(L"&nbsp;");
+            write(L"&nbsp;"sv);
     m_at = j;
 }
 
 void eHelpHtmlExporter::ePass::lineEnd()
 {
+    if (m_heading && !(m_bold || m_italic || m_mono || m_red || m_table || m_list))
+    {
+        // The line of a heading with nothing else open, as most change logs have one a version.
+        write(headingCloseAndLineBreak);
+        breakWord();
+        endHeadingLine();
+        m_lineStart = true;
+        ++m_at;
+        return;
+    }
     const bool closedHeading = m_heading;
     if (m_heading)
         write(headingClose);
@@ -598,11 +716,11 @@ void eHelpHtmlExporter::ePass::lineEnd()
         endHeadingLine();
     if (m_list)
     {
-        write(L"</li>");
+        write(L"</li>"sv);
         m_openItems = std::max(0, m_openItems - 1);
         if (!(m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' '))
         {
-            write(L"\n</ul>");
+            write(L"\n</ul>"sv);
             m_list = false;
             m_openItems = 0;
             breakWord();

@@ -4,6 +4,7 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
+#include "Core/ClosingEdits.h"
 #include "Core/CommThread.h"
 #include "Core/CommTimer.h"
 #include "Core/ConnectSequence.h"
@@ -46,10 +47,13 @@ void eCommunication::establishConnection()
     m_timer->start();
 }
 
-// Says nothing to anyone: the windows are on their way out.
+// However the program closes: the edits still queued are sent first, and what did not reach the unit is kept and
+// named. A close that the window lived through has done so already. Nothing else is said: the windows are on their way
+// out.
 void eCommunication::shutdown()
 {
     m_timer->stop();
+    sendQueuedEditsBeforeClosing(eClosingWait::blocking);
     m_adapter.stopUsbDeviceNotification();
     theCommThread->stop();
     theCommThread->setDeviceLogging(false);

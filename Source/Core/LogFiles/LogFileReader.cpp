@@ -24,7 +24,12 @@ constexpr uint16_t gzipMagic = 0x1F8B;
 constexpr uint32_t endMarker = 0xFFFFFFFF;
 
 constexpr size_t aheadBlockSize = 256 * 1024;
-constexpr size_t mostBlocksAhead = 4;
+// 8 MB, some 20 ms of inflating: enough that either thread may lose the processor for a while without stopping the
+// other.
+constexpr size_t mostBlocksAhead = 32;
+// With this many blocks waiting the decoding is behind, and the inflating thread checks the checksums in the time it
+// would otherwise wait; with fewer it leaves them to the decoding.
+constexpr size_t blocksAheadToCheck = mostBlocksAhead / 2;
 // With its padding: the size field is 16 bits wide.
 constexpr size_t longestPacket = 0x10000 + logPacket::alignment;
 }
@@ -40,6 +45,7 @@ struct eLogFileReader::eInflatingAhead
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<eInflatedBlock> blocks; // Inflated, not yet taken.
+    std::vector<eBytes> spare;         // Taken, and kept to be filled again without being allocated and cleared.
     // Of the thread alone: the inflated bytes that begin a packet not yet whole, and where they lie in the file.
     eBytes unwalked;
     uint64_t unwalkedStart = eLogFileHeader{}.size();
@@ -186,19 +192,27 @@ void eLogFileReader::inflateAhead()
     size_t headerLeft = eLogFileHeader{}.size(); // The walk begins after it.
     while (true)
     {
-        eInflatedBlock inflated{eBytes(aheadBlockSize), {}};
+        eInflatedBlock inflated;
+        {
+            const std::scoped_lock lock{ahead.mutex};
+            if (!ahead.spare.empty())
+            {
+                inflated.bytes = std::move(ahead.spare.back());
+                ahead.spare.pop_back();
+            }
+        }
         eBytes& block = inflated.bytes;
+        block.resize(aheadBlockSize);
         block.resize(readInflated(block, m_fileState));
         const size_t header = std::min(block.size(), headerLeft);
         headerLeft -= header;
-        // The checksums are checked here while the decoding has blocks in hand, and left to it while it waits for
-        // this thread: that way neither waits for the other.
-        bool decodingHasBlocks = false;
+        // Whichever thread is ahead checks the checksums: that way neither waits for the other.
+        bool decodingIsBehind = false;
         {
             const std::scoped_lock lock{ahead.mutex};
-            decodingHasBlocks = !ahead.blocks.empty();
+            decodingIsBehind = ahead.blocks.size() >= blocksAheadToCheck;
         }
-        checkFrames(eByteSpan{block}.subspan(header), decodingHasBlocks ? &inflated.checkedFrames : nullptr);
+        checkFrames(eByteSpan{block}.subspan(header), decodingIsBehind ? &inflated.checkedFrames : nullptr);
         std::unique_lock lock{ahead.mutex};
         ahead.changed.wait(lock, [&] { return ahead.stop || ahead.blocks.size() < mostBlocksAhead; });
         if (ahead.stop)
@@ -234,6 +248,8 @@ size_t eLogFileReader::takeInflated(eMutableByteSpan out)
     ahead.taken += count;
     if (ahead.taken == block.size())
     {
+        if (ahead.spare.size() < mostBlocksAhead)
+            ahead.spare.push_back(std::move(first.bytes));
         ahead.blocks.pop_front();
         ahead.taken = 0;
         lock.unlock();

@@ -12,8 +12,8 @@
 struct z_stream_s;
 
 // Cuts a log file, plain or gzip, into its packets, holding only a small part of it at a time. A gzip file is inflated
-// a little ahead on a thread of its own while the packets before are decoded, and that thread checks the checksums of
-// the data frames too.
+// up to some 8 MB ahead on a thread of its own while the packets before are decoded, and that thread checks the
+// checksums of the data frames too while the decoding is behind it.
 class eLogFileReader
 {
 public:

@@ -84,6 +84,8 @@ public:
     eSampleType sampleType() const { return m_type; }
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     int samplesPerPage() const { return 1 << m_pageShift; }
+    // Where the next sample goes into the cache, for writing.
+    void prefetchEnd() const { __builtin_prefetch(m_next, 1); }
 
     // The sample that holds at a tick: the first before the run, the last after it.
     int indexAt(int tick) const { return std::clamp((tick - startTick()) / period(), 0, m_sampleCount - 1); }

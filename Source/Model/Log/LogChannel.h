@@ -28,6 +28,14 @@ public:
         return startBuffer(frequency, tick, type);
     }
 
+    // What getBufferFor() reads first, and where its run's next sample goes, into the cache.
+    void prefetchLastRun() const { __builtin_prefetch(m_last); }
+    void prefetchLastRunEnd() const
+    {
+        if (m_last)
+            m_last->prefetchEnd();
+    }
+
     eLogBuffer& startBuffer(eLogFrequency frequency, int tick, eSampleType type);
     void dropPagesBeforeTickZero();
     void clearBuffers();

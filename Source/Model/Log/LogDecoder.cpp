@@ -165,9 +165,19 @@ void eLogDecoder::decodeLogDataPacket(eByteSpan packet)
 
 void eLogDecoder::decodeSection(const eFramePlan::eSection& section, eByteSpan packet)
 {
+    // A frame's channels each go to runs of their own, far apart in memory.
+    constexpr size_t channelAhead = 12, runAhead = 8, runEndAhead = 4;
     const bool isCutShort = section.end > packet.size();
-    for (const eChannelStep& step : section.steps)
+    const std::span<const eChannelStep> steps = section.steps;
+    for (size_t i = 0; i < steps.size(); ++i)
     {
+        if (i + channelAhead < steps.size())
+            m_store.prefetchChannel(steps[i + channelAhead].target);
+        if (i + runAhead < steps.size())
+            m_store.prefetchLastRun(steps[i + runAhead].target);
+        if (i + runEndAhead < steps.size())
+            m_store.prefetchLastRunEnd(steps[i + runEndAhead].target);
+        const eChannelStep& step = steps[i];
         const uint16_t* offsets = &section.offsets[step.firstOffset];
         int count = step.sampleCount;
         if (isCutShort)

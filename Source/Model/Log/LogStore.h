@@ -155,6 +155,20 @@ public:
             data = &createChannel(id);
         return data->getBufferFor(frequency, m_endTick, m_sampleTypes[id]);
     }
+    // What getBufferFor(id) and the appending after it touch, brought into the cache in three stages, each of which
+    // reads what the one before fetched: a decoder that knows which channels come next calls them a few channels
+    // ahead of each other, so that it does not wait for the memory one channel at a time.
+    void prefetchChannel(uint16_t id) const { __builtin_prefetch(m_channels[id].get()); }
+    void prefetchLastRun(uint16_t id) const
+    {
+        if (const eLogChannel* data = m_channels[id].get())
+            data->prefetchLastRun();
+    }
+    void prefetchLastRunEnd(uint16_t id) const
+    {
+        if (const eLogChannel* data = m_channels[id].get())
+            data->prefetchLastRunEnd();
+    }
     void advanceEnd(int ticks) { m_endTick += ticks; }
 
     // For renumbering channels: take the table, move its entries to their new ids, give it back.
