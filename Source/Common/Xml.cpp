@@ -308,6 +308,12 @@ wxString getXmlAttr(const wxXmlNode* node, const char* name, const char* fallbac
     return attribute ? attribute->GetValue() : wxString{fallback};
 }
 
+wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const char* fallback)
+{
+    const wxXmlAttribute* attribute = findAttribute(node, name);
+    return attribute ? attribute->GetValue() : wxString{fallback};
+}
+
 bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value)
 {
     return value && tryParseIntOrHex(getXmlAttr(node, name), *value);

@@ -23,6 +23,7 @@ wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString&
 wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback = {});
 // The fallback is made a text only when the attribute is missing.
 wxString getXmlAttr(const wxXmlNode* node, const char* name, const char* fallback);
+wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const char* fallback);
 
 // Decimal, or hexadecimal after "0x". False leaves the value alone.
 bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value);
