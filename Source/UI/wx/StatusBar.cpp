@@ -35,13 +35,18 @@ void eStatusBar::setField(int index, const eStatusBarField& field)
 {
     if (m_fields.at(index) == field)
         return;
+    const bool shownBefore = m_fields[index].visible;
     m_fields[index] = field;
-    if (const int width = textWidth(field); width > m_textWidths[index])
+    if (const int width = textWidth(field); width > m_textWidths[index] || field.visible != shownBefore)
     {
-        m_textWidths[index] = width;
+        m_textWidths[index] = std::max(width, m_textWidths[index]);
         fitFont();
+        // The fields move.
+        Refresh();
+        return;
     }
-    Refresh();
+    // The others stay where they are, and are not drawn again.
+    RefreshRect(fieldRect(index));
 }
 
 int eStatusBar::textWidth(const eStatusBarField& field) const
@@ -124,6 +129,8 @@ std::vector<wxRect> eStatusBar::layOutFields() const
 
 void eStatusBar::OnPaint(wxPaintEvent&)
 {
+    ++m_paintCount;
+    m_lastPaintedBox = GetUpdateRegion().IsEmpty() ? wxRect{GetClientSize()} : GetUpdateRegion().GetBox();
     wxAutoBufferedPaintDC dc{this};
     dc.SetBackground(themeColour(eThemeColour::window));
     dc.Clear();
@@ -132,10 +139,11 @@ void eStatusBar::OnPaint(wxPaintEvent&)
     dc.DrawLine(0, 0, GetClientSize().x, 0);
 
     const std::vector<wxRect> places = layOutFields();
+    const wxRegion update = GetUpdateRegion();
     for (size_t i = 0; i < m_fields.size(); ++i)
     {
         const eStatusBarField& each = m_fields[i];
-        if (!each.visible)
+        if (!each.visible || (!update.IsEmpty() && update.Contains(places[i]) == wxOutRegion))
             continue;
         if (each.background.IsOk())
         {
