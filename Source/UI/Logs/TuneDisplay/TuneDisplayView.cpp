@@ -8,7 +8,7 @@ void eTuneDisplayView::tick()
 {
     ++m_blinkTicks;
     eTuneDisplayPicture picture = theTuneDisplay->takePicture(m_canvas.GetClientSize(), m_shown, m_blinkTicks);
-    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture))
+    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture, m_valueBands))
         m_canvas.RefreshRect(area, false);
     m_shown = std::move(picture);
 }
@@ -20,8 +20,10 @@ void eTuneDisplayView::paint(wxDC& dc)
 {
     eTuneDisplayPicture picture = theTuneDisplay->takePicture(m_canvas.GetClientSize(), m_shown, m_blinkTicks);
     const wxRegion update = m_canvas.GetUpdateRegion();
-    theTuneDisplay->draw(dc, picture, update.IsEmpty() ? nullptr : &update);
-    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture))
+    if (m_shown.size != picture.size)
+        m_valueBands.clear();
+    theTuneDisplay->draw(dc, picture, update.IsEmpty() ? nullptr : &update, &m_valueBands);
+    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture, m_valueBands))
     {
         if (!update.IsEmpty() && update.Contains(area) != wxInRegion)
             m_canvas.RefreshRect(area, false);
