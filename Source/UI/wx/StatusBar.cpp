@@ -1,5 +1,6 @@
 #include "UI/wx/StatusBar.h"
 
+#include "Platform/PaintRegion.h"
 #include "UI/wx/Theme.h"
 
 namespace
@@ -129,9 +130,10 @@ std::vector<wxRect> eStatusBar::layOutFields() const
 
 void eStatusBar::OnPaint(wxPaintEvent&)
 {
-    ++m_paintCount;
-    m_lastPaintedBox = GetUpdateRegion().IsEmpty() ? wxRect{GetClientSize()} : GetUpdateRegion().GetBox();
     wxAutoBufferedPaintDC dc{this};
+    const wxRegion update = paintedRegion(dc, GetUpdateRegion());
+    ++m_paintCount;
+    m_lastPaintedBox = update.IsEmpty() ? wxRect{GetClientSize()} : update.GetBox();
     dc.SetBackground(themeColour(eThemeColour::window));
     dc.Clear();
     dc.SetFont(GetFont());
@@ -139,7 +141,6 @@ void eStatusBar::OnPaint(wxPaintEvent&)
     dc.DrawLine(0, 0, GetClientSize().x, 0);
 
     const std::vector<wxRect> places = layOutFields();
-    const wxRegion update = GetUpdateRegion();
     for (size_t i = 0; i < m_fields.size(); ++i)
     {
         const eStatusBarField& each = m_fields[i];

@@ -1,5 +1,6 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayView.h"
 
+#include "Platform/PaintRegion.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 
 #include <wx/window.h>
@@ -19,7 +20,7 @@ void eTuneDisplayView::tick()
 void eTuneDisplayView::paint(wxDC& dc)
 {
     eTuneDisplayPicture picture = theTuneDisplay->takePicture(m_canvas.GetClientSize(), m_shown, m_blinkTicks);
-    const wxRegion update = m_canvas.GetUpdateRegion();
+    const wxRegion update = paintedRegion(dc, m_canvas.GetUpdateRegion());
     if (m_shown.size != picture.size)
         m_valueBands.clear();
     theTuneDisplay->draw(dc, picture, update.IsEmpty() ? nullptr : &update, &m_valueBands);
