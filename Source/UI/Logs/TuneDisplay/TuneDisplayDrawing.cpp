@@ -114,7 +114,7 @@ eTuneDisplayPicture eTuneDisplayCore::takePicture(wxSize size, const eTuneDispla
     const int captionHeight = eContainerPane::captionHeight();
     eTuneDisplayPicture picture{.size = size,
                                 .barArea = {0, captionHeight, size.x, barStripHeight(size) - captionHeight}};
-    picture.bars = readLambdaBars(picture.barArea, twoLambdaChannels);
+    picture.bars = readLambdaBars(picture.barArea, twoLambdaChannels, previous.bars);
 
     const wxSize nominal = grid.empty() ? wxSize{} : cellSize(size);
     bool alarmBegins = false;
