@@ -10,6 +10,7 @@
 #include "Core/Firmware/FirmwareUpgrader.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
+#include "Core/UsbNotifications.h"
 #include "Model/ModelEvents.h"
 
 eCommunication::eCommunication() : m_scope{std::make_unique<eScopeData>()}, m_timer{std::make_unique<eCommTimer>(*this)}
@@ -44,6 +45,8 @@ void eCommunication::establishConnection()
     updateConnectionField();
     theCommThread->start();
     m_timer->start();
+    // In step with the timer, so that the two wake the program once.
+    registerUsbDeviceNotification().restartPolling();
 }
 
 // Says nothing to anyone: the windows are on their way out.
