@@ -9,6 +9,9 @@ wxString getDocumentsFolder();
 // The place of small per-user settings; VELLIX_HOME replaces it.
 wxString getSettingsFolder();
 
+// The place of per-user files that the program can make again when they are gone; under VELLIX_HOME when it is set.
+wxString getCacheFolder();
+
 // The folder of the running executable.
 wxString getProgramFolder();
 

@@ -57,6 +57,13 @@ wxString getSettingsFolder()
     return folderFromEnvironment("VELLIX_HOME").value_or(configurationFolder() + "/vellix");
 }
 
+wxString getCacheFolder()
+{
+    if (const auto home = folderFromEnvironment("VELLIX_HOME"))
+        return *home + "/.cache/vellix";
+    return folderFromEnvironment("XDG_CACHE_HOME").value_or(wxGetHomeDir() + "/.cache") + "/vellix";
+}
+
 wxString getProgramFolder()
 {
     return wxString::FromUTF8(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());

@@ -2,6 +2,8 @@
 
 #include "Common/Paths.h"
 #include "Common/Product.h"
+#include "Platform/Folders.h"
+#include "UI/wx/CachedPicture.h"
 #include "UI/wx/Theme.h"
 
 namespace
@@ -12,8 +14,7 @@ const wxPoint textOrigin{44, 176};
 
 TextSplashScreen::TextSplashScreen(int timeoutMs, wxWindow* parent)
     : wxFrame(parent, wxID_ANY, theAppTitle, wxDefaultPosition, pictureSize,
-              wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP),
-      m_picture(wxBitmapBundle::FromSVGFile(resourcePath("splash.svg"), pictureSize))
+              wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP)
 {
     // Dialogs must not take it for their parent.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
@@ -47,8 +48,11 @@ void TextSplashScreen::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc{m_canvas};
     dc.SetBackground(wxColour{drawnColour(eDrawnColour::splashBackground)});
     dc.Clear();
-    if (m_picture.IsOk())
-        dc.DrawBitmap(m_picture.GetBitmapFor(m_canvas), 0, 0);
+    if (!m_picture)
+        m_picture =
+            cachedPicture(resourcePath("splash.svg"), pictureSize, m_canvas->GetDPIScaleFactor(), getCacheFolder());
+    if (m_picture->IsOk())
+        dc.DrawBitmap(*m_picture, 0, 0);
     dc.SetFont(wxFontInfo(10));
     dc.SetTextForeground(drawnColour(eDrawnColour::splashText));
     for (wxPoint at = textOrigin; const wxString& line : m_lines)

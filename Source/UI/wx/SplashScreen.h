@@ -2,8 +2,9 @@
 // It destroys itself on a click, on a key or when its time is up; hold it in a wxWeakRef.
 #pragma once
 
+#include <optional>
 #include <vector>
-#include <wx/bmpbndl.h>
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -19,7 +20,8 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxWindow* m_canvas;
-    wxBitmapBundle m_picture;
+    // Drawn at the window's scale on the first paint; not ok when the artwork cannot be read.
+    std::optional<wxBitmap> m_picture;
     std::vector<wxString> m_lines;
     wxTimer m_timer{this};
 };
