@@ -22,7 +22,8 @@ constexpr const char* factoryLayoutName = "programDefault.vellixlayout";
 bool copyFile(const wxString& source, const wxString& destination)
 {
     const std::optional<eBytes> bytes = tryReadFile(source);
-    if (bytes && tryWriteFile(destination, *bytes))
+    // A copy that holds them already is left alone: writing a file whole waits for the disk, at every start.
+    if (bytes && (tryReadFile(destination, bytes->size()) == bytes || tryWriteFile(destination, *bytes)))
         return true;
     debugTrace("WARNING: could not copy '%s' to '%s'\n", source, destination);
     return false;

@@ -12,6 +12,7 @@
 #include "Support/Windows/ProgramTest.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -76,6 +77,29 @@ TEST_F(OwnInstallation, ShippedFirmwareIsCopiedOnlyWhenItHasChanged)
     source.Touch();
     installDefaultFiles();
     EXPECT_EQ(readFile(copy.GetFullPath()), "later");
+}
+
+// A file replaced whole gets a new number.
+ino_t fileNumber(const wxString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.utf8_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(OwnInstallation, TheFactoryDesktopsAreWrittenOnlyWhereTheCopyDiffers)
+{
+    createUserFolders();
+    installDefaultFiles();
+    const wxString copy = programDefaultLayoutPath();
+    const ino_t first = fileNumber(copy);
+    installDefaultFiles();
+    EXPECT_EQ(fileNumber(copy), first);
+
+    writeFile("VELLIX/programDefault.vellixlayout", readFile(installedLayoutPath()) + " ");
+    installDefaultFiles();
+    EXPECT_EQ(readFile(copy), readFile(installedLayoutPath()));
 }
 
 using Program = eProgramTest;
