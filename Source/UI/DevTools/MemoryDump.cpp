@@ -238,21 +238,24 @@ public:
         m_structureRows =
             view == eMemoryDumpView::structures ? structureRowIndex() : std::vector<std::pair<size_t, int>>{};
         m_cachedItem = -1;
-        SetItemCount(long(memoryDumpRowCount(view)));
+        SetItemCount(view == eMemoryDumpView::structures ? long(m_structureRows.size())
+                                                         : long(memoryDumpRowCount(view)));
     }
 
 private:
+    eMemoryDumpRow makeRow(long item) const
+    {
+        if (m_view != eMemoryDumpView::structures)
+            return memoryDumpRow(m_view, size_t(item));
+        const auto [structure, field] = m_structureRows.at(size_t(item));
+        return structureRow(*theMemoryMap->structures[structure], field);
+    }
+
     const eMemoryDumpRow& rowAt(long item) const
     {
         if (item != m_cachedItem)
         {
-            if (m_view == eMemoryDumpView::structures)
-            {
-                const auto [structure, field] = m_structureRows.at(size_t(item));
-                m_cached = structureRow(*theMemoryMap->structures[structure], field);
-            }
-            else
-                m_cached = memoryDumpRow(m_view, size_t(item));
+            m_cached = makeRow(item);
             m_cachedItem = item;
         }
         return m_cached;
@@ -277,11 +280,15 @@ private:
     mutable long m_cachedItem = -1;
     mutable eMemoryDumpRow m_cached;
     mutable wxItemAttr m_heading;
-    // Draws the rows of a view in a screen frame, where the list's own painting takes two.
+    // Draws the rows and headings of a view in a screen frame, where the list's own painting takes two.
+    // The painter is given each row's texts as they are made.
     eListRowsPainter m_painter{*this, [this](long item) {
-                                   return rowAt(item).structureHeading
-                                              ? eListRowsPainter::eRowColours{structureHeadingColour, *wxBLACK}
-                                              : eListRowsPainter::eRowColours{};
+                                   eMemoryDumpRow row = makeRow(item);
+                                   return eListRowsPainter::eRow{
+                                       row.structureHeading
+                                           ? eListRowsPainter::eRowColours{structureHeadingColour, *wxBLACK}
+                                           : eListRowsPainter::eRowColours{},
+                                       std::move(row.cells)};
                                }};
 };
 
