@@ -450,7 +450,8 @@ void eMemoryDumpWindow::showView(eMemoryDumpView view)
             m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, widths[i]);
     }
     m_list->setView(view);
-    Refresh();
+    // Only the list shows the view: the tool bar stays as it is.
+    m_list->Refresh();
     m_list->Thaw();
     // The list would lay its rows out when next idle, and paint them all a second time then.
     m_list->Update();

@@ -123,6 +123,7 @@ void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
         dc.DestroyClippingRegion();
     }
 }
+
 } // namespace
 
 eListRowsPainter::eListRowsPainter(wxListCtrl& list, eRowOf rowOf)
@@ -132,6 +133,9 @@ eListRowsPainter::eListRowsPainter(wxListCtrl& list, eRowOf rowOf)
     // Where the toolkit's list is not the one known here, it paints itself.
     if (m_rows)
     {
+        // Both painters cover every pixel of their windows: the toolkit need not clear them before.
+        m_rowsBackground = m_rows->GetBackgroundStyle();
+        m_rows->SetBackgroundStyle(wxBG_STYLE_PAINT);
         m_rows->Bind(wxEVT_PAINT, &eListRowsPainter::paint, this);
         m_rows->Bind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
         m_rows->Bind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
@@ -139,6 +143,8 @@ eListRowsPainter::eListRowsPainter(wxListCtrl& list, eRowOf rowOf)
     }
     if (m_headings)
     {
+        m_headingsBackground = m_headings->GetBackgroundStyle();
+        m_headings->SetBackgroundStyle(wxBG_STYLE_PAINT);
         m_headings->Bind(wxEVT_PAINT, &eListRowsPainter::paintHeadings, this);
         m_headings->Bind(wxEVT_SYS_COLOUR_CHANGED, &eListRowsPainter::onLookChanged, this);
         m_headings->Bind(wxEVT_DPI_CHANGED, &eListRowsPainter::onLookChanged, this);
@@ -150,6 +156,7 @@ eListRowsPainter::~eListRowsPainter()
 {
     if (m_rows)
     {
+        m_rows->SetBackgroundStyle(m_rowsBackground);
         m_rows->Unbind(wxEVT_PAINT, &eListRowsPainter::paint, this);
         m_rows->Unbind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
         m_rows->Unbind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
@@ -157,6 +164,7 @@ eListRowsPainter::~eListRowsPainter()
     }
     if (m_headings)
     {
+        m_headings->SetBackgroundStyle(m_headingsBackground);
         m_headings->Unbind(wxEVT_PAINT, &eListRowsPainter::paintHeadings, this);
         m_headings->Unbind(wxEVT_SYS_COLOUR_CHANGED, &eListRowsPainter::onLookChanged, this);
         m_headings->Unbind(wxEVT_DPI_CHANGED, &eListRowsPainter::onLookChanged, this);

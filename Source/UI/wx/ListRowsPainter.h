@@ -7,6 +7,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/defs.h>
 
 #include <functional>
 #include <map>
@@ -61,6 +62,8 @@ private:
     wxListCtrl& m_list;
     wxWindow* m_rows = nullptr;
     wxWindow* m_headings = nullptr;
+    wxBackgroundStyle m_rowsBackground = wxBG_STYLE_ERASE;
+    wxBackgroundStyle m_headingsBackground = wxBG_STYLE_ERASE;
     eRowOf m_rowOf;
     bool m_focused = false;
     // The heading buttons as the theme draws them, by width, height and state.
