@@ -16,7 +16,9 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -26,9 +28,12 @@ namespace
 // read on it.
 const wxColour structureHeadingColour{255, 255, 128};
 
+// As "%d" writes it; a view makes thousands of these as it is scrolled.
 wxString number(int value)
 {
-    return wxString::Format("%d", value);
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return wxString::FromAscii(digits, size_t(end - digits));
 }
 
 bool isTextStorage(eStorageType type)
@@ -296,7 +301,7 @@ wxString dividerText(double divider)
 {
     if (divider != std::trunc(divider))
         return wxString::Format("%.2f", divider);
-    return wxString::Format("%d", int(divider));
+    return number(int(divider));
 }
 
 std::vector<eMemoryDumpColumn> memoryDumpColumns(eMemoryDumpView view)

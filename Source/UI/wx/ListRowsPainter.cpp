@@ -13,6 +13,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -28,6 +29,8 @@ constexpr int ruleInset = 2;
 constexpr int headingTextMargin = 6;
 // More heading buttons than the views of a list show; a window resized again and again makes new ones.
 constexpr size_t maxHeadingButtons = 64;
+// More texts than a list shows at a time; those of a long list scrolled through are measured again.
+constexpr size_t maxKeptWidths = 4096;
 
 // The list's windows of rows and of headings, which paint them. Both are plain windows of the toolkit's own classes,
 // known only by their addresses.
@@ -89,10 +92,10 @@ void drawRules(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
                         wxPoint(ruleEnds[line].m_x, ruleEnds[line].m_y));
 }
 
-// The texts, a column at a time inside its clip.
-void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, std::vector<eShownRow>& rows)
+// The texts, a column at a time inside its clip. `widths` are those of texts measured before in the DC's font.
+void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, std::vector<eShownRow>& rows,
+               std::unordered_map<wxString, int>& widths)
 {
-    dc.SetFont(list.GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const int indent = list.FromDIP(textIndent);
     const int room = indent + list.FromDIP(textRightMargin);
@@ -110,7 +113,10 @@ void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
             wxString& text = row.cells[size_t(column)];
             if (text.empty())
                 continue;
-            if (textSize(dc, text).x > width - room)
+            auto [known, isNew] = widths.try_emplace(text, 0);
+            if (isNew)
+                known->second = textSize(dc, text).x;
+            if (known->second > width - room)
                 text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width - room);
             // Setting the colour hands the font to the graphics context again.
             if (row.text != textColour)
@@ -280,7 +286,14 @@ void eListRowsPainter::paint(wxPaintEvent&)
     if (!rows.empty())
     {
         drawRules(dc, m_list, edges, rows, first > 0, m_rows->GetClientSize().x);
-        drawTexts(dc, m_list, edges, rows);
+        dc.SetFont(m_list.GetFont());
+        if (const wxString font = dc.GetFont().GetNativeFontInfoDesc();
+            font != m_widthsFont || m_textWidths.size() > maxKeptWidths)
+        {
+            m_textWidths.clear();
+            m_widthsFont = font;
+        }
+        drawTexts(dc, m_list, edges, rows, m_textWidths);
     }
 
     // The list frames its current row while it has the keyboard.
@@ -292,7 +305,7 @@ void eListRowsPainter::paint(wxPaintEvent&)
     }
 }
 
-const wxBitmap& eListRowsPainter::headingButton(int width, int height, int flags)
+eListRowsPainter::eHeadingButton& eListRowsPainter::headingButton(int width, int height, int flags)
 {
     const auto key = std::tuple{width, height, flags};
     if (const auto known = m_buttons.find(key); known != m_buttons.end())
@@ -308,7 +321,7 @@ const wxBitmap& eListRowsPainter::headingButton(int width, int height, int flags
         wxMemoryDC dc{button};
         wxRendererNative::Get().DrawHeaderButton(m_headings, dc, wxRect{0, 0, width, height}, flags);
     }
-    return m_buttons.emplace(key, button).first->second;
+    return m_buttons.emplace(key, eHeadingButton{button, {}}).first->second;
 }
 
 void eListRowsPainter::paintHeadings(wxPaintEvent& event)
@@ -341,6 +354,16 @@ void eListRowsPainter::paintHeadings(wxPaintEvent& event)
     const int end = size.x + scrolled;
     const int disabled = m_list.IsEnabled() ? 0 : int{wxCONTROL_DISABLED};
     const int margin = headingTextMargin;
+    // A picture handed to the graphics context is copied each time, and one made for it once.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    const auto drawButton = [&](int width, int flags, int at) {
+        eHeadingButton& button = headingButton(width, size.y, flags);
+        if (!context)
+            return dc.DrawBitmap(button.picture, at, 0, true);
+        if (button.forContext.IsNull())
+            button.forContext = context->CreateBitmap(button.picture);
+        context->DrawBitmap(button.forContext, at, 0, width, size.y);
+    };
 
     int x = 0;
     for (int column = 0; column < columns && x < end; ++column)
@@ -350,7 +373,7 @@ void eListRowsPainter::paintHeadings(wxPaintEvent& event)
         // The theme draws the first heading otherwise.
         const int flags = disabled | (column == 0 ? int{wxCONTROL_SPECIAL} : 0);
         if (width > 0)
-            dc.DrawBitmap(headingButton(width, size.y, flags), x - scrolled, 0, true);
+            drawButton(width, flags, x - scrolled);
         if (const wxString& text = item.GetText(); !text.empty() && width > 0)
         {
             const wxSize label = textSize(dc, text);
@@ -371,5 +394,5 @@ void eListRowsPainter::paintHeadings(wxPaintEvent& event)
     }
     // What is left right of the last heading is one more button, as the theme draws the last.
     if (x < end)
-        dc.DrawBitmap(headingButton(end - x, size.y, wxCONTROL_DIRTY), x - scrolled, 0, true);
+        drawButton(end - x, wxCONTROL_DIRTY, x - scrolled);
 }

@@ -8,10 +8,13 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/defs.h>
+#include <wx/graphics.h>
+#include <wx/string.h>
 
 #include <functional>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class wxListCtrl;
@@ -57,7 +60,12 @@ private:
     void onFocus(wxFocusEvent& event);
     void onDestroyed(wxWindowDestroyEvent& event);
     void onLookChanged(wxEvent& event);
-    const wxBitmap& headingButton(int width, int height, int flags);
+    struct eHeadingButton
+    {
+        wxBitmap picture;
+        wxGraphicsBitmap forContext; // Made when first drawn through a graphics context.
+    };
+    eHeadingButton& headingButton(int width, int height, int flags);
 
     wxListCtrl& m_list;
     wxWindow* m_rows = nullptr;
@@ -67,5 +75,8 @@ private:
     eRowOf m_rowOf;
     bool m_focused = false;
     // The heading buttons as the theme draws them, by width, height and state.
-    std::map<std::tuple<int, int, int>, wxBitmap> m_buttons;
+    std::map<std::tuple<int, int, int>, eHeadingButton> m_buttons;
+    // The widths of the rows' texts in the font of `m_widthsFont`, kept from one paint to the next.
+    std::unordered_map<wxString, int> m_textWidths;
+    wxString m_widthsFont;
 };
