@@ -123,13 +123,16 @@ TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWithColouredSelectedShortenedA
             std::vector<wxImage> shown;
             for (wxWindow* part : {rowsOf(list), headingsOf(list)})
                 shown.push_back(screenPicture({part->GetScreenPosition(), part->GetClientSize()}));
+            // With its scroll bars.
+            shown.push_back(screenPicture(list->GetScreenRect()));
             return shown;
         };
         const std::vector<wxImage> expected = pictures(own);
         const std::vector<wxImage> shown = pictures(painted);
         for (size_t part = 0; part < expected.size(); ++part)
         {
-            SCOPED_TRACE(part == 0 ? "rows" : "headings");
+            const char* const parts[] = {"rows", "headings", "whole list"};
+            SCOPED_TRACE(parts[part]);
             ASSERT_EQ(shown[part].GetSize(), expected[part].GetSize());
             // The texts are there, to the pixel.
             EXPECT_GT(differingPixels(expected[part], wxImage{expected[part].GetSize()}),
