@@ -381,6 +381,9 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> bui
       m_build(std::move(build))
 {
     SetIcon(theIconLibrary->getIcon("table"));
+    // The theme draws the background, where the toolkit would first make a device context for an erase handler that
+    // the dialog does not have, and ask the theme for its font and colours each time the list paints.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT,
                               "toolbar");
