@@ -125,6 +125,12 @@ void eSimulatedUnit::onCommand(const eCanFrame& frame)
 // Being selected starts a conversation afresh.
 void eSimulatedUnit::onSelect(const eFrameBytes& frame)
 {
+    if (onSelectFrame)
+    {
+        onSelectFrame();
+        if (!isOnBus())
+            return;
+    }
     m_selected = frame == selectFrame(announcementFrame(identity()));
     m_unlocked = isInBootloader() || memory.password().empty();
     m_packet.clear();

@@ -58,6 +58,8 @@ public:
     eUnitFlash flash;
     std::function<void()> onFlashChanged;
 
+    // Called as a select frame arrives, before the unit answers it: a test may take the unit off the bus there.
+    std::function<void()> onSelectFrame;
     // Called for each item that the unit accepts.
     std::function<void(eItem item, eByteSpan payload)> onItem;
     // For a test: true refuses the packet that holds the item, as a unit that cannot take it would.

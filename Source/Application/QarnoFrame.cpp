@@ -9,9 +9,9 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/ScopeExit.h"
+#include "Core/ClosingEdits.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
-#include "Core/PacketQueue.h"
 #include "Model/Help/HelpDatabase.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
@@ -189,18 +189,23 @@ void QarnoFrame::OnRefreshTick()
     m_refreshPending = false;
 }
 
+// Runs at every refresh request: the title is composed again only when what it says has changed.
 void QarnoFrame::updateTitle()
 {
+    eTitleSource source{theMemoryMap->getProjectPath(), theCommManager->isConnected()};
+    if (source.connected)
+        source.device =
+            theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName() : wxString{"(...)"};
+    if (source == m_titleSource && GetTitle() == m_composedTitle)
+        return;
+
     wxString title = wxString{theAppTitle} + ".";
-    if (const wxString& path = theMemoryMap->getProjectPath(); !path.empty())
-        title.Prepend(wxFileName{path}.GetFullName() + " - ");
+    if (!source.projectPath.empty())
+        title.Prepend(wxFileName{source.projectPath}.GetFullName() + " - ");
+    title += source.connected ? " Device name: " + source.device : wxString{" Disconnected"};
 
-    if (!theCommManager->isConnected())
-        title += " Disconnected";
-    else
-        title += " Device name: " +
-                 (theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName() : wxString{"(...)"});
-
+    m_titleSource = std::move(source);
+    m_composedTitle = title;
     if (title != GetTitle())
         SetTitle(title);
 }
@@ -275,7 +280,8 @@ void QarnoFrame::OnActivate(wxActivateEvent& event)
 
 void QarnoFrame::OnClose(wxCloseEvent& event)
 {
-    if (event.CanVeto() && !m_closing)
+    const bool asked = event.CanVeto() && !m_closing;
+    if (asked)
     {
         if (showMessageBox("Are you sure to exit the application?", wxYES_NO | wxICON_QUESTION) != wxYES)
         {
@@ -285,10 +291,12 @@ void QarnoFrame::OnClose(wxCloseEvent& event)
         saveCurrentDesktops();
         theKeyBindings->storeInSettings();
         theSettings->save();
-        // The edits made just before reach the unit before it lets go of it.
-        sendQueuedEditsBeforeClosing();
-        theCommManager->sendUnfinalize();
     }
+    // However the close came, the edits made just before reach the unit before it lets go of it, while the window
+    // still answers.
+    sendQueuedEditsBeforeClosing();
+    if (asked)
+        theCommManager->sendUnfinalize();
     m_closing = true;
     // Else its timer would select the unit again before the frame is gone.
     theCommManager->shutdown();

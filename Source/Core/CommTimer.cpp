@@ -1,9 +1,15 @@
 #include "Core/CommTimer.h"
 
+#include "Core/BackgroundExchanges.h"
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
 #include "Core/LogFiles/LogRecorder.h"
 #include "Core/Transport.h"
+#include "Platform/Process.h"
+
+#include <wx/app.h>
+
+#include <thread>
 
 namespace
 {
@@ -11,15 +17,36 @@ constexpr int ticksBetweenSearches = 500 / eCommTimer::periodMs;
 constexpr int selectTimeoutMs = 200;
 }
 
-void eCommTimer::tick()
+void eCommTimer::start()
+{
+    m_alive = std::make_shared<const bool>(true);
+    m_ticker.emplace(periodMs, [this] { tick(eSearchRun::inBackground); });
+}
+
+void eCommTimer::stop()
+{
+    m_ticker.reset();
+    m_alive.reset();
+    m_searching = false;
+}
+
+void eCommTimer::tick(eSearchRun run)
 {
     // A progress dialog, or the wait for an exchange that another thread runs, lets the timer run in the middle of it.
     if (theCommThread->isExchangeUnderWay() || m_comm.state().isUpgrading())
         return;
+    if (run == eSearchRun::inBackground && m_searching)
+        return;
     if (m_comm.isConnected())
         tickConnected();
-    else if (m_comm.isOnline() && m_comm.isAutoConnectAllowed() && isSearchDue())
-        enumerateAndConnect();
+    else if (isSearchWanted() && isSearchDue())
+        enumerateAndConnect(run);
+}
+
+bool eCommTimer::isSearchWanted() const
+{
+    return !m_comm.isConnected() && m_comm.isOnline() && m_comm.isAutoConnectAllowed() &&
+           !m_comm.state().isUpgrading() && !theCommThread->isExchangeUnderWay();
 }
 
 bool eCommTimer::isSearchDue()
@@ -48,7 +75,7 @@ void eCommTimer::tickConnected()
     m_comm.liveLog().deliverPending();
 }
 
-void eCommTimer::enumerateAndConnect()
+void eCommTimer::enumerateAndConnect(eSearchRun run)
 {
     const eAutoConnectPause pause{m_comm.state()};
     if (!m_comm.adapter().wasProbed())
@@ -59,6 +86,14 @@ void eCommTimer::enumerateAndConnect()
         m_comm.adapter().probe();
     if (!m_comm.isAdapterOpen())
         return;
+    if (run == eSearchRun::inBackground)
+    {
+        startSearch();
+        return;
+    }
+    // What a search on another thread finds comes too late to count.
+    ++m_generation;
+    m_searching = false;
 
     // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
     if (!m_comm.enumerateDevices())
@@ -66,4 +101,66 @@ void eCommTimer::enumerateAndConnect()
     else if (m_comm.deviceList().refusal() == eDeviceList::eRefusal::None &&
              m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
         m_comm.connectDevice(true);
+}
+
+template <class Result>
+void eCommTimer::runInBackground(std::function<Result()> exchange, std::function<void(Result)> done)
+{
+    m_searching = true;
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread{
+        [exchange = std::move(exchange), done = std::move(done), ended, alive = std::weak_ptr<const bool>{m_alive}] {
+            setThreadName("search");
+            Result result = exchange();
+            // The console application's own pointer: the link uses none of the toolkit's windows.
+            if (wxAppConsole* app = wxAppConsole::GetInstance())
+                app->CallAfter([done, alive, result = std::move(result)]() mutable {
+                    if (!alive.expired())
+                        done(std::move(result));
+                });
+            *ended = true;
+        }};
+    detachExchange(std::move(thread), std::move(ended));
+}
+
+// What was found is taken over only while a search is still wanted: a connect, a prompt or an exchange that came
+// meanwhile has the last word, and the next search asks again.
+void eCommTimer::startSearch()
+{
+    const unsigned generation = ++m_generation;
+    runInBackground<eDeviceList::eSearchResult>(
+        [search = m_comm.deviceList().beginSearch()] { return eDeviceList::searchBus(search); },
+        [this, generation](eDeviceList::eSearchResult result) {
+            if (generation != m_generation)
+                return;
+            m_searching = false;
+            if (!isSearchWanted())
+                return;
+            // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
+            if (!m_comm.deviceList().finishSearch(std::move(result)))
+                m_comm.adapter().closeAdapters();
+            else if (m_comm.deviceList().refusal() == eDeviceList::eRefusal::None)
+                startSelect(generation);
+        });
+}
+
+void eCommTimer::startSelect(unsigned generation)
+{
+    const size_t index = m_comm.getCurrentDeviceIndex();
+    const std::optional<eFrameBytes> announcement = m_comm.deviceList().beginSelect(index);
+    if (!announcement)
+        return;
+    runInBackground<std::optional<eVersionFrame>>(
+        [announcement = *announcement] { return eDeviceList::selectOnBus(announcement, selectTimeoutMs); },
+        [this, generation, index, announcement = *announcement](std::optional<eVersionFrame> version) {
+            if (generation != m_generation)
+                return;
+            m_searching = false;
+            const eConnectedDevice* current = m_comm.getCurrentDevice();
+            // The list may have been searched again meanwhile.
+            if (!isSearchWanted() || !current || announcementFrame(current->getIdentity()) != announcement)
+                return;
+            if (m_comm.deviceList().finishSelect(index, version))
+                m_comm.connectDevice(true);
+        });
 }

@@ -2,11 +2,15 @@
 
 #include "Core/Ticker.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class eCommunication;
 
-// The link's heartbeat on the GUI thread: decodes what was received, notices a lost unit, and looks for one.
+// The link's heartbeat on the GUI thread: decodes what was received, notices a lost unit, and looks for one. Its own
+// ticks look for a unit on a thread of their own, so that a unit that announces itself and then does not answer holds
+// up no window; the answers come back to the GUI thread as events.
 class eCommTimer
 {
 public:
@@ -14,22 +18,41 @@ public:
 
     explicit eCommTimer(eCommunication& comm) : m_comm{comm} {}
 
-    void start()
-    {
-        m_ticker.emplace(periodMs, [this] { tick(); });
-    }
-    void stop() { m_ticker.reset(); }
-    void tick();
+    void start();
+    void stop();
+    // As a caller that wants the answer at once: a search that is due runs before it returns.
+    void tick() { tick(eSearchRun::waiting); }
 
     // Makes the next tick search the bus, however recent the last search was.
     void searchAtNextTick() { m_ticksUntilSearch = 0; }
+    // Whether a search that a tick of its own started has not yet come back.
+    bool isSearching() const { return m_searching; }
 
 private:
+    enum class eSearchRun
+    {
+        waiting,
+        inBackground,
+    };
+
+    void tick(eSearchRun run);
     void tickConnected();
-    void enumerateAndConnect();
+    void enumerateAndConnect(eSearchRun run);
     bool isSearchDue();
+    bool isSearchWanted() const;
+
+    void startSearch();
+    void startSelect(unsigned generation);
+    // Runs the exchange on a thread of its own, and `done` on the GUI thread with its result, unless the timer has
+    // stopped meanwhile.
+    template <class Result>
+    void runInBackground(std::function<Result()> exchange, std::function<void(Result)> done);
 
     eCommunication& m_comm;
     std::optional<eTicker> m_ticker;
     int m_ticksUntilSearch = 0;
+    bool m_searching = false;
+    unsigned m_generation = 0; // Of the last search: those before it were overtaken.
+    // The answers of searches that a stopped timer started find it gone.
+    std::shared_ptr<const bool> m_alive;
 };

@@ -4,12 +4,14 @@
 #include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
+#include "Core/ClosingEdits.h"
 #include "Core/CommThread.h"
 #include "Core/CommTimer.h"
 #include "Core/ConnectSequence.h"
 #include "Core/Firmware/FirmwareUpgrader.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
+#include "Core/UsbNotifications.h"
 #include "Model/ModelEvents.h"
 
 eCommunication::eCommunication() : m_scope{std::make_unique<eScopeData>()}, m_timer{std::make_unique<eCommTimer>(*this)}
@@ -44,12 +46,17 @@ void eCommunication::establishConnection()
     updateConnectionField();
     theCommThread->start();
     m_timer->start();
+    // In step with the timer, so that the two wake the program once.
+    registerUsbDeviceNotification().restartPolling();
 }
 
-// Says nothing to anyone: the windows are on their way out.
+// However the program closes: the edits still queued are sent first, and what did not reach the unit is kept and
+// named. A close that the window lived through has done so already. Nothing else is said: the windows are on their way
+// out.
 void eCommunication::shutdown()
 {
     m_timer->stop();
+    sendQueuedEditsBeforeClosing(eClosingWait::blocking);
     m_adapter.stopUsbDeviceNotification();
     theCommThread->stop();
     theCommThread->setDeviceLogging(false);

@@ -155,11 +155,16 @@ bool eConnectSequence::unlock()
         return true;
     }
 
-    // After a lost connection the working image still holds the password.
+    // After a lost connection the working image still holds the password. A unit that did not answer it has not said
+    // that the password is wrong, and is not asked for another.
     refreshPasswordKey();
-    if (m_comm.access().hasPasswordKey() &&
-        awaitStep("Unlocking the device...", [this] { return m_comm.access().unlockDevice(); }))
-        return true;
+    if (m_comm.access().hasPasswordKey())
+    {
+        if (awaitStep("Unlocking the device...", [this] { return m_comm.access().unlockDevice(); }))
+            return true;
+        if (!theTransport->wasRefused())
+            return failUnanswered();
+    }
 
     for (;;)
     {
@@ -169,7 +174,7 @@ bool eConnectSequence::unlock()
         if (tryPassword(*password))
             return true;
         if (!password->empty() && !theTransport->wasRefused())
-            return false;
+            return failUnanswered();
 
         const int answer = thePrompter->showMessage({.text = "Wrong password.",
                                                      .style = wxYES_NO | wxCANCEL | wxICON_WARNING,
@@ -182,6 +187,15 @@ bool eConnectSequence::unlock()
                            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES)
             return resetToFactoryDefaults();
     }
+}
+
+// The status bar says only that no unit is connected: the user hears why.
+bool eConnectSequence::failUnanswered()
+{
+    showErrorBox("Device " + deviceText() +
+                 " stopped answering while it was being unlocked, and is not connected.\nThe connection is tried "
+                 "again once it answers.");
+    return false;
 }
 
 bool eConnectSequence::tryPassword(const wxString& password)

@@ -26,6 +26,7 @@ private:
     bool checkLayout();
     bool unlock();
     bool tryPassword(const wxString& password);
+    bool failUnanswered();
     bool resetToFactoryDefaults();
     bool reconcile();
     bool takeDeviceConfiguration();

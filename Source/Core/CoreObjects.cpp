@@ -35,4 +35,8 @@ eCoreObjects::eCoreObjects() : m_owners{std::make_unique<eOwners>()}
     theBlowfishContext->initFromSettings();
 }
 
-eCoreObjects::~eCoreObjects() = default;
+// The link closes while the queue of edits that it waits for still stands.
+eCoreObjects::~eCoreObjects()
+{
+    theCommManager->shutdown();
+}

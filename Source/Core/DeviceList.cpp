@@ -70,32 +70,45 @@ bool eDeviceList::isInBootloader() const
 
 bool eDeviceList::enumerateDevices()
 {
+    return finishSearch(searchBus(beginSearch()));
+}
+
+eDeviceList::eSearch eDeviceList::beginSearch()
+{
     // Reading the identities selects one unit after another.
     if (m_state.isConnected())
         m_state.setConnected(false);
+    // Reading an identity selects the unit, which locks it again and cuts into another tool's session with it.
+    eSearch search;
+    if (m_refusal != eRefusal::None && getCurrentDevice())
+        search.givenUp = *getCurrentDevice();
+    return search;
+}
 
-    // Reading an identity selects the unit, which locks it again and cuts into another tool's session with it. One
-    // that was given up is only listened for: its announcement says that it is still there.
-    const eConnectedDevice* givenUp = m_refusal != eRefusal::None ? getCurrentDevice() : nullptr;
-    std::vector<eConnectedDevice> found;
-    bool adapterWorks = false;
-    {
-        const eAdapterLock lock;
-        const auto announcements = theTransport->enumerateDevices();
-        adapterWorks = announcements.has_value();
-        for (const eFrameBytes& announcement : announcements.value_or(std::vector<eFrameBytes>{}))
-            if (givenUp && announcement == announcementFrame(givenUp->getIdentity()))
-                found.push_back(*givenUp);
-            else if (const auto identity = theTransport->readDeviceIdentity(announcement))
-                found.emplace_back(*identity);
-    }
+eDeviceList::eSearchResult eDeviceList::searchBus(const eSearch& search)
+{
+    eSearchResult result;
+    const eAdapterLock lock;
+    const auto announcements = theTransport->enumerateDevices();
+    result.adapterWorks = announcements.has_value();
+    for (const eFrameBytes& announcement : announcements.value_or(std::vector<eFrameBytes>{}))
+        if (search.givenUp && announcement == announcementFrame(search.givenUp->getIdentity()))
+            result.found.push_back(*search.givenUp);
+        else if (const auto identity = theTransport->readDeviceIdentity(announcement))
+            result.found.emplace_back(*identity);
+    return result;
+}
+
+bool eDeviceList::finishSearch(eSearchResult result)
+{
+    std::vector<eConnectedDevice>& found = result.found;
     std::erase_if(found, std::mem_fn(&eConnectedDevice::isAddressTailEmpty));
     std::ranges::sort(found, eConnectedDevice::isOrderedBefore);
     if (found.size() > maxDevices)
         found.erase(found.begin() + maxDevices, found.end());
     replaceDevices(std::move(found));
     m_state.updateStatusAndAlarms();
-    return adapterWorks;
+    return result.adapterWorks;
 }
 
 void eDeviceList::replaceDevices(std::vector<eConnectedDevice> found)
@@ -134,23 +147,40 @@ size_t eDeviceList::preferredDeviceIndex() const
 
 bool eDeviceList::selectDevice(size_t index, int timeoutMs, const eExchangeRunner& run)
 {
-    if (index >= m_devices.size())
+    const std::optional<eFrameBytes> announcement = beginSelect(index);
+    if (!announcement)
         return false;
+    std::optional<eVersionFrame> version;
+    const auto select = [&] {
+        version = selectOnBus(*announcement, timeoutMs);
+        return version.has_value();
+    };
+    return (run ? run(select) : select()) && finishSelect(index, version);
+}
+
+std::optional<eFrameBytes> eDeviceList::beginSelect(size_t index)
+{
+    if (index >= m_devices.size())
+        return std::nullopt;
     if (index != m_currentDevice)
     {
         m_state.setConnected(false);
         m_currentDevice = index;
         updateDeviceButtons();
     }
+    return announcementFrame(m_devices[index].getIdentity());
+}
 
-    const eFrameBytes announcement = announcementFrame(m_devices[index].getIdentity());
-    std::optional<eVersionFrame> version;
-    const auto select = [&] {
-        const eAdapterLock lock;
-        version = theTransport->selectDevice(announcement, timeoutMs);
-        return version.has_value();
-    };
-    if (!(run ? run(select) : select()))
+std::optional<eVersionFrame> eDeviceList::selectOnBus(const eFrameBytes& announcement, int timeoutMs)
+{
+    const eAdapterLock lock;
+    return theTransport->selectDevice(announcement, timeoutMs);
+}
+
+// The list may have changed while the unit was asked: the answer counts for the unit that was asked only.
+bool eDeviceList::finishSelect(size_t index, const std::optional<eVersionFrame>& version)
+{
+    if (!version || index >= m_devices.size() || index != m_currentDevice)
         return false;
     m_devices[index].setVersion(*version);
     theCommThread->clearReceiveError();

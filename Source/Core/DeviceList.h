@@ -4,6 +4,7 @@
 #include "Core/LinkStatus.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class eConnectionHostSlot;
@@ -43,11 +44,30 @@ public:
 
     // Rebuilds the device table from the bus. False when the adapter does not work.
     bool enumerateDevices();
+    // The same in three steps, for a caller that runs the exchange on a thread of its own: what the GUI thread decides
+    // first, the exchange, which touches nothing but the adapter and what it is given, and, on the GUI thread again,
+    // the taking over of what it found.
+    struct eSearch
+    {
+        std::optional<eConnectedDevice> givenUp; // Only listened for: its announcement says that it is still there.
+    };
+    struct eSearchResult
+    {
+        bool adapterWorks = false;
+        std::vector<eConnectedDevice> found;
+    };
+    eSearch beginSearch();
+    static eSearchResult searchBus(const eSearch& search);
+    bool finishSearch(eSearchResult result);
     // Keeps the work that the user stored with a unit that goes away, for when it comes back.
     void replaceDevices(std::vector<eConnectedDevice> found);
     // The exchange goes through `run`, which may hand it to a thread of its own: it touches nothing but the adapter.
     using eExchangeRunner = std::function<bool(const std::function<bool()>&)>;
     bool selectDevice(size_t index, int timeoutMs, const eExchangeRunner& run = {});
+    // `selectDevice` in the same three steps. The first gives the frame that selects the unit, none for no unit.
+    std::optional<eFrameBytes> beginSelect(size_t index);
+    static std::optional<eVersionFrame> selectOnBus(const eFrameBytes& announcement, int timeoutMs);
+    bool finishSelect(size_t index, const std::optional<eVersionFrame>& version);
     // `selectDevice`, remembered as the unit to prefer from now on.
     bool switchToDevice(size_t index, int timeoutMs);
     void storeDeviceState(size_t slot);

@@ -16,6 +16,7 @@ constexpr const char* listName = "devices.xml";
 constexpr const char* defaultName = "Default";
 constexpr const char* defaultFolder = "DEFAULT";
 constexpr const char* quickSaveFolder = "QuickSave";
+constexpr const char* unsentChangesFolder = "Unsent";
 
 // What else lives in the user's folder.
 constexpr const char* reservedNames[] = {defaultFolder, "FIRMWARE", "PACKAGES", "LogAutosave"};
@@ -104,11 +105,23 @@ wxString eDeviceManager::getCurrentDeviceDir() const
     return userPath(m_current ? m_devices[*m_current].name : wxString{defaultFolder}) + wxFileName::GetPathSeparator();
 }
 
-wxString eDeviceManager::makeQuickSavePath() const
+namespace
 {
-    const wxString folder = getCurrentDeviceDir() + quickSaveFolder;
+wxString makeTimedPath(const wxString& folder)
+{
     createFolders(folder);
     return joinPath(folder, wxDateTime::Now().Format("%Y%m%d_%H%M_%S.vellix"));
+}
+}
+
+wxString eDeviceManager::makeQuickSavePath() const
+{
+    return makeTimedPath(getCurrentDeviceDir() + quickSaveFolder);
+}
+
+wxString eDeviceManager::makeUnsentChangesPath() const
+{
+    return makeTimedPath(getCurrentDeviceDir() + unsentChangesFolder);
 }
 
 wxString eDeviceManager::findNewestQuickSave() const

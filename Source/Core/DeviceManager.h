@@ -29,6 +29,8 @@ public:
 
     // A new file name, by the time of day, for a copy of the current device's project. Its folder is created.
     wxString makeQuickSavePath() const;
+    // The same for a copy of the project that holds changes the device did not receive: not a known good configuration.
+    wxString makeUnsentChangesPath() const;
     // Empty when there is none.
     wxString findNewestQuickSave() const;
 

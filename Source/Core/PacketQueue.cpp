@@ -2,7 +2,6 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
-#include "Core/BackgroundExchanges.h"
 #include "Core/CommThread.h"
 #include "Core/Transport.h"
 #include "Platform/Process.h"
@@ -10,6 +9,9 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -78,17 +80,24 @@ bool ePacketQueue::isIdle() const
 
 void ePacketQueue::endSession()
 {
-    size_t dropped = 0;
+    std::vector<ePacketBuilder> dropped;
     {
         const std::lock_guard lock{m_lock};
         ++m_session;
-        dropped = m_entries.size();
+        for (eEntry& entry : m_entries)
+            dropped.push_back(std::move(entry.packet));
         m_entries.clear();
         m_failed = false;
     }
-    if (dropped > 0)
-        drop(static_cast<int>(dropped));
+    if (!dropped.empty())
+        drop(std::move(dropped));
     m_changed.notify_all();
+}
+
+int ePacketQueue::pendingCount() const
+{
+    const std::lock_guard lock{m_lock};
+    return static_cast<int>(m_entries.size()) + (m_sending ? 1 : 0);
 }
 
 void ePacketQueue::run(const std::stop_token& stop)
@@ -105,20 +114,22 @@ void ePacketQueue::run(const std::stop_token& stop)
             m_entries.pop_front();
             m_sending = true;
         }
-        const eOutcome outcome = sendOne(entry);
+        ePacketBuilder sent;
+        const eOutcome outcome = sendOne(entry, sent);
+        if (outcome == eOutcome::Failed)
+            fail(entry, std::move(sent));
+        else if (outcome == eOutcome::Dropped)
+            drop({std::move(entry.packet)});
         {
+            // After what failed is recorded: one that waits for the queue finds it there.
             const std::lock_guard lock{m_lock};
             m_sending = false;
         }
-        if (outcome == eOutcome::Failed)
-            fail(entry);
-        else if (outcome == eOutcome::Dropped)
-            drop(1);
         m_changed.notify_all();
     }
 }
 
-ePacketQueue::eOutcome ePacketQueue::sendOne(eEntry& entry)
+ePacketQueue::eOutcome ePacketQueue::sendOne(eEntry& entry, ePacketBuilder& sent)
 {
     theCommThread->lockAdapter();
     bool current = false;
@@ -129,16 +140,20 @@ ePacketQueue::eOutcome ePacketQueue::sendOne(eEntry& entry)
     // A packet of a connection that has ended would reach whichever unit listens now.
     eOutcome outcome = eOutcome::Dropped;
     if (current)
+    {
+        sent = entry.packet;
         outcome = theTransport->sendPacketNoLock(entry.packet) ? eOutcome::Sent : eOutcome::Failed;
+    }
     theCommThread->unlockAdapter();
     return outcome;
 }
 
 // Nothing queued after a packet that failed is sent: the unit would hold some of the changes and not others.
-void ePacketQueue::fail(eEntry& entry)
+void ePacketQueue::fail(eEntry& entry, ePacketBuilder sent)
 {
     {
         const std::lock_guard lock{m_lock};
+        m_unwritten.push_back(std::move(sent));
         int unsent = 0;
         // Once the connection has ended, those behind it were counted as dropped, and the next connection starts
         // afresh; the user hears of this one all the same.
@@ -146,6 +161,8 @@ void ePacketQueue::fail(eEntry& entry)
         {
             m_failed = true;
             unsent = static_cast<int>(m_entries.size());
+            for (eEntry& behind : m_entries)
+                m_unwritten.push_back(std::move(behind.packet));
             m_entries.clear();
         }
         m_failures.push_back({std::move(entry.onFailure), unsent});
@@ -153,11 +170,13 @@ void ePacketQueue::fail(eEntry& entry)
     scheduleDelivery();
 }
 
-void ePacketQueue::drop(int count)
+void ePacketQueue::drop(std::vector<ePacketBuilder> packets)
 {
+    const int count = static_cast<int>(packets.size());
     {
         const std::lock_guard lock{m_lock};
         m_dropped += count;
+        std::ranges::move(packets, std::back_inserter(m_unwritten));
     }
     debugTrace("The connection ended with %i packets unsent; the working image keeps their values.\n", count);
     scheduleDelivery();
@@ -189,8 +208,11 @@ void ePacketQueue::deliverFailures()
     int dropped = 0;
     {
         const std::lock_guard lock{m_lock};
+        if (m_closing)
+            return;
         failures = std::exchange(m_failures, {});
         dropped = std::exchange(m_dropped, 0);
+        m_unwritten.clear();
     }
     for (const eFailure& failure : failures)
     {
@@ -203,18 +225,16 @@ void ePacketQueue::deliverFailures()
         showErrorBox(describeDropped(dropped));
 }
 
-void sendQueuedEditsBeforeClosing()
+void ePacketQueue::beginClosing()
 {
-    if (!thePacketQueue)
-        return;
-    if (!thePacketQueue->isIdle())
-    {
-        const auto progress =
-            thePrompter->startProgress("Closing...", "Sending the last changes to the device...", 1, false);
-        awaitExchange([] {
-            thePacketQueue->waitUntilIdle();
-            return true;
-        });
-    }
-    thePacketQueue->deliverFailures();
+    const std::lock_guard lock{m_lock};
+    m_closing = true;
+}
+
+std::vector<ePacketBuilder> ePacketQueue::takeUnwritten()
+{
+    const std::lock_guard lock{m_lock};
+    m_failures.clear();
+    m_dropped = 0;
+    return std::exchange(m_unwritten, {});
 }

@@ -45,6 +45,15 @@ public:
     // the user of the packets that the end of the connection kept from the unit. An event does it by itself.
     void deliverFailures();
 
+    // The program closes: from now on deliverFailures tells no one, and takeUnwritten has it all.
+    void beginClosing();
+    // Those queued and not yet given up, the one being sent among them.
+    int pendingCount() const;
+    // When the program closes, in place of deliverFailures: the packets that failed, were not sent behind one that
+    // failed, or were kept from the unit by the end of their connection, since the user was last told. Their callers
+    // are not told: their windows are on their way out.
+    std::vector<ePacketBuilder> takeUnwritten();
+
 private:
     struct eEntry
     {
@@ -67,9 +76,10 @@ private:
     };
 
     void run(const std::stop_token& stop);
-    eOutcome sendOne(eEntry& entry);
-    void fail(eEntry& entry);
-    void drop(int count);
+    // `sent` is given what was sent, which sending takes from the entry.
+    eOutcome sendOne(eEntry& entry, ePacketBuilder& sent);
+    void fail(eEntry& entry, ePacketBuilder sent);
+    void drop(std::vector<ePacketBuilder> packets);
     void scheduleDelivery();
 
     mutable std::mutex m_lock;
@@ -77,8 +87,10 @@ private:
     std::deque<eEntry> m_entries;
     std::vector<eFailure> m_failures;
     int m_dropped = 0; // Not yet told: packets that the end of their connection kept from the unit.
+    std::vector<ePacketBuilder> m_unwritten; // Not yet told: what the unit did not receive, in the order made.
     bool m_sending = false;
     bool m_failed = false; // A packet of this session failed.
+    bool m_closing = false;
     uint64_t m_session = 0;
     std::jthread m_thread;
 };
@@ -87,7 +99,3 @@ private:
 wxString describeDropped(int dropped);
 
 inline eSingle<ePacketQueue> thePacketQueue;
-
-// On the GUI thread, before the link closes for good: until the edits queued so far have reached the unit or been given
-// up, with the window answering behind a progress; then tells the user at once of those that did not arrive.
-void sendQueuedEditsBeforeClosing();

@@ -7,8 +7,10 @@
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Project/ProjectFile.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
+#include "Support/ModelTest.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
@@ -23,6 +25,7 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 
 using testing::ElementsAre;
@@ -280,13 +283,29 @@ TEST_F(SilentUnit, aConnectThatSendsTheProjectLeavesTheWindowAnsweringAndSaysTha
     EXPECT_EQ(displacement.getRawValue(), ours);
 }
 
-// A unit with a password falls silent as the connect gives it the one that the user typed.
-TEST_F(SilentUnit, aConnectThatUnlocksTheUnitLeavesTheWindowAnswering)
+// A unit with a password falls silent as the connect gives it the password: the one that the user typed, or the one
+// that the open project holds. The user hears that the unit stopped answering, and is asked for no other password.
+struct eUnlockPassword
 {
+    const char* name;
+    bool inTheProject;
+};
+
+void PrintTo(const eUnlockPassword& password, std::ostream* out)
+{
+    *out << password.name;
+}
+
+class SilentUnitAtTheUnlock : public SilentUnit, public testing::WithParamInterface<eUnlockPassword>
+{
+};
+
+TEST_P(SilentUnitAtTheUnlock, leavesTheWindowAnsweringAndSaysWhyItDidNotConnect)
+{
+    const std::string secret = "opensesame";
     theCommManager->setConnected(false);
     {
         auto unit = device();
-        const std::string secret = "opensesame";
         std::ranges::copy(secret, unit->memory.variable("ecu/passwordStr").begin());
         std::ranges::fill(unit->memory.variable("ecu/passwordEnabled"), 1);
         unit->onItem = [&unit = *unit](eItem item, eByteSpan) {
@@ -295,13 +314,76 @@ TEST_F(SilentUnit, aConnectThatUnlocksTheUnitLeavesTheWindowAnswering)
         };
     }
     ASSERT_TRUE(theCommManager->selectDevice(theCommManager->getCurrentDeviceIndex(), 200));
-    prompter.texts.push_back("opensesame");
+    const std::string prompt = "Device \"Car\" is protected by a password.\nPassword:";
+    const std::string told = "Device \"Car\" stopped answering while it was being unlocked, and is not connected.\n"
+                             "The connection is tried again once it answers.";
+    std::vector<std::string> expected{prompt, told};
+    if (GetParam().inTheProject)
+    {
+        uint8_t* const image = theMemoryMap->workingImage.data();
+        variableAt("ecu/passwordStr").setStringValue(image, secret);
+        variableAt("ecu/passwordEnabled").setBool(image, true);
+        expected = {told};
+    }
+    else
+        prompter.texts.push_back(secret);
     eHeartbeat heartbeat;
     EXPECT_FALSE(theCommManager->connectDevice(false));
     EXPECT_LT(heartbeat.stop(), longestGapMs);
-    EXPECT_THAT(prompter.messages, ElementsAre(testing::HasSubstr("is protected by a password.")));
+    EXPECT_EQ(prompter.messages, expected);
     EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
 }
+
+INSTANTIATE_TEST_SUITE_P(Unlock, SilentUnitAtTheUnlock,
+                         testing::Values(eUnlockPassword{"typed", false}, eUnlockPassword{"fromTheProject", true}),
+                         [](const testing::TestParamInfo<eUnlockPassword>& info) { return info.param.name; });
+
+// The link has lost the unit and looks for it on the bus. The unit announces itself and falls silent at the select that
+// reads its identity, or at the one that follows once its identity was read: the window answers all through the search,
+// and the status bar says that no unit is connected.
+struct eSilentInTheSearch
+{
+    const char* name;
+    int silentAtSelect;
+};
+
+void PrintTo(const eSilentInTheSearch& when, std::ostream* out)
+{
+    *out << when.name;
+}
+
+class SilentUnitInTheSearch : public SilentUnit, public testing::WithParamInterface<eSilentInTheSearch>
+{
+};
+
+TEST_P(SilentUnitInTheSearch, leavesTheWindowAnsweringAndNoUnitConnected)
+{
+    std::atomic<int> selects = 0;
+    std::atomic<bool> silent = false;
+    {
+        auto unit = device();
+        unit->onSelectFrame = [&unit = *unit, &selects, &silent, at = GetParam().silentAtSelect] {
+            if (++selects == at)
+            {
+                unit.setPluggedIn(false);
+                silent = true;
+            }
+        };
+    }
+    eHeartbeat heartbeat{false};
+    theCommManager->setConnected(false);
+    // Once the silent unit has been asked, the next search finds none.
+    EXPECT_TRUE(processEventsUntil([&] { return silent && theCommManager->getDevices().empty(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_FALSE(theCommManager->isConnected());
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SilentUnitInTheSearch,
+                         testing::Values(eSilentInTheSearch{"atTheIdentityRead", 1},
+                                         eSilentInTheSearch{"atTheSelect", 2}),
+                         [](const testing::TestParamInfo<eSilentInTheSearch>& info) { return info.param.name; });
 
 using LongExchanges = eApplicationTest;
 
@@ -419,15 +501,93 @@ TEST_F(QueuedEdits, thoseQueuedWhenTheConnectionEndsStayInTheProjectAreNotSentAn
                                                "with the device."));
 }
 
-// The program is left while the edit made just before waits for a unit that has fallen silent: the window answers
-// until the link gives up, and the user is told before it goes.
-TEST_F(QueuedEdits, oneWaitingForASilentUnitAtExitLeavesTheWindowAnsweringAndTheUserIsTold)
+// However the main window closes while the edit made just before waits for a unit that has fallen silent, the close
+// waits until the link gives up (with the window answering where it still can), names the setting that the unit did
+// not get, and saves the project with the user's value.
+enum class eClose
+{
+    confirmed, // The user answers Yes to the exit question.
+    forced,    // The system closes it without asking.
+    destroyed, // It goes without a close event, as at the program's end.
+};
+
+void PrintTo(eClose close, std::ostream* out)
+{
+    *out << (close == eClose::confirmed ? "confirmed" : close == eClose::forced ? "forced" : "destroyed");
+}
+
+class QueuedEditsAtClose : public QueuedEdits, public testing::WithParamInterface<eClose>
+{
+protected:
+    void close()
+    {
+        switch (GetParam())
+        {
+        case eClose::confirmed:
+            prompter.answers.push_back(wxYES);
+            theMainFrame->Close();
+            break;
+        case eClose::forced: theMainFrame->Close(true); break;
+        case eClose::destroyed: delete theMainFrame.get(); break;
+        }
+        ASSERT_TRUE(processEventsUntil([] { return !theMainFrame; }));
+    }
+};
+
+TEST_P(QueuedEditsAtClose, oneWaitingForASilentUnitIsNamedAndKeptInASavedProject)
 {
     ePProperty& displacement = setting("engine/displacement");
+    const eMapItem& item = *displacement.item;
+    const int32_t ours = displacement.getRawValue() + 100;
     device()->setPluggedIn(false);
     eHeartbeat heartbeat;
-    ASSERT_TRUE(applyEdit(displacement, displacement.getRawValue() + 100, tell("Displacement")));
-    exitApplication();
-    EXPECT_LT(heartbeat.stop(), longestGapMs);
-    EXPECT_THAT(told, ElementsAre("'Displacement' not confirmed"));
+    ASSERT_TRUE(applyEdit(displacement, ours, tell("Displacement")));
+    close();
+    const double gapMs = heartbeat.stop();
+    if (GetParam() != eClose::destroyed)
+    {
+        EXPECT_LT(gapMs, longestGapMs);
+    }
+    EXPECT_TRUE(told.empty()) << "the window that made the edit is gone";
+    std::erase(prompter.messages, "Are you sure to exit the application?");
+
+    ASSERT_THAT(prompter.messages, ElementsAre(testing::StartsWith("The device did not receive your last changes:\n"
+                                                                   "    Displacement: ")));
+    const wxString message = wxString::FromUTF8(prompter.messages.back());
+    EXPECT_THAT(prompter.messages.back(), testing::HasSubstr("Displacement: " + std::to_string(ours)));
+    EXPECT_THAT(prompter.messages.back(), testing::HasSubstr("The device keeps the values that it had before them."));
+    const wxString savedAs = message.AfterLast('\n');
+    ASSERT_TRUE(savedAs.EndsWith(".vellix")) << message;
+
+    theMemoryMap->workingImage = theMemoryMap->referenceImage;
+    ASSERT_NE(item.getRawValueAt(), ours);
+    ASSERT_TRUE(loadProject(savedAs, eConversionReport::quiet));
+    EXPECT_EQ(item.getRawValueAt(), ours);
 }
+
+// A table's cells that wait for the unit when the system closes the window are named as the table's.
+TEST_F(QueuedEdits, aTableEditWaitingForASilentUnitAtAForcedCloseIsNamedAndKept)
+{
+    auto& pane = openPane<eTableWindow>(paneType::table, "engine/volumetricEff/base");
+    focusWindow(&pane.tab().grid());
+    device()->setPluggedIn(false);
+    typeText("10+\n");
+    theMainFrame->Close(true);
+    ASSERT_TRUE(processEventsUntil([] { return !theMainFrame; }));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const wxString message = wxString::FromUTF8(prompter.messages.back());
+    EXPECT_TRUE(message.StartsWith("The device did not receive your last changes:\n    The table ")) << message;
+
+    theMemoryMap->workingImage = theMemoryMap->referenceImage;
+    ASSERT_TRUE(theMemoryMap->isSameAsReference());
+    ASSERT_TRUE(loadProject(message.AfterLast('\n'), eConversionReport::quiet));
+    EXPECT_FALSE(theMemoryMap->isSameAsReference());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, QueuedEditsAtClose,
+                         testing::Values(eClose::confirmed, eClose::forced, eClose::destroyed),
+                         [](const testing::TestParamInfo<eClose>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });

@@ -38,7 +38,7 @@ void eOfflineApplicationTest::exitApplication()
     prompter.answers.push_back(wxYES);
     runCommand(command::exit);
     ASSERT_TRUE(processEventsUntil([] { return !theMainFrame; }));
-    prompter.messages.pop_back();
+    std::erase(prompter.messages, "Are you sure to exit the application?");
     m_running.reset();
     *theSettings = {};
 }
