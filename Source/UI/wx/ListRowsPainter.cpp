@@ -106,8 +106,9 @@ void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
         const int width = edges[size_t(column) + 1] - edges[size_t(column)];
         if (width <= room)
             continue;
-        dc.SetClippingRegion(edges[size_t(column)], rows.front().rect.y, width,
-                             rows.back().rect.GetBottom() + 1 - rows.front().rect.y);
+        // Texts that fit stay inside their column; only a column with shortened ones is clipped, as a shortened text
+        // may still be wider.
+        bool shortened = false;
         for (eShownRow& row : rows)
         {
             wxString& text = row.cells[size_t(column)];
@@ -117,7 +118,19 @@ void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
             if (isNew)
                 known->second = textSize(dc, text).x;
             if (known->second > width - room)
+            {
                 text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width - room);
+                shortened = true;
+            }
+        }
+        if (shortened)
+            dc.SetClippingRegion(edges[size_t(column)], rows.front().rect.y, width,
+                                 rows.back().rect.GetBottom() + 1 - rows.front().rect.y);
+        for (const eShownRow& row : rows)
+        {
+            const wxString& text = row.cells[size_t(column)];
+            if (text.empty())
+                continue;
             // Setting the colour hands the font to the graphics context again.
             if (row.text != textColour)
             {
@@ -126,7 +139,8 @@ void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
             }
             drawTextUnmeasured(dc, text, {edges[size_t(column)] + indent, row.rect.y + textOffset});
         }
-        dc.DestroyClippingRegion();
+        if (shortened)
+            dc.DestroyClippingRegion();
     }
 }
 
