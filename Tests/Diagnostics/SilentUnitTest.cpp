@@ -385,6 +385,32 @@ INSTANTIATE_TEST_SUITE_P(Search, SilentUnitInTheSearch,
                                          eSilentInTheSearch{"atTheSelect", 2}),
                          [](const testing::TestParamInfo<eSilentInTheSearch>& info) { return info.param.name; });
 
+// A unit in its bootloader sends no log, so the link selects it now and then to see that it is still there. It falls
+// silent: the window answers all through the selects that go unanswered, and the status bar says that it is gone.
+class SilentBootloader : public SilentUnit
+{
+protected:
+    void SetUp() override
+    {
+        plugIn({{.firmwareVersion = 0}});
+        eOfflineApplicationTest::SetUp();
+    }
+};
+
+TEST_F(SilentBootloader, leavesTheWindowAnsweringAndNoUnitConnected)
+{
+    ASSERT_TRUE(processEventsUntil([] { return theCommManager->isConnected(); }));
+    ASSERT_TRUE(theCommManager->isInBootloader());
+    ASSERT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "BOOTLOADER");
+    const size_t toldBefore = prompter.messages.size();
+    eHeartbeat heartbeat{false};
+    device()->setPluggedIn(false);
+    EXPECT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_EQ(prompter.messages.size(), toldBefore);
+}
+
 using LongExchanges = eApplicationTest;
 
 // A read that an event asks for while a capture waits for its progress to be answered would wait for the adapter, which
