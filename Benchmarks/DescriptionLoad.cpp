@@ -20,7 +20,7 @@ double measure()
     constexpr int runs = 20;
     const eSandbox sandbox;
     const eModelObjects model;
-    return bestSeconds(loadShippedDescription, runs) / bestSeconds(parseBothFiles, runs);
+    return bestSecondsInTurn(loadShippedDescription, parseBothFiles, runs).ratio();
 }
 
 const eBenchmark benchmark{"description-load", 4.0, measure};

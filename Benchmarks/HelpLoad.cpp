@@ -1,76 +1,83 @@
 // The client loading the description and the help at its start, as it says in its trace (the splash shows meanwhile,
 // and its wait is no part of it), against the floor of that: expat reading the same description and help files, with
-// no handler.
+// no handler. Both are timed in fresh processes, so that each meets a process whose memory is not yet in use.
 
 #include "Bench.h"
-#include "Common/Paths.h"
 #include "Model/Description/DescriptionLoader.h"
+#include "Model/Description/ProjectStructure.h"
+#include "Model/Help/HelpDatabase.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
 #include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/Display.h"
 
-#include <expat.h>
-
 #include <cstring>
 #include <filesystem>
 
 namespace
 {
+constexpr int starts = 7;
+
+// The files that the load reads: the two of the description, the help's enumerations and the document of each scope.
 std::vector<std::string> loadedFiles()
 {
-    namespace fs = std::filesystem;
     std::vector<std::string> files;
     for (const auto pathOf : {projectDescriptionPath, logDescriptionPath})
         files.push_back(pathOf(getDataFolder(), newestFirmwareConfiguration).utf8_string());
-    const fs::path help = fs::path{resourcePath().utf8_string()} / "Help" / "Content";
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator{help})
-        if (entry.path().extension() == ".xml")
-            files.push_back(entry.path().string());
-    if (files.size() < 3)
+    std::vector<wxString> help{theHelpDatabase->channelEnumPath(), theHelpDatabase->variableEnumPath()};
+    for (const auto& scope : theProjectStructure->root.children)
+        help.push_back(scope->helpFile);
+    for (const wxString& path : help)
+        if (std::filesystem::file_size(path.utf8_string()) > 0)
+            files.push_back(path.utf8_string());
+    if (files.size() < 5)
         throw std::runtime_error{"The help content is missing."};
     return files;
 }
 
-void parseWithExpat(const std::vector<std::string>& files)
-{
-    for (const std::string& path : files)
-    {
-        const std::string text = eSandbox::readFile(path);
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
-        XML_ParserFree(parser);
-        if (!parsed)
-            throw std::runtime_error{"expat could not read " + path};
-    }
-}
-
-// The quickest of several starts: the seconds that the first load of the description and the help took.
-double bestLoadSeconds(const eSandbox& sandbox)
+// Runs the program until its output holds the mark, and gives that output.
+std::string outputOf(const eSandbox& sandbox, std::vector<std::string> arguments, const std::string& mark)
 {
     constexpr double patienceSeconds = 30;
-    const std::string said = "description and help ";
-    double best = patienceSeconds;
-    for (int run = 0; run < 5; ++run)
+    const wxString output = sandbox.writeFile("output", "");
+    const std::string program = arguments.front();
+    const uint64_t start = getPerfCounter();
+    const eChildProcess process{std::move(arguments), output.utf8_string()};
+    std::string text;
+    while ((text = eSandbox::readFile(output)).find(mark) == std::string::npos)
     {
-        const wxString output = sandbox.writeFile("output", "");
-        const uint64_t start = getPerfCounter();
-        const eChildProcess process{{builtProgram("vellix")}, output.utf8_string()};
-        std::string text;
-        while ((text = eSandbox::readFile(output)).find("painted: ") == std::string::npos)
-        {
-            if (getElapsedSeconds(start) > patienceSeconds)
-                throw std::runtime_error("vellix never painted its window");
-            std::this_thread::sleep_for(std::chrono::milliseconds{10});
-        }
-        const size_t at = text.find(said);
-        const size_t in = text.find(" loaded in ", at);
-        if (at == std::string::npos || in == std::string::npos)
-            throw std::runtime_error("vellix did not say how long its load took");
-        best = std::min(best, std::stod(text.substr(in + std::strlen(" loaded in "))));
+        if (getElapsedSeconds(start) > patienceSeconds)
+            throw std::runtime_error(program + " never said " + mark);
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
     }
-    return best;
+    return text;
+}
+
+// The seconds that follow the text in the output.
+double secondsAfter(const std::string& text, const std::string& said)
+{
+    const size_t at = text.find(said);
+    if (at == std::string::npos)
+        throw std::runtime_error("the output does not say how long it took");
+    return std::stod(text.substr(at + said.size()));
+}
+
+// The seconds that a start of the client took to load the description and the help.
+double loadSeconds(const eSandbox& sandbox)
+{
+    const std::string text = outputOf(sandbox, {builtProgram("vellix")}, "painted: ");
+    const size_t at = text.find("description and help ");
+    if (at == std::string::npos)
+        throw std::runtime_error("vellix did not say how long its load took");
+    return secondsAfter(text.substr(at), " loaded in ");
+}
+
+double floorSeconds(const eSandbox& sandbox, const std::vector<std::string>& files)
+{
+    std::vector<std::string> arguments{builtProgram("expat-floor")};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return secondsAfter(outputOf(sandbox, arguments, "parsed in "), "parsed in ");
 }
 
 double measureHelpLoad()
@@ -79,13 +86,19 @@ double measureHelpLoad()
     const eModelObjects model;
     loadShippedDescription();
     const std::vector<std::string> files = loadedFiles();
-    const double floor = bestSeconds([&] { parseWithExpat(files); }, 20);
     const eTestBus bus;
     startDisplay();
     setenv("VELLIX_TRACE", "1", true);
-    const double ours = bestLoadSeconds(sandbox);
+    // The quickest of each, started in turn, so that both meet the rest of the machine alike.
+    double floor = 1e9;
+    double ours = 1e9;
+    for (int run = 0; run < starts; ++run)
+    {
+        floor = std::min(floor, floorSeconds(sandbox, files));
+        ours = std::min(ours, loadSeconds(sandbox));
+    }
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
-        std::fprintf(stderr, "loaded after %.3f s, expat %.3f s over %zu files\n", ours, floor, files.size());
+        std::fprintf(stderr, "loaded after %.4f s, expat %.4f s over %zu files\n", ours, floor, files.size());
     return ours / floor;
 }
 

@@ -9,14 +9,13 @@
 
 namespace
 {
-constexpr double splashSeconds = 1;
 constexpr double patienceSeconds = 30;
 constexpr int runs = 5;
 
-// Less what the client says it waited for the splash after its load: the seconds of its start that its work took.
+// Less what the client says its window waited for the splash after its load.
 double bestSecondsUntilOutput(const eSandbox& sandbox, const char* program, const std::string& awaited)
 {
-    const std::string loaded = "initialization took ";
+    const std::string waited = "waited for the splash ";
     double best = patienceSeconds;
     for (int run = 0; run < runs; ++run)
     {
@@ -31,8 +30,8 @@ double bestSecondsUntilOutput(const eSandbox& sandbox, const char* program, cons
             std::this_thread::sleep_for(std::chrono::milliseconds{2});
         }
         double seconds = getElapsedSeconds(start);
-        if (const size_t at = text.find(loaded); at != std::string::npos)
-            seconds -= std::max(0.0, splashSeconds - std::stod(text.substr(at + loaded.size())));
+        if (const size_t at = text.find(waited); at != std::string::npos)
+            seconds -= std::stod(text.substr(at + waited.size()));
         best = std::min(best, seconds);
     }
     return best;

@@ -17,6 +17,7 @@
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
+#include "Platform/NativeLook.h"
 #include "Platform/Process.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
@@ -56,6 +57,8 @@ struct MyApp::eObjects
 MyApp::MyApp(bool smallDevices) : m_smallDevices{smallDevices}, m_startTime{getPerfCounter()}
 {
     useUtf8Everywhere();
+    // The toolkit starts after this, and loads its theme dark at once.
+    addNativeDefaultsFolder(resourcePath("Gtk"));
 }
 
 MyApp::~MyApp() = default;
@@ -173,6 +176,7 @@ void MyApp::load()
     debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
     SetExitOnFrameDelete(true);
     m_loaded = true;
+    m_loadedTime = getPerfCounter();
     showFrameWhenReady();
 }
 
@@ -180,6 +184,8 @@ void MyApp::showFrameWhenReady()
 {
     if (!m_loaded || !m_splashOver)
         return;
+    // The splash's second runs from before the load, so this is what the load left of it.
+    debugTrace("waited for the splash %.3f s\n", getElapsedSeconds(m_loadedTime));
     closeSplash();
     m_prompting.reset();
     m_objects->application.show(m_commandLine);

@@ -36,6 +36,7 @@ private:
     const bool m_smallDevices;
     std::vector<wxString> m_modeWords;
     uint64_t m_startTime = 0;
+    uint64_t m_loadedTime = 0;
     wxWeakRef<wxWindow> m_splash;
     wxTimer m_splashTimer{this};
     eSubscription m_prompting;

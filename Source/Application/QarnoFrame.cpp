@@ -189,18 +189,23 @@ void QarnoFrame::OnRefreshTick()
     m_refreshPending = false;
 }
 
+// Runs at every refresh request: the title is composed again only when what it says has changed.
 void QarnoFrame::updateTitle()
 {
+    eTitleSource source{theMemoryMap->getProjectPath(), theCommManager->isConnected()};
+    if (source.connected)
+        source.device =
+            theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName() : wxString{"(...)"};
+    if (source == m_titleSource && GetTitle() == m_composedTitle)
+        return;
+
     wxString title = wxString{theAppTitle} + ".";
-    if (const wxString& path = theMemoryMap->getProjectPath(); !path.empty())
-        title.Prepend(wxFileName{path}.GetFullName() + " - ");
+    if (!source.projectPath.empty())
+        title.Prepend(wxFileName{source.projectPath}.GetFullName() + " - ");
+    title += source.connected ? " Device name: " + source.device : wxString{" Disconnected"};
 
-    if (!theCommManager->isConnected())
-        title += " Disconnected";
-    else
-        title += " Device name: " +
-                 (theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName() : wxString{"(...)"});
-
+    m_titleSource = std::move(source);
+    m_composedTitle = title;
     if (title != GetTitle())
         SetTitle(title);
 }

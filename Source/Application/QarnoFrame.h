@@ -81,6 +81,17 @@ private:
     bool m_active = false;
     bool m_closing = false;
     bool m_refreshPending = false;
+    // What the title was composed from.
+    struct eTitleSource
+    {
+        wxString projectPath;
+        bool connected = false;
+        wxString device;
+
+        bool operator==(const eTitleSource&) const = default;
+    };
+    eTitleSource m_titleSource;
+    wxString m_composedTitle;
 };
 
 // Set for as long as the frame lives.

@@ -1,49 +1,58 @@
 #include "Common/ChangelogHtml.h"
 
+#include <algorithm>
 #include <cwctype>
+
+namespace
+{
+constexpr std::wstring_view preReleaseSuffixes[] = {L"-experimental", L"_experimental", L"-beta", L"_beta"};
+constexpr size_t shortestSuffix = 5;
+
+bool endsWithPreReleaseSuffix(std::wstring_view word, bool lowerCased)
+{
+    const auto same = [lowerCased](wchar_t suffix, wchar_t c) {
+        return suffix == (lowerCased ? static_cast<wchar_t>(std::towlower(c)) : c);
+    };
+    if (word.size() < shortestSuffix)
+        return false;
+    for (const std::wstring_view suffix : preReleaseSuffixes)
+        if (word.size() >= suffix.size() && std::equal(suffix.begin(), suffix.end(), word.end() - suffix.size(), same))
+            return true;
+    return false;
+}
+}
 
 bool isPreReleaseName(const wxString& text)
 {
-    for (const char* suffix : {"-experimental", "_experimental", "-beta", "_beta"})
-        if (text.EndsWith(suffix))
-            return true;
-    return false;
+    return endsWithPreReleaseSuffix(text.ToStdWstring(), false);
 }
 
 bool isPreReleaseHeading(std::wstring_view headingHtml)
 {
-    // Tags and blank entities part words; a tag never joins the word before it.
-    std::wstring text;
-    for (size_t i = 0; i < headingHtml.size(); ++i)
+    // Tags, blank entities and white space part words; a tag never joins the word before it. So a word is a run of the
+    // HTML itself, looked at where it stands: a change log can hold a heading a line.
+    constexpr std::wstring_view blank = L"&nbsp;";
+    size_t wordStart = 0;
+    for (size_t i = 0; i <= headingHtml.size(); ++i)
     {
-        const wchar_t c = headingHtml[i];
-        if (c == L'<')
+        size_t partEnd = i; // The last character of what parts the words here.
+        bool last = i == headingHtml.size();
+        if (!last && headingHtml[i] == L'<')
         {
-            const size_t end = headingHtml.find(L'>', i);
-            if (end == std::wstring_view::npos)
-                break;
-            text += L' ';
-            i = end;
+            // Tags are short: a search of the library would cost more than it saves.
+            partEnd = std::find(headingHtml.begin() + i, headingHtml.end(), L'>') - headingHtml.begin();
+            last = partEnd == headingHtml.size(); // A tag that is not closed ends the text.
         }
-        else if (headingHtml.substr(i, 6) == L"&nbsp;")
-        {
-            text += L' ';
-            i += 5;
-        }
-        else
-            text += static_cast<wchar_t>(std::towlower(c));
-    }
-    size_t i = 0;
-    while (i < text.size())
-    {
-        while (i < text.size() && std::iswspace(text[i]))
-            ++i;
-        size_t end = i;
-        while (end < text.size() && !std::iswspace(text[end]))
-            ++end;
-        if (end > i && isPreReleaseName(wxString{text.substr(i, end - i)}))
+        else if (!last && headingHtml.substr(i, blank.size()) == blank)
+            partEnd = i + blank.size() - 1;
+        else if (!last && !std::iswspace(std::towlower(headingHtml[i])))
+            continue;
+        if (endsWithPreReleaseSuffix(headingHtml.substr(wordStart, i - wordStart), true))
             return true;
-        i = end;
+        if (last)
+            return false;
+        i = partEnd;
+        wordStart = i + 1;
     }
     return false;
 }

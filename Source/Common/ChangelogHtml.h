@@ -21,6 +21,8 @@ public:
     void beginHeading() override;
     void write(std::wstring_view text) override;
     void endHeading() override;
+    // A heading only matters when it may hide its section.
+    bool hearsHeadings() const override { return !showPreRelease; }
 
     bool inHeading = false;
     bool hideSection = false;

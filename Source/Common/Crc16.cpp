@@ -2,6 +2,9 @@
 
 #include "Common/Text.h"
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 // Every frame of a log is checked when it loads, so eight bytes are taken at a time:
@@ -56,6 +59,20 @@ void eCrc16::updateU16(uint16_t value)
 
 void eCrc16::updateString(const wxString& text)
 {
+    // Names are ASCII, whose UTF-8 bytes are their characters: a description's load sums tens of thousands of them.
+    const wxStringCharType* characters = text.wx_str();
+    const size_t length = text.length();
+    if (std::all_of(characters, characters + length, [](wxStringCharType each) { return each >= 0 && each < 0x80; }))
+    {
+        std::array<uint8_t, 64> chunk;
+        for (size_t at = 0; at < length; at += chunk.size())
+        {
+            const size_t count = std::min(chunk.size(), length - at);
+            std::copy_n(characters + at, count, chunk.begin());
+            update(eByteSpan{chunk}.first(count));
+        }
+        return;
+    }
     const eBytes encoded = toUtf8(text);
-    update(eByteSpan{encoded}.first(std::min(text.length(), encoded.size())));
+    update(eByteSpan{encoded}.first(std::min(length, encoded.size())));
 }

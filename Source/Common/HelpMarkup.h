@@ -23,6 +23,10 @@ public:
     // Just before a heading's opening tags, and after the line that holds it has been closed.
     virtual void beginHeading() {}
     virtual void endHeading() {}
+    // False when this sink keeps a heading's HTML as it comes, save that a heading which begins again before anything
+    // else was written ("####") replaces the one before: the converter then tells it of no heading, and need not hand
+    // over what it holds at each edge. Asked once a conversion.
+    virtual bool hearsHeadings() const { return true; }
     virtual void write(std::wstring_view text) { output += text; }
 
     std::wstring output;

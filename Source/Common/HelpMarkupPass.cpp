@@ -13,10 +13,12 @@ constexpr std::wstring_view darkBackground = L"\"#252525\"";
 constexpr std::wstring_view darkText = L"\"#DCDCDC\"";
 constexpr std::wstring_view tableOpen = L"<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>";
 constexpr std::wstring_view rowEndAndOpen = L"</tr><tr bgcolor=\"#505050\">";
+constexpr std::wstring_view rowEndAndOpenWithCell = L"</tr><tr bgcolor=\"#505050\"><td>";
 constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
+constexpr std::wstring_view headingCloseAndLineBreak = L"</font></b><br>\r\n";
 constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
 constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
 constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
@@ -89,7 +91,7 @@ class eHelpHtmlExporter::ePass
 {
 public:
     ePass(const eHelpHtmlExporter& exporter, eHelpHtmlSink& sink)
-        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink)
+        : m_exporter(exporter), m_s(exporter.m_source), m_sink(sink), m_tellHeadings(sink.hearsHeadings())
     {
         // A page of prose comes out a little longer than its markup; the densest shapes (a heading or a table row a
         // line, runs of tabs) give 12 characters of HTML a character. A large text reserves room for those, so that
@@ -111,6 +113,12 @@ private:
         if (index + 1 < m_s.size() && m_s[index] == L'\r' && m_s[index + 1] == L'\n')
             return 2;
         return 0;
+    }
+
+    // A blank that the rule of blanks writes as one space: a space before anything but another blank.
+    bool singleSpaceAt(size_t index) const
+    {
+        return index + 1 < m_s.size() && m_s[index] == L' ' && m_s[index + 1] != L' ' && m_s[index + 1] != L'\t';
     }
 
     void step();
@@ -154,6 +162,8 @@ private:
             flush();
         m_buffer[m_used++] = c;
     }
+    // A character that is written as it stands wherever no rule takes it.
+    bool isPlainText(wchar_t c) const { return isPlain(c) && (m_exporter.m_passHtml || !needsEscape(c)); }
     // A character of the text, escaped unless HTML passes.
     void text(wchar_t c)
     {
@@ -177,6 +187,7 @@ private:
     const eHelpHtmlExporter& m_exporter;
     const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
+    const bool m_tellHeadings;
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
@@ -252,7 +263,7 @@ void eHelpHtmlExporter::ePass::run()
     flush();
 }
 
-void eHelpHtmlExporter::ePass::step()
+inline void eHelpHtmlExporter::ePass::step()
 {
     const wchar_t c = m_s[m_at];
     const wchar_t n = at(m_at + 1);
@@ -304,16 +315,23 @@ void eHelpHtmlExporter::ePass::step()
 
 void eHelpHtmlExporter::ePass::heading()
 {
-    flush();
-    m_sink.beginHeading();
+    m_at += 2;
+    if (m_tellHeadings)
+    {
+        flush();
+        m_sink.beginHeading();
+    }
+    else if (m_heading)
+        return; // "####": nothing was written since the tags that this heading's would replace.
     write(headingOpen);
     m_heading = true;
-    m_at += 2;
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
 {
     m_heading = false;
+    if (!m_tellHeadings)
+        return;
     flush();
     m_sink.endHeading();
 }
@@ -326,15 +344,24 @@ void eHelpHtmlExporter::ePass::escape()
 
 void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length)
 {
-    if (!roomForTags(1))
+    const wchar_t marker = m_s[m_at], second = m_s[m_at + length - 1];
+    const auto markerAt = [&](size_t index) {
+        return index + length <= m_s.size() && m_s[index] == marker && m_s[index + length - 1] == second;
+    };
+    while (!roomForTags(1))
     {
-        // So is every marker of the same kind that follows in this run.
+        // So is every marker of the same kind that follows in this run (none of them is escaped), and the words after
+        // them, up to the next marker of this kind while the run goes on.
         size_t end = m_at + length;
-        while (end + length <= m_s.size() && m_s[end] == m_s[m_at] && (length == 1 || m_s[end + 1] == m_s[m_at + 1]))
+        while (markerAt(end))
             end += length;
-        texts(std::wstring_view{m_s}.substr(m_at, end - m_at));
+        write(std::wstring_view{m_s}.substr(m_at, end - m_at));
         m_at = end;
-        return;
+        if (m_at == m_s.size() || !isPlainText(m_s[m_at]))
+            return;
+        character();
+        if (!markerAt(m_at))
+            return;
     }
     write(on ? closing : opening);
     on = !on;
@@ -343,13 +370,25 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
 
 void eHelpHtmlExporter::ePass::character()
 {
-    // The run of plain characters that follows is written at once.
-    size_t end = m_at + 1;
-    while (end < m_s.size() && isPlain(m_s[end]) && (m_exporter.m_passHtml || !needsEscape(m_s[end])))
-        ++end;
+    // The run of plain characters that follows is written at once, and so is each single space between words, as the
+    // rule of blanks writes it.
     text(m_s[m_at]);
-    write(std::wstring_view{m_s}.substr(m_at + 1, end - m_at - 1));
-    m_at = end;
+    size_t from = m_at + 1;
+    for (;;)
+    {
+        size_t end = from;
+        while (end < m_s.size() && isPlainText(m_s[end]))
+            ++end;
+        write(std::wstring_view{m_s}.substr(from, end - from));
+        if (!singleSpaceAt(end))
+        {
+            m_at = end;
+            return;
+        }
+        put(L' ');
+        breakWord();
+        from = end + 1;
+    }
 }
 
 void eHelpHtmlExporter::ePass::image()
@@ -425,7 +464,10 @@ void eHelpHtmlExporter::ePass::listItem()
 {
     if (m_openItems >= eHelpMarkupBounds::openItems)
     {
-        character();
+        // So is every item marker that follows in this run.
+        do
+            character();
+        while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
         return;
     }
     if (!m_list)
@@ -519,8 +561,20 @@ void eHelpHtmlExporter::ePass::tableBar()
         breakWord();
         return;
     }
-    while (barInTable())
+    for (;;)
+    {
+        while (barInTable())
+            ++m_at;
+        // The plain text of the cell that follows, and the bar after it, are taken here rather than a step each: no
+        // rule but the last takes them, and none of them stands at the start of a line.
+        if (!m_table)
+            return;
+        while (m_at < m_s.size() && isPlainText(m_s[m_at]))
+            put(m_s[m_at++]);
+        if (m_at == m_s.size() || m_s[m_at] != L'|')
+            return;
         ++m_at;
+    }
 }
 
 bool eHelpHtmlExporter::ePass::barInTable()
@@ -548,14 +602,22 @@ bool eHelpHtmlExporter::ePass::barInTable()
     if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|')
     {
         m_firstRow = false;
-        write(rowEndAndOpen);
         // With nothing open but the table, the line feed writes nothing and the bar after it opens no heading: that
-        // bar is taken at once.
+        // bar is taken at once, and so is the cell it opens when the line goes on.
         if (lineEnd == 1 && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
         {
+            if (!lineEndAt(m_at + 2))
+            {
+                write(rowEndAndOpenWithCell);
+                m_cellsInRow = 1;
+                m_at += 2;
+                return false;
+            }
+            write(rowEndAndOpen);
             ++m_at;
             return true;
         }
+        write(rowEndAndOpen);
         return false;
     }
     write(L"</tr></table>"sv);
@@ -623,6 +685,16 @@ void eHelpHtmlExporter::ePass::blanks()
 
 void eHelpHtmlExporter::ePass::lineEnd()
 {
+    if (m_heading && !(m_bold || m_italic || m_mono || m_red || m_table || m_list))
+    {
+        // The line of a heading with nothing else open, as most change logs have one a version.
+        write(headingCloseAndLineBreak);
+        breakWord();
+        endHeadingLine();
+        m_lineStart = true;
+        ++m_at;
+        return;
+    }
     const bool closedHeading = m_heading;
     if (m_heading)
         write(headingClose);

@@ -65,6 +65,11 @@ void muteDebugTrace(bool muted)
     traceMuted = muted;
 }
 
+bool isDebugTraceMuted()
+{
+    return traceMuted;
+}
+
 void traceToolkitAssertions()
 {
     wxSetAssertHandler(

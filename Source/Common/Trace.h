@@ -45,3 +45,17 @@ void traceToolkitAssertions();
 
 // Silences traces and warnings.
 void muteDebugTrace(bool muted);
+bool isDebugTraceMuted();
+
+// Silences traces and warnings while it lives, and then gives back what was before.
+class eMutedTrace
+{
+public:
+    eMutedTrace() : m_wasMuted{isDebugTraceMuted()} { muteDebugTrace(true); }
+    ~eMutedTrace() { muteDebugTrace(m_wasMuted); }
+    eMutedTrace(const eMutedTrace&) = delete;
+    eMutedTrace& operator=(const eMutedTrace&) = delete;
+
+private:
+    bool m_wasMuted;
+};

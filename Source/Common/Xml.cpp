@@ -217,9 +217,25 @@ wxString withoutControlCharacters(wxString text)
 }
 }
 
+namespace
+{
+// Whether the stored name is the ASCII name, compared character by character.
+bool isAsciiName(const wxString& stored, std::string_view wanted)
+{
+    return stored.length() == wanted.size() &&
+           std::equal(wanted.begin(), wanted.end(), stored.wx_str(),
+                      [](char ascii, wxStringCharType each) { return each == static_cast<wxStringCharType>(ascii); });
+}
+} // namespace
+
 wxXmlNode* findXmlChild(const wxXmlNode* node, const wxString& name)
 {
     return findChild(node, [&](const wxXmlNode* child) { return child->GetName() == name; });
+}
+
+wxXmlNode* findXmlChild(const wxXmlNode* node, const char* name)
+{
+    return findChild(node, [&](const wxXmlNode* child) { return isAsciiName(child->GetName(), name); });
 }
 
 wxXmlNode* findXmlChildById(const wxXmlNode* node, const wxString& name, const wxString& id)
@@ -249,6 +265,13 @@ std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node, const wxString& name)
     return children;
 }
 
+std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node, const char* name)
+{
+    std::vector<wxXmlNode*> children = xmlChildren(node);
+    std::erase_if(children, [&](const wxXmlNode* child) { return !isAsciiName(child->GetName(), name); });
+    return children;
+}
+
 int countXmlChildren(const wxXmlNode* node, const wxString& name)
 {
     return static_cast<int>(xmlChildren(node, name).size());
@@ -260,21 +283,35 @@ wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString&
     return attribute ? attribute->GetValue() : fallback;
 }
 
-wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback)
+namespace
 {
-    const std::string_view wanted{name};
-    const auto isWanted = [&](const wxString& stored) {
-        return stored.length() == wanted.size() &&
-               std::equal(wanted.begin(), wanted.end(), stored.wx_str(), [](char ascii, wxStringCharType each) {
-                   return each == static_cast<wxStringCharType>(ascii);
-               });
-    };
+const wxXmlAttribute* findAsciiAttribute(const wxXmlNode* node, const char* name)
+{
     for (const wxXmlAttribute* each = node ? node->GetAttributes() : nullptr; each; each = each->GetNext())
     {
-        if (isWanted(each->GetName()))
-            return each->GetValue();
+        if (isAsciiName(each->GetName(), name))
+            return each;
     }
-    return fallback;
+    return nullptr;
+}
+} // namespace
+
+wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback)
+{
+    const wxXmlAttribute* attribute = findAsciiAttribute(node, name);
+    return attribute ? attribute->GetValue() : fallback;
+}
+
+wxString getXmlAttr(const wxXmlNode* node, const char* name, const char* fallback)
+{
+    const wxXmlAttribute* attribute = findAsciiAttribute(node, name);
+    return attribute ? attribute->GetValue() : wxString{fallback};
+}
+
+wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const char* fallback)
+{
+    const wxXmlAttribute* attribute = findAttribute(node, name);
+    return attribute ? attribute->GetValue() : wxString{fallback};
 }
 
 bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value)

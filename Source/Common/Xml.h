@@ -8,16 +8,22 @@
 
 // The first child node of that name; character data is named "text".
 wxXmlNode* findXmlChild(const wxXmlNode* node, const wxString& name);
+// For an ASCII literal, which it compares in place: converting a narrow literal to a text costs more than the search.
+wxXmlNode* findXmlChild(const wxXmlNode* node, const char* name);
 wxXmlNode* findXmlChildById(const wxXmlNode* node, const wxString& name, const wxString& id);
 
 // The child elements, or those of one name, without comments and character data. The tree may change meanwhile.
 std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node);
 std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node, const wxString& name);
+std::vector<wxXmlNode*> xmlChildren(const wxXmlNode* node, const char* name); // An ASCII literal, as above.
 int countXmlChildren(const wxXmlNode* node, const wxString& name);
 
 wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const wxString& fallback = {});
 // For an ASCII literal, which it compares in place: descriptions are asked for tens of thousands of attributes.
 wxString getXmlAttr(const wxXmlNode* node, const char* name, const wxString& fallback = {});
+// The fallback is made a text only when the attribute is missing.
+wxString getXmlAttr(const wxXmlNode* node, const char* name, const char* fallback);
+wxString getXmlAttr(const wxXmlNode* node, const wxString& name, const char* fallback);
 
 // Decimal, or hexadecimal after "0x". False leaves the value alone.
 bool tryGetXmlAttrInt(const wxXmlNode* node, const wxString& name, int* value);

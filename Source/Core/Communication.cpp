@@ -11,6 +11,7 @@
 #include "Core/Firmware/FirmwareUpgrader.h"
 #include "Core/Scope/ScopeData.h"
 #include "Core/Transport.h"
+#include "Core/UsbNotifications.h"
 #include "Model/ModelEvents.h"
 
 eCommunication::eCommunication() : m_scope{std::make_unique<eScopeData>()}, m_timer{std::make_unique<eCommTimer>(*this)}
@@ -45,6 +46,8 @@ void eCommunication::establishConnection()
     updateConnectionField();
     theCommThread->start();
     m_timer->start();
+    // In step with the timer, so that the two wake the program once.
+    registerUsbDeviceNotification().restartPolling();
 }
 
 // However the program closes: the edits still queued are sent first, and what did not reach the unit is kept and

@@ -7,6 +7,7 @@
 #include "Core/Transport.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Model/ModelEvents.h"
 
 namespace
 {
@@ -32,6 +33,9 @@ wxString valueText(const eChannelDef& channel, int32_t raw)
 eLinkState::eLinkState(eLinkEvents& events, eSources& sources)
     : m_events{events}, m_sources{sources}, m_alarms{std::make_unique<eAlarms>()}
 {
+    // The channels that the texts were made from go with the description.
+    if (theModelEvents)
+        m_descriptionClosing = theModelEvents->descriptionClosing.subscribe([this] { m_formatted.clear(); });
 }
 
 eLinkState::~eLinkState() = default;
@@ -115,7 +119,28 @@ void eLinkState::showChannel(eStatusField field, uint16_t channel, eStatusLevel 
     const auto raw = liveRawValue(channel);
     if (!raw)
         return setStatus(field, noValue);
-    setStatus(field, valueText(theLogMap->getChannelDef(channel), *raw), level);
+    setStatus(field, formatted(field, theLogMap->getChannelDef(channel), *raw), level);
+}
+
+// All that a value's text depends on but for what the description fixes.
+bool eLinkState::eFormattedValue::madeFrom(const eChannelDef& def, int32_t rawValue) const
+{
+    return channel == &def && raw == rawValue && multiplier == def.getMultiplier() && offset == def.getOffset() &&
+           names == def.getLogParamList() && unit == def.getUnitName();
+}
+
+const wxString& eLinkState::formatted(eStatusField field, const eChannelDef& channel, int32_t raw)
+{
+    eFormattedValue& made = m_formatted[field];
+    if (!made.madeFrom(channel, raw))
+        made = {&channel,
+                raw,
+                channel.getMultiplier(),
+                channel.getOffset(),
+                channel.getUnitName(),
+                channel.getLogParamList(),
+                valueText(channel, raw)};
+    return made.text;
 }
 
 void eLinkState::updateEngineStatusFields()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Signal.h"
 #include "Core/LinkEvents.h"
 #include "Core/LinkStatus.h"
 
@@ -8,6 +9,8 @@
 #include <optional>
 
 class eAlarms;
+struct eChannelDef;
+class eParamList;
 
 // Whether the link is connected, online and free to connect by itself, and what the status bar and the alarm labels
 // say of it. The lowest part of the link, which the others change; for the GUI thread only.
@@ -67,13 +70,30 @@ public:
     void addAlarmChannel(int channel);
 
 private:
+    // What a field's text was made from, and the text: a field whose value stands still is not formatted again.
+    struct eFormattedValue
+    {
+        const eChannelDef* channel = nullptr;
+        int32_t raw = 0;
+        double multiplier = 0;
+        double offset = 0;
+        wxString unit;
+        const eParamList* names = nullptr;
+        wxString text;
+
+        bool madeFrom(const eChannelDef& def, int32_t rawValue) const;
+    };
+
     void showChannel(eStatusField field, uint16_t channel, eStatusLevel level = eStatusLevel::Plain);
+    const wxString& formatted(eStatusField field, const eChannelDef& channel, int32_t raw);
     std::optional<int32_t> liveRawValue(uint16_t channel) const;
 
     eLinkEvents& m_events;
     eSources& m_sources;
     std::unique_ptr<eAlarms> m_alarms;
     std::map<eStatusField, eStatusText> m_status;
+    std::map<eStatusField, eFormattedValue> m_formatted;
+    eSubscription m_descriptionClosing;
     eAlarmDisplay m_shownAlarms;
     bool m_connected = false;
     bool m_autoConnect = true;

@@ -3,18 +3,27 @@
 #include "CAN/BrannocConnector.h"
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
+#include "Core/CommTimer.h"
 #include "Core/Communication.h"
 
 namespace
 {
-constexpr int periodMs = 100;
+// That of the link's timer, which starts the polling again when it starts.
+constexpr int periodMs = eCommTimer::periodMs;
 constexpr const char* handOverText = "halvorn:detachCanbusAdapter";
 }
 
-eUsbNotifications::eUsbNotifications() : m_ticker{periodMs, [this] { poll(); }}
+eUsbNotifications::eUsbNotifications()
 {
+    restartPolling();
     if (!m_systemEvents.watchesUsb())
         debugTrace("WARNING: USB device notifications are not available\n");
+}
+
+void eUsbNotifications::restartPolling()
+{
+    m_ticker.reset();
+    m_ticker.emplace(periodMs, [this] { poll(); });
 }
 
 void eUsbNotifications::poll()

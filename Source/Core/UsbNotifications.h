@@ -4,6 +4,8 @@
 #include "Platform/InstanceMessages.h"
 #include "Platform/SystemEvents.h"
 
+#include <optional>
+
 // Tells the communication object when the Brannoc adapter is plugged in or out, when the computer has slept, and when
 // another instance of the program asks for the adapter.
 class eUsbNotifications
@@ -19,8 +21,12 @@ public:
     // Asks every other instance to release the adapter, and waits until they have.
     void findAllWindows();
 
+    // Polls from now on at the moments of a timer of the same period that starts now: two timers that are started
+    // together wake the program together, and each wake costs the toolkit a pass over all the windows.
+    void restartPolling();
+
 private:
     eSystemEvents m_systemEvents;
     eInstanceMessages m_instances;
-    eTicker m_ticker;
+    std::optional<eTicker> m_ticker;
 };

@@ -15,6 +15,9 @@ wxString getProgramFolder();
 // The folder of the libraries that are loaded at run time.
 wxString getLibraryFolder();
 
+// The file name by which the system's loader finds that interface version of a library that the system provides.
+wxString systemLibraryName(const wxString& name, int interfaceVersion);
+
 // The installation folder, which holds "Xml" and "Resources"; VELLIX_DATA replaces it.
 wxString getDataFolder();
 

@@ -2,7 +2,13 @@
 #pragma once
 
 class wxColour;
+class wxString;
 class wxWindow;
+
+// Has the toolkit read "gtk-3.0/settings.ini" in that folder as a default of the desktop's, below the user's own
+// settings, so that it loads its theme in the variant named there at once. Due before the toolkit starts; the
+// environment of the programs that we start is put back by useDarkNativeTheme.
+void addNativeDefaultsFolder(const wxString& folder);
 
 // Asks for the dark variant of the desktop's theme, for every window of the process.
 void useDarkNativeTheme(bool dark);

@@ -3,17 +3,77 @@
 #include "Common/Files.h"
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Platform/Folders.h"
 
 #include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
 #include <mutex>
 #include <string_view>
+#include <wx/dynlib.h>
 #include <wx/filename.h>
 
 namespace
 {
 using eClock = std::chrono::steady_clock;
+
+constexpr int curlInterfaceVersion = 4;
+
+// libcurl's calls that a download makes, from the library opened on the first download: linked to the program, it and
+// the libraries that it needs would load with every start.
+struct eCurl
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+};
+
+// Null when the library cannot be opened or lacks a call. Opened and initialised once, and never closed.
+const eCurl* curl()
+{
+    static const std::unique_ptr<const eCurl> loaded = [] {
+        const wxString name = systemLibraryName("curl", curlInterfaceVersion);
+        static const wxDynamicLibrary library{name, wxDL_NOW | wxDL_QUIET};
+        if (!library.IsLoaded())
+        {
+            debugTrace("%s cannot be opened\n", name);
+            return std::unique_ptr<const eCurl>{};
+        }
+        auto calls = std::make_unique<eCurl>();
+        bool complete = true;
+        const auto resolve = [&]<class Function>(Function*& function, const char* name) {
+            function = reinterpret_cast<Function*>(library.RawGetSymbol(name));
+            complete = complete && function != nullptr;
+        };
+        resolve(calls->globalInit, "curl_global_init");
+        resolve(calls->easyInit, "curl_easy_init");
+        resolve(calls->easyCleanup, "curl_easy_cleanup");
+        resolve(calls->easySetopt, "curl_easy_setopt");
+        resolve(calls->easyGetinfo, "curl_easy_getinfo");
+        resolve(calls->multiInit, "curl_multi_init");
+        resolve(calls->multiCleanup, "curl_multi_cleanup");
+        resolve(calls->multiAddHandle, "curl_multi_add_handle");
+        resolve(calls->multiRemoveHandle, "curl_multi_remove_handle");
+        resolve(calls->multiPerform, "curl_multi_perform");
+        resolve(calls->multiPoll, "curl_multi_poll");
+        resolve(calls->multiWakeup, "curl_multi_wakeup");
+        resolve(calls->multiInfoRead, "curl_multi_info_read");
+        if (!complete || calls->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return std::unique_ptr<const eCurl>{};
+        return std::unique_ptr<const eCurl>{std::move(calls)};
+    }();
+    return loaded.get();
+}
 
 // How often a transfer that waits for the network looks at its stall time-out, in ms. Cancel wakes it sooner.
 constexpr int pollMs = 100;
@@ -35,9 +95,9 @@ bool checkAnnounced(eTransfer& transfer)
 {
     transfer.checked = true;
     long status = 0;
-    curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+    curl()->easyGetinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t length = -1;
-    curl_easy_getinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl()->easyGetinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (status >= 400)
         transfer.outcome.status = eDownloadOutcome::noStream;
     else if (length < 0)
@@ -93,22 +153,16 @@ eUrlError urlErrorOf(CURLcode code)
     }
 }
 
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Runs the transfer of one easy handle in a multi handle of its own, so that a Cancel from another thread wakes it.
 // Ends with the transfer's own result, or with CURLE_ABORTED_BY_CALLBACK when it was cancelled and
 // CURLE_OPERATION_TIMEDOUT when it fell silent.
 CURLcode perform(eTransfer& transfer, long stallTimeoutMs)
 {
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), curl_multi_cleanup};
-    if (!multi || curl_multi_add_handle(multi.get(), transfer.handle) != CURLM_OK)
+    std::unique_ptr<CURLM, decltype(eCurl::multiCleanup)> multi{curl()->multiInit(), curl()->multiCleanup};
+    if (!multi || curl()->multiAddHandle(multi.get(), transfer.handle) != CURLM_OK)
         return CURLE_OUT_OF_MEMORY;
     CURLM* m = multi.get();
-    transfer.control->setWake([m] { curl_multi_wakeup(m); });
+    transfer.control->setWake([m] { curl()->multiWakeup(m); });
     struct eUnwake
     {
         eTransfer& transfer;
@@ -116,7 +170,7 @@ CURLcode perform(eTransfer& transfer, long stallTimeoutMs)
         ~eUnwake()
         {
             transfer.control->setWake({});
-            curl_multi_remove_handle(multi, transfer.handle);
+            curl()->multiRemoveHandle(multi, transfer.handle);
         }
     } unwake{transfer, m};
 
@@ -125,7 +179,7 @@ CURLcode perform(eTransfer& transfer, long stallTimeoutMs)
     for (;;)
     {
         int running = 0;
-        if (curl_multi_perform(m, &running) != CURLM_OK)
+        if (curl()->multiPerform(m, &running) != CURLM_OK)
             return CURLE_RECV_ERROR;
         if (running == 0)
             break;
@@ -135,7 +189,7 @@ CURLcode perform(eTransfer& transfer, long stallTimeoutMs)
         if (!connected)
         {
             curl_off_t connectTime = 0;
-            curl_easy_getinfo(transfer.handle, CURLINFO_CONNECT_TIME_T, &connectTime);
+            curl()->easyGetinfo(transfer.handle, CURLINFO_CONNECT_TIME_T, &connectTime);
             if (connectTime > 0)
             {
                 connected = true;
@@ -144,13 +198,13 @@ CURLcode perform(eTransfer& transfer, long stallTimeoutMs)
         }
         if (connected && eClock::now() - transfer.lastByte >= stallTimeout)
             return CURLE_OPERATION_TIMEDOUT;
-        if (curl_multi_poll(m, nullptr, 0, pollMs, nullptr) != CURLM_OK)
+        if (curl()->multiPoll(m, nullptr, 0, pollMs, nullptr) != CURLM_OK)
             return CURLE_RECV_ERROR;
     }
     if (transfer.control->cancelled())
         return CURLE_ABORTED_BY_CALLBACK;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m, &left))
+    while (CURLMsg* message = curl()->multiInfoRead(m, &left))
         if (message->msg == CURLMSG_DONE && message->easy_handle == transfer.handle)
             return message->data.result;
     return CURLE_RECV_ERROR;
@@ -208,7 +262,6 @@ wxString urlErrorName(unsigned code)
 eCurlDownloader::eCurlDownloader(long connectTimeoutMs, long stallTimeoutMs)
     : m_connectTimeoutMs(connectTimeoutMs), m_stallTimeoutMs(stallTimeoutMs)
 {
-    initialiseCurlOnce();
 }
 
 eDownloadOutcome eCurlDownloader::fetch(const wxString& address, eBytes& into, size_t limit, eDownloadControl& control)
@@ -216,23 +269,25 @@ eDownloadOutcome eCurlDownloader::fetch(const wxString& address, eBytes& into, s
     into.clear();
     if (control.cancelled())
         return {eDownloadOutcome::cancelled};
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle{curl_easy_init(), curl_easy_cleanup};
+    if (!curl())
+        return {eDownloadOutcome::urlFailed, static_cast<unsigned>(eUrlError::protocol)};
+    std::unique_ptr<CURL, decltype(eCurl::easyCleanup)> handle{curl()->easyInit(), curl()->easyCleanup};
     if (!handle)
         return {eDownloadOutcome::urlFailed, static_cast<unsigned>(eUrlError::protocol)};
     eTransfer transfer{handle.get(), &into, limit, &control};
     const std::string url = address.utf8_string();
     CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, receiveHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    curl()->easySetopt(h, CURLOPT_URL, url.c_str());
+    curl()->easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl()->easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl()->easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl()->easySetopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl()->easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
+    curl()->easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl()->easySetopt(h, CURLOPT_WRITEFUNCTION, receive);
+    curl()->easySetopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl()->easySetopt(h, CURLOPT_HEADERFUNCTION, receiveHeader);
+    curl()->easySetopt(h, CURLOPT_HEADERDATA, &transfer);
     const CURLcode code = perform(transfer, m_stallTimeoutMs);
     if (code == CURLE_ABORTED_BY_CALLBACK)
     {

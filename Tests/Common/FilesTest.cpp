@@ -266,17 +266,40 @@ TEST_F(Files, AnAttributeIsFoundByItsWholeName)
         EXPECT_EQ(getXmlAttr(document->GetRoot(), name, "-"), value) << name;
 }
 
+TEST_F(Files, AChildIsFoundByItsWholeName)
+{
+    const std::unique_ptr<wxXmlDocument> document =
+        parseXml(asBytes("<r><ab n='1'/><abc n='2'/>text<ab n='3'/><\xC3\xA9t n='4'/><a n='5'/></r>"));
+    ASSERT_TRUE(document);
+    const wxXmlNode* root = document->GetRoot();
+    for (const auto& [name, values] :
+         {std::pair{"a", "5"}, {"ab", "13"}, {"abc", "2"}, {"abcd", ""}, {"b", ""}, {"text", ""}})
+    {
+        wxString found;
+        for (const wxXmlNode* child : xmlChildren(root, name))
+            found += getXmlAttr(child, "n");
+        EXPECT_EQ(found, values) << name;
+        EXPECT_EQ(getXmlAttr(findXmlChild(root, name), "n"), wxString{values}.Left(1)) << name;
+    }
+    EXPECT_EQ(getXmlAttr(findXmlChild(root, wxString{L"\u00E9t"}), "n"), "4");
+}
+
 TEST_F(Files, WarningsAreTracedAndShownUnlessMuted)
 {
     openTraceFile(tempPath("trace.txt"));
     hexDumpTrace(hexBytes("01 02 03 04 05"));
     debugWarning("%s is %i", wxString{L"°C"}, 5);
-    muteDebugTrace(true);
-    debugWarning("silent");
-    muteDebugTrace(false);
+    {
+        const eMutedTrace muted;
+        {
+            const eMutedTrace nested;
+        }
+        debugWarning("silent");
+    }
+    debugWarning("heard again");
     openTraceFile();
-    EXPECT_EQ(readFile(tempPath("trace.txt")), "01 02 03 04    05 WARNING: °C is 5\n");
-    EXPECT_THAT(prompter.messages, ElementsAre("°C is 5"));
+    EXPECT_EQ(readFile(tempPath("trace.txt")), "01 02 03 04    05 WARNING: °C is 5\nWARNING: heard again\n");
+    EXPECT_THAT(prompter.messages, ElementsAre("°C is 5", "heard again"));
 }
 
 TEST_F(Files, TheTraceGoesOnOnceTheDiskHasRoomAgain)

@@ -17,6 +17,17 @@ TEST(Crc16, EveryFormGivesThePublishedValue)
     crc.updateU16(0x3132);
     crc.updateString("3456789");
     EXPECT_EQ(crc.value(), 0x4B37);
+
+    // A text adds as many bytes of its UTF-8 as it has characters, as the stored layouts were summed.
+    const std::string longName(150, 'n');
+    const auto ofText = [](const wxString& text) {
+        eCrc16 sum;
+        sum.updateString(text);
+        return sum.value();
+    };
+    EXPECT_EQ(ofText(longName), crc16Modbus(asBytes(longName)));
+    EXPECT_EQ(ofText(wxString{L"\u00B0C"}), crc16Modbus(asBytes("\xC2\xB0")));
+    EXPECT_EQ(ofText(""), eCrc16{}.value());
 }
 
 TEST(ByteReader, GivesZerosPastTheEndAndSaysSo)

@@ -115,3 +115,23 @@ TEST_F(Options, TheLiveLogMemoryIsChosenWithItsLength)
                     });
     EXPECT_EQ(liveLogMemoryCap(theSettings->getSettingValue(eSetting::liveLogMemory)), size_t{256} << 20);
 }
+
+// The longest label, of the live log, is wider than its share of the line: it still ends clear of its list, and the
+// lists stand in one column.
+TEST_F(Options, EachLabelEndsClearOfItsList)
+{
+    withModalDialog([] { showOptionsDialog(nullptr); },
+                    [](wxDialog& dialog) {
+                        std::set<int> columns;
+                        for (const wxChoice* choice : findWindows<wxChoice>(&dialog))
+                        {
+                            wxSizer* line = choice->GetContainingSizer();
+                            const wxWindow* label = line->GetItem(size_t{0})->GetWindow();
+                            ASSERT_TRUE(label);
+                            EXPECT_GE(choice->GetPosition().x - label->GetRect().GetRight(), 6) << label->GetLabel();
+                            EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel();
+                            columns.insert(choice->GetPosition().x);
+                        }
+                        EXPECT_EQ(columns.size(), 1u);
+                    });
+}

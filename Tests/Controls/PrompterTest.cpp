@@ -1,4 +1,5 @@
 #include "Common/Paths.h"
+#include "Common/ScopeExit.h"
 #include "Support/ChildProcess.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/wx/DialogHelpers.h"
@@ -13,6 +14,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace
 {
@@ -198,6 +202,67 @@ TEST_F(Prompts, AnAddedExtensionNeverOverwritesUnasked)
                               "--sync", "key", "--window", "0", "--repeat", "100", "--repeat-delay", "300", "Return"}};
     EXPECT_EQ(dialogs.askFileToSave({"Save", "Projects|*.vellix", home.path(), "engine.v2"}), existing);
     EXPECT_THAT(questions, testing::ElementsAre(testing::HasSubstr("already exists")));
+}
+
+// The chooser opens at the size it last had, on this screen or a larger one, or at one made for its font: on a scaled
+// or smaller screen it still lies within the work area, with its buttons on the screen. The window manager here shrinks
+// a dialog to fit, and others do not: the dialog asks for no more itself.
+TEST_F(Prompts, AFileChooserLiesWithinTheWorkArea)
+{
+    const std::unique_ptr<GSettings, void (*)(gpointer)> chooser{g_settings_new("org.gtk.Settings.FileChooser"),
+                                                                 g_object_unref};
+    const eScopeExit forget{[&] { g_settings_reset(chooser.get(), "window-size"); }};
+    struct eCase
+    {
+        wxSize workArea;
+        wxSize lastSize; // -1: none kept.
+    };
+    const eCase cases[] = {{{960, 540}, {-1, -1}}, {{960, 540}, {1800, 1000}}, {{1366, 768}, {1800, 1000}}};
+    for (const eCase& each : cases)
+    {
+        const eSmallerWorkArea screen{each.workArea.x, each.workArea.y};
+        for (const bool save : {false, true})
+        {
+            g_settings_set(chooser.get(), "window-size", "(ii)", each.lastSize.x, each.lastSize.y);
+            const std::string where =
+                wxString::Format("%s in %dx%d, kept %dx%d", save ? "Save" : "Open", each.workArea.x, each.workArea.y,
+                                 each.lastSize.x, each.lastSize.y)
+                    .utf8_string();
+            // Measured once the window manager has framed the dialog and the chooser has taken its size.
+            wxRect frame;
+            wxSize largest;
+            wxWeakRef<wxDialog> open;
+            wxTimer measure;
+            measure.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                auto* window = open ? GTK_WIDGET(open->GetHandle()) : nullptr;
+                if (!window || !gtk_widget_get_mapped(window))
+                    return;
+                const Window id = GDK_WINDOW_XID(gtk_widget_get_window(window));
+                const wxRect now = windowFrame(id);
+                if (!now.IsEmpty() && now == frame)
+                {
+                    largest = windowMaximumSize(id);
+                    open->EndModal(wxID_CANCEL);
+                }
+                frame = now;
+            });
+            const eNativeDialogUser user{[&](wxDialog& dialog) {
+                open = &dialog;
+                measure.Start(200);
+                return wxID_NONE;
+            }};
+            const eFileRequest request{"Choose", "Projects|*.vellix", home.path(), "engine"};
+            save ? dialogs.askFileToSave(request) : dialogs.askFileToOpen(request);
+            measure.Stop();
+
+            const wxRect area = screenWorkArea();
+            EXPECT_TRUE(area.Contains(frame))
+                << where << ": the frame is " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+            EXPECT_GT(largest.x * largest.y, 0) << where << ": the dialog may grow to any size";
+            EXPECT_LE(largest.x, area.width) << where;
+            EXPECT_LE(largest.y, area.height) << where;
+        }
+    }
 }
 
 using Icons = eWindowTest;

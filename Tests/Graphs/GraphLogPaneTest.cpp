@@ -412,3 +412,40 @@ TEST_F(GraphLogPane, InANarrowRowTheLegendStaysWholeAndTheLabelsOnTheRightGiveWa
         }
     }
 }
+
+// Where the live end lies under the labels on the right, as on the Engine tab at 1366 x 768, the cursor's value marks
+// and those labels stand apart: a label that a mark would touch gives way, and the others stay.
+TEST_F(GraphLogPane, TheCursorsValueMarksAndTheLabelsOnTheRightStandApart)
+{
+    logSamples("sensors/map", eLogFrequency::hz25, std::vector<int32_t>(100, 1000));
+    logSamples("sensors/tps1", eLogFrequency::hz25, std::vector<int32_t>(100, 1000));
+    advanceLog(2000);
+    eGraphTab tab{"Engine"};
+    const std::vector<uint32_t> channels{channelNamed("sensors/map"), channelNamed("sensors/tps1")};
+    tab.insertChannelsAsRow(channels, false);
+    ASSERT_EQ(tab.rows.at(0).axes.size(), 2u);
+    eGraphResources resources{pane().container().GetFont()};
+    const wxRect rect{0, 0, 800, 200};
+    eRowPainter row{tab, 0, rect, resources};
+    eGraphCanvas canvas;
+    canvas.reset(rect.GetSize(), graphStyle::background);
+    const eTraceView views[] = {{0, 2000, 1999, 0.5}};
+    eColumnLayouts layouts;
+    row.drawCurves(canvas, views, false, layouts);
+
+    const std::vector<eRowPainter::eScaleLabel> all = row.scaleLabels(1, false);
+    ASSERT_GE(all.size(), 3u);
+    int gaveWay = 0;
+    for (int cursorX = rect.width - 60; cursorX < rect.width; ++cursorX)
+    {
+        const std::vector<wxRect> marks = row.valueMarks(cursorX);
+        ASSERT_EQ(marks.size(), 2u);
+        const std::vector<eRowPainter::eScaleLabel> shown = row.scaleLabels(1, false, cursorX);
+        for (const eRowPainter::eScaleLabel& label : shown)
+            for (const wxRect& mark : marks)
+                EXPECT_FALSE(label.box.Intersects(mark)) << label.text << " under a mark at " << cursorX;
+        gaveWay = std::max(gaveWay, static_cast<int>(all.size() - shown.size()));
+        EXPECT_GE(shown.size(), all.size() - 2) << "more labels went than the marks cover, at " << cursorX;
+    }
+    EXPECT_GT(gaveWay, 0);
+}

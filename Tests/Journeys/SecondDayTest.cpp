@@ -309,13 +309,12 @@ protected:
             [&] { return showsLightText(firstPointLabel); });
         const wxPoint bestFit = pointInActiveWindow({262, 77}); // Use table best fit for a sensor
         const wxRect bestFitBox{bestFit - wxPoint{8, 8}, wxSize{16, 16}};
-        repeatUntil(
-            "best fit off",
-            [&] {
-                if (isTicked(bestFitBox))
-                    clickOn(bestFit); // The first click may only select the row.
-            },
-            [&] { return !isTicked(bestFitBox); });
+        // Each click on the box turns it over, also on a row that was not selected: so it is clicked once and the
+        // screen awaited. A click repeated while a loaded machine has not yet painted the first would turn the best
+        // fit on again, and the table would get the best fit's bins.
+        waitFor("the best fit on, as the wizard opens", [&] { return isTicked(bestFitBox); });
+        clickOn(bestFit);
+        waitFor("best fit off", [&] { return !isTicked(bestFitBox); });
         const std::array<std::pair<int, int>, 3> points{{{-40, 50000}, {0, 4000}, {120, 200}}};
         for (size_t i = 0; i < points.size(); ++i)
         {

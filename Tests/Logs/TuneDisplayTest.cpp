@@ -250,7 +250,8 @@ TEST_F(TuneDisplay, AnAlarmBlinksFromItsFirstPaint)
     EXPECT_EQ(frames, "..##..#.");
 }
 
-// The display is repainted at its rate where a value changed, and nowhere while none does.
+// The display is repainted at its rate where a value changed, only as far as the value and its unit reach, and
+// nowhere while none does.
 TEST_F(TuneDisplay, APaneRepaintsTheCellsWhoseValuesChangedAndNothingElse)
 {
     auto& pane = openPane<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
@@ -276,8 +277,20 @@ TEST_F(TuneDisplay, APaneRepaintsTheCellsWhoseValuesChangedAndNothingElse)
         appendLogSamples(channelNamed("engine/rpm"), eLogFrequency::hz25, {rpm});
         ASSERT_TRUE(processEventsUntil([&] { return view.paintCount() > paintsBefore; }));
         processEvents();
-        EXPECT_EQ(view.lastPaintedBox(), rpmCell);
-        EXPECT_NE(rpmPixels(), before) << "the new value is not on the screen";
+        // The value and its unit, above the caption.
+        const wxRect band = view.valueBand(0);
+        EXPECT_EQ(view.lastPaintedBox(), band);
+        EXPECT_TRUE(rpmCell.Contains(band));
+        EXPECT_LT(band.height, rpmCell.height * 2 / 3);
+        const std::string partly = rpmPixels();
+        EXPECT_NE(partly, before) << "the new value is not on the screen";
+
+        const unsigned paintsOfValue = view.paintCount();
+        pane.Refresh();
+        ASSERT_TRUE(processEventsUntil([&] { return view.paintCount() > paintsOfValue; }));
+        processEvents();
+        EXPECT_EQ(view.lastPaintedBox(), wxRect{pane.GetClientSize()});
+        EXPECT_TRUE(rpmPixels() == partly) << "the cell painted whole shows what its value's band did";
     }
     // A new lambda repaints its value, marker and band, not the labels or the scale's numbers.
     const unsigned paintsBefore = view.paintCount();

@@ -268,7 +268,7 @@ TEST_F(Channels, ADamagedBaseBufferIsReportedAndNeverReadOutOfBounds)
     EXPECT_EQ(problem, "Log BaseBuffer could not be decompressed.");
 
     const eBytes whole = *writeBaseBuffer(theLogMap->baseMap);
-    muteDebugTrace(true);
+    const eMutedTrace muted;
     for (size_t at = 2; at < whole.size(); at += at < 24 ? 1 : 397)
     {
         eBytes damaged = whole;

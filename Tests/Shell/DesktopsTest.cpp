@@ -242,7 +242,6 @@ TEST_F(Desktops, TabsAreAddedRenamedDuplicatedAndDeletedThroughTheirMenu)
 TEST_F(Desktops, KeysSwitchDesktopsAndASharedPaneHasItsOwnStateOnEach)
 {
     loadDesktops({"ab", "ca", "d"});
-    EXPECT_FALSE(probe("c")->IsShown());
     typeText("first");
 
     const std::pair<const char*, int> steps[] = {
@@ -348,8 +347,10 @@ TEST_F(Desktops, TheTickRefreshesShownPanesByTheirPaceAndRebuildsAllPanesOnce)
     } leaver;
 
     loadDesktops({"ab", "c"});
+    pressKey("ctrl+2");
+    pressKey("ctrl+1");
     probe("a")->fast = true;
-    probe("a")->liveRefreshes = probe("b")->liveRefreshes = 0;
+    probe("a")->liveRefreshes = probe("b")->liveRefreshes = probe("c")->liveRefreshes = 0;
     theChildrenManager->addTimerUpdatable(&leaver);
     for (int tick = 0; tick < 6; ++tick)
         theChildrenManager->onRefreshTick();
@@ -370,4 +371,95 @@ TEST_F(Desktops, TheTickRefreshesShownPanesByTheirPaceAndRebuildsAllPanesOnce)
     EXPECT_EQ(probe("a")->rebuilds, 1);
     EXPECT_EQ(probe("c")->rebuilds, 2);
 }
+}
+
+TEST_F(Desktops, AHiddenDesktopGetsItsPanesWhenFirstShownAndKeysAndMenusWorkOnThem)
+{
+    loadDesktops({"a", "y(bc)d"});
+    EXPECT_EQ(probe("b"), nullptr);
+
+    pressKey("ctrl+2");
+    EXPECT_EQ(tiles(), "y(bc)d");
+    for (const char* path : {"b", "c", "d"})
+    {
+        ASSERT_TRUE(probe(path)) << path;
+        EXPECT_TRUE(probe(path)->IsShownOnScreen()) << path;
+    }
+    // Side by side, the two columns fill the desktop.
+    EXPECT_EQ(probe("b")->GetSize().x + splitterThickness + probe("d")->GetSize().x, grid().GetClientSize().x);
+    EXPECT_EQ(probe("b")->GetSize().y + splitterThickness + probe("c")->GetSize().y, grid().GetClientSize().y);
+    EXPECT_EQ(activeCaption(), "b");
+
+    typeText("12");
+    EXPECT_EQ(probe("b")->field->GetValue(), "12");
+    pressKey("Tab");
+    EXPECT_EQ(activeCaption(), "c");
+    withModalDialog([] { pressKey("Tab+shift+Down"); }, chooseGraphLog);
+    EXPECT_EQ(tiles(), "y(bcGraphLog)d");
+    withPopupMenu([] { clickAt(probe("d")->captionBar(), captionGrip, 3); }, {"End", "Return"});
+    EXPECT_EQ(tiles(), "y(bcGraphLog)");
+    pressKey("ctrl+F4");
+    EXPECT_EQ(tiles(), "y(bc)");
+
+    pressKey("ctrl+1");
+    pressKey("ctrl+2");
+    EXPECT_EQ(probe("b")->field->GetValue(), "12");
+}
+
+TEST_F(Desktops, ALayoutStoredWithoutOpeningItsDesktopsIsTheOneLoaded)
+{
+    loadDesktops({"a", "by(cd)", "ex(fg)"});
+    typeText("one");
+    pressKey("ctrl+2");
+    typeText("two");
+    dragMouse(&grid(), {probe("b")->GetSize().x + 1, 300}, &grid(), {301, 300});
+    pressKey("ctrl+3");
+    pressKey("Tab");
+    typeText("three");
+    pressKey("ctrl+1");
+    runCommand(command::storeDesktops);
+    const std::string stored = readFile(workingLayoutPath());
+    ASSERT_THAT(stored, testing::AllOf(HasSubstr("two"), HasSubstr("three")));
+
+    restartApplication();
+    EXPECT_EQ(probe("b"), nullptr);
+    runCommand(command::storeDesktops);
+    EXPECT_EQ(readFile(workingLayoutPath()), stored);
+
+    pressKey("ctrl+3");
+    EXPECT_EQ(probe("f")->field->GetValue(), "three");
+    pressKey("ctrl+2");
+    EXPECT_EQ(probe("b")->GetSize().x, 300);
+    EXPECT_EQ(probe("b")->field->GetValue(), "two");
+}
+
+TEST_F(Desktops, AHiddenDesktopCanBeDuplicatedAndGiveAPaneThatOnlyItHolds)
+{
+    const wxString path = writeFile("test.vellixlayout", "<layout><desktops>"
+                                                         "<desktop name='D1'>" +
+                                                             tileXml("a") +
+                                                             "</desktop>"
+                                                             "<desktop name='D2'><window type='GraphLog'/>" +
+                                                             tileXml("b") + "</desktop></desktops></layout>");
+    ASSERT_TRUE(theChildrenManager->loadDesktops(path));
+    processEvents();
+
+    eContainerPane* graphLog = theChildrenManager->findAnyPaneByType(paneType::graphLog);
+    ASSERT_TRUE(graphLog);
+    EXPECT_FALSE(graphLog->IsShown());
+    EXPECT_EQ(tiles(), "a");
+
+    withPopupMenu(
+        [] {
+            clickAt(&tabs(), tabs().tabRect(1).GetPosition() + wxPoint{9, 9}, 3);
+        },
+        {"Down", "Down", "Return"});
+    pressKey("Return");
+    EXPECT_EQ(tabs().getSelectedIndex(), 2);
+    EXPECT_EQ(tiles(), "GraphLogb");
+    EXPECT_TRUE(graphLog->IsShownOnScreen());
+    EXPECT_TRUE(probe("b")->IsShownOnScreen());
+    pressKey("ctrl+2");
+    EXPECT_EQ(tiles(), "GraphLogb");
+    EXPECT_EQ(theChildrenManager->findPaneByType(paneType::graphLog), graphLog);
 }

@@ -15,6 +15,7 @@
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
+#include "UI/Panes/TabWindow.h"
 #include "UI/wx/DarkModeMenuBar.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/SplashScreen.h"
@@ -153,6 +154,8 @@ TEST_F(FirstStart, EveryPaneOfTheDefaultLayoutCanBeBuilt)
 {
     startApplication();
     const auto document = loadXmlFile(installedLayoutPath());
+    for (int index = 0; index < theMainFrame->desktopTabs().tabs().count(); ++index)
+        theMainFrame->desktopTabs().selectTab(index, false);
     const std::vector<eContainerPane*> built = theChildrenManager->collectAllPanes();
     for (const auto& desktop : loadDesktopList(*findXmlChild(document->GetRoot(), "desktops")).desktops)
     {

@@ -68,6 +68,22 @@ TEST(ChangelogHtml, AHeadingOnTheLastLineOrWithARuleIsKept)
     EXPECT_THAT(ruled, HasSubstr("older"));
 }
 
+TEST(ChangelogHtml, AskingForPreReleasesChangesNothingInALogThatHasNone)
+{
+    for (const char* log : {"####1.2\nfixed\n", "## ## 1.2\n|a|b|\n|c|\n## 1.1 **bold\n## 1.0--\nafter\n",
+                            "|a|\n|b|\n## 1.3\n|c\n|d|\n", "## 1.2\r\n|a|\r\n|b|\r\n##"})
+        EXPECT_EQ(changelogHtml(log, true), changelogHtml(log, false)) << log;
+}
+
+TEST(ChangelogHtml, APreReleaseWordIsFoundBetweenTagsAndBlanks)
+{
+    for (const char* log : {"## **1.4-beta**\nx\n", "## 1.4-beta      soon\nx\n", "## 1.4_experimental**new\nx\n",
+                            "## 1.4-BETA\tsoon\nx\n"})
+        EXPECT_THAT(changelogHtml(log, false), Not(HasSubstr("1.4"))) << log;
+    for (const char* log : {"## 1.4-betax\nx\n", "## 1.4-bet a\nx\n", "## 1.4 beta\nx\n"})
+        EXPECT_THAT(changelogHtml(log, false), HasSubstr("1.4")) << log;
+}
+
 class ServerChangelog : public testing::Test, protected eLoopbackDownloads
 {
 protected:

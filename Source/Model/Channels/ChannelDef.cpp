@@ -51,20 +51,35 @@ int decimalsForResolution(float stepsPerUnit)
     return decimals;
 }
 
-constexpr std::array<wxString eChannelDef::*, 5> channelTexts{
-    &eChannelDef::channelName, &eChannelDef::displayText, &eChannelDef::groupName,
-    &eChannelDef::suffix,      &eChannelDef::linkText,
+// The item's texts and the definition's own, so that a move copies the rest once: a description's load moves
+// thousands of definitions into their lists.
+constexpr std::array<wxString eChannelDef::*, 19> channelTexts{
+    &eChannelDef::id,
+    &eChannelDef::fullId,
+    &eChannelDef::name,
+    &eChannelDef::unit,
+    &eChannelDef::displayName,
+    &eChannelDef::typeName,
+    &eChannelDef::paramListName,
+    &eChannelDef::defaultText,
+    &eChannelDef::countLimitId,
+    &eChannelDef::decimalPlacesVariableName,
+    &eChannelDef::maxdpChannelFieldName,
+    &eChannelDef::minVariableName,
+    &eChannelDef::maxVariableName,
+    &eChannelDef::domainVariableName,
+    &eChannelDef::channelName,
+    &eChannelDef::displayText,
+    &eChannelDef::groupName,
+    &eChannelDef::suffix,
+    &eChannelDef::linkText,
 };
+constexpr std::vector<eOverrideVariable> eChannelDef::*channelOverrides = &eChannelDef::overrides;
 } // namespace
 
 eChannelDef& eChannelDef::operator=(eChannelDef&& other) noexcept
 {
-    if (this == &other)
-        return *this;
-    // The item's part first, so that what is left to copy holds no texts.
-    eMapItem item = std::move(static_cast<eMapItem&>(other));
-    moveTaking(*this, other, channelTexts);
-    static_cast<eMapItem&>(*this) = std::move(item);
+    moveTaking(*this, other, channelTexts, channelOverrides);
     return *this;
 }
 
@@ -178,12 +193,12 @@ int eChannelDef::getIdCount() const
 wxString eChannelDef::getDisplayName() const
 {
     wxString rest;
-    return !groupName.empty() && displayText.StartsWith(groupName + " ", &rest) ? rest : displayText;
+    return !groupName.empty() && displayText.StartsWith(groupName + L" ", &rest) ? rest : displayText;
 }
 
 bool eChannelDef::isPlaceholder() const
 {
-    return groupName.StartsWith("placeholder");
+    return groupName.StartsWith(L"placeholder");
 }
 
 bool eChannelDef::isAvailable() const

@@ -104,11 +104,11 @@ void resolveLink(eChannelDef& channel)
 
 void makePlaceholder(eChannelDef& channel, size_t id)
 {
-    channel.id = channel.fullId = channel.name = channel.displayName = "placeholder#" + std::to_string(id);
-    channel.groupName = "placeholder";
+    channel.id = channel.fullId = channel.name = channel.displayName = L"placeholder#" + std::to_wstring(id);
+    channel.groupName = L"placeholder";
     channel.groupIndex = 0;
     channel.storage = eStorageType::zero;
-    channel.typeName = "zero";
+    channel.typeName = L"zero";
     channel.redline = 50;
     channel.alarmCondition = {};
     channel.color = 6;

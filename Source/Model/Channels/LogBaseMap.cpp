@@ -40,8 +40,8 @@ eLogBaseEntry makeEntry(const eChannelDef& channel)
     entry.name = channel.id;
     entry.displayName = channel.getDisplayName();
     entry.suffix = channel.suffix;
-    if (channel.suffix == ".timeout")
-        entry.suffixDisplayName = "Timeout";
+    if (channel.suffix == L".timeout")
+        entry.suffixDisplayName = L"Timeout";
 
     const bool isEnumeration = channel.paramListIndex >= 0;
     const eLogType type = isEnumeration ? eLogType::enumeration : findLogType(channel.storage).value_or(eLogType::u8);
@@ -59,7 +59,7 @@ eLogBaseEntry makeEntry(const eChannelDef& channel)
     entry.precision = channel.radix == 16 ? hexadecimalPrecision : channel.precision;
 
     wxString firstLink = channel.linkText;
-    firstLink.Replace("$", "0");
+    firstLink.Replace(L"$", L"0");
     entry.link = findVariableLinkIndex(firstLink);
     return entry;
 }

@@ -53,13 +53,13 @@ void inheritEntries(eParamList& list, const eParamList& base, eValueRange range)
 void readParamListItem(eParamList& list, const wxXmlNode& item, eValueRange range)
 {
     eParamListEntry entry;
-    entry.id = item.GetAttribute("id");
-    entry.name = item.GetAttribute("name", "undefined param");
-    entry.shortName = item.GetAttribute("short", entry.name);
-    entry.color = static_cast<int>(parseHexColour(item.GetAttribute("color"), 0xFFFFFFFF, true));
+    entry.id = getXmlAttr(&item, "id");
+    entry.name = getXmlAttr(&item, "name", "undefined param");
+    entry.shortName = getXmlAttr(&item, "short", entry.name);
+    entry.color = static_cast<int>(parseHexColour(getXmlAttr(&item, "color"), 0xFFFFFFFF, true));
 
-    const wxString valueText = item.GetAttribute("value");
-    if (valueText == "default")
+    const wxString valueText = getXmlAttr(&item, "value");
+    if (valueText == L"default")
     {
         list.defaultName = entry.name;
         list.defaultColor = entry.color;
@@ -83,13 +83,13 @@ void readParamListItem(eParamList& list, const wxXmlNode& item, eValueRange rang
 eParamList readParamList(const wxXmlNode& element, const eLogMap& map)
 {
     eParamList list;
-    list.name = element.GetAttribute("name", "undefined paramlist name");
-    list.exported = parseBool(element.GetAttribute("export"), true);
-    list.bitfield = parseBool(element.GetAttribute("bitfield"), false);
-    list.metaSize = parseBool(element.GetAttribute("metaSize"), false);
-    const eValueRange range = readParamListType(list, element.GetAttribute("type", "u8"));
+    list.name = getXmlAttr(&element, "name", "undefined paramlist name");
+    list.exported = parseBool(getXmlAttr(&element, "export"), true);
+    list.bitfield = parseBool(getXmlAttr(&element, "bitfield"), false);
+    list.metaSize = parseBool(getXmlAttr(&element, "metaSize"), false);
+    const eValueRange range = readParamListType(list, getXmlAttr(&element, "type", "u8"));
 
-    if (const wxString baseName = element.GetAttribute("base"); !baseName.empty())
+    if (const wxString baseName = getXmlAttr(&element, "base"); !baseName.empty())
     {
         if (const int base = map.findParamListIndex(baseName); base >= 0)
             inheritEntries(list, map.paramLists[base], range);
@@ -105,8 +105,8 @@ eParamList readParamList(const wxXmlNode& element, const eLogMap& map)
 void readCounterBit(eLogCounterDef& counter, const wxXmlNode& item)
 {
     constexpr int counterBits = 16;
-    const wxString name = item.GetAttribute("name", "undefined param");
-    auto bit = static_cast<uint8_t>(parseInt(item.GetAttribute("value"), 0));
+    const wxString name = getXmlAttr(&item, "name", "undefined param");
+    auto bit = static_cast<uint8_t>(parseInt(getXmlAttr(&item, "value"), 0));
     if (bit >= counterBits)
     {
         debugWarning("Counter '%s': bit index %i is out of range.", counter.name, bit);
@@ -131,16 +131,16 @@ void readHeader(eLogMap& map, const wxXmlNode& header)
     for (const wxXmlNode* element : xmlChildren(findXmlChild(&header, "counters"), "counter"))
     {
         eLogCounterDef& counter = map.counters.emplace_back();
-        counter.name = element->GetAttribute("name", "undefined counter name");
+        counter.name = getXmlAttr(element, "name", "undefined counter name");
         for (const wxXmlNode* item : xmlChildren(element, "item"))
             readCounterBit(counter, *item);
     }
 
     for (const wxXmlNode* element : xmlChildren(findXmlChild(&header, "variables"), "variable"))
     {
-        map.headerVariables.push_back({element->GetAttribute("name", "undefined counter name"),
-                                       element->GetAttribute("type", "s16") == "u16",
-                                       static_cast<uint16_t>(parseInt(element->GetAttribute("divider"), 1))});
+        map.headerVariables.push_back({getXmlAttr(element, "name", "undefined counter name"),
+                                       getXmlAttr(element, "type", "s16") == "u16",
+                                       static_cast<uint16_t>(parseInt(getXmlAttr(element, "divider"), 1))});
     }
 }
 
@@ -149,9 +149,9 @@ void readPresets(eLogMap& map, const wxXmlNode& presets)
     for (const wxXmlNode* element : xmlChildren(&presets, "preset"))
     {
         eLogPreset& preset = map.presets.emplace_back();
-        preset.name = element->GetAttribute("name", "undefined symbol");
+        preset.name = getXmlAttr(element, "name", "undefined symbol");
         for (const wxXmlNode* symbol : xmlChildren(element, "symbol"))
-            preset.symbols.push_back(symbol->GetAttribute("name", "undefined symbol"));
+            preset.symbols.push_back(getXmlAttr(symbol, "name", "undefined symbol"));
     }
 }
 } // namespace

@@ -18,13 +18,13 @@ constexpr size_t maxIndexCount = 255;
 eUnit readUnit(const wxXmlNode& element)
 {
     eUnit unit;
-    unit.name = element.GetAttribute("name", "undefined unit name");
-    unit.xmlName = element.GetAttribute("xmlName", unit.name);
-    unit.displayName = element.GetAttribute("displayName", unit.name);
-    unit.exponent = static_cast<int8_t>(parseInt(element.GetAttribute("exponent"), 0));
-    unit.multiplier = static_cast<uint16_t>(parseInt(element.GetAttribute("multiplier"), 1));
-    unit.offset = static_cast<uint16_t>(parseInt(element.GetAttribute("offset"), 0));
-    unit.displayOnly = parseBool(element.GetAttribute("displayOnly"), false);
+    unit.name = getXmlAttr(&element, "name", "undefined unit name");
+    unit.xmlName = getXmlAttr(&element, "xmlName", unit.name);
+    unit.displayName = getXmlAttr(&element, "displayName", unit.name);
+    unit.exponent = static_cast<int8_t>(parseInt(getXmlAttr(&element, "exponent"), 0));
+    unit.multiplier = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "multiplier"), 1));
+    unit.offset = static_cast<uint16_t>(parseInt(getXmlAttr(&element, "offset"), 0));
+    unit.displayOnly = parseBool(getXmlAttr(&element, "displayOnly"), false);
     return unit;
 }
 } // namespace
@@ -52,11 +52,11 @@ bool eUnitRegistry::loadXml(const wxXmlNode& units)
 eQuantity eUnitRegistry::readQuantity(const wxXmlNode& element) const
 {
     eQuantity quantity;
-    quantity.name = element.GetAttribute("name", "undefined quantity name");
+    quantity.name = getXmlAttr(&element, "name", "undefined quantity name");
     for (const wxXmlNode* child : xmlChildren(&element, "unit"))
     {
         const eUnit unit = readUnit(*child);
-        if (parseBool(child->GetAttribute("default"), false))
+        if (parseBool(getXmlAttr(child, "default"), false))
             quantity.defaultUnit = static_cast<uint8_t>(quantity.units.size());
         if (!unit.displayOnly && !unit.xmlName.empty() && findUnitByXmlName(unit.xmlName) != unitNotFound)
             debugWarning("Duplicate unit xmlName='%ls'.", unit.xmlName);

@@ -17,8 +17,8 @@ wxString eCGroup::getHelpKey() const
 wxString eCGroup::getNameKey() const
 {
     wxString key = name;
-    for (const char* dropped : {":", "/", " "})
-        key.Replace(dropped, "");
+    for (const wchar_t* dropped : {L":", L"/", L" "})
+        key.Replace(dropped, wxString{});
     return key;
 }
 

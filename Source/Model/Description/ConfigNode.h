@@ -14,7 +14,7 @@
 class eMapItem;
 
 // The id of the channel that is the value of its structure as a whole, and takes the instance's name.
-constexpr const char* ownChannelId = "^";
+constexpr const wchar_t* ownChannelId = L"^";
 
 enum class eCKind
 {

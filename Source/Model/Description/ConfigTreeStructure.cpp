@@ -57,9 +57,9 @@ void eConfigTreeStructure::parse(const wxXmlNode& root, eStructLayoutBuilder& bu
 void eConfigTreeStructure::parseScope(const wxXmlNode& element, eStructLayoutBuilder& builder)
 {
     eCScope& node = *scopes.emplace_back(std::make_unique<eCScope>());
-    node.name = element.GetAttribute("name");
-    node.id = element.GetAttribute("id");
-    node.icon = element.GetAttribute("icon", "category_" + node.id);
+    node.name = getXmlAttr(&element, "name");
+    node.id = getXmlAttr(&element, "id");
+    node.icon = getXmlAttr(&element, "icon", "category_" + node.id);
     if (node.name.empty())
         debugWarning("Attribute 'name' is not defined.");
     if (node.id.empty())

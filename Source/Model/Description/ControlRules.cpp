@@ -1,5 +1,7 @@
 #include "Model/Description/ControlRules.h"
 
+#include "Common/Xml.h"
+
 #include "Common/Trace.h"
 
 #include <wx/tokenzr.h>
@@ -126,9 +128,9 @@ std::vector<eControlTarget> parseTargets(const wxString& text)
 {
     std::vector<eControlTarget> targets;
     bool negated = false;
-    for (wxString name : wxStringTokenize(text, " \t\r\n"))
+    for (wxString name : wxStringTokenize(text, L" \t\r\n"))
     {
-        if (name.StartsWith("!"))
+        if (name.StartsWith(L"!"))
         {
             negated = true;
             name.erase(0, 1);
@@ -178,7 +180,7 @@ eControlExpression parseControlExpression(const wxString& text)
 bool eControlRule::parse(const wxXmlNode& element)
 {
     const wxString text = element.GetNodeContent();
-    if (!text.Contains(":"))
+    if (!text.Contains(L":"))
     {
         debugWarning("<control> rule must be in format: 'expression: properties'.");
         return false;
@@ -188,11 +190,11 @@ bool eControlRule::parse(const wxXmlNode& element)
     if (!parsed)
         return true;
     targets = parseTargets(text.AfterFirst(':'));
-    typeDisable = element.GetAttribute("type") == "disable";
+    typeDisable = getXmlAttr(&element, "type") == L"disable";
     for (const wxXmlNode* child = element.GetChildren(); child; child = child->GetNext())
     {
         eControlRule nested;
-        if (child->GetName() == "control" && nested.parse(*child))
+        if (child->GetName() == L"control" && nested.parse(*child))
             children.push_back(std::move(nested));
     }
     return true;
@@ -211,8 +213,8 @@ void eControlBlock::addAssumption(eAssumption assumption)
 
 eAssumption parseAssumption(const wxXmlNode& element)
 {
-    eAssumption assumption{element.GetAttribute("arg1"), element.GetAttribute("arg2"),
-                           parseConditionName(element.GetAttribute("cond"))};
+    eAssumption assumption{getXmlAttr(&element, "arg1"), getXmlAttr(&element, "arg2"),
+                           parseConditionName(getXmlAttr(&element, "cond"))};
     debugWarning("<assume> not implemented.");
     return assumption;
 }

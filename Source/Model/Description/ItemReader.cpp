@@ -211,9 +211,9 @@ void readTableDefinition(eMapTable& table, const wxXmlNode& element)
     table.stepFine = parseInt(getXmlAttr(&element, "stepFine"), 1);
     table.stepCoarse = parseInt(getXmlAttr(&element, "stepCoarse"), 10);
 
-    table.defaultXBins = parseTableDefaultList(element, "x", table.name);
-    table.defaultYBins = parseTableDefaultList(element, "y", table.name);
-    table.defaultCells = parseTableDefaultList(element, "v", table.name);
+    table.defaultXBins = parseTableDefaultList(element, L"x", table.name);
+    table.defaultYBins = parseTableDefaultList(element, L"y", table.name);
+    table.defaultCells = parseTableDefaultList(element, L"v", table.name);
     const auto sizeOf = [&](const std::vector<int32_t>& bins, const char* attribute, int fallback) {
         return bins.empty() ? parseInt(getXmlAttr(&element, attribute), fallback) : static_cast<int>(bins.size());
     };
@@ -225,7 +225,7 @@ wxString formatIndexedName(const wxString& pattern, int index)
 {
     const wxString number = intToString(index + 1);
     wxString name = pattern;
-    return name.Replace("$", number) > 0 ? name : name + number;
+    return name.Replace(L"$", number) > 0 ? name : name + number;
 }
 
 wxString upperFirst(const wxString& text)

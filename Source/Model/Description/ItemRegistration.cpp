@@ -79,10 +79,10 @@ void nameInstanceChannel(eChannelDef& channel, const wxString& key, const eMapIt
     const wxString path = context.displayPath(item.name);
     const wxString& namePrefix = context.owner ? item.name : path;
     ++channel.depth;
-    channel.id = isOwnChannel ? key : key + "/" + channel.id;
+    channel.id = isOwnChannel ? key : key + L"/" + channel.id;
     channel.displayName = context.owner ? channel.name : item.name;
-    channel.name = isOwnChannel ? namePrefix : namePrefix + " " + channel.name;
-    channel.displayText = isOwnChannel ? path : path + " " + channel.displayText;
+    channel.name = isOwnChannel ? namePrefix : namePrefix + L" " + channel.name;
+    channel.displayText = isOwnChannel ? path : path + L" " + channel.displayText;
 }
 }
 
@@ -106,7 +106,7 @@ void eStructLayoutBuilder::registerContents(eMapItem& item, std::optional<int> a
     for (eMapTable table : def.tables)
     {
         ++table.depth;
-        table.id = key + "/" + table.id;
+        table.id = key + L"/" + table.id;
         registerTable(std::move(table), context);
     }
 
@@ -136,7 +136,7 @@ int eStructLayoutBuilder::registerTable(eMapTable&& table, const eWalkContext& c
         context.owner->tables.push_back(std::move(table));
     else
     {
-        table.id = context.pathPrefix + "/" + table.id;
+        table.id = context.pathPrefix + L"/" + table.id;
         theMemoryMap->tables.push_back(std::move(table));
     }
     return index;

@@ -7,14 +7,14 @@ std::vector<eOverrideVariable> parseOverrideVariables(const wxXmlNode& element)
     std::vector<eOverrideVariable> overrides;
     for (const wxXmlNode* child : xmlChildren(&element, "override-variable"))
     {
-        overrides.push_back({.id = child->GetAttribute("id"),
-                             .type = child->GetAttribute("type"),
-                             .name = child->GetAttribute("name"),
-                             .unit = child->GetAttribute("unit"),
+        overrides.push_back({.id = getXmlAttr(child, "id"),
+                             .type = getXmlAttr(child, "type"),
+                             .name = getXmlAttr(child, "name"),
+                             .unit = getXmlAttr(child, "unit"),
                              .hasUnit = child->HasAttribute("unit"),
-                             .min = child->GetAttribute("min"),
-                             .max = child->GetAttribute("max"),
-                             .divider = child->GetAttribute("divider")});
+                             .min = getXmlAttr(child, "min"),
+                             .max = getXmlAttr(child, "max"),
+                             .divider = getXmlAttr(child, "divider")});
     }
     return overrides;
 }

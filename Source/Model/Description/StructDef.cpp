@@ -31,6 +31,7 @@ eStructDef::~eStructDef() = default;
 void eStructDef::addChannel(eChannelDef&& channel)
 {
     channelTotals.addChannel(channel);
+    reserveForOneMore(channels);
     channels.push_back(std::move(channel));
 }
 
@@ -84,7 +85,7 @@ void eStructDef::resolveLinks(eMapItem& field) const
     if (decimals)
         decimals->isDecimalPlacesSource = true;
 
-    if (wxString unitId; field.unit.StartsWith("=", &unitId))
+    if (wxString unitId; field.unit.StartsWith(L"=", &unitId))
     {
         eMapItem* unit = findField(unitId);
         field.unitOverrideField = unit;

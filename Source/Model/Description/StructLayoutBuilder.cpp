@@ -18,7 +18,7 @@ constexpr int largestArrayBytes = imageLayout::maxVariableEnd;
 // Deeper nesting than this is not laid out anyway; it only bounds the walk below.
 constexpr int deepestNesting = 16;
 constexpr int maxResourceIndex = 99;
-constexpr const char* leafIcon = "table3d";
+constexpr const wchar_t* leafIcon = L"table3d";
 
 // The fewest bytes an element can take. Structures are laid out only once all of them are read, so their fields are
 // added up here.
@@ -102,9 +102,9 @@ void readResource(eCGroup& group, const wxXmlNode& element)
     const wxString type = getXmlAttr(&element, "resourceType");
     group.resourceIndex = 0;
     group.masterResourceIndex = 0;
-    if (type == "input" || type == "output")
+    if (type == L"input" || type == L"output")
     {
-        group.resourceType = type == "input" ? eResourceType::input : eResourceType::output;
+        group.resourceType = type == L"input" ? eResourceType::input : eResourceType::output;
         group.resourceIndex = readResourceIndex(element, "resourceIndex", 1);
         group.masterResourceIndex = readResourceIndex(element, "masterResourceIndex", 0);
     }
@@ -119,7 +119,7 @@ eChannelDef makeTableChannel(const eMapTable& table, const wxXmlNode& element)
     channel.id = channel.fullId = table.id;
     channel.displayName = getXmlAttr(&element, "name");
     channel.name = channel.displayText = table.name;
-    channel.parseStorageType(table.typeName == "u12" ? "u16" : table.typeName == "s12" ? "s16" : table.typeName);
+    channel.parseStorageType(table.typeName == L"u12" ? L"u16" : table.typeName == L"s12" ? L"s16" : table.typeName);
 
     const double scale = table.multiplier / table.divider;
     channel.gaugeMin = channel.defaultGaugeMin = table.min * scale;
@@ -139,7 +139,7 @@ eChannelDef makeTableChannel(const eMapTable& table, const wxXmlNode& element)
 
 wxString eWalkContext::displayPath(const wxString& name) const
 {
-    return displayPrefix.empty() ? name : displayPrefix + " " + name;
+    return displayPrefix.empty() ? name : displayPrefix + L" " + name;
 }
 
 eStructLayoutBuilder::eStructLayoutBuilder() : m_initMaskList(theMemoryMap->findParamList("eInitMask"))
@@ -152,8 +152,8 @@ void eStructLayoutBuilder::parseStruct(eStructDef& def, const wxXmlNode& element
 {
     def.name = def.label = getXmlAttr(&element, "name", "undefined structure");
     def.id = getXmlAttr(&element, "id", def.name);
-    def.label.Replace("%", "&");
-    def.name.Replace("%", "");
+    def.label.Replace(L"%", L"&");
+    def.name.Replace(L"%", wxString{});
     def.abstract = parseBool(getXmlAttr(&element, "abstract"), false);
     def.exported = static_cast<uint8_t>(parseInt(getXmlAttr(&element, "export"), 1));
     readStateLayout(def, element);
@@ -164,7 +164,7 @@ void eStructLayoutBuilder::parseStruct(eStructDef& def, const wxXmlNode& element
 
 void eStructLayoutBuilder::parseStructBody(eStructDef& def, const wxXmlNode& element)
 {
-    instantiate(element, {def.scope, &def, def.controls, "", "<struct>"});
+    instantiate(element, {def.scope, &def, def.controls, {}, L"<struct>"});
 }
 
 void eStructLayoutBuilder::instantiate(const wxXmlNode& element, const eWalkContext& context)
@@ -183,7 +183,7 @@ void eStructLayoutBuilder::instantiate(const wxXmlNode& element, const eWalkCont
         else if (kind == L"scope")
             instantiateSubScope(*child, context);
         else if (kind == L"master")
-            context.parent.push(std::make_unique<eCMaster>()).name = child->GetAttribute("name");
+            context.parent.push(std::make_unique<eCMaster>()).name = getXmlAttr(child, "name");
         else if (eControlRule rule; kind == L"control" && rule.parse(*child))
             context.controls.addRule(std::move(rule));
         else if (kind == L"assume")

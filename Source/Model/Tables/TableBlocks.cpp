@@ -102,7 +102,7 @@ private:
 
 std::string storedTableName(const wxString& userName)
 {
-    return userName == "default" ? std::string{} : truncateToUtf8Length(userName, maxTableNameBytes).utf8_string();
+    return userName == L"default" ? std::string{} : truncateToUtf8Length(userName, maxTableNameBytes).utf8_string();
 }
 
 bool resizeTableBlock(eMapTable& table, int length)

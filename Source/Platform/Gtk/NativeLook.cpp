@@ -1,12 +1,56 @@
 #include "Platform/NativeLook.h"
 
+#include <cstdlib>
 #include <gtk/gtk.h>
+#include <optional>
+#include <string>
 #include <wx/colour.h>
 #include <wx/window.h>
 
+namespace
+{
+constexpr const char* configFoldersVariable = "XDG_CONFIG_DIRS";
+// Where the variable says nothing, the system's defaults are here.
+constexpr const char* systemConfigFolder = "/etc/xdg";
+
+// What the variable held before addNativeDefaultsFolder: the outer optional says whether it was changed.
+std::optional<std::optional<std::string>> givenConfigFolders;
+
+void putBackConfigFolders()
+{
+    if (!givenConfigFolders)
+        return;
+    if (*givenConfigFolders)
+        setenv(configFoldersVariable, givenConfigFolders->value().c_str(), 1);
+    else
+        unsetenv(configFoldersVariable);
+    givenConfigFolders.reset();
+}
+} // namespace
+
+void addNativeDefaultsFolder(const wxString& folder)
+{
+    // The variable is a list separated by colons.
+    if (folder.empty() || folder.Contains(":") || givenConfigFolders)
+        return;
+    const char* given = std::getenv(configFoldersVariable);
+    givenConfigFolders = given ? std::optional<std::string>{given} : std::nullopt;
+    const std::string rest = given && *given ? given : systemConfigFolder;
+    setenv(configFoldersVariable, (folder.utf8_string() + ":" + rest).c_str(), 1);
+}
+
 void useDarkNativeTheme(bool dark)
 {
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", gboolean{dark}, nullptr);
+    // The toolkit reads its defaults, and loads its theme, when its settings are first asked for. Until then the
+    // process has no other thread that could read the environment while it changes.
+    GtkSettings* settings = gtk_settings_get_default();
+    putBackConfigFolders();
+
+    // Set, even to what it holds, the property has the toolkit load its theme again.
+    gboolean preferred = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &preferred, nullptr);
+    if (preferred != gboolean{dark})
+        g_object_set(settings, "gtk-application-prefer-dark-theme", gboolean{dark}, nullptr);
 }
 
 void useLastingScrollBars()

@@ -67,6 +67,11 @@ wxString getLibraryFolder()
     return getProgramFolder().BeforeLast('/') + "/lib/vellix";
 }
 
+wxString systemLibraryName(const wxString& name, int interfaceVersion)
+{
+    return wxString::Format("lib%s.so.%d", name, interfaceVersion);
+}
+
 wxString getDataFolder()
 {
     return folderFromEnvironment("VELLIX_DATA").value_or(getProgramFolder().BeforeLast('/') + "/share/vellix");

@@ -41,7 +41,7 @@ eValueReader addCheckBox(wxDialog& dialog, wxSizer& line, const eOptionRow& row)
 eValueReader addChoice(wxDialog& dialog, wxSizer& line, const eOptionRow& row)
 {
     const int lowest = std::ranges::find(eClientSettings::definitions(), row.setting, &eSettingDef::id)->minimum;
-    line.Add(new wxStaticText(&dialog, wxID_ANY, row.label), wxSizerFlags(1).CentreVertical());
+    line.Add(new wxStaticText(&dialog, wxID_ANY, row.label), wxSizerFlags(1).CentreVertical().Border(wxRIGHT));
     auto* choice = new wxChoice(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSplit(row.choices, '|'));
     choice->SetSelection(theSettings->getSettingValue(row.setting) - lowest);
     line.Add(choice, wxSizerFlags(2));

@@ -123,8 +123,20 @@ void eRowPainter::drawLaneLabels(eGraphLettering& lettering) const
     }
 }
 
-std::vector<eRowPainter::eScaleLabel> eRowPainter::scaleLabels(int axis, bool left) const
+std::vector<wxRect> eRowPainter::valueMarks(int cursorX) const
 {
+    std::vector<wxRect> marks;
+    for (const int y : m_valueMarks)
+    {
+        const wxPoint middle{cursorX, std::max(std::min(y, m_plot.GetBottom() - 1), m_plot.y + 1)};
+        marks.emplace_back(middle - valueMarkSize / 2, valueMarkSize);
+    }
+    return marks;
+}
+
+std::vector<eRowPainter::eScaleLabel> eRowPainter::scaleLabels(int axis, bool left, std::optional<int> cursorX) const
+{
+    const std::vector<wxRect> marks = cursorX && !left ? valueMarks(*cursorX) : std::vector<wxRect>{};
     std::vector<eScaleLabel> labels;
     if (axis >= std::ssize(m_ranges) || !m_ranges[axis].valid)
         return labels;
@@ -133,15 +145,16 @@ std::vector<eRowPainter::eScaleLabel> eRowPainter::scaleLabels(int axis, bool le
         const wxRect box =
             labelBox(m_resources.scaleFont, mark.text, left ? leftLabelsEnd : m_rect.width - rightLabelsMargin, mark.y);
         // In a narrow pane the legend reaches the labels on the right, and goes before them.
-        if (left || !box.Intersects(m_legend.backdrop()))
+        const auto touches = [&](const wxRect& valueMark) { return wxRect{box}.Inflate(2, 0).Intersects(valueMark); };
+        if (left || (!box.Intersects(m_legend.backdrop()) && std::ranges::none_of(marks, touches)))
             labels.push_back({mark.text, box, mark.value, mark.y});
     }
     return labels;
 }
 
-void eRowPainter::drawValueScale(eGraphLettering& lettering, int axis, bool left) const
+void eRowPainter::drawValueScale(eGraphLettering& lettering, int axis, bool left, std::optional<int> cursorX) const
 {
-    for (const eScaleLabel& label : scaleLabels(axis, left))
+    for (const eScaleLabel& label : scaleLabels(axis, left, cursorX))
     {
         drawLabel(lettering, m_resources.scaleFont, label.text, label.box);
         if (left && m_kind.enumeration && label.value == std::floor(label.value) && !m_legend.covers(label.y))
@@ -160,18 +173,15 @@ void eRowPainter::drawTexts(eGraphLettering& lettering, bool paneActive, std::op
     }
     else
     {
-        drawValueScale(lettering, m_row.activeAxis == rightAxis ? 0 : m_row.activeAxis, true);
-        drawValueScale(lettering, rightAxis, false);
+        drawValueScale(lettering, m_row.activeAxis == rightAxis ? 0 : m_row.activeAxis, true, cursorX);
+        drawValueScale(lettering, rightAxis, false, cursorX);
     }
     m_legend.draw(lettering, paneActive);
 
     if (cursorX)
     {
-        for (const int y : m_valueMarks)
-        {
-            const wxPoint middle{*cursorX, std::max(std::min(y, m_plot.GetBottom() - 1), m_plot.y + 1)};
-            canvas.fillRect({middle - valueMarkSize / 2, valueMarkSize}, valueMarkColour);
-        }
+        for (const wxRect& mark : valueMarks(*cursorX))
+            canvas.fillRect(mark, valueMarkColour);
     }
     canvas.clearClip();
 }

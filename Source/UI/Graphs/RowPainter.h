@@ -22,14 +22,17 @@ public:
         double value = 0;
         int y = 0; // The middle.
     };
-    // The labels of that axis's scale as they are drawn, at the left of the plot or at the right of the row.
-    std::vector<eScaleLabel> scaleLabels(int axis, bool left) const;
+    // The labels of that axis's scale as they are drawn, at the left of the plot or at the right of the row. Those on
+    // the right give way to the legend and to the value marks of a cursor at `cursorX`.
+    std::vector<eScaleLabel> scaleLabels(int axis, bool left, std::optional<int> cursorX = std::nullopt) const;
+    // Where the cursor at `cursorX` marks the values of the channels, after drawCurves.
+    std::vector<wxRect> valueMarks(int cursorX) const;
     const eGraphLegend& legend() const { return m_legend; }
 
 private:
     eValueScale scaleOf(const eDisplayRange& range) const { return {range.min, range.max, m_plot.y, m_plot.height}; }
     void drawGrid(eGraphCanvas& canvas) const;
-    void drawValueScale(eGraphLettering& lettering, int axis, bool left) const;
+    void drawValueScale(eGraphLettering& lettering, int axis, bool left, std::optional<int> cursorX) const;
     void drawLaneLabels(eGraphLettering& lettering) const;
 
     const eGraphRow& m_row;

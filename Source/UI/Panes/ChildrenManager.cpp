@@ -148,7 +148,7 @@ eContainerPane* eChildrenManager::findPaneByType(const wxString& type) const
 
 eContainerPane* eChildrenManager::findAnyPaneByType(const wxString& type) const
 {
-    return findByType(collectAllPanes(), type);
+    return m_container ? m_container->grid().findAnyPaneByType(type) : findByType(m_panes, type);
 }
 
 std::vector<eContainerPane*> eChildrenManager::collectAllPanes() const

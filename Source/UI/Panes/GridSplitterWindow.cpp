@@ -32,6 +32,23 @@ eGridSplitterWindow::eGridSplitterWindow(wxWindow* parent)
 void eGridSplitterWindow::appendDesktop(std::unique_ptr<eDesktop> desktop)
 {
     eGridTile& root = m_desktops.emplace_back(std::move(desktop))->root;
+    std::vector<ePaneId> ids;
+    for (eGridTile* leaf : root.leaves())
+    {
+        leaf->paneId = thePaneFactory->idOfPaneFor(leaf->paneId);
+        if (thePaneFactory->knows(leaf->paneId.type) && std::ranges::find(ids, leaf->paneId) == ids.end())
+            ids.push_back(leaf->paneId);
+        else
+            leaf->parent->detachTile(*leaf);
+    }
+    root.collapseSingleChildLists();
+}
+
+void eGridSplitterWindow::buildPanes(eDesktop& desktop)
+{
+    if (std::exchange(desktop.panesBuilt, true))
+        return;
+    eGridTile& root = desktop.root;
     for (eGridTile* leaf : root.leaves())
     {
         eContainerPane* pane = findOrCreatePane(leaf->paneId);
@@ -51,6 +68,7 @@ void eGridSplitterWindow::switchDesktop(int index)
     theChildrenManager->clearPanes();
 
     m_current = m_desktops.at(index).get();
+    buildPanes(*m_current);
     relayout();
     for (eGridTile* leaf : m_current->root.leaves())
     {
@@ -86,7 +104,10 @@ void eGridSplitterWindow::saveCurrentSettings()
     for (const auto& desktop : m_desktops)
     {
         for (eGridTile* leaf : desktop->root.leaves())
-            leaf->paneId = leaf->pane->paneId();
+        {
+            if (leaf->pane)
+                leaf->paneId = leaf->pane->paneId();
+        }
     }
 }
 
@@ -102,6 +123,23 @@ std::vector<eContainerPane*> eGridSplitterWindow::collectAllPanes() const
         }
     }
     return panes;
+}
+
+eContainerPane* eGridSplitterWindow::findAnyPaneByType(const wxString& type)
+{
+    for (const auto& desktop : m_desktops)
+    {
+        const auto leaves = desktop->root.leaves();
+        if (std::ranges::none_of(leaves, [&](const eGridTile* leaf) { return leaf->paneId.type == type; }))
+            continue;
+        buildPanes(*desktop);
+        for (eContainerPane* pane : desktop->root.collectPanes())
+        {
+            if (pane->typeName() == type)
+                return pane;
+        }
+    }
+    return nullptr;
 }
 
 bool eGridSplitterWindow::containsPane(const eContainerPane* pane) const
@@ -183,6 +221,7 @@ eTabData eGridSplitterWindow::addTab(int index, const wxString& name)
 {
     auto desktop = std::make_unique<eDesktop>();
     desktop->name = name;
+    desktop->panesBuilt = true;
     m_desktops.insert(m_desktops.begin() + index, std::move(desktop));
     return nullptr;
 }
@@ -190,6 +229,8 @@ eTabData eGridSplitterWindow::addTab(int index, const wxString& name)
 eTabData eGridSplitterWindow::OnTabDuplicated(int index, eTabData, const wxString& name)
 {
     debugTrace("OnTabDuplicated\n");
+    // The copy shares the original's panes.
+    buildPanes(*m_desktops.at(index));
     addTab(index + 1, name);
     const eDesktop& original = *m_desktops.at(index);
     eDesktop& copy = *m_desktops.at(index + 1);

@@ -19,15 +19,20 @@ public:
     // Null while there is no desktop.
     eDesktop* currentDesktop() const { return m_current; }
 
-    // Takes a loaded desktop and gives its leaves their panes. A leaf goes when its pane cannot be
-    // built or is on that desktop already.
+    // Takes a loaded desktop, whose panes are built when it is first shown. A leaf goes at once when no pane of
+    // its type can be built or its pane is on that desktop already.
     void appendDesktop(std::unique_ptr<eDesktop> desktop);
+    // Gives the leaves of a loaded desktop their panes, hidden. A leaf goes when its pane cannot be built.
+    void buildPanes(eDesktop& desktop);
     void switchDesktop(int index);
     void destroyAllPanes();
     // Brings the tiles up to date with their panes, before the desktops are written.
     void saveCurrentSettings();
 
+    // The panes of the desktops that have them built.
     std::vector<eContainerPane*> collectAllPanes() const;
+    // The first pane of that type on any desktop in their order, building the panes of a desktop that holds one.
+    eContainerPane* findAnyPaneByType(const wxString& type);
     // The pane of any desktop with that id, else a new one; null when none can be built.
     eContainerPane* findOrCreatePane(const ePaneId& request);
     // Hides a pane that left the current desktop. When no desktop shows it any more it is destroyed,

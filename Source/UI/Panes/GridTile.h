@@ -79,12 +79,15 @@ struct eGridTile
     wxSize minimumSize(int leafMinimum) const;
 };
 
-// A named tree of tiles. The stored size only passes through the layout file.
+// A named tree of tiles. The stored size only passes through the layout file. A loaded desktop's leaves get their
+// panes when it is first shown, or when something asks for a pane that only it holds; until then its leaves keep
+// what was loaded, so that it is written back as it was read.
 struct eDesktop
 {
     wxString name;
     wxSize storedSize;
     eGridTile root;
+    bool panesBuilt = false;
 };
 
 using eDesktops = std::vector<std::unique_ptr<eDesktop>>;

@@ -1,5 +1,6 @@
 #include "UI/wx/StatusBar.h"
 
+#include "Platform/PaintRegion.h"
 #include "UI/wx/Theme.h"
 
 namespace
@@ -35,13 +36,18 @@ void eStatusBar::setField(int index, const eStatusBarField& field)
 {
     if (m_fields.at(index) == field)
         return;
+    const bool shownBefore = m_fields[index].visible;
     m_fields[index] = field;
-    if (const int width = textWidth(field); width > m_textWidths[index])
+    if (const int width = textWidth(field); width > m_textWidths[index] || field.visible != shownBefore)
     {
-        m_textWidths[index] = width;
+        m_textWidths[index] = std::max(width, m_textWidths[index]);
         fitFont();
+        // The fields move.
+        Refresh();
+        return;
     }
-    Refresh();
+    // The others stay where they are, and are not drawn again.
+    RefreshRect(fieldRect(index));
 }
 
 int eStatusBar::textWidth(const eStatusBarField& field) const
@@ -125,6 +131,9 @@ std::vector<wxRect> eStatusBar::layOutFields() const
 void eStatusBar::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc{this};
+    const wxRegion update = paintedRegion(dc, GetUpdateRegion());
+    ++m_paintCount;
+    m_lastPaintedBox = update.IsEmpty() ? wxRect{GetClientSize()} : update.GetBox();
     dc.SetBackground(themeColour(eThemeColour::window));
     dc.Clear();
     dc.SetFont(GetFont());
@@ -135,7 +144,7 @@ void eStatusBar::OnPaint(wxPaintEvent&)
     for (size_t i = 0; i < m_fields.size(); ++i)
     {
         const eStatusBarField& each = m_fields[i];
-        if (!each.visible)
+        if (!each.visible || (!update.IsEmpty() && update.Contains(places[i]) == wxOutRegion))
             continue;
         if (each.background.IsOk())
         {

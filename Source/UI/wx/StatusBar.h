@@ -38,6 +38,10 @@ public:
     // Where a field is drawn; empty for a hidden one.
     wxRect fieldRect(int index) const { return layOutFields().at(index); }
 
+    // What it painted last, and where.
+    unsigned paintCount() const { return m_paintCount; }
+    wxRect lastPaintedBox() const { return m_lastPaintedBox; }
+
 private:
     std::vector<wxRect> layOutFields() const;
     int textWidth(const eStatusBarField& field) const;
@@ -49,4 +53,6 @@ private:
     std::vector<eStatusBarField> m_fields;
     std::vector<int> m_textWidths; // The widest that each has been, so that changing values do not shake the row.
     wxFont m_designedFont;
+    unsigned m_paintCount = 0;
+    wxRect m_lastPaintedBox;
 };

@@ -3,10 +3,12 @@
 #include "Common/Product.h"
 #include "Common/ScopeExit.h"
 #include "Common/Text.h"
+#include "Platform/WindowBounds.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/DialogWithChoices.h"
 #include "UI/wx/MessageBox.h"
 
+#include <wx/filedlg.h>
 #include <wx/progdlg.h>
 #include <wx/weakref.h>
 
@@ -35,6 +37,13 @@ wxString withUpperCasePatterns(const wxString& wildcard)
     for (size_t i = 1; i < fields.size(); i += 2)
         fields[i] = fields[i] == "*.*" ? wxString{"*"} : fields[i] + ";" + fields[i].Upper();
     return fields.empty() ? wxString{"*"} : joinStrings(fields, "|");
+}
+
+// The toolkit's chooser opens at the size it last had, or at one made for its font, either of which can be larger than
+// a scaled or small screen: a window manager that lets it be would leave its buttons off the screen.
+void keepWithinWorkArea(wxFileDialog& dialog)
+{
+    limitNativeWindowSize(dialog, getClientAreaLimit());
 }
 
 class eProgressDialog : public eIProgress
@@ -113,6 +122,7 @@ std::optional<wxString> eWindowPrompter::askFileToOpen(const eFileRequest& reque
 {
     wxFileDialog dialog(defaultDialogParent(), request.title, request.folder, request.name,
                         withUpperCasePatterns(request.wildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    keepWithinWorkArea(dialog);
     return showModalPaused(dialog) == wxID_OK ? std::optional{dialog.GetPath()} : std::nullopt;
 }
 
@@ -120,6 +130,7 @@ std::optional<wxString> eWindowPrompter::askFileToSave(const eFileRequest& reque
 {
     wxFileDialog dialog(defaultDialogParent(), request.title, request.folder, request.name,
                         withUpperCasePatterns(request.wildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    keepWithinWorkArea(dialog);
     if (showModalPaused(dialog) != wxID_OK)
         return std::nullopt;
 

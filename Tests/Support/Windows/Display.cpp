@@ -159,46 +159,6 @@ wxImage screenPicture(const wxRect& area)
     return image;
 }
 
-void closeActiveWindow()
-{
-    startDisplay();
-    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
-    if (!display)
-        throw std::runtime_error("The screen cannot be reached");
-    Display* screen = display.get();
-    const Window root = DefaultRootWindow(screen);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* value = nullptr;
-    if (XGetWindowProperty(screen, root, XInternAtom(screen, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &remaining, &value) != Success ||
-        !value)
-        throw std::runtime_error("No window has the keyboard");
-    const std::unique_ptr<unsigned char, int (*)(void*)> owned{value, XFree};
-    if (count != 1 || format != 32)
-        throw std::runtime_error("No window has the keyboard");
-    Window active = 0;
-    std::memcpy(&active, value, sizeof active); // Format 32 comes as a long.
-
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = active;
-    request.xclient.message_type = XInternAtom(screen, "_NET_CLOSE_WINDOW", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = CurrentTime;
-    request.xclient.data.l[1] = 2; // From a user's tool.
-    XSendEvent(screen, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(screen);
-}
-
-struct eSmallerWorkArea::eConnection
-{
-    Display* display = nullptr;
-    Window dock = 0;
-};
-
 namespace
 {
 // The root window's _NET_WORKAREA of the first desktop, as x, y, width and height.
@@ -220,7 +180,113 @@ std::vector<long> workArea(Display* screen)
     std::memcpy(area.data(), value, 4 * sizeof(long)); // Format 32 comes as longs.
     return area;
 }
+
+Window activeWindow(Display* screen)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(screen, DefaultRootWindow(screen), XInternAtom(screen, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &count, &remaining, &value) != Success ||
+        !value)
+        throw std::runtime_error("No window has the keyboard");
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned{value, XFree};
+    if (count != 1 || format != 32)
+        throw std::runtime_error("No window has the keyboard");
+    Window active = 0;
+    std::memcpy(&active, value, sizeof active); // Format 32 comes as a long.
+    if (!active)
+        throw std::runtime_error("No window has the keyboard");
+    return active;
+}
 } // namespace
+
+wxRect windowFrame(unsigned long window)
+{
+    startDisplay();
+    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    if (!display)
+        throw std::runtime_error("The screen cannot be reached");
+    Display* screen = display.get();
+    // The window manager puts each window into a frame window of its own, a child of the root.
+    Window frame = window;
+    for (int depth = 0;; ++depth)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(screen, frame, &root, &parent, &children, &count))
+            throw std::runtime_error("The window has gone");
+        if (children)
+            XFree(children);
+        if (parent == root)
+        {
+            if (depth == 0)
+                return {};
+            break;
+        }
+        frame = parent;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(screen, frame, &attributes))
+        throw std::runtime_error("The window has gone");
+    const int border = attributes.border_width;
+    return {attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border};
+}
+
+wxSize windowMaximumSize(unsigned long window)
+{
+    startDisplay();
+    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    if (!display)
+        throw std::runtime_error("The screen cannot be reached");
+    XSizeHints hints{};
+    long given = 0;
+    if (!XGetWMNormalHints(display.get(), window, &hints, &given) || !(hints.flags & PMaxSize))
+        return {};
+    return {hints.max_width, hints.max_height};
+}
+
+wxRect screenWorkArea()
+{
+    startDisplay();
+    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    if (!display)
+        throw std::runtime_error("The screen cannot be reached");
+    const std::vector<long> area = workArea(display.get());
+    if (area.size() != 4)
+        throw std::runtime_error("The window manager gives no work area");
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
+}
+
+void closeActiveWindow()
+{
+    startDisplay();
+    const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), XCloseDisplay};
+    if (!display)
+        throw std::runtime_error("The screen cannot be reached");
+    Display* screen = display.get();
+    const Window root = DefaultRootWindow(screen);
+    const Window active = activeWindow(screen);
+
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = active;
+    request.xclient.message_type = XInternAtom(screen, "_NET_CLOSE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = CurrentTime;
+    request.xclient.data.l[1] = 2; // From a user's tool.
+    XSendEvent(screen, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(screen);
+}
+
+struct eSmallerWorkArea::eConnection
+{
+    Display* display = nullptr;
+    Window dock = 0;
+};
 
 eSmallerWorkArea::eSmallerWorkArea(int width, int height) : m_connection{std::make_unique<eConnection>()}
 {

@@ -6,6 +6,7 @@
 
 class wxImage;
 class wxRect;
+class wxSize;
 
 // Starts the screen at the first call and makes it DISPLAY. It ends with the process.
 void startDisplay();
@@ -21,6 +22,13 @@ bool processEventsUntil(const std::function<bool()>& condition, double seconds =
 
 // What the screen shows in that area, whichever program drew it. Needs no toolkit.
 wxImage screenPicture(const wxRect& area);
+
+// Where that X window lies on the screen with the frame that the window manager drew round it (empty before the
+// window manager has framed it), and the work area that the window manager leaves to windows. Need no toolkit.
+wxRect windowFrame(unsigned long window);
+// The largest size that the window asks the window manager to give it, without its frame; empty when it names none.
+wxSize windowMaximumSize(unsigned long window);
+wxRect screenWorkArea();
 
 // Asks the window manager to close the window that has the keyboard, as its close box would. Needs no toolkit.
 void closeActiveWindow();

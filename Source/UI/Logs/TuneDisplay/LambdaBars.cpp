@@ -171,7 +171,8 @@ void drawDeviationBand(wxDC& dc, const eBar& upper, const eBar& lower)
 }
 }
 
-std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels)
+std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels,
+                                       const std::vector<eLambdaBar>& previous)
 {
     const int count = twoLambdaChannels ? 3 : 2;
     const eBarGeometry geometry{area, count};
@@ -181,8 +182,9 @@ std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannel
     for (int index = 0; index < count; ++index)
     {
         const double value = shownValueOf(lambdaChannels[index].name);
-        bars.push_back(
-            {value, formatDecimals(value, 3).Left(valueCharacters), markerXOf(geometry.scale(index), value)});
+        const bool stands = static_cast<size_t>(index) < previous.size() && previous[index].value == value;
+        bars.push_back({value, stands ? previous[index].text : formatDecimals(value, 3).Left(valueCharacters),
+                        markerXOf(geometry.scale(index), value)});
     }
     return bars;
 }

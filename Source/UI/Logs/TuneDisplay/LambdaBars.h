@@ -21,7 +21,9 @@ struct eLambdaBar
 };
 
 // The measured lambda, its target and, on request, the second lambda, as the bars in that area would show them now.
-std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels);
+// A value that stands where it stood in `previous` keeps its text, which is not formatted again.
+std::vector<eLambdaBar> readLambdaBars(const wxRect& area, bool twoLambdaChannels,
+                                       const std::vector<eLambdaBar>& previous = {});
 
 // A text of the bars, where it stands and in the font it is drawn in.
 struct eLambdaBarText

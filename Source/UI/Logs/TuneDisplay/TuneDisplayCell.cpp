@@ -17,10 +17,14 @@ int32_t shownSample(const eChannelRef& channel)
         .value_or(channel.getValueAt(theLogStore->cursorTick()));
 }
 
-wxString formatCellValue(const eChannelDef& channel, double value)
+// A channel of the user's has its decimal places in a multiplier below 1, of single precision.
+float cellDivider(const eChannelDef& channel)
 {
-    // A channel of the user's has its decimal places in a multiplier below 1, of single precision.
-    const auto divider = static_cast<float>(channel.divider / std::min(channel.getMultiplier(), 1.0));
+    return static_cast<float>(channel.divider / std::min(channel.getMultiplier(), 1.0));
+}
+
+wxString formatCellValue(float divider, double value)
+{
     if (divider == 1)
         return intToString(saturate<int>(value));
     return formatDecimals(value, divider > 10 ? 2 : 1);
@@ -51,7 +55,10 @@ eTuneDisplayReading eTuneDisplayCell::read() const
     if (logged.getEndStep() != 0)
     {
         const double value = channel.rawToValue(raw);
-        reading.value = formatCellValue(channel, value);
+        const float divider = cellDivider(channel);
+        if (!m_valueText || m_valueText->value != value || m_valueText->divider != divider)
+            m_valueText = eValueText{value, divider, formatCellValue(divider, value)};
+        reading.value = m_valueText->text;
         reading.inAlarm = channel.isAlarmExceeded(value);
     }
     return reading;

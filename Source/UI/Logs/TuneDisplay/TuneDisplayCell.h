@@ -24,6 +24,16 @@ struct eTuneDisplayCell
     eTuneDisplayReading read() const;
 
     eChannelSelection selection;
+
+private:
+    // The text of the value it read last: a value that stands still is not formatted again.
+    struct eValueText
+    {
+        double value = 0;
+        float divider = 0;
+        wxString text;
+    };
+    mutable std::optional<eValueText> m_valueText;
 };
 
 // The value of a channel that the cells show: the newest, or while the graph log is paused the one at its cursor; 0

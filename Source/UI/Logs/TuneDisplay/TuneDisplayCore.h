@@ -38,10 +38,15 @@ public:
     // What a window of that size would show now, below room for a caption at the top. A window's count of its ticks
     // drives the blinking of an alarm, and is set to 0 when one begins that `previous` did not show.
     eTuneDisplayPicture takePicture(wxSize size, const eTuneDisplayPicture& previous, unsigned& blinkTicks);
-    // Draws what lies in the update region, or all of it.
-    void draw(wxDC& dc, const eTuneDisplayPicture& picture, const wxRegion* update = nullptr);
+    // Draws what lies in the update region, or all of it. Of each cell it draws, it notes in `valueBands` (a place a
+    // cell) the band in which its value and unit stand: across the cell inside its frame, from its top down to the line
+    // the value stands on. The caption lies below it, and a new value alone changes no pixel outside it.
+    void draw(wxDC& dc, const eTuneDisplayPicture& picture, const wxRegion* update = nullptr,
+              std::vector<wxRect>* valueBands = nullptr);
     // Where the two differ; empty where they draw the same, and the whole window where they differ in their layout.
-    static std::vector<wxRect> changedAreas(const eTuneDisplayPicture& before, const eTuneDisplayPicture& after);
+    // A cell whose value alone changed takes its band from `valueBands` where that has one, else the whole cell.
+    static std::vector<wxRect> changedAreas(const eTuneDisplayPicture& before, const eTuneDisplayPicture& after,
+                                            const std::vector<wxRect>& valueBands = {});
 
     // Nothing in the strip of the bars, and while the grid is empty.
     std::optional<eTuneCellPosition> hitTest(wxSize size, wxPoint point) const;

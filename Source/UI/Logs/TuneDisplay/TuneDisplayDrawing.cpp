@@ -25,6 +25,13 @@ void drawText(wxDC& dc, const eCellText& text)
     drawTextAt(dc, text.text, text.box.GetPosition());
 }
 
+// Before the first line of the caption, in the middle of its height.
+wxRect iconPlace(const wxRect& line, const wxBitmap& icon)
+{
+    const wxSize size{static_cast<int>(icon.GetLogicalWidth()), static_cast<int>(icon.GetLogicalHeight())};
+    return {{line.x - size.x - iconGap, line.y + (line.height - size.y) / 2}, size};
+}
+
 // The caption in the channel's colour, with its icon before the first line.
 void drawCellLabel(wxDC& dc, const eCellLayout& layout, const eTuneDisplayPicture::eCell& cell, const wxBitmap& icon)
 {
@@ -33,15 +40,24 @@ void drawCellLabel(wxDC& dc, const eCellLayout& layout, const eTuneDisplayPictur
     drawText(dc, layout.firstLine);
     drawText(dc, layout.secondLine);
     if (icon.IsOk())
-    {
-        const wxRect& line = layout.firstLine.box;
-        dc.DrawBitmap(icon, line.x - static_cast<int>(icon.GetLogicalWidth()) - iconGap,
-                      line.y + (line.height - static_cast<int>(icon.GetLogicalHeight())) / 2, true);
-    }
+        dc.DrawBitmap(icon, iconPlace(layout.firstLine.box, icon).GetPosition(), true);
 }
 
-// An alarm alternates between a red frame and a red value.
-void drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes fontSizes, const wxBitmap& icon)
+bool isDue(const wxRegion* update, const wxRect& area)
+{
+    return !update || update->Contains(area) != wxOutRegion;
+}
+
+wxRect valueBandOf(const wxRect& area, const eCellLayout& layout)
+{
+    const int bottom = std::max(layout.value.box.GetBottom(), layout.unit.box.GetBottom());
+    return wxRect{wxPoint{area.x + 1, area.y + 1}, wxPoint{area.GetRight() - 1, std::max(bottom, area.y + 1)}};
+}
+
+// An alarm alternates between a red frame and a red value. Texts outside the update region are left as they are.
+// Returns the cell's value band.
+wxRect drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes fontSizes, const wxBitmap& icon,
+                const wxRegion* update)
 {
     const wxRect& area = cell.area;
     const eTuneDisplayReading& reading = cell.reading;
@@ -60,15 +76,25 @@ void drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes f
     const eCellLayout layout = layOutCell(dc, area, reading, fontSizes, iconRoom);
     dc.SetTextForeground(reading.inAlarm && !framePhase ? wxColour{drawnColour(eDrawnColour::tuneAlarm)}
                                                         : tuneDisplayTextColour());
-    drawText(dc, layout.value);
+    if (isDue(update, layout.value.box))
+        drawText(dc, layout.value);
     dc.SetTextForeground(drawnColour(eDrawnColour::tuneUnit));
-    drawText(dc, layout.unit);
-    drawCellLabel(dc, layout, cell, icon);
+    if (isDue(update, layout.unit.box))
+        drawText(dc, layout.unit);
+    wxRect caption = layout.firstLine.box.Union(layout.secondLine.box);
+    if (icon.IsOk())
+        caption.Union(iconPlace(layout.firstLine.box, icon));
+    if (isDue(update, caption))
+        drawCellLabel(dc, layout, cell, icon);
+    return valueBandOf(area, layout);
 }
 
-bool isDue(const wxRegion* update, const wxRect& area)
+// Everything but the value, which is what changes at the unit's rate.
+bool differsInMoreThanItsValue(const eTuneDisplayPicture::eCell& before, const eTuneDisplayPicture::eCell& after)
 {
-    return !update || update->Contains(area) != wxOutRegion;
+    eTuneDisplayPicture::eCell withValue = before;
+    withValue.reading.value = after.reading.value;
+    return withValue != after;
 }
 }
 
@@ -88,7 +114,7 @@ eTuneDisplayPicture eTuneDisplayCore::takePicture(wxSize size, const eTuneDispla
     const int captionHeight = eContainerPane::captionHeight();
     eTuneDisplayPicture picture{.size = size,
                                 .barArea = {0, captionHeight, size.x, barStripHeight(size) - captionHeight}};
-    picture.bars = readLambdaBars(picture.barArea, twoLambdaChannels);
+    picture.bars = readLambdaBars(picture.barArea, twoLambdaChannels, previous.bars);
 
     const wxSize nominal = grid.empty() ? wxSize{} : cellSize(size);
     bool alarmBegins = false;
@@ -124,8 +150,11 @@ eTuneDisplayPicture eTuneDisplayCore::takePicture(wxSize size, const eTuneDispla
     return picture;
 }
 
-void eTuneDisplayCore::draw(wxDC& dc, const eTuneDisplayPicture& picture, const wxRegion* update)
+void eTuneDisplayCore::draw(wxDC& dc, const eTuneDisplayPicture& picture, const wxRegion* update,
+                            std::vector<wxRect>* valueBands)
 {
+    if (valueBands && valueBands->size() != picture.cells.size())
+        valueBands->assign(picture.cells.size(), wxRect{});
     dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
     dc.Clear();
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -135,22 +164,31 @@ void eTuneDisplayCore::draw(wxDC& dc, const eTuneDisplayPicture& picture, const 
     if (picture.cells.empty())
         return;
     const eCellFontSizes fontSizes = computeCellFontSizes(dc, cellSize(picture.size));
-    for (const eTuneDisplayPicture::eCell& cell : picture.cells)
+    for (size_t index = 0; index < picture.cells.size(); ++index)
     {
-        if (isDue(update, cell.area))
-            drawCell(dc, cell, fontSizes, cell.reading.channel ? iconOf(*cell.reading.channel) : wxBitmap{});
+        const eTuneDisplayPicture::eCell& cell = picture.cells[index];
+        if (!isDue(update, cell.area))
+            continue;
+        const wxRect band =
+            drawCell(dc, cell, fontSizes, cell.reading.channel ? iconOf(*cell.reading.channel) : wxBitmap{}, update);
+        if (valueBands)
+            (*valueBands)[index] = band;
     }
 }
 
-std::vector<wxRect> eTuneDisplayCore::changedAreas(const eTuneDisplayPicture& before, const eTuneDisplayPicture& after)
+std::vector<wxRect> eTuneDisplayCore::changedAreas(const eTuneDisplayPicture& before, const eTuneDisplayPicture& after,
+                                                   const std::vector<wxRect>& valueBands)
 {
     if (before.size != after.size || before.barArea != after.barArea || before.cells.size() != after.cells.size())
         return {wxRect{after.size}};
     std::vector<wxRect> areas = changedLambdaBarAreas(after.barArea, before.bars, after.bars);
     for (size_t index = 0; index < after.cells.size(); ++index)
     {
-        if (before.cells[index] != after.cells[index])
-            areas.push_back(after.cells[index].area.Union(before.cells[index].area));
+        if (before.cells[index] == after.cells[index])
+            continue;
+        const bool band = index < valueBands.size() && !valueBands[index].IsEmpty() &&
+                          !differsInMoreThanItsValue(before.cells[index], after.cells[index]);
+        areas.push_back(band ? valueBands[index] : after.cells[index].area.Union(before.cells[index].area));
     }
     return areas;
 }

@@ -1,5 +1,6 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayView.h"
 
+#include "Platform/PaintRegion.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 
 #include <wx/window.h>
@@ -8,7 +9,7 @@ void eTuneDisplayView::tick()
 {
     ++m_blinkTicks;
     eTuneDisplayPicture picture = theTuneDisplay->takePicture(m_canvas.GetClientSize(), m_shown, m_blinkTicks);
-    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture))
+    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture, m_valueBands))
         m_canvas.RefreshRect(area, false);
     m_shown = std::move(picture);
 }
@@ -19,9 +20,11 @@ void eTuneDisplayView::tick()
 void eTuneDisplayView::paint(wxDC& dc)
 {
     eTuneDisplayPicture picture = theTuneDisplay->takePicture(m_canvas.GetClientSize(), m_shown, m_blinkTicks);
-    const wxRegion update = m_canvas.GetUpdateRegion();
-    theTuneDisplay->draw(dc, picture, update.IsEmpty() ? nullptr : &update);
-    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture))
+    const wxRegion update = paintedRegion(dc, m_canvas.GetUpdateRegion());
+    if (m_shown.size != picture.size)
+        m_valueBands.clear();
+    theTuneDisplay->draw(dc, picture, update.IsEmpty() ? nullptr : &update, &m_valueBands);
+    for (const wxRect& area : eTuneDisplayCore::changedAreas(m_shown, picture, m_valueBands))
     {
         if (!update.IsEmpty() && update.Contains(area) != wxInRegion)
             m_canvas.RefreshRect(area, false);

@@ -20,10 +20,13 @@ public:
     unsigned paintCount() const { return m_paintCount; }
     wxRect lastPaintedBox() const { return m_lastPaintedBox; }
     const eTuneDisplayPicture& picture() const { return m_shown; }
+    // Where a new value of the cell alone is painted; empty before the cell was first drawn.
+    wxRect valueBand(size_t cell) const { return cell < m_valueBands.size() ? m_valueBands[cell] : wxRect{}; }
 
 private:
     wxWindow& m_canvas;
     eTuneDisplayPicture m_shown;
+    std::vector<wxRect> m_valueBands; // A cell each, as it was last drawn.
     unsigned m_blinkTicks = 0;
     unsigned m_paintCount = 0;
     wxRect m_lastPaintedBox;
