@@ -1,6 +1,7 @@
 #include "Application/MyApp.h"
 
 #include "Application/Application.h"
+#include "Application/QarnoFrame.h"
 #include "Application/SmallDeviceStart.h"
 #include "Application/Splash.h"
 #include "Application/Tests/TestRunner.h"
@@ -76,6 +77,8 @@ bool MyApp::OnInit()
     limitIdleHandling();
 
     m_objects = std::make_unique<eObjects>();
+    if (!closeOnEndRequests([] { static_cast<MyApp*>(wxTheApp)->closeFromOutside(); }))
+        debugWarning("A request to end the program ends it without closing its windows.");
     const wxArrayString& words = argv.GetArguments();
     theProductFlags->smallDeviceMode = m_smallDevices;
     if (theProductFlags->smallDeviceMode)
@@ -108,6 +111,30 @@ int MyApp::OnExit()
     m_objects.reset();
     releaseKeyboardPalettes();
     return 0;
+}
+
+// A close from outside cannot be refused, and keeps what any close of the window keeps: the edits on their way to the
+// unit are sent first, and a copy of the project keeps those that did not arrive.
+void MyApp::closeFromOutside()
+{
+    if (theMainFrame)
+    {
+        theMainFrame->Close(true);
+        return;
+    }
+    if (!m_smallDevices)
+    {
+        ExitMainLoop();
+        return;
+    }
+    // The small devices' windows are modal, one on the other, and each ends its own loop: the newest goes as with
+    // Cancel, which leaves the device as the window's own close does.
+    for (auto window = wxTopLevelWindows.rbegin(); window != wxTopLevelWindows.rend(); ++window)
+        if ((*window)->IsShown() && !(*window)->IsBeingDeleted())
+        {
+            (*window)->Close(true);
+            return;
+        }
 }
 
 void MyApp::startSplash()

@@ -29,6 +29,7 @@ private:
     void closeSplash();
     void load();
     void showFrameWhenReady();
+    void closeFromOutside();
 
     std::unique_ptr<eObjects> m_objects;
     eCommandLine m_commandLine;
