@@ -24,6 +24,7 @@ public:
 
 private:
     struct eObjects;
+    class eModalDialogs;
 
     void startSplash();
     void closeSplash();
@@ -39,6 +40,8 @@ private:
     uint64_t m_loadedTime = 0;
     wxWeakRef<wxWindow> m_splash;
     wxTimer m_splashTimer{this};
+    std::unique_ptr<eModalDialogs> m_modalDialogs;
+    wxTimer m_endTimer{this};
     eSubscription m_prompting;
     bool m_loadStarted = false;
     bool m_loaded = false;

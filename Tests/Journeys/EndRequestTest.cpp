@@ -95,6 +95,33 @@ TEST_F(EndRequestTwice, endsTheProgramAtOnce)
     EXPECT_EQ(program->wait(), 128 + SIGTERM);
 }
 
+// The request comes while a dialog runs a loop of its own: the dialog ends as with Cancel, and the program then closes,
+// rather than the main window going from under the dialog, which crashed the program when the dialog returned.
+struct eOpenDialog
+{
+    const char* name;
+    const char* key;
+    const char* title;
+};
+
+class EndRequestInADialog : public eJourney, public testing::WithParamInterface<eOpenDialog>
+{
+};
+
+TEST_P(EndRequestInADialog, endsTheDialogAndThenTheProgramWithSuccess)
+{
+    start();
+    repeatUntil(
+        "the dialog", [] { press({GetParam().key}); }, [this] { return isActiveWindow(GetParam().title); });
+    program->sendSignal(SIGTERM);
+    EXPECT_EQ(program->wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndRequestInADialog,
+                         testing::Values(eOpenDialog{"fileChooser", "ctrl+o", "^Open Project$"},
+                                         eOpenDialog{"exitQuestion", "alt+x", "^Halvorn VELLIX Client$"}),
+                         [](const testing::TestParamInfo<eOpenDialog>& info) { return std::string{info.param.name}; });
+
 // The small devices' program holds nothing on its way to a device: it closes its window as Cancel does, and ends with
 // success.
 using DevicesEndRequest = eProgramTest;
