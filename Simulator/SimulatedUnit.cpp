@@ -191,6 +191,12 @@ void eSimulatedUnit::onPacketFrame(const eCanFrame& frame)
 
 void eSimulatedUnit::onPacket(eBytes packet)
 {
+    if (onPacketArrived)
+    {
+        onPacketArrived();
+        if (!isOnBus())
+            return;
+    }
     const uint16_t crc = loadU16(&packet[packetCrc]);
     storeU16(&packet[packetCrc], 0);
     if (crc != crc16ModbusBitwise(packet))

@@ -60,6 +60,9 @@ public:
 
     // Called as a select frame arrives, before the unit answers it: a test may take the unit off the bus there.
     std::function<void()> onSelectFrame;
+    // Called as a whole packet has arrived, before the unit applies or acknowledges it: a test may take the unit off
+    // the bus there.
+    std::function<void()> onPacketArrived;
     // Called for each item that the unit accepts.
     std::function<void(eItem item, eByteSpan payload)> onItem;
     // For a test: true refuses the packet that holds the item, as a unit that cannot take it would.

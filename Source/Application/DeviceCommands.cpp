@@ -5,6 +5,7 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/Defaults.h"
@@ -110,6 +111,17 @@ void sendAllDataOrWarn()
         showErrorBox("Failed to send the project to the device.\nThe device does not hold the values that you see.");
 }
 
+namespace
+{
+// Behind a progress, with the select on a thread of its own: a unit that does not answer freezes no window.
+bool selectSwitchedDevice(size_t index)
+{
+    const auto progress = thePrompter->startProgress("Connecting...", "Selecting the device...", 1, false);
+    return theCommManager->switchToDevice(index, switchTimeoutMs,
+                                          [](const std::function<bool()>& select) { return awaitExchange(select); });
+}
+}
+
 void setDevice(size_t index)
 {
     eCommunication& comm = *theCommManager;
@@ -123,7 +135,7 @@ void setDevice(size_t index)
     // The steps hold the other unit's values.
     theUndoHistory->clear();
 
-    if (comm.switchToDevice(index, switchTimeoutMs))
+    if (selectSwitchedDevice(index))
         comm.connectDevice(true);
     else
         comm.setConnected(false);

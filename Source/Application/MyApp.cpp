@@ -1,6 +1,7 @@
 #include "Application/MyApp.h"
 
 #include "Application/Application.h"
+#include "Application/QarnoFrame.h"
 #include "Application/SmallDeviceStart.h"
 #include "Application/Splash.h"
 #include "Application/Tests/TestRunner.h"
@@ -26,7 +27,10 @@
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
 
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 #include <wx/uilocale.h>
 
 #include <new>
@@ -53,6 +57,32 @@ struct MyApp::eObjects
     eApplication application;
 };
 
+// The dialogs in a loop of their own, the newest last: the toolkit's file chooser is not among its windows.
+class MyApp::eModalDialogs : public wxModalDialogHook
+{
+public:
+    eModalDialogs() { Register(); }
+    ~eModalDialogs() override { Unregister(); }
+
+    void endNewest() const
+    {
+        if (!m_dialogs.empty())
+            m_dialogs.back()->EndModal(wxID_CANCEL);
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_dialogs.push_back(dialog);
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog* dialog) override { std::erase(m_dialogs, dialog); }
+
+private:
+    std::vector<wxDialog*> m_dialogs;
+};
+
 MyApp::MyApp(bool smallDevices) : m_smallDevices{smallDevices}, m_startTime{getPerfCounter()}
 {
     useUtf8Everywhere();
@@ -76,6 +106,11 @@ bool MyApp::OnInit()
     limitIdleHandling();
 
     m_objects = std::make_unique<eObjects>();
+    m_modalDialogs = std::make_unique<eModalDialogs>();
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { closeFromOutside(); }, m_endTimer.GetId());
+    if (!closeOnEndRequests([] { static_cast<MyApp*>(wxTheApp)->closeFromOutside(); }))
+        debugWarning("A request to end the program ends it without closing its windows.");
     const wxArrayString& words = argv.GetArguments();
     theProductFlags->smallDeviceMode = m_smallDevices;
     if (theProductFlags->smallDeviceMode)
@@ -108,6 +143,41 @@ int MyApp::OnExit()
     m_objects.reset();
     releaseKeyboardPalettes();
     return 0;
+}
+
+// A close from outside cannot be refused, and keeps what any close of the window keeps: the edits on their way to the
+// unit are sent first, and a copy of the project keeps those that did not arrive.
+//
+// A dialog in a loop of its own (a question, a chooser) would come back to a main window that is gone: it ends first,
+// as its Cancel does, and the main window closes once the program's own loop runs alone. A progress ends when its
+// exchange does.
+void MyApp::closeFromOutside()
+{
+    if (theMainFrame)
+    {
+        const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+        if (active && (active != GetMainLoop() || active->IsYielding()))
+        {
+            m_modalDialogs->endNewest();
+            m_endTimer.StartOnce(20);
+            return;
+        }
+        theMainFrame->Close(true);
+        return;
+    }
+    if (!m_smallDevices)
+    {
+        ExitMainLoop();
+        return;
+    }
+    // The small devices' windows are modal, one on the other, and each ends its own loop: the newest goes as with
+    // Cancel, which leaves the device as the window's own close does.
+    for (auto window = wxTopLevelWindows.rbegin(); window != wxTopLevelWindows.rend(); ++window)
+        if ((*window)->IsShown() && !(*window)->IsBeingDeleted())
+        {
+            (*window)->Close(true);
+            return;
+        }
 }
 
 void MyApp::startSplash()

@@ -24,11 +24,13 @@ public:
 
 private:
     struct eObjects;
+    class eModalDialogs;
 
     void startSplash();
     void closeSplash();
     void load();
     void showFrameWhenReady();
+    void closeFromOutside();
 
     std::unique_ptr<eObjects> m_objects;
     eCommandLine m_commandLine;
@@ -38,6 +40,8 @@ private:
     uint64_t m_loadedTime = 0;
     wxWeakRef<wxWindow> m_splash;
     wxTimer m_splashTimer{this};
+    std::unique_ptr<eModalDialogs> m_modalDialogs;
+    wxTimer m_endTimer{this};
     eSubscription m_prompting;
     bool m_loadStarted = false;
     bool m_loaded = false;

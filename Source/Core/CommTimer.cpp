@@ -35,11 +35,9 @@ void eCommTimer::tick(eSearchRun run)
     // A progress dialog, or the wait for an exchange that another thread runs, lets the timer run in the middle of it.
     if (theCommThread->isExchangeUnderWay() || m_comm.state().isUpgrading())
         return;
-    if (run == eSearchRun::inBackground && m_searching)
-        return;
     if (m_comm.isConnected())
-        tickConnected();
-    else if (isSearchWanted() && isSearchDue())
+        tickConnected(run);
+    else if ((run == eSearchRun::waiting || !m_searching) && isSearchWanted() && isSearchDue())
         enumerateAndConnect(run);
 }
 
@@ -57,16 +55,25 @@ bool eCommTimer::isSearchDue()
     return true;
 }
 
-void eCommTimer::tickConnected()
+void eCommTimer::tickConnected(eSearchRun run)
 {
     m_comm.drainLogQueue();
 
     // After a refused write the unit no longer holds what the screen shows; connecting again puts that to the user.
     bool lost = theTransport->takeRefusedPacket() && !m_comm.isInBootloader();
     lost |= theCommThread->hasReceiveError();
-    // A bootloader sends no log whose absence would tell.
-    if (!lost && m_comm.isInBootloader() && isSearchDue())
-        lost = !m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs) || !m_comm.isInBootloader();
+    // A bootloader sends no log whose absence would tell: it is selected again now and then, which it answers.
+    if (!lost && m_comm.isInBootloader() && (run == eSearchRun::waiting || !m_searching) && isSearchDue())
+    {
+        if (run == eSearchRun::inBackground)
+            startBootloaderCheck();
+        else
+        {
+            ++m_generation;
+            m_searching = false;
+            lost = !m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs) || !m_comm.isInBootloader();
+        }
+    }
 
     if (lost)
         m_comm.setConnected(false);
@@ -162,5 +169,30 @@ void eCommTimer::startSelect(unsigned generation)
                 return;
             if (m_comm.deviceList().finishSelect(index, version))
                 m_comm.connectDevice(true);
+        });
+}
+
+// The answer counts only while the same bootloader is still connected and nothing else has asked it meanwhile: a
+// connect, an upgrade or an exchange that came in between has the last word, and the next check asks again.
+void eCommTimer::startBootloaderCheck()
+{
+    const unsigned generation = ++m_generation;
+    const size_t index = m_comm.getCurrentDeviceIndex();
+    const std::optional<eFrameBytes> announcement = m_comm.deviceList().beginSelect(index);
+    if (!announcement)
+        return;
+    runInBackground<std::optional<eVersionFrame>>(
+        [announcement = *announcement] { return eDeviceList::selectOnBus(announcement, selectTimeoutMs); },
+        [this, generation, index, announcement = *announcement](std::optional<eVersionFrame> version) {
+            if (generation != m_generation)
+                return;
+            m_searching = false;
+            const eConnectedDevice* current = m_comm.getCurrentDevice();
+            if (!m_comm.isConnected() || !m_comm.isInBootloader() || m_comm.state().isUpgrading() ||
+                theCommThread->isExchangeUnderWay() || !current ||
+                announcementFrame(current->getIdentity()) != announcement)
+                return;
+            if (!m_comm.deviceList().finishSelect(index, version) || !m_comm.isInBootloader())
+                m_comm.setConnected(false);
         });
 }

@@ -9,8 +9,9 @@
 class eCommunication;
 
 // The link's heartbeat on the GUI thread: decodes what was received, notices a lost unit, and looks for one. Its own
-// ticks look for a unit on a thread of their own, so that a unit that announces itself and then does not answer holds
-// up no window; the answers come back to the GUI thread as events.
+// ticks look for a unit, and ask a connected bootloader whether it is still there, on a thread of their own, so that a
+// unit that announces itself and then does not answer holds up no window; the answers come back to the GUI thread as
+// events.
 class eCommTimer
 {
 public:
@@ -25,7 +26,7 @@ public:
 
     // Makes the next tick search the bus, however recent the last search was.
     void searchAtNextTick() { m_ticksUntilSearch = 0; }
-    // Whether a search that a tick of its own started has not yet come back.
+    // Whether a search or a check of the bootloader that a tick of its own started has not yet come back.
     bool isSearching() const { return m_searching; }
 
 private:
@@ -36,13 +37,15 @@ private:
     };
 
     void tick(eSearchRun run);
-    void tickConnected();
+    void tickConnected(eSearchRun run);
     void enumerateAndConnect(eSearchRun run);
     bool isSearchDue();
     bool isSearchWanted() const;
 
     void startSearch();
     void startSelect(unsigned generation);
+    // Whether the bootloader that is connected still answers.
+    void startBootloaderCheck();
     // Runs the exchange on a thread of its own, and `done` on the GUI thread with its result, unless the timer has
     // stopped meanwhile.
     template <class Result>

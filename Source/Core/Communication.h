@@ -104,7 +104,10 @@ public:
     bool isInBootloader() const { return m_devices.isInBootloader(); }
     bool enumerateDevices() { return m_devices.enumerateDevices(); }
     bool selectDevice(size_t index, int timeoutMs) { return m_devices.selectDevice(index, timeoutMs); }
-    bool switchToDevice(size_t index, int timeoutMs) { return m_devices.switchToDevice(index, timeoutMs); }
+    bool switchToDevice(size_t index, int timeoutMs, const eDeviceList::eExchangeRunner& run = {})
+    {
+        return m_devices.switchToDevice(index, timeoutMs, run);
+    }
     void storeDeviceState(size_t slot) { m_devices.storeDeviceState(slot); }
     void restoreDeviceState(size_t slot) { m_devices.restoreDeviceState(slot); }
     // Runs the connect sequence on the selected unit. Only one that is `newlyChosen`, not restarted, is offered a

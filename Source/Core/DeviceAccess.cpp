@@ -1,6 +1,7 @@
 #include "Core/DeviceAccess.h"
 
 #include "Common/Prompter.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/DeviceCommands.h"
 #include "Core/DeviceList.h"
 #include "Core/LinkState.h"
@@ -30,6 +31,11 @@ bool eDeviceAccess::unlockDevice()
 {
     if (m_state.isConnected())
         refreshPasswordKey();
+    return sendPasswordKey();
+}
+
+bool eDeviceAccess::sendPasswordKey() const
+{
     return !m_passwordBlock || (m_commands.sendItem(eItem::checkPassword, *m_passwordBlock) &&
                                 m_commands.sendItem(eItem::unlock, *m_passwordBlock));
 }
@@ -46,11 +52,22 @@ bool eDeviceAccess::erasePassword()
     return m_commands.sendItem(eItem::programKey, context.toBigEndian());
 }
 
+// Behind a progress, with the exchanges on a thread of their own: a unit that has stopped answering freezes no window
+// while the transport asks it again.
 bool eDeviceAccess::programEncryptionKey()
 {
-    if (m_state.isConnected() && theBlowfishContext->blowfish_isEncrypted && unlockDevice() &&
-        m_commands.sendItem(eItem::programKey, theBlowfishContext->toBigEndian()))
-        return true;
+    if (m_state.isConnected() && theBlowfishContext->blowfish_isEncrypted)
+    {
+        refreshPasswordKey();
+        const eBytes key = theBlowfishContext->toBigEndian();
+        const auto progress = thePrompter->startProgress("Programming the key...",
+                                                         "Sending the encryption key to the device...", 1, false);
+        if (awaitExchange([&] {
+                const eAdapterLock lock;
+                return sendPasswordKey() && m_commands.sendItem(eItem::programKey, key);
+            }))
+            return true;
+    }
     showErrorBox("Failed to program the encryption key.");
     return false;
 }

@@ -31,6 +31,10 @@ public:
     bool programEncryptionKey();
 
 private:
+    // The exchange of `unlockDevice`, which touches nothing but the adapter and the key: it may run on a thread of its
+    // own.
+    bool sendPasswordKey() const;
+
     const eLinkState& m_state;
     const eDeviceList& m_devices;
     eDeviceCommands& m_commands;

@@ -244,7 +244,8 @@ bool eDeviceCommands::setDeviceClock(const wxDateTime::Tm& time)
 bool eDeviceCommands::writeDeviceUrl(const wxString& url)
 {
     if (utf8Length(url) <= maxUrlSize)
-        return sendItem(eItem::writeUrl, toUtf8(url));
+        return awaitCommand("Writing the web address...", "Sending the web address to the device...",
+                            [&] { return sendItem(eItem::writeUrl, toUtf8(url)); });
     showErrorBox("URL too long, max 512B");
     return false;
 }

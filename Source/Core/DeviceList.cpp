@@ -187,7 +187,7 @@ bool eDeviceList::finishSelect(size_t index, const std::optional<eVersionFrame>&
     return true;
 }
 
-bool eDeviceList::switchToDevice(size_t index, int timeoutMs)
+bool eDeviceList::switchToDevice(size_t index, int timeoutMs, const eExchangeRunner& run)
 {
     if (index >= m_devices.size())
         return false;
@@ -195,7 +195,7 @@ bool eDeviceList::switchToDevice(size_t index, int timeoutMs)
     m_lastConnectedDevice = eDeviceManager::keyOf(m_devices[index]);
     m_state.setConnected(false);
     theDeviceManager->setLastUsedDevice(m_devices[index]);
-    return selectDevice(index, timeoutMs);
+    return selectDevice(index, timeoutMs, run);
 }
 
 void eDeviceList::storeDeviceState(size_t slot)

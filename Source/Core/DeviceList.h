@@ -69,7 +69,7 @@ public:
     static std::optional<eVersionFrame> selectOnBus(const eFrameBytes& announcement, int timeoutMs);
     bool finishSelect(size_t index, const std::optional<eVersionFrame>& version);
     // `selectDevice`, remembered as the unit to prefer from now on.
-    bool switchToDevice(size_t index, int timeoutMs);
+    bool switchToDevice(size_t index, int timeoutMs, const eExchangeRunner& run = {});
     void storeDeviceState(size_t slot);
     void restoreDeviceState(size_t slot);
     // The unit that the open configuration belongs to: `eDeviceManager::keyOf`.

@@ -18,3 +18,9 @@ bool isDebuggerOutputWanted();
 
 // From now on a crash writes the heading and the call stack to that file and to stderr before the process ends.
 void installCrashReporter(const wxString& reportPath, const wxString& heading);
+
+// From now on a request from outside to end the process (a terminal's interrupt or hang-up, a shutdown's terminate)
+// calls `close` on the main loop, between events, so that the process ends as a close of its window does. A second
+// request while that close goes on ends the process at once, as the first would have. A request that the process was
+// started to ignore stays ignored. False where the toolkit could not take them.
+bool closeOnEndRequests(void (*close)());

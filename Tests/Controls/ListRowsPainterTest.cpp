@@ -1,4 +1,4 @@
-// A report list whose rows the painter draws looks as the list looks when it paints them itself.
+// A report list whose rows and headings the painter draws looks as the list looks when it paints them itself.
 #include "UI/wx/ListRowsPainter.h"
 #include "Support/Windows/Display.h"
 #include "Support/Windows/WindowTest.h"
@@ -6,6 +6,9 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -32,19 +35,20 @@ wxListCtrl* makeList(wxWindow* parent)
     // Narrower than its columns, so that it scrolls sideways too.
     auto* list = new wxListCtrl{parent, wxID_ANY, wxDefaultPosition, wxSize{260, 420},
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES};
-    const int widths[] = {120, 70, 110};
-    for (int column = 0; column < 3; ++column)
-        list->InsertColumn(column, wxString::Format("heading %d", column), wxLIST_FORMAT_LEFT, widths[column]);
+    // The second heading is too wide for its column, and the last is empty.
+    const std::pair<const char*, int> columns[] = {{"heading 0", 120}, {"a long heading", 70}, {"", 110}};
+    for (int column = 0; column < int(std::size(columns)); ++column)
+        list->InsertColumn(column, columns[column].first, wxLIST_FORMAT_LEFT, columns[column].second);
     for (long row = 0; row < rowCount; ++row)
     {
         list->InsertItem(row, cellText(row, 0));
-        for (int column = 1; column < 3; ++column)
+        for (int column = 1; column < int(std::size(columns)); ++column)
             list->SetItem(row, column, cellText(row, column));
     }
     return list;
 }
 
-// The list's window of rows: the child below its headings.
+// The list's window of rows: the child below its headings; and that of its headings, above.
 wxWindow* rowsOf(wxListCtrl* list)
 {
     wxWindow* rows = nullptr;
@@ -52,6 +56,15 @@ wxWindow* rowsOf(wxListCtrl* list)
         if (!rows || child->GetPosition().y > rows->GetPosition().y)
             rows = child;
     return rows;
+}
+
+wxWindow* headingsOf(wxListCtrl* list)
+{
+    wxWindow* headings = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (!headings || child->GetPosition().y < headings->GetPosition().y)
+            headings = child;
+    return headings;
 }
 
 size_t differingPixels(const wxImage& a, const wxImage& b)
@@ -74,14 +87,16 @@ TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWithColouredSelectedShortenedA
     own->SetItemTextColour(colouredRow, *wxBLACK);
     const eListRowsPainter painter{*painted, [](long item) {
                                        return item == colouredRow
-                                                  ? eListRowsPainter::eRowColours{rowBackground, *wxBLACK}
-                                                  : eListRowsPainter::eRowColours{};
+                                                  ? eListRowsPainter::eRow{{rowBackground, *wxBLACK}, {}}
+                                                  : eListRowsPainter::eRow{};
                                    }};
     ASSERT_EQ(painter.rows(), rowsOf(painted));
     sizer->Add(own);
     sizer->Add(painted);
     frame->SetSizerAndFit(sizer);
     showAndActivate(frame);
+    ASSERT_EQ(painter.headings(), headingsOf(painted));
+    ASSERT_NE(painter.headings(), painter.rows());
 
     for (const auto& [top, sideways] : {std::pair{0L, 0}, std::pair{12L, 0}, std::pair{12L, 4}})
     {
@@ -100,20 +115,31 @@ TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWithColouredSelectedShortenedA
         ASSERT_EQ(own->GetScrollPos(wxHORIZONTAL), painted->GetScrollPos(wxHORIZONTAL));
         EXPECT_EQ(own->GetScrollPos(wxHORIZONTAL) > 0, sideways > 0);
         // Each with the keyboard, by which it frames its current row.
-        const auto picture = [](wxListCtrl* list) {
+        const auto pictures = [](wxListCtrl* list) {
             focusWindow(list);
             list->Refresh();
             waitUntilPainted(list);
             processEvents();
-            wxWindow* rows = rowsOf(list);
-            return screenPicture({rows->GetScreenPosition(), rows->GetClientSize()});
+            std::vector<wxImage> shown;
+            for (wxWindow* part : {rowsOf(list), headingsOf(list)})
+                shown.push_back(screenPicture({part->GetScreenPosition(), part->GetClientSize()}));
+            // With its scroll bars.
+            shown.push_back(screenPicture(list->GetScreenRect()));
+            return shown;
         };
-        const wxImage expected = picture(own);
-        const wxImage shown = picture(painted);
-        ASSERT_EQ(shown.GetSize(), expected.GetSize());
-        // The texts are there, to the pixel.
-        EXPECT_GT(differingPixels(expected, wxImage{expected.GetSize()}), size_t(expected.GetWidth()));
-        EXPECT_EQ(differingPixels(shown, expected), 0U) << "of " << expected.GetWidth() * expected.GetHeight();
+        const std::vector<wxImage> expected = pictures(own);
+        const std::vector<wxImage> shown = pictures(painted);
+        for (size_t part = 0; part < expected.size(); ++part)
+        {
+            const char* const parts[] = {"rows", "headings", "whole list"};
+            SCOPED_TRACE(parts[part]);
+            ASSERT_EQ(shown[part].GetSize(), expected[part].GetSize());
+            // The texts are there, to the pixel.
+            EXPECT_GT(differingPixels(expected[part], wxImage{expected[part].GetSize()}),
+                      size_t(expected[part].GetWidth()));
+            EXPECT_EQ(differingPixels(shown[part], expected[part]), 0U)
+                << "of " << expected[part].GetWidth() * expected[part].GetHeight();
+        }
     }
 }
 } // namespace

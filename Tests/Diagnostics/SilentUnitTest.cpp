@@ -1,5 +1,6 @@
 // A unit that stops answering while connected: whatever the user had asked of it, the window goes on answering while
 // the transport asks again, and the user is told at the end that the unit did not answer.
+#include "Common/SettingsStore.h"
 #include "Core/CommThread.h"
 #include "Core/PacketQueue.h"
 #include "Core/Scope/ScopeAnalysis.h"
@@ -10,6 +11,7 @@
 #include "Model/Project/ProjectFile.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
+#include "Protocol/Blowfish.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Panes/Commands.h"
@@ -211,12 +213,14 @@ TEST_F(SilentUnit, anUndoLeavesTheWindowAnsweringAndTheProjectKeepsWhatItPutBack
     EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm a change."));
 }
 
-// The commands that wait for one acknowledgement, each with what the user is told when it does not come.
+// The commands that wait for one acknowledgement or two, each with what the user is told when they do not come: none
+// for those that tell nothing but the status bar.
 struct eOneOffCommand
 {
     const char* name;
     int command;
     const char* told;
+    void (*prepare)() = [] {};
 };
 
 void PrintTo(const eOneOffCommand& command, std::ostream* out)
@@ -231,6 +235,16 @@ class SilentUnitCommands : public SilentUnit, public testing::WithParamInterface
 TEST_P(SilentUnitCommands, leaveTheWindowAnsweringAndSayThatTheyFailed)
 {
     prompter.texts.push_back("Bench");
+    GetParam().prepare();
+    if (!GetParam().told)
+    {
+        const double gapMs =
+            measure([this] { runCommand(GetParam().command); }, [] { return !theCommManager->isConnected(); }, false);
+        EXPECT_LT(gapMs, longestGapMs);
+        EXPECT_THAT(prompter.messages, testing::IsEmpty());
+        EXPECT_EQ(connectionShown(), "NO DEVICE");
+        return;
+    }
     const std::string told = GetParam().told;
     const double gapMs = measure([this] { runCommand(GetParam().command); },
                                  [&] { return hasMessage() && prompter.messages.back() == told; });
@@ -239,12 +253,23 @@ TEST_P(SilentUnitCommands, leaveTheWindowAnsweringAndSayThatTheyFailed)
     EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
 
+// A package key, as the settings hold it.
+void holdPackageKey()
+{
+    theSettingsStore->write("encriptionKey", "0123456789abcdefFEDCBA98765432100f1e2d3c4b5a69788796a5b4");
+    theBlowfishContext->initFromSettings();
+    ASSERT_TRUE(theBlowfishContext->blowfish_isEncrypted);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, SilentUnitCommands,
     testing::Values(eOneOffCommand{"makePermanent", command::makePermanent,
                                    "The device did not confirm the command. Nothing was made permanent."},
                     eOneOffCommand{"setName", command::setDeviceName, "Failed to send the name to the device."},
-                    eOneOffCommand{"setClock", command::setRealTimeClock, "Failed to set the clock of the device."}),
+                    eOneOffCommand{"setClock", command::setRealTimeClock, "Failed to set the clock of the device."},
+                    eOneOffCommand{"writeWebAddress", command::writeTestPageUrl, nullptr},
+                    eOneOffCommand{"programPackageKey", command::programEncryptionKey,
+                                   "Failed to program the encryption key.", holdPackageKey}),
     [](const testing::TestParamInfo<eOneOffCommand>& info) { return info.param.name; });
 
 // The reboot waits for the unit to come back, which it does not: the whole wait leaves the window answering.
@@ -384,6 +409,57 @@ INSTANTIATE_TEST_SUITE_P(Search, SilentUnitInTheSearch,
                          testing::Values(eSilentInTheSearch{"atTheIdentityRead", 1},
                                          eSilentInTheSearch{"atTheSelect", 2}),
                          [](const testing::TestParamInfo<eSilentInTheSearch>& info) { return info.param.name; });
+
+// A unit in its bootloader sends no log, so the link selects it now and then to see that it is still there. It falls
+// silent: the window answers all through the selects that go unanswered, and the status bar says that it is gone.
+class SilentBootloader : public SilentUnit
+{
+protected:
+    void SetUp() override
+    {
+        plugIn({{.firmwareVersion = 0}});
+        eOfflineApplicationTest::SetUp();
+    }
+};
+
+TEST_F(SilentBootloader, leavesTheWindowAnsweringAndNoUnitConnected)
+{
+    ASSERT_TRUE(processEventsUntil([] { return theCommManager->isConnected(); }));
+    ASSERT_TRUE(theCommManager->isInBootloader());
+    ASSERT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "BOOTLOADER");
+    const size_t toldBefore = prompter.messages.size();
+    eHeartbeat heartbeat{false};
+    device()->setPluggedIn(false);
+    EXPECT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_EQ(prompter.messages.size(), toldBefore);
+}
+
+// The user switches to another unit on the bus, which has fallen silent: the window answers while it is selected in
+// vain, and the status bar says that no unit is connected.
+class SilentUnitSwitchedTo : public SilentUnit
+{
+protected:
+    void SetUp() override
+    {
+        plugIn({{"Car", 0x20260001, clientVersion, {}}, {"Bench", 0x20260002, clientVersion, {}}});
+        eOfflineApplicationTest::SetUp();
+        ASSERT_EQ(theCommManager->getDeviceName(), "Car");
+        ASSERT_EQ(theCommManager->getDevices().size(), 2u);
+    }
+};
+
+TEST_F(SilentUnitSwitchedTo, leavesTheWindowAnsweringAndNoUnitConnected)
+{
+    device(1)->setPluggedIn(false);
+    eHeartbeat heartbeat{false};
+    runCommand(command::setDevice1 + 1);
+    EXPECT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+}
 
 using LongExchanges = eApplicationTest;
 

@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <wx/app.h>
+
 namespace
 {
 // Filled beforehand: a signal handler must not allocate.
@@ -71,6 +73,39 @@ void installCrashReporter(const wxString& reportPath, const wxString& heading)
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         sigaction(signalNumber, &action, nullptr);
+}
+
+namespace
+{
+constexpr int endRequests[] = {SIGTERM, SIGHUP, SIGINT};
+void (*closeOnEnd)() = nullptr;
+
+// Not in the signal handler: the toolkit notes the signal there, and calls this from its main loop.
+void onEndRequest(int)
+{
+    // The user insists: the next request ends the process while the close waits.
+    for (const int signalNumber : endRequests)
+        std::signal(signalNumber, SIG_DFL);
+    if (closeOnEnd)
+        closeOnEnd();
+}
+}
+
+bool closeOnEndRequests(void (*close)())
+{
+    wxAppConsole* const app = wxAppConsole::GetInstance();
+    if (!app)
+        return false;
+    closeOnEnd = close;
+    bool installed = true;
+    for (const int signalNumber : endRequests)
+    {
+        struct sigaction before = {};
+        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        installed &= app->SetSignalHandler(signalNumber, onEndRequest);
+    }
+    return installed;
 }
 
 std::vector<std::string> getStartWords()

@@ -16,7 +16,9 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -26,9 +28,12 @@ namespace
 // read on it.
 const wxColour structureHeadingColour{255, 255, 128};
 
+// As "%d" writes it; a view makes thousands of these as it is scrolled.
 wxString number(int value)
 {
-    return wxString::Format("%d", value);
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return wxString::FromAscii(digits, size_t(end - digits));
 }
 
 bool isTextStorage(eStorageType type)
@@ -238,21 +243,24 @@ public:
         m_structureRows =
             view == eMemoryDumpView::structures ? structureRowIndex() : std::vector<std::pair<size_t, int>>{};
         m_cachedItem = -1;
-        SetItemCount(long(memoryDumpRowCount(view)));
+        SetItemCount(view == eMemoryDumpView::structures ? long(m_structureRows.size())
+                                                         : long(memoryDumpRowCount(view)));
     }
 
 private:
+    eMemoryDumpRow makeRow(long item) const
+    {
+        if (m_view != eMemoryDumpView::structures)
+            return memoryDumpRow(m_view, size_t(item));
+        const auto [structure, field] = m_structureRows.at(size_t(item));
+        return structureRow(*theMemoryMap->structures[structure], field);
+    }
+
     const eMemoryDumpRow& rowAt(long item) const
     {
         if (item != m_cachedItem)
         {
-            if (m_view == eMemoryDumpView::structures)
-            {
-                const auto [structure, field] = m_structureRows.at(size_t(item));
-                m_cached = structureRow(*theMemoryMap->structures[structure], field);
-            }
-            else
-                m_cached = memoryDumpRow(m_view, size_t(item));
+            m_cached = makeRow(item);
             m_cachedItem = item;
         }
         return m_cached;
@@ -277,11 +285,15 @@ private:
     mutable long m_cachedItem = -1;
     mutable eMemoryDumpRow m_cached;
     mutable wxItemAttr m_heading;
-    // Draws the rows of a view in a screen frame, where the list's own painting takes two.
+    // Draws the rows and headings of a view in a screen frame, where the list's own painting takes two.
+    // The painter is given each row's texts as they are made.
     eListRowsPainter m_painter{*this, [this](long item) {
-                                   return rowAt(item).structureHeading
-                                              ? eListRowsPainter::eRowColours{structureHeadingColour, *wxBLACK}
-                                              : eListRowsPainter::eRowColours{};
+                                   eMemoryDumpRow row = makeRow(item);
+                                   return eListRowsPainter::eRow{
+                                       row.structureHeading
+                                           ? eListRowsPainter::eRowColours{structureHeadingColour, *wxBLACK}
+                                           : eListRowsPainter::eRowColours{},
+                                       std::move(row.cells)};
                                }};
 };
 
@@ -289,7 +301,7 @@ wxString dividerText(double divider)
 {
     if (divider != std::trunc(divider))
         return wxString::Format("%.2f", divider);
-    return wxString::Format("%d", int(divider));
+    return number(int(divider));
 }
 
 std::vector<eMemoryDumpColumn> memoryDumpColumns(eMemoryDumpView view)
@@ -369,6 +381,9 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> bui
       m_build(std::move(build))
 {
     SetIcon(theIconLibrary->getIcon("table"));
+    // The theme draws the background, where the toolkit would first make a device context for an erase handler that
+    // the dialog does not have, and ask the theme for its font and colours each time the list paints.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT,
                               "toolbar");
@@ -443,7 +458,8 @@ void eMemoryDumpWindow::showView(eMemoryDumpView view)
             m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, widths[i]);
     }
     m_list->setView(view);
-    Refresh();
+    // Only the list shows the view: the tool bar stays as it is.
+    m_list->Refresh();
     m_list->Thaw();
     // The list would lay its rows out when next idle, and paint them all a second time then.
     m_list->Update();

@@ -5,11 +5,15 @@
 
 #include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -21,13 +25,19 @@ constexpr int textTop = 1;
 constexpr int textRightMargin = 6;
 // And where it draws the rule between two columns: left of the next column's edge by this. The last is on its edge.
 constexpr int ruleInset = 2;
+// Where it puts a heading's text: this far inside the heading's edges, in pixels.
+constexpr int headingTextMargin = 6;
+// More heading buttons than the views of a list show; a window resized again and again makes new ones.
+constexpr size_t maxHeadingButtons = 64;
+// More texts than a list shows at a time; those of a long list scrolled through are measured again.
+constexpr size_t maxKeptWidths = 4096;
 
-// The list's window of rows, which paints them, as opposed to that of its headings. Both are plain windows of the
-// toolkit's own classes, known only by their addresses.
-wxWindow* rowsWindowOf(wxListCtrl& list)
+// The list's windows of rows and of headings, which paint them. Both are plain windows of the toolkit's own classes,
+// known only by their addresses.
+wxWindow* childAt(wxListCtrl& list, const void* address)
 {
     for (wxWindow* child : list.GetChildren())
-        if (static_cast<void*>(child) == static_cast<void*>(list.m_mainWin))
+        if (static_cast<void*>(child) == address)
             return child;
     return nullptr;
 }
@@ -38,28 +48,148 @@ wxSize textSize(wxDC& dc, const wxString& text)
         return *size;
     return dc.GetTextExtent(text);
 }
+
+// A row in sight, at its place in the window, in its text colour.
+struct eShownRow
+{
+    wxRect rect;
+    wxColour text;
+    std::vector<wxString> cells;
+};
+
+// `ruleAbove`: the row above the first is scrolled out of sight but for its rule.
+void drawRules(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, const std::vector<eShownRow>& rows,
+               bool ruleAbove, int windowWidth)
+{
+    // The rules under the rows reach across the window from its left edge, past the last column, and those between
+    // the columns from its top. They are stroked as one.
+    std::vector<wxPoint2DDouble> ruleStarts;
+    std::vector<wxPoint2DDouble> ruleEnds;
+    const int rulesEnd = std::max(edges.back(), windowWidth);
+    const auto rule = [&](int x1, int y1, int x2, int y2) {
+        ruleStarts.emplace_back(x1, y1);
+        ruleEnds.emplace_back(x2, y2);
+    };
+    if (list.HasFlag(wxLC_HRULES))
+    {
+        if (ruleAbove)
+            rule(0, rows.front().rect.y - 1, rulesEnd, rows.front().rect.y - 1);
+        for (const eShownRow& row : rows)
+            rule(0, row.rect.GetBottom(), rulesEnd, row.rect.GetBottom());
+    }
+    if (list.HasFlag(wxLC_VRULES))
+        for (size_t column = 1; column < edges.size(); ++column)
+        {
+            const int x = edges[column] - (column + 1 < edges.size() ? ruleInset : 0);
+            rule(x, -1, x, rows.back().rect.GetBottom() + 1);
+        }
+    dc.SetPen(wxPen{wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)});
+    if (wxGraphicsContext* context = dc.GetGraphicsContext(); context && !ruleStarts.empty())
+        context->StrokeLines(ruleStarts.size(), ruleStarts.data(), ruleEnds.data());
+    else
+        for (size_t line = 0; line < ruleStarts.size(); ++line)
+            dc.DrawLine(wxPoint(ruleStarts[line].m_x, ruleStarts[line].m_y),
+                        wxPoint(ruleEnds[line].m_x, ruleEnds[line].m_y));
+}
+
+// The texts, a column at a time inside its clip. `widths` are those of texts measured before in the DC's font.
+void drawTexts(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, std::vector<eShownRow>& rows,
+               std::unordered_map<wxString, int>& widths)
+{
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int indent = list.FromDIP(textIndent);
+    const int room = indent + list.FromDIP(textRightMargin);
+    const int textOffset = list.FromDIP(textTop);
+    wxColour textColour;
+    for (int column = 0; column + 1 < int(edges.size()); ++column)
+    {
+        const int width = edges[size_t(column) + 1] - edges[size_t(column)];
+        if (width <= room)
+            continue;
+        // Texts that fit stay inside their column; only a column with shortened ones is clipped, as a shortened text
+        // may still be wider.
+        bool shortened = false;
+        for (eShownRow& row : rows)
+        {
+            wxString& text = row.cells[size_t(column)];
+            if (text.empty())
+                continue;
+            auto [known, isNew] = widths.try_emplace(text, 0);
+            if (isNew)
+                known->second = textSize(dc, text).x;
+            if (known->second > width - room)
+            {
+                text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width - room);
+                shortened = true;
+            }
+        }
+        if (shortened)
+            dc.SetClippingRegion(edges[size_t(column)], rows.front().rect.y, width,
+                                 rows.back().rect.GetBottom() + 1 - rows.front().rect.y);
+        for (const eShownRow& row : rows)
+        {
+            const wxString& text = row.cells[size_t(column)];
+            if (text.empty())
+                continue;
+            // Setting the colour hands the font to the graphics context again.
+            if (row.text != textColour)
+            {
+                textColour = row.text;
+                dc.SetTextForeground(textColour);
+            }
+            drawTextUnmeasured(dc, text, {edges[size_t(column)] + indent, row.rect.y + textOffset});
+        }
+        if (shortened)
+            dc.DestroyClippingRegion();
+    }
+}
+
 } // namespace
 
-eListRowsPainter::eListRowsPainter(wxListCtrl& list, eColoursOf coloursOf)
-    : m_list{list}, m_rows{rowsWindowOf(list)}, m_coloursOf{std::move(coloursOf)}
+eListRowsPainter::eListRowsPainter(wxListCtrl& list, eRowOf rowOf)
+    : m_list{list}, m_rows{childAt(list, list.m_mainWin)},
+      m_headings{childAt(list, list.m_headerWin)}, m_rowOf{std::move(rowOf)}
 {
     // Where the toolkit's list is not the one known here, it paints itself.
-    if (!m_rows)
-        return;
-    m_rows->Bind(wxEVT_PAINT, &eListRowsPainter::paint, this);
-    m_rows->Bind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
-    m_rows->Bind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
-    m_rows->Bind(wxEVT_DESTROY, &eListRowsPainter::onRowsDestroyed, this);
+    if (m_rows)
+    {
+        // Both painters cover every pixel of their windows: the toolkit need not clear them before.
+        m_rowsBackground = m_rows->GetBackgroundStyle();
+        m_rows->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_rows->Bind(wxEVT_PAINT, &eListRowsPainter::paint, this);
+        m_rows->Bind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
+        m_rows->Bind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
+        m_rows->Bind(wxEVT_DESTROY, &eListRowsPainter::onDestroyed, this);
+    }
+    if (m_headings)
+    {
+        m_headingsBackground = m_headings->GetBackgroundStyle();
+        m_headings->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_headings->Bind(wxEVT_PAINT, &eListRowsPainter::paintHeadings, this);
+        m_headings->Bind(wxEVT_SYS_COLOUR_CHANGED, &eListRowsPainter::onLookChanged, this);
+        m_headings->Bind(wxEVT_DPI_CHANGED, &eListRowsPainter::onLookChanged, this);
+        m_headings->Bind(wxEVT_DESTROY, &eListRowsPainter::onDestroyed, this);
+    }
 }
 
 eListRowsPainter::~eListRowsPainter()
 {
-    if (!m_rows)
-        return;
-    m_rows->Unbind(wxEVT_PAINT, &eListRowsPainter::paint, this);
-    m_rows->Unbind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
-    m_rows->Unbind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
-    m_rows->Unbind(wxEVT_DESTROY, &eListRowsPainter::onRowsDestroyed, this);
+    if (m_rows)
+    {
+        m_rows->SetBackgroundStyle(m_rowsBackground);
+        m_rows->Unbind(wxEVT_PAINT, &eListRowsPainter::paint, this);
+        m_rows->Unbind(wxEVT_SET_FOCUS, &eListRowsPainter::onFocus, this);
+        m_rows->Unbind(wxEVT_KILL_FOCUS, &eListRowsPainter::onFocus, this);
+        m_rows->Unbind(wxEVT_DESTROY, &eListRowsPainter::onDestroyed, this);
+    }
+    if (m_headings)
+    {
+        m_headings->SetBackgroundStyle(m_headingsBackground);
+        m_headings->Unbind(wxEVT_PAINT, &eListRowsPainter::paintHeadings, this);
+        m_headings->Unbind(wxEVT_SYS_COLOUR_CHANGED, &eListRowsPainter::onLookChanged, this);
+        m_headings->Unbind(wxEVT_DPI_CHANGED, &eListRowsPainter::onLookChanged, this);
+        m_headings->Unbind(wxEVT_DESTROY, &eListRowsPainter::onDestroyed, this);
+    }
 }
 
 // The keyboard as the list itself follows it: the toolkit's focused window can differ while none of ours is active.
@@ -69,10 +199,19 @@ void eListRowsPainter::onFocus(wxFocusEvent& event)
     event.Skip();
 }
 
-void eListRowsPainter::onRowsDestroyed(wxWindowDestroyEvent& event)
+void eListRowsPainter::onDestroyed(wxWindowDestroyEvent& event)
 {
     if (event.GetEventObject() == m_rows)
         m_rows = nullptr;
+    if (event.GetEventObject() == m_headings)
+        m_headings = nullptr;
+    event.Skip();
+}
+
+// The theme draws its buttons otherwise now.
+void eListRowsPainter::onLookChanged(wxEvent& event)
+{
+    m_buttons.clear();
     event.Skip();
 }
 
@@ -102,87 +241,73 @@ void eListRowsPainter::paint(wxPaintEvent&)
         edges.push_back(edges.back() + m_list.GetColumnWidth(column));
 
     const wxColour ownText = m_list.GetForegroundColour();
-    const bool horizontalRules = m_list.HasFlag(wxLC_HRULES);
-    const bool verticalRules = m_list.HasFlag(wxLC_VRULES);
-    const wxPen rulePen{wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)};
 
-    // The rows' backgrounds and rules, and their texts by row, as the list gives them.
-    struct eRow
-    {
-        wxRect rect;
-        wxColour text;
-        std::vector<wxString> cells;
-    };
-    std::vector<eRow> rows;
+    // The rows' backgrounds, and their texts by row.
+    std::vector<eShownRow> rows;
+    rows.reserve(size_t(end - first));
     const long current = m_list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     const int focusFlags = m_focused ? int{wxCONTROL_FOCUSED} : 0;
     dc.SetPen(*wxTRANSPARENT_PEN);
+    // Rows of one background one after the other are filled at once.
+    wxRect fill;
+    wxColour fillColour;
+    const auto flushFill = [&] {
+        if (!fill.IsEmpty())
+        {
+            dc.SetBrush(wxBrush{fillColour});
+            dc.DrawRectangle(fill);
+        }
+        fill = {};
+    };
     for (long item = first; item < end; ++item)
     {
-        eRow& row = rows.emplace_back();
+        eShownRow& row = rows.emplace_back();
         row.rect = {edges.front(), topRow.y + int(item - top) * pitch, edges.back() - edges.front(), pitch};
         // As the list's own painting does, from the line above the row to its rule.
         const wxRect background{row.rect.x, row.rect.y - 1, row.rect.width, pitch};
-        const eRowColours colours = m_coloursOf ? m_coloursOf(item) : eRowColours{};
-        row.text = colours.text.IsOk() ? colours.text : ownText;
+        eRow shown = m_rowOf ? m_rowOf(item) : eRow{};
+        row.text = shown.colours.text.IsOk() ? shown.colours.text : ownText;
         if (m_list.GetItemState(item, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)
         {
+            flushFill();
             row.text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
             wxRendererNative::Get().DrawItemSelectionRect(m_rows, dc, background,
                                                           wxCONTROL_SELECTED | focusFlags |
                                                               (item == current ? int{wxCONTROL_CURRENT} : 0));
         }
-        else if (colours.background.IsOk())
+        else if (shown.colours.background.IsOk())
         {
-            dc.SetBrush(wxBrush{colours.background});
-            dc.DrawRectangle(background);
+            if (!fill.IsEmpty() && (fillColour != shown.colours.background || fill.GetBottom() + 1 != background.y))
+                flushFill();
+            if (fill.IsEmpty())
+            {
+                fill = background;
+                fillColour = shown.colours.background;
+            }
+            else
+                fill.height += background.height;
         }
-        for (int column = 0; column < columns; ++column)
-            row.cells.push_back(m_list.GetItemText(item, column));
+        else
+            flushFill();
+        if (shown.cells.empty())
+            for (int column = 0; column < columns; ++column)
+                shown.cells.push_back(m_list.GetItemText(item, column));
+        shown.cells.resize(size_t(columns));
+        row.cells = std::move(shown.cells);
     }
-    dc.SetPen(rulePen);
-    // The rules under the rows reach across the window from its left edge, past the last column, and those between
-    // the columns from its top.
-    const int rulesEnd = std::max(edges.back(), m_rows->GetClientSize().x);
-    if (horizontalRules && !rows.empty())
-    {
-        // That of the row above, scrolled out of sight but for its rule.
-        if (first > 0)
-            dc.DrawLine(0, rows.front().rect.y - 1, rulesEnd, rows.front().rect.y - 1);
-        for (const eRow& row : rows)
-            dc.DrawLine(0, row.rect.GetBottom(), rulesEnd, row.rect.GetBottom());
-    }
-    if (verticalRules && !rows.empty())
-        for (size_t column = 1; column < edges.size(); ++column)
-        {
-            const int x = edges[column] - (column + 1 < edges.size() ? ruleInset : 0);
-            dc.DrawLine(x, -1, x, rows.back().rect.GetBottom() + 1);
-        }
+    flushFill();
 
-    // The texts, a column at a time inside its clip.
-    dc.SetFont(m_list.GetFont());
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const int indent = m_list.FromDIP(textIndent);
-    const int room = indent + m_list.FromDIP(textRightMargin);
-    const int textOffset = m_list.FromDIP(textTop);
-    for (int column = 0; column < columns && !rows.empty(); ++column)
+    if (!rows.empty())
     {
-        const int width = edges[size_t(column) + 1] - edges[size_t(column)];
-        if (width <= room)
-            continue;
-        dc.SetClippingRegion(edges[size_t(column)], rows.front().rect.y, width,
-                             rows.back().rect.GetBottom() + 1 - rows.front().rect.y);
-        for (eRow& row : rows)
+        drawRules(dc, m_list, edges, rows, first > 0, m_rows->GetClientSize().x);
+        dc.SetFont(m_list.GetFont());
+        if (const wxString font = dc.GetFont().GetNativeFontInfoDesc();
+            font != m_widthsFont || m_textWidths.size() > maxKeptWidths)
         {
-            wxString& text = row.cells[size_t(column)];
-            if (text.empty())
-                continue;
-            if (textSize(dc, text).x > width - room)
-                text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width - room);
-            dc.SetTextForeground(row.text);
-            drawTextUnmeasured(dc, text, {edges[size_t(column)] + indent, row.rect.y + textOffset});
+            m_textWidths.clear();
+            m_widthsFont = font;
         }
-        dc.DestroyClippingRegion();
+        drawTexts(dc, m_list, edges, rows, m_textWidths);
     }
 
     // The list frames its current row while it has the keyboard.
@@ -192,4 +317,96 @@ void eListRowsPainter::paint(wxPaintEvent&)
         wxRendererNative::Get().DrawItemSelectionRect(m_rows, dc, {row.x, row.y - 1, row.width, pitch},
                                                       wxCONTROL_CURRENT | wxCONTROL_FOCUSED);
     }
+}
+
+eListRowsPainter::eHeadingButton& eListRowsPainter::headingButton(int width, int height, int flags)
+{
+    const auto key = std::tuple{width, height, flags};
+    if (const auto known = m_buttons.find(key); known != m_buttons.end())
+        return known->second;
+    if (m_buttons.size() >= maxHeadingButtons)
+        m_buttons.clear();
+    // Drawn on nothing, so that the picture lays over the window as the theme's drawing would.
+    wxImage clear{width, height};
+    clear.InitAlpha();
+    std::fill_n(clear.GetAlpha(), size_t(width) * size_t(height), 0);
+    wxBitmap button{clear, 32};
+    {
+        wxMemoryDC dc{button};
+        wxRendererNative::Get().DrawHeaderButton(m_headings, dc, wxRect{0, 0, width, height}, flags);
+    }
+    return m_buttons.emplace(key, eHeadingButton{button, {}}).first->second;
+}
+
+void eListRowsPainter::paintHeadings(wxPaintEvent& event)
+{
+    // Images beside the headings, a sort arrow and a layout from the right the list draws itself.
+    const int columns = m_list.GetColumnCount();
+    std::vector<wxListItem> items(static_cast<size_t>(columns));
+    bool ownPainting = m_list.GetSortIndicator() >= 0 || m_headings->GetLayoutDirection() == wxLayout_RightToLeft ||
+                       m_headings->GetContentScaleFactor() != 1;
+    for (int column = 0; column < columns && !ownPainting; ++column)
+    {
+        items[size_t(column)].SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT | wxLIST_MASK_IMAGE);
+        m_list.GetColumn(column, items[size_t(column)]);
+        ownPainting = items[size_t(column)].GetImage() >= 0;
+    }
+    if (ownPainting)
+        return event.Skip();
+
+    wxPaintDC dc{m_headings};
+    dc.SetFont(m_headings->GetFont());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(m_headings->GetForegroundColour());
+    // The headings scroll sideways with the rows.
+    int unit = 0;
+    int start = 0;
+    m_list.GetScrollPixelsPerUnit(&unit, nullptr);
+    m_list.GetViewStart(&start, nullptr);
+    const int scrolled = unit * start;
+    const wxSize size = m_headings->GetClientSize();
+    const int end = size.x + scrolled;
+    const int disabled = m_list.IsEnabled() ? 0 : int{wxCONTROL_DISABLED};
+    const int margin = headingTextMargin;
+    // A picture handed to the graphics context is copied each time, and one made for it once.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    const auto drawButton = [&](int width, int flags, int at) {
+        eHeadingButton& button = headingButton(width, size.y, flags);
+        if (!context)
+            return dc.DrawBitmap(button.picture, at, 0, true);
+        if (button.forContext.IsNull())
+            button.forContext = context->CreateBitmap(button.picture);
+        context->DrawBitmap(button.forContext, at, 0, width, size.y);
+    };
+
+    int x = 0;
+    for (int column = 0; column < columns && x < end; ++column)
+    {
+        const wxListItem& item = items[size_t(column)];
+        const int width = item.GetWidth();
+        // The theme draws the first heading otherwise.
+        const int flags = disabled | (column == 0 ? int{wxCONTROL_SPECIAL} : 0);
+        if (width > 0)
+            drawButton(width, flags, x - scrolled);
+        if (const wxString& text = item.GetText(); !text.empty() && width > 0)
+        {
+            const wxSize label = textSize(dc, text);
+            int aligned = x;
+            // Aligned only where there is room for it.
+            if (label.x + 2 * margin < width)
+            {
+                if (item.GetAlign() == wxLIST_FORMAT_CENTRE)
+                    aligned = x + (width - label.x - 2 * margin) / 2;
+                else if (item.GetAlign() == wxLIST_FORMAT_RIGHT)
+                    aligned = x + width - label.x - 2 * margin;
+            }
+            dc.SetClippingRegion(x - scrolled, 0, width, size.y);
+            drawTextUnmeasured(dc, text, {aligned + margin - scrolled, (size.y - label.y) / 2});
+            dc.DestroyClippingRegion();
+        }
+        x += width;
+    }
+    // What is left right of the last heading is one more button, as the theme draws the last.
+    if (x < end)
+        drawButton(end - x, wxCONTROL_DIRTY, x - scrolled);
 }
