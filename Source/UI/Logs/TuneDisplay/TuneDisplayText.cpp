@@ -1,5 +1,6 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
 
+#include "Platform/GlyphText.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dc.h>
@@ -45,7 +46,8 @@ void drawTextAt(wxDC& dc, const wxString& text, wxPoint position)
     wxGraphicsContext* context = dc.GetGraphicsContext();
     if (!context || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || text.Contains("\n"))
         return dc.DrawText(text, position);
-    context->DrawText(text, position.x, position.y);
+    if (!drawGlyphText(dc, text, position))
+        context->DrawText(text, position.x, position.y);
 }
 
 int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest)

@@ -21,7 +21,7 @@ wxSize measureText(wxDC& dc, const wxString& text);
 
 // Draws the text in the font and colour selected. The display draws only on a transparent background, and straight on
 // the graphics context where the DC has one: the DC would measure the text once more, only to grow the box of what it
-// drew, which nothing here reads.
+// drew, which nothing here reads. Readings, which change, are drawn from kept pictures of their characters.
 void drawTextAt(wxDC& dc, const wxString& text, wxPoint position);
 
 // Selects the font, made smaller where the text would otherwise be wider than `width`, and measures the text.

@@ -1,0 +1,113 @@
+// Readings drawn from the pictures of their characters look, to the pixel, as the toolkit draws them.
+#include "Platform/GlyphText.h"
+#include "Support/Windows/WindowTest.h"
+#include "UI/Logs/TuneDisplay/TuneDisplayText.h"
+#include "UI/wx/Theme.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include <random>
+
+namespace
+{
+class GlyphText : public eWindowTest
+{
+protected:
+    ~GlyphText() override { isDarkTheme = true; }
+};
+
+struct eDrawn
+{
+    wxImage toolkit;
+    wxImage pictures;
+    bool fromPictures = false;
+};
+
+// The text on the tune display's background, once as the toolkit draws it and once from the pictures.
+eDrawn drawBoth(const wxString& text, const wxFont& font, wxPoint at)
+{
+    eDrawn drawn;
+    for (const bool pictures : {false, true})
+    {
+        wxBitmap bitmap{260, 120, 24};
+        {
+            wxMemoryDC dc{bitmap};
+            dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
+            dc.Clear();
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            dc.SetFont(font);
+            dc.SetTextForeground(tuneDisplayTextColour());
+            if (!pictures)
+                dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
+            else if (!(drawn.fromPictures = drawGlyphText(dc, text, at)))
+                dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
+        }
+        (pictures ? drawn.pictures : drawn.toolkit) = bitmap.ConvertToImage();
+    }
+    return drawn;
+}
+
+int differingPixels(const wxImage& one, const wxImage& other)
+{
+    const size_t bytes = size_t(one.GetWidth()) * one.GetHeight() * 3;
+    int differing = 0;
+    for (size_t i = 0; i < bytes; i += 3)
+        differing += !std::equal(one.GetData() + i, one.GetData() + i + 3, other.GetData() + i);
+    return differing;
+}
+
+std::vector<wxString> readings()
+{
+    std::vector<wxString> texts{"0",       "-0.5",  "14.7", "1013", "-40",   "+12.25", "99 %", "12:34",
+                                "1,250.5", "0.000", "-",    "7",    "11111", "--",     "  3"};
+    std::mt19937 random{39};
+    std::uniform_real_distribution<double> value{-5000, 5000};
+    for (int i = 0; i < 40; ++i)
+        texts.push_back(wxString::FromCDouble(value(random), i % 4));
+    return texts;
+}
+} // namespace
+
+TEST_F(GlyphText, ReadingsLookAsTheToolkitDrawsThemInEitherThemeAndAtEverySize)
+{
+    const std::vector<wxString> texts = readings();
+    int drawnFromPictures = 0, drawnAtAll = 0;
+    for (const bool dark : {true, false})
+    {
+        isDarkTheme = dark;
+        for (const int pointSize : {6, 8, 9, 11, 13, 16, 20, 27, 36, 48, 69})
+        {
+            for (const bool bold : {false, true})
+            {
+                const wxFont font = tuneDisplayFont(pointSize, bold);
+                for (size_t i = 0; i < texts.size(); ++i)
+                {
+                    const wxPoint at{3 + int(i % 3), 2 + int(i % 2)};
+                    const eDrawn drawn = drawBoth(texts[i], font, at);
+                    ++drawnAtAll;
+                    drawnFromPictures += drawn.fromPictures;
+                    ASSERT_EQ(differingPixels(drawn.toolkit, drawn.pictures), 0)
+                        << '"' << texts[i] << "\" at " << pointSize << " points" << (bold ? " bold" : "")
+                        << (dark ? " dark" : " light");
+                }
+            }
+        }
+    }
+    // The display's own font kerns none of a number's characters: the pictures are what draws its readings.
+    EXPECT_EQ(drawnFromPictures, drawnAtAll);
+}
+
+TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
+{
+    wxBitmap bitmap{100, 40, 24};
+    wxMemoryDC dc{bitmap};
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetFont(tuneDisplayFont(12, false));
+    for (const wxString& text :
+         {wxString{"kPa"}, wxString{"AFR"}, wxString::FromUTF8("12 °C"), wxString{"1\n2"}, wxString{}})
+        EXPECT_FALSE(drawGlyphText(dc, text, {0, 0})) << text;
+    // Drawn over what is behind it, not on a background of its own.
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    EXPECT_FALSE(drawGlyphText(dc, "12", {0, 0}));
+}
