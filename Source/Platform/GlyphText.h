@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <optional>
+
 class wxDC;
 class wxString;
 
@@ -11,6 +13,10 @@ class wxString;
 // pictures of its characters. False where that cannot be vouched for (a character that is not part of a number, a font
 // whose characters are kerned or fall back to another font, a DC that is turned or scaled): the caller draws it then.
 bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at);
+
+// The size of the text as the DC would measure it, from the same pictures: a reading is measured before it is drawn.
+// Nothing where drawGlyphText() would not draw it for a reason other than the DC's background.
+std::optional<wxSize> glyphTextSize(wxDC& dc, const wxString& text);
 
 // Whether the text is made only of the characters that drawGlyphText() draws from pictures.
 bool isGlyphText(const wxString& text);

@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <optional>
 #include <random>
 
 namespace
@@ -22,6 +23,8 @@ struct eDrawn
     wxImage toolkit;
     wxImage pictures;
     bool fromPictures = false;
+    wxSize measured; // By the toolkit.
+    std::optional<wxSize> fromPictureSizes;
 };
 
 // The text on the tune display's background, once as the toolkit draws it and once from the pictures.
@@ -40,8 +43,15 @@ eDrawn drawBoth(const wxString& text, const wxFont& font, wxPoint at)
             dc.SetTextForeground(tuneDisplayTextColour());
             if (!pictures)
                 dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
+            else if (!isGlyphText(text))
+                drawTextAt(dc, text, at); // The tune display's way, for a text that is not a reading.
             else if (!(drawn.fromPictures = drawGlyphText(dc, text, at)))
                 dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
+            if (pictures)
+            {
+                drawn.fromPictureSizes = glyphTextSize(dc, text);
+                drawn.measured = dc.GetTextExtent(text);
+            }
         }
         (pictures ? drawn.pictures : drawn.toolkit) = bitmap.ConvertToImage();
     }
@@ -67,11 +77,19 @@ std::vector<wxString> readings()
         texts.push_back(wxString::FromCDouble(value(random), i % 4));
     return texts;
 }
+
+// Units and captions, which the display draws from their kept layouts.
+std::vector<wxString> words()
+{
+    return {" kPa", wxString::FromUTF8(" °C"), " rpm", " AFR", "Manifold pressure", "Rail 1 injector", "LAMBDA 1"};
+}
 } // namespace
 
 TEST_F(GlyphText, ReadingsLookAsTheToolkitDrawsThemInEitherThemeAndAtEverySize)
 {
-    const std::vector<wxString> texts = readings();
+    const std::vector<wxString> numbers = readings();
+    std::vector<wxString> texts = words();
+    texts.insert(texts.end(), numbers.begin(), numbers.end());
     int drawnFromPictures = 0, drawnAtAll = 0;
     for (const bool dark : {true, false})
     {
@@ -85,11 +103,18 @@ TEST_F(GlyphText, ReadingsLookAsTheToolkitDrawsThemInEitherThemeAndAtEverySize)
                 {
                     const wxPoint at{3 + int(i % 3), 2 + int(i % 2)};
                     const eDrawn drawn = drawBoth(texts[i], font, at);
+                    const wxString what = wxString::Format("\"%s\" at %d points%s%s", texts[i], pointSize,
+                                                           bold ? " bold" : "", dark ? " dark" : " light");
+                    ASSERT_EQ(differingPixels(drawn.toolkit, drawn.pictures), 0) << what;
+                    if (!isGlyphText(texts[i]))
+                        continue;
                     ++drawnAtAll;
                     drawnFromPictures += drawn.fromPictures;
-                    ASSERT_EQ(differingPixels(drawn.toolkit, drawn.pictures), 0)
-                        << '"' << texts[i] << "\" at " << pointSize << " points" << (bold ? " bold" : "")
-                        << (dark ? " dark" : " light");
+                    if (drawn.fromPictureSizes)
+                    {
+                        ASSERT_EQ(*drawn.fromPictureSizes, drawn.measured) << what;
+                    }
+                    EXPECT_EQ(drawn.fromPictureSizes.has_value(), drawn.fromPictures) << what;
                 }
             }
         }

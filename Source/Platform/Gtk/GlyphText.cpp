@@ -56,7 +56,10 @@ struct eFontGlyphs
     cairo_font_options_t* surfaceOptions = nullptr;
     cairo_font_options_t* options = nullptr;
     cairo_matrix_t matrix{};
-    int baseline = 0; // In Pango units, of the digit zero: every character pictured must share it.
+    // In Pango units, of the digit zero: every character pictured must share them.
+    int baseline = 0;
+    int lineHeight = 0;
+    int height = 0; // In pixels, as the toolkit measures a line.
     std::array<std::optional<eGlyph>, 128> glyphs;
     // Whether two characters side by side look as their two pictures do: kerning or a ligature would move or change
     // them.
@@ -270,6 +273,10 @@ eFontGlyphs& glyphsFor(cairo_t* context, const PangoFontDescription* font)
         forget(*found);
         PangoLayout* layout = layoutOf(*found, "0");
         found->baseline = pango_layout_get_baseline(layout);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        found->lineHeight = logical.height;
+        found->height = (logical.height + PANGO_SCALE / 2) / PANGO_SCALE;
         g_object_unref(layout);
     }
     return *found;
@@ -284,24 +291,27 @@ bool isGlyphText(const wxString& text)
     return !text.empty();
 }
 
-bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at)
+namespace
+{
+// The pictures that draw the text in the DC's font, where they can stand for the toolkit's drawing.
+eFontGlyphs* usableGlyphs(wxDC& dc, const wxString& text, std::string& utf8, bool drawing)
 {
     wxGraphicsContext* graphics = dc.GetGraphicsContext();
     auto* context = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
     const wxFont& font = dc.GetFont();
     if (!context || !font.IsOk() || font.GetUnderlined() || font.GetStrikethrough() || !isGlyphText(text) ||
-        dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY)
-        return false;
+        (drawing && (dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY)))
+        return nullptr;
     const wxNativeFontInfo* info = font.GetNativeFontInfo();
     if (!info || !info->description)
-        return false;
+        return nullptr;
     // The pictures are whole pixels: only a drawing that is neither scaled nor turned, and moved by whole pixels,
     // puts them where the toolkit's glyphs would go.
     cairo_matrix_t matrix;
     cairo_get_matrix(context, &matrix);
     if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 ||
         matrix.x0 != static_cast<int>(matrix.x0) || matrix.y0 != static_cast<int>(matrix.y0))
-        return false;
+        return nullptr;
     // A picture in shades of grey stands for a glyph only where the text is drawn in shades of grey.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_t* drawn = cairo_font_options_create();
@@ -312,20 +322,46 @@ bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at)
     const bool subpixel = cairo_font_options_get_antialias(options) == CAIRO_ANTIALIAS_SUBPIXEL;
     cairo_font_options_destroy(options);
     if (subpixel)
-        return false;
+        return nullptr;
 
     eFontGlyphs& glyphs = glyphsFor(context, info->description);
-    const std::string utf8 = text.ToStdString();
-    if (!pairsDrawnAlike(glyphs, utf8))
+    utf8 = text.ToStdString();
+    return pairsDrawnAlike(glyphs, utf8) ? &glyphs : nullptr;
+}
+} // namespace
+
+bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    std::string utf8;
+    eFontGlyphs* glyphs = usableGlyphs(dc, text, utf8, true);
+    if (!glyphs)
         return false;
-    const std::optional<eMask> mask = assemble(glyphs, utf8);
+    const std::optional<eMask> mask = assemble(*glyphs, utf8);
     if (!mask)
         return false;
     if (!mask->surface)
         return true;
+    auto* context = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
     const wxColour colour = dc.GetTextForeground();
     cairo_set_source_rgba(context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
     cairo_mask_surface(context, mask->surface.get(), at.x + mask->offset.x, at.y + mask->offset.y);
     return true;
+}
+
+std::optional<wxSize> glyphTextSize(wxDC& dc, const wxString& text)
+{
+    std::string utf8;
+    eFontGlyphs* glyphs = usableGlyphs(dc, text, utf8, false);
+    if (!glyphs)
+        return std::nullopt;
+    int width = 0;
+    for (const char character : utf8)
+    {
+        const eGlyph& glyph = glyphOf(*glyphs, character);
+        if (!glyph.usable)
+            return std::nullopt;
+        width += glyph.advance;
+    }
+    return wxSize{width, glyphs->height};
 }

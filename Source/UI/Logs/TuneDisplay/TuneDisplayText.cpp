@@ -1,6 +1,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
 
 #include "Platform/GlyphText.h"
+#include "Platform/ShapedText.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dc.h>
@@ -25,6 +26,8 @@ wxSize measureText(wxDC& dc, const wxString& text)
     constexpr size_t mostRemembered = 4096;
     using eKey = std::tuple<wxString, wxString, int, int, bool, double>;
     static std::map<eKey, wxSize> remembered;
+    if (const std::optional<wxSize> size = glyphTextSize(dc, text))
+        return *size;
     const wxFont font = dc.GetFont();
     eKey key{text,
              font.GetFaceName(),
@@ -46,7 +49,7 @@ void drawTextAt(wxDC& dc, const wxString& text, wxPoint position)
     wxGraphicsContext* context = dc.GetGraphicsContext();
     if (!context || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || text.Contains("\n"))
         return dc.DrawText(text, position);
-    if (!drawGlyphText(dc, text, position))
+    if (!drawGlyphText(dc, text, position) && !drawShapedText(dc, text, position))
         context->DrawText(text, position.x, position.y);
 }
 
