@@ -9,6 +9,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 wxColour tuneDisplayTextColour()
 {
@@ -17,7 +18,13 @@ wxColour tuneDisplayTextColour()
 
 wxFont tuneDisplayFont(int pointSize, bool bold)
 {
-    return wxFont{wxFontInfo(pointSize).Family(wxFONTFAMILY_DEFAULT).Bold(bold)};
+    // The display lays its readings out several times a second in a few sizes: each font is made once. Kept to the
+    // end, as the toolkit must not be asked to free them while the program's statics go.
+    static auto& made = *new std::map<std::pair<int, bool>, wxFont>;
+    const auto [entry, isNew] = made.try_emplace({pointSize, bold});
+    if (isNew)
+        entry->second = wxFont{wxFontInfo(pointSize).Family(wxFONTFAMILY_DEFAULT).Bold(bold)};
+    return entry->second;
 }
 
 wxSize measureText(wxDC& dc, const wxString& text)
