@@ -1,9 +1,11 @@
 // Readings drawn from the pictures of their characters look, to the pixel, as the toolkit draws them.
 #include "Platform/GlyphText.h"
+#include "Support/Windows/Display.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
 #include "UI/wx/Theme.h"
 
+#include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
@@ -135,4 +137,53 @@ TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
     // Drawn over what is behind it, not on a background of its own.
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     EXPECT_FALSE(drawGlyphText(dc, "12", {0, 0}));
+}
+
+// On the screen too, where the window's surface may have font options of its own: each reading is drawn once by the
+// toolkit in the left half of a window and once from the pictures in the right half, and the halves are compared.
+TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
+{
+    constexpr int half = 320;
+    const std::vector<wxString> texts{"-12.5", "1013", "0.000", "+7", "99 %", "12:34", "1,250.5", "-4471.06"};
+    auto* frame = new wxFrame{nullptr, wxID_ANY, "Readings", wxDefaultPosition, {2 * half, 520}};
+    auto* canvas = new wxWindow{frame, wxID_ANY};
+    canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    int pointSize = 9, painted = 0, fromPictures = 0;
+    canvas->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc{canvas};
+        dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
+        dc.Clear();
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetFont(tuneDisplayFont(pointSize, true));
+        dc.SetTextForeground(tuneDisplayTextColour());
+        const int rowHeight = dc.GetTextExtent("0").y + 4;
+        fromPictures = 0;
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            const wxPoint at{5, 3 + int(i) * rowHeight};
+            dc.GetGraphicsContext()->DrawText(texts[i], at.x, at.y);
+            fromPictures += drawGlyphText(dc, texts[i], at + wxPoint{half, 0});
+        }
+        ++painted;
+    });
+    showAndActivate(frame);
+    waitUntilPainted(canvas);
+    for (const int size : {9, 14, 20, 36})
+    {
+        pointSize = size;
+        painted = 0;
+        canvas->Refresh(false);
+        ASSERT_TRUE(processEventsUntil([&] { return painted > 0; }));
+        processEvents();
+        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points";
+        const wxSize area = canvas->GetClientSize();
+        const wxImage screen = screenPicture(wxRect{canvas->GetScreenPosition(), area});
+        int differing = 0;
+        for (int y = 0; y < area.y; ++y)
+            for (int x = 0; x < half && x + half < area.x; ++x)
+                differing += screen.GetRed(x, y) != screen.GetRed(x + half, y) ||
+                             screen.GetGreen(x, y) != screen.GetGreen(x + half, y) ||
+                             screen.GetBlue(x, y) != screen.GetBlue(x + half, y);
+        EXPECT_EQ(differing, 0) << size << " points";
+    }
 }
