@@ -125,6 +125,18 @@ TEST_F(GlyphText, ReadingsLookAsTheToolkitDrawsThemInEitherThemeAndAtEverySize)
     EXPECT_EQ(drawnFromPictures, drawnAtAll);
 }
 
+// A resize tries more sizes than are kept: the pictures of the fonts tried first are made again when next asked for.
+TEST_F(GlyphText, MoreFontsThanAreKeptStillDrawAlike)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (int size = 6; size < 90; ++size)
+        {
+            const eDrawn drawn = drawBoth("-12.5", tuneDisplayFont(size, size % 2), {2, 2});
+            ASSERT_TRUE(drawn.fromPictures) << size;
+            ASSERT_EQ(differingPixels(drawn.toolkit, drawn.pictures), 0) << size << " points";
+        }
+}
+
 TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
 {
     wxBitmap bitmap{100, 40, 24};

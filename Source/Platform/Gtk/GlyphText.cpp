@@ -18,8 +18,8 @@ namespace
 {
 // The characters of a number as the displays write it, with its sign, point and grouping, and a percentage.
 constexpr std::string_view picturedCharacters = "0123456789+-.,:% ";
-constexpr size_t maxFonts = 16;
-constexpr int margin = 1; // Pixels round the ink that Pango reports, for a glyph that its hinting makes wider.
+constexpr size_t maxFonts = 64; // A resize tries many sizes of the display's fonts.
+constexpr int margin = 1;       // Pixels round the ink that Pango reports, for a glyph that its hinting makes wider.
 
 struct eSurfaceDeleter
 {
@@ -217,6 +217,14 @@ bool pairsDrawnAlike(eFontGlyphs& glyphs, std::string_view text)
     return true;
 }
 
+void release(eFontGlyphs& glyphs)
+{
+    g_object_unref(glyphs.context);
+    pango_font_description_free(glyphs.font);
+    cairo_font_options_destroy(glyphs.surfaceOptions);
+    cairo_font_options_destroy(glyphs.options);
+}
+
 void forget(eFontGlyphs& glyphs)
 {
     for (std::optional<eGlyph>& glyph : glyphs.glyphs)
@@ -236,7 +244,10 @@ eFontGlyphs& glyphsFor(cairo_t* context, const PangoFontDescription* font)
     if (!found)
     {
         if (fonts.size() >= maxFonts)
-            fonts.erase(fonts.begin()); // Its Pango objects stay: freeing them is not worth the risk at the end.
+        {
+            release(*fonts.front());
+            fonts.erase(fonts.begin());
+        }
         auto glyphs = std::make_unique<eFontGlyphs>();
         glyphs->font = pango_font_description_copy(font);
         glyphs->context = pango_font_map_create_context(pango_cairo_font_map_get_default());
