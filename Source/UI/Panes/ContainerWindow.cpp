@@ -7,6 +7,7 @@
 #include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Panes/TabWindow.h"
+#include "UI/wx/Theme.h"
 
 #include <utility>
 
@@ -14,6 +15,20 @@ eContainerWindow::eContainerWindow(const wxString& title, const wxSize& size)
     : wxFrame{nullptr, wxID_ANY, title, wxDefaultPosition, size}
 {
     Bind(wxEVT_CHILD_FOCUS, &eContainerWindow::onChildFocus, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        m_defaultAttributes.reset();
+        event.Skip();
+    });
+}
+
+wxVisualAttributes eContainerWindow::GetDefaultAttributes() const
+{
+    if (!m_defaultAttributes || m_attributesDark != isDarkTheme)
+    {
+        m_defaultAttributes = wxFrame::GetDefaultAttributes();
+        m_attributesDark = isDarkTheme;
+    }
+    return *m_defaultAttributes;
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 
 #include <functional>
+#include <optional>
 
 class eCommandTable;
 class eGridSplitterWindow;
@@ -39,6 +40,10 @@ public:
     // Closes the active pane.
     void onClosePane();
 
+    // The toolkit reads a frame's default attributes from a style that it makes anew for each ask, and each paint of
+    // the frame asks for its font: they are read once, and again when the system's colours or our theme have changed.
+    wxVisualAttributes GetDefaultAttributes() const override;
+
 protected:
     eContainerWindow(const wxString& title, const wxSize& size);
 
@@ -54,4 +59,6 @@ private:
 
     eGridSplitterWindow* m_grid = nullptr;
     eTabWindow* m_desktopTabs = nullptr;
+    mutable std::optional<wxVisualAttributes> m_defaultAttributes;
+    mutable bool m_attributesDark = false; // The theme that they were read in.
 };

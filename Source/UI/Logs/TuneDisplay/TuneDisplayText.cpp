@@ -1,5 +1,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
 
+#include "Platform/GlyphText.h"
+#include "Platform/ShapedText.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dc.h>
@@ -7,6 +9,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 wxColour tuneDisplayTextColour()
 {
@@ -15,7 +18,13 @@ wxColour tuneDisplayTextColour()
 
 wxFont tuneDisplayFont(int pointSize, bool bold)
 {
-    return wxFont{wxFontInfo(pointSize).Family(wxFONTFAMILY_DEFAULT).Bold(bold)};
+    // The display lays its readings out several times a second in a few sizes: each font is made once. Kept to the
+    // end, as the toolkit must not be asked to free them while the program's statics go.
+    static auto& made = *new std::map<std::pair<int, bool>, wxFont>;
+    const auto [entry, isNew] = made.try_emplace({pointSize, bold});
+    if (isNew)
+        entry->second = wxFont{wxFontInfo(pointSize).Family(wxFONTFAMILY_DEFAULT).Bold(bold)};
+    return entry->second;
 }
 
 wxSize measureText(wxDC& dc, const wxString& text)
@@ -24,6 +33,8 @@ wxSize measureText(wxDC& dc, const wxString& text)
     constexpr size_t mostRemembered = 4096;
     using eKey = std::tuple<wxString, wxString, int, int, bool, double>;
     static std::map<eKey, wxSize> remembered;
+    if (const std::optional<wxSize> size = glyphTextSize(dc, text))
+        return *size;
     const wxFont font = dc.GetFont();
     eKey key{text,
              font.GetFaceName(),
@@ -45,7 +56,8 @@ void drawTextAt(wxDC& dc, const wxString& text, wxPoint position)
     wxGraphicsContext* context = dc.GetGraphicsContext();
     if (!context || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || text.Contains("\n"))
         return dc.DrawText(text, position);
-    context->DrawText(text, position.x, position.y);
+    if (!drawGlyphText(dc, text, position) && !drawShapedText(dc, text, position))
+        context->DrawText(text, position.x, position.y);
 }
 
 int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest)

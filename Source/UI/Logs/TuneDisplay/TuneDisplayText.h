@@ -16,12 +16,14 @@ wxFont tuneDisplayFont(int pointSize, bool bold);
 int fontSizeFor(wxDC& dc, wxSize letterRoom, int smallest);
 
 // The extent of the text in the font selected. The display repaints its readings several times a second in the same few
-// fonts, and measuring them anew each time would take most of its paint: extents are remembered.
+// fonts, and measuring them anew each time would take most of its paint: a reading is measured from the pictures of
+// its characters, other extents are remembered.
 wxSize measureText(wxDC& dc, const wxString& text);
 
 // Draws the text in the font and colour selected. The display draws only on a transparent background, and straight on
 // the graphics context where the DC has one: the DC would measure the text once more, only to grow the box of what it
-// drew, which nothing here reads.
+// drew, which nothing here reads. Readings, which change, are drawn from kept pictures of their characters, and the
+// other texts from their kept layouts.
 void drawTextAt(wxDC& dc, const wxString& text, wxPoint position);
 
 // Selects the font, made smaller where the text would otherwise be wider than `width`, and measures the text.
