@@ -4,7 +4,7 @@
 #include "Platform/Folders.h"
 
 eDriverLibrary::eDriverLibrary(const wxString& name)
-    : m_library{joinPath(getLibraryFolder(), wxDynamicLibrary::CanonicalizeName(name)),
-                wxDL_NOW | wxDL_VERBATIM | wxDL_QUIET}
+    : eSharedLibrary{joinPath(getLibraryFolder(), wxDynamicLibrary::CanonicalizeName(name)),
+                     wxDL_NOW | wxDL_VERBATIM | wxDL_QUIET}
 {
 }

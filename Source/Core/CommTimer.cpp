@@ -151,7 +151,8 @@ void eCommTimer::startSearch()
         });
 }
 
-void eCommTimer::startSelect(unsigned generation)
+void eCommTimer::selectInBackground(unsigned generation, std::function<bool()> stillWanted,
+                                    std::function<void(bool)> finish)
 {
     const size_t index = m_comm.getCurrentDeviceIndex();
     const std::optional<eFrameBytes> announcement = m_comm.deviceList().beginSelect(index);
@@ -159,15 +160,25 @@ void eCommTimer::startSelect(unsigned generation)
         return;
     runInBackground<std::optional<eVersionFrame>>(
         [announcement = *announcement] { return eDeviceList::selectOnBus(announcement, selectTimeoutMs); },
-        [this, generation, index, announcement = *announcement](std::optional<eVersionFrame> version) {
+        [this, generation, index, announcement = *announcement, stillWanted = std::move(stillWanted),
+         finish = std::move(finish)](std::optional<eVersionFrame> version) {
             if (generation != m_generation)
                 return;
             m_searching = false;
             const eConnectedDevice* current = m_comm.getCurrentDevice();
             // The list may have been searched again meanwhile.
-            if (!isSearchWanted() || !current || announcementFrame(current->getIdentity()) != announcement)
+            if (!stillWanted() || !current || announcementFrame(current->getIdentity()) != announcement)
                 return;
-            if (m_comm.deviceList().finishSelect(index, version))
+            finish(m_comm.deviceList().finishSelect(index, version));
+        });
+}
+
+void eCommTimer::startSelect(unsigned generation)
+{
+    selectInBackground(
+        generation, [this] { return isSearchWanted(); },
+        [this](bool answered) {
+            if (answered)
                 m_comm.connectDevice(true);
         });
 }
@@ -176,23 +187,14 @@ void eCommTimer::startSelect(unsigned generation)
 // connect, an upgrade or an exchange that came in between has the last word, and the next check asks again.
 void eCommTimer::startBootloaderCheck()
 {
-    const unsigned generation = ++m_generation;
-    const size_t index = m_comm.getCurrentDeviceIndex();
-    const std::optional<eFrameBytes> announcement = m_comm.deviceList().beginSelect(index);
-    if (!announcement)
-        return;
-    runInBackground<std::optional<eVersionFrame>>(
-        [announcement = *announcement] { return eDeviceList::selectOnBus(announcement, selectTimeoutMs); },
-        [this, generation, index, announcement = *announcement](std::optional<eVersionFrame> version) {
-            if (generation != m_generation)
-                return;
-            m_searching = false;
-            const eConnectedDevice* current = m_comm.getCurrentDevice();
-            if (!m_comm.isConnected() || !m_comm.isInBootloader() || m_comm.state().isUpgrading() ||
-                theCommThread->isExchangeUnderWay() || !current ||
-                announcementFrame(current->getIdentity()) != announcement)
-                return;
-            if (!m_comm.deviceList().finishSelect(index, version) || !m_comm.isInBootloader())
+    selectInBackground(
+        ++m_generation,
+        [this] {
+            return m_comm.isConnected() && m_comm.isInBootloader() && !m_comm.state().isUpgrading() &&
+                   !theCommThread->isExchangeUnderWay();
+        },
+        [this](bool answered) {
+            if (!answered || !m_comm.isInBootloader())
                 m_comm.setConnected(false);
         });
 }

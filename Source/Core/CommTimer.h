@@ -46,6 +46,9 @@ private:
     void startSelect(unsigned generation);
     // Whether the bootloader that is connected still answers.
     void startBootloaderCheck();
+    // Selects the current unit on a thread of its own. `finish` hears whether it answered, on the GUI thread, while the
+    // search of `generation` is the last, the answer is `stillWanted` and the unit asked is still the current one.
+    void selectInBackground(unsigned generation, std::function<bool()> stillWanted, std::function<void(bool)> finish);
     // Runs the exchange on a thread of its own, and `done` on the GUI thread with its result, unless the timer has
     // stopped meanwhile.
     template <class Result>

@@ -2,15 +2,16 @@
 
 #include "Common/Files.h"
 #include "Common/Prompter.h"
+#include "Common/SharedLibrary.h"
 #include "Common/Trace.h"
 #include "Platform/Folders.h"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <curl/curl.h>
 #include <mutex>
 #include <string_view>
-#include <wx/dynlib.h>
 #include <wx/filename.h>
 
 namespace
@@ -43,32 +44,29 @@ const eCurl* curl()
 {
     static const std::unique_ptr<const eCurl> loaded = [] {
         const wxString name = systemLibraryName("curl", curlInterfaceVersion);
-        static const wxDynamicLibrary library{name, wxDL_NOW | wxDL_QUIET};
-        if (!library.IsLoaded())
+        static const eSharedLibrary library{name, wxDL_NOW | wxDL_QUIET};
+        if (!library.isLoaded())
         {
             debugTrace("%s cannot be opened\n", name);
             return std::unique_ptr<const eCurl>{};
         }
         auto calls = std::make_unique<eCurl>();
-        bool complete = true;
-        const auto resolve = [&]<class Function>(Function*& function, const char* name) {
-            function = reinterpret_cast<Function*>(library.RawGetSymbol(name));
-            complete = complete && function != nullptr;
+        const bool resolved[] = {
+            library.resolve(calls->globalInit, "curl_global_init"),
+            library.resolve(calls->easyInit, "curl_easy_init"),
+            library.resolve(calls->easyCleanup, "curl_easy_cleanup"),
+            library.resolve(calls->easySetopt, "curl_easy_setopt"),
+            library.resolve(calls->easyGetinfo, "curl_easy_getinfo"),
+            library.resolve(calls->multiInit, "curl_multi_init"),
+            library.resolve(calls->multiCleanup, "curl_multi_cleanup"),
+            library.resolve(calls->multiAddHandle, "curl_multi_add_handle"),
+            library.resolve(calls->multiRemoveHandle, "curl_multi_remove_handle"),
+            library.resolve(calls->multiPerform, "curl_multi_perform"),
+            library.resolve(calls->multiPoll, "curl_multi_poll"),
+            library.resolve(calls->multiWakeup, "curl_multi_wakeup"),
+            library.resolve(calls->multiInfoRead, "curl_multi_info_read"),
         };
-        resolve(calls->globalInit, "curl_global_init");
-        resolve(calls->easyInit, "curl_easy_init");
-        resolve(calls->easyCleanup, "curl_easy_cleanup");
-        resolve(calls->easySetopt, "curl_easy_setopt");
-        resolve(calls->easyGetinfo, "curl_easy_getinfo");
-        resolve(calls->multiInit, "curl_multi_init");
-        resolve(calls->multiCleanup, "curl_multi_cleanup");
-        resolve(calls->multiAddHandle, "curl_multi_add_handle");
-        resolve(calls->multiRemoveHandle, "curl_multi_remove_handle");
-        resolve(calls->multiPerform, "curl_multi_perform");
-        resolve(calls->multiPoll, "curl_multi_poll");
-        resolve(calls->multiWakeup, "curl_multi_wakeup");
-        resolve(calls->multiInfoRead, "curl_multi_info_read");
-        if (!complete || calls->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        if (!std::ranges::all_of(resolved, std::identity{}) || calls->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return std::unique_ptr<const eCurl>{};
         return std::unique_ptr<const eCurl>{std::move(calls)};
     }();
