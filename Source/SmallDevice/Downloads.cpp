@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <curl/curl.h>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <wx/filename.h>
