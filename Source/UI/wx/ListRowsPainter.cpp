@@ -59,37 +59,71 @@ struct eShownRow
 
 // `ruleAbove`: the row above the first is scrolled out of sight but for its rule.
 void drawRules(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, const std::vector<eShownRow>& rows,
-               bool ruleAbove, int windowWidth)
+               bool ruleAbove, wxSize window)
 {
     // The rules under the rows reach across the window from its left edge, past the last column, and those between
-    // the columns from its top. They are stroked as one.
-    std::vector<wxPoint2DDouble> ruleStarts;
-    std::vector<wxPoint2DDouble> ruleEnds;
-    const int rulesEnd = std::max(edges.back(), windowWidth);
-    const auto rule = [&](int x1, int y1, int x2, int y2) {
-        ruleStarts.emplace_back(x1, y1);
-        ruleEnds.emplace_back(x2, y2);
+    // the columns from its top.
+    struct eRule
+    {
+        wxPoint start;
+        wxPoint end; // Right of or below the start.
     };
+    std::vector<eRule> rules;
+    const int rulesEnd = std::max(edges.back(), window.x);
     if (list.HasFlag(wxLC_HRULES))
     {
         if (ruleAbove)
-            rule(0, rows.front().rect.y - 1, rulesEnd, rows.front().rect.y - 1);
+            rules.push_back({{0, rows.front().rect.y - 1}, {rulesEnd, rows.front().rect.y - 1}});
         for (const eShownRow& row : rows)
-            rule(0, row.rect.GetBottom(), rulesEnd, row.rect.GetBottom());
+            rules.push_back({{0, row.rect.GetBottom()}, {rulesEnd, row.rect.GetBottom()}});
     }
     if (list.HasFlag(wxLC_VRULES))
         for (size_t column = 1; column < edges.size(); ++column)
         {
             const int x = edges[column] - (column + 1 < edges.size() ? ruleInset : 0);
-            rule(x, -1, x, rows.back().rect.GetBottom() + 1);
+            rules.push_back({{x, -1}, {x, rows.back().rect.GetBottom() + 1}});
         }
-    dc.SetPen(wxPen{wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)});
-    if (wxGraphicsContext* context = dc.GetGraphicsContext(); context && !ruleStarts.empty())
-        context->StrokeLines(ruleStarts.size(), ruleStarts.data(), ruleEnds.data());
-    else
-        for (size_t line = 0; line < ruleStarts.size(); ++line)
-            dc.DrawLine(wxPoint(ruleStarts[line].m_x, ruleStarts[line].m_y),
-                        wxPoint(ruleEnds[line].m_x, ruleEnds[line].m_y));
+    const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    dc.SetPen(wxPen{colour});
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (!context || rules.empty())
+    {
+        for (const eRule& rule : rules)
+            dc.DrawLine(rule.start, rule.end);
+        return;
+    }
+    // A line of the pen covers the pixels between its ends whole, and those at its ends in part, by its round caps.
+    // The X server rasterises a stroke as trapezoids, pixel by pixel, and fills rectangles on pixel edges at once:
+    // the pixels between the ends are filled, and only the ends stroked, as short lines whose caps cover the same.
+    std::vector<wxPoint2DDouble> endStarts;
+    std::vector<wxPoint2DDouble> endEnds;
+    wxGraphicsPath between = context->CreatePath();
+    const wxRect inWindow{window};
+    for (const eRule& rule : rules)
+    {
+        const wxPoint step = rule.start.y == rule.end.y ? wxPoint{1, 0} : wxPoint{0, 1};
+        const int length = step.x ? rule.end.x - rule.start.x : rule.end.y - rule.start.y;
+        if (length <= 1)
+        {
+            endStarts.emplace_back(rule.start.x, rule.start.y);
+            endEnds.emplace_back(rule.end.x, rule.end.y);
+            continue;
+        }
+        for (const auto& [end, inward] : {std::pair{rule.start, step}, std::pair{rule.end, -step}})
+            if (inWindow.Contains(end))
+            {
+                endStarts.emplace_back(end.x, end.y);
+                endEnds.emplace_back(end.x + inward.x, end.y + inward.y);
+            }
+        const wxPoint first = rule.start + step;
+        between.AddRectangle(first.x, first.y, step.x ? length - 1 : 1, step.x ? 1 : length - 1);
+    }
+    if (!endStarts.empty())
+        context->StrokeLines(endStarts.size(), endStarts.data(), endEnds.data());
+    // Without a pen, the rectangles are not moved by the half pixel that centres a line on its pixels.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush{colour});
+    context->FillPath(between, wxWINDING_RULE);
 }
 
 // The texts, a column at a time inside its clip. `widths` are those of texts measured before in the DC's font.
@@ -299,7 +333,7 @@ void eListRowsPainter::paint(wxPaintEvent&)
 
     if (!rows.empty())
     {
-        drawRules(dc, m_list, edges, rows, first > 0, m_rows->GetClientSize().x);
+        drawRules(dc, m_list, edges, rows, first > 0, m_rows->GetClientSize());
         dc.SetFont(m_list.GetFont());
         if (const wxString font = dc.GetFont().GetNativeFontInfoDesc();
             font != m_widthsFont || m_textWidths.size() > maxKeptWidths)
