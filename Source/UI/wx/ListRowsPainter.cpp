@@ -62,62 +62,51 @@ void drawRules(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, 
                bool ruleAbove, wxSize window)
 {
     // The rules under the rows reach across the window from its left edge, past the last column, and those between
-    // the columns from its top.
-    struct eRule
-    {
-        wxPoint start;
-        wxPoint end; // Right of or below the start.
-    };
-    std::vector<eRule> rules;
+    // the columns from its top to the rule under the last row.
+    std::vector<int> rulesAt; // Of the rules under the rows.
+    std::vector<int> columnRulesAt;
     const int rulesEnd = std::max(edges.back(), window.x);
+    const int lastRule = rows.back().rect.GetBottom();
     if (list.HasFlag(wxLC_HRULES))
     {
         if (ruleAbove)
-            rules.push_back({{0, rows.front().rect.y - 1}, {rulesEnd, rows.front().rect.y - 1}});
+            rulesAt.push_back(rows.front().rect.y - 1);
         for (const eShownRow& row : rows)
-            rules.push_back({{0, row.rect.GetBottom()}, {rulesEnd, row.rect.GetBottom()}});
+            rulesAt.push_back(row.rect.GetBottom());
     }
     if (list.HasFlag(wxLC_VRULES))
         for (size_t column = 1; column < edges.size(); ++column)
-        {
-            const int x = edges[column] - (column + 1 < edges.size() ? ruleInset : 0);
-            rules.push_back({{x, -1}, {x, rows.back().rect.GetBottom() + 1}});
-        }
+            columnRulesAt.push_back(edges[column] - (column + 1 < edges.size() ? ruleInset : 0));
     const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
     dc.SetPen(wxPen{colour});
     wxGraphicsContext* context = dc.GetGraphicsContext();
-    if (!context || rules.empty())
+    if (!context)
     {
-        for (const eRule& rule : rules)
-            dc.DrawLine(rule.start, rule.end);
+        for (const int y : rulesAt)
+            dc.DrawLine(0, y, rulesEnd, y);
+        for (const int x : columnRulesAt)
+            dc.DrawLine(x, -1, x, lastRule + 1);
         return;
     }
-    // A line of the pen covers the pixels between its ends whole, and those at its ends in part, by its round caps.
-    // The X server rasterises a stroke as trapezoids, pixel by pixel, and fills rectangles on pixel edges at once:
-    // the pixels between the ends are filled, and only the ends stroked, as short lines whose caps cover the same.
+    // The X server rasterises a stroked line as trapezoids, pixel by pixel, and fills rectangles on pixel edges at
+    // once. A line of the pen covers the pixels between its ends whole, and those at its ends in part, by its round
+    // caps: the pixels between are filled, and the ends in sight stroked, as short lines whose caps cover the same.
+    // That is the left end of each rule under a row; the list's own painting leaves the rules between the columns
+    // without the end under the last row.
     std::vector<wxPoint2DDouble> endStarts;
     std::vector<wxPoint2DDouble> endEnds;
     wxGraphicsPath between = context->CreatePath();
-    const wxRect inWindow{window};
-    for (const eRule& rule : rules)
+    for (const int y : rulesAt)
     {
-        const wxPoint step = rule.start.y == rule.end.y ? wxPoint{1, 0} : wxPoint{0, 1};
-        const int length = step.x ? rule.end.x - rule.start.x : rule.end.y - rule.start.y;
-        if (length <= 1)
+        if (y >= 0 && y < window.y)
         {
-            endStarts.emplace_back(rule.start.x, rule.start.y);
-            endEnds.emplace_back(rule.end.x, rule.end.y);
-            continue;
+            endStarts.emplace_back(0, y);
+            endEnds.emplace_back(1, y);
         }
-        for (const auto& [end, inward] : {std::pair{rule.start, step}, std::pair{rule.end, -step}})
-            if (inWindow.Contains(end))
-            {
-                endStarts.emplace_back(end.x, end.y);
-                endEnds.emplace_back(end.x + inward.x, end.y + inward.y);
-            }
-        const wxPoint first = rule.start + step;
-        between.AddRectangle(first.x, first.y, step.x ? length - 1 : 1, step.x ? 1 : length - 1);
+        between.AddRectangle(1, y, rulesEnd - 1, 1);
     }
+    for (const int x : columnRulesAt)
+        between.AddRectangle(x, 0, 1, lastRule + 1);
     if (!endStarts.empty())
         context->StrokeLines(endStarts.size(), endStarts.data(), endEnds.data());
     // Without a pen, the rectangles are not moved by the half pixel that centres a line on its pixels.
