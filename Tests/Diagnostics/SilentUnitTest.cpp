@@ -6,6 +6,7 @@
 #include "Core/Scope/ScopeAnalysis.h"
 #include "Core/Transport.h"
 #include "Model/Description/ProjectStructure.h"
+#include "Model/Description/StructDef.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Project/ProjectFile.h"
@@ -156,6 +157,22 @@ TEST_F(SilentUnit, anObd2ReadLeavesTheWindowAnsweringAndSaysThatItFailed)
     const double gapMs = measure([&] { pane.onDownload(); }, [this] { return hasMessage(); });
     EXPECT_LT(gapMs, longestGapMs);
     EXPECT_THAT(prompter.messages, ElementsAre("The OBD2 errors could not be read from the device."));
+}
+
+// The camshaft settings that the analysis of a capture finds go to the unit, which has fallen silent since the capture.
+TEST_F(SilentUnit, theCamshaftSettingsOfACaptureLeaveTheWindowAnsweringAndSayThatTheyFailed)
+{
+    const auto position = eScopeAnalysis::findCamshaftPosition("intakeCam0").value();
+    position.structure->findField("sensorInput")->setRawValue(getValuePointer(position.location), 36);
+    ASSERT_TRUE(eScopeAnalysis::downloadScope(eScopeMode::Single));
+    std::vector<wxString> problems;
+    wxString summary;
+    const double gapMs =
+        measure([&] { eScopeAnalysis{}.analyseCamshafts(problems, summary, eScopeAnalysis::allCamshafts); },
+                [&] { return !problems.empty(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(problems, ElementsAre("Failed to send the camshaft settings to device."));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
 
 ePProperty& setting(const wxString& path)

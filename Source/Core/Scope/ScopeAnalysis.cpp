@@ -6,6 +6,7 @@
 #include "Common/ScopeExit.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 #include "Core/Scope/ScopeDownload.h"
 #include "Model/Description/StructDef.h"
@@ -82,6 +83,16 @@ bool collectUndisturbed(eScopeMode mode)
     host.setRefreshEnabled(false);
     const eScopeExit refreshAgain{[&] { host.setRefreshEnabled(true); }};
     return collectScope(theCommManager->scopeData(), mode);
+}
+
+// Behind a progress and off the GUI thread: a unit that has stopped answering freezes no window while the transport
+// asks it again.
+bool sendCamshaftSettings(ePacketBuilder& packet)
+{
+    eIDeviceLink& link = deviceLink();
+    const auto progress =
+        thePrompter->startProgress("Configure VVT angles", "Sending the camshaft settings to the device...", 1, false);
+    return awaitExchange([&] { return link.sendPacket(packet); });
 }
 }
 
@@ -162,7 +173,7 @@ void eScopeAnalysis::analyseCamshafts(std::vector<wxString>& problems, wxString&
     ePacketBuilder packet;
     prepareVariable(packet, *timingVariable());
     prepareApply(packet, outcome.initMask & ~timingVariable()->initMask);
-    if (deviceLink().isConnected() && !deviceLink().sendPacket(packet))
+    if (deviceLink().isConnected() && !sendCamshaftSettings(packet))
         problems.push_back("Failed to send the camshaft settings to device.");
     theModelEvents->imageReplaced.emit();
 }
