@@ -1,5 +1,6 @@
 // A unit that stops answering while connected: whatever the user had asked of it, the window goes on answering while
 // the transport asks again, and the user is told at the end that the unit did not answer.
+#include "Common/Product.h"
 #include "Common/SettingsStore.h"
 #include "Core/CommThread.h"
 #include "Core/PacketQueue.h"
@@ -13,8 +14,10 @@
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Protocol/Blowfish.h"
+#include "Simulator/UnitLogMemory.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Sensors/Obd2ErrorList.h"
@@ -22,9 +25,11 @@
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/Tables/TableWindow.h"
+#include "UI/wx/DialogHelpers.h"
 
 #include <semaphore>
 
+#include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #include <atomic>
@@ -477,6 +482,81 @@ TEST_F(SilentUnitSwitchedTo, leavesTheWindowAnsweringAndNoUnitConnected)
     EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "NO DEVICE");
     EXPECT_THAT(prompter.messages, testing::IsEmpty());
 }
+
+// A unit with a log memory falls silent as the user opens its list of logs, or as one of them is downloaded.
+class SilentUnitWithALogMemory : public SilentUnit
+{
+protected:
+    void SetUp() override
+    {
+        theProductFlags->internalLogDownload = true;
+        plugIn({{.internalLogMemory = true}});
+        eOfflineApplicationTest::SetUp();
+        ASSERT_TRUE(theCommManager->isConnected());
+    }
+};
+
+TEST_F(SilentUnitWithALogMemory, theListOfLogsLeavesTheWindowAnsweringAndSaysThatItFailed)
+{
+    const double gapMs = measure([this] { runCommand(command::browseFlashDrive); }, [this] { return hasMessage(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre("Unable to enter Receive Log Mode.\n"
+                                               "Make sure you are connected to device with Internal Memory."));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// What the user asks of the list of logs while the unit falls silent, and what the user is told.
+struct eLogMemoryExchange
+{
+    const char* name;
+    int button;
+    std::vector<std::string> told;
+    std::vector<int> answers = {};
+};
+
+void PrintTo(const eLogMemoryExchange& exchange, std::ostream* out)
+{
+    *out << exchange.name;
+}
+
+class SilentUnitWithALogMemoryList : public SilentUnitWithALogMemory,
+                                     public testing::WithParamInterface<eLogMemoryExchange>
+{
+};
+
+TEST_P(SilentUnitWithALogMemoryList, leavesTheWindowAnsweringAndSaysThatItFailed)
+{
+    constexpr std::tm started{.tm_min = 30, .tm_hour = 14, .tm_mday = 5, .tm_mon = 0, .tm_year = 123};
+    device()->feature<eUnitLogMemory>().addLog(0, hexBytes("E8 00"), started, 75);
+    const std::vector<std::string>& told = GetParam().told;
+    double gapMs = 0;
+    withModalDialog([this] { runCommand(command::browseFlashDrive); },
+                    [&](wxDialog& dialog) {
+                        selectListItem(findWindows<wxListCtrl>(&dialog).at(0), 0, true);
+                        prompter.answers.assign(GetParam().answers.begin(), GetParam().answers.end());
+                        device()->setPluggedIn(false);
+                        eHeartbeat heartbeat;
+                        click(dialog.FindWindow(GetParam().button));
+                        EXPECT_TRUE(processEventsUntil([&] { return prompter.messages.size() >= told.size(); }));
+                        gapMs = heartbeat.stop();
+                    });
+    EXPECT_LT(gapMs, longestGapMs);
+    ASSERT_EQ(prompter.messages.size(), told.size());
+    for (size_t message = 0; message < told.size(); ++message)
+        EXPECT_THAT(prompter.messages[message], testing::StartsWith(told[message]));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, SilentUnitWithALogMemoryList,
+    testing::Values(eLogMemoryExchange{"download", eDownloadLogDialogSTRELL::downloadId, {"Device disconnected."}},
+                    eLogMemoryExchange{"eraseAll",
+                                       wxID_CLEAR,
+                                       {"All logs stored in Internal Memory of your Device will be lost.",
+                                        "The device did not finish erasing its logs.",
+                                        "Unable to enter Receive Log Mode."},
+                                       {wxOK}}),
+    [](const testing::TestParamInfo<eLogMemoryExchange>& info) { return info.param.name; });
 
 using LongExchanges = eApplicationTest;
 

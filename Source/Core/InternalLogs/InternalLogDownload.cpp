@@ -3,6 +3,7 @@
 #include "Common/Files.h"
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 #include "Core/DeviceManager.h"
 #include "Core/InternalLogs/LogSectorReader.h"
@@ -82,26 +83,39 @@ bool eDownload::readSector(uint32_t sector, eMutableByteSpan bytes)
     return m_reader.endSector() && good;
 }
 
-// The progress is shown between sectors, when the adapter lock is free.
+// On a thread of its own, so that a unit that has stopped answering freezes no window while the transport asks it
+// again; the modal progress keeps the user's input out meanwhile. It is shown between sectors, when the adapter lock is
+// free.
 bool eDownload::transfer(const std::function<bool(uint32_t, eByteSpan)>& take)
 {
-    const auto progress = thePrompter->startProgress("Downloading Log File", "Downloading...",
-                                                     m_entry.sectorCount() * internalLog::blocksPerSector, true);
-    eBytes bytes(internalLog::sectorSize);
-    for (int done = 0; done < m_entry.sectorCount(); ++done)
-    {
-        m_cancelled = !progress->update(done * internalLog::blocksPerSector);
-        if (m_cancelled)
-            return false;
-        if (!readSector(m_entry.startSector + done, bytes))
-        {
-            m_error = "Device disconnected.";
-            return false;
-        }
-        if (!take(m_entry.startSector + done, bytes))
-            break;
-    }
-    return true;
+    const auto dialog = thePrompter->startProgress("Downloading Log File", "Downloading...",
+                                                   m_entry.sectorCount() * internalLog::blocksPerSector, true);
+    eExchangeProgress progress{*dialog};
+    bool started = false;
+    const bool transferred = awaitExchange(
+        [&] {
+            started = true;
+            eBytes bytes(internalLog::sectorSize);
+            for (int done = 0; done < m_entry.sectorCount(); ++done)
+            {
+                m_cancelled = !progress.report(done * internalLog::blocksPerSector, {});
+                if (m_cancelled)
+                    return false;
+                if (!readSector(m_entry.startSector + done, bytes))
+                {
+                    m_error = "Device disconnected.";
+                    return false;
+                }
+                if (!take(m_entry.startSector + done, bytes))
+                    break;
+            }
+            return true;
+        },
+        &progress);
+    // Another exchange was under way, and nothing was asked.
+    if (!started)
+        m_error = "Device disconnected.";
+    return transferred;
 }
 
 // Writes the whole packets among the pending bytes. False at the end of the log, or at what cannot be part of one.

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/CommThread.h"
 #include "Core/Transport.h"
 #include "Model/DeviceLink.h"
@@ -16,10 +17,26 @@ constexpr uint32_t noStatus = 0;
 // By their bit in the status word, from bit 8 on.
 constexpr const char* statusFaults[] = {"HARDWARE_NOT_FOUND", "FLASH_ERASE_FAILED", "INPUT_OVERFLOW"};
 
+constexpr const char* progressTitle = "Logs in STRELL-L Memory";
+
 bool sendCommand(eItem command)
 {
     const eAdapterLock lock;
     return theTransport->sendCommandPacket(command);
+}
+
+// Runs `exchange` on a thread of its own behind a modal progress, so that a unit that has stopped answering or takes
+// its time to get ready freezes no window and takes no input meanwhile. Nothing, when another exchange was under way.
+template <class Result>
+std::optional<Result> awaitDevice(const wxString& text, const std::function<Result()>& exchange)
+{
+    const auto progress = thePrompter->startProgress(progressTitle, text, 1, false);
+    std::optional<Result> result;
+    awaitExchange([&] {
+        result = exchange();
+        return true;
+    });
+    return result;
 }
 
 std::optional<uint16_t> readEraseProgress()
@@ -34,12 +51,12 @@ std::optional<uint16_t> readEraseProgress()
 eReceiveLogMode::eReceiveLogMode(double patienceSeconds) : m_patienceSeconds{patienceSeconds}
 {
     theCommThread->setPollingAllowed(false);
-    sendCommand(eItem::enterReceiveLog);
+    awaitDevice<bool>("Entering Receive Log Mode...", [] { return sendCommand(eItem::enterReceiveLog); });
 }
 
 eReceiveLogMode::~eReceiveLogMode()
 {
-    sendCommand(eItem::leaveReceiveLog);
+    awaitDevice<bool>("Leaving Receive Log Mode...", [] { return sendCommand(eItem::leaveReceiveLog); });
     theCommThread->setPollingAllowed(true);
 }
 
@@ -60,39 +77,46 @@ uint32_t eReceiveLogMode::waitUntilReady() const
 uint32_t eReceiveLogMode::readDirectory()
 {
     logs.clear();
-    const eAdapterLock lock;
-    if (const uint32_t status = waitUntilReady(); status != internalLog::statusReady)
-        return status;
-
     eBytes directory(internalLog::entryCount * internalLog::entrySize);
-    if (!theTransport->requestBuffer(deviceBuffer::logDirectory, directory))
-        return noStatus;
-    logs = parseInternalLogDirectory(directory);
-    return internalLog::statusReady;
+    const std::optional<uint32_t> status = awaitDevice<uint32_t>("Reading the list of logs...", [&] {
+        const eAdapterLock lock;
+        const uint32_t ready = waitUntilReady();
+        if (ready != internalLog::statusReady)
+            return ready;
+        return theTransport->requestBuffer(deviceBuffer::logDirectory, directory) ? ready : noStatus;
+    });
+    if (status == internalLog::statusReady)
+        logs = parseInternalLogDirectory(directory);
+    return status.value_or(noStatus);
 }
 
 bool eReceiveLogMode::eraseAll()
 {
-    if (!sendCommand(eItem::eraseInternalLogs))
-        return false;
-
-    const auto progress =
+    const auto dialog =
         thePrompter->startProgress("Erasing All Log Files...", "In progress...", internalLog::eraseSteps, false);
-    uint16_t reached = 0;
-    for (uint64_t lastHeadway = getPerfCounter(); getElapsedSeconds(lastHeadway) < m_patienceSeconds;)
-    {
-        const std::optional<uint16_t> step = readEraseProgress();
-        if (!step || *step == internalLog::eraseDone)
-            return step.has_value();
-        if (*step > reached)
-        {
-            reached = *step;
-            lastHeadway = getPerfCounter();
-        }
-        progress->update(std::min<int>(reached, internalLog::eraseSteps - 1));
-        std::this_thread::sleep_for(pollInterval);
-    }
-    return false;
+    eExchangeProgress progress{*dialog};
+    return awaitExchange(
+        [&] {
+            if (!sendCommand(eItem::eraseInternalLogs))
+                return false;
+            uint16_t reached = 0;
+            for (uint64_t lastHeadway = getPerfCounter(); getElapsedSeconds(lastHeadway) < m_patienceSeconds;)
+            {
+                const std::optional<uint16_t> step = readEraseProgress();
+                if (!step || *step == internalLog::eraseDone)
+                    return step.has_value();
+                // Only headway is shown: each report waits for the GUI thread.
+                if (*step > reached)
+                {
+                    reached = *step;
+                    lastHeadway = getPerfCounter();
+                    progress.report(std::min<int>(reached, internalLog::eraseSteps - 1), {});
+                }
+                std::this_thread::sleep_for(pollInterval);
+            }
+            return false;
+        },
+        &progress);
 }
 
 wxString eReceiveLogMode::describeStatus(uint32_t status)
