@@ -3,6 +3,7 @@
 #include "Common/Product.h"
 #include "Common/SettingsStore.h"
 #include "Core/CommThread.h"
+#include "Core/Firmware/FirmwareUpgraderBase.h"
 #include "Core/PacketQueue.h"
 #include "Core/Scope/ScopeAnalysis.h"
 #include "Core/Transport.h"
@@ -13,6 +14,7 @@
 #include "Model/Project/ProjectFile.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
+#include "Platform/Folders.h"
 #include "Protocol/Blowfish.h"
 #include "Simulator/UnitLogMemory.h"
 #include "Support/ModelTest.h"
@@ -557,6 +559,64 @@ INSTANTIATE_TEST_SUITE_P(
                                         "Unable to enter Receive Log Mode."},
                                        {wxOK}}),
     [](const testing::TestParamInfo<eLogMemoryExchange>& info) { return info.param.name; });
+
+// The unit falls silent at a step of a firmware upgrade: before it is selected, once it has taken the command that
+// sends it to its bootloader, in the middle of the program, or once it has taken the end of the upgrade.
+struct eSilentInTheUpgrade
+{
+    const char* name;
+    std::optional<eItem> after; // The unit takes this item and falls silent; none: before the upgrade starts.
+    int skip;                   // After so many of those.
+    const char* told;
+};
+
+void PrintTo(const eSilentInTheUpgrade& silence, std::ostream* out)
+{
+    *out << silence.name;
+}
+
+class SilentUnitInTheUpgrade : public SilentUnit, public testing::WithParamInterface<eSilentInTheUpgrade>
+{
+protected:
+    void SetUp() override
+    {
+        setenv("VELLIX_DATA", (getProgramFolder() + "/../share/simulated").utf8_str(), 1);
+        SilentUnit::SetUp();
+    }
+};
+
+TEST_P(SilentUnitInTheUpgrade, leavesTheWindowAnsweringAndSaysWhereItFailed)
+{
+    const eSilentInTheUpgrade silence = GetParam();
+    {
+        auto unit = device();
+        unit->onItem = [&unit = *unit, silence, seen = 0](eItem item, eByteSpan) mutable {
+            if (item == silence.after && seen++ == silence.skip)
+                unit.setPluggedIn(false);
+        };
+        if (!silence.after)
+            unit->setPluggedIn(false);
+    }
+    prompter.files = {firmwareFilePath(clientVersionMajor, clientVersionMinor)};
+    eHeartbeat heartbeat{false};
+    runCommand(command::upgradeFirmware);
+    EXPECT_TRUE(processEventsUntil([this] { return hasMessage(); }));
+    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre(testing::StartsWith(silence.told)));
+    EXPECT_FALSE(theCommManager->isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrade, SilentUnitInTheUpgrade,
+    testing::Values(eSilentInTheUpgrade{"beforeTheSelect", std::nullopt, 0, "Device disconnected."},
+                    eSilentInTheUpgrade{"enteringTheBootloader", eItem::enterBootloader, 0,
+                                        "Not connected to the Bootloader."},
+                    eSilentInTheUpgrade{"inTheProgram", eItem::programFlashPage, 40,
+                                        "Failed to upgrade the device.\n(Connection lost)"},
+                    eSilentInTheUpgrade{"atTheEnd", eItem::endUpgrade, 0,
+                                        "Failed to upgrade the device.\n(The device did not answer after the "
+                                        "upgrade.)"}),
+    [](const testing::TestParamInfo<eSilentInTheUpgrade>& info) { return info.param.name; });
 
 using LongExchanges = eApplicationTest;
 

@@ -7,6 +7,8 @@
 #include "Common/ScopeExit.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
+#include "Core/Communication.h"
 #include "Core/ConnectSequence.h"
 #include "Core/DeviceManager.h"
 #include "Core/Firmware/BuildPackageWorker.h"
@@ -65,6 +67,37 @@ bool sendRestartCommand(eItem command)
     const eAdapterLock lock;
     return theTransport->sendCommandPacket(command) || !theTransport->wasRefused();
 }
+
+// The upgrade's exchanges run on a thread of their own (`awaitExchange`), while the GUI thread shows a modal progress:
+// a unit that has stopped answering freezes no window while the transport asks it again, and the user starts nothing
+// meanwhile. `step` runs on the GUI thread; the progress is gone when it returns, before any message.
+bool behindProgress(const wxString& text, const std::function<bool()>& step)
+{
+    const auto progress = thePrompter->startProgress(theAppTitle, text, 1, false);
+    return step();
+}
+
+// Selects the unit after `pauseMs`, with both off the GUI thread.
+bool selectAfter(eCommunication& comm, size_t device, int pauseMs, int timeoutMs)
+{
+    return comm.deviceList().selectDevice(device, timeoutMs, [pauseMs](const std::function<bool()>& select) {
+        return awaitExchange([&] {
+            wxMilliSleep(pauseMs);
+            return select();
+        });
+    });
+}
+
+// The steps of a run on the exchange's thread, shown by the progress that the GUI thread holds.
+class eReportedProgress : public eIProgress
+{
+public:
+    explicit eReportedProgress(eExchangeProgress& progress) : m_progress{progress} {}
+    bool update(int value, const wxString& message) override { return m_progress.report(value, message); }
+
+private:
+    eExchangeProgress& m_progress;
+};
 }
 
 bool eFirmwareUpgrader::upgrade(wxString path)
@@ -169,39 +202,47 @@ bool eFirmwareUpgrader::loadKeepingPassword(const wxString& project)
 
 bool eFirmwareUpgrader::unlock()
 {
-    if (!(m_comm.deviceFlags() & deviceFlag::passwordProtected) ||
-        (m_comm.access().hasPasswordKey() && m_comm.access().unlockDevice()))
+    const auto sendPassword = [this] {
+        return m_comm.access().hasPasswordKey() && behindProgress("Unlocking the device...", [this] {
+                   return awaitExchange([this] { return m_comm.access().unlockDevice(); });
+               });
+    };
+    if (!(m_comm.deviceFlags() & deviceFlag::passwordProtected) || sendPassword())
         return true;
     // A unit that was never connected has not been asked for its password yet.
     const auto password = askForDevicePassword();
     if (!password)
         return false;
     m_comm.access().setPasswordKey(true, toUtf8(*password));
-    return (m_comm.access().hasPasswordKey() && m_comm.access().unlockDevice()) || fail("Wrong password.");
+    return sendPassword() || fail("Wrong password.");
 }
 
 bool eFirmwareUpgrader::gotoBootloader()
 {
     const size_t device = m_comm.getCurrentDeviceIndex();
     m_comm.setConnected(false);
-    if (!m_comm.selectDevice(device, selectTimeoutMs))
+    if (!behindProgress("Selecting the device...", [&] { return selectAfter(m_comm, device, 0, selectTimeoutMs); }))
         return fail("Device disconnected.");
     theTransport->setSessionOpen(true);
     if (m_comm.isInBootloader())
         return true;
     if (!unlock())
         return false;
-    if (!sendRestartCommand(eItem::enterBootloader))
-        return fail("The device has rejected the upgrade.");
 
-    wxMilliSleep(bootloaderPauseMs);
-    for (int tries = 0; tries < bootloaderTries; ++tries)
-    {
-        wxMilliSleep(bootloaderPauseMs);
-        if (m_comm.selectDevice(device, bootloaderTimeoutMs) && m_comm.isInBootloader())
-            return true;
-    }
-    return fail("Not connected to the Bootloader.");
+    // The unit takes its time to restart into its bootloader, and is asked again until it answers from there.
+    bool restarting = false;
+    const bool inBootloader = behindProgress("Starting the bootloader of the device...", [&] {
+        restarting = awaitExchange([] { return sendRestartCommand(eItem::enterBootloader); });
+        for (int tries = 0; restarting && tries < bootloaderTries; ++tries)
+            if (selectAfter(m_comm, device, tries == 0 ? 2 * bootloaderPauseMs : bootloaderPauseMs,
+                            bootloaderTimeoutMs) &&
+                m_comm.isInBootloader())
+                return true;
+        return false;
+    });
+    if (!restarting)
+        return fail("The device has rejected the upgrade.");
+    return inBootloader || fail("Not connected to the Bootloader.");
 }
 
 bool eFirmwareUpgrader::flash()
@@ -227,7 +268,8 @@ bool eFirmwareUpgrader::flash()
 
 bool eFirmwareUpgrader::connectToNewFirmware()
 {
-    if (!m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
+    if (!behindProgress("Waiting for the device...",
+                        [this] { return selectAfter(m_comm, m_comm.getCurrentDeviceIndex(), 0, selectTimeoutMs); }))
         return fail("Failed to upgrade the device.\n(The device did not answer after the upgrade.)");
     if (m_comm.isInBootloader())
         return fail("Failed to upgrade the device.\n(The new firmware did not start.)");
@@ -266,14 +308,22 @@ bool eFirmwareUpgrader::runWithWorker(eIFirmwareUpgraderWorker& worker, const wx
     const size_t units = (variableQuota + channels.size() + image.uberBuffer().size()) / dataBlockSize;
 
     const int steps = worker.begin(text.size() / textPageSize, units) + finishSteps;
-    const auto progress = thePrompter->startProgress(theAppTitle, message, steps, false);
-    eUpgradeRun run{*progress};
-    worker.progremTextFlash(run, text);
-    worker.programDataFlash(run, variablesOffset, variablesSize,
-                            eByteSpan{image.bytes}.first(theMemoryMap->variableEnd), variableQuota);
-    worker.programDataFlash(run, uberBufferOffset, uberBufferSize, image.uberBuffer(), image.uberBuffer().size());
-    worker.programDataFlash(run, 0, 0, channels, channels.size());
-    if (finish)
-        finish(run);
-    return run.ok;
+    const auto dialog = thePrompter->startProgress(theAppTitle, message, steps, false);
+    eExchangeProgress progress{*dialog};
+    eReportedProgress reported{progress};
+    eUpgradeRun run{reported};
+    const eBytes variables{image.bytes.begin(), image.bytes.begin() + theMemoryMap->variableEnd};
+    const eBytes uberBuffer{image.uberBuffer().begin(), image.uberBuffer().end()};
+    const bool ran = awaitExchange(
+        [&] {
+            worker.progremTextFlash(run, text);
+            worker.programDataFlash(run, variablesOffset, variablesSize, variables, variableQuota);
+            worker.programDataFlash(run, uberBufferOffset, uberBufferSize, uberBuffer, uberBuffer.size());
+            worker.programDataFlash(run, 0, 0, channels, channels.size());
+            if (finish)
+                finish(run);
+            return true;
+        },
+        &progress);
+    return ran && run.ok;
 }
