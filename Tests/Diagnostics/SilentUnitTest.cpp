@@ -27,6 +27,7 @@
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/Tables/TableWindow.h"
+#include "UI/Tuners/TunerRunRollback.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <semaphore>
@@ -179,6 +180,25 @@ TEST_F(SilentUnit, theCamshaftSettingsOfACaptureLeaveTheWindowAnsweringAndSayTha
                 [&] { return !problems.empty(); });
     EXPECT_LT(gapMs, longestGapMs);
     EXPECT_THAT(problems, ElementsAre("Failed to send the camshaft settings to device."));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// A tuner's run is taken back, as its Cancel does, while the unit is silent: the run tells its tuner that the values
+// did not reach the unit, and the project holds those from before the run.
+TEST_F(SilentUnit, takingBackATunerRunLeavesTheWindowAnsweringAndFails)
+{
+    const eMapVariable& timing = variableAt("vvt/timing");
+    const eBytes before{theMemoryMap->workingImage.bytes.begin() + timing.offset,
+                        theMemoryMap->workingImage.bytes.begin() + timing.offset + timing.getStorageSize()};
+    const std::unique_ptr<eTunerRunRollback> run = eTunerRunRollback::begin("VVT tuner", {{&timing}, {}});
+    ASSERT_TRUE(run);
+    theMemoryMap->workingImage.bytes[timing.offset] ^= 0xFF;
+    std::optional<bool> restored;
+    const double gapMs = measure([&] { restored = run->takeBack(); }, [&] { return restored.has_value(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(restored, false);
+    EXPECT_TRUE(std::ranges::equal(
+        before, eByteSpan{theMemoryMap->workingImage.bytes}.subspan(timing.offset, timing.getStorageSize())));
     EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
 

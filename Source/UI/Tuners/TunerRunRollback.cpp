@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
@@ -17,6 +18,15 @@
 namespace
 {
 const wxString backupCaption = "VELLIX - DBW Tuner";
+
+// Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
+// transport asks it again, and the user starts nothing meanwhile. False when another exchange was under way.
+bool sendBehindProgress(const std::function<bool()>& sends)
+{
+    const auto progress = thePrompter->startProgress(
+        "Restoring settings...", "Sending the settings from before the calibration to the device...", 1, false);
+    return awaitExchange(sends);
+}
 
 eBytes bytesAt(int offset, int size)
 {
@@ -62,7 +72,7 @@ void eTunerRunRollback::keepAcrossRun(const eMapItem& field, int instanceOffset)
     m_keptFields.push_back({&field, instanceOffset, bytesAt(instanceOffset + field.offset, field.getStorageSize())});
 }
 
-bool eTunerRunRollback::writeBackKeptFields()
+ePacketBuilder eTunerRunRollback::putBackKeptFields() const
 {
     ePacketBuilder builder;
     for (const eKeptField& kept : m_keptFields)
@@ -70,7 +80,16 @@ bool eTunerRunRollback::writeBackKeptFields()
         std::ranges::copy(kept.bytes, theMemoryMap->workingImage.data() + kept.instanceOffset + kept.field->offset);
         prepareSingleField(builder, *kept.field, kept.instanceOffset);
     }
-    return deviceLink().sendPacket(builder);
+    return builder;
+}
+
+bool eTunerRunRollback::writeBackKeptFields()
+{
+    ePacketBuilder builder = putBackKeptFields();
+    if (builder.empty())
+        return true;
+    eIDeviceLink& link = deviceLink();
+    return sendBehindProgress([&] { return link.sendPacket(builder); });
 }
 
 bool eTunerRunRollback::undoOwnStep()
@@ -150,8 +169,15 @@ bool eTunerRunRollback::takeBack(bool fromBackup)
         prepareVariable(builder, *variable);
     for (const eKeptTable& kept : m_tables)
         prepareWholeTable(builder, theMemoryMap->tables[kept.index]);
-    const bool sent = deviceLink().sendPacket(builder);
-    const bool keptFieldsSent = writeBackKeptFields();
+    ePacketBuilder keptFields = putBackKeptFields();
+    eIDeviceLink& link = deviceLink();
+    bool sent = false;
+    bool keptFieldsSent = false;
+    sendBehindProgress([&] {
+        sent = link.sendPacket(builder);
+        keptFieldsSent = link.sendPacket(keptFields);
+        return true;
+    });
     return restored && sent && keptFieldsSent;
 }
 

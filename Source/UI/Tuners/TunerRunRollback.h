@@ -18,6 +18,7 @@
 class eMapItem;
 class eMapTable;
 class eMapVariable;
+class ePacketBuilder;
 
 // The variables (whole instances) and tables that a run writes.
 struct eTunerRunScope
@@ -74,6 +75,8 @@ private:
     };
 
     eTunerRunRollback() = default;
+    // Puts the kept fields back into the image, and gives the packet that writes them.
+    ePacketBuilder putBackKeptFields() const;
     bool undoOwnStep();
     void restoreTables() const;
     bool loadBackup();
