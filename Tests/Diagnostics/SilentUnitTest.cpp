@@ -23,6 +23,7 @@
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
 #include "UI/Sensors/Obd2ErrorList.h"
+#include "UI/Sensors/OutputTesterDialog.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
@@ -201,6 +202,47 @@ TEST_F(SilentUnit, takingBackATunerRunLeavesTheWindowAnsweringAndFails)
         before, eByteSpan{theMemoryMap->workingImage.bytes}.subspan(timing.offset, timing.getStorageSize())));
     EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
+
+// The user starts an output test, or closes the tester, which stops the test, as the unit falls silent. A tester left
+// open says that the connection is lost, and closes.
+struct eOutputTesterButton
+{
+    const char* name;
+    int id;
+    std::vector<std::string> told;
+};
+
+void PrintTo(const eOutputTesterButton& button, std::ostream* out)
+{
+    *out << button.name;
+}
+
+class SilentUnitInTheOutputTester : public SilentUnit, public testing::WithParamInterface<eOutputTesterButton>
+{
+};
+
+TEST_P(SilentUnitInTheOutputTester, leavesTheWindowAnsweringAndClosesTheTester)
+{
+    double gapMs = 0;
+    withModalDialog([] { runOutputTester(nullptr); },
+                    [&](wxDialog& dialog) {
+                        device()->setPluggedIn(false);
+                        eHeartbeat heartbeat;
+                        click(dialog.FindWindow(GetParam().id));
+                        EXPECT_TRUE(processEventsUntil([&] { return hasMessage() || !dialog.IsShown(); }));
+                        gapMs = heartbeat.stop();
+                    });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(prompter.messages, GetParam().told);
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputTests, SilentUnitInTheOutputTester,
+                         testing::Values(
+                             eOutputTesterButton{
+                                 "test", wxID_OK, {"Lost connection with the device. Outpt Tester will be closed."}},
+                             eOutputTesterButton{"close", wxID_CANCEL, {}}),
+                         [](const testing::TestParamInfo<eOutputTesterButton>& info) { return info.param.name; });
 
 ePProperty& setting(const wxString& path)
 {

@@ -1,6 +1,19 @@
 #include "Core/Diagnostics/OutputTestSession.h"
 
+#include "Common/Prompter.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
+
+namespace
+{
+// A request of the user's goes to the unit off the GUI thread and behind a modal progress: a unit that has stopped
+// answering freezes no window while the transport asks it again. False when it was not acknowledged.
+bool sendBehindProgress(const std::function<bool()>& send)
+{
+    const auto progress = thePrompter->startProgress("Test Outputs", "Sending the request to the device...", 1, false);
+    return awaitExchange(send);
+}
+}
 
 eOutputTestSession::eOutputTestSession(eCommunication& comm, eLogStore& store, eOutputTestValues& values,
                                        const eOutputTester::eConfiguration& configuration)
@@ -23,15 +36,19 @@ eOutputTestSession::~eOutputTestSession()
 void eOutputTestSession::startTest()
 {
     const eOutputTestRequest request = m_tester.request(m_values);
-    m_comm.startOutputTest(request.mode, request.output, request.count, request.onTime, request.offTime, request.delay);
+    sendBehindProgress([&] {
+        return m_comm.startOutputTest(request.mode, request.output, request.count, request.onTime, request.offTime,
+                                      request.delay);
+    });
     m_testRequested = true;
 }
 
 void eOutputTestSession::stopTest()
 {
     const eOutputTestRequest& stop = outputTestStopRequest;
-    m_testRequested =
-        !m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
+    m_testRequested = !sendBehindProgress([&] {
+        return m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
+    });
     m_skipBlobs = blobsAfterStop;
     setProgress({});
 }
