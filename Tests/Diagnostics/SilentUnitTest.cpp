@@ -244,6 +244,16 @@ INSTANTIATE_TEST_SUITE_P(OutputTests, SilentUnitInTheOutputTester,
                              eOutputTesterButton{"close", wxID_CANCEL, {}}),
                          [](const testing::TestParamInfo<eOutputTesterButton>& info) { return info.param.name; });
 
+// The pane of the long term fuel trims reads them from the unit now and then, which falls silent while it is open.
+TEST_F(SilentUnit, thePaneOfTheFuelTrimsLeavesTheWindowAnswering)
+{
+    openPane(paneType::longTermFuelTrimTable);
+    const double gapMs = measure([] {}, [] { return !theCommManager->isConnected(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+}
+
 ePProperty& setting(const wxString& path)
 {
     return dynamic_cast<ePProperty&>(*theProjectStructure->findItemByPath(path));

@@ -2,11 +2,14 @@
 
 #include "Common/Numbers.h"
 #include "Common/Prompter.h"
+#include "Core/BackgroundExchanges.h"
+#include "Core/CommThread.h"
 #include "Core/Transport.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/Upload.h"
 #include "Model/ModelEvents.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/Process.h"
 #include "Protocol/PacketBuilder.h"
 
 #include <algorithm>
@@ -102,13 +105,42 @@ private:
 };
 } // namespace
 
+namespace
+{
+bool readTrims(eMutableByteSpan destination)
+{
+    const eAdapterLock lock;
+    return theTransport->requestBuffer(deviceBuffer::diagnostics, destination);
+}
+
+// Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
+// transport asks it again. False when another exchange was under way.
+bool awaitBehindProgress(const wxString& text, const std::function<bool()>& exchange)
+{
+    const auto progress = thePrompter->startProgress("Long term fuel trim table", text, 1, false);
+    return awaitExchange(exchange);
+}
+
+bool sendBehindProgress(ePacketBuilder& builder)
+{
+    eIDeviceLink& link = deviceLink();
+    return awaitBehindProgress("Sending to the device...", [&] { return link.sendPacket(builder); });
+}
+}
+
+eFuelTrims::~eFuelTrims()
+{
+    if (m_reader.joinable())
+        detachExchange(std::move(m_reader), std::shared_ptr<const std::atomic<bool>>{m_read, &m_read->ended});
+}
+
 bool eFuelTrims::readLtftData()
 {
-    decltype(m_block) received{};
-    const eAdapterLock lock;
-    if (!theTransport->requestBuffer(deviceBuffer::diagnostics, received))
+    eBlock received{};
+    if (!awaitBehindProgress("Reading the fuel trims from the device...", [&] { return readTrims(received); }))
         return false;
     m_block = received;
+    ++m_changes;
     return true;
 }
 
@@ -116,12 +148,39 @@ bool eFuelTrims::clearLtftData()
 {
     ePacketBuilder builder;
     queueLtftClear(builder);
-    return deviceLink().sendPacket(builder);
+    return sendBehindProgress(builder);
+}
+
+void eFuelTrims::startRead()
+{
+    if (m_reader.joinable() || theCommThread->isExchangeUnderWay() || !deviceLink().isConnected())
+        return;
+    m_changesAtRead = m_changes;
+    m_read = std::make_shared<eRead>();
+    // The thread holds its own share of what it writes, so the trims may go before it ends.
+    m_reader = std::thread{[read = m_read] {
+        setThreadName("trims read");
+        read->succeeded = readTrims(read->block);
+        read->ended = true;
+    }};
+}
+
+bool eFuelTrims::collectRead()
+{
+    if (!m_reader.joinable() || !m_read->ended)
+        return false;
+    m_reader.join();
+    const std::shared_ptr<eRead> read = std::exchange(m_read, nullptr);
+    if (!read->succeeded || m_changes != m_changesAtRead)
+        return false;
+    m_block = read->block;
+    return true;
 }
 
 void eFuelTrims::queueLtftClear(ePacketBuilder& builder)
 {
     m_block = {};
+    ++m_changes;
     builder.beginItem(eItem::writeBuffer);
     builder.appendU16(0);
     builder.appendBytes(m_block);
@@ -192,5 +251,5 @@ bool transferLtftToVe(eMapTable& target)
     prepareWholeTable(builder, target);
     theFuelTrims->queueLtftClear(builder);
     theModelEvents->dataChanged.emit();
-    return deviceLink().sendPacket(builder);
+    return sendBehindProgress(builder);
 }

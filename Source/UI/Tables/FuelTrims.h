@@ -5,6 +5,9 @@
 #include "Model/Tables/TableConfig.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 class ePacketBuilder;
 
@@ -15,16 +18,42 @@ public:
     static constexpr int size = 16;
     static constexpr double rawPerPercent = 1e7;
 
-    // Each is true when the device answered. A failed read keeps the trims as they were.
+    eFuelTrims() = default;
+    // Does not wait for a read under way: its thread goes on to `theBackgroundExchanges`.
+    ~eFuelTrims();
+    eFuelTrims(const eFuelTrims&) = delete;
+    eFuelTrims& operator=(const eFuelTrims&) = delete;
+
+    // Each is true when the device answered. A failed read keeps the trims as they were. They run off the GUI thread
+    // behind a progress, so that a unit that has stopped answering freezes no window.
     bool readLtftData();
     bool clearLtftData();
     void queueLtftClear(ePacketBuilder& builder);
+
+    // On the GUI thread, for the reads now and then: starts one on a thread of its own, unless one is under way, this
+    // thread is inside an exchange or no unit is connected. The trims take over what it read once `collectRead` finds
+    // it ended; true then.
+    void startRead();
+    bool collectRead();
 
     // Indexes beyond the edge give the edge.
     int32_t getRawTrim(int column, int row) const;
 
 private:
-    std::array<uint8_t, size * size * sizeof(int32_t)> m_block{};
+    using eBlock = std::array<uint8_t, size * size * sizeof(int32_t)>;
+    // What the thread writes; it outlives the trims when they go first.
+    struct eRead
+    {
+        eBlock block{};
+        bool succeeded = false;
+        std::atomic<bool> ended = false;
+    };
+
+    eBlock m_block{};
+    std::thread m_reader;
+    std::shared_ptr<eRead> m_read;
+    unsigned m_changes = 0; // Of the trims by the user's commands: a read that began before one is dropped.
+    unsigned m_changesAtRead = 0;
 };
 
 inline eSingle<eFuelTrims> theFuelTrims;

@@ -228,8 +228,13 @@ void eTableWindow::refreshValues()
 
 void eTableWindow::refreshLiveValues()
 {
-    if (m_showsFuelTrims && ++m_liveRefreshes % refreshesPerTrimRead == 0 && deviceLink().isConnected())
-        theFuelTrims->readLtftData();
+    // The read runs on a thread of its own, and what it brought shows at a later refresh.
+    if (m_showsFuelTrims)
+    {
+        theFuelTrims->collectRead();
+        if (++m_liveRefreshes % refreshesPerTrimRead == 0)
+            theFuelTrims->startRead();
+    }
     refreshValues();
 }
 
