@@ -19,6 +19,7 @@
 #include "Simulator/UnitLogMemory.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
@@ -252,6 +253,24 @@ TEST_F(SilentUnit, thePaneOfTheFuelTrimsLeavesTheWindowAnswering)
     EXPECT_LT(gapMs, longestGapMs);
     EXPECT_EQ(connectionShown(), "NO DEVICE");
     EXPECT_THAT(prompter.messages, testing::IsEmpty());
+}
+
+// The user sets the meters as the unit falls silent.
+TEST_F(SilentUnit, settingTheMetersLeavesTheWindowAnsweringAndSaysThatItFailed)
+{
+    std::optional<eHeartbeat> heartbeat;
+    withModalDialog([] { showSetMetersDialog(nullptr); },
+                    [&](wxDialog& dialog) {
+                        click(wxWindow::FindWindowByLabel("&Zero all", &dialog));
+                        device()->setPluggedIn(false);
+                        heartbeat.emplace();
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_TRUE(processEventsUntil([this] { return hasMessage(); }));
+    ASSERT_TRUE(heartbeat);
+    EXPECT_LT(heartbeat->stop(), longestGapMs);
+    EXPECT_THAT(prompter.messages, ElementsAre("FAILED"));
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
 
 ePProperty& setting(const wxString& path)
@@ -670,10 +689,19 @@ TEST_P(SilentUnitInTheUpgrade, leavesTheWindowAnsweringAndSaysWhereItFailed)
             unit->setPluggedIn(false);
     }
     prompter.files = {firmwareFilePath(clientVersionMajor, clientVersionMinor)};
-    eHeartbeat heartbeat{false};
+    // From the start of the upgrade to the failure: what comes before and after, reading the file, keeping the panes
+    // and putting them back, waits for no unit.
+    std::optional<eHeartbeat> heartbeat;
+    std::optional<double> gapMs;
+    const eSubscription starting = theCommManager->firmwareUpgradeStarting.subscribe([&] { heartbeat.emplace(false); });
+    prompter.onMessage = [&](const eMessage&) {
+        if (heartbeat && !gapMs)
+            gapMs = heartbeat->stop();
+    };
     runCommand(command::upgradeFirmware);
     EXPECT_TRUE(processEventsUntil([this] { return hasMessage(); }));
-    EXPECT_LT(heartbeat.stop(), longestGapMs);
+    ASSERT_TRUE(gapMs) << "no exchange began";
+    EXPECT_LT(*gapMs, longestGapMs);
     EXPECT_THAT(prompter.messages, ElementsAre(testing::StartsWith(silence.told)));
     EXPECT_FALSE(theCommManager->isConnected());
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Numbers.h"
 #include "Common/Prompter.h"
+#include "Core/BackgroundExchanges.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/DeviceLink.h"
 #include "Model/Log/LogStore.h"
@@ -124,7 +125,11 @@ bool eSetMetersDialog::sendMeters() const
         packet.appendU32(static_cast<uint32_t>(toRaw(theLogMap->getChannelDef(row.channel), row.newValue)));
         packet.endItem();
     }
-    return deviceLink().sendPacket(packet);
+    // Off the GUI thread and behind a progress: a unit that has stopped answering freezes no window while the
+    // transport asks it again.
+    eIDeviceLink& link = deviceLink();
+    const auto progress = thePrompter->startProgress("Set meters", "Sending the meters to the device...", 1, false);
+    return awaitExchange([&] { return link.sendPacket(packet); });
 }
 
 void showSetMetersDialog(wxWindow* parent)
