@@ -152,8 +152,18 @@ private:
             writeLong(html);
             return;
         }
-        std::copy(html.begin(), html.end(), m_buffer + m_used);
+        wchar_t* to = m_buffer + m_used;
         m_used += html.size();
+        // Pieces of the text are often a marker or a letter or two: those are copied here, as a call of the C library
+        // would cost more than the copy. (A fixed tag's length is known, and the test vanishes.)
+        switch (html.size())
+        {
+        case 3: to[2] = html[2]; [[fallthrough]];
+        case 2: to[1] = html[1]; [[fallthrough]];
+        case 1: to[0] = html[0]; [[fallthrough]];
+        case 0: return;
+        default: std::copy(html.begin(), html.end(), to);
+        }
     }
     void writeLong(std::wstring_view html);
     void put(wchar_t c)
