@@ -30,7 +30,7 @@ wxString cellText(long row, int column)
     }
 }
 
-wxListCtrl* makeList(wxWindow* parent)
+wxListCtrl* makeList(wxWindow* parent, int rows = rowCount)
 {
     // Narrower than its columns, so that it scrolls sideways too.
     auto* list = new wxListCtrl{parent, wxID_ANY, wxDefaultPosition, wxSize{260, 420},
@@ -39,7 +39,7 @@ wxListCtrl* makeList(wxWindow* parent)
     const std::pair<const char*, int> columns[] = {{"heading 0", 120}, {"a long heading", 70}, {"", 110}};
     for (int column = 0; column < int(std::size(columns)); ++column)
         list->InsertColumn(column, columns[column].first, wxLIST_FORMAT_LEFT, columns[column].second);
-    for (long row = 0; row < rowCount; ++row)
+    for (long row = 0; row < rows; ++row)
     {
         list->InsertItem(row, cellText(row, 0));
         for (int column = 1; column < int(std::size(columns)); ++column)
@@ -75,6 +75,37 @@ size_t differingPixels(const wxImage& a, const wxImage& b)
             count += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
                      a.GetBlue(x, y) != b.GetBlue(x, y);
     return count;
+}
+
+// The rows, the headings and the whole list of each as the screen shows them, each list with the keyboard, by which it
+// frames its current row.
+void expectLooksAlike(wxListCtrl* own, wxListCtrl* painted)
+{
+    const auto pictures = [](wxListCtrl* list) {
+        focusWindow(list);
+        list->Refresh();
+        waitUntilPainted(list);
+        processEvents();
+        std::vector<wxImage> shown;
+        for (wxWindow* part : {rowsOf(list), headingsOf(list)})
+            shown.push_back(screenPicture({part->GetScreenPosition(), part->GetClientSize()}));
+        // With its scroll bars.
+        shown.push_back(screenPicture(list->GetScreenRect()));
+        return shown;
+    };
+    const std::vector<wxImage> expected = pictures(own);
+    const std::vector<wxImage> shown = pictures(painted);
+    for (size_t part = 0; part < expected.size(); ++part)
+    {
+        const char* const parts[] = {"rows", "headings", "whole list"};
+        SCOPED_TRACE(parts[part]);
+        ASSERT_EQ(shown[part].GetSize(), expected[part].GetSize());
+        // The texts are there, to the pixel.
+        EXPECT_GT(differingPixels(expected[part], wxImage{expected[part].GetSize()}),
+                  size_t(expected[part].GetWidth()));
+        EXPECT_EQ(differingPixels(shown[part], expected[part]), 0U)
+            << "of " << expected[part].GetWidth() * expected[part].GetHeight();
+    }
 }
 
 TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWithColouredSelectedShortenedAndScrolledRows)
@@ -114,32 +145,26 @@ TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWithColouredSelectedShortenedA
         ASSERT_EQ(own->GetTopItem(), painted->GetTopItem());
         ASSERT_EQ(own->GetScrollPos(wxHORIZONTAL), painted->GetScrollPos(wxHORIZONTAL));
         EXPECT_EQ(own->GetScrollPos(wxHORIZONTAL) > 0, sideways > 0);
-        // Each with the keyboard, by which it frames its current row.
-        const auto pictures = [](wxListCtrl* list) {
-            focusWindow(list);
-            list->Refresh();
-            waitUntilPainted(list);
-            processEvents();
-            std::vector<wxImage> shown;
-            for (wxWindow* part : {rowsOf(list), headingsOf(list)})
-                shown.push_back(screenPicture({part->GetScreenPosition(), part->GetClientSize()}));
-            // With its scroll bars.
-            shown.push_back(screenPicture(list->GetScreenRect()));
-            return shown;
-        };
-        const std::vector<wxImage> expected = pictures(own);
-        const std::vector<wxImage> shown = pictures(painted);
-        for (size_t part = 0; part < expected.size(); ++part)
-        {
-            const char* const parts[] = {"rows", "headings", "whole list"};
-            SCOPED_TRACE(parts[part]);
-            ASSERT_EQ(shown[part].GetSize(), expected[part].GetSize());
-            // The texts are there, to the pixel.
-            EXPECT_GT(differingPixels(expected[part], wxImage{expected[part].GetSize()}),
-                      size_t(expected[part].GetWidth()));
-            EXPECT_EQ(differingPixels(shown[part], expected[part]), 0U)
-                << "of " << expected[part].GetWidth() * expected[part].GetHeight();
-        }
+        expectLooksAlike(own, painted);
     }
+}
+
+// Where the rows end above the window's bottom, the rules between the columns end at the last row's rule.
+TEST_F(ListRowsPainter, LooksAsTheListsOwnPaintingWhereTheRowsEndInSight)
+{
+    auto* frame = new wxFrame{nullptr, wxID_ANY, "Lists"};
+    auto* sizer = new wxBoxSizer{wxHORIZONTAL};
+    constexpr int fewRows = 6;
+    wxListCtrl* own = makeList(frame, fewRows);
+    wxListCtrl* painted = makeList(frame, fewRows);
+    const eListRowsPainter painter{*painted, {}};
+    sizer->Add(own);
+    sizer->Add(painted);
+    frame->SetSizerAndFit(sizer);
+    showAndActivate(frame);
+    wxRect last;
+    ASSERT_TRUE(painted->GetItemRect(fewRows - 1, last));
+    ASSERT_LT(last.GetBottom() + 1, painted->GetClientSize().y);
+    expectLooksAlike(own, painted);
 }
 } // namespace

@@ -171,6 +171,54 @@ TEST_F(DeveloperWindows, EveryColumnHoldsItsWidestText)
     window->Destroy();
 }
 
+// The memory map's list as the screen shows it once the paints that were asked for are done.
+wxImage listPicture(const eMemoryDumpWindow& window)
+{
+    // Some wait for the next screen frame.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        wxMilliSleep(17);
+        processEvents();
+    }
+    return screenPicture(window.list()->GetScreenRect());
+}
+
+// A switch repaints all that it changes: what it leaves on the screen is what the list shows when painted whole.
+TEST_F(DeveloperWindows, AViewSwitchedToShowsNoTextOfTheViewBefore)
+{
+    const eMemoryDumpView views[] = {eMemoryDumpView::variables, eMemoryDumpView::tables, eMemoryDumpView::structures,
+                                     eMemoryDumpView::channels};
+    // In the first row of the variables.
+    const auto numeric = std::ranges::find_if(theMemoryMap->variables, [](const eMapVariable& variable) {
+        return variable.storage == eStorageType::u8 || variable.storage == eStorageType::u16;
+    });
+    ASSERT_EQ(numeric, theMemoryMap->variables.begin());
+    uint8_t* image = theMemoryMap->workingImage.data();
+    auto* window = new eMemoryDumpWindow(nullptr, {});
+    showAndActivate(window);
+    // From each view to each other, headings, widths and the numbers of rows and columns changing; and to the same
+    // view again after a value changed.
+    for (const eMemoryDumpView from : views)
+        for (const eMemoryDumpView to : views)
+        {
+            SCOPED_TRACE(testing::Message() << "from view " << int(from) << " to " << int(to));
+            window->showView(from);
+            processEvents();
+            if (from == to)
+                numeric->setRawValue(image, numeric->getRawValue(image) + 1);
+            window->showView(to);
+            const wxImage shown = listPicture(*window);
+            waitUntilPainted(window->list());
+            const wxImage whole = listPicture(*window);
+            ASSERT_EQ(shown.GetSize(), whole.GetSize());
+            size_t differing = 0;
+            for (size_t byte = 0; byte < size_t(shown.GetWidth()) * size_t(shown.GetHeight()) * 3; ++byte)
+                differing += shown.GetData()[byte] != whole.GetData()[byte];
+            EXPECT_EQ(differing, 0U);
+        }
+    window->Destroy();
+}
+
 TEST_F(DeveloperWindows, TheMemoryMapOpensAsWideAsItsColumns)
 {
     auto* window = new eMemoryDumpWindow(nullptr, {});

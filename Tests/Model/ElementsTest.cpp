@@ -331,3 +331,37 @@ TEST_F(Elements, ChannelNamesAreFoundInAnyCaseWithinTheirRange)
     EXPECT_NE(parseChannelRef("ownNumber"), channelRef::none);
     EXPECT_EQ(findChannelIdByName(named->fullId + "x", 0, maxChannels, true, false), channelRef::none);
 }
+
+TEST_F(Elements, NamesReadOnceForAnImportAreRefusedAsEachCheckRefusesThem)
+{
+    addNumber("Speed");
+    addReceiveFrame("frame", {{"wheel"}});
+    const auto described = std::ranges::find_if(theLogMap->channels, [](const eChannelDef& channel) {
+        return channel.link == noLink && channel.fullId != channel.fullId.Upper();
+    });
+    ASSERT_NE(described, theLogMap->channels.end());
+
+    const eFreeNames names;
+    const std::pair<wxString, bool> cases[] = {
+        {"free", true},
+        {"", false},
+        {wxString(L'é', 15), true},
+        {wxString(L'é', 15) + "x", false},
+        {"Speed", false},                   // A number, and its unified channel.
+        {"SPEED", false},                   // The unified channel in another case.
+        {"frame", false},                   // An element's name as spelt.
+        {"Frame", true},                    // The frame names no channel: case matters.
+        {"Wheel", false},                   // A received channel.
+        {described->fullId.Upper(), false}, // A channel of the description in another case.
+        {"12", false},
+        {"0x1F", false},
+        {"-x", false},
+        {"-1.5", false},
+        {"free.bit", true}, // A name with a dot may name a bit of a channel.
+    };
+    for (const auto& [name, free] : cases)
+    {
+        EXPECT_EQ(names.isFree(name, name.Lower()), free) << name;
+        EXPECT_EQ(theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false), free) << name;
+    }
+}

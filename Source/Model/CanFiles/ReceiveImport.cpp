@@ -117,7 +117,8 @@ public:
     wxString unique(const wxString& name)
     {
         wxString result = name;
-        if (!isFree(result))
+        wxString lower = result.Lower();
+        if (!isFree(result, lower))
         {
             auto [base, number] = splitNameSuffix(name, 1);
             if (base.empty() || base.StartsWith("-"))
@@ -126,19 +127,20 @@ public:
             {
                 const wxString suffix = wxString::Format("-%u", ++number);
                 result = truncateToUtf8Length(base, maxElementNameBytes - suffix.length()) + suffix;
-            } while (!isFree(result));
+                lower = result.Lower();
+            } while (!isFree(result, lower));
         }
-        m_taken.insert(result.Lower());
+        m_taken.insert(std::move(lower));
         return result;
     }
 
 private:
-    bool isFree(const wxString& name) const
+    bool isFree(const wxString& name, const wxString& lower) const
     {
-        return !m_taken.contains(name.Lower()) &&
-               theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
+        return !m_taken.contains(lower) && m_project.isFree(name, lower);
     }
 
+    const eFreeNames m_project; // The image is not changed while the names are given.
     std::unordered_set<wxString, wxStringHash, wxStringEqual> m_taken;
 };
 

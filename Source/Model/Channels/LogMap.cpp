@@ -94,6 +94,11 @@ uint16_t eLogMap::findChannel(const wxString& fullName) const
 
 std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullName) const
 {
+    return findChannelsOfLowerName(fullName.Lower());
+}
+
+std::span<const uint16_t> eLogMap::findChannelsOfLowerName(const wxString& lowerName) const
+{
     const std::scoped_lock lock{m_lowerNames.mutex};
     auto& ids = m_lowerNames.ids;
     if (ids.empty())
@@ -102,7 +107,7 @@ std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullNa
         for (const eChannelDef& channel : channels)
             ids[channel.fullId.Lower()].push_back(channel.channelId);
     }
-    const auto found = ids.find(fullName.Lower());
+    const auto found = ids.find(lowerName);
     return found == ids.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
 }
 

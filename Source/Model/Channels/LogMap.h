@@ -133,6 +133,8 @@ public:
     uint16_t findChannel(const wxString& fullName) const;
     // By full name, case ignored: the ids in ascending order.
     std::span<const uint16_t> findChannelsOfLikeName(const wxString& fullName) const;
+    // The same for a name that is lower-cased already.
+    std::span<const uint16_t> findChannelsOfLowerName(const wxString& lowerName) const;
     eChannelDef* findChannelByName(const wxString& fullName);
     uint16_t findLinkedChannel(const wxString& linkText, const wxString& suffix) const;
     int findLogGroupIndex(const wxString& name) const;

@@ -184,6 +184,32 @@ wxString eAdapterRegistry::makeUniqueName(const wxString& name) const
     }
 }
 
+eFreeNames::eFreeNames()
+{
+    for (int kind = 0; kind < theAdapterRegistry->kindCount(); ++kind)
+    {
+        const eAdapter& adapter = theAdapterRegistry->kind(kind);
+        for (int element = 0; element < adapter.count(); ++element)
+            m_elementNames.insert(adapter.name(element));
+    }
+    for (const eUberNameEntry& entry : theUberBuffer->unifiedNames())
+        m_unifiedNames.insert(entry.name.Lower());
+}
+
+bool eFreeNames::isFree(const wxString& name, const wxString& lowerName) const
+{
+    // A name with a dot may name a bit of a channel: that takes the whole search.
+    if (name.Contains("."))
+        return theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
+    if (name.empty() || utf8Length(name) > maxElementNameBytes || m_elementNames.contains(name) ||
+        readsAsConstant(name) || m_unifiedNames.contains(lowerName))
+        return false;
+    const std::vector<eChannelDef>& channels = theLogMap->channels;
+    return std::ranges::none_of(theLogMap->findChannelsOfLowerName(lowerName), [&](uint16_t id) {
+        return id < maxChannels && id < channels.size() && channels[id].link == noLink;
+    });
+}
+
 eNameSuffix splitNameSuffix(const wxString& name, unsigned defaultNumber)
 {
     const wxString digits = name.AfterLast('-');

@@ -2,11 +2,13 @@
 
 #include "Common/Single.h"
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class eAdapter;
@@ -108,6 +110,22 @@ private:
 };
 
 inline eSingle<eAdapterRegistry> theAdapterRegistry;
+
+// Answers for many names as checkChannelName(nullptr, eAdapter::noElement, name, -1, false) does, while the elements,
+// the channels and the unified channels stay as they are: it reads the elements' and the unified channels' names once,
+// and finds the channels through the log map's index. An import checks all its names before it changes the image.
+class eFreeNames
+{
+public:
+    eFreeNames();
+
+    // `lowerName` is name.Lower().
+    bool isFree(const wxString& name, const wxString& lowerName) const;
+
+private:
+    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_elementNames; // As spelt: case matters.
+    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_unifiedNames; // Lower-cased.
+};
 
 struct eNameSuffix
 {

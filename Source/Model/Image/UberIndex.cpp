@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
-eUberIndex::eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays)
-    : arrays{std::move(declaredArrays)}, m_image{image}
+eUberIndex::eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays, std::vector<eUberItemLayout> storage)
+    : arrays{std::move(declaredArrays)}, layout{std::move(storage)}, m_image{image}
 {
+    layout.clear();
     m_next.start[N_NameBufferHeader] = uber::nameBufferHeaderSize;
+    const size_t records = countRecords();
+    layout.reserve(records);
+    names.reserve(records);
     for (eUberArray& array : arrays)
         readArray(array);
 
@@ -15,6 +19,27 @@ eUberIndex::eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays)
                                        N_TypesNames};
     if (error.empty() && std::ranges::any_of(nameRegions, hasUnreadBytes))
         error = "There are more names or channels than elements.";
+}
+
+size_t eUberIndex::countRecords() const
+{
+    size_t count = 0;
+    for (const eUberArray& array : arrays)
+    {
+        ++count; // The terminator.
+        const eByteSpan settings = uberRegionBytes(m_image, array.settingsRegion);
+        if (array.elementSize == 0)
+            continue;
+        if (!array.isVariableSize)
+        {
+            count += (settings.size() + array.elementSize - 1) / array.elementSize;
+            continue;
+        }
+        // Each record starts with the length of what follows its header.
+        for (size_t at = 0; at < settings.size(); ++count)
+            at += (at + 2 <= settings.size() ? loadU16(&settings[at]) : 0) + uber::recordHeaderSize;
+    }
+    return count;
 }
 
 void eUberIndex::readArray(eUberArray& array)

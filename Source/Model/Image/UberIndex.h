@@ -18,7 +18,9 @@ struct eUberItemLayout
 // does not lie inside its regions, so every item of the index does.
 struct eUberIndex
 {
-    eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays);
+    // The layout records are written into `storage`, whose room is kept: an index that is read anew after every
+    // change takes the room of the one it replaces.
+    eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays, std::vector<eUberItemLayout> storage = {});
 
     std::vector<eUberArray> arrays; // With their counts.
     std::vector<eUberItemLayout> layout;
@@ -26,6 +28,8 @@ struct eUberIndex
     wxString error;                    // The first thing that is wrong with the image.
 
 private:
+    // At least as many layout records as reading can append: all are reserved at once.
+    size_t countRecords() const;
     void readArray(eUberArray& array);
     bool readItem(const eUberArray& array);
     void append(const eUberItemLayout& item, eUberNameEntry name);

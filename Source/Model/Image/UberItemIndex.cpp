@@ -32,7 +32,7 @@ void eUberItemIndex::postOpenProject()
 
 wxString eUberItemIndex::rebuildIndex()
 {
-    eUberIndex index{m_bytes.window(), m_table.arrays()};
+    eUberIndex index{m_bytes.window(), m_table.arrays(), std::move(m_layout)};
     m_table.takeCounts(index.arrays);
     m_layout = std::move(index.layout);
     m_pools.rebuildNamePools(std::move(index.names));

@@ -237,6 +237,18 @@ public:
 
     wxWindow* rows() const { return m_painter.rows(); }
 
+    // Repaints the rows, and the headings if `headings`.
+    void refreshView(bool headings)
+    {
+        wxWindow* rows = m_painter.rows();
+        wxWindow* headingsWindow = m_painter.headings();
+        if (!rows || !headingsWindow)
+            return Refresh();
+        rows->Refresh();
+        if (headings)
+            headingsWindow->Refresh();
+    }
+
     void setView(eMemoryDumpView view)
     {
         m_view = view;
@@ -432,35 +444,47 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, std::function<void()> bui
 
 void eMemoryDumpWindow::showView(eMemoryDumpView view)
 {
-    m_list->Freeze();
+    // A view is shown without a selection.
     m_list->SetItemCount(0);
-    // The views share most columns: those are given their heading and width, the others added or removed.
-    std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
+    // The views share most columns: those are given their heading and width where they differ, the others added or
+    // removed.
+    const std::vector<eMemoryDumpColumn> columns = memoryDumpColumns(view);
     std::vector<int>& widths = m_widths[int(view)];
     if (widths.empty())
     {
         widths = fittedWidths(*m_list, columns);
         widenTextColumns(*m_list, view, widths);
     }
+    bool headingsChanged = false;
     while (m_list->GetColumnCount() > int(columns.size()))
+    {
         m_list->DeleteColumn(m_list->GetColumnCount() - 1);
+        headingsChanged = true;
+    }
     for (size_t i = 0; i < columns.size(); ++i)
     {
-        if (int(i) < m_list->GetColumnCount())
+        if (int(i) >= m_list->GetColumnCount())
         {
-            wxListItem column;
-            column.SetText(columns[i].heading);
-            column.SetWidth(widths[i]);
-            column.SetAlign(wxLIST_FORMAT_LEFT);
-            m_list->SetColumn(long(i), column);
-        }
-        else
             m_list->InsertColumn(long(i), columns[i].heading, wxLIST_FORMAT_LEFT, widths[i]);
+            headingsChanged = true;
+            continue;
+        }
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT);
+        m_list->GetColumn(long(i), column);
+        if (column.GetText() == columns[i].heading && column.GetWidth() == widths[i] &&
+            column.GetAlign() == wxLIST_FORMAT_LEFT)
+            continue;
+        column.SetText(columns[i].heading);
+        column.SetWidth(widths[i]);
+        column.SetAlign(wxLIST_FORMAT_LEFT);
+        m_list->SetColumn(long(i), column);
+        headingsChanged = true;
     }
     m_list->setView(view);
-    // Only the list shows the view: the tool bar stays as it is.
-    m_list->Refresh();
-    m_list->Thaw();
+    // Only the rows show the view, and the headings where they changed: the tool bar, the list's frame and its scroll
+    // bars stay as they are.
+    m_list->refreshView(headingsChanged);
     // The list would lay its rows out when next idle, and paint them all a second time then.
     m_list->Update();
 }

@@ -59,37 +59,60 @@ struct eShownRow
 
 // `ruleAbove`: the row above the first is scrolled out of sight but for its rule.
 void drawRules(wxDC& dc, const wxListCtrl& list, const std::vector<int>& edges, const std::vector<eShownRow>& rows,
-               bool ruleAbove, int windowWidth)
+               bool ruleAbove, wxSize window)
 {
     // The rules under the rows reach across the window from its left edge, past the last column, and those between
-    // the columns from its top. They are stroked as one.
-    std::vector<wxPoint2DDouble> ruleStarts;
-    std::vector<wxPoint2DDouble> ruleEnds;
-    const int rulesEnd = std::max(edges.back(), windowWidth);
-    const auto rule = [&](int x1, int y1, int x2, int y2) {
-        ruleStarts.emplace_back(x1, y1);
-        ruleEnds.emplace_back(x2, y2);
-    };
+    // the columns from its top to the rule under the last row.
+    std::vector<int> rulesAt; // Of the rules under the rows.
+    std::vector<int> columnRulesAt;
+    const int rulesEnd = std::max(edges.back(), window.x);
+    const int lastRule = rows.back().rect.GetBottom();
     if (list.HasFlag(wxLC_HRULES))
     {
         if (ruleAbove)
-            rule(0, rows.front().rect.y - 1, rulesEnd, rows.front().rect.y - 1);
+            rulesAt.push_back(rows.front().rect.y - 1);
         for (const eShownRow& row : rows)
-            rule(0, row.rect.GetBottom(), rulesEnd, row.rect.GetBottom());
+            rulesAt.push_back(row.rect.GetBottom());
     }
     if (list.HasFlag(wxLC_VRULES))
         for (size_t column = 1; column < edges.size(); ++column)
+            columnRulesAt.push_back(edges[column] - (column + 1 < edges.size() ? ruleInset : 0));
+    const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    dc.SetPen(wxPen{colour});
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (!context)
+    {
+        for (const int y : rulesAt)
+            dc.DrawLine(0, y, rulesEnd, y);
+        for (const int x : columnRulesAt)
+            dc.DrawLine(x, -1, x, lastRule + 1);
+        return;
+    }
+    // The X server rasterises a stroked line as trapezoids, pixel by pixel, and fills rectangles on pixel edges at
+    // once. A line of the pen covers the pixels between its ends whole, and those at its ends in part, by its round
+    // caps: the pixels between are filled, and the ends in sight stroked, as short lines whose caps cover the same.
+    // That is the left end of each rule under a row; the list's own painting leaves the rules between the columns
+    // without the end under the last row.
+    std::vector<wxPoint2DDouble> endStarts;
+    std::vector<wxPoint2DDouble> endEnds;
+    wxGraphicsPath between = context->CreatePath();
+    for (const int y : rulesAt)
+    {
+        if (y >= 0 && y < window.y)
         {
-            const int x = edges[column] - (column + 1 < edges.size() ? ruleInset : 0);
-            rule(x, -1, x, rows.back().rect.GetBottom() + 1);
+            endStarts.emplace_back(0, y);
+            endEnds.emplace_back(1, y);
         }
-    dc.SetPen(wxPen{wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)});
-    if (wxGraphicsContext* context = dc.GetGraphicsContext(); context && !ruleStarts.empty())
-        context->StrokeLines(ruleStarts.size(), ruleStarts.data(), ruleEnds.data());
-    else
-        for (size_t line = 0; line < ruleStarts.size(); ++line)
-            dc.DrawLine(wxPoint(ruleStarts[line].m_x, ruleStarts[line].m_y),
-                        wxPoint(ruleEnds[line].m_x, ruleEnds[line].m_y));
+        between.AddRectangle(1, y, rulesEnd - 1, 1);
+    }
+    for (const int x : columnRulesAt)
+        between.AddRectangle(x, 0, 1, lastRule + 1);
+    if (!endStarts.empty())
+        context->StrokeLines(endStarts.size(), endStarts.data(), endEnds.data());
+    // Without a pen, the rectangles are not moved by the half pixel that centres a line on its pixels.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush{colour});
+    context->FillPath(between, wxWINDING_RULE);
 }
 
 // The texts, a column at a time inside its clip. `widths` are those of texts measured before in the DC's font.
@@ -299,7 +322,7 @@ void eListRowsPainter::paint(wxPaintEvent&)
 
     if (!rows.empty())
     {
-        drawRules(dc, m_list, edges, rows, first > 0, m_rows->GetClientSize().x);
+        drawRules(dc, m_list, edges, rows, first > 0, m_rows->GetClientSize());
         dc.SetFont(m_list.GetFont());
         if (const wxString font = dc.GetFont().GetNativeFontInfoDesc();
             font != m_widthsFont || m_textWidths.size() > maxKeptWidths)
