@@ -2,9 +2,7 @@
 
 #include "Common/ScopeExit.h"
 #include "Common/Trace.h"
-#include "Core/Adapters.h"
 #include "Core/Transport.h"
-#include "Platform/Clock.h"
 #include "Platform/Process.h"
 
 namespace
@@ -34,7 +32,6 @@ void eCommThread::start()
 void eCommThread::stop()
 {
     m_stopping = true;
-    wakeThread();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -44,14 +41,9 @@ void eCommThread::run()
     setThreadName("receive");
     while (!m_stopping)
     {
-        pollOnce();
         if (shouldPoll())
-            std::this_thread::sleep_for(pollInterval);
-        else
-        {
-            std::unique_lock lock{m_wakeLock};
-            m_wake.wait(lock, [this] { return m_stopping || shouldPoll(); });
-        }
+            pollOnce();
+        std::this_thread::sleep_for(pollInterval);
     }
 }
 
@@ -62,52 +54,24 @@ bool eCommThread::shouldPoll() const
 
 void eCommThread::pollOnce()
 {
-    // Taking the lock has read the answer to the last cycle's poll.
     lockAdapter();
     const eScopeExit unlock{[this] { unlockAdapter(); }};
-    // While the unit has more frames ready they are fetched now, up to a limit; the answer to the last poll is read at
-    // the next cycle.
-    for (int frames = 1; std::exchange(m_unitHasMore, false) && frames < maxFramesPerCycle && shouldPoll(); ++frames)
-        m_unitHasMore = countPoll(theTransport->pollLogFrame()) == eTransport::ePollResult::Frame;
-    if (!shouldPoll())
-        return;
-    if (theTransport->sendLogPoll())
-        m_pollSince = getPerfCounter();
-    else
-        countPoll(eTransport::ePollResult::NoAnswer);
-}
-
-bool eCommThread::finishPoll(bool wait)
-{
-    if (!m_pollSince)
-        return true;
-    // An adapter that was closed meanwhile has no answer to give.
-    const bool open = theTransport && theAdapters && theAdapters->isOpen();
-    const auto result = open ? theTransport->takeLogPollAnswer(*m_pollSince, wait)
-                             : std::optional{eTransport::ePollResult::NothingReady};
-    if (!result)
-        return false;
-    m_pollSince.reset();
-    m_unitHasMore = countPoll(*result) == eTransport::ePollResult::Frame;
-    return true;
-}
-
-eTransport::ePollResult eCommThread::countPoll(eTransport::ePollResult result)
-{
-    m_missedPolls = result == eTransport::ePollResult::NoAnswer ? m_missedPolls + 1 : 0;
-    if (m_missedPolls >= missedPollsBeforeError)
-        setReceiveError();
-    return result;
+    for (int frames = 0; frames < maxFramesPerCycle && shouldPoll(); ++frames)
+    {
+        const auto result = theTransport->pollLogFrame();
+        m_missedPolls = result == eTransport::ePollResult::NoAnswer ? m_missedPolls + 1 : 0;
+        if (m_missedPolls >= missedPollsBeforeError)
+            setReceiveError();
+        if (result != eTransport::ePollResult::Frame)
+            break;
+    }
 }
 
 void eCommThread::lockAdapter()
 {
     m_adapterLock.lock();
     if (m_lockDepth++ == 0)
-    {
         m_lockOwner = std::this_thread::get_id();
-        finishPoll(true);
-    }
 }
 
 bool eCommThread::tryLockAdapter()
@@ -115,10 +79,7 @@ bool eCommThread::tryLockAdapter()
     if (!m_adapterLock.try_lock())
         return false;
     if (m_lockDepth++ == 0)
-    {
         m_lockOwner = std::this_thread::get_id();
-        finishPoll(false);
-    }
     return true;
 }
 
@@ -144,34 +105,15 @@ void eCommThread::endAwaiting()
 void eCommThread::setDeviceLogging(bool logging)
 {
     // With the lock, so that no poll is under way once it is off.
-    lockAdapter();
+    const std::lock_guard lock{m_adapterLock};
     m_deviceLogging = logging;
-    unlockAdapter();
-    wakeThread();
-}
-
-void eCommThread::setPollingAllowed(bool allowed)
-{
-    m_pollingAllowed = allowed;
-    wakeThread();
 }
 
 void eCommThread::clearReceiveError()
 {
-    lockAdapter();
+    const std::lock_guard lock{m_adapterLock};
     m_missedPolls = 0;
     m_receiveError = false;
-    unlockAdapter();
-    wakeThread();
-}
-
-void eCommThread::wakeThread()
-{
-    // Through the lock, so that the thread cannot miss the change between its test and its sleep.
-    {
-        const std::lock_guard lock{m_wakeLock};
-    }
-    m_wake.notify_all();
 }
 
 void eCommThread::queuePacket(eBytes packet)

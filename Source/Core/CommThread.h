@@ -2,21 +2,14 @@
 
 #include "Common/Bytes.h"
 #include "Common/Single.h"
-#include "Core/Transport.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
 // The receive thread, which polls the connected unit for log frames, and what it shares with the GUI thread: the
 // adapter lock, the queue of received frames and the error flag. All of it works whether or not the thread runs.
-//
-// A cycle reads the answer to the poll that the cycle before it sent, and sends the next: the unit answers at once,
-// and so the thread wakes once a cycle, not once for the poll and again for its answer. Whoever takes the adapter lock
-// first reads that answer, so that the bus carries nothing between a poll and its answer.
 class eCommThread
 {
 public:
@@ -25,12 +18,10 @@ public:
     void start();
     void stop();
 
-    // Every exchange on the bus happens under this lock. It nests, and is taken before the queue's. Taking it reads
-    // the answer to a poll still under way, waiting for it as long as its time-outs allow.
+    // Every exchange on the bus happens under this lock. It nests, and is taken before the queue's.
     void lockAdapter();
     void unlockAdapter();
-    // False, at once, when another thread holds it. A poll may still be waiting for its answer, of which this reads
-    // only what has come: the caller may look at the adapter's state, but not send.
+    // False, at once, when another thread holds it.
     bool tryLockAdapter();
 
     // Whether the calling thread is inside an exchange.
@@ -47,14 +38,14 @@ public:
 
     // The thread polls while the unit has a log to give and nobody has suspended the polling.
     void setDeviceLogging(bool logging);
-    void setPollingAllowed(bool allowed);
+    void setPollingAllowed(bool allowed) { m_pollingAllowed = allowed; }
 
     // The link has failed. Nothing more is sent, and the timer turns the flag into "disconnected".
     void setReceiveError() { m_receiveError = true; }
     void clearReceiveError();
     bool hasReceiveError() const { return m_receiveError; }
 
-    // One cycle of the thread: fetches the log frames that the unit has ready, and asks for the next.
+    // One cycle of the thread: fetches the log frames that the unit has ready.
     void pollOnce();
 
     void queuePacket(eBytes packet);
@@ -63,10 +54,6 @@ public:
 private:
     bool shouldPoll() const;
     void run();
-    // Under the adapter lock. False when the answer is incomplete and `wait` is not set.
-    bool finishPoll(bool wait);
-    eTransport::ePollResult countPoll(eTransport::ePollResult result);
-    void wakeThread();
 
     std::recursive_mutex m_adapterLock;
     std::atomic<std::thread::id> m_lockOwner;
@@ -74,9 +61,6 @@ private:
     std::atomic<int> m_awaiting = 0; // Changed by the awaiter alone.
     int m_lockDepth = 0;             // Under the adapter lock.
     int m_missedPolls = 0;           // Under the adapter lock.
-    // Under the adapter lock: when the poll whose answer is still to be read was sent, or its last frame came.
-    std::optional<uint64_t> m_pollSince;
-    bool m_unitHasMore = false; // Under the adapter lock: the last answer was a frame, and more may be ready.
 
     std::mutex m_queueLock;
     std::vector<eBytes> m_queue;
@@ -86,8 +70,6 @@ private:
     std::atomic<bool> m_receiveError = false;
 
     std::atomic<bool> m_stopping = false;
-    std::mutex m_wakeLock; // The thread sleeps on m_wake while it has nothing to poll.
-    std::condition_variable m_wake;
     std::thread m_thread;
 };
 

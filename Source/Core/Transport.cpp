@@ -303,31 +303,16 @@ std::optional<eIdentityBlock> eTransport::readDeviceIdentity(const eFrameBytes& 
 
 eTransport::ePollResult eTransport::pollLogFrame()
 {
-    if (!sendLogPoll())
+    discardPendingReplies();
+    if (!adapter().writeCommand(rawCommand::poll))
         return ePollResult::NoAnswer;
-    uint64_t since = getPerfCounter();
-    return takeLogPollAnswer(since, true).value_or(ePollResult::NoAnswer);
-}
-
-// Stray replies are not dropped first, as before a request: reading the answer passes over them, and each look at the
-// adapter costs a system call, two hundred times a second.
-bool eTransport::sendLogPoll()
-{
-    return adapter().writeCommand(rawCommand::poll);
-}
-
-std::optional<eTransport::ePollResult> eTransport::takeLogPollAnswer(uint64_t& since, bool wait)
-{
     for (int count = 0; count < maxStrayFrames; ++count)
     {
-        // Each frame has its own time-out, from the one before it.
-        const int leftMs = remainingMs(since, m_logFrame.empty() ? logHeaderTimeoutMs : logRestTimeoutMs);
-        const auto frame = readFrame(wait ? std::max(leftMs, 0) : 0);
+        const auto frame = readFrame(m_logFrame.empty() ? logHeaderTimeoutMs : logRestTimeoutMs);
         if (!frame)
-            return wait || leftMs <= 0 ? std::optional{ePollResult::NoAnswer} : std::nullopt;
-        since = getPerfCounter();
+            break;
         if (const auto result = takeLogFrame(*frame))
-            return result;
+            return *result;
     }
     return ePollResult::NoAnswer;
 }
@@ -348,10 +333,7 @@ std::optional<eTransport::ePollResult> eTransport::takeLogFrame(const eCanFrame&
         return ePollResult::NothingReady;
     }
     if (m_logFrame.size() < size)
-    {
-        m_logFrame.reserve(size);
         return std::nullopt;
-    }
     theCommThread->queuePacket(std::exchange(m_logFrame, {}));
     return ePollResult::Frame;
 }

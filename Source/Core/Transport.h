@@ -52,13 +52,6 @@ public:
 
     // Asks for one log frame and queues it.
     ePollResult pollLogFrame();
-    // The same in two steps, between which the adapter is left to itself. The unit answers at once, so that a poll
-    // whose answer is read at the next cycle costs one wake of the polling thread instead of two. Nothing else may
-    // use the adapter between them. `since` is when the poll was sent, and then when the last frame of its answer
-    // came. Without `wait` only the frames that have come are read, and there is no result while the answer is
-    // incomplete and not yet late.
-    bool sendLogPoll();
-    std::optional<ePollResult> takeLogPollAnswer(uint64_t& since, bool wait);
 
     // Packets and buffer requests are refused here unless a session is open: from the start of the connect sequence
     // to the end of the connection.

@@ -107,17 +107,6 @@ TEST_F(Connect, LetsTheUserSettleADifference)
     EXPECT_EQ(theMemoryMap->getProjectPath(), "");
 }
 
-// A unit that stopped answering has about a second before the link counts as lost, and the status bar says meanwhile
-// what the adapter sees, though a poll is always waiting for its answer.
-TEST_F(Connect, TheBusStatusShowsWhileTheLinkWaitsForAnAnswer)
-{
-    plugIn();
-    ASSERT_TRUE(connectClient());
-    device()->setPluggedIn(false);
-    EXPECT_TRUE(tickUntil([] { return theCommManager->getStatus(eStatusField::Can1).text == "passive - ack"; }, 5));
-    EXPECT_TRUE(theCommManager->isConnected());
-}
-
 TEST_F(Connect, ComesBackByItselfAfterAnyCableWasPulled)
 {
     plugIn();

@@ -10,8 +10,6 @@
 #include "Simulator/UnitVvt.h"
 #include "Support/ConnectedTest.h"
 
-#include <mutex>
-
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -182,44 +180,6 @@ TEST_F(Transport, CommandsArriveWithTheirFieldsInOrder)
         EXPECT_TRUE(comm.writeDeviceName(name));
         EXPECT_EQ(decodeDeviceName(device()->identity()), name);
         EXPECT_EQ(comm.getDeviceName(), name);
-    }
-}
-
-// The unit hears each poll late, as on a busy bus, and a request that comes meanwhile waits for the poll's answer.
-TEST_F(Transport, NothingComesBetweenAPollAndItsAnswer)
-{
-    const auto isPoll = [](const eCanFrame& frame) {
-        return frame.id == canId::request && frame.dlc == rawCommand::frameLength && frame.data[0] == rawCommand::poll;
-    };
-    std::mutex lock;
-    std::string order; // p a poll, a an answer, r a request
-    bus()->monitor = [&](const eCanFrame& frame) {
-        const std::lock_guard guard{lock};
-        if (isPoll(frame))
-            order += 'p';
-        else if (frame.id == canId::log)
-            order += 'a';
-        else if (frame.id == canId::request || frame.id == canId::requestRest)
-            order += 'r';
-    };
-    bus()->addFault({.kind = Delay, .matches = isPoll, .count = 1000, .delayMs = 20});
-    // Apart, so that the polling thread gets the adapter between them.
-    for (int request = 0; request < 5; ++request)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds{30});
-        ASSERT_TRUE(theCommManager->clearDbwOverride());
-    }
-    bus()->clearFaults();
-    bus()->monitor = nullptr;
-
-    const std::lock_guard guard{lock};
-    EXPECT_GE(std::ranges::count(order, 'r'), 5) << order;
-    EXPECT_GE(std::ranges::count(order, 'p'), 5) << order;
-    bool awaited = false;
-    for (const char frame : order)
-    {
-        EXPECT_FALSE(frame == 'r' && awaited) << order;
-        awaited = frame == 'p' || (awaited && frame != 'a');
     }
 }
 
