@@ -143,8 +143,17 @@ TEST_F(GraphLogLive, TheScreenShowsThePictureAlsoWhereOnlyPartOfItIsRepainted)
                          eRgb{screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)};
         return wrong;
     };
-    plot.Refresh();
-    EXPECT_EQ(wrongPixels(wxRect{plot.GetClientSize()}), 0);
+    // The picture's rows are padded to a multiple of four pixels, which the screen must not show.
+    const wxSize paneSize = pane().GetSize();
+    const int plotWidth = plot.GetClientSize().x;
+    for (int narrow = 0; narrow < 4; ++narrow)
+    {
+        pane().SetSize(paneSize.x - narrow, paneSize.y);
+        pane().Layout();
+        ASSERT_TRUE(processEventsUntil([&] { return plot.GetClientSize().x == plotWidth - narrow; }, 5));
+        plot.Refresh();
+        EXPECT_EQ(wrongPixels(wxRect{plot.GetClientSize()}), 0) << "at a width of " << plot.GetClientSize().x;
+    }
 
     // The cursor moves, and only a part of the window is drawn again.
     pane().viewport().setCursor(pane().viewport().cursorTick() - 100);

@@ -289,7 +289,7 @@ const uint32_t* eGraphCanvas::rows() const
     // A strip only reads the commands, and writes only its own columns of the picture.
     theStripHelpers().run(static_cast<int>(m_commandsByStrip.size()), m_strip, [&](int index, eCanvasStrip& strip) {
         drawStrip(index, strip);
-        strip.store(rows + (index << m_stripShift), m_size.x);
+        strip.store(rows + (index << m_stripShift), m_picture.stride());
     });
     m_rowsCurrent = true;
     return rows;
@@ -299,7 +299,7 @@ eRgb eGraphCanvas::pixel(int x, int y) const
 {
     if (x < 0 || x >= m_size.x || y < 0 || y >= m_size.y)
         throw std::out_of_range{"The pixel lies outside the picture."};
-    return unpackPixel(rows()[static_cast<size_t>(y) * m_size.x + x]);
+    return unpackPixel(rows()[static_cast<size_t>(y) * m_picture.stride() + x]);
 }
 
 // The toolkit takes the picture whole: handed a strip at a time, the display server falls far behind.
