@@ -12,6 +12,8 @@
 
 #include <wx/dc.h>
 
+#include <optional>
+
 namespace
 {
 constexpr double barAreaFraction = 0.33;
@@ -61,11 +63,17 @@ wxRect drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes
 {
     const wxRect& area = cell.area;
     const eTuneDisplayReading& reading = cell.reading;
-    const wxDCClipper clipper{dc, area};
+    // A new value alone repaints inside the frame, where the paint's own clipping keeps to the cell: neither the frame
+    // nor a clipping to the cell would change a pixel.
+    const bool insideFrame = update && !reading.inAlarm && wxRect{area}.Deflate(1).Contains(update->GetBox());
+    std::optional<wxDCClipper> clipper;
+    if (!insideFrame)
+        clipper.emplace(dc, area);
     const bool framePhase = cell.blinkFramePhase;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
-    dc.DrawRectangle(area);
+    if (!insideFrame)
+        dc.DrawRectangle(area);
     if (reading.inAlarm && framePhase)
     {
         dc.SetPen({drawnColour(eDrawnColour::tuneAlarm), alarmFrameWidth});
