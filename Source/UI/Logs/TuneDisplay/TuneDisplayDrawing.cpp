@@ -56,6 +56,17 @@ wxRect valueBandOf(const wxRect& area, const eCellLayout& layout)
     return wxRect{wxPoint{area.x + 1, area.y + 1}, wxPoint{area.GetRight() - 1, std::max(bottom, area.y + 1)}};
 }
 
+// Whether each part of the region that reaches into `area` lies inside `inner`.
+bool liesInside(const wxRegion& region, const wxRect& area, const wxRect& inner)
+{
+    for (wxRegionIterator part{region}; part; ++part)
+    {
+        if (const wxRect rect = part.GetRect(); rect.Intersects(area) && !inner.Contains(rect.Intersect(area)))
+            return false;
+    }
+    return true;
+}
+
 // An alarm alternates between a red frame and a red value. Texts outside the update region are left as they are.
 // Returns the cell's value band.
 wxRect drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes fontSizes, const wxBitmap& icon,
@@ -63,16 +74,16 @@ wxRect drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes
 {
     const wxRect& area = cell.area;
     const eTuneDisplayReading& reading = cell.reading;
-    // A new value alone repaints inside the frame, where the paint's own clipping keeps to the cell: neither the frame
-    // nor a clipping to the cell would change a pixel.
-    const bool insideFrame = update && !reading.inAlarm && wxRect{area}.Deflate(1).Contains(update->GetBox());
+    // A new value alone repaints inside the frame: the frame is not drawn again, and where nothing else is repainted,
+    // the paint's own clipping keeps to the cell.
+    const wxRect interior = wxRect{area}.Deflate(1);
     std::optional<wxDCClipper> clipper;
-    if (!insideFrame)
+    if (!update || !interior.Contains(update->GetBox()))
         clipper.emplace(dc, area);
     const bool framePhase = cell.blinkFramePhase;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
-    if (!insideFrame)
+    if (!update || reading.inAlarm || !liesInside(*update, area, interior))
         dc.DrawRectangle(area);
     if (reading.inAlarm && framePhase)
     {
