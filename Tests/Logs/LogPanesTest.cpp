@@ -207,6 +207,18 @@ TEST_F(TextLog, AValueRepaintedAloneLooksAsTheListDrawsIt)
         const wxImage drawnByTheList = cellOnScreen(channel);
         EXPECT_TRUE(sameImage(drawnHere, drawnByTheList)) << text;
     }
+
+    // A value too wide for its column the list cuts short itself.
+    list.SetColumnWidth(eLogGroupList::valueColumn, list.GetTextExtent("99").x + 8);
+    waitForTicks(3);
+    const unsigned ownPaints = list.ownValuePaints();
+    drive(pressure, 4321);
+    ASSERT_TRUE(comesToShow(list, pressure, "432.1"));
+    waitForTicks(3);
+    const wxImage cutShort = cellOnScreen(pressure);
+    EXPECT_EQ(list.ownValuePaints(), ownPaints);
+    list.RefreshItem(rowOf(list, pressure));
+    EXPECT_TRUE(sameImage(cutShort, cellOnScreen(pressure)));
 }
 
 TEST_F(TextLog, ShowsTheValuesAtTheCursorAsSoonAsTheGraphLogIsPaused)
