@@ -184,7 +184,10 @@ TEST_F(GraphLogLive, TheReadOutsLookAsStaticTexts)
         syncWithWindowSystem();
         return screenPicture({window->GetScreenPosition(), window->GetSize()});
     };
-    for (const wxString& text : {readOuts[0]->GetLabel(), readOuts[1]->GetLabel(), wxString{"C: 1:02:03.456s"}})
+    std::vector<wxString> texts{readOuts[0]->GetLabel(), readOuts[1]->GetLabel(), "zoom: 0.2%", "L: 1:02:03.456s"};
+    for (char digit = '0'; digit <= '9'; ++digit)
+        texts.insert(texts.end(), {wxString{"C: 0:1"} + digit + "s", wxString{"S:   1.00"} + digit + "m"});
+    for (const wxString& text : texts)
     {
         ASSERT_FALSE(text.empty());
         readOuts[1]->SetLabel(text);

@@ -3,8 +3,8 @@
 
 #include <wx/generic/stattextg.h>
 
-// Looks as the toolkit's generic static text does, to the pixel, but keeps the shaping of each text it draws and does
-// not measure a text before drawing it: the static text lays each new text out twice for a paint.
+// Looks as the toolkit's generic static text does, to the pixel, but draws the number of its text from the pictures of
+// its characters and keeps the shaping of the rest: the static text lays each new text out twice for a paint.
 class eReadOut : public wxGenericStaticText
 {
 public:
