@@ -10,33 +10,30 @@
 namespace
 {
 constexpr double patienceSeconds = 30;
-constexpr int runs = 5;
+constexpr int runs = 7;
 
-// Less what the client says its window waited for the splash after its load.
-double bestSecondsUntilOutput(const eSandbox& sandbox, const char* program, const std::string& awaited)
+// The seconds from a program's start until it says `awaited`, less what the client says its window waited for the
+// splash after its load.
+double secondsUntilOutput(const eSandbox& sandbox, const char* program, const std::string& awaited)
 {
     const std::string waited = "waited for the splash ";
-    double best = patienceSeconds;
-    for (int run = 0; run < runs; ++run)
+    const wxString output = sandbox.writeFile("output", "");
+    const uint64_t start = getPerfCounter();
+    const eChildProcess process{{builtProgram(program)}, output.utf8_string()};
+    std::string text;
+    while ((text = eSandbox::readFile(output)).find(awaited) == std::string::npos)
     {
-        const wxString output = sandbox.writeFile("output", "");
-        const uint64_t start = getPerfCounter();
-        const eChildProcess process{{builtProgram(program)}, output.utf8_string()};
-        std::string text;
-        while ((text = eSandbox::readFile(output)).find(awaited) == std::string::npos)
-        {
-            if (getElapsedSeconds(start) > patienceSeconds)
-                throw std::runtime_error(std::string{program} + " never said " + awaited);
-            std::this_thread::sleep_for(std::chrono::milliseconds{2});
-        }
-        double seconds = getElapsedSeconds(start);
-        if (const size_t at = text.find(waited); at != std::string::npos)
-            seconds -= std::stod(text.substr(at + waited.size()));
-        best = std::min(best, seconds);
+        if (getElapsedSeconds(start) > patienceSeconds)
+            throw std::runtime_error(std::string{program} + " never said " + awaited);
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
     }
-    return best;
+    double seconds = getElapsedSeconds(start);
+    if (const size_t at = text.find(waited); at != std::string::npos)
+        seconds -= std::stod(text.substr(at + waited.size()));
+    return seconds;
 }
 
+// One start of each in turn, so that both meet the same moments of the machine's load; the quickest of each.
 double measureStartup()
 {
     const eSandbox sandbox;
@@ -46,8 +43,15 @@ double measureStartup()
     startDisplay();
     setenv("VELLIX_TRACE", "1", true);
 
-    const double ours = bestSecondsUntilOutput(sandbox, "vellix", "painted: Halvorn VELLIX Client. Device name: Car");
-    return ours / bestSecondsUntilOutput(sandbox, "bare-frame", "painted");
+    double ours = patienceSeconds;
+    double bare = patienceSeconds;
+    for (int run = 0; run < runs; ++run)
+    {
+        ours =
+            std::min(ours, secondsUntilOutput(sandbox, "vellix", "painted: Halvorn VELLIX Client. Device name: Car"));
+        bare = std::min(bare, secondsUntilOutput(sandbox, "bare-frame", "painted"));
+    }
+    return ours / bare;
 }
 
 const eBenchmark benchmark{"startup", 4.0, measureStartup};

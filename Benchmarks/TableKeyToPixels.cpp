@@ -53,7 +53,9 @@ double measureKeyToPixels()
         eApplication application;
     };
     auto running = std::make_unique<eRunning>();
-    running->application.load();
+    bool tried = false;
+    running->application.load([&tried] { tried = true; });
+    require(processEventsUntil([&tried] { return tried; }), "The client never tried to connect.");
     running->application.show(parseCommandLine({}, *theProductFlags));
     showAndActivate(theMainFrame.get());
     require(processEventsUntil([] { return theCommManager->isConnected(); }), "The client did not connect.");

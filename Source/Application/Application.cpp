@@ -32,7 +32,7 @@ eApplication::~eApplication()
     delete theMainFrame.get();
 }
 
-void eApplication::load()
+void eApplication::load(std::function<void()> connected)
 {
     createUserFolders();
     reportUnwritableUserFolder();
@@ -40,12 +40,14 @@ void eApplication::load()
     installDefaultFiles();
     theSettings->load();
     theKeyBindings->loadFromSettings();
+    // Its waits on the bus pass while the windows are built.
+    theCommManager->beginStartupSearch();
 
     wxTheApp->SetTopWindow(new QarnoFrame);
     // The frame has loaded the description. The definitions come from the installation, wherever the program starts.
     theCalibrationManager->initialize(getDataFolder());
     theMainFrame->loadDesktops();
-    theCommManager->establishConnection();
+    theCommManager->establishConnection(std::move(connected));
 }
 
 void eApplication::show(const eCommandLine& commandLine)

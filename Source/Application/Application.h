@@ -6,6 +6,8 @@
 #include "UI/Panes/PaneFactory.h"
 #include "UI/wx/ControlObjects.h"
 
+#include <functional>
+
 struct eCommandLine;
 
 // The single objects of the windows, above those of the model and the link.
@@ -28,8 +30,10 @@ public:
     ~eApplication();
 
     // All that is slow, with nothing to be seen yet but its questions: the user's folders and settings,
-    // the main frame, the description, the desktops and the first connection.
-    void load();
+    // the main frame, the description, the desktops and the first connection. The search for units runs on a thread
+    // of its own while the frame is built; `connected` is called once the first connection was tried, which may be
+    // after this returns, from the toolkit's event loop.
+    void load(std::function<void()> connected);
     void show(const eCommandLine& commandLine);
 
 private:

@@ -162,6 +162,8 @@ void MyApp::closeFromOutside()
             m_endTimer.StartOnce(20);
             return;
         }
+        // Before the first connection came back, the splash is still there, and would keep the program running.
+        closeSplash();
         theMainFrame->Close(true);
         return;
     }
@@ -215,12 +217,14 @@ void MyApp::load()
     if (std::exchange(m_loadStarted, true))
         return;
     checkFirmwareFilesPresent();
-    m_objects->application.load();
-    debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
+    m_objects->application.load([this] {
+        debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
+        m_loaded = true;
+        m_loadedTime = getPerfCounter();
+        showFrameWhenReady();
+    });
+    // There is a main frame, though the first connection may still be on its way.
     SetExitOnFrameDelete(true);
-    m_loaded = true;
-    m_loadedTime = getPerfCounter();
-    showFrameWhenReady();
 }
 
 void MyApp::showFrameWhenReady()

@@ -23,6 +23,20 @@ std::wstring percentEncoded(const wxString& part)
 }
 }
 
+void eHelpHtmlSink::write(std::wstring_view text)
+{
+    output += text;
+    // A page of dense markup is many times the size of the processor's caches. Were its lines fetched only when the
+    // copy of a piece reaches them, the copy would wait on memory at each line; fetched now, while the converter makes
+    // the next piece, they come in alongside that work. Addresses are reckoned as numbers: the room past the end of
+    // the text is only ever touched by the hint.
+    constexpr size_t cacheLine = 64;
+    const size_t ahead = std::min(text.size(), output.capacity() - output.size()) * sizeof(wchar_t);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(output.data() + output.size());
+    for (size_t offset = 0; offset < ahead; offset += cacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(end + offset), 1);
+}
+
 wxString helpPageFileName(const wxString& name)
 {
     wxString flat = name;

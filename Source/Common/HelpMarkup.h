@@ -27,7 +27,9 @@ public:
     // else was written ("####") replaces the one before: the converter then tells it of no heading, and need not hand
     // over what it holds at each edge. Asked once a conversion.
     virtual bool hearsHeadings() const { return true; }
-    virtual void write(std::wstring_view text) { output += text; }
+    // Appends the text, and fetches the lines of memory that as much again will fill: the converter hands its HTML
+    // over in pieces of one size, so that they are in the cache when the next piece comes.
+    virtual void write(std::wstring_view text);
 
     std::wstring output;
 };

@@ -14,6 +14,7 @@ constexpr std::wstring_view darkText = L"\"#DCDCDC\"";
 constexpr std::wstring_view tableOpen = L"<table cellspacing=\"1\" bgcolor=\"#383838\"><tr bgcolor=\"#2e448a\"><th>";
 constexpr std::wstring_view rowEndAndOpen = L"</tr><tr bgcolor=\"#505050\">";
 constexpr std::wstring_view rowEndAndOpenWithCell = L"</tr><tr bgcolor=\"#505050\"><td>";
+constexpr std::wstring_view cellAndRowEndAndOpenWithCell = L"</td></tr><tr bgcolor=\"#505050\"><td>";
 constexpr std::wstring_view linkStyle = L" style=\"color:#8ab4f5\"";
 constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
@@ -133,6 +134,7 @@ private:
     // A bar of an open table, the one before m_at. True when it ended its row and the pass stands on the bar that
     // opens the next.
     bool barInTable();
+    bool endsBodyRowThatGoesOn() const;
     void webAddress();
     void blanks();
     void lineEnd();
@@ -152,8 +154,18 @@ private:
             writeLong(html);
             return;
         }
-        std::copy(html.begin(), html.end(), m_buffer + m_used);
+        wchar_t* to = m_buffer + m_used;
         m_used += html.size();
+        // Pieces of the text are often a marker or a letter or two: those are copied here, as a call of the C library
+        // would cost more than the copy. (A fixed tag's length is known, and the test vanishes.)
+        switch (html.size())
+        {
+        case 3: to[2] = html[2]; [[fallthrough]];
+        case 2: to[1] = html[1]; [[fallthrough]];
+        case 1: to[0] = html[0]; [[fallthrough]];
+        case 0: return;
+        default: std::copy(html.begin(), html.end(), to);
+        }
     }
     void writeLong(std::wstring_view html);
     void put(wchar_t c)
@@ -563,8 +575,17 @@ void eHelpHtmlExporter::ePass::tableBar()
     }
     for (;;)
     {
-        while (barInTable())
-            ++m_at;
+        if (endsBodyRowThatGoesOn())
+        {
+            // The common row of a table's body: as barInTable() would close and open it, in one write.
+            write(cellAndRowEndAndOpenWithCell);
+            breakWord();
+            m_cellsInRow = 1;
+            m_at += 2;
+        }
+        else
+            while (barInTable())
+                ++m_at;
         // The plain text of the cell that follows, and the bar after it, are taken here rather than a step each: no
         // rule but the last takes them, and none of them stands at the start of a line.
         if (!m_table)
@@ -575,6 +596,14 @@ void eHelpHtmlExporter::ePass::tableBar()
             return;
         ++m_at;
     }
+}
+
+bool eHelpHtmlExporter::ePass::endsBodyRowThatGoesOn() const
+{
+    // The bar before m_at closes a cell of the body and ends its line; the next line goes on with a bar and a cell.
+    return m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'|' && !m_firstRow &&
+           (m_at < 2 || m_s[m_at - 2] != L'\n') && !lineEndAt(m_at + 2) &&
+           !(m_heading || m_bold || m_italic || m_mono || m_red || m_list);
 }
 
 bool eHelpHtmlExporter::ePass::barInTable()

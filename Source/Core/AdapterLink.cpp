@@ -50,7 +50,8 @@ bool eAdapterLink::openAdapter(bool quitOption)
     theProductFlags->offline = false;
     m_adapterLost = false;
     m_devices.setRefusal(eDeviceList::eRefusal::None);
-    for (eOpenResult result = probe(); result != eOpenResult::Opened; result = probe())
+    const std::optional<eOpenResult> probed = std::exchange(m_startupProbe, std::nullopt);
+    for (eOpenResult result = probed ? *probed : probe(); result != eOpenResult::Opened; result = probe())
     {
         if (!askAfterFailedProbe(result, quitOption))
         {
@@ -78,6 +79,19 @@ bool eAdapterLink::connectOnStartup(bool quitOption)
     if (m_state.isOnline())
         return openAdapter(quitOption);
     m_state.updateConnectionField();
+    return false;
+}
+
+bool eAdapterLink::probeOnStartup()
+{
+    if (m_adapterProbed || !m_state.isOnline())
+        return isAdapterOpen();
+    const eOpenResult result = probe();
+    if (result == eOpenResult::Opened)
+        return true;
+    // The user hears of it where the start-up would have probed.
+    m_adapterProbed = false;
+    m_startupProbe = result;
     return false;
 }
 

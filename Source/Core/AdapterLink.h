@@ -3,6 +3,7 @@
 #include "CAN/UsbInterface.h"
 
 #include <memory>
+#include <optional>
 
 class eDeviceList;
 class eLinkState;
@@ -23,6 +24,9 @@ public:
     bool openAdapter(bool quitOption = false);
     // Like `openAdapter` on its first call, unless offline. Later calls only tell whether an adapter is open.
     bool connectOnStartup(bool quitOption);
+    // Probes once before `connectOnStartup`, asking nobody, so that the search for units can start early. True when an
+    // adapter opened; otherwise `connectOnStartup` asks the user about this probe's result as about its own.
+    bool probeOnStartup();
     // Closes whatever is open and opens the first adapter that works, asking nobody.
     eOpenResult probe();
     // Whether the adapters were looked for since the program started.
@@ -65,5 +69,6 @@ private:
     std::unique_ptr<eUsbNotifications> m_notifications;
     bool m_adapterLost = false;
     bool m_adapterProbed = false;
-    wxString m_statusText; // As last read.
+    std::optional<eOpenResult> m_startupProbe; // A probe of `probeOnStartup` that found nothing to open, not yet told.
+    wxString m_statusText;                     // As last read.
 };

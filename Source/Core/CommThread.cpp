@@ -32,6 +32,7 @@ void eCommThread::start()
 void eCommThread::stop()
 {
     m_stopping = true;
+    wakeThread();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -42,8 +43,14 @@ void eCommThread::run()
     while (!m_stopping)
     {
         if (shouldPoll())
+        {
             pollOnce();
-        std::this_thread::sleep_for(pollInterval);
+            std::this_thread::sleep_for(pollInterval);
+            continue;
+        }
+        // Nothing to poll: no wake until there is.
+        std::unique_lock lock{m_wakeLock};
+        m_wake.wait(lock, [this] { return m_stopping || shouldPoll(); });
     }
 }
 
@@ -105,15 +112,36 @@ void eCommThread::endAwaiting()
 void eCommThread::setDeviceLogging(bool logging)
 {
     // With the lock, so that no poll is under way once it is off.
-    const std::lock_guard lock{m_adapterLock};
-    m_deviceLogging = logging;
+    {
+        const std::lock_guard lock{m_adapterLock};
+        m_deviceLogging = logging;
+    }
+    wakeThread();
+}
+
+void eCommThread::setPollingAllowed(bool allowed)
+{
+    m_pollingAllowed = allowed;
+    wakeThread();
 }
 
 void eCommThread::clearReceiveError()
 {
-    const std::lock_guard lock{m_adapterLock};
-    m_missedPolls = 0;
-    m_receiveError = false;
+    {
+        const std::lock_guard lock{m_adapterLock};
+        m_missedPolls = 0;
+        m_receiveError = false;
+    }
+    wakeThread();
+}
+
+void eCommThread::wakeThread()
+{
+    // Through the lock, so that the thread cannot miss the change between its test and its wait.
+    {
+        const std::lock_guard lock{m_wakeLock};
+    }
+    m_wake.notify_all();
 }
 
 void eCommThread::queuePacket(eBytes packet)

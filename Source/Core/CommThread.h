@@ -4,6 +4,7 @@
 #include "Common/Single.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,7 +39,7 @@ public:
 
     // The thread polls while the unit has a log to give and nobody has suspended the polling.
     void setDeviceLogging(bool logging);
-    void setPollingAllowed(bool allowed) { m_pollingAllowed = allowed; }
+    void setPollingAllowed(bool allowed);
 
     // The link has failed. Nothing more is sent, and the timer turns the flag into "disconnected".
     void setReceiveError() { m_receiveError = true; }
@@ -54,6 +55,7 @@ public:
 private:
     bool shouldPoll() const;
     void run();
+    void wakeThread();
 
     std::recursive_mutex m_adapterLock;
     std::atomic<std::thread::id> m_lockOwner;
@@ -70,6 +72,8 @@ private:
     std::atomic<bool> m_receiveError = false;
 
     std::atomic<bool> m_stopping = false;
+    std::mutex m_wakeLock; // The thread waits on m_wake while it has nothing to poll.
+    std::condition_variable m_wake;
     std::thread m_thread;
 };
 

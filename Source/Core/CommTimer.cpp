@@ -19,7 +19,9 @@ constexpr int selectTimeoutMs = 200;
 
 void eCommTimer::start()
 {
-    m_alive = std::make_shared<const bool>(true);
+    // The start-up search may have begun before.
+    if (!m_alive)
+        m_alive = std::make_shared<const bool>(true);
     m_ticker.emplace(periodMs, [this] { tick(eSearchRun::inBackground); });
 }
 
@@ -28,6 +30,7 @@ void eCommTimer::stop()
     m_ticker.reset();
     m_alive.reset();
     m_searching = false;
+    m_startup.reset();
 }
 
 void eCommTimer::tick(eSearchRun run)
@@ -196,5 +199,74 @@ void eCommTimer::startBootloaderCheck()
         [this](bool answered) {
             if (!answered || !m_comm.isInBootloader())
                 m_comm.setConnected(false);
+        });
+}
+
+void eCommTimer::startStartupSearch()
+{
+    if (!m_alive)
+        m_alive = std::make_shared<const bool>(true);
+    m_startup.emplace();
+    const unsigned generation = ++m_generation;
+    runInBackground<eDeviceList::eSearchResult>(
+        [search = m_comm.deviceList().beginSearch()] { return eDeviceList::searchBus(search); },
+        [this, generation](eDeviceList::eSearchResult result) {
+            if (generation == m_generation)
+                m_searching = false;
+            if (!m_startup)
+                return;
+            m_startup->answered = true;
+            if (generation == m_generation)
+                m_startup->result = std::move(result);
+            if (m_startup->done)
+                finishStartupSearch();
+        });
+}
+
+void eCommTimer::connectAfterStartupSearch(std::function<void()> done)
+{
+    if (!m_startup)
+        return done();
+    m_startup->done = std::move(done);
+    if (m_startup->answered)
+        finishStartupSearch();
+}
+
+// As a due search of a caller that waits: what a connect, a prompt or an exchange that came meanwhile did has the last
+// word.
+void eCommTimer::finishStartupSearch()
+{
+    eStartupSearch startup = std::move(*m_startup);
+    m_startup.reset();
+    if (!startup.result || !isSearchWanted())
+        return startup.done();
+    m_ticksUntilSearch = ticksBetweenSearches;
+    const eAutoConnectPause pause{m_comm.state()};
+    // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
+    if (!m_comm.deviceList().finishSearch(std::move(*startup.result)))
+        m_comm.adapter().closeAdapters();
+    else if (m_comm.deviceList().refusal() == eDeviceList::eRefusal::None)
+        return selectAndConnectOnStartup(m_generation, std::move(startup.done));
+    startup.done();
+}
+
+void eCommTimer::selectAndConnectOnStartup(unsigned generation, std::function<void()> done)
+{
+    const size_t index = m_comm.getCurrentDeviceIndex();
+    const std::optional<eFrameBytes> announcement = m_comm.deviceList().beginSelect(index);
+    if (!announcement)
+        return done();
+    runInBackground<std::optional<eVersionFrame>>(
+        [announcement = *announcement] { return eDeviceList::selectOnBus(announcement, selectTimeoutMs); },
+        [this, generation, index, done = std::move(done)](std::optional<eVersionFrame> version) {
+            const bool last = generation == m_generation;
+            if (last)
+                m_searching = false;
+            if (last && isSearchWanted() && m_comm.deviceList().finishSelect(index, version))
+            {
+                const eAutoConnectPause pause{m_comm.state()};
+                m_comm.connectDevice(true);
+            }
+            done();
         });
 }

@@ -39,15 +39,31 @@ void eCommunication::setup(eConnectionHost& host)
             [this](bool begins) { begins ? m_state.pauseAutoConnect() : m_state.resumeAutoConnect(); });
 }
 
-void eCommunication::establishConnection()
+void eCommunication::beginStartupSearch()
+{
+    if (!isOnline() || !isAutoConnectAllowed() || m_timer->isStartupSearchBegun())
+        return;
+    registerUsbDeviceNotification();
+    if (m_adapter.probeOnStartup())
+        m_timer->startStartupSearch();
+}
+
+void eCommunication::establishConnection(std::function<void()> started)
 {
     registerUsbDeviceNotification();
+    auto start = [this, started = std::move(started)] {
+        updateConnectionField();
+        theCommThread->start();
+        m_timer->start();
+        // In step with the timer, so that the two wake the program once.
+        registerUsbDeviceNotification().restartPolling();
+        if (started)
+            started();
+    };
+    if (m_timer->isStartupSearchBegun())
+        return m_timer->connectAfterStartupSearch(std::move(start));
     pollConnectionNow();
-    updateConnectionField();
-    theCommThread->start();
-    m_timer->start();
-    // In step with the timer, so that the two wake the program once.
-    registerUsbDeviceNotification().restartPolling();
+    start();
 }
 
 // However the program closes: the edits still queued are sent first, and what did not reach the unit is kept and

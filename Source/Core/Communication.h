@@ -10,6 +10,7 @@
 #include "Core/LinkState.h"
 #include "Core/LiveLog.h"
 
+#include <functional>
 #include <memory>
 
 class eCommTimer;
@@ -36,8 +37,12 @@ public:
     void setup(eConnectionHost& host);
     eConnectionHost& host() { return m_host.get(); }
 
-    // Connects if it can, then starts the receive thread and the timer.
-    void establishConnection();
+    // At the program's start, before its windows are built: opens the adapter, and begins the search for units on a
+    // thread of its own, which `establishConnection` takes over.
+    void beginStartupSearch();
+    // Connects if it can, then starts the receive thread and the timer, and calls `started`: before it returns, or on
+    // the GUI thread once a start-up search and the select of the unit that it found have come back.
+    void establishConnection(std::function<void()> started = {});
     void shutdown();
 
     // One tick of the timer: decodes the live log while connected, looks for a unit while not.

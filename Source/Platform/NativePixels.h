@@ -12,10 +12,12 @@ class wxWindow;
 // once it is shown.
 void paintWithoutBuffer(wxWindow& window);
 
-// Draws rows of 0x00RRGGBB pixels at the origin, without the copy and the conversion that a wxBitmap would cost.
-void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height);
+// Draws rows of 0x00RRGGBB pixels at the origin, without the copy and the conversion that a wxBitmap would cost. A row
+// begins `stride` pixels after the one above it; 0 is the width.
+void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride = 0);
 
-// A picture of 0x00RRGGBB pixels, row by row, that is drawn where it lies. Where the display server runs on this
+// A picture of 0x00RRGGBB pixels, row by row, that is drawn where it lies. Each row begins on 16 bytes, so that it can
+// be written four pixels at a time past the processor's cache. Where the display server runs on this
 // machine, the picture is in memory that the server shares: showing it sends no pixels over the connection.
 class eNativePixels
 {
@@ -29,6 +31,8 @@ public:
     void resize(int width, int height);
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // From one row to the next, in pixels: the width, rounded up to a multiple of four.
+    int stride() const { return m_stride; }
 
     // To be written. It waits until the display server has read the picture that was last shown.
     uint32_t* pixels();
@@ -45,6 +49,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
+    int m_stride = 0;
     uint32_t* m_pixels = nullptr;
     std::unique_ptr<eShared> m_shared; // Null where the server cannot share memory.
     bool m_sharingRefused = false;

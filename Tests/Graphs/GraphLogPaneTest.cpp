@@ -11,9 +11,11 @@
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
+#include "UI/Graphs/ReadOut.h"
 #include "UI/Graphs/RowPainter.h"
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/TabWindow.h"
+#include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
 #include <random>
@@ -143,14 +145,61 @@ TEST_F(GraphLogLive, TheScreenShowsThePictureAlsoWhereOnlyPartOfItIsRepainted)
                          eRgb{screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)};
         return wrong;
     };
-    plot.Refresh();
-    EXPECT_EQ(wrongPixels(wxRect{plot.GetClientSize()}), 0);
+    // The picture's rows are padded to a multiple of four pixels, which the screen must not show.
+    const wxSize paneSize = pane().GetSize();
+    const int plotWidth = plot.GetClientSize().x;
+    for (int narrow = 0; narrow < 4; ++narrow)
+    {
+        pane().SetSize(paneSize.x - narrow, paneSize.y);
+        pane().Layout();
+        ASSERT_TRUE(processEventsUntil([&] { return plot.GetClientSize().x == plotWidth - narrow; }, 5));
+        plot.Refresh();
+        EXPECT_EQ(wrongPixels(wxRect{plot.GetClientSize()}), 0) << "at a width of " << plot.GetClientSize().x;
+    }
 
     // The cursor moves, and only a part of the window is drawn again.
     pane().viewport().setCursor(pane().viewport().cursorTick() - 100);
     const wxRect part{graphStyle::plotLeft + 30, 20, 300, 150};
     plot.RefreshRect(part);
     EXPECT_EQ(wrongPixels(part), 0);
+}
+
+// The zoom and the cursors' times look as the toolkit's own static texts would show them.
+TEST_F(GraphLogLive, TheReadOutsLookAsStaticTexts)
+{
+    showChannel("engine/rpm");
+    receiveTicks(100);
+    pressKey("space");
+    const std::vector<eReadOut*> readOuts = findWindows<eReadOut>(&pane());
+    ASSERT_EQ(readOuts.size(), 3U);
+    auto* bar = static_cast<wxToolBar*>(readOuts[0]->GetParent());
+    auto* plain =
+        new wxGenericStaticText{bar, wxID_ANY, {}, wxDefaultPosition, readOuts[1]->GetSize(), wxST_NO_AUTORESIZE};
+    ownInheritedFont(*plain);
+    applyThemeColours(plain, eThemeColour::panel);
+    bar->AddControl(plain);
+    bar->Realize();
+    const auto onScreen = [](wxWindow* window) {
+        window->Update();
+        syncWithWindowSystem();
+        return screenPicture({window->GetScreenPosition(), window->GetSize()});
+    };
+    std::vector<wxString> texts{readOuts[0]->GetLabel(), readOuts[1]->GetLabel(), "zoom: 0.2%", "L: 1:02:03.456s"};
+    for (char digit = '0'; digit <= '9'; ++digit)
+        texts.insert(texts.end(), {wxString{"C: 0:1"} + digit + "s", wxString{"S:   1.00"} + digit + "m"});
+    for (const wxString& text : texts)
+    {
+        ASSERT_FALSE(text.empty());
+        readOuts[1]->SetLabel(text);
+        plain->SetLabel(text);
+        waitUntilPainted(plain);
+        const wxImage ours = onScreen(readOuts[1]);
+        const wxImage theirs = onScreen(plain);
+        ASSERT_EQ(ours.GetSize(), theirs.GetSize());
+        EXPECT_TRUE(
+            std::equal(ours.GetData(), ours.GetData() + 3 * ours.GetWidth() * ours.GetHeight(), theirs.GetData()))
+            << text;
+    }
 }
 
 TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)

@@ -137,6 +137,22 @@ TEST_F(GlyphText, MoreFontsThanAreKeptStillDrawAlike)
         }
 }
 
+// This font kerns a comma before a minus: a text with that pair is the toolkit's to draw, every time, and the pictures
+// still draw the font's other texts.
+TEST_F(GlyphText, APairThatTheFontKernsLeavesItsTextsToTheToolkit)
+{
+    const wxFont font{wxFontInfo(20).FaceName("URW Gothic")};
+    ASSERT_EQ(font.GetFaceName(), "URW Gothic");
+    for (const auto& [text, fromPictures] :
+         {std::pair{"12,-5", false}, {"12,5", true}, {"-5,-1", false}, {"12,-5", false}, {"1,2", true}})
+    {
+        const eDrawn drawn = drawBoth(text, font, {3, 2});
+        EXPECT_EQ(drawn.fromPictures, fromPictures) << text;
+        EXPECT_EQ(drawn.fromPictureSizes.has_value(), fromPictures) << text;
+        EXPECT_EQ(differingPixels(drawn.toolkit, drawn.pictures), 0) << text;
+    }
+}
+
 TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
 {
     wxBitmap bitmap{100, 40, 24};

@@ -1,4 +1,6 @@
+#include "Model/Log/LogFrequencyChange.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/NativeLook.h"
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -13,6 +15,7 @@
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 using enum eLogFrequency;
 using testing::ElementsAre;
@@ -145,11 +148,11 @@ TEST_F(TextLog, RepaintsOnlyTheCellOfAValueThatChanged)
     painted.clear();
 
     const unsigned namesDrawn = list.textRequests(eLogGroupList::nameColumn);
-    const unsigned valuesDrawn = list.textRequests(eLogGroupList::valueColumn);
+    const unsigned valuesDrawn = list.textRequests(eLogGroupList::valueColumn) + list.ownValuePaints();
     drive(pressure, 1850);
     // Asking the list for a text has it fetch the whole row.
     ASSERT_TRUE(processEventsUntil([&] { return !painted.empty(); }));
-    EXPECT_GT(list.textRequests(eLogGroupList::valueColumn), valuesDrawn);
+    EXPECT_GT(list.textRequests(eLogGroupList::valueColumn) + list.ownValuePaints(), valuesDrawn);
     EXPECT_EQ(list.textRequests(eLogGroupList::nameColumn), namesDrawn) << "names are neither measured nor drawn";
     EXPECT_TRUE(comesToShow(list, pressure, "185.0"));
     EXPECT_EQ(list.GetItemText(rowOf(list, pressure), eLogGroupList::nameColumn), "Manifold pressure");
@@ -158,6 +161,64 @@ TEST_F(TextLog, RepaintsOnlyTheCellOfAValueThatChanged)
     for (const wxRect& area : painted)
         EXPECT_TRUE(cell.Contains(area)) << "painted " << area.x << "," << area.y << " " << area.width << "x"
                                          << area.height << " beyond the value's cell";
+}
+
+// The text log draws a value that changed alone itself; the list draws the row when more of it shows.
+TEST_F(TextLog, AValueRepaintedAloneLooksAsTheListDrawsIt)
+{
+    const uint16_t pressure = channelNamed("sensors/map");
+    const uint16_t voltage = channelNamed("sensors/clt/voltage");
+    eLogGroupList& list = listOf(openPane(paneType::textLog, "Sensors"));
+    // Away from the list, which draws the focus around a row.
+    const std::unique_ptr<wxTextCtrl> elsewhere{new wxTextCtrl{theShell->frame(), wxID_ANY}};
+    elsewhere->SetFocus();
+    // The list frames the row that had the focus: that row it draws whole itself.
+    list.SetItemState(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0, wxLIST_STATE_FOCUSED);
+    for (const eLogGroupEntry& row : list.rows())
+        drive(row.channel, 100);
+    ASSERT_TRUE(comesToShow(list, pressure, "10.0"));
+    waitForTicks(6);
+
+    const auto cellOnScreen = [&](uint16_t channel) {
+        wxRect cell;
+        EXPECT_TRUE(list.GetSubItemRect(rowOf(list, channel), eLogGroupList::valueColumn, cell));
+        wxWindow* rows = list.GetChildren().GetFirst()->GetData();
+        rows->Update();
+        syncWithWindowSystem();
+        return screenPicture({rows->ClientToScreen(cell.GetPosition()), cell.GetSize()});
+    };
+    const auto sameImage = [](const wxImage& one, const wxImage& other) {
+        return one.GetSize() == other.GetSize() &&
+               std::equal(one.GetData(), one.GetData() + one.GetWidth() * one.GetHeight() * 3, other.GetData());
+    };
+    // Numbers, and a text that is no number: that of a channel no longer logged.
+    for (const auto& [channel, raw, text] :
+         {std::tuple{pressure, 1850, "185.0"}, std::tuple{pressure, 9876, "987.6"}, std::tuple{voltage, -1, "  ?"}})
+    {
+        const unsigned ownPaints = list.ownValuePaints();
+        if (raw < 0)
+            ASSERT_TRUE(setChannelLogFrequency(channel, off));
+        else
+            drive(channel, raw);
+        ASSERT_TRUE(comesToShow(list, channel, text));
+        ASSERT_TRUE(processEventsUntil([&] { return list.ownValuePaints() > ownPaints; })) << text;
+        const wxImage drawnHere = cellOnScreen(channel);
+        list.RefreshItem(rowOf(list, channel));
+        const wxImage drawnByTheList = cellOnScreen(channel);
+        EXPECT_TRUE(sameImage(drawnHere, drawnByTheList)) << text;
+    }
+
+    // A value too wide for its column the list cuts short itself.
+    list.SetColumnWidth(eLogGroupList::valueColumn, list.GetTextExtent("99").x + 8);
+    waitForTicks(3);
+    const unsigned ownPaints = list.ownValuePaints();
+    drive(pressure, 4321);
+    ASSERT_TRUE(comesToShow(list, pressure, "432.1"));
+    waitForTicks(3);
+    const wxImage cutShort = cellOnScreen(pressure);
+    EXPECT_EQ(list.ownValuePaints(), ownPaints);
+    list.RefreshItem(rowOf(list, pressure));
+    EXPECT_TRUE(sameImage(cutShort, cellOnScreen(pressure)));
 }
 
 TEST_F(TextLog, ShowsTheValuesAtTheCursorAsSoonAsTheGraphLogIsPaused)

@@ -12,6 +12,7 @@
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeMenu.h"
 #include "Shell/Frame.h"
+#include "Support/Windows/MenuRoom.h"
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
@@ -310,6 +311,23 @@ TEST_F(MainFrame, TheMenusAreReachedByALoneAltAndByMnemonics)
     pressKey("o");
     ASSERT_TRUE(processEventsUntil([this] { return !prompter.fileRequests.empty(); }));
     EXPECT_EQ(prompter.fileRequests.at(0).title, "Open Project");
+}
+
+TEST_F(MainFrame, AMenuIsWideEnoughForItsLabelsBesideTheirShortcuts)
+{
+    int checked = 0;
+    const bool opened = withPopupMenu([] { pressKey("alt+f"); },
+                                      [&](wxMenu& menu) {
+                                          for (const wxMenuItem* item : menu.GetMenuItems())
+                                              if (!item->IsSeparator() && !getMenuShortcutText(*item).empty())
+                                              {
+                                                  EXPECT_LT(missingShortcutRoom(*item), 0) << item->GetItemLabelText();
+                                                  ++checked;
+                                              }
+                                          return std::vector<std::string>{"Escape"};
+                                      });
+    EXPECT_TRUE(opened);
+    EXPECT_GT(checked, 3);
 }
 
 TEST_F(MainFrame, TheAboutWindowClosesWithEscape)

@@ -177,18 +177,19 @@ bool sameMasks(cairo_surface_t* one, cairo_surface_t* other)
     return true;
 }
 
-// Lays the pair out as the toolkit would, and compares what it draws with the two pictures side by side.
-bool drawnAlike(eFontGlyphs& glyphs, char first, char second)
+// Lays the text out as the toolkit would, and compares what it draws with its characters' pictures side by side.
+bool drawnAlike(eFontGlyphs& glyphs, std::string_view text)
 {
-    const char text[] = {first, second};
-    const std::optional<eMask> assembled = assemble(glyphs, {text, 2});
+    const std::optional<eMask> assembled = assemble(glyphs, text);
     if (!assembled)
         return false;
-    PangoLayout* layout = layoutOf(glyphs, {text, 2});
+    PangoLayout* layout = layoutOf(glyphs, text);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
     pango_extents_to_pixels(&ink, nullptr);
-    const int advances = glyphOf(glyphs, first).advance + glyphOf(glyphs, second).advance;
+    int advances = 0;
+    for (const char character : text)
+        advances += glyphOf(glyphs, character).advance;
     bool alike = logical.width == advances * PANGO_SCALE && pango_layout_get_baseline(layout) == glyphs.baseline;
     if (alike && assembled->surface)
     {
@@ -204,17 +205,36 @@ bool drawnAlike(eFontGlyphs& glyphs, char first, char second)
     return alike;
 }
 
+ePair& pairOf(eFontGlyphs& glyphs, char first, char second)
+{
+    return glyphs.pairs[static_cast<unsigned char>(first) * 128 + static_cast<unsigned char>(second)];
+}
+
 bool pairsDrawnAlike(eFontGlyphs& glyphs, std::string_view text)
 {
+    bool unknown = false;
     for (size_t i = 1; i < text.size(); ++i)
     {
-        ePair& pair = glyphs.pairs[static_cast<unsigned char>(text[i - 1]) * 128 + static_cast<unsigned char>(text[i])];
-        if (pair == ePair::unknown)
-            pair = drawnAlike(glyphs, text[i - 1], text[i]) ? ePair::same : ePair::different;
+        const ePair pair = pairOf(glyphs, text[i - 1], text[i]);
         if (pair == ePair::different)
             return false;
+        unknown = unknown || pair == ePair::unknown;
     }
-    return true;
+    if (!unknown)
+        return true;
+
+    // A text that looks as its pictures do vouches for all of its pairs at once: the first readings of a font are
+    // laid out once each, instead of once for each pair of their characters.
+    const bool whole = drawnAlike(glyphs, text);
+    bool alike = true;
+    for (size_t i = 1; i < text.size(); ++i)
+    {
+        ePair& pair = pairOf(glyphs, text[i - 1], text[i]);
+        if (pair == ePair::unknown)
+            pair = whole || drawnAlike(glyphs, text.substr(i - 1, 2)) ? ePair::same : ePair::different;
+        alike = alike && pair == ePair::same;
+    }
+    return alike;
 }
 
 void release(eFontGlyphs& glyphs)

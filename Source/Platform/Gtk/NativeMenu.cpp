@@ -8,6 +8,8 @@
 namespace
 {
 constexpr const char* textKey = "vellix-shortcut";
+constexpr const char* unmeasuredKey = "vellix-shortcut-unmeasured";
+constexpr const char* watchedKey = "vellix-shortcut-menu";
 constexpr int gapAfterLabel = 28;
 constexpr int rightMargin = 6;
 constexpr double textOpacity = 0.6;
@@ -48,10 +50,39 @@ gboolean drawShortcut(GtkWidget* label, cairo_t* context, gpointer)
 
 void makeRoomForShortcut(GtkWidget* label, gpointer)
 {
+    g_object_set_data(G_OBJECT(label), unmeasuredKey, nullptr);
     PangoLayout* layout = gtk_widget_create_pango_layout(label, textOf(label));
     const int labelWidth = measure(gtk_label_get_layout(GTK_LABEL(label))).width;
     gtk_widget_set_size_request(label, labelWidth + gapAfterLabel + measure(layout).width + rightMargin, -1);
     g_object_unref(layout);
+}
+
+void measureIfUnmeasured(GtkWidget* item, gpointer)
+{
+    GtkWidget* label = GTK_IS_BIN(item) ? gtk_bin_get_child(GTK_BIN(item)) : nullptr;
+    if (label && g_object_get_data(G_OBJECT(label), unmeasuredKey))
+        makeRoomForShortcut(label, nullptr);
+}
+
+// The menu is shown before it is sized.
+void measureBeforeShowing(GtkWidget* menu, gpointer)
+{
+    gtk_container_foreach(GTK_CONTAINER(menu), measureIfUnmeasured, nullptr);
+}
+
+// Measuring gives the label a font context of its own, which costs more than all else that a menu's building does:
+// the labels of a menu that is not shown are measured when it first is.
+void makeRoomForShortcutOnce(GtkWidget* item, GtkWidget* label)
+{
+    GtkWidget* menu = gtk_widget_get_parent(item);
+    if (!menu || !GTK_IS_MENU(menu) || gtk_widget_get_visible(menu))
+        return makeRoomForShortcut(label, nullptr);
+    g_object_set_data(G_OBJECT(label), unmeasuredKey, GINT_TO_POINTER(1));
+    if (!g_object_get_data(G_OBJECT(menu), watchedKey))
+    {
+        g_object_set_data(G_OBJECT(menu), watchedKey, GINT_TO_POINTER(1));
+        g_signal_connect(menu, "show", G_CALLBACK(measureBeforeShowing), nullptr);
+    }
 }
 
 void removeAccelerators(GtkWidget* item)
@@ -72,7 +103,8 @@ void setMenuShortcutText(wxMenuItem& item, const wxString& text)
     removeAccelerators(item.GetMenuItem());
 
     GtkWidget* label = labelOf(item);
-    if (!textOf(label))
+    const bool first = !textOf(label);
+    if (first)
     {
         // It would show "-/-" for the key that was removed.
         if (GTK_IS_ACCEL_LABEL(label))
@@ -81,7 +113,10 @@ void setMenuShortcutText(wxMenuItem& item, const wxString& text)
         g_signal_connect_after(label, "style-updated", G_CALLBACK(makeRoomForShortcut), nullptr);
     }
     g_object_set_data_full(G_OBJECT(label), textKey, g_strdup(text.utf8_str()), g_free);
-    makeRoomForShortcut(label, nullptr);
+    if (first)
+        makeRoomForShortcutOnce(item.GetMenuItem(), label);
+    else
+        makeRoomForShortcut(label, nullptr);
 }
 
 void alwaysShowMenuItemBitmap(wxMenuItem& item)

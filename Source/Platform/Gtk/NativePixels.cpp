@@ -78,7 +78,7 @@ std::unique_ptr<eShared> shareWithServer(size_t bytes)
 }
 
 // False where the picture cannot go to the server this way: then cairo draws it.
-bool putShared(eShared& shared, cairo_t* context, int width, int height)
+bool putShared(eShared& shared, cairo_t* context, int width, int height, int stride)
 {
     cairo_surface_t* target = context ? cairo_get_target(context) : nullptr;
     if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB ||
@@ -107,9 +107,10 @@ bool putShared(eShared& shared, cairo_t* context, int width, int height)
     cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(context);
     XImage* image = clips->status == CAIRO_STATUS_SUCCESS
                         ? XShmCreateImage(shared.display, visual, depth, ZPixmap, shared.segment.shmaddr,
-                                          &shared.segment, width, height)
+                                          &shared.segment, stride, height)
                         : nullptr;
-    const bool fits = image && image->bits_per_pixel == 32 && image->bytes_per_line == width * 4;
+    // The columns beyond the width that pad each row are never put.
+    const bool fits = image && image->bits_per_pixel == 32 && image->bytes_per_line == stride * 4;
     if (fits)
     {
         cairo_surface_flush(target);
@@ -159,15 +160,15 @@ void paintWithoutBuffer(wxWindow& window)
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height)
+void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride)
 {
     cairo_t* context = contextOf(dc);
     wxCHECK_RET(context, "The device context cannot be drawn on.");
 
     // A source is only read.
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels));
-    cairo_surface_t* source =
-        cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_RGB24, width, height, width * sizeof *pixels);
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        bytes, CAIRO_FORMAT_RGB24, width, height, static_cast<int>((stride > 0 ? stride : width) * sizeof *pixels));
     cairo_save(context);
     cairo_set_source_surface(context, source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
@@ -196,6 +197,7 @@ eNativePixels& eNativePixels::operator=(eNativePixels&& other) noexcept
     releaseShared();
     m_width = std::exchange(other.m_width, 0);
     m_height = std::exchange(other.m_height, 0);
+    m_stride = std::exchange(other.m_stride, 0);
     m_pixels = std::exchange(other.m_pixels, nullptr);
     m_shared = std::move(other.m_shared);
     m_sharingRefused = other.m_sharingRefused;
@@ -218,7 +220,9 @@ void eNativePixels::resize(int width, int height)
 {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
-    const size_t count = static_cast<size_t>(m_width) * m_height;
+    constexpr int rowAlignment = 4; // Pixels: 16 bytes.
+    m_stride = (m_width + rowAlignment - 1) / rowAlignment * rowAlignment;
+    const size_t count = static_cast<size_t>(m_stride) * m_height;
     const size_t bytes = std::max<size_t>(count, 1) * sizeof(uint32_t);
     if (m_shared && m_shared->bytes >= bytes)
         return;
@@ -249,6 +253,6 @@ void eNativePixels::show(wxDC& dc)
 {
     if (!m_pixels || m_width == 0 || m_height == 0)
         return;
-    if (!m_shared || !putShared(*m_shared, contextOf(dc), m_width, m_height))
-        drawNativePixels(dc, m_pixels, m_width, m_height);
+    if (!m_shared || !putShared(*m_shared, contextOf(dc), m_width, m_height, m_stride))
+        drawNativePixels(dc, m_pixels, m_width, m_height, m_stride);
 }

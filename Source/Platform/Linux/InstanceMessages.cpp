@@ -68,8 +68,13 @@ int eInstanceMessages::sendToOthers(const std::string& text)
 
 void eInstanceMessages::dispatch(const std::function<void(const std::string&)>& handler)
 {
-    while (const eDescriptor sender{accept4(m_state->listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)})
+    // Asked first, because an accept that finds nobody waiting still makes and drops a socket in the kernel, and this
+    // runs ten times a second.
+    while (m_state->listener.waitFor(POLLIN, 0))
     {
+        const eDescriptor sender{accept4(m_state->listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)};
+        if (!sender)
+            break;
         if (!isSameUser(sender) || !sender.waitFor(POLLIN, textTimeoutMs))
             continue;
         std::array<char, maxTextSize + 1> text{};

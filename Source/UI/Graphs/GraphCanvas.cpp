@@ -1,5 +1,6 @@
 #include "UI/Graphs/GraphCanvas.h"
 
+#include "Platform/Clock.h"
 #include "Platform/NativePixels.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace
 {
 constexpr int leastSide = 4; // A strip copies its pixels in squares of four.
 constexpr unsigned mostHelpers = 3;
+// A picture that one thread draws in less is drawn by it alone: waking the helpers for it would cost more processor
+// time than it saves in time. The live graph log draws such a picture at each refresh.
+constexpr double mostSecondsAlone = 0.002;
 
 // Threads that draw strips beside the one that shows the picture. That one draws strips too, and waits only for those
 // that a helper has begun: a helper that is slow to wake takes no part.
@@ -37,14 +41,16 @@ public:
         m_wake.notify_all();
     }
 
-    // Calls job(index, strip) for each index below `count`, and returns when all have returned.
-    void run(int count, eCanvasStrip& own, const eJob& job)
+    // Calls job(index, strip) for each index below `count`, and returns when all have returned. Returns how many
+    // threads took part, this one among them.
+    int run(int count, eCanvasStrip& own, const eJob& job)
     {
         {
             const std::scoped_lock lock{m_mutex};
             m_job = &job;
             m_count = count;
             m_next = 0;
+            m_joined = 0;
             ++m_round;
         }
         m_wake.notify_all();
@@ -54,6 +60,7 @@ public:
         std::unique_lock lock{m_mutex};
         m_job = nullptr; // No helper joins in from now on.
         m_done.wait(lock, [&] { return m_busy == 0; });
+        return 1 + m_joined;
     }
 
 private:
@@ -72,6 +79,7 @@ private:
             const eJob& job = *m_job;
             const int count = m_count;
             ++m_busy;
+            ++m_joined;
             lock.unlock();
             for (int index; (index = m_next++) < count;)
                 job(index, strip);
@@ -90,6 +98,7 @@ private:
     std::atomic<int> m_next = 0;
     unsigned m_round = 0;
     int m_busy = 0;
+    int m_joined = 0;                    // Helpers that took part in this round.
     std::vector<std::jthread> m_threads; // Last: they stop before what they use goes.
 };
 
@@ -287,10 +296,24 @@ const uint32_t* eGraphCanvas::rows() const
         m_picture.resize(m_size.x, m_size.y);
     uint32_t* rows = m_picture.pixels();
     // A strip only reads the commands, and writes only its own columns of the picture.
-    theStripHelpers().run(static_cast<int>(m_commandsByStrip.size()), m_strip, [&](int index, eCanvasStrip& strip) {
+    const auto drawAndStore = [&](int index, eCanvasStrip& strip) {
         drawStrip(index, strip);
-        strip.store(rows + (index << m_stripShift), m_size.x);
-    });
+        strip.store(rows + (index << m_stripShift), m_picture.stride());
+    };
+    const int count = static_cast<int>(m_commandsByStrip.size());
+    const uint64_t started = getPerfCounter();
+    int threads = 1;
+    if (m_drawAlone)
+    {
+        for (int index = 0; index < count; ++index)
+            drawAndStore(index, m_strip);
+    }
+    else
+    {
+        threads = theStripHelpers().run(count, m_strip, drawAndStore);
+    }
+    // The threads that took part shared the work, so one alone would have taken about as long as all of them.
+    m_drawAlone = getElapsedSeconds(started) * threads < mostSecondsAlone;
     m_rowsCurrent = true;
     return rows;
 }
@@ -299,7 +322,7 @@ eRgb eGraphCanvas::pixel(int x, int y) const
 {
     if (x < 0 || x >= m_size.x || y < 0 || y >= m_size.y)
         throw std::out_of_range{"The pixel lies outside the picture."};
-    return unpackPixel(rows()[static_cast<size_t>(y) * m_size.x + x]);
+    return unpackPixel(rows()[static_cast<size_t>(y) * m_picture.stride() + x]);
 }
 
 // The toolkit takes the picture whole: handed a strip at a time, the display server falls far behind.

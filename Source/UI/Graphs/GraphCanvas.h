@@ -109,9 +109,12 @@ private:
     std::vector<std::pair<int, int>> m_columnsOfStrip; // Scratch: the first and the end of those that a strip draws.
     std::vector<wxImage> m_images;
 
-    // Reading a pixel draws what is still to be drawn. The strips are drawn on several threads, this one among them.
+    // Reading a pixel draws what is still to be drawn. The strips are drawn on several threads, this one among them,
+    // unless the picture is quick to draw.
     mutable eCanvasStrip m_strip;
     // The whole picture, which the strips are copied into and the screen takes as it is.
     mutable eNativePixels m_picture;
     mutable bool m_rowsCurrent = false;
+    // The last picture was quick to draw: the next is drawn without the helpers.
+    mutable bool m_drawAlone = false;
 };

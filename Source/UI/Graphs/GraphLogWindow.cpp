@@ -11,6 +11,7 @@
 #include "UI/Graphs/Analysis/GraphLogExporter.h"
 #include "UI/Graphs/GraphContainer.h"
 #include "UI/Graphs/GraphLogDrawer.h"
+#include "UI/Graphs/ReadOut.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/LogObjects.h"
@@ -21,7 +22,6 @@
 #include "UI/wx/Theme.h"
 
 #include <wx/filename.h>
-#include <wx/generic/stattextg.h>
 #include <wx/scrolbar.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -141,8 +141,7 @@ void eGraphLogWindow::addTool(int id, const wxString& label, const wxString& ico
 wxControl* eGraphLogWindow::addReadOut(const wxString& widestText)
 {
     constexpr int padding = 8;
-    auto* label = new wxGenericStaticText{
-        m_toolBar, wxID_ANY, {}, wxDefaultPosition, GetTextExtent(widestText) + wxSize{padding, 0}, wxST_NO_AUTORESIZE};
+    auto* label = new eReadOut{m_toolBar, GetTextExtent(widestText) + wxSize{padding, 0}};
     ownInheritedFont(*label);
     m_toolBar->AddControl(label);
     return label;

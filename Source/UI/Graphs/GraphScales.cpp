@@ -66,6 +66,31 @@ eValueScale::eValueScale(double min, double max, int top, int height)
 
 std::vector<eValueScale::eMark> eValueScale::marks(double divider) const
 {
+    // Each picture labels its scales several times, and the next picture mostly the same scales: their marks are kept.
+    struct eKept
+    {
+        double min;
+        double max;
+        int top;
+        int height;
+        double divider;
+        std::vector<eMark> marks;
+    };
+    constexpr size_t mostKept = 64;
+    thread_local std::vector<eKept> kept;
+    for (const eKept& known : kept)
+    {
+        if (known.min == m_min && known.max == m_max && known.top == m_top && known.height == m_height &&
+            known.divider == divider)
+            return known.marks;
+    }
+    if (kept.size() >= mostKept)
+        kept.clear();
+    return kept.emplace_back(m_min, m_max, m_top, m_height, divider, computeMarks(divider)).marks;
+}
+
+std::vector<eValueScale::eMark> eValueScale::computeMarks(double divider) const
+{
     const int labels = std::max(m_usableHeight / pixelsPerValueLabel, 1);
     const int exponent =
         std::max(saturate<int>(std::floor(std::log10((m_max - m_min) / labels))), divider == 1 ? 0 : -mostDecimals);

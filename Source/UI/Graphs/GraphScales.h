@@ -43,6 +43,8 @@ public:
 private:
     static constexpr int margin = 7; // Pixels above the maximum and below the minimum.
 
+    std::vector<eMark> computeMarks(double divider) const;
+
     double m_min;
     double m_max;
     int m_top;

@@ -4,16 +4,21 @@
 #include "Common/ScopeExit.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogValueText.h"
+#include "Platform/GlyphText.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
+#include <wx/dcclient.h>
 #include <wx/imaglist.h>
 
 namespace
 {
 constexpr unsigned iconColours = 8;
 constexpr int iconAndMargins = 36;
+// Where the list puts a cell's text: from the cell's left edge, and short of its right edge.
+constexpr int cellTextIndent = 2;
+constexpr int cellTextMargin = 8;
 
 wxString iconOf(const eChannelDef& channel)
 {
@@ -32,8 +37,11 @@ public:
     {
         if (event.GetEventType() != wxEVT_PAINT)
             return wxEvtHandler::ProcessEvent(event);
-        m_list.m_valuesOnly = m_list.paintsValuesOnly(m_list.m_rowWindow->GetUpdateRegion());
+        const wxRegion& update = m_list.m_rowWindow->GetUpdateRegion();
+        m_list.m_valuesOnly = m_list.paintsValuesOnly(update);
         const eScopeExit done{[this] { m_list.m_valuesOnly = false; }};
+        if (m_list.m_valuesOnly && m_list.paintValues(update))
+            return true;
         return GetNextHandler()->ProcessEvent(event);
     }
 
@@ -80,6 +88,56 @@ bool eLogGroupList::paintsValuesOnly(const wxRegion& update) const
         if (rect.x < cell.x || rect.GetRight() > cell.GetRight())
             return false;
     }
+    return true;
+}
+
+bool eLogGroupList::paintValues(const wxRegion& update)
+{
+    if (GetSelectedItemCount() > 0 || m_rowWindow->HasFocus() || HasFocus())
+        return false;
+    // The list frames its current row, with or without the focus.
+    const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (wxRect line; current >= 0 && GetItemRect(current, line) && update.Contains(line) != wxOutRegion)
+        return false;
+
+    struct eValueText
+    {
+        const wxString* text;
+        wxPoint at;
+        wxRect clip;
+        wxColour colour;
+        bool fromGlyphs;
+    };
+    std::vector<eValueText> texts;
+    wxPaintDC dc{m_rowWindow};
+    dc.SetFont(GetFont());
+    const long first = std::max(GetTopItem(), 0L);
+    const long end = std::min<long>(first + GetCountPerPage() + 2, std::ssize(m_rows));
+    for (long row = first; row < end; ++row)
+    {
+        wxRect cell;
+        if (!GetSubItemRect(row, valueColumn, cell) || update.Contains(cell) == wxOutRegion)
+            continue;
+        const wxString& text = m_looks[row].value;
+        const std::optional<wxSize> glyphs = glyphTextSize(dc, text);
+        const wxSize size = glyphs ? *glyphs : dc.GetTextExtent(text);
+        const int room = cell.width - cellTextMargin;
+        if (size.x > room || text.Contains("\n"))
+            return false; // The list cuts it short with an ellipsis.
+        const int left = cell.x + cellTextIndent;
+        const int top = cell.y + cell.height / 2 - (size.y + 1) / 2;
+        const wxRect clip = wxRect{left, cell.y, room, cell.height}.Intersect({left, top, room, size.y});
+        texts.push_back(
+            {&text, {left + room - size.x, top}, clip, OnGetItemAttr(row)->GetTextColour(), glyphs.has_value()});
+    }
+    for (const eValueText& value : texts)
+    {
+        const wxDCClipper clipper{dc, value.clip};
+        dc.SetTextForeground(value.colour);
+        if (!value.fromGlyphs || !drawGlyphText(dc, *value.text, value.at))
+            dc.DrawText(*value.text, value.at);
+    }
+    ++m_ownValuePaints;
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <map>
 
 // The list control of a text log. It asks for the rows in view only, and repaints only those whose value has changed.
+// A repaint of values alone is drawn here, from the kept pictures of their characters, where the list would draw
+// nothing but those values in the rows' colours: the same pixels, without the list laying out each new value twice.
 class eLogGroupList : public wxListCtrl
 {
 public:
@@ -34,6 +36,8 @@ public:
 
     // How often the texts of a column were asked for, which is how often the list measured and drew them.
     unsigned textRequests(eColumn column) const { return m_textRequests[column]; }
+    // How many repaints of values alone the list left to this one.
+    unsigned ownValuePaints() const { return m_ownValuePaints; }
 
 private:
     // What a row shows that can change while the rows stay the same.
@@ -50,6 +54,9 @@ private:
     eLook currentLook(size_t row) const;
     // The paint would show nothing beyond the value column.
     bool paintsValuesOnly(const wxRegion& update) const;
+    // Draws the values in the update region as the list would, unless the list would draw more there than the values
+    // (a selection, the focus, a value cut short): then it draws nothing, and returns false.
+    bool paintValues(const wxRegion& update);
     void addIcon(const eChannelDef& channel);
 
     std::vector<eLogGroupEntry> m_rows;
@@ -61,4 +68,5 @@ private:
     // While a paint shows values alone, the list gets no name, icon or unit to measure and draw where nothing shows.
     bool m_valuesOnly = false;
     mutable std::array<unsigned, 3> m_textRequests{};
+    unsigned m_ownValuePaints = 0;
 };

@@ -3,6 +3,8 @@
 #include "Platform/PaintRegion.h"
 #include "UI/wx/Theme.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int padding = 6;
@@ -20,6 +22,7 @@ eStatusBar::eStatusBar(wxWindow* parent)
     Bind(wxEVT_PAINT, &eStatusBar::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
+        m_placed = true;
         fitFont();
     });
     Bind(wxEVT_MOTION, &eStatusBar::OnMouseMove, this);
@@ -29,6 +32,7 @@ void eStatusBar::addField(const eStatusBarField& field)
 {
     m_fields.emplace_back();
     m_textWidths.push_back(0);
+    m_designedWidths.emplace_back();
     setField(static_cast<int>(m_fields.size()) - 1, field);
 }
 
@@ -38,6 +42,7 @@ void eStatusBar::setField(int index, const eStatusBarField& field)
         return;
     const bool shownBefore = m_fields[index].visible;
     m_fields[index] = field;
+    m_designedWidths[index].reset();
     if (const int width = textWidth(field); width > m_textWidths[index] || field.visible != shownBefore)
     {
         m_textWidths[index] = std::max(width, m_textWidths[index]);
@@ -55,23 +60,35 @@ int eStatusBar::textWidth(const eStatusBarField& field) const
     return GetTextExtent(field.prefix + field.text).x + 2 * padding;
 }
 
+int eStatusBar::widthWith(const eStatusBarField& field, const wxFont& font) const
+{
+    int width = 0;
+    GetTextExtent(field.prefix + field.text, &width, nullptr, nullptr, nullptr, &font);
+    return width;
+}
+
 void eStatusBar::fitFont()
 {
+    // Until its parent has placed it, the window has the toolkit's default size, which says nothing of the room.
     const int room = GetClientSize().x;
-    if (room <= 0)
+    if (room <= 0 || !m_placed)
         return;
     const auto neededWith = [this](const wxFont& font) {
         int needed = 0;
         for (const eStatusBarField& each : m_fields)
-        {
-            int width = 0;
-            GetTextExtent(each.prefix + each.text, &width, nullptr, nullptr, nullptr, &font);
-            needed += each.visible ? width + 2 * padding : 0;
-        }
+            needed += each.visible ? widthWith(each, font) + 2 * padding : 0;
         return needed;
     };
+    // A field is measured in the designed font once for each text: the texts change one at a time.
+    int designedNeed = 0;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+    {
+        std::optional<int>& width = m_designedWidths[i];
+        if (!width)
+            width = widthWith(m_fields[i], m_designedFont);
+        designedNeed += m_fields[i].visible ? *width + 2 * padding : 0;
+    }
     wxFont font = m_designedFont;
-    const int designedNeed = neededWith(font);
     if (designedNeed > room)
     {
         double scale = std::max(smallestFontScale, static_cast<double>(room) / designedNeed);
@@ -81,7 +98,8 @@ void eStatusBar::fitFont()
              font = m_designedFont.Scaled(static_cast<float>(scale)))
             scale = std::max(smallestFontScale, scale - 0.02);
     }
-    if (font == GetFont())
+    // The first fit measures the fields anew, as their widths so far were taken before the room was known.
+    if (font == GetFont() && std::exchange(m_fitted, true))
         return;
     SetFont(font);
     for (size_t i = 0; i < m_fields.size(); ++i)

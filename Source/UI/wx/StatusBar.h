@@ -1,6 +1,7 @@
 // A row of fields, each with its own colours and tooltip. An ordinary window: put it in a sizer.
 #pragma once
 
+#include <optional>
 #include <vector>
 #include <wx/window.h>
 
@@ -45,6 +46,7 @@ public:
 private:
     std::vector<wxRect> layOutFields() const;
     int textWidth(const eStatusBarField& field) const;
+    int widthWith(const eStatusBarField& field, const wxFont& font) const;
     // On a window narrower than the fields' texts, the font shrinks until they fit, down to a readable size.
     void fitFont();
     void OnPaint(wxPaintEvent& event);
@@ -52,6 +54,9 @@ private:
 
     std::vector<eStatusBarField> m_fields;
     std::vector<int> m_textWidths; // The widest that each has been, so that changing values do not shake the row.
+    std::vector<std::optional<int>> m_designedWidths; // Of each field's text in the designed font, without padding.
+    bool m_placed = false;                            // By its parent, which gives it its width.
+    bool m_fitted = false;
     wxFont m_designedFont;
     unsigned m_paintCount = 0;
     wxRect m_lastPaintedBox;

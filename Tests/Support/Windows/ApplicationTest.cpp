@@ -28,7 +28,12 @@ void eOfflineApplicationTest::startApplication(const std::vector<wxString>& comm
     const eCommandLine parsed = parseCommandLine(commandLine, *theProductFlags);
     eApplication& application = m_running.emplace().application;
     addTestFeatures();
-    application.load();
+    // The first connection may come back after the load, as the search for units runs while the frame is built.
+    const auto connected = std::make_shared<bool>(false);
+    application.load([connected] { *connected = true; });
+    if (afterLoad)
+        afterLoad();
+    EXPECT_TRUE(processEventsUntil([connected] { return *connected; }));
     application.show(parsed);
     showAndActivate(theMainFrame.get());
 }

@@ -39,6 +39,8 @@ protected:
     void waitForTicks(unsigned count = 3);
 
     bool offline = true;
+    // Runs once the frame is built, while the first connection may still be on its way.
+    std::function<void()> afterLoad;
 
 private:
     struct eRunning

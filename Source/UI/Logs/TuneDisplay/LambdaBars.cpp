@@ -8,6 +8,9 @@
 
 #include <wx/dc.h>
 
+#include <climits>
+#include <optional>
+
 namespace
 {
 struct eLambdaChannel
@@ -233,9 +236,32 @@ std::vector<eLambdaBarText> layOutLambdaBarTexts(wxDC& dc, const wxRect& area, c
     if (count == 0)
         return {};
     const eBarGeometry geometry{area, count};
-    const eBarTextFont font = selectBarTextFont(dc, geometry, count);
-    const wxFont textFont = dc.GetFont();
-    const int gap = textGap(dc);
+    // The font, and the numbers of the scale, follow from the area: they are worked out again when that changes.
+    struct eKept
+    {
+        wxRect area;
+        int count = 0;
+        double scale = 0;
+        eBarTextFont font;
+        wxFont textFont;
+        int gap = 0;
+        int numbersTop = 0;
+        std::vector<eLambdaBarText> numbers;
+    };
+    thread_local std::optional<eKept> kept;
+    const double scale = dc.GetContentScaleFactor();
+    if (!kept || kept->area != area || kept->count != count || kept->scale != scale)
+    {
+        const eBarTextFont font = selectBarTextFont(dc, geometry, count);
+        kept = eKept{area, count, scale, font, dc.GetFont(), textGap(dc), INT_MIN, {}};
+    }
+    else
+    {
+        dc.SetFont(kept->textFont);
+    }
+    const eBarTextFont& font = kept->font;
+    const wxFont& textFont = kept->textFont;
+    const int gap = kept->gap;
     std::vector<eLambdaBarText> texts;
     for (int index = 0; index < count; ++index)
     {
@@ -249,8 +275,12 @@ std::vector<eLambdaBarText> layOutLambdaBarTexts(wxDC& dc, const wxRect& area, c
     }
     // Below the last bar, and below its texts where the least size is still higher than the bar.
     const int numbersTop = std::max(geometry.scale(count - 1).GetBottom(), texts.back().box.GetBottom() + 1) + 2;
-    for (eLambdaBarText& number : layOutScaleNumbers(dc, barsOf(geometry, bars).back(), numbersTop, font.barFontSize))
-        texts.push_back(std::move(number));
+    if (kept->numbersTop != numbersTop)
+    {
+        kept->numbers = layOutScaleNumbers(dc, barsOf(geometry, bars).back(), numbersTop, font.barFontSize);
+        kept->numbersTop = numbersTop;
+    }
+    texts.insert(texts.end(), kept->numbers.begin(), kept->numbers.end());
     return texts;
 }
 

@@ -12,6 +12,8 @@
 
 #include <wx/dc.h>
 
+#include <optional>
+
 namespace
 {
 constexpr double barAreaFraction = 0.33;
@@ -54,6 +56,17 @@ wxRect valueBandOf(const wxRect& area, const eCellLayout& layout)
     return wxRect{wxPoint{area.x + 1, area.y + 1}, wxPoint{area.GetRight() - 1, std::max(bottom, area.y + 1)}};
 }
 
+// Whether each part of the region that reaches into `area` lies inside `inner`.
+bool liesInside(const wxRegion& region, const wxRect& area, const wxRect& inner)
+{
+    for (wxRegionIterator part{region}; part; ++part)
+    {
+        if (const wxRect rect = part.GetRect(); rect.Intersects(area) && !inner.Contains(rect.Intersect(area)))
+            return false;
+    }
+    return true;
+}
+
 // An alarm alternates between a red frame and a red value. Texts outside the update region are left as they are.
 // Returns the cell's value band.
 wxRect drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes fontSizes, const wxBitmap& icon,
@@ -61,11 +74,17 @@ wxRect drawCell(wxDC& dc, const eTuneDisplayPicture::eCell& cell, eCellFontSizes
 {
     const wxRect& area = cell.area;
     const eTuneDisplayReading& reading = cell.reading;
-    const wxDCClipper clipper{dc, area};
+    // A new value alone repaints inside the frame: the frame is not drawn again, and where nothing else is repainted,
+    // the paint's own clipping keeps to the cell.
+    const wxRect interior = wxRect{area}.Deflate(1);
+    std::optional<wxDCClipper> clipper;
+    if (!update || !interior.Contains(update->GetBox()))
+        clipper.emplace(dc, area);
     const bool framePhase = cell.blinkFramePhase;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxColour{drawnColour(eDrawnColour::tuneLine)});
-    dc.DrawRectangle(area);
+    if (!update || reading.inAlarm || !liesInside(*update, area, interior))
+        dc.DrawRectangle(area);
     if (reading.inAlarm && framePhase)
     {
         dc.SetPen({drawnColour(eDrawnColour::tuneAlarm), alarmFrameWidth});
