@@ -3,6 +3,9 @@
 #include "Common/Text.h"
 #include "Platform/Clock.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +22,16 @@ bool runInOwnProcess(const eBenchmark& benchmark)
     const pid_t child = fork();
     if (child == 0)
     {
-        const double figure = benchmark.measure();
+        double figure = 0;
+        try
+        {
+            figure = benchmark.measure();
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "%s failed: %s\n", benchmark.name, error.what());
+            std::_Exit(EXIT_FAILURE);
+        }
         const bool ok = figure <= benchmark.limit;
         std::printf("%s %.2f %.2f %s\n", benchmark.name, figure, benchmark.limit, ok ? "ok" : "SHORT");
         std::fflush(stdout);
