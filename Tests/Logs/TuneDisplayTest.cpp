@@ -13,6 +13,8 @@
 
 #include <wx/dcmemory.h>
 
+#include <set>
+
 using testing::ElementsAre;
 
 namespace
@@ -161,6 +163,40 @@ TEST_F(TuneDisplay, ACellAtItsLeastWidthShowsItsCaptionWhole)
             EXPECT_TRUE(cell.Contains(layout.value.box));
         }
     }
+}
+
+TEST_F(TuneDisplay, APanesLeastWidthFollowsItsCaptions)
+{
+    auto& pane = openPane<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
+    waitUntilPainted(&pane);
+    const wxFont font = tuneDisplayFont(smallestLegibleFontSize, false);
+    const auto measuredAfresh = [&] {
+        int widest = 0;
+        for (int row = 0; row < grid().rows(); ++row)
+            for (int column = 0; column < grid().columns(); ++column)
+                widest = std::max(widest, leastCellWidth(grid().find({row, column})->read(), [&](const wxString& text) {
+                                      int width = 0;
+                                      pane.GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+                                      return width;
+                                  }));
+        return widest * grid().columns();
+    };
+    eTuneDisplayCell& cell = *grid().find({0, 0});
+    const auto firstChannel = cell.selection.id();
+    const int first = pane.leastReadableWidth();
+    EXPECT_EQ(first, measuredAfresh());
+    // Every caption in turn, and then the first one again.
+    std::set<int> widths;
+    for (size_t id = 0; id < theLogMap->channels.size(); ++id)
+    {
+        cell.selection.setChannel(static_cast<uint32_t>(id));
+        const int least = pane.leastReadableWidth();
+        ASSERT_EQ(least, measuredAfresh()) << cell.read().label;
+        widths.insert(least);
+    }
+    EXPECT_GT(widths.size(), 5) << "the captions differ in width";
+    cell.selection.setChannel(firstChannel);
+    EXPECT_EQ(pane.leastReadableWidth(), first);
 }
 
 TEST_F(TuneDisplay, ACellKeepsItsChannelByName)

@@ -109,6 +109,13 @@ eStripHelpers& theStripHelpers()
 }
 }
 
+// Starting threads takes a while, the longer the busier the machine: a thread of its own starts them while the
+// window is built, so that the one that shows the first picture finds them there, or waits only for the rest.
+void eGraphCanvas::startHelpers()
+{
+    static const std::jthread starter{[] { theStripHelpers(); }};
+}
+
 void eGraphCanvas::reset(wxSize size, eRgb background)
 {
     m_size = {std::max(size.x, leastSide), std::max(size.y, leastSide)};

@@ -19,9 +19,10 @@ class eGraphCanvas
 public:
     // A strip's width is a power of two, to be quick to find.
     static constexpr int defaultStripWidth = 64;
-    eGraphCanvas() = default;
+    eGraphCanvas() { startHelpers(); }
     explicit eGraphCanvas(int stripWidth) : m_stripShift{static_cast<int>(std::bit_width(std::max(stripWidth, 1) - 1U))}
     {
+        startHelpers();
     }
 
     // Fills it, and removes the clipping.
@@ -62,6 +63,9 @@ public:
     int graphRectsDrawn = 0;
 
 private:
+    // The threads that draw strips beside the one that shows the picture are started once, by the first canvas.
+    static void startHelpers();
+
     enum class eOperation : uint8_t
     {
         span,

@@ -3,6 +3,8 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayView.h"
 #include "UI/Panes/ContainerPane.h"
 
+#include <map>
+
 // The tune display as a pane of a desktop.
 class eTuneDisplayPanel : public eContainerPane
 {
@@ -18,4 +20,9 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     eTuneDisplayView m_view{*this};
+    // The captions' widths in the smallest legible font as they were measured: the desktop asks for them at each of
+    // its layouts, several times as the window first comes up.
+    mutable std::map<wxString, int> m_captionWidths;
+    mutable double m_captionScale = 0;
+    mutable wxSize m_captionProbe;
 };
