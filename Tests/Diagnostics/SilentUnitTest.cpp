@@ -12,6 +12,8 @@
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Project/ProjectFile.h"
+#include "Model/Tables/SensorWizards.h"
+#include "Model/Tables/TableConfig.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
@@ -23,8 +25,10 @@
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
+#include "UI/Properties/PropertyWindow.h"
 #include "UI/Sensors/Obd2ErrorList.h"
 #include "UI/Sensors/OutputTesterDialog.h"
+#include "UI/Sensors/PressureSensorWizard.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
@@ -271,6 +275,40 @@ TEST_F(SilentUnit, settingTheMetersLeavesTheWindowAnsweringAndSaysThatItFailed)
     EXPECT_LT(heartbeat->stop(), longestGapMs);
     EXPECT_THAT(prompter.messages, ElementsAre("FAILED"));
     EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// The user accepts the pressure sensor wizard as the unit falls silent: the status bar says that the connection is
+// lost, as the only word of it, and the project holds the new calibration.
+TEST_F(SilentUnit, thePressureSensorWizardLeavesTheWindowAnsweringAndTheProjectKeepsItsCalibration)
+{
+    eMapTable& manifold = tableAt("sensors/map/sensor/calibration");
+    eTableConfig config;
+    config.setTable(&manifold, theMemoryMap->indexOfTable(manifold));
+    const std::optional<eSensorWizardInfo> sensor = config.getSensorWizard();
+    ASSERT_TRUE(sensor && sensor->kind == eSensorWizardKind::Pressure);
+    std::optional<eHeartbeat> heartbeat;
+    bool accepted = false;
+    withModalDialog([&] { accepted = runPressureWizard(nullptr, manifold, *sensor); },
+                    [&](wxDialog& dialog) {
+                        auto& wizard = dynamic_cast<ePropertyWindow&>(dialog);
+                        const auto change = [&](const wxString& label, const wxVariant& value) {
+                            wizard.grid()->ChangePropertyValue(wizard.grid()->GetPropertyByLabel(label), value);
+                        };
+                        change("Sensor type", 0L);
+                        change("Point 1 - Pressure", 0.25);
+                        change("Point 2 - Pressure", 250.0);
+                        device()->setPluggedIn(false);
+                        heartbeat.emplace();
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); }));
+    ASSERT_TRUE(heartbeat);
+    EXPECT_LT(heartbeat->stop(), longestGapMs);
+    EXPECT_TRUE(accepted);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_EQ(manifold.width(), 2);
+    EXPECT_EQ(manifold.getRawCell(1, 0), 2500);
 }
 
 ePProperty& setting(const wxString& path)
