@@ -11,6 +11,7 @@
 #include "Model/Description/StructDef.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Log/LogStore.h"
 #include "Model/Project/ProjectFile.h"
 #include "Model/Tables/SensorWizards.h"
 #include "Model/Tables/TableConfig.h"
@@ -21,6 +22,7 @@
 #include "Simulator/UnitLogMemory.h"
 #include "Support/ModelTest.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/CanFrames/CanCapture.h"
 #include "UI/Dialogs/SetMetersDialog.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Panes/Commands.h"
@@ -309,6 +311,20 @@ TEST_F(SilentUnit, thePressureSensorWizardLeavesTheWindowAnsweringAndTheProjectK
     EXPECT_EQ(connectionShown(), "NO DEVICE");
     EXPECT_EQ(manifold.width(), 2);
     EXPECT_EQ(manifold.getRawCell(1, 0), 2500);
+}
+
+// The live capture of a received frame asks the unit for the frame's stream as the unit falls silent: the status bar
+// says that the connection is lost, as the only word of it.
+TEST_F(SilentUnit, theStreamOfALiveCaptureLeavesTheWindowAnswering)
+{
+    eCanCapture capture{*theCommManager, *theLogStore};
+    capture.request(captureParameter(0x100, 0));
+    std::optional<bool> streamed;
+    const double gapMs = measure([&] { streamed = capture.flush(); }, [&] { return streamed.has_value(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(streamed, false);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
 
 ePProperty& setting(const wxString& path)
