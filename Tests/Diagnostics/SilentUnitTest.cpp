@@ -9,6 +9,8 @@
 #include "Core/Transport.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Description/StructDef.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/GroupAdapter.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Log/LogStore.h"
@@ -21,9 +23,11 @@
 #include "Protocol/Blowfish.h"
 #include "Simulator/UnitLogMemory.h"
 #include "Support/ModelTest.h"
+#include "Support/TestElements.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/CanFrames/CanCapture.h"
 #include "UI/Dialogs/SetMetersDialog.h"
+#include "UI/Elements/ProjectTreeWindow.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
@@ -37,6 +41,7 @@
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tuners/TunerRunRollback.h"
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/TreeListCtrl.h"
 
 #include <semaphore>
 
@@ -323,6 +328,24 @@ TEST_F(SilentUnit, theStreamOfALiveCaptureLeavesTheWindowAnswering)
     const double gapMs = measure([&] { streamed = capture.flush(); }, [&] { return streamed.has_value(); });
     EXPECT_LT(gapMs, longestGapMs);
     EXPECT_EQ(streamed, false);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// The user closes a group of the project tree, and opens it again, as the unit falls silent: the status bar says
+// that the connection is lost, as the only word of it, and the project holds the group as the tree shows it.
+TEST_F(SilentUnit, aGroupOfTheProjectTreeLeavesTheWindowAnsweringAndTheProjectKeepsIt)
+{
+    ASSERT_TRUE(addGroup("group"));
+    ASSERT_TRUE(addLogical("member"));
+    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    auto& pane = openPane<eProjectTreeWindow>(paneType::projectTree);
+    wxTreeListCtrl2* tree = findWindows<wxTreeListCtrl2>(&pane).at(0);
+    const wxTreeItemId group = tree->GetItemChildren(tree->GetRootItem()).at(0);
+    ASSERT_TRUE(theAdapterRegistry->groups().isExpanded(0));
+    const double gapMs = measure([&] { tree->Collapse(group); }, [] { return !theCommManager->isConnected(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_FALSE(theAdapterRegistry->groups().isExpanded(0));
     EXPECT_THAT(prompter.messages, testing::IsEmpty());
     EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
