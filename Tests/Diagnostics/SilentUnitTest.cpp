@@ -16,6 +16,7 @@
 #include "Model/Log/LogStore.h"
 #include "Model/Project/ProjectFile.h"
 #include "Model/Tables/SensorWizards.h"
+#include "Model/Tables/TableBlocks.h"
 #include "Model/Tables/TableConfig.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
@@ -38,6 +39,7 @@
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
+#include "UI/Tables/SubTables.h"
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tuners/TunerRunRollback.h"
 #include "UI/wx/DialogHelpers.h"
@@ -349,6 +351,59 @@ TEST_F(SilentUnit, aGroupOfTheProjectTreeLeavesTheWindowAnsweringAndTheProjectKe
     EXPECT_THAT(prompter.messages, testing::IsEmpty());
     EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
+
+// An operation on the subtables of a table as the unit falls silent: the status bar says that the connection is lost,
+// as the only word of it, and the project holds what the operation did. No description has subtables, so three
+// neighbours with the same cell type stand in for them, the first two in use.
+struct eSubTableOperation
+{
+    const char* name;
+    bool (*run)(eSubTables&);
+    const char* firstNames; // The names of the subtables in use afterwards, joined.
+};
+
+void PrintTo(const eSubTableOperation& operation, std::ostream* out)
+{
+    *out << operation.name;
+}
+
+class SilentUnitOnSubTables : public SilentUnit, public testing::WithParamInterface<eSubTableOperation>
+{
+};
+
+TEST_P(SilentUnitOnSubTables, leaveTheWindowAnsweringAndTheProjectKeepsThem)
+{
+    auto& tables = theMemoryMap->tables;
+    int first = 0;
+    while (tables[first].storage != tables[first + 1].storage || tables[first].storage != tables[first + 2].storage)
+        ++first;
+    for (const int unused : {first + 1, first + 2})
+    {
+        clearTable(tables[unused]);
+        ASSERT_TRUE(theCommManager->writeWholeTable(tables[unused]));
+    }
+    eSubTables subTables{first, 3};
+    ASSERT_EQ(tables[first].getDisplayName(), "default");
+    ASSERT_EQ(subTables.newSubTable("wet"), 1);
+    std::optional<bool> done;
+    const double gapMs = measure([&] { done = GetParam().run(subTables); }, [&] { return done.has_value(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(done, true);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    wxString names;
+    for (int i = 0; i < subTables.countUsed(); ++i)
+        names += (i ? " " : "") + tables[first + i].getDisplayName();
+    EXPECT_EQ(names, GetParam().firstNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SubTables, SilentUnitOnSubTables,
+    testing::Values(
+        eSubTableOperation{"add", [](eSubTables& each) { return each.newSubTable("new") == 2; }, "default wet new"},
+        eSubTableOperation{"delete", [](eSubTables& each) { return each.deleteSubTable(0); }, "wet"},
+        eSubTableOperation{"move", [](eSubTables& each) { return each.moveSubTableRight(0) == 1; }, "wet default"}),
+    [](const testing::TestParamInfo<eSubTableOperation>& info) { return info.param.name; });
 
 ePProperty& setting(const wxString& path)
 {
