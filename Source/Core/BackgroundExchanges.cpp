@@ -96,9 +96,10 @@ void eExchangeProgress::serve()
 
 bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress)
 {
-    // A thread that holds the adapter lock is inside an exchange of its own, for which the thread would wait.
+    // A thread that holds the adapter lock is inside an exchange of its own, for which the thread would wait. Without
+    // a communication thread, as in a test of a window alone, no exchange waits for a unit.
     wxEventLoopBase* const loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
-    if (!loop || theCommThread->holdsAdapterLock())
+    if (!loop || !theCommThread || theCommThread->holdsAdapterLock())
         return exchange();
     // One asked for by an event between the turns of another's wait would wait for the adapter, and the other for an
     // answer to its progress, which comes only after this one.

@@ -75,6 +75,7 @@ private:
 // On the GUI thread: runs `exchange` on a thread of its own and waits for it with the event loop turning, so that the
 // window paints and the timers run while the unit takes its time or has stopped answering. The caller keeps the user's
 // input out meanwhile, with a modal progress, so that nothing starts that the exchange would have to wait for.
-// `progress` is served between events. Without an event loop, off the GUI thread, or with the adapter lock held, it
-// runs `exchange` itself. False, and nothing is asked, while it awaits another exchange already.
+// `progress` is served between events. Without an event loop or a communication thread, off the GUI thread, or with
+// the adapter lock held, it runs `exchange` itself. False, and nothing is asked, while it awaits another exchange
+// already.
 bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress = nullptr);

@@ -9,28 +9,41 @@
 #include "Core/Transport.h"
 #include "Model/Description/ProjectStructure.h"
 #include "Model/Description/StructDef.h"
+#include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/GroupAdapter.h"
 #include "Model/Image/ItemAddress.h"
 #include "Model/Image/MemoryMap.h"
+#include "Model/Log/LogStore.h"
 #include "Model/Project/ProjectFile.h"
+#include "Model/Tables/SensorWizards.h"
+#include "Model/Tables/TableBlocks.h"
+#include "Model/Tables/TableConfig.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
 #include "Protocol/Blowfish.h"
 #include "Simulator/UnitLogMemory.h"
 #include "Support/ModelTest.h"
+#include "Support/TestElements.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "UI/CanFrames/CanCapture.h"
 #include "UI/Dialogs/SetMetersDialog.h"
+#include "UI/Elements/ProjectTreeWindow.h"
 #include "UI/Logs/Downloads/DownloadLogDialogSTRELL.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/PaneTypes.h"
+#include "UI/Properties/PropertyWindow.h"
 #include "UI/Sensors/Obd2ErrorList.h"
 #include "UI/Sensors/OutputTesterDialog.h"
+#include "UI/Sensors/PressureSensorWizard.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
 #include "UI/SmartGrid/SmartGridWindow.h"
+#include "UI/Tables/SubTables.h"
 #include "UI/Tables/TableWindow.h"
 #include "UI/Tuners/TunerRunRollback.h"
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/TreeListCtrl.h"
 
 #include <semaphore>
 
@@ -272,6 +285,125 @@ TEST_F(SilentUnit, settingTheMetersLeavesTheWindowAnsweringAndSaysThatItFailed)
     EXPECT_THAT(prompter.messages, ElementsAre("FAILED"));
     EXPECT_EQ(connectionShown(), "NO DEVICE");
 }
+
+// The user accepts the pressure sensor wizard as the unit falls silent: the status bar says that the connection is
+// lost, as the only word of it, and the project holds the new calibration.
+TEST_F(SilentUnit, thePressureSensorWizardLeavesTheWindowAnsweringAndTheProjectKeepsItsCalibration)
+{
+    eMapTable& manifold = tableAt("sensors/map/sensor/calibration");
+    eTableConfig config;
+    config.setTable(&manifold, theMemoryMap->indexOfTable(manifold));
+    const std::optional<eSensorWizardInfo> sensor = config.getSensorWizard();
+    ASSERT_TRUE(sensor && sensor->kind == eSensorWizardKind::Pressure);
+    std::optional<eHeartbeat> heartbeat;
+    bool accepted = false;
+    withModalDialog([&] { accepted = runPressureWizard(nullptr, manifold, *sensor); },
+                    [&](wxDialog& dialog) {
+                        auto& wizard = dynamic_cast<ePropertyWindow&>(dialog);
+                        const auto change = [&](const wxString& label, const wxVariant& value) {
+                            wizard.grid()->ChangePropertyValue(wizard.grid()->GetPropertyByLabel(label), value);
+                        };
+                        change("Sensor type", 0L);
+                        change("Point 1 - Pressure", 0.25);
+                        change("Point 2 - Pressure", 250.0);
+                        device()->setPluggedIn(false);
+                        heartbeat.emplace();
+                        click(dialog.FindWindow(wxID_OK));
+                    });
+    EXPECT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); }));
+    ASSERT_TRUE(heartbeat);
+    EXPECT_LT(heartbeat->stop(), longestGapMs);
+    EXPECT_TRUE(accepted);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    EXPECT_EQ(manifold.width(), 2);
+    EXPECT_EQ(manifold.getRawCell(1, 0), 2500);
+}
+
+// The live capture of a received frame asks the unit for the frame's stream as the unit falls silent: the status bar
+// says that the connection is lost, as the only word of it.
+TEST_F(SilentUnit, theStreamOfALiveCaptureLeavesTheWindowAnswering)
+{
+    eCanCapture capture{*theCommManager, *theLogStore};
+    capture.request(captureParameter(0x100, 0));
+    std::optional<bool> streamed;
+    const double gapMs = measure([&] { streamed = capture.flush(); }, [&] { return streamed.has_value(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(streamed, false);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// The user closes a group of the project tree, and opens it again, as the unit falls silent: the status bar says
+// that the connection is lost, as the only word of it, and the project holds the group as the tree shows it.
+TEST_F(SilentUnit, aGroupOfTheProjectTreeLeavesTheWindowAnsweringAndTheProjectKeepsIt)
+{
+    ASSERT_TRUE(addGroup("group"));
+    ASSERT_TRUE(addLogical("member"));
+    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    auto& pane = openPane<eProjectTreeWindow>(paneType::projectTree);
+    wxTreeListCtrl2* tree = findWindows<wxTreeListCtrl2>(&pane).at(0);
+    const wxTreeItemId group = tree->GetItemChildren(tree->GetRootItem()).at(0);
+    ASSERT_TRUE(theAdapterRegistry->groups().isExpanded(0));
+    const double gapMs = measure([&] { tree->Collapse(group); }, [] { return !theCommManager->isConnected(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_FALSE(theAdapterRegistry->groups().isExpanded(0));
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+}
+
+// An operation on the subtables of a table as the unit falls silent: the status bar says that the connection is lost,
+// as the only word of it, and the project holds what the operation did. No description has subtables, so three
+// neighbours with the same cell type stand in for them, the first two in use.
+struct eSubTableOperation
+{
+    const char* name;
+    bool (*run)(eSubTables&);
+    const char* firstNames; // The names of the subtables in use afterwards, joined.
+};
+
+void PrintTo(const eSubTableOperation& operation, std::ostream* out)
+{
+    *out << operation.name;
+}
+
+class SilentUnitOnSubTables : public SilentUnit, public testing::WithParamInterface<eSubTableOperation>
+{
+};
+
+TEST_P(SilentUnitOnSubTables, leaveTheWindowAnsweringAndTheProjectKeepsThem)
+{
+    auto& tables = theMemoryMap->tables;
+    int first = 0;
+    while (tables[first].storage != tables[first + 1].storage || tables[first].storage != tables[first + 2].storage)
+        ++first;
+    for (const int unused : {first + 1, first + 2})
+    {
+        clearTable(tables[unused]);
+        ASSERT_TRUE(theCommManager->writeWholeTable(tables[unused]));
+    }
+    eSubTables subTables{first, 3};
+    ASSERT_EQ(tables[first].getDisplayName(), "default");
+    ASSERT_EQ(subTables.newSubTable("wet"), 1);
+    std::optional<bool> done;
+    const double gapMs = measure([&] { done = GetParam().run(subTables); }, [&] { return done.has_value(); });
+    EXPECT_LT(gapMs, longestGapMs);
+    EXPECT_EQ(done, true);
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    EXPECT_EQ(connectionShown(), "NO DEVICE");
+    wxString names;
+    for (int i = 0; i < subTables.countUsed(); ++i)
+        names += (i ? " " : "") + tables[first + i].getDisplayName();
+    EXPECT_EQ(names, GetParam().firstNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SubTables, SilentUnitOnSubTables,
+    testing::Values(
+        eSubTableOperation{"add", [](eSubTables& each) { return each.newSubTable("new") == 2; }, "default wet new"},
+        eSubTableOperation{"delete", [](eSubTables& each) { return each.deleteSubTable(0); }, "wet"},
+        eSubTableOperation{"move", [](eSubTables& each) { return each.moveSubTableRight(0) == 1; }, "wet default"}),
+    [](const testing::TestParamInfo<eSubTableOperation>& info) { return info.param.name; });
 
 ePProperty& setting(const wxString& path)
 {

@@ -1,6 +1,8 @@
 #include "UI/CanFrames/CanCapture.h"
 
+#include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 
 #include <chrono>
@@ -41,7 +43,11 @@ bool eCanCapture::flush()
     // The frame counter restarts with the request, so the rate is measured from its sending.
     m_rate.restart(m_clock());
     m_streaming = true;
-    return m_comm.requestBlobStream(captureBlob::canFrameKind, parameter);
+    // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
+    // transport asks it again.
+    eCommunication& comm = m_comm;
+    const auto progress = thePrompter->startProgress("Live capture", "Asking the device for the frame...", 1, false);
+    return awaitExchange([&] { return comm.requestBlobStream(captureBlob::canFrameKind, parameter); });
 }
 
 eCaptureTexts eCanCapture::texts() const

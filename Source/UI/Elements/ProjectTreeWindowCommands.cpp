@@ -2,6 +2,7 @@
 #include "Common/Paths.h"
 #include "Common/Prompter.h"
 #include "Common/Text.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 #include "Model/DeviceLink.h"
 #include "Model/Elements/AdapterRegistry.h"
@@ -218,7 +219,11 @@ void eProjectTreeWindow::onGroupToggled(wxTreeItemId item, bool expanded)
         return;
     ePacketBuilder builder;
     theAdapterRegistry->groups().setExpanded(group.index, expanded, builder);
-    deviceLink().sendPacket(builder);
+    // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
+    // transport asks it again.
+    eIDeviceLink& link = deviceLink();
+    const auto progress = thePrompter->startProgress("Project tree", "Sending the group to the device...", 1, false);
+    awaitExchange([&] { return link.sendPacket(builder); });
 }
 
 void eProjectTreeWindow::onImport()

@@ -1,6 +1,7 @@
 #include "UI/Sensors/PressureSensorWizard.h"
 
 #include "Common/Prompter.h"
+#include "Core/BackgroundExchanges.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/Upload.h"
 #include "Model/Sensors/CalibrationManager.h"
@@ -172,7 +173,13 @@ void ePressureWizard::onOK()
         return;
     }
     prepareWholeTable(builder, m_table);
-    deviceLink().sendPacket(builder);
+    // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
+    // transport asks it again. A unit that does not answer ends the connection, which the status bar shows.
+    eIDeviceLink& link = deviceLink();
+    {
+        const auto progress = thePrompter->startProgress(GetTitle(), "Sending the table to the device...", 1, false);
+        awaitExchange([&] { return link.sendPacket(builder); });
+    }
     ePropertyWindow::onOK();
 }
 

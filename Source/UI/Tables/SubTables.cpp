@@ -4,6 +4,7 @@
 #include "Common/Prompter.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/Upload.h"
@@ -27,11 +28,20 @@ wxString longestName()
     return wxString('x', maxTableNameBytes);
 }
 
+// Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
+// transport asks it again. A unit that does not answer ends the connection, which the status bar shows.
+void send(ePacketBuilder& builder)
+{
+    eIDeviceLink& link = deviceLink();
+    const auto progress = thePrompter->startProgress("Subtables", "Sending the subtables to the device...", 1, false);
+    awaitExchange([&] { return link.sendPacket(builder); });
+}
+
 void sendWhole(const eMapTable& table)
 {
     ePacketBuilder builder;
     prepareWholeTable(builder, table);
-    deviceLink().sendPacket(builder);
+    send(builder);
 }
 } // namespace
 
@@ -109,7 +119,7 @@ bool eSubTables::deleteSubTable(int index, ePayload payload)
     prepareWholeTable(builder, table(index));
     if (usedBehind > 0)
         swapAdjacentTables(builder, m_firstTable + index, 1, usedBehind, true);
-    deviceLink().sendPacket(builder);
+    send(builder);
     debugTrace("A deleteSubTable: %s\n", table(0).id);
     return true;
 }
@@ -137,7 +147,7 @@ bool eSubTables::swapWithNext(int index, const wxString& stepName, ePayload payl
     theUndoHistory->push(stepName, std::move(payload));
     ePacketBuilder builder;
     swapAdjacentTables(builder, m_firstTable + index, 1, 1, true);
-    deviceLink().sendPacket(builder);
+    send(builder);
     return true;
 }
 
