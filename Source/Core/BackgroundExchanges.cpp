@@ -143,3 +143,14 @@ bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* pro
         std::rethrow_exception(run.failure);
     return run.result;
 }
+
+bool behindProgress(const wxString& title, const wxString& text, const std::function<bool()>& step)
+{
+    const auto progress = thePrompter->startProgress(title, text, 1, false);
+    return step();
+}
+
+bool awaitBehindProgress(const wxString& title, const wxString& text, const std::function<bool()>& exchange)
+{
+    return behindProgress(title, text, [&] { return awaitExchange(exchange); });
+}

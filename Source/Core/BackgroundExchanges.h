@@ -79,3 +79,12 @@ private:
 // the adapter lock held, it runs `exchange` itself. False, and nothing is asked, while it awaits another exchange
 // already.
 bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress = nullptr);
+
+// On the GUI thread: `step` runs while a modal progress of `title` and `text` keeps the user's input out, and awaits
+// the exchanges that it asks for (`awaitExchange`). The progress is gone when it returns, before any message.
+bool behindProgress(const wxString& title, const wxString& text, const std::function<bool()>& step);
+
+// `awaitExchange` behind a modal progress of `title` and `text`: a unit that has stopped answering freezes no window
+// while the transport asks it again, and the user starts nothing meanwhile. False, and nothing is asked, while another
+// exchange is awaited.
+bool awaitBehindProgress(const wxString& title, const wxString& text, const std::function<bool()>& exchange);

@@ -10,8 +10,7 @@ namespace
 // answering freezes no window while the transport asks it again. False when it was not acknowledged.
 bool sendBehindProgress(const std::function<bool()>& send)
 {
-    const auto progress = thePrompter->startProgress("Test Outputs", "Sending the request to the device...", 1, false);
-    return awaitExchange(send);
+    return awaitBehindProgress("Test Outputs", "Sending the request to the device...", send);
 }
 }
 

@@ -30,9 +30,8 @@ bool sendCommand(eItem command)
 template <class Result>
 std::optional<Result> awaitDevice(const wxString& text, const std::function<Result()>& exchange)
 {
-    const auto progress = thePrompter->startProgress(progressTitle, text, 1, false);
     std::optional<Result> result;
-    awaitExchange([&] {
+    awaitBehindProgress(progressTitle, text, [&] {
         result = exchange();
         return true;
     });

@@ -46,8 +46,8 @@ bool eCanCapture::flush()
     // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
     // transport asks it again.
     eCommunication& comm = m_comm;
-    const auto progress = thePrompter->startProgress("Live capture", "Asking the device for the frame...", 1, false);
-    return awaitExchange([&] { return comm.requestBlobStream(captureBlob::canFrameKind, parameter); });
+    return awaitBehindProgress("Live capture", "Asking the device for the frame...",
+                               [&] { return comm.requestBlobStream(captureBlob::canFrameKind, parameter); });
 }
 
 eCaptureTexts eCanCapture::texts() const

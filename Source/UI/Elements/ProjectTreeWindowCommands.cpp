@@ -222,8 +222,7 @@ void eProjectTreeWindow::onGroupToggled(wxTreeItemId item, bool expanded)
     // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
     // transport asks it again.
     eIDeviceLink& link = deviceLink();
-    const auto progress = thePrompter->startProgress("Project tree", "Sending the group to the device...", 1, false);
-    awaitExchange([&] { return link.sendPacket(builder); });
+    awaitBehindProgress("Project tree", "Sending the group to the device...", [&] { return link.sendPacket(builder); });
 }
 
 void eProjectTreeWindow::onImport()

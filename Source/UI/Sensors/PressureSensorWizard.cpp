@@ -176,10 +176,7 @@ void ePressureWizard::onOK()
     // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
     // transport asks it again. A unit that does not answer ends the connection, which the status bar shows.
     eIDeviceLink& link = deviceLink();
-    {
-        const auto progress = thePrompter->startProgress(GetTitle(), "Sending the table to the device...", 1, false);
-        awaitExchange([&] { return link.sendPacket(builder); });
-    }
+    awaitBehindProgress(GetTitle(), "Sending the table to the device...", [&] { return link.sendPacket(builder); });
     ePropertyWindow::onOK();
 }
 

@@ -113,18 +113,12 @@ bool readTrims(eMutableByteSpan destination)
     return theTransport->requestBuffer(deviceBuffer::diagnostics, destination);
 }
 
-// Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
-// transport asks it again. False when another exchange was under way.
-bool awaitBehindProgress(const wxString& text, const std::function<bool()>& exchange)
-{
-    const auto progress = thePrompter->startProgress("Long term fuel trim table", text, 1, false);
-    return awaitExchange(exchange);
-}
+const wxString progressTitle = "Long term fuel trim table";
 
 bool sendBehindProgress(ePacketBuilder& builder)
 {
     eIDeviceLink& link = deviceLink();
-    return awaitBehindProgress("Sending to the device...", [&] { return link.sendPacket(builder); });
+    return awaitBehindProgress(progressTitle, "Sending to the device...", [&] { return link.sendPacket(builder); });
 }
 }
 
@@ -137,7 +131,8 @@ eFuelTrims::~eFuelTrims()
 bool eFuelTrims::readLtftData()
 {
     eBlock received{};
-    if (!awaitBehindProgress("Reading the fuel trims from the device...", [&] { return readTrims(received); }))
+    if (!awaitBehindProgress(progressTitle, "Reading the fuel trims from the device...",
+                             [&] { return readTrims(received); }))
         return false;
     m_block = received;
     ++m_changes;

@@ -33,8 +33,8 @@ wxString longestName()
 void send(ePacketBuilder& builder)
 {
     eIDeviceLink& link = deviceLink();
-    const auto progress = thePrompter->startProgress("Subtables", "Sending the subtables to the device...", 1, false);
-    awaitExchange([&] { return link.sendPacket(builder); });
+    awaitBehindProgress("Subtables", "Sending the subtables to the device...",
+                        [&] { return link.sendPacket(builder); });
 }
 
 void sendWhole(const eMapTable& table)
