@@ -48,6 +48,10 @@ void eOutputTestSession::stopTest()
     m_testRequested = !sendBehindProgress([&] {
         return m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
     });
+    // A stop that did not reach the unit, as while another exchange was awaited, leaves its test running, and the
+    // window goes on showing it.
+    if (m_testRequested)
+        return;
     m_skipBlobs = blobsAfterStop;
     setProgress({});
 }

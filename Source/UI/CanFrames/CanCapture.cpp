@@ -39,6 +39,9 @@ bool eCanCapture::flush()
     // Offline the request waits for the connection, and the editor shows what it had.
     if (!m_waiting || !m_comm.isConnected())
         return true;
+    // Nothing may be asked of the unit then: the request waits for the next flush.
+    if (isAwaitingExchange())
+        return false;
     const uint32_t parameter = *std::exchange(m_waiting, std::nullopt);
     // The frame counter restarts with the request, so the rate is measured from its sending.
     m_rate.restart(m_clock());

@@ -114,12 +114,6 @@ bool readTrims(eMutableByteSpan destination)
 }
 
 const wxString progressTitle = "Long term fuel trim table";
-
-bool sendBehindProgress(ePacketBuilder& builder)
-{
-    eIDeviceLink& link = deviceLink();
-    return awaitBehindProgress(progressTitle, "Sending to the device...", [&] { return link.sendPacket(builder); });
-}
 }
 
 eFuelTrims::~eFuelTrims()
@@ -142,8 +136,22 @@ bool eFuelTrims::readLtftData()
 bool eFuelTrims::clearLtftData()
 {
     ePacketBuilder builder;
+    return sendClearing(builder);
+}
+
+bool eFuelTrims::sendClearing(ePacketBuilder& builder)
+{
+    const eBlock held = m_block;
     queueLtftClear(builder);
-    return sendBehindProgress(builder);
+    if (sendBehindProgress(progressTitle, "Sending to the device...", builder))
+        return true;
+    // A unit that did not answer ends the connection, and the trims are read again at the next.
+    if (isAwaitingExchange())
+    {
+        m_block = held;
+        ++m_changes;
+    }
+    return false;
 }
 
 void eFuelTrims::startRead()
@@ -244,7 +252,7 @@ bool transferLtftToVe(eMapTable& target)
     // One packet, so that the engine never runs on the new cells and the old trims together.
     ePacketBuilder builder;
     prepareWholeTable(builder, target);
-    theFuelTrims->queueLtftClear(builder);
+    const bool sent = theFuelTrims->sendClearing(builder);
     theModelEvents->dataChanged.emit();
-    return sendBehindProgress(builder);
+    return sent;
 }
