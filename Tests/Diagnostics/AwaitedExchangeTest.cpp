@@ -6,7 +6,6 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Model/Elements/GroupAdapter.h"
-#include "Model/Elements/ProjectTree.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Log/LogStore.h"
 #include "Model/Tables/TableBlocks.h"
@@ -100,9 +99,7 @@ TEST_F(AskedWhileAnotherIsAwaited, aNewSubtableStaysInTheProjectAndTheUserIsTold
 
 TEST_F(AskedWhileAnotherIsAwaited, aClosedGroupOfTheProjectTreeStaysClosedAndTheUserIsToldThatTheDeviceHasNotGotIt)
 {
-    ASSERT_TRUE(addGroup("group"));
-    ASSERT_TRUE(addLogical("member"));
-    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    ASSERT_TRUE(addGroupWithAMember());
     auto& pane = openPane<eProjectTreeWindow>(paneType::projectTree);
     wxTreeListCtrl2* tree = findWindows<wxTreeListCtrl2>(&pane).at(0);
     const wxTreeItemId group = tree->GetItemChildren(tree->GetRootItem()).at(0);
