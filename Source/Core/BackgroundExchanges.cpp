@@ -163,6 +163,14 @@ bool awaitBehindProgress(const wxString& title, const wxString& text, const std:
     return behindProgress(title, text, [&] { return awaitExchange(exchange); });
 }
 
+bool awaitBehindProgress(const wxString& title, const wxString& text, int maximum, bool cancellable,
+                         const std::function<bool(eExchangeProgress&)>& exchange)
+{
+    const auto dialog = thePrompter->startProgress(title, text, maximum, cancellable);
+    eExchangeProgress progress{*dialog};
+    return awaitExchange([&] { return exchange(progress); }, &progress);
+}
+
 bool sendBehindProgress(const wxString& title, const wxString& text, ePacketBuilder& builder)
 {
     eIDeviceLink& link = deviceLink();

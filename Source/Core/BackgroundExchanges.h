@@ -92,6 +92,9 @@ bool behindProgress(const wxString& title, const wxString& text, const std::func
 // while the transport asks it again, and the user starts nothing meanwhile. False, and nothing is asked, while another
 // exchange is awaited.
 bool awaitBehindProgress(const wxString& title, const wxString& text, const std::function<bool()>& exchange);
+// The same with a progress of `maximum` steps, which `exchange` reports to from its thread.
+bool awaitBehindProgress(const wxString& title, const wxString& text, int maximum, bool cancellable,
+                         const std::function<bool(eExchangeProgress&)>& exchange);
 
 // Sends `builder` to the unit (`awaitBehindProgress`), for a change that the project holds already. While another
 // exchange is awaited nothing is sent, and the user is told that the device does not hold the values shown. True when

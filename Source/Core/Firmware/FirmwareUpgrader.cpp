@@ -300,22 +300,17 @@ bool eFirmwareUpgrader::runWithWorker(eIFirmwareUpgraderWorker& worker, const wx
     const size_t units = (variableQuota + channels.size() + image.uberBuffer().size()) / dataBlockSize;
 
     const int steps = worker.begin(text.size() / textPageSize, units) + finishSteps;
-    const auto dialog = thePrompter->startProgress(theAppTitle, message, steps, false);
-    eExchangeProgress progress{*dialog};
-    eReportedProgress reported{progress};
-    eUpgradeRun run{reported};
     const eBytes variables{image.bytes.begin(), image.bytes.begin() + theMemoryMap->variableEnd};
     const eBytes uberBuffer{image.uberBuffer().begin(), image.uberBuffer().end()};
-    const bool ran = awaitExchange(
-        [&] {
-            worker.progremTextFlash(run, text);
-            worker.programDataFlash(run, variablesOffset, variablesSize, variables, variableQuota);
-            worker.programDataFlash(run, uberBufferOffset, uberBufferSize, uberBuffer, uberBuffer.size());
-            worker.programDataFlash(run, 0, 0, channels, channels.size());
-            if (finish)
-                finish(run);
-            return true;
-        },
-        &progress);
-    return ran && run.ok;
+    return awaitBehindProgress(theAppTitle, message, steps, false, [&](eExchangeProgress& progress) {
+        eReportedProgress reported{progress};
+        eUpgradeRun run{reported};
+        worker.progremTextFlash(run, text);
+        worker.programDataFlash(run, variablesOffset, variablesSize, variables, variableQuota);
+        worker.programDataFlash(run, uberBufferOffset, uberBufferSize, uberBuffer, uberBuffer.size());
+        worker.programDataFlash(run, 0, 0, channels, channels.size());
+        if (finish)
+            finish(run);
+        return run.ok;
+    });
 }
