@@ -86,9 +86,10 @@ std::optional<int> markerXOf(const wxRect& scale, double value)
     return static_cast<int>(fraction * scale.width + scale.x) - 1;
 }
 
+// Without a pen: stroking an outline in the fill's colour would only cost the toolkit more.
 void fillRectangle(wxDC& dc, const wxRect& rectangle, const wxColour& colour)
 {
-    dc.SetPen(colour);
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(colour);
     dc.DrawRectangle(rectangle);
 }
