@@ -23,6 +23,8 @@
 #include "SmallDevice/Windows/TarselWindow.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Keypads/KeyPalette.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/DrawAhead.h"
 #include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -203,6 +205,7 @@ void MyApp::startSplash()
         },
         m_splashTimer.GetId());
     m_splashTimer.StartOnce(splashMs);
+    m_splashEndTime = getPerfCounter() + uint64_t{splashMs} * 1'000'000;
 }
 
 void MyApp::closeSplash()
@@ -221,6 +224,9 @@ void MyApp::load()
         debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
         m_loaded = true;
         m_loadedTime = getPerfCounter();
+        // The splash's second is not over: what the window's first paint needs is made while it shows.
+        if (!m_splashOver && m_splash)
+            drawAhead(*theMainFrame, *m_splash, theChildrenManager->collectAllPanes());
         showFrameWhenReady();
     });
     // There is a main frame, though the first connection may still be on its way.
@@ -231,8 +237,10 @@ void MyApp::showFrameWhenReady()
 {
     if (!m_loaded || !m_splashOver)
         return;
-    // The splash's second runs from before the load, so this is what the load left of it.
-    debugTrace("waited for the splash %.3f s\n", getElapsedSeconds(m_loadedTime));
+    // The splash's second runs from before the load, so this is what the load left of it. What was drawn ahead in it
+    // is part of the wait only as far as the second lasted.
+    const uint64_t waited = m_splashEndTime > m_loadedTime ? m_splashEndTime - m_loadedTime : 0;
+    debugTrace("waited for the splash %.3f s\n", std::min(waited * 1e-9, getElapsedSeconds(m_loadedTime)));
     closeSplash();
     m_prompting.reset();
     m_objects->application.show(m_commandLine);

@@ -1,5 +1,7 @@
 #include "Common/Xml.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/DisplaySurface.h"
+#include "Platform/HiddenDrawing.h"
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -10,6 +12,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
+#include "UI/Panes/DrawAhead.h"
 
 #include <wx/dcmemory.h>
 
@@ -375,6 +378,34 @@ TEST_F(TuneDisplay, APaneRepaintsTheCellsWhoseValuesChangedAndNothingElse)
     const unsigned settled = view.paintCount();
     waitForTicks(9);
     EXPECT_EQ(view.paintCount(), settled);
+}
+
+// Before the window comes up, the display is drawn once where nobody sees it, into the kind of picture that a window
+// on the screen paints into; what it shows, and what it knows it shows, stay as they were.
+TEST_F(TuneDisplay, DrawingAheadChangesNothingOnTheScreen)
+{
+    auto& pane = openPane<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
+    waitUntilPainted(&pane);
+    waitForTicks();
+    const eTuneDisplayView& view = pane.view();
+    const auto panePixels = [&] {
+        const wxImage image = screenPicture({pane.ClientToScreen({0, 0}), pane.GetClientSize()});
+        return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+    };
+    const std::string before = panePixels();
+    const unsigned paints = view.paintCount();
+    const wxRect rpmBand = view.valueBand(0);
+
+    const eHiddenDrawing drawing{pane, pane.GetClientSize()};
+    ASSERT_TRUE(drawing.dc());
+    EXPECT_TRUE(drawsOnDisplayServer(*drawing.dc()));
+    drawAhead(pane, pane, {&pane});
+    waitForTicks(3);
+    processEvents();
+
+    EXPECT_EQ(view.paintCount(), paints);
+    EXPECT_EQ(view.valueBand(0), rpmBand);
+    EXPECT_TRUE(panePixels() == before) << "the screen changed";
 }
 
 TEST_F(TuneDisplay, AnyStoredGridIsBounded)
