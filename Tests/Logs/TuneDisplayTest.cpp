@@ -230,6 +230,40 @@ TEST_F(TuneDisplay, MarkersStandAtTheirValuesWithinTheScale)
     EXPECT_EQ(markerX(0), -1);
 }
 
+// The scale shows its outline whole, corners and all, as the screen shows it: black all round each bar.
+TEST_F(TuneDisplay, EachColourScaleIsOutlinedAllRound)
+{
+    for (const wxSize size : {wxSize{450, 91}, wxSize{1001, 160}})
+    {
+        SCOPED_TRACE(wxString::Format("%dx%d", size.x, size.y).utf8_string());
+        wxBitmap bitmap{size};
+        {
+            wxMemoryDC dc{bitmap};
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            drawLambdaBars(dc, wxRect{size}, {{0, "0.000", std::nullopt}, {0, "0.000", std::nullopt}});
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        // The first bar lies in the upper half; the outline is the only black there.
+        wxRect box;
+        for (int y = 0; y < size.y / 2; ++y)
+        {
+            for (int x = 0; x < size.x; ++x)
+            {
+                if (colourAt(image, x, y) == *wxBLACK)
+                    box = box.IsEmpty() ? wxRect{x, y, 1, 1} : box.Union(wxRect{x, y, 1, 1});
+            }
+        }
+        ASSERT_GT(box.width, size.x / 2);
+        int notBlack = 0;
+        for (int x = box.x; x <= box.GetRight(); ++x)
+            notBlack += (colourAt(image, x, box.y) != *wxBLACK) + (colourAt(image, x, box.GetBottom()) != *wxBLACK);
+        for (int y = box.y; y <= box.GetBottom(); ++y)
+            notBlack += (colourAt(image, box.x, y) != *wxBLACK) + (colourAt(image, box.GetRight(), y) != *wxBLACK);
+        EXPECT_EQ(notBlack, 0);
+    }
+}
+
 // However narrow the pane, the labels, values and scale numbers of the bars stand apart, and the scale keeps its ends
 // and its middle.
 TEST_F(TuneDisplay, TheBarsTextsNeverTouch)
