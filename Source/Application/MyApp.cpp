@@ -17,11 +17,13 @@
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
+#include "Platform/LibraryThreads.h"
 #include "Platform/NativeLook.h"
 #include "Platform/Process.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
 #include "UI/Dialogs/HelpManual.h"
+#include "UI/Graphs/GraphCanvas.h"
 #include "UI/Keypads/KeyPalette.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/DrawAhead.h"
@@ -47,6 +49,21 @@ void onOutOfMemory()
 {
     std::fputs("Out of memory.\n", stderr);
     std::abort();
+}
+
+// Every thread of ours has ended by now, after what it used and before the toolkit closes, so that none ends while a
+// leak checker stops them all at the exit.
+void reportThreadsStillRunning()
+{
+    const std::vector<wxString> names = getOtherOwnThreads();
+    if (names.empty())
+        return;
+    wxString text = "Threads still running at the exit:";
+    for (const wxString& name : names)
+        text << " \"" << name << "\"";
+    text << "\n";
+    debugTrace(text);
+    std::fputs(text.utf8_str(), stderr);
 }
 }
 
@@ -144,6 +161,10 @@ int MyApp::OnExit()
     releaseTestRunner();
     m_objects.reset();
     releaseKeyboardPalettes();
+    // The windows that drew graphs have gone.
+    eGraphCanvas::stopHelpers();
+    endIdleLibraryThreads();
+    reportThreadsStillRunning();
     return 0;
 }
 
