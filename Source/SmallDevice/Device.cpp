@@ -4,6 +4,9 @@
 #include "Common/SettingsStore.h"
 #include "Common/Trace.h"
 
+#include <wx/app.h>
+#include <wx/thread.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -176,7 +179,11 @@ void eTSDevice::showDeveloperNotes() const
                                                          m_descriptor->requiredMajor(), m_descriptor->requiredMinor());
     for (const wxString& note : notes)
         text += "\n" + note;
-    showMessageBox(text, wxOK | wxICON_INFORMATION);
+    // A device is read on a thread of its own while the window waits: the note is shown on the GUI thread.
+    if (!wxThread::IsMain() && wxAppConsole::GetInstance())
+        wxAppConsole::GetInstance()->CallAfter([text] { showMessageBox(text, wxOK | wxICON_INFORMATION); });
+    else
+        showMessageBox(text, wxOK | wxICON_INFORMATION);
 }
 
 bool eTSDevice::setDescriptorBytes(eByteSpan descriptor, wxString& message)

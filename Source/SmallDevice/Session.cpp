@@ -3,9 +3,11 @@
 #include "SmallDevice/FirmwareUpgrader.h"
 #include "SmallDevice/Package.h"
 
+#include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/ScopeExit.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 
 #include <algorithm>
@@ -25,6 +27,14 @@ constexpr int toolReplyCapacity = 26;
 constexpr int upgradeActivationMs = 500;
 constexpr int rateSwitchSettleMs = 5;
 constexpr int rateSwitchWaitMs = 100;
+
+// What the progress says while an exchange waits for the devices.
+const wxString searchingText = "Searching for devices and keypads...";
+const wxString activatingText = "Activating device...";
+const wxString sendingText = "Sending variables to the device...";
+const wxString commentText = "Setting user comment...";
+const wxString toolText = "Starting the tool...";
+const wxString writingText = "Writing to the device...";
 
 // The bootloader took every page, but only the device's own version tells that the new firmware runs.
 // `fileVersion` in tenths; 0 when the file does not say.
@@ -112,6 +122,15 @@ eTSDeviceSession::eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter
       m_microseconds(std::move(microseconds))
 {
     transmitFrames.now = [this] { return elapsedMicroseconds(); };
+}
+
+bool eTSDeviceSession::exchange(const wxString& text, const std::function<bool()>& step)
+{
+    if (m_exchanging || !thePrompter)
+        return step();
+    m_exchanging = true;
+    const eScopeExit done{[this] { m_exchanging = false; }};
+    return text.empty() ? awaitExchange(step) : awaitBehindProgress(theAppTitle, text, step);
 }
 
 eTSDevice* eTSDeviceSession::currentDevice()
@@ -229,6 +248,21 @@ void eTSDeviceSession::clearDevices()
 bool eTSDeviceSession::enumAllDevicesAndKeypads()
 {
     clearDevices();
+    bool found = false;
+    exchange(searchingText, [&] {
+        found = findDevicesAndKeypads();
+        return true;
+    });
+    if (rowCount() > 0)
+    {
+        wxString error;
+        activateDevice(0, false, false, error);
+    }
+    return found;
+}
+
+bool eTSDeviceSession::findDevicesAndKeypads()
+{
     const uint64_t start = clock.nowMs();
     bool found = false;
     const wxString equals(wxUniChar('='), 52);
@@ -287,11 +321,6 @@ bool eTSDeviceSession::enumAllDevicesAndKeypads()
             keypad.spareText = keypadIdsText(keypad.nodeNumber);
     }
     debugTrace("%s\nenumAllDevicesAndKeypads took %.3f s\n", equals, (clock.nowMs() - start) / 1000.0);
-    if (rowCount() > 0)
-    {
-        wxString error;
-        activateDevice(0, false, false, error);
-    }
     return found;
 }
 
@@ -318,16 +347,20 @@ eTSActivation eTSDeviceSession::activateDevice(int row, bool reread, bool offerF
     result.ok = true;
     if (device->isLive())
     {
-        setAcceptance(replyHeaderId, replyHeaderId);
-        result.ok = unfinalizePending = transport.setDevice(device->record(), error, timeoutMs);
-        setAcceptance(replyHeaderId, replyDataId);
-    }
-    if (result.ok && reread && device->isLive())
-    {
-        result.ok = device->readFromDevice(transport, error, server);
-        if (result.ok)
-            prepareDeviceVariables(streamState, *device);
-        if (device->state() == eTSDevice::newerClientRequired)
+        bool rereadTried = false;
+        result.ok = exchange(activatingText, [&] {
+            setAcceptance(replyHeaderId, replyHeaderId);
+            unfinalizePending = transport.setDevice(device->record(), error, timeoutMs);
+            setAcceptance(replyHeaderId, replyDataId);
+            if (!unfinalizePending || !reread)
+                return unfinalizePending;
+            rereadTried = true;
+            const bool read = device->readFromDevice(transport, error, server);
+            if (read)
+                prepareDeviceVariables(streamState, *device);
+            return read;
+        });
+        if (rereadTried && device->state() == eTSDevice::newerClientRequired)
             message("Newer version of Tarsel is required.", wxOK | wxICON_WARNING);
     }
     if (result.ok)
@@ -389,20 +422,20 @@ void eTSDeviceSession::sendVariables(eTSDevice& device)
     updateStreamSummary(streamState, device);
     if (device.isLive())
     {
-        setAcceptance(replyHeaderId, replyHeaderId);
-        debugTrace("setDevice\n");
         wxString error;
-        unfinalizePending = transport.setDevice(device.record(), error, eTSTransport::selectTimeoutMs);
-        bool written = false;
-        if (unfinalizePending)
-        {
+        const bool written = exchange(sendingText, [&] {
+            setAcceptance(replyHeaderId, replyHeaderId);
+            debugTrace("setDevice\n");
+            unfinalizePending = transport.setDevice(device.record(), error, eTSTransport::selectTimeoutMs);
+            if (!unfinalizePending)
+                return false;
             debugTrace("sendVariables\n");
-            written = device.writeVariables(transport, error);
-            if (written)
-                debugTrace("OK\n");
-            else
-                pendingMessage = wxString::Format("Failed to set variables in the device.\n(%s)", error);
-        }
+            return device.writeVariables(transport, error);
+        });
+        if (written)
+            debugTrace("OK\n");
+        else if (unfinalizePending)
+            pendingMessage = wxString::Format("Failed to set variables in the device.\n(%s)", error);
         else
             pendingMessage = "Device disconnected.";
         if (!written)
@@ -478,8 +511,13 @@ bool eTSDeviceSession::setComment(const wxString& comment, wxString& error)
         device->setComment(comment);
         return true;
     }
-    setAcceptance(replyHeaderId, replyHeaderId);
     const eScopeExit restoreRange{[this] { setAcceptance(0, allIds); }};
+    return exchange(commentText, [&] { return writeComment(*device, comment, error); });
+}
+
+bool eTSDeviceSession::writeComment(eTSDevice& device, const wxString& comment, wxString& error)
+{
+    setAcceptance(replyHeaderId, replyHeaderId);
     // The identity block is written whole, so what the device holds now is read first.
     std::array<uint8_t, identitySize> identity{};
     setAcceptance(replyHeaderId, replyDataId);
@@ -490,16 +528,16 @@ bool eTSDeviceSession::setComment(const wxString& comment, wxString& error)
             error = "The device sent an incomplete identity block.";
         return false;
     }
-    const wxString previous = device->comment();
-    const eTSRecord before = device->record();
-    std::copy(identity.begin(), identity.end(), device->record().begin() + commentAt);
-    device->setComment(comment);
-    const eByteSpan block{device->record().data() + commentAt, identitySize};
+    const wxString previous = device.comment();
+    const eTSRecord before = device.record();
+    std::copy(identity.begin(), identity.end(), device.record().begin() + commentAt);
+    device.setComment(comment);
+    const eByteSpan block{device.record().data() + commentAt, identitySize};
     setAcceptance(replyHeaderId, replyHeaderId);
     if (!transport.sendSetBuffer(writeIdentityBuffer, block, error))
     {
-        device->record() = before;
-        device->setComment(previous);
+        device.record() = before;
+        device.setComment(previous);
         return false;
     }
     return true;
@@ -519,7 +557,7 @@ bool eTSDeviceSession::writeByteBuffer(uint8_t buffer, uint8_t value, wxString& 
 {
     setAcceptance(replyHeaderId, replyDataId);
     const uint8_t body[] = {value};
-    const bool written = transport.sendSetBuffer(buffer, body, error);
+    const bool written = exchange(writingText, [&] { return transport.sendSetBuffer(buffer, body, error); });
     setAcceptance(0, allIds);
     return written;
 }
@@ -558,14 +596,19 @@ wxString eTSDeviceSession::toolResultText(const eTSToolRecord& tool, uint8_t cod
     return wxString::Format("Error code 0x%02X", code);
 }
 
-bool eTSDeviceSession::sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply)
+bool eTSDeviceSession::sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply,
+                                       bool behindToolProgress)
 {
     setAcceptance(replyHeaderId, replyDataId);
     reply.fill(0);
     wxString error;
     std::array<uint8_t, toolReplyCapacity> received{};
     const uint8_t body[] = {number};
-    const int got = transport.requestBuffer(buffer, body, received, eTSTransport::getTimeoutMs, error);
+    int got = -1;
+    exchange(behindToolProgress ? wxString{} : toolText, [&] {
+        got = transport.requestBuffer(buffer, body, received, eTSTransport::getTimeoutMs, error);
+        return got >= 0;
+    });
     if (got == toolReplySize)
         std::copy_n(received.begin(), toolReplySize, reply.begin());
     else if (got >= 0)
@@ -585,9 +628,12 @@ void eTSDeviceSession::startTool(const eTSToolRecord& tool)
     if (!device || !device->isLive())
         return;
     const eScopeExit restoreRange{[this] { setAcceptance(0, allIds); }};
-    setAcceptance(replyHeaderId, replyHeaderId);
     wxString error;
-    unfinalizePending = transport.setDevice(device->record(), error, eTSTransport::selectTimeoutMs);
+    exchange(toolText, [&] {
+        setAcceptance(replyHeaderId, replyHeaderId);
+        unfinalizePending = transport.setDevice(device->record(), error, eTSTransport::selectTimeoutMs);
+        return unfinalizePending;
+    });
     if (!unfinalizePending)
     {
         message("Device disconnected", wxOK);
@@ -606,7 +652,7 @@ void eTSDeviceSession::startTool(const eTSToolRecord& tool)
             for (;;)
             {
                 clock.sleepMs(toolPollMs);
-                if (!sendToolCommand(pollToolBuffer, tool.number, reply) || (reply[0] & failedBit))
+                if (!sendToolCommand(pollToolBuffer, tool.number, reply, true) || (reply[0] & failedBit))
                     break;
                 const int shown = std::min<int>(reply[2], tool.maximum);
                 const wxString text = reply[1] != 0 ? toolResultText(tool, reply[1])
@@ -778,7 +824,8 @@ void eTSDeviceSession::clearTrace()
 eTSDeviceSession::eTickResult eTSDeviceSession::tick()
 {
     eTickResult result;
-    if (offline)
+    // The exchange's thread has the bus; what is due goes at the next tick after it.
+    if (offline || m_exchanging)
         return result;
     result.transmitChanged = transmitFrames.tick();
     if (tickBusy)

@@ -10,6 +10,7 @@
 #include "SmallDevice/TraceRecorder.h"
 #include "SmallDevice/VariableRows.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -161,7 +162,9 @@ public:
     bool writeByteBuffer(uint8_t buffer, uint8_t value, wxString& error);
 
     std::vector<eTSToolRecord> toolList() const;
-    bool sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply);
+    // `behindToolProgress`: the tool's own progress keeps the user's input out while the device is asked.
+    bool sendToolCommand(uint8_t buffer, uint8_t number, std::array<uint8_t, 3>& reply,
+                         bool behindToolProgress = false);
     void startTool(const eTSToolRecord& tool);
     static wxString toolResultText(const eTSToolRecord& tool, uint8_t code);
 
@@ -195,7 +198,7 @@ public:
         bool channelsChanged = false;
         wxString status; // Empty when it stayed.
     };
-    // One timer tick.
+    // One timer tick. It leaves the bus alone while an exchange runs.
     eTickResult tick();
     void clearTrace();
     uint64_t elapsedMicroseconds();
@@ -220,8 +223,19 @@ public:
     bool tickBusy = false;
     eTSFileServer server = deviceFileServer(); // Where the devices' firmware and manuals are.
 
+    // Runs `step`, which asks the devices, on a thread of its own behind a modal progress that says `text`, so that a
+    // device that has fallen silent freezes no window while the transport waits for it. `step` shows nothing: what
+    // it has to tell is told once it has returned. `text` empty: a progress that the caller shows keeps the input
+    // out already. Inside another exchange, or without a prompter, it runs `step` itself.
+    bool exchange(const wxString& text, const std::function<bool()>& step);
+    bool exchanging() const { return m_exchanging; }
+
 private:
     void setAcceptance(uint32_t lowest, uint32_t highest) { port.setAcceptanceRange(lowest, highest); }
+    // The enumeration and the identity reads of `enumAllDevicesAndKeypads`, before any row is activated.
+    bool findDevicesAndKeypads();
+    // The device's half of `setComment`: reads its identity block and writes it back with the comment.
+    bool writeComment(eTSDevice& device, const wxString& comment, wxString& error);
     void waitForHealthyBus();
     // Puts the device's variables and rows back to what the device holds; the lines that name each value not written.
     wxString restoreHeldVariables(eTSDevice& device);
@@ -230,4 +244,5 @@ private:
     uint64_t m_traceTimeOffset = 0;
     std::optional<uint64_t> m_traceClockStart;
     wxString m_status;
+    std::atomic<bool> m_exchanging = false;
 };

@@ -31,8 +31,10 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -1236,4 +1238,111 @@ TEST_F(TarselWindow, NeverAsksForMoreThanASmallScreenHas)
     showAndActivate(window);
     EXPECT_LE(window->GetMinSize().y, area.height);
     EXPECT_TRUE(area.Contains(window->GetScreenRect())) << window->GetScreenRect().GetHeight();
+}
+
+namespace
+{
+// Beats on the event loop and keeps the longest time between two beats: how long the window would not have painted
+// or answered.
+class eWindowHeartbeat
+{
+public:
+    static constexpr int periodMs = 10;
+
+    eWindowHeartbeat()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { beat(); });
+        m_timer.Start(periodMs);
+    }
+
+    // Counts the time since the last beat as well.
+    double stop()
+    {
+        m_timer.Stop();
+        beat();
+        return m_longestMs;
+    }
+
+private:
+    void beat()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        m_longestMs = std::max(m_longestMs, std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_last = now;
+    }
+
+    wxTimer m_timer;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    double m_longestMs = 0;
+};
+
+// A wait for the silent device on the GUI thread lasts its time-outs; a window that answers beats every few
+// milliseconds, which the sanitizers' checks and a loaded machine stretch to about a tenth of a second.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double longestGapMs = 400;
+#else
+constexpr double longestGapMs = 100;
+#endif
+
+} // namespace
+
+using SilentSmallDevice = TarselWindow;
+
+// Whatever the user asks of a device that has fallen silent, the window goes on answering while the transport waits
+// for it, and the user is told at the end that it did not answer.
+TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> ask;
+        std::vector<std::string> told;
+        const char* progress; // What the progress said meanwhile.
+        int rowsAfter = 2;
+    } cases[] = {
+        {"activation",
+         [&] { clickRow(devices(), 0, 2); },
+         {"Failed to activate device.\n(failed to get setDevice reply)"},
+         "Activating device..."},
+        {"edit",
+         [&] { typeIntoRow("Level", "5"); },
+         {"Device disconnected.\nLevel: 5.0 % was not written; the device keeps 0.0 %."},
+         "Sending variables to the device..."},
+        {"comment",
+         [&] {
+             prompter.texts.push_back("north");
+             click(window->FindWindow(setCommentId));
+         },
+         {"Enter comment: ", "Failed to set user comment.\n(processGetBuffer(0xF3): receive header failed)"},
+         "Setting user comment..."},
+        {"tool", [&] { chooseFromMenu(toolsId, "Calibrate"); }, {"Device disconnected"}, "Starting the tool..."},
+        // The keypad answers; the device is gone from the list.
+        {"refresh", [&] { click(window->FindWindow(wxID_REFRESH)); }, {}, "Searching for devices and keypads...", 1},
+    };
+    for (const auto& silentCase : cases)
+    {
+        SCOPED_TRACE(silentCase.name);
+        mode.emplace(*theCommManager, eTarselOptions{});
+        openWindow(false, false, 1);
+        ASSERT_EQ(devices().GetItemCount(), 2);
+        prompter.takeMessages();
+        meter()->silent = true;
+        eWindowHeartbeat heartbeat;
+        silentCase.ask();
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                return prompter.messages.size() >= silentCase.told.size() &&
+                       devices().GetItemCount() == silentCase.rowsAfter;
+            },
+            5));
+        const double gapMs = heartbeat.stop();
+        EXPECT_LT(gapMs, longestGapMs);
+        EXPECT_THAT(prompter.takeMessages(), testing::ElementsAreArray(silentCase.told));
+        EXPECT_THAT(prompter.progressTexts, testing::Contains(silentCase.progress));
+        prompter.progressTexts.clear();
+        meter()->silent = false;
+        window->Destroy();
+        window = nullptr;
+        processEvents();
+    }
 }
