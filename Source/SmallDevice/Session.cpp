@@ -35,6 +35,7 @@ const wxString sendingText = "Sending variables to the device...";
 const wxString commentText = "Setting user comment...";
 const wxString toolText = "Starting the tool...";
 const wxString writingText = "Writing to the device...";
+const wxString bitRateChangeText = "Changing the bit rate...";
 
 // The bootloader took every page, but only the device's own version tells that the new firmware runs.
 // `fileVersion` in tenths; 0 when the file does not say.
@@ -761,6 +762,27 @@ wxString eTSDeviceSession::fixedBitRateWarning() const
 
 bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
 {
+    wxString missing;
+    bool told = true;
+    exchange(bitRateChangeText, [&] {
+        told = changeSpeed(index, alsoDevices, missing);
+        return told;
+    });
+    if (!told)
+    {
+        message(wxString::Format("The devices could not be told to change to %s: the frame was not sent.\n"
+                                 "The bit rate stays %s.",
+                                 bitRateNames[index], bitRateNames[bitRateIndex]),
+                wxOK | wxICON_ERROR);
+        return false;
+    }
+    if (!missing.empty())
+        message(missing, wxOK | wxICON_WARNING);
+    return true;
+}
+
+bool eTSDeviceSession::changeSpeed(int index, bool alsoDevices, wxString& missing)
+{
     const int kbps = bitRateKbps[index];
     if (alsoDevices)
     {
@@ -769,13 +791,7 @@ bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
         frame[6] = static_cast<uint8_t>(kbps >> 8);
         frame[7] = static_cast<uint8_t>(kbps);
         if (!port.write(eCanFrame::withData(requestHeaderId, frame)))
-        {
-            message(wxString::Format("The devices could not be told to change to %s: the frame was not sent.\n"
-                                     "The bit rate stays %s.",
-                                     bitRateNames[index], bitRateNames[bitRateIndex]),
-                    wxOK | wxICON_ERROR);
             return false;
-        }
         // The keypads need not answer the write: what they answer is traced.
         keypads.setKeypadsBitRate(index);
     }
@@ -786,8 +802,7 @@ bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
     clock.sleepMs(rateSwitchWaitMs);
     keypads.startKeypads();
     if (alsoDevices)
-        if (const wxString missing = missingKeypadsText(keypads.unansweringKeypads()); !missing.empty())
-            message(missing, wxOK | wxICON_WARNING);
+        missing = missingKeypadsText(keypads.unansweringKeypads());
     setAcceptance(0, allIds);
     return true;
 }

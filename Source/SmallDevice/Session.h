@@ -236,6 +236,9 @@ private:
     bool findDevicesAndKeypads();
     // The device's half of `setComment`: reads its identity block and writes it back with the comment.
     bool writeComment(eTSDevice& device, const wxString& comment, wxString& error);
+    // The bus's half of `setSpeed`. False when the devices could not be told; `missing` names the keypads that did
+    // not follow.
+    bool changeSpeed(int index, bool alsoDevices, wxString& missing);
     void waitForHealthyBus();
     // Puts the device's variables and rows back to what the device holds; the lines that name each value not written.
     wxString restoreHeldVariables(eTSDevice& device);

@@ -1318,6 +1318,17 @@ TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
         {"tool", [&] { chooseFromMenu(toolsId, "Calibrate"); }, {"Device disconnected"}, "Starting the tool..."},
         // The keypad answers; the device is gone from the list.
         {"refresh", [&] { click(window->FindWindow(wxID_REFRESH)); }, {}, "Searching for devices and keypads...", 1},
+        // The keypad follows; the device, which heard nothing, is not waited for. Last: the keypad stays at 125 kbps.
+        {"bit rate",
+         [&] {
+             withModalDialog([&] { click(window->FindWindow(setBitRateId)); },
+                             [&](wxDialog& dialog) {
+                                 findWindows<wxChoice>(&dialog).at(0)->SetSelection(3);
+                                 click(dialog.FindWindow(wxID_OK));
+                             });
+         },
+         {},
+         "Changing the bit rate..."},
     };
     for (const auto& silentCase : cases)
     {
