@@ -116,9 +116,10 @@ namespace
 // Behind a progress, with the select on a thread of its own: a unit that does not answer freezes no window.
 bool selectSwitchedDevice(size_t index)
 {
-    const auto progress = thePrompter->startProgress("Connecting...", "Selecting the device...", 1, false);
-    return theCommManager->switchToDevice(index, switchTimeoutMs,
-                                          [](const std::function<bool()>& select) { return awaitExchange(select); });
+    return behindProgress("Connecting...", "Selecting the device...", [index] {
+        return theCommManager->switchToDevice(
+            index, switchTimeoutMs, [](const std::function<bool()>& select) { return awaitExchange(select); });
+    });
 }
 }
 

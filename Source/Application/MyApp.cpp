@@ -17,12 +17,16 @@
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
 #include "Platform/Folders.h"
+#include "Platform/LibraryThreads.h"
 #include "Platform/NativeLook.h"
 #include "Platform/Process.h"
 #include "SmallDevice/Windows/TDPreviewDialog.h"
 #include "SmallDevice/Windows/TarselWindow.h"
 #include "UI/Dialogs/HelpManual.h"
+#include "UI/Graphs/GraphCanvas.h"
 #include "UI/Keypads/KeyPalette.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/DrawAhead.h"
 #include "UI/wx/IdleHandling.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -45,6 +49,21 @@ void onOutOfMemory()
 {
     std::fputs("Out of memory.\n", stderr);
     std::abort();
+}
+
+// Every thread of ours has ended by now, after what it used and before the toolkit closes, so that none ends while a
+// leak checker stops them all at the exit.
+void reportThreadsStillRunning()
+{
+    const std::vector<wxString> names = getOtherOwnThreads();
+    if (names.empty())
+        return;
+    wxString text = "Threads still running at the exit:";
+    for (const wxString& name : names)
+        text << " \"" << name << "\"";
+    text << "\n";
+    debugTrace(text);
+    std::fputs(text.utf8_str(), stderr);
 }
 }
 
@@ -142,6 +161,10 @@ int MyApp::OnExit()
     releaseTestRunner();
     m_objects.reset();
     releaseKeyboardPalettes();
+    // The windows that drew graphs have gone.
+    eGraphCanvas::stopHelpers();
+    endIdleLibraryThreads();
+    reportThreadsStillRunning();
     return 0;
 }
 
@@ -203,6 +226,7 @@ void MyApp::startSplash()
         },
         m_splashTimer.GetId());
     m_splashTimer.StartOnce(splashMs);
+    m_splashEndTime = getPerfCounter() + uint64_t{splashMs} * 1'000'000;
 }
 
 void MyApp::closeSplash()
@@ -221,6 +245,9 @@ void MyApp::load()
         debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
         m_loaded = true;
         m_loadedTime = getPerfCounter();
+        // The splash's second is not over: what the window's first paint needs is made while it shows.
+        if (!m_splashOver && m_splash)
+            drawAhead(*theMainFrame, *m_splash, theChildrenManager->collectAllPanes());
         showFrameWhenReady();
     });
     // There is a main frame, though the first connection may still be on its way.
@@ -231,8 +258,10 @@ void MyApp::showFrameWhenReady()
 {
     if (!m_loaded || !m_splashOver)
         return;
-    // The splash's second runs from before the load, so this is what the load left of it.
-    debugTrace("waited for the splash %.3f s\n", getElapsedSeconds(m_loadedTime));
+    // The splash's second runs from before the load, so this is what the load left of it. What was drawn ahead in it
+    // is part of the wait only as far as the second lasted.
+    const uint64_t waited = m_splashEndTime > m_loadedTime ? m_splashEndTime - m_loadedTime : 0;
+    debugTrace("waited for the splash %.3f s\n", std::min(waited * 1e-9, getElapsedSeconds(m_loadedTime)));
     closeSplash();
     m_prompting.reset();
     m_objects->application.show(m_commandLine);

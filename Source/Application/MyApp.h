@@ -38,6 +38,8 @@ private:
     std::vector<wxString> m_modeWords;
     uint64_t m_startTime = 0;
     uint64_t m_loadedTime = 0;
+    // When the splash's second ends, on the same clock.
+    uint64_t m_splashEndTime = 0;
     wxWeakRef<wxWindow> m_splash;
     wxTimer m_splashTimer{this};
     std::unique_ptr<eModalDialogs> m_modalDialogs;

@@ -2,7 +2,9 @@
 
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
+#include "Model/DeviceLink.h"
 #include "Platform/Process.h"
+#include "Protocol/PacketBuilder.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -101,9 +103,7 @@ bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* pro
     wxEventLoopBase* const loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
     if (!loop || !theCommThread || theCommThread->holdsAdapterLock())
         return exchange();
-    // One asked for by an event between the turns of another's wait would wait for the adapter, and the other for an
-    // answer to its progress, which comes only after this one.
-    if (theCommThread->isExchangeUnderWay())
+    if (isAwaitingExchange())
     {
         debugTrace("ERROR: an exchange was asked for while another was awaited\n");
         return false;
@@ -142,4 +142,43 @@ bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* pro
     if (run.failure)
         std::rethrow_exception(run.failure);
     return run.result;
+}
+
+bool isAwaitingExchange()
+{
+    // One asked for by an event between the turns of another's wait would wait for the adapter, and the other for an
+    // answer to its progress, which comes only after this one.
+    return wxThread::IsMain() && wxEventLoopBase::GetActive() && theCommThread && !theCommThread->holdsAdapterLock() &&
+           theCommThread->isExchangeUnderWay();
+}
+
+bool behindProgress(const wxString& title, const wxString& text, const std::function<bool()>& step)
+{
+    const auto progress = thePrompter->startProgress(title, text, 1, false);
+    return step();
+}
+
+bool awaitBehindProgress(const wxString& title, const wxString& text, const std::function<bool()>& exchange)
+{
+    return behindProgress(title, text, [&] { return awaitExchange(exchange); });
+}
+
+bool awaitBehindProgress(const wxString& title, const wxString& text, int maximum, bool cancellable,
+                         const std::function<bool(eExchangeProgress&)>& exchange)
+{
+    const auto dialog = thePrompter->startProgress(title, text, maximum, cancellable);
+    eExchangeProgress progress{*dialog};
+    return awaitExchange([&] { return exchange(progress); }, &progress);
+}
+
+bool sendBehindProgress(const wxString& title, const wxString& text, ePacketBuilder& builder)
+{
+    eIDeviceLink& link = deviceLink();
+    if (awaitBehindProgress(title, text, [&] { return link.sendPacket(builder); }))
+        return true;
+    // A unit that did not answer ends the connection, which the status bar shows.
+    if (isAwaitingExchange() && !builder.empty())
+        showErrorBox(title + ": the device was busy with another request, and nothing was sent.\n"
+                             "The device does not hold the values that you see.");
+    return false;
 }

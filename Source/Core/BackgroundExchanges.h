@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+class ePacketBuilder;
+
 class eBackgroundExchanges
 {
 public:
@@ -79,3 +81,22 @@ private:
 // the adapter lock held, it runs `exchange` itself. False, and nothing is asked, while it awaits another exchange
 // already.
 bool awaitExchange(const std::function<bool()>& exchange, eExchangeProgress* progress = nullptr);
+// Whether `awaitExchange` would refuse an exchange now: on the GUI thread while it awaits another.
+bool isAwaitingExchange();
+
+// On the GUI thread: `step` runs while a modal progress of `title` and `text` keeps the user's input out, and awaits
+// the exchanges that it asks for (`awaitExchange`). The progress is gone when it returns, before any message.
+bool behindProgress(const wxString& title, const wxString& text, const std::function<bool()>& step);
+
+// `awaitExchange` behind a modal progress of `title` and `text`: a unit that has stopped answering freezes no window
+// while the transport asks it again, and the user starts nothing meanwhile. False, and nothing is asked, while another
+// exchange is awaited.
+bool awaitBehindProgress(const wxString& title, const wxString& text, const std::function<bool()>& exchange);
+// The same with a progress of `maximum` steps, which `exchange` reports to from its thread.
+bool awaitBehindProgress(const wxString& title, const wxString& text, int maximum, bool cancellable,
+                         const std::function<bool(eExchangeProgress&)>& exchange);
+
+// Sends `builder` to the unit (`awaitBehindProgress`), for a change that the project holds already. While another
+// exchange is awaited nothing is sent, and the user is told that the device does not hold the values shown. True when
+// the unit acknowledged it.
+bool sendBehindProgress(const wxString& title, const wxString& text, ePacketBuilder& builder);

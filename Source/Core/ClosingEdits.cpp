@@ -152,18 +152,19 @@ void sendQueuedEditsBeforeClosing(eClosingWait wait)
         thePacketQueue->waitUntilIdle();
     else if (const int pending = thePacketQueue->pendingCount(); pending > 0)
     {
-        const auto progress = thePrompter->startProgress(
-            "Closing...",
+        const wxString text =
             chooseSingularPlural(pending, "Sending the last change to the device...",
-                                 wxString::Format("Sending the last %i changes to the device...", pending)),
-            1, false);
-        awaitExchange([] {
+                                 wxString::Format("Sending the last %i changes to the device...", pending));
+        behindProgress("Closing...", text, [] {
+            awaitExchange([] {
+                thePacketQueue->waitUntilIdle();
+                return true;
+            });
+            // Where another exchange was awaited, the wait could not run beside it; the queue's tries bound it all the
+            // same.
             thePacketQueue->waitUntilIdle();
             return true;
         });
-        // Where another exchange was awaited, the wait could not run beside it; the queue's tries bound it all the
-        // same.
-        thePacketQueue->waitUntilIdle();
     }
     const std::vector<ePacketBuilder> unwritten = thePacketQueue->takeUnwritten();
     if (!unwritten.empty())

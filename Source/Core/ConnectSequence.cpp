@@ -40,8 +40,7 @@ wxString deviceText()
 // transport asks it again.
 bool awaitStep(const wxString& text, const std::function<bool()>& exchange)
 {
-    const auto progress = thePrompter->startProgress("Connecting...", text, 1, false);
-    return awaitExchange([&] {
+    return awaitBehindProgress("Connecting...", text, [&] {
         const eAdapterLock lock;
         return exchange();
     });

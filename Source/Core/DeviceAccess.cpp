@@ -60,9 +60,7 @@ bool eDeviceAccess::programEncryptionKey()
     {
         refreshPasswordKey();
         const eBytes key = theBlowfishContext->toBigEndian();
-        const auto progress = thePrompter->startProgress("Programming the key...",
-                                                         "Sending the encryption key to the device...", 1, false);
-        if (awaitExchange([&] {
+        if (awaitBehindProgress("Programming the key...", "Sending the encryption key to the device...", [&] {
                 const eAdapterLock lock;
                 return sendPasswordKey() && m_commands.sendItem(eItem::programKey, key);
             }))

@@ -40,8 +40,7 @@ eBytes overridePayload(uint8_t target, uint8_t mode, uint16_t first, uint16_t se
 // transport asks it again.
 bool awaitCommand(const wxString& title, const wxString& text, const std::function<bool()>& exchange)
 {
-    const auto progress = thePrompter->startProgress(title, text, 1, false);
-    return awaitExchange([&] {
+    return awaitBehindProgress(title, text, [&] {
         const eAdapterLock lock;
         return exchange();
     });
@@ -62,9 +61,9 @@ bool eDeviceCommands::readAllDataToTransfer()
 
 bool eDeviceCommands::readConfiguration()
 {
-    const auto progress = thePrompter->startProgress("Reading configuration...",
-                                                     "Reading the configuration from the device...", 1, false);
-    return readDeviceImage([](const std::function<bool()>& exchange) { return awaitExchange(exchange); });
+    return behindProgress("Reading configuration...", "Reading the configuration from the device...", [this] {
+        return readDeviceImage([](const std::function<bool()>& exchange) { return awaitExchange(exchange); });
+    });
 }
 
 bool eDeviceCommands::readDeviceImage(const eExchangeRunner& run)
@@ -106,16 +105,16 @@ bool eDeviceCommands::writeConfiguration()
 {
     if (!m_state.isConnected())
         return false;
-    const auto progress =
-        thePrompter->startProgress("Sending project...", "Sending the project to the device...", 1, false);
-    eIDeviceLink& link = deviceLink();
-    eUploadPackets packets = prepareUpload();
-    const bool sent = awaitExchange([&] {
-        const eAdapterLock lock;
-        return sendUpload(link, packets);
+    return behindProgress("Sending project...", "Sending the project to the device...", [this] {
+        eIDeviceLink& link = deviceLink();
+        eUploadPackets packets = prepareUpload();
+        const bool sent = awaitExchange([&] {
+            const eAdapterLock lock;
+            return sendUpload(link, packets);
+        });
+        finishUpload(link);
+        return sent;
     });
-    finishUpload(link);
-    return sent;
 }
 
 bool eDeviceCommands::syncLogRequests()
@@ -190,15 +189,16 @@ bool eDeviceCommands::rebootDevice()
     else
     {
         m_state.setConnected(false);
-        const auto progress = thePrompter->startProgress("Rebooting device...", "Waiting for the device...", 1, false);
         // The unit's time to restart, and its answer, are awaited off the GUI thread.
-        answered = m_devices.selectDevice(m_devices.getCurrentDeviceIndex(), rebootMs,
+        answered = behindProgress("Rebooting device...", "Waiting for the device...", [this] {
+            return m_devices.selectDevice(m_devices.getCurrentDeviceIndex(), rebootMs,
                                           [](const std::function<bool()>& select) {
                                               return awaitExchange([&] {
                                                   wxMilliSleep(rebootMs);
                                                   return select();
                                               });
                                           });
+        });
     }
     if (answered)
         return m_restart.connectAgain();

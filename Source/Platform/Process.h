@@ -10,6 +10,9 @@ std::vector<std::string> getStartWords();
 
 // Names the calling thread for the debugger.
 void setThreadName(const char* name);
+// The names of the threads beside the calling one that the program started and that have not ended: those named by
+// setThreadName, and those that kept the name of the main thread or of one of those. The libraries name their own.
+std::vector<wxString> getOtherOwnThreads();
 
 // Goes to stderr while VELLIX_TRACE is set, and nowhere otherwise.
 void writeDebuggerOutput(const wxString& text);

@@ -338,9 +338,7 @@ TEST_F(SilentUnit, theStreamOfALiveCaptureLeavesTheWindowAnswering)
 // that the connection is lost, as the only word of it, and the project holds the group as the tree shows it.
 TEST_F(SilentUnit, aGroupOfTheProjectTreeLeavesTheWindowAnsweringAndTheProjectKeepsIt)
 {
-    ASSERT_TRUE(addGroup("group"));
-    ASSERT_TRUE(addLogical("member"));
-    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    ASSERT_TRUE(addGroupWithAMember());
     auto& pane = openPane<eProjectTreeWindow>(paneType::projectTree);
     wxTreeListCtrl2* tree = findWindows<wxTreeListCtrl2>(&pane).at(0);
     const wxTreeItemId group = tree->GetItemChildren(tree->GetRootItem()).at(0);

@@ -142,9 +142,7 @@ TEST_F(ProjectTreeWindow, AnElementDialogIsCapturedWithItsKeyInDeveloperModeOnly
 
 TEST_F(ProjectTreeWindow, AClosedGroupStaysClosedOnTheDeviceAndInEveryTree)
 {
-    addGroup("group");
-    addLogical("member");
-    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    ASSERT_TRUE(addGroupWithAMember());
     open();
     tree->Collapse(items()[0]);
     EXPECT_FALSE(theAdapterRegistry->groups().isExpanded(0));

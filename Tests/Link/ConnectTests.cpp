@@ -6,9 +6,11 @@
 #include "Model/Image/Upload.h"
 #include "Model/Project/ProjectFile.h"
 #include "Protocol/PacketBuilder.h"
+#include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
 
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -296,23 +298,36 @@ TEST_F(Connect, FollowsSleepAndTheAdaptersOwnUsbEventsOnly)
     }
 }
 
+// The second instance is the test program started afresh, for this test alone, with the first one's home and bus: a
+// copy of a process that has threads could start none of its own. It takes the adapter over when the first is
+// connected.
 TEST_F(Connect, HandsTheAdapterToASecondInstanceAndGetsItBack)
 {
-    // The second instance is split off before there are threads, and starts when the first is connected.
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    const pid_t second = fork();
-    if (second == 0)
+    constexpr const char* startMark = "VELLIX_SECOND_INSTANCE_START"; // The descriptor that says when.
+    constexpr const char* firstHome = "VELLIX_FIRST_INSTANCE_HOME";
+    if (const char* startDescriptor = getenv(startMark))
     {
-        char signal = 0;
-        close(start[1]);
+        setenv("VELLIX_HOME", getenv(firstHome), 1);
         setenv("VELLIX_CAN", ("brannoc:" + eTestBus::socketPath()).c_str(), 1);
         prompter.answers = {wxOK, wxCANCEL};
-        const bool tookOver = read(start[0], &signal, 1) == 1 && connectClient() && prompter.messages.size() == 1 &&
-                              prompter.messages[0].find("take it over") != std::string::npos;
-        theCommThread->stop();
-        _exit(tookOver ? 0 : 1);
+        char signal = 0;
+        ASSERT_EQ(read(atoi(startDescriptor), &signal, 1), 1);
+        ASSERT_TRUE(connectClient());
+        EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("take it over")));
+        return;
     }
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    fcntl(start[1], F_SETFD, FD_CLOEXEC);
+    setenv(startMark, std::to_string(start[0]).c_str(), 1);
+    setenv(firstHome, home.path().utf8_str(), 1);
+    const wxString output = tempPath("second instance.txt");
+    eChildProcess second{{"/proc/self/exe", "--gtest_filter=Connect.HandsTheAdapterToASecondInstanceAndGetsItBack"},
+                         output.utf8_string()};
+    unsetenv(startMark);
+    unsetenv(firstHome);
+    close(start[0]);
+
     plugIn();
     ASSERT_TRUE(connectClient());
     eUsbNotifications& notifications = theCommManager->registerUsbDeviceNotification();
@@ -323,10 +338,10 @@ TEST_F(Connect, HandsTheAdapterToASecondInstanceAndGetsItBack)
     EXPECT_TRUE(theCommManager->isConnected());
 
     ASSERT_EQ(write(start[1], "!", 1), 1);
-    int status = -1;
+    close(start[1]);
     theCommManager->setAutoConnect(false);
-    ASSERT_TRUE(tickUntil([&] { return notifications.poll(), waitpid(second, &status, WNOHANG) == second; }, 60));
-    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(tickUntil([&] { return notifications.poll(), second.wait(0).has_value(); }, 60));
+    EXPECT_EQ(second.wait(0), 0) << readFile(output);
     EXPECT_TRUE(theCommManager->isAdapterLost());
     EXPECT_FALSE(theCommManager->isConnected());
 

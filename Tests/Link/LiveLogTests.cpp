@@ -5,6 +5,8 @@
 #include "Support/ConnectedTest.h"
 #include "Support/TestLog.h"
 
+#include <atomic>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -234,8 +236,9 @@ TEST_F(LiveLog, ALateAnswerLosesNothingAndCorruptFramesWarnOnceAConnectionAndAre
 // CRC would still hold for the bytes that came, but the frame never ends.
 TEST_F(LiveLog, FramesThatLostACanFrameOnTheWayAreCountedAsDamaged)
 {
-    int lost = 0; // 0 the last CAN frame, else the one at this position.
-    int cutsLeft = 0;
+    // The bus's thread reads them.
+    std::atomic<int> lost = 0; // 0 the last CAN frame, else the one at this position.
+    std::atomic<int> cutsLeft = 0;
     bus()->forge = [&](const eCanFrame&, std::vector<eCanFrame> answer) {
         if (cutsLeft == 0 || answer.size() < 3 || answer.front().id != canId::log)
             return answer;
@@ -254,7 +257,7 @@ TEST_F(LiveLog, FramesThatLostACanFrameOnTheWayAreCountedAsDamaged)
         lost = position;
         cutsLeft = 3;
         receiveFrames(10);
-        EXPECT_EQ(cutsLeft, 0);
+        EXPECT_EQ(cutsLeft.load(), 0);
         EXPECT_EQ(theLogStore->endTick() - start, 7 * ticksPerFrame) << "the ten frames less the three cut";
         EXPECT_EQ(damaged(), shown);
     }

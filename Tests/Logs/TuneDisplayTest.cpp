@@ -1,5 +1,7 @@
 #include "Common/Xml.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Platform/DisplaySurface.h"
+#include "Platform/HiddenDrawing.h"
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -10,6 +12,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayFrame.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
+#include "UI/Panes/DrawAhead.h"
 
 #include <wx/dcmemory.h>
 
@@ -230,6 +233,40 @@ TEST_F(TuneDisplay, MarkersStandAtTheirValuesWithinTheScale)
     EXPECT_EQ(markerX(0), -1);
 }
 
+// The scale shows its outline whole, corners and all, as the screen shows it: black all round each bar.
+TEST_F(TuneDisplay, EachColourScaleIsOutlinedAllRound)
+{
+    for (const wxSize size : {wxSize{450, 91}, wxSize{1001, 160}})
+    {
+        SCOPED_TRACE(wxString::Format("%dx%d", size.x, size.y).utf8_string());
+        wxBitmap bitmap{size};
+        {
+            wxMemoryDC dc{bitmap};
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            drawLambdaBars(dc, wxRect{size}, {{0, "0.000", std::nullopt}, {0, "0.000", std::nullopt}});
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        // The first bar lies in the upper half; the outline is the only black there.
+        wxRect box;
+        for (int y = 0; y < size.y / 2; ++y)
+        {
+            for (int x = 0; x < size.x; ++x)
+            {
+                if (colourAt(image, x, y) == *wxBLACK)
+                    box = box.IsEmpty() ? wxRect{x, y, 1, 1} : box.Union(wxRect{x, y, 1, 1});
+            }
+        }
+        ASSERT_GT(box.width, size.x / 2);
+        int notBlack = 0;
+        for (int x = box.x; x <= box.GetRight(); ++x)
+            notBlack += (colourAt(image, x, box.y) != *wxBLACK) + (colourAt(image, x, box.GetBottom()) != *wxBLACK);
+        for (int y = box.y; y <= box.GetBottom(); ++y)
+            notBlack += (colourAt(image, box.x, y) != *wxBLACK) + (colourAt(image, box.GetRight(), y) != *wxBLACK);
+        EXPECT_EQ(notBlack, 0);
+    }
+}
+
 // However narrow the pane, the labels, values and scale numbers of the bars stand apart, and the scale keeps its ends
 // and its middle.
 TEST_F(TuneDisplay, TheBarsTextsNeverTouch)
@@ -341,6 +378,34 @@ TEST_F(TuneDisplay, APaneRepaintsTheCellsWhoseValuesChangedAndNothingElse)
     const unsigned settled = view.paintCount();
     waitForTicks(9);
     EXPECT_EQ(view.paintCount(), settled);
+}
+
+// Before the window comes up, the display is drawn once where nobody sees it, into the kind of picture that a window
+// on the screen paints into; what it shows, and what it knows it shows, stay as they were.
+TEST_F(TuneDisplay, DrawingAheadChangesNothingOnTheScreen)
+{
+    auto& pane = openPane<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
+    waitUntilPainted(&pane);
+    waitForTicks();
+    const eTuneDisplayView& view = pane.view();
+    const auto panePixels = [&] {
+        const wxImage image = screenPicture({pane.ClientToScreen({0, 0}), pane.GetClientSize()});
+        return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+    };
+    const std::string before = panePixels();
+    const unsigned paints = view.paintCount();
+    const wxRect rpmBand = view.valueBand(0);
+
+    const eHiddenDrawing drawing{pane, pane.GetClientSize()};
+    ASSERT_TRUE(drawing.dc());
+    EXPECT_TRUE(drawsOnDisplayServer(*drawing.dc()));
+    drawAhead(pane, pane, {&pane});
+    waitForTicks(3);
+    processEvents();
+
+    EXPECT_EQ(view.paintCount(), paints);
+    EXPECT_EQ(view.valueBand(0), rpmBand);
+    EXPECT_TRUE(panePixels() == before) << "the screen changed";
 }
 
 TEST_F(TuneDisplay, AnyStoredGridIsBounded)

@@ -100,6 +100,14 @@ bool addGroup(const wxString& name)
                       [&](eUberItems& items) { items[0].initNew(nameKind::plain, 0, name); });
 }
 
+bool addGroupWithAMember()
+{
+    if (!addGroup("group") || !addLogical("member"))
+        return false;
+    eProjectTreeCommands{}.setGroupOfSelection({{elementKind::program, 0}}, 1);
+    return true;
+}
+
 bool addReceiveFrame(const wxString& name, const std::vector<std::vector<wxString>>& subFrames)
 {
     constexpr size_t numSubFramesAt = 7;

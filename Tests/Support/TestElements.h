@@ -17,6 +17,8 @@ bool addTableBlock(const wxString& name, const wxString& xChannel, const wxStrin
 // Periodic, on CAN1.
 bool addTransmitFrame(const wxString& name, uint32_t canId, const wxString& firstChannel = {}, uint8_t frequency = 10);
 bool addGroup(const wxString& name);
+// A group with one logical element in it, the first of the programs.
+bool addGroupWithAMember();
 
 // One list of 16-bit channels for each sub-frame.
 bool addReceiveFrame(const wxString& name, const std::vector<std::vector<wxString>>& subFrames);

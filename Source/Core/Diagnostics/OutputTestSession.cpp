@@ -10,8 +10,7 @@ namespace
 // answering freezes no window while the transport asks it again. False when it was not acknowledged.
 bool sendBehindProgress(const std::function<bool()>& send)
 {
-    const auto progress = thePrompter->startProgress("Test Outputs", "Sending the request to the device...", 1, false);
-    return awaitExchange(send);
+    return awaitBehindProgress("Test Outputs", "Sending the request to the device...", send);
 }
 }
 
@@ -49,6 +48,10 @@ void eOutputTestSession::stopTest()
     m_testRequested = !sendBehindProgress([&] {
         return m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
     });
+    // A stop that did not reach the unit, as while another exchange was awaited, leaves its test running, and the
+    // window goes on showing it.
+    if (m_testRequested)
+        return;
     m_skipBlobs = blobsAfterStop;
     setProgress({});
 }

@@ -68,15 +68,6 @@ bool sendRestartCommand(eItem command)
     return theTransport->sendCommandPacket(command) || !theTransport->wasRefused();
 }
 
-// The upgrade's exchanges run on a thread of their own (`awaitExchange`), while the GUI thread shows a modal progress:
-// a unit that has stopped answering freezes no window while the transport asks it again, and the user starts nothing
-// meanwhile. `step` runs on the GUI thread; the progress is gone when it returns, before any message.
-bool behindProgress(const wxString& text, const std::function<bool()>& step)
-{
-    const auto progress = thePrompter->startProgress(theAppTitle, text, 1, false);
-    return step();
-}
-
 // Selects the unit after `pauseMs`, with both off the GUI thread.
 bool selectAfter(eCommunication& comm, size_t device, int pauseMs, int timeoutMs)
 {
@@ -203,8 +194,8 @@ bool eFirmwareUpgrader::loadKeepingPassword(const wxString& project)
 bool eFirmwareUpgrader::unlock()
 {
     const auto sendPassword = [this] {
-        return m_comm.access().hasPasswordKey() && behindProgress("Unlocking the device...", [this] {
-                   return awaitExchange([this] { return m_comm.access().unlockDevice(); });
+        return m_comm.access().hasPasswordKey() && awaitBehindProgress(theAppTitle, "Unlocking the device...", [this] {
+                   return m_comm.access().unlockDevice();
                });
     };
     if (!(m_comm.deviceFlags() & deviceFlag::passwordProtected) || sendPassword())
@@ -221,7 +212,8 @@ bool eFirmwareUpgrader::gotoBootloader()
 {
     const size_t device = m_comm.getCurrentDeviceIndex();
     m_comm.setConnected(false);
-    if (!behindProgress("Selecting the device...", [&] { return selectAfter(m_comm, device, 0, selectTimeoutMs); }))
+    if (!behindProgress(theAppTitle, "Selecting the device...",
+                        [&] { return selectAfter(m_comm, device, 0, selectTimeoutMs); }))
         return fail("Device disconnected.");
     theTransport->setSessionOpen(true);
     if (m_comm.isInBootloader())
@@ -231,7 +223,7 @@ bool eFirmwareUpgrader::gotoBootloader()
 
     // The unit takes its time to restart into its bootloader, and is asked again until it answers from there.
     bool restarting = false;
-    const bool inBootloader = behindProgress("Starting the bootloader of the device...", [&] {
+    const bool inBootloader = behindProgress(theAppTitle, "Starting the bootloader of the device...", [&] {
         restarting = awaitExchange([] { return sendRestartCommand(eItem::enterBootloader); });
         for (int tries = 0; restarting && tries < bootloaderTries; ++tries)
             if (selectAfter(m_comm, device, tries == 0 ? 2 * bootloaderPauseMs : bootloaderPauseMs,
@@ -268,7 +260,7 @@ bool eFirmwareUpgrader::flash()
 
 bool eFirmwareUpgrader::connectToNewFirmware()
 {
-    if (!behindProgress("Waiting for the device...",
+    if (!behindProgress(theAppTitle, "Waiting for the device...",
                         [this] { return selectAfter(m_comm, m_comm.getCurrentDeviceIndex(), 0, selectTimeoutMs); }))
         return fail("Failed to upgrade the device.\n(The device did not answer after the upgrade.)");
     if (m_comm.isInBootloader())
@@ -308,22 +300,17 @@ bool eFirmwareUpgrader::runWithWorker(eIFirmwareUpgraderWorker& worker, const wx
     const size_t units = (variableQuota + channels.size() + image.uberBuffer().size()) / dataBlockSize;
 
     const int steps = worker.begin(text.size() / textPageSize, units) + finishSteps;
-    const auto dialog = thePrompter->startProgress(theAppTitle, message, steps, false);
-    eExchangeProgress progress{*dialog};
-    eReportedProgress reported{progress};
-    eUpgradeRun run{reported};
     const eBytes variables{image.bytes.begin(), image.bytes.begin() + theMemoryMap->variableEnd};
     const eBytes uberBuffer{image.uberBuffer().begin(), image.uberBuffer().end()};
-    const bool ran = awaitExchange(
-        [&] {
-            worker.progremTextFlash(run, text);
-            worker.programDataFlash(run, variablesOffset, variablesSize, variables, variableQuota);
-            worker.programDataFlash(run, uberBufferOffset, uberBufferSize, uberBuffer, uberBuffer.size());
-            worker.programDataFlash(run, 0, 0, channels, channels.size());
-            if (finish)
-                finish(run);
-            return true;
-        },
-        &progress);
-    return ran && run.ok;
+    return awaitBehindProgress(theAppTitle, message, steps, false, [&](eExchangeProgress& progress) {
+        eReportedProgress reported{progress};
+        eUpgradeRun run{reported};
+        worker.progremTextFlash(run, text);
+        worker.programDataFlash(run, variablesOffset, variablesSize, variables, variableQuota);
+        worker.programDataFlash(run, uberBufferOffset, uberBufferSize, uberBuffer, uberBuffer.size());
+        worker.programDataFlash(run, 0, 0, channels, channels.size());
+        if (finish)
+            finish(run);
+        return run.ok;
+    });
 }

@@ -88,12 +88,10 @@ bool eDownload::readSector(uint32_t sector, eMutableByteSpan bytes)
 // free.
 bool eDownload::transfer(const std::function<bool(uint32_t, eByteSpan)>& take)
 {
-    const auto dialog = thePrompter->startProgress("Downloading Log File", "Downloading...",
-                                                   m_entry.sectorCount() * internalLog::blocksPerSector, true);
-    eExchangeProgress progress{*dialog};
     bool started = false;
-    const bool transferred = awaitExchange(
-        [&] {
+    const bool transferred = awaitBehindProgress(
+        "Downloading Log File", "Downloading...", m_entry.sectorCount() * internalLog::blocksPerSector, true,
+        [&](eExchangeProgress& progress) {
             started = true;
             eBytes bytes(internalLog::sectorSize);
             for (int done = 0; done < m_entry.sectorCount(); ++done)
@@ -110,8 +108,7 @@ bool eDownload::transfer(const std::function<bool(uint32_t, eByteSpan)>& take)
                     break;
             }
             return true;
-        },
-        &progress);
+        });
     // Another exchange was under way, and nothing was asked.
     if (!started)
         m_error = "Device disconnected.";

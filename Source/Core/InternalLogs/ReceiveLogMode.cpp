@@ -30,9 +30,8 @@ bool sendCommand(eItem command)
 template <class Result>
 std::optional<Result> awaitDevice(const wxString& text, const std::function<Result()>& exchange)
 {
-    const auto progress = thePrompter->startProgress(progressTitle, text, 1, false);
     std::optional<Result> result;
-    awaitExchange([&] {
+    awaitBehindProgress(progressTitle, text, [&] {
         result = exchange();
         return true;
     });
@@ -92,11 +91,8 @@ uint32_t eReceiveLogMode::readDirectory()
 
 bool eReceiveLogMode::eraseAll()
 {
-    const auto dialog =
-        thePrompter->startProgress("Erasing All Log Files...", "In progress...", internalLog::eraseSteps, false);
-    eExchangeProgress progress{*dialog};
-    return awaitExchange(
-        [&] {
+    return awaitBehindProgress(
+        "Erasing All Log Files...", "In progress...", internalLog::eraseSteps, false, [&](eExchangeProgress& progress) {
             if (!sendCommand(eItem::eraseInternalLogs))
                 return false;
             uint16_t reached = 0;
@@ -115,8 +111,7 @@ bool eReceiveLogMode::eraseAll()
                 std::this_thread::sleep_for(pollInterval);
             }
             return false;
-        },
-        &progress);
+        });
 }
 
 wxString eReceiveLogMode::describeStatus(uint32_t status)

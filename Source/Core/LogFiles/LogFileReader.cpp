@@ -4,9 +4,10 @@
 #include "Core/LogFiles/LogFile.h"
 #include "Model/Log/LogPackets.h"
 
-#include <wx/log.h>
+#include <wx/file.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -58,9 +59,13 @@ struct eLogFileReader::eInflatingAhead
 
 eLogFileReader::eLogFileReader(const wxString& path) : m_window(windowSize)
 {
-    const wxLogNull quiet;
-    if (!wxFile::Exists(path) || !m_file.Open(path))
+    if (!wxFile::Exists(path))
         return;
+    m_file.reset(std::fopen(path.utf8_str(), "rb"));
+    if (!m_file)
+        return;
+    // The reads are large, and go straight into the buffers given.
+    std::setvbuf(m_file.get(), nullptr, _IONBF, 0);
 
     m_filled = readFile(eMutableByteSpan{m_window}.first(compressedChunkSize), m_fileState);
     m_ended = m_fileState.ended;
@@ -96,13 +101,14 @@ eLogFileReader::~eLogFileReader()
         inflateEnd(m_inflater.get());
 }
 
+// Also on the inflating thread: the toolkit's log, which a failed read of its own file class would write to, is not
+// for threads of ours, and its switch is one for the whole process until the toolkit has started its threads.
 size_t eLogFileReader::readFile(eMutableByteSpan out, eReadState& state)
 {
-    const wxLogNull quiet;
-    const ssize_t count = m_file.Read(out.data(), out.size());
-    state.damaged |= count < 0;
-    state.ended |= count <= 0;
-    return std::max<ssize_t>(count, 0);
+    const size_t count = std::fread(out.data(), 1, out.size(), m_file.get());
+    state.damaged |= std::ferror(m_file.get()) != 0;
+    state.ended |= count == 0;
+    return count;
 }
 
 size_t eLogFileReader::readInflated(eMutableByteSpan out, eReadState& state)

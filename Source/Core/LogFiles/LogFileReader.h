@@ -3,8 +3,7 @@
 #include "Common/Bytes.h"
 #include "Model/Log/LogStore.h"
 
-#include <wx/file.h>
-
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -20,7 +19,7 @@ public:
     explicit eLogFileReader(const wxString& path);
     ~eLogFileReader();
 
-    bool isOpen() const { return m_file.IsOpened(); }
+    bool isOpen() const { return m_file != nullptr; }
 
     // To be called first. Nothing, with the reason traced, when the file is no log of this product.
     std::optional<eLogFileHeader> readHeader();
@@ -53,7 +52,11 @@ private:
     size_t takeInflated(eMutableByteSpan out);
     bool startsIntactPacket();
 
-    wxFile m_file;
+    struct eCloseFile
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, eCloseFile> m_file;
     eReadState m_fileState; // Of the thread that reads the file: this one for a plain file, else the inflating one.
     std::unique_ptr<eInflatingAhead> m_ahead;
     std::unique_ptr<z_stream_s> m_inflater; // Null for a plain file.

@@ -90,9 +90,8 @@ bool collectUndisturbed(eScopeMode mode)
 bool sendCamshaftSettings(ePacketBuilder& packet)
 {
     eIDeviceLink& link = deviceLink();
-    const auto progress =
-        thePrompter->startProgress("Configure VVT angles", "Sending the camshaft settings to the device...", 1, false);
-    return awaitExchange([&] { return link.sendPacket(packet); });
+    return awaitBehindProgress("Configure VVT angles", "Sending the camshaft settings to the device...",
+                               [&] { return link.sendPacket(packet); });
 }
 }
 

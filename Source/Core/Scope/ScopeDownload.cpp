@@ -7,6 +7,7 @@
 #include "Model/DeviceLink.h"
 #include "Protocol/PacketBuilder.h"
 
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -126,17 +127,14 @@ private:
 bool collectScope(eScopeData& scope, eScopeMode mode)
 {
     // Shown from the first request on, so that the user waits behind it while a silent unit is asked again.
-    const auto dialog = thePrompter->startProgress("Collecting scope...", "In progress...",
-                                                   static_cast<int>(targetSamples(mode) / samplesPerStep + 1), true);
-    eExchangeProgress progress{*dialog};
-    eScopeCollector collector{mode, progress};
-    if (!awaitExchange(
-            [&] {
-                const eAdapterLock lock;
-                return collector.collect();
-            },
-            &progress))
+    std::optional<eScopeCollector> collector;
+    if (!awaitBehindProgress("Collecting scope...", "In progress...",
+                             static_cast<int>(targetSamples(mode) / samplesPerStep + 1), true,
+                             [&](eExchangeProgress& progress) {
+                                 const eAdapterLock lock;
+                                 return collector.emplace(mode, progress).collect();
+                             }))
         return false;
-    collector.takeInto(scope);
+    collector->takeInto(scope);
     return true;
 }

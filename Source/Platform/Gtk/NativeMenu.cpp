@@ -14,14 +14,16 @@ constexpr int gapAfterLabel = 28;
 constexpr int rightMargin = 6;
 constexpr double textOpacity = 0.6;
 
+// None for a separator, which has no label, and for an item not in a menu.
 GtkWidget* labelOf(const wxMenuItem& item)
 {
-    return gtk_bin_get_child(GTK_BIN(item.GetMenuItem()));
+    GtkWidget* widget = item.GetMenuItem();
+    return widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
 }
 
 const char* textOf(GtkWidget* label)
 {
-    return static_cast<const char*>(g_object_get_data(G_OBJECT(label), textKey));
+    return label ? static_cast<const char*>(g_object_get_data(G_OBJECT(label), textKey)) : nullptr;
 }
 
 GtkRequisition measure(PangoLayout* layout)
@@ -100,9 +102,11 @@ void removeAccelerators(GtkWidget* item)
 
 void setMenuShortcutText(wxMenuItem& item, const wxString& text)
 {
+    GtkWidget* label = labelOf(item);
+    if (!label)
+        return;
     removeAccelerators(item.GetMenuItem());
 
-    GtkWidget* label = labelOf(item);
     const bool first = !textOf(label);
     if (first)
     {
@@ -126,5 +130,6 @@ void alwaysShowMenuItemBitmap(wxMenuItem& item)
 
 wxString getMenuShortcutText(const wxMenuItem& item)
 {
-    return wxString::FromUTF8(textOf(labelOf(item)));
+    const char* text = textOf(labelOf(item));
+    return text ? wxString::FromUTF8(text) : wxString{};
 }

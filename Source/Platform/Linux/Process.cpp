@@ -5,15 +5,39 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <pthread.h>
+#include <set>
 #include <unistd.h>
 
 #include <wx/app.h>
 
 namespace
 {
+std::mutex& givenNamesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// By setThreadName. Guarded by givenNamesLock.
+std::set<std::string>& givenNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+std::string readLine(const std::filesystem::path& path)
+{
+    std::ifstream file{path};
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
 // Filled beforehand: a signal handler must not allocate.
 char crashReportPath[PATH_MAX];
 char crashHeading[256];
@@ -36,7 +60,32 @@ void reportCrash(int signalNumber)
 void setThreadName(const char* name)
 {
     constexpr size_t longestName = 15;
-    pthread_setname_np(pthread_self(), std::string{name}.substr(0, longestName).c_str());
+    const std::string shortened = std::string{name}.substr(0, longestName);
+    {
+        const std::scoped_lock lock{givenNamesLock()};
+        givenNames().insert(shortened);
+    }
+    pthread_setname_np(pthread_self(), shortened.c_str());
+}
+
+std::vector<wxString> getOtherOwnThreads()
+{
+    std::set<std::string> ours = [] {
+        const std::scoped_lock lock{givenNamesLock()};
+        return givenNames();
+    }();
+    ours.insert(readLine("/proc/self/comm"));
+    const std::string self = std::to_string(gettid());
+    std::vector<wxString> names;
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator{"/proc/self/task", failed})
+    {
+        // A thread that ends meanwhile leaves an empty name.
+        const std::string name = readLine(task.path() / "comm");
+        if (task.path().filename() != self && ours.contains(name))
+            names.push_back(wxString::FromUTF8(name));
+    }
+    return names;
 }
 
 bool isDebuggerOutputWanted()

@@ -39,6 +39,9 @@ bool eCanCapture::flush()
     // Offline the request waits for the connection, and the editor shows what it had.
     if (!m_waiting || !m_comm.isConnected())
         return true;
+    // Nothing may be asked of the unit then: the request waits for the next flush.
+    if (isAwaitingExchange())
+        return false;
     const uint32_t parameter = *std::exchange(m_waiting, std::nullopt);
     // The frame counter restarts with the request, so the rate is measured from its sending.
     m_rate.restart(m_clock());
@@ -46,8 +49,8 @@ bool eCanCapture::flush()
     // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
     // transport asks it again.
     eCommunication& comm = m_comm;
-    const auto progress = thePrompter->startProgress("Live capture", "Asking the device for the frame...", 1, false);
-    return awaitExchange([&] { return comm.requestBlobStream(captureBlob::canFrameKind, parameter); });
+    return awaitBehindProgress("Live capture", "Asking the device for the frame...",
+                               [&] { return comm.requestBlobStream(captureBlob::canFrameKind, parameter); });
 }
 
 eCaptureTexts eCanCapture::texts() const

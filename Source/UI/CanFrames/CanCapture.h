@@ -24,7 +24,8 @@ public:
     // one for each key typed into the identifier, are sent as one at the next flush().
     void request(uint32_t parameter);
     // Sends the waiting request, if any, once a unit is connected; to be called from a timer, never from inside a blob
-    // delivery. False when it was not acknowledged, which ends the connection; it is not tried again.
+    // delivery. False when it was not acknowledged, which ends the connection; it is not tried again. False too while
+    // another exchange is awaited, when nothing is sent and the request goes on waiting.
     bool flush();
     bool hasWaitingRequest() const { return m_waiting.has_value(); }
 

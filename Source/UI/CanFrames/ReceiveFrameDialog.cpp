@@ -383,8 +383,9 @@ void eCanbusReceiveFrameDialog::restartCapture()
 void eCanbusReceiveFrameDialog::flushCapture()
 {
     m_captureTimer.Stop();
-    if (theCommManager->isConnected())
-        m_capture.flush();
+    // A request that could not go out yet, as while another exchange is awaited, is tried again.
+    if (theCommManager->isConnected() && !m_capture.flush() && m_capture.hasWaitingRequest())
+        m_captureTimer.StartOnce(captureDelayMs);
 }
 
 void eCanbusReceiveFrameDialog::setFieldText(wxTextCtrl* field, const wxString& text)

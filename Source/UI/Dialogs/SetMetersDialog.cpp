@@ -128,8 +128,8 @@ bool eSetMetersDialog::sendMeters() const
     // Off the GUI thread and behind a progress: a unit that has stopped answering freezes no window while the
     // transport asks it again.
     eIDeviceLink& link = deviceLink();
-    const auto progress = thePrompter->startProgress("Set meters", "Sending the meters to the device...", 1, false);
-    return awaitExchange([&] { return link.sendPacket(packet); });
+    return awaitBehindProgress("Set meters", "Sending the meters to the device...",
+                               [&] { return link.sendPacket(packet); });
 }
 
 void showSetMetersDialog(wxWindow* parent)

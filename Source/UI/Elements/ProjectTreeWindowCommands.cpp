@@ -219,11 +219,7 @@ void eProjectTreeWindow::onGroupToggled(wxTreeItemId item, bool expanded)
         return;
     ePacketBuilder builder;
     theAdapterRegistry->groups().setExpanded(group.index, expanded, builder);
-    // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
-    // transport asks it again.
-    eIDeviceLink& link = deviceLink();
-    const auto progress = thePrompter->startProgress("Project tree", "Sending the group to the device...", 1, false);
-    awaitExchange([&] { return link.sendPacket(builder); });
+    sendBehindProgress("Project tree", "Sending the group to the device...", builder);
 }
 
 void eProjectTreeWindow::onImport()

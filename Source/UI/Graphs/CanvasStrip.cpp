@@ -225,13 +225,25 @@ void eCanvasStrip::shadeRect(const wxRect& rect, eRgb colour, uint8_t alpha)
 void eCanvasStrip::drawPatternedRect(const wxRect& rect, uint16_t pattern, eRgb colour)
 {
     const wxRect area = rect.Intersect(m_clip);
+    const uint32_t pixel = packPixel(colour);
+    // A line one pixel high, as the grid's are, leaves every column without a dot untouched.
+    if (area.height == 1)
+    {
+        const int y = area.y;
+        for (int x = area.x; x < area.x + area.width; ++x)
+        {
+            if (pattern >> ((x - rect.x + y - rect.y) & 15) & 1)
+                column(x)[y] = pixel;
+        }
+        return;
+    }
     for (int x = area.x; x < area.x + area.width; ++x)
     {
         uint32_t* pixels = column(x);
         for (int y = area.y; y < area.y + area.height; ++y)
         {
             if (pattern >> ((x - rect.x + y - rect.y) & 15) & 1)
-                pixels[y] = packPixel(colour);
+                pixels[y] = pixel;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <ranges>
 #include <stdexcept>
@@ -102,10 +103,33 @@ private:
     std::vector<std::jthread> m_threads; // Last: they stop before what they use goes.
 };
 
+std::unique_ptr<eStripHelpers> makeStripHelpers()
+{
+    return std::make_unique<eStripHelpers>(std::clamp(std::thread::hardware_concurrency(), 1U, mostHelpers + 1) - 1);
+}
+
+// On the GUI thread alone. While the starter runs, only it touches `helpers`; joining it hands them over.
+struct eHelperStart
+{
+    std::unique_ptr<eStripHelpers> helpers;
+    std::jthread starter; // Last: it ends before what it makes goes.
+};
+
+eHelperStart& theHelperStart()
+{
+    static eHelperStart start;
+    return start;
+}
+
 eStripHelpers& theStripHelpers()
 {
-    static eStripHelpers helpers{std::clamp(std::thread::hardware_concurrency(), 1U, mostHelpers + 1) - 1};
-    return helpers;
+    eHelperStart& start = theHelperStart();
+    if (start.starter.joinable())
+        start.starter.join();
+    // Started again after a stop.
+    if (!start.helpers)
+        start.helpers = makeStripHelpers();
+    return *start.helpers;
 }
 }
 
@@ -113,7 +137,18 @@ eStripHelpers& theStripHelpers()
 // window is built, so that the one that shows the first picture finds them there, or waits only for the rest.
 void eGraphCanvas::startHelpers()
 {
-    static const std::jthread starter{[] { theStripHelpers(); }};
+    eHelperStart& start = theHelperStart();
+    if (start.starter.joinable() || start.helpers)
+        return;
+    start.starter = std::jthread{[&start] { start.helpers = makeStripHelpers(); }};
+}
+
+void eGraphCanvas::stopHelpers()
+{
+    eHelperStart& start = theHelperStart();
+    if (start.starter.joinable())
+        start.starter.join();
+    start.helpers.reset();
 }
 
 void eGraphCanvas::reset(wxSize size, eRgb background)

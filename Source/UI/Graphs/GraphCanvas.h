@@ -58,6 +58,10 @@ public:
     eRgb pixel(int x, int y) const;
     void show(wxDC& dc);
 
+    // Ends the threads that draw strips beside the one that shows the picture, and waits for them. On the GUI thread,
+    // while no picture is drawn; the next canvas to draw one starts them again.
+    static void stopHelpers();
+
     // For the diagnostic overlay; counted since reset.
     int graphLinesDrawn = 0;
     int graphRectsDrawn = 0;

@@ -6,6 +6,9 @@
 #include "UI/Graphs/GraphLettering.h"
 #include "UI/Graphs/GraphStyle.h"
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 constexpr eNamedColour activeBracket{eDrawnColour::legendActiveBracket};
@@ -31,6 +34,24 @@ const wxSize serifSize{6, 2};
 constexpr int barWidth = 2;
 }
 
+namespace
+{
+// Each legend line names its frequency at every paint: the texts are made once.
+const wxString& frequencySuffix(eLogFrequency frequency)
+{
+    static const auto suffixes = [] {
+        std::array<wxString, static_cast<size_t>(eLogFrequency::off) + 1> texts;
+        for (size_t code = 0; code < texts.size(); ++code)
+        {
+            const auto each = static_cast<eLogFrequency>(code);
+            texts[code] = each == eLogFrequency::off ? wxString{" (-)"} : " (" + getLogFrequencyText(each) + " Hz)";
+        }
+        return texts;
+    }();
+    return suffixes[std::min(static_cast<size_t>(frequency), suffixes.size() - 1)];
+}
+}
+
 wxString legendName(const eChannelSelection& selection)
 {
     wxString name = selection.getName();
@@ -44,7 +65,7 @@ wxString legendName(const eChannelSelection& selection)
     if (channel.clientFlag)
         return name + " (client)";
     const eLogFrequency frequency = workingLogSettings().channelFrequencies[id][0];
-    return name + (frequency == eLogFrequency::off ? " (-)" : " (" + getLogFrequencyText(frequency) + " Hz)");
+    return name + frequencySuffix(frequency);
 }
 
 namespace

@@ -209,12 +209,17 @@ void eGraphViewport::endMouseRange(bool shiftDown)
         m_rangeState = eRangeState::kept;
 }
 
-wxString eGraphViewport::zoomText() const
+const wxString& eGraphViewport::zoomText() const
 {
     constexpr double finestWithoutDecimals = 12.5;
-    const double percent = m_zoom * 100;
-    const bool whole = percent > finestWithoutDecimals || percent == std::floor(percent);
-    return wxString::Format(whole ? "zoom: %.0f%%" : "zoom: %.1f%%", percent);
+    if (m_zoomText.empty() || m_zoomOfText != m_zoom)
+    {
+        const double percent = m_zoom * 100;
+        const bool whole = percent > finestWithoutDecimals || percent == std::floor(percent);
+        m_zoomText = wxString::Format(whole ? "zoom: %.0f%%" : "zoom: %.1f%%", percent);
+        m_zoomOfText = m_zoom;
+    }
+    return m_zoomText;
 }
 
 std::array<wxString, 2> eGraphViewport::cursorTexts() const

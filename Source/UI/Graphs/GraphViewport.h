@@ -71,7 +71,7 @@ public:
     void clearSelection();
     void updateCursorFromMouse(ePointerAction action, int pixel, bool shiftDown);
 
-    wxString zoomText() const;
+    const wxString& zoomText() const;
     // "C: " and the cursor; or "S: " and "L: " with the start and the length of the range.
     std::array<wxString, 2> cursorTexts() const;
 
@@ -100,4 +100,7 @@ private:
     double m_rangeStart = 0; // The two ends in the order in which they were made.
     double m_rangeEnd = 0;
     bool m_ignoreNextUp = false;
+    // The tool bar asks for the zoom's text at every refresh, and the zoom seldom changes.
+    mutable double m_zoomOfText = 0;
+    mutable wxString m_zoomText;
 };

@@ -70,6 +70,10 @@ public:
     // Where the desktop is too narrow for every pane's least width, this one gives up its width first, down to its
     // own least width, before the others shrink.
     virtual bool givesWayFirst() const { return false; }
+    // Draws what the pane's first paint at its present size would, into a DC that nobody sees, so that the fonts and
+    // the layouts of its texts are made before the window comes up. Only a pane whose paint makes more than its own
+    // font does so.
+    virtual void drawAhead(wxDC& /*dc*/) {}
     // A settings grid: the help page text of the selected row, if one is selected. The help pane follows it.
     virtual std::optional<wxString> selectedSettingHelp() const { return std::nullopt; }
     // The help pane: shows the help page text of the setting that a grid selected.

@@ -173,13 +173,7 @@ void ePressureWizard::onOK()
         return;
     }
     prepareWholeTable(builder, m_table);
-    // Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
-    // transport asks it again. A unit that does not answer ends the connection, which the status bar shows.
-    eIDeviceLink& link = deviceLink();
-    {
-        const auto progress = thePrompter->startProgress(GetTitle(), "Sending the table to the device...", 1, false);
-        awaitExchange([&] { return link.sendPacket(builder); });
-    }
+    sendBehindProgress(GetTitle(), "Sending the table to the device...", builder);
     ePropertyWindow::onOK();
 }
 

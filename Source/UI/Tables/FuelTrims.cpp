@@ -113,19 +113,7 @@ bool readTrims(eMutableByteSpan destination)
     return theTransport->requestBuffer(deviceBuffer::diagnostics, destination);
 }
 
-// Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
-// transport asks it again. False when another exchange was under way.
-bool awaitBehindProgress(const wxString& text, const std::function<bool()>& exchange)
-{
-    const auto progress = thePrompter->startProgress("Long term fuel trim table", text, 1, false);
-    return awaitExchange(exchange);
-}
-
-bool sendBehindProgress(ePacketBuilder& builder)
-{
-    eIDeviceLink& link = deviceLink();
-    return awaitBehindProgress("Sending to the device...", [&] { return link.sendPacket(builder); });
-}
+const wxString progressTitle = "Long term fuel trim table";
 }
 
 eFuelTrims::~eFuelTrims()
@@ -137,7 +125,8 @@ eFuelTrims::~eFuelTrims()
 bool eFuelTrims::readLtftData()
 {
     eBlock received{};
-    if (!awaitBehindProgress("Reading the fuel trims from the device...", [&] { return readTrims(received); }))
+    if (!awaitBehindProgress(progressTitle, "Reading the fuel trims from the device...",
+                             [&] { return readTrims(received); }))
         return false;
     m_block = received;
     ++m_changes;
@@ -147,8 +136,22 @@ bool eFuelTrims::readLtftData()
 bool eFuelTrims::clearLtftData()
 {
     ePacketBuilder builder;
+    return sendClearing(builder);
+}
+
+bool eFuelTrims::sendClearing(ePacketBuilder& builder)
+{
+    const eBlock held = m_block;
     queueLtftClear(builder);
-    return sendBehindProgress(builder);
+    if (sendBehindProgress(progressTitle, "Sending to the device...", builder))
+        return true;
+    // A unit that did not answer ends the connection, and the trims are read again at the next.
+    if (isAwaitingExchange())
+    {
+        m_block = held;
+        ++m_changes;
+    }
+    return false;
 }
 
 void eFuelTrims::startRead()
@@ -249,7 +252,7 @@ bool transferLtftToVe(eMapTable& target)
     // One packet, so that the engine never runs on the new cells and the old trims together.
     ePacketBuilder builder;
     prepareWholeTable(builder, target);
-    theFuelTrims->queueLtftClear(builder);
+    const bool sent = theFuelTrims->sendClearing(builder);
     theModelEvents->dataChanged.emit();
-    return sendBehindProgress(builder);
+    return sent;
 }

@@ -28,7 +28,9 @@ public:
     // behind a progress, so that a unit that has stopped answering freezes no window.
     bool readLtftData();
     bool clearLtftData();
-    void queueLtftClear(ePacketBuilder& builder);
+    // Sends `builder` with the clearing of the trims behind it, in one packet. Where the device was busy with another
+    // exchange nothing was sent, the user is told, and the trims stay those that the device holds.
+    bool sendClearing(ePacketBuilder& builder);
 
     // On the GUI thread, for the reads now and then: starts one on a thread of its own, unless one is under way, this
     // thread is inside an exchange or no unit is connected. The trims take over what it read once `collectRead` finds
@@ -48,6 +50,8 @@ private:
         bool succeeded = false;
         std::atomic<bool> ended = false;
     };
+
+    void queueLtftClear(ePacketBuilder& builder);
 
     eBlock m_block{};
     std::thread m_reader;

@@ -28,13 +28,9 @@ wxString longestName()
     return wxString('x', maxTableNameBytes);
 }
 
-// Off the GUI thread and behind a modal progress: a unit that has stopped answering freezes no window while the
-// transport asks it again. A unit that does not answer ends the connection, which the status bar shows.
 void send(ePacketBuilder& builder)
 {
-    eIDeviceLink& link = deviceLink();
-    const auto progress = thePrompter->startProgress("Subtables", "Sending the subtables to the device...", 1, false);
-    awaitExchange([&] { return link.sendPacket(builder); });
+    sendBehindProgress("Subtables", "Sending the subtables to the device...", builder);
 }
 
 void sendWhole(const eMapTable& table)

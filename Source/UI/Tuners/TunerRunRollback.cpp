@@ -23,9 +23,8 @@ const wxString backupCaption = "VELLIX - DBW Tuner";
 // transport asks it again, and the user starts nothing meanwhile. False when another exchange was under way.
 bool sendBehindProgress(const std::function<bool()>& sends)
 {
-    const auto progress = thePrompter->startProgress(
-        "Restoring settings...", "Sending the settings from before the calibration to the device...", 1, false);
-    return awaitExchange(sends);
+    return awaitBehindProgress("Restoring settings...",
+                               "Sending the settings from before the calibration to the device...", sends);
 }
 
 eBytes bytesAt(int offset, int size)

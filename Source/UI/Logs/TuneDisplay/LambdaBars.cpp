@@ -86,22 +86,35 @@ std::optional<int> markerXOf(const wxRect& scale, double value)
     return static_cast<int>(fraction * scale.width + scale.x) - 1;
 }
 
+// Without a pen: stroking an outline in the fill's colour would only cost the toolkit more.
 void fillRectangle(wxDC& dc, const wxRect& rectangle, const wxColour& colour)
 {
-    dc.SetPen(colour);
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(colour);
     dc.DrawRectangle(rectangle);
 }
 
+// Each step is a rectangle outlined in the line's colour, and each overlaps the one before it by its left edge and the
+// one after by its right: what shows is the outline all round, a line where two steps meet, and each step's colour
+// between. Filled without a pen, it costs the toolkit a fraction of stroking the outlines, and shows the same pixels.
 void drawColourScale(wxDC& dc, const eBar& bar)
 {
-    dc.SetPen(wxColour{drawnColour(eDrawnColour::lambdaScaleLine)});
     const std::span<const eRgb> scaleColours = lambdaScaleColours();
+    const int top = bar.scale.y;
+    const int bottom = bar.scale.GetBottom();
+    const int right = bar.stepX(scaleSteps()) + 1;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush{wxColour{drawnColour(eDrawnColour::lambdaScaleLine)}});
+    dc.DrawRectangle(wxRect{wxPoint{bar.stepX(0), top}, wxPoint{right, bottom}});
     for (int step = 0; step < scaleSteps(); ++step)
     {
+        // The last step's right edge is not covered by a step after it.
+        const int stepRight = step + 1 < scaleSteps() ? bar.stepX(step + 1) - 1 : right - 1;
+        const wxRect inside{wxPoint{bar.stepX(step) + 1, top + 1}, wxPoint{stepRight, bottom - 1}};
+        if (inside.IsEmpty())
+            continue;
         dc.SetBrush(wxBrush{static_cast<wxColour>(scaleColours[step])});
-        dc.DrawRectangle(
-            {wxPoint{bar.stepX(step), bar.scale.y}, wxPoint{bar.stepX(step + 1) + 1, bar.scale.GetBottom()}});
+        dc.DrawRectangle(inside);
     }
 }
 

@@ -15,6 +15,7 @@ public:
     const eTuneDisplayView& view() const { return m_view; }
     // Each column as wide as its captions need in the smallest legible font.
     int leastReadableWidth() const override;
+    void drawAhead(wxDC& dc) override { m_view.drawAhead(dc); }
 
 private:
     void OnPaint(wxPaintEvent& event);

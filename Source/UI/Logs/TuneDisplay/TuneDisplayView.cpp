@@ -33,3 +33,10 @@ void eTuneDisplayView::paint(wxDC& dc)
     ++m_paintCount;
     m_lastPaintedBox = update.IsEmpty() ? wxRect{m_canvas.GetClientSize()} : update.GetBox();
 }
+
+void eTuneDisplayView::drawAhead(wxDC& dc)
+{
+    unsigned blinkTicks = m_blinkTicks;
+    const eTuneDisplayPicture picture = theTuneDisplay->takePicture(m_canvas.GetClientSize(), m_shown, blinkTicks);
+    theTuneDisplay->draw(dc, picture);
+}

@@ -15,6 +15,8 @@ public:
 
     void tick();
     void paint(wxDC& dc);
+    // Draws the whole display as a paint now would, and changes nothing of what the view knows of the screen.
+    void drawAhead(wxDC& dc);
 
     // What it painted last, and where.
     unsigned paintCount() const { return m_paintCount; }

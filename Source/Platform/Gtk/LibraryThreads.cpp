@@ -1,0 +1,44 @@
+#include "Platform/LibraryThreads.h"
+
+#include <glib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+using namespace std::chrono_literals;
+constexpr auto longestWait = 500ms;
+constexpr auto step = 2ms;
+
+// GLib's pool threads are called "pool-" and the program's name; the one that starts them lasts.
+bool isPoolWorker(const std::string& name)
+{
+    return name.starts_with("pool-") && name != "pool-spawner";
+}
+
+bool hasPoolWorkers()
+{
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator{"/proc/self/task", failed})
+    {
+        std::ifstream file{task.path() / "comm"};
+        std::string name;
+        std::getline(file, name);
+        if (isPoolWorker(name))
+            return true;
+    }
+    return false;
+}
+}
+
+void endIdleLibraryThreads()
+{
+    g_thread_pool_set_max_unused_threads(0);
+    g_thread_pool_stop_unused_threads();
+    for (auto waited = 0ms; hasPoolWorkers() && waited < longestWait; waited += step)
+        std::this_thread::sleep_for(step);
+}

@@ -1,0 +1,43 @@
+// The threads that draw the graph's strips beside the one that shows the picture, which the program ends at its exit.
+#include "Platform/Process.h"
+#include "UI/Graphs/GraphCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+// The helpers keep the name of the thread that started them.
+long unnamedThreads()
+{
+    const wxString name = wxString::FromUTF8(getStartWords().at(0)).AfterLast('/').Left(15);
+    return std::ranges::count(getOtherOwnThreads(), name);
+}
+}
+
+TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: the picture is drawn by one thread alone";
+    constexpr eRgb background{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
+    eGraphCanvas::stopHelpers();
+    const long before = unnamedThreads();
+    {
+        eGraphCanvas canvas;
+        canvas.reset({512, 64}, background);
+        canvas.fillRect({0, 0, 512, 64}, red);
+        EXPECT_EQ(canvas.pixel(500, 10), red);
+    }
+    EXPECT_GT(unnamedThreads(), before);
+
+    eGraphCanvas::stopHelpers();
+    EXPECT_EQ(unnamedThreads(), before);
+
+    eGraphCanvas canvas;
+    canvas.reset({512, 64}, background);
+    canvas.fillRect({0, 0, 512, 64}, blue);
+    EXPECT_EQ(canvas.pixel(500, 10), blue);
+    EXPECT_GT(unnamedThreads(), before);
+    eGraphCanvas::stopHelpers();
+}
