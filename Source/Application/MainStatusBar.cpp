@@ -72,11 +72,18 @@ void eMainStatusBar::showStatus(eStatusField field, const eStatusText& status)
     if (field == eStatusField::Connection && m_holdingNotice)
         return;
     const wxColour colour = colourOf(status.level);
+    wxColour text = colour, background;
     if (field == eStatusField::Connection && colour.IsOk())
+    {
         // The light theme's levels are dark, to read as text on its bars, and take white text when they fill a field.
-        setFieldTextColours(static_cast<int>(field), status.text, contrastingTextColour(colour), colour);
-    else
-        setFieldTextColours(static_cast<int>(field), status.text, colour, {});
+        text = contrastingTextColour(colour);
+        background = colour;
+    }
+    // The link puts some fields back at each of its ticks: what they show already is left alone.
+    const eStatusBarField& shown = this->field(static_cast<int>(field));
+    if (shown.text == status.text && shown.textColour == text && shown.background == background)
+        return;
+    setFieldTextColours(static_cast<int>(field), status.text, text, background);
 }
 
 void eMainStatusBar::showFirmwareVersion(int major, int minor)

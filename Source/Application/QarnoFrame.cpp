@@ -189,23 +189,27 @@ void QarnoFrame::OnRefreshTick()
     m_refreshPending = false;
 }
 
-// Runs at every refresh request: the title is composed again only when what it says has changed.
+// Runs at every refresh request: the title is composed again only when what it says has changed, and what it says is
+// compared where it is kept, without copies.
 void QarnoFrame::updateTitle()
 {
-    eTitleSource source{theMemoryMap->getProjectPath(), theCommManager->isConnected()};
-    if (source.connected)
-        source.device =
-            theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName() : wxString{"(...)"};
-    if (source == m_titleSource && GetTitle() == m_composedTitle)
+    const wxString& projectPath = theMemoryMap->getProjectPath();
+    const bool connected = theCommManager->isConnected();
+    static const wxString noDevice, unknownDevice{"(...)"};
+    const wxString& device = !connected                             ? noDevice
+                             : theDeviceManager->hasCurrentDevice() ? theDeviceManager->getCurrentDeviceName()
+                                                                    : unknownDevice;
+    if (m_titleComposed && projectPath == m_titleSource.projectPath && connected == m_titleSource.connected &&
+        device == m_titleSource.device)
         return;
 
     wxString title = wxString{theAppTitle} + ".";
-    if (!source.projectPath.empty())
-        title.Prepend(wxFileName{source.projectPath}.GetFullName() + " - ");
-    title += source.connected ? " Device name: " + source.device : wxString{" Disconnected"};
+    if (!projectPath.empty())
+        title.Prepend(wxFileName{projectPath}.GetFullName() + " - ");
+    title += connected ? " Device name: " + device : wxString{" Disconnected"};
 
-    m_titleSource = std::move(source);
-    m_composedTitle = title;
+    m_titleSource = {projectPath, connected, device};
+    m_titleComposed = true;
     if (title != GetTitle())
         SetTitle(title);
 }

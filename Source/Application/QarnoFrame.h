@@ -87,11 +87,9 @@ private:
         wxString projectPath;
         bool connected = false;
         wxString device;
-
-        bool operator==(const eTitleSource&) const = default;
     };
     eTitleSource m_titleSource;
-    wxString m_composedTitle;
+    bool m_titleComposed = false;
 };
 
 // Set for as long as the frame lives.

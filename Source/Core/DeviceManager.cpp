@@ -95,9 +95,10 @@ bool eDeviceManager::identify(const eConnectedDevice& device)
     return isNew;
 }
 
-wxString eDeviceManager::getCurrentDeviceName() const
+const wxString& eDeviceManager::getCurrentDeviceName() const
 {
-    return m_current ? m_devices[*m_current].name : wxString{defaultName};
+    static const wxString defaultDevice{defaultName};
+    return m_current ? m_devices[*m_current].name : defaultDevice;
 }
 
 wxString eDeviceManager::getCurrentDeviceDir() const

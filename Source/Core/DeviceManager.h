@@ -22,7 +22,7 @@ public:
     bool hasCurrentDevice() const { return m_current.has_value(); }
 
     // Always fit to be the name of a folder. "Default" without a current device.
-    wxString getCurrentDeviceName() const;
+    const wxString& getCurrentDeviceName() const;
 
     // The current device's folder, which may not exist yet. It ends in a separator.
     wxString getCurrentDeviceDir() const;

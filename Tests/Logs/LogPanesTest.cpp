@@ -1,3 +1,4 @@
+#include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeLook.h"
@@ -389,4 +390,18 @@ TEST_F(TextLog, InANarrowPaneTheUnitsStayInView)
         EXPECT_LE(right, list.GetClientSize().x) << width << " px";
         EXPECT_GE(list.GetColumnWidth(eLogGroupList::unitColumn), list.GetTextExtent("Unit").x) << width << " px";
     }
+}
+
+// A value that stands still is formatted again when its channel's scale changes.
+TEST_F(TextLog, AUsersChannelShowsItsNewScaleThoughItsValueStandsStill)
+{
+    ASSERT_TRUE(addNumber("n_boost"));
+    const uint16_t number = channelNamed("n_boost");
+    eLogGroupList& list = listOf(openPane(paneType::channelsInspector));
+    ASSERT_TRUE(comesToShow(list, number, "0"));
+    waitForTicks(6);
+
+    const auto record = eUnifiedChannel{.isSigned = true, .multiplier = 0.01f, .offset = 1}.encode();
+    std::ranges::copy(record, theUberBuffer->regionBytes(N_UnifiedChannels16Bit).begin());
+    EXPECT_TRUE(comesToShow(list, number, "1.00")) << list.GetItemText(rowOf(list, number), eLogGroupList::valueColumn);
 }

@@ -26,11 +26,21 @@ eLogAutosave::eLogAutosave()
 
 eLogAutosave::~eLogAutosave()
 {
-    m_writer.finish();
+    m_writer.finish(m_unflushed);
+}
+
+void eLogAutosave::write(eByteSpan bytes)
+{
+    m_unflushed.insert(m_unflushed.end(), bytes.begin(), bytes.end());
 }
 
 bool eLogAutosave::writeFrame(eByteSpan frame)
 {
+    write(frame);
     // The first frame is flushed too: it makes the file a log.
-    return m_writer.write(frame) && (m_frameCount++ % framesPerSecond != 0 || m_writer.flush());
+    if (m_frameCount++ % framesPerSecond != 0)
+        return true;
+    const bool written = m_writer.flush(m_unflushed);
+    m_unflushed.clear();
+    return written;
 }

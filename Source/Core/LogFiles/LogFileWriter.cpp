@@ -29,14 +29,14 @@ bool eLogFileWriter::write(eByteSpan bytes)
     return compress(bytes, Z_NO_FLUSH);
 }
 
-bool eLogFileWriter::flush()
+bool eLogFileWriter::flush(eByteSpan last)
 {
-    return compress({}, Z_SYNC_FLUSH);
+    return compress(last, Z_SYNC_FLUSH);
 }
 
-bool eLogFileWriter::finish()
+bool eLogFileWriter::finish(eByteSpan last)
 {
-    return compress({}, Z_FINISH);
+    return compress(last, Z_FINISH);
 }
 
 bool eLogFileWriter::compress(eByteSpan bytes, int flushMode)

@@ -18,9 +18,9 @@ public:
 
     bool write(eByteSpan bytes);
 
-    // Hands on everything written so far, in a form that can be read though the file is never finished.
-    bool flush();
-    bool finish();
+    // Hands on everything written so far and `last`, in a form that can be read though the file is never finished.
+    bool flush(eByteSpan last = {});
+    bool finish(eByteSpan last = {});
 
 private:
     bool compress(eByteSpan bytes, int flushMode);

@@ -3,6 +3,7 @@
 #include "Common/ClientSettings.h"
 #include "Common/ScopeExit.h"
 #include "Model/Channels/LogMap.h"
+#include "Model/Log/LogStore.h"
 #include "Model/Log/LogValueText.h"
 #include "Platform/GlyphText.h"
 #include "UI/wx/IconLibrary.h"
@@ -164,32 +165,53 @@ void eLogGroupList::setRows(std::vector<eLogGroupEntry> rows)
             m_widestName = std::max(m_widestName, GetTextExtent(row.label).x + dpiScaleX(iconAndMargins));
     }
 
-    m_looks.clear();
+    m_looks.assign(m_rows.size(), {});
+    m_valueSources.assign(m_rows.size(), {});
     for (size_t row = 0; row < m_rows.size(); ++row)
     {
         addIcon(theLogMap->getChannelDef(m_rows[row].channel));
-        m_looks.push_back(currentLook(row));
+        bool sameColour = true;
+        updateLook(row, sameColour);
     }
     if (GetItemCount() != std::ssize(m_rows))
         SetItemCount(std::ssize(m_rows));
     Refresh();
 }
 
-eLogGroupList::eLook eLogGroupList::currentLook(size_t row) const
+bool eLogGroupList::updateLook(size_t row, bool& sameColour)
 {
-    return {formatValueAtCursor(m_rows[row].reference()).value_or("  ?"),
-            theLogMap->getChannelDef(m_rows[row].channel).color};
+    const uint32_t reference = m_rows[row].reference();
+    const eChannelDef& channel = theLogMap->getChannelDef(m_rows[row].channel);
+    eLook& look = m_looks[row];
+    sameColour = look.colour == channel.color;
+    look.colour = channel.color;
+
+    const eValueSource source{&channel,
+                              theLogStore->getRawValueAtCursor(channelRef::id(reference)),
+                              channel.getMultiplier(),
+                              channel.getOffset(),
+                              channel.divider,
+                              channel.precision,
+                              channel.radix,
+                              channel.storage,
+                              channel.unitRef};
+    // An enumeration's texts can be edited under the same unit: its values are named again each time.
+    if (source == m_valueSources[row] && !source.unit.isEnumeration())
+        return !sameColour;
+    m_valueSources[row] = source;
+    wxString value = formatValueAtCursor(reference).value_or("  ?");
+    const bool sameValue = value == look.value;
+    look.value = std::move(value);
+    return !sameValue || !sameColour;
 }
 
 void eLogGroupList::refreshLiveValues()
 {
     for (size_t row = 0; row < m_rows.size(); ++row)
     {
-        eLook look = currentLook(row);
-        if (look == m_looks[row])
+        bool sameColour = true;
+        if (!updateLook(row, sameColour))
             continue;
-        const bool sameColour = look.colour == m_looks[row].colour;
-        m_looks[row] = std::move(look);
         // A new value alone: the list draws every cell of a row that it repaints, so only the value's cell is shown
         // as changed, and the name and unit are left as they are on the screen.
         wxRect cell;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Model/Channels/UnitRegistry.h"
+#include "Model/Image/StorageType.h"
 #include "UI/Logs/LogGroupRows.h"
 
 #include <wx/listctrl.h>
 
 #include <array>
 #include <map>
+#include <optional>
 
 // The list control of a text log. It asks for the rows in view only, and repaints only those whose value has changed.
 // A repaint of values alone is drawn here, from the kept pictures of their characters, where the list would draw
@@ -49,9 +52,26 @@ private:
         bool operator==(const eLook&) const = default;
     };
 
+    // All that a row's value text depends on but for what the description fixes.
+    struct eValueSource
+    {
+        const eChannelDef* channel = nullptr;
+        std::optional<int32_t> raw;
+        double multiplier = 0;
+        double offset = 0;
+        double divider = 0;
+        uint8_t precision = 0;
+        int radix = 0;
+        eStorageType storage = eStorageType::undefined;
+        eUnitRef unit;
+
+        bool operator==(const eValueSource&) const = default;
+    };
+
     class ePaintScope;
 
-    eLook currentLook(size_t row) const;
+    // Brings the row's look up to date, and says whether it changed. A value that stands still is not formatted again.
+    bool updateLook(size_t row, bool& sameColour);
     // The paint would show nothing beyond the value column.
     bool paintsValuesOnly(const wxRegion& update) const;
     // Draws the values in the update region as the list would, unless the list would draw more there than the values
@@ -61,7 +81,8 @@ private:
 
     std::vector<eLogGroupEntry> m_rows;
     std::vector<eLook> m_looks;
-    std::map<wxString, int> m_firstImages; // By icon name; one image for each graph colour follows.
+    std::vector<eValueSource> m_valueSources; // What each row's look was made from.
+    std::map<wxString, int> m_firstImages;    // By icon name; one image for each graph colour follows.
     int m_widestName = 0;
     mutable wxItemAttr m_attributes;
     wxWindow* m_rowWindow = nullptr;

@@ -23,9 +23,12 @@ uint32_t eLogGroupEntry::reference() const
 
 wxString labelInsideGroup(const eChannelDef& channel)
 {
-    const wxString label = channelRefToLabel(channel.channelId);
-    wxString rest;
-    return label.StartsWith(channel.groupName + " ", &rest) ? rest : label;
+    wxString label = channelRefToLabel(channel.channelId);
+    const wxString& group = channel.groupName;
+    // Compared in place: the tune display asks for its captions at each of its ticks.
+    if (label.length() > group.length() && label[group.length()] == ' ' && label.compare(0, group.length(), group) == 0)
+        label.erase(0, group.length() + 1);
+    return label;
 }
 
 std::vector<eLogGroupEntry> listLogGroupRows(const wxString& groupName)
