@@ -806,6 +806,15 @@ protected:
     }
 };
 
+// The upgrade's own work on the GUI thread (keeping the panes and putting them back) lies inside its heartbeat, which
+// the sanitizers stretch most; its shortest wait for the silent unit on the GUI thread, the select, lasted over a
+// second.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double longestUpgradeGapMs = 800;
+#else
+constexpr double longestUpgradeGapMs = longestGapMs;
+#endif
+
 TEST_P(SilentUnitInTheUpgrade, leavesTheWindowAnsweringAndSaysWhereItFailed)
 {
     const eSilentInTheUpgrade silence = GetParam();
@@ -831,7 +840,7 @@ TEST_P(SilentUnitInTheUpgrade, leavesTheWindowAnsweringAndSaysWhereItFailed)
     runCommand(command::upgradeFirmware);
     EXPECT_TRUE(processEventsUntil([this] { return hasMessage(); }));
     ASSERT_TRUE(gapMs) << "no exchange began";
-    EXPECT_LT(*gapMs, longestGapMs);
+    EXPECT_LT(*gapMs, longestUpgradeGapMs);
     EXPECT_THAT(prompter.messages, ElementsAre(testing::StartsWith(silence.told)));
     EXPECT_FALSE(theCommManager->isConnected());
 }
