@@ -1378,6 +1378,15 @@ TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
          [&] { click(window->FindWindow(upgradeId)); },
          {"Device disconnected.\n(failed to get setDevice reply)"},
          "Connecting to the device..."},
+        // The keypads' own toggle between 500 and 1000 kbps searches for them, with the device silent among them.
+        {"keypad toggle",
+         [&] {
+             window->timer().Stop();
+             prompter.answers.push_back(wxNO);
+             EXPECT_THROW(window->session().keypads.toggleKeypadBitRate([] { return true; }), eQuit);
+         },
+         {"Found 1 at 500 K\n\nDo you want to change speed to 1000 K?"},
+         "Searching for keypads..."},
         // The keypad follows; the device, which heard nothing, is not waited for. Last: the keypad stays at 125 kbps.
         {"bit rate",
          [&] {
