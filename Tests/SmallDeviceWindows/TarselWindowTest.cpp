@@ -1378,6 +1378,24 @@ TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
          [&] { click(window->FindWindow(upgradeId)); },
          {"Device disconnected.\n(failed to get setDevice reply)"},
          "Connecting to the device..."},
+        {"restore defaults",
+         [&] {
+             prompter.answers.push_back(wxYES);
+             chooseFromMore("Restore project to default...");
+         },
+         {"You are about restoring all parameters to default values. Are you sure?", "Device disconnected."},
+         "Sending variables to the device..."},
+        // The project saved first, which asks nothing of the device.
+        {"load project",
+         [&] {
+             const wxString project = tempPath("levels.tsl-Meter");
+             prompter.files.push_back(project);
+             chooseFromMore("Save project...");
+             prompter.files.push_back(project);
+             chooseFromMore("Load project...");
+         },
+         {"Device disconnected."},
+         "Sending variables to the device..."},
         // The keypads' own toggle between 500 and 1000 kbps searches for them, with the device silent among them.
         {"keypad toggle",
          [&] {
