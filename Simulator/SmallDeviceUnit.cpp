@@ -261,6 +261,8 @@ std::vector<eCanFrame> eSimSmallDevice::process(uint8_t bufferId, const std::vec
             flash.resize(at + pageSize, 0xFF);
         std::copy(data.begin() + 2, data.end(), flash.begin() + at);
         ++pagesTaken;
+        if (pagesTaken == silentAfterPages)
+            silent = true;
         return acknowledge(ackCrcOk);
     }
     case finishUpgradeBuffer:

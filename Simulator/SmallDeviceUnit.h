@@ -44,6 +44,7 @@ public:
     uint16_t pageSize = 256;
     bool inBootloader = false;
     int refusePages = 0;          // So many page requests are refused (0x05) before pages are taken again.
+    int silentAfterPages = -1;    // Once it has taken so many pages it answers nothing at all.
     bool refuseFinish = false;    // Answers the finishing request (0x01) with 0x05.
     int unansweredSelections = 2; // After the switch to the bootloader, while it starts.
     std::function<uint64_t()> clockMs;

@@ -97,9 +97,11 @@ bool eFirmwareUpgraderTarsel::sendVerificationBlock(size_t size, eTSTransport& t
     return transport.sendSetBuffer(verificationBuffer, {block.data(), size}, message, "Verification failed.");
 }
 
-bool eFirmwareUpgraderTarsel::programFirmware(size_t pageSize, eTSTransport& transport, wxString& message)
+const wxString eFirmwareUpgraderTarsel::programmingText =
+    "Firmware of your device is upgrading.\nDo not turn off your computer nor device!";
+
+bool eFirmwareUpgraderTarsel::preparePages(size_t pageSize, wxString& message)
 {
-    const auto started = std::chrono::steady_clock::now();
     if (pageSize < minPageSize || pageSize > maxPageSize)
     {
         message = "Wrong page size.";
@@ -107,25 +109,42 @@ bool eFirmwareUpgraderTarsel::programFirmware(size_t pageSize, eTSTransport& tra
     }
     // The last page is filled up with erased flash rather than read beyond the payload.
     m_pages = payloadInPages(pageSize);
-    const size_t pageCount = m_pages.size() / pageSize;
-    if (pageCount > maxPages)
+    m_pageSize = pageSize;
+    if (m_pages.size() / pageSize > maxPages)
     {
         message = "The firmware has more pages than the device can number.";
         return false;
     }
+    return true;
+}
 
-    const std::unique_ptr<eIProgress> progress = thePrompter->startProgress(
-        theAppTitle, "Firmware of your device is upgrading.\nDo not turn off your computer nor device!",
-        static_cast<int>(pageCount) + startSteps, false);
+int eFirmwareUpgraderTarsel::programmingSteps() const
+{
+    return static_cast<int>(m_pageSize ? m_pages.size() / m_pageSize : 0) + startSteps;
+}
+
+bool eFirmwareUpgraderTarsel::programFirmware(size_t pageSize, eTSTransport& transport, wxString& message)
+{
+    if (!preparePages(pageSize, message))
+        return false;
+    const std::unique_ptr<eIProgress> progress =
+        thePrompter->startProgress(theAppTitle, programmingText, programmingSteps(), false);
+    return programPages(transport, message, [&](int position) { progress->update(position); });
+}
+
+bool eFirmwareUpgraderTarsel::programPages(eTSTransport& transport, wxString& message,
+                                           const std::function<void(int)>& report)
+{
+    const auto started = std::chrono::steady_clock::now();
     bool ok = true;
     int position = 0;
-    progremTextFlash(ok, position, *progress, pageCount, pageSize, transport, message);
+    progremTextFlash(ok, position, report, transport, message);
     if (ok)
         ok = transport.sendSetBuffer(finishUpgradeBuffer, {}, message);
     for (int step = 0; step < startSteps; ++step)
     {
         m_clock.sleepMs(startStepMs);
-        progress->update(++position);
+        report(++position);
     }
 
     debugTrace(ok ? "Firmware upgrade COMPLETE.\n" : "Firmware upgrade ABORTED.\n");
@@ -136,16 +155,18 @@ bool eFirmwareUpgraderTarsel::programFirmware(size_t pageSize, eTSTransport& tra
     return ok;
 }
 
-void eFirmwareUpgraderTarsel::progremTextFlash(bool& ok, int& position, eIProgress& progress, size_t pageCount,
-                                               size_t pageSize, eTSTransport& transport, wxString& message)
+void eFirmwareUpgraderTarsel::progremTextFlash(bool& ok, int& position, const std::function<void(int)>& report,
+                                               eTSTransport& transport, wxString& message)
 {
+    const size_t pageSize = m_pageSize;
+    const size_t pageCount = pageSize ? m_pages.size() / pageSize : 0;
     debugTrace(" --- progremTextFlash(): numTextPages:%4i\n", static_cast<int>(pageCount));
     if (pageCount == 0 || !ok)
         return;
     eBytes data(pageSize + 2);
     for (size_t page = 0; page < pageCount; ++page)
     {
-        progress.update(++position);
+        report(++position);
         storeU16(data.data(), static_cast<uint16_t>(page));
         std::copy_n(m_pages.begin() + page * pageSize, pageSize, data.begin() + 2);
         if (!transport.sendSetBuffer(firmwarePageBuffer, data, message, "The device has rejected the upgrade."))

@@ -6,6 +6,8 @@
 
 #include "Core/Firmware/FirmwareUpgraderBase.h"
 
+#include <functional>
+
 class eTSDevice;
 class eIProgress;
 class eTSDescriptor;
@@ -33,10 +35,21 @@ public:
     // Shows its progress through the prompter.
     bool programFirmware(size_t pageSize, eTSTransport& transport, wxString& message);
 
+    // What the progress of the programming says.
+    static const wxString programmingText;
+    // The pages of `pageSize` that the payload fills; false with the reason when the device cannot take them.
+    bool preparePages(size_t pageSize, wxString& message);
+    // The steps of the progress of the prepared pages: one a page, and the start of the new firmware.
+    int programmingSteps() const;
+    // Programs the prepared pages and waits for the new firmware to start, telling `report` each step. It may run
+    // on a thread of its own: it shows nothing.
+    bool programPages(eTSTransport& transport, wxString& message, const std::function<void(int)>& report);
+
 private:
-    void progremTextFlash(bool& ok, int& position, eIProgress& progress, size_t pageCount, size_t pageSize,
-                          eTSTransport& transport, wxString& message);
+    void progremTextFlash(bool& ok, int& position, const std::function<void(int)>& report, eTSTransport& transport,
+                          wxString& message);
 
     eISmallDeviceClock& m_clock;
     eBytes m_pages;
+    size_t m_pageSize = 0;
 };

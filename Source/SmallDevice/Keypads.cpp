@@ -3,6 +3,7 @@
 #include "Common/Product.h"
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 
 #include <array>
 
@@ -319,18 +320,22 @@ void eTSKeypadList::toggleKeypadBitRate(const std::function<bool()>& openAdapter
     constexpr int at500 = 1, at1000 = 0;
     m_port.setBitRate(at500);
     openAdapter();
-    debugTrace("-----------------------------------\n");
     int found = at500;
-    if (!discoverKeypads())
-    {
-        m_port.setBitRate(at1000);
-        discoverKeypads();
-        found = at1000;
-    }
-    debugTrace("-----------------------------------\n");
-    debugTrace("%i keypads\n", static_cast<int>(m_keypads.size()));
-    m_port.setAcceptanceRange(0, allOnes);
-    sendFoundPattern();
+    // The search and the switch wait for the keypads on a thread of their own, so that no window freezes meanwhile.
+    awaitBehindProgress(theAppTitle, "Searching for keypads...", [&] {
+        debugTrace("-----------------------------------\n");
+        if (!discoverKeypads())
+        {
+            m_port.setBitRate(at1000);
+            discoverKeypads();
+            found = at1000;
+        }
+        debugTrace("-----------------------------------\n");
+        debugTrace("%i keypads\n", static_cast<int>(m_keypads.size()));
+        m_port.setAcceptanceRange(0, allOnes);
+        sendFoundPattern();
+        return true;
+    });
 
     const int count = static_cast<int>(m_keypads.size());
     if (m_keypads.empty())
@@ -344,11 +349,14 @@ void eTSKeypadList::toggleKeypadBitRate(const std::function<bool()>& openAdapter
         if (showMessageBox(question, wxYES_NO, theAppTitle) == wxYES)
         {
             const int other = found == at500 ? at1000 : at500;
-            setKeypadsBitRate(other);
-            m_clock.sleepMs(500);
-            m_port.setBitRate(other);
-            m_clock.sleepMs(1000);
-            startKeypads();
+            awaitBehindProgress(theAppTitle, wxString::Format("Changing the keypads to %i K...", otherK), [&] {
+                setKeypadsBitRate(other);
+                m_clock.sleepMs(500);
+                m_port.setBitRate(other);
+                m_clock.sleepMs(1000);
+                startKeypads();
+                return true;
+            });
         }
     }
     thePrompter->quit(0);

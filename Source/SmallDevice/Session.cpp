@@ -36,6 +36,7 @@ const wxString commentText = "Setting user comment...";
 const wxString toolText = "Starting the tool...";
 const wxString writingText = "Writing to the device...";
 const wxString bitRateChangeText = "Changing the bit rate...";
+const wxString bootloaderText = "Starting the bootloader of the device...";
 
 // The bootloader took every page, but only the device's own version tells that the new firmware runs.
 // `fileVersion` in tenths; 0 when the file does not say.
@@ -132,6 +133,18 @@ bool eTSDeviceSession::exchange(const wxString& text, const std::function<bool()
     m_exchanging = true;
     const eScopeExit done{[this] { m_exchanging = false; }};
     return text.empty() ? awaitExchange(step) : awaitBehindProgress(theAppTitle, text, step);
+}
+
+bool eTSDeviceSession::exchange(const wxString& text, int maximum,
+                                const std::function<bool(const std::function<void(int)>&)>& step)
+{
+    if (m_exchanging || !thePrompter)
+        return step([](int) {});
+    m_exchanging = true;
+    const eScopeExit done{[this] { m_exchanging = false; }};
+    return awaitBehindProgress(theAppTitle, text, maximum, false, [&](eExchangeProgress& progress) {
+        return step([&](int value) { progress.report(value, {}); });
+    });
 }
 
 eTSDevice* eTSDeviceSession::currentDevice()
@@ -690,27 +703,28 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
     const eFirmwareTarget target = smallDeviceTarget(device, *device.descriptor());
     if (!upgrader.loadFirmwareFile(path, target))
         return false;
-    if (hasFirmware)
-    {
-        if (!upgrader.sendVerificationBlock(device.descriptor()->verificationSize(), transport, error))
+    // The switch and the bootloader's descriptor behind one progress.
+    const auto intoBootloader = [&] {
+        if (hasFirmware && !exchange({}, [&] {
+                return upgrader.sendVerificationBlock(device.descriptor()->verificationSize(), transport, error) &&
+                       transport.gotoBootloader(device.record(), error);
+            }))
             return false;
-        if (!transport.gotoBootloader(device.record(), error))
-            return false;
-    }
-    // From here the model holds the bootloader's descriptor: nothing may go on editing the old one.
-    variableRows.clear();
-    channels.clear();
-    streamState.clearSections();
-    streamState.resetStreamState();
-
-    bool result = false;
-    setAcceptance(replyHeaderId, replyDataId);
-    if (!device.fetchDescriptorAndVariables(transport, error))
-    {
+        // From here the model holds the bootloader's descriptor: nothing may go on editing the old one.
+        variableRows.clear();
+        channels.clear();
+        streamState.clearSections();
+        streamState.resetStreamState();
+        setAcceptance(replyHeaderId, replyDataId);
+        if (exchange({}, [&] { return device.fetchDescriptorAndVariables(transport, error); }))
+            return true;
         error = "Failed to get descriptor.";
         debugTrace("%s\n", error);
         return false;
-    }
+    };
+    if (!(thePrompter ? behindProgress(theAppTitle, bootloaderText, intoBootloader) : intoBootloader()))
+        return false;
+    bool result = false;
     const eByteSpan raw = device.rawDescriptor();
     const int required = raw.size() > versionMinorAt ? raw[versionMajorAt] * 256 + raw[versionMinorAt] : 0;
     if (required > clientVersion)
@@ -722,7 +736,7 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
             error = "Not connected to the Bootloader.";
             device.setStatusText("Not connected to the Bootloader");
         }
-        else if (!upgrader.programFirmware(device.descriptor()->pageSize(), transport, error))
+        else if (!programFirmware(upgrader, device.descriptor()->pageSize(), error))
             device.setStatusText("Upgrade failed");
         else
         {
@@ -738,6 +752,15 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
         }
     }
     return result;
+}
+
+bool eTSDeviceSession::programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t pageSize, wxString& error)
+{
+    if (!upgrader.preparePages(pageSize, error))
+        return false;
+    return exchange(
+        eFirmwareUpgraderTarsel::programmingText, upgrader.programmingSteps(),
+        [&](const std::function<void(int)>& report) { return upgrader.programPages(transport, error, report); });
 }
 
 int eTSDeviceSession::countFixedBitRateDevices() const

@@ -15,6 +15,7 @@
 #include <memory>
 
 class eSettingsStore;
+class eFirmwareUpgraderTarsel;
 class eCommunication;
 
 // What the session needs of the adapter beyond frames.
@@ -228,6 +229,8 @@ public:
     // it has to tell is told once it has returned. `text` empty: a progress that the caller shows keeps the input
     // out already. Inside another exchange, or without a prompter, it runs `step` itself.
     bool exchange(const wxString& text, const std::function<bool()>& step);
+    // The same behind a progress of `maximum` steps that `step` reports to from its thread.
+    bool exchange(const wxString& text, int maximum, const std::function<bool(const std::function<void(int)>&)>& step);
     bool exchanging() const { return m_exchanging; }
 
 private:
@@ -239,6 +242,8 @@ private:
     // The bus's half of `setSpeed`. False when the devices could not be told; `missing` names the keypads that did
     // not follow.
     bool changeSpeed(int index, bool alsoDevices, wxString& missing);
+    // Programs the firmware's pages into the bootloader behind the progress of the programming.
+    bool programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t pageSize, wxString& error);
     void waitForHealthyBus();
     // Puts the device's variables and rows back to what the device holds; the lines that name each value not written.
     wxString restoreHeldVariables(eTSDevice& device);

@@ -21,6 +21,7 @@ using namespace SmallDevice;
 namespace
 {
 constexpr int noBootloaderVersion = 0xFF; // What a device without a bootloader reports.
+const wxString connectingText = "Connecting to the device...";
 
 // Where a device kind's project files are kept, made when missing.
 wxString kindProjectFolder(const eTSDevice& device)
@@ -125,7 +126,11 @@ std::optional<eTSActivation> eTSDeviceSession::upgradeCurrentDevice()
     const uint64_t start = getPerfCounter();
     setAcceptance(replyHeaderId, replyDataId);
     wxString error, failure;
-    unfinalizePending = transport.setDevice(device->record(), error);
+    unfinalizePending = false;
+    exchange(connectingText, [&] {
+        unfinalizePending = transport.setDevice(device->record(), error);
+        return unfinalizePending;
+    });
     if (!unfinalizePending)
         showMessageBox(wxString::Format("Device disconnected.\n(%s)", error), wxOK | wxICON_WARNING);
     else if (!device->canUpgrade())

@@ -1286,20 +1286,76 @@ constexpr double longestGapMs = 100;
 
 } // namespace
 
-using SilentSmallDevice = TarselWindow;
+namespace
+{
+// What the user asks of a device that falls silent, and what the user is told.
+struct eSilentCase
+{
+    const char* name;
+    std::function<void()> ask;
+    std::vector<std::string> told;
+    const char* progress; // What a progress said meanwhile.
+    int rowsAfter = 2;
+    // How the device falls silent; without it, it answers nothing from the start.
+    std::function<void(eSimSmallDevice&)> silence;
+    std::function<void()> then; // What else the window shows at the end.
+};
+
+class SilentSmallDevice : public TarselWindowUpgrade
+{
+protected:
+    // Each case in a window of its own.
+    void expectAnswering(const eSilentCase& silentCase)
+    {
+        SCOPED_TRACE(silentCase.name);
+        mode.emplace(*theCommManager, eTarselOptions{});
+        openWindow(false, false, 1);
+        ASSERT_EQ(devices().GetItemCount(), 2);
+        prompter.takeMessages();
+        if (silentCase.silence)
+            silentCase.silence(*meter());
+        else
+            meter()->silent = true;
+        eWindowHeartbeat heartbeat;
+        silentCase.ask();
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                return prompter.messages.size() >= silentCase.told.size() &&
+                       devices().GetItemCount() == silentCase.rowsAfter;
+            },
+            5));
+        const double gapMs = heartbeat.stop();
+        EXPECT_LT(gapMs, longestGapMs);
+        EXPECT_THAT(prompter.takeMessages(), testing::ElementsAreArray(silentCase.told));
+        EXPECT_THAT(prompter.progressTexts, testing::Contains(silentCase.progress));
+        prompter.progressTexts.clear();
+        if (silentCase.then)
+            silentCase.then();
+        meter()->silent = false;
+        window->Destroy();
+        window = nullptr;
+        processEvents();
+    }
+
+    // Runs "&Upgrade" with the firmware file.
+    void upgradeFromFile()
+    {
+        const wxString local = writeFile("Meter_13.0.bin", firmware);
+        upgrade([&](wxDialog& wizard) {
+            click(radioLabelled(wizard, "Select file from local computer"));
+            prompter.files.push_back(local);
+            forward(wizard);
+            forward(wizard);
+        });
+    }
+};
+} // namespace
 
 // Whatever the user asks of a device that has fallen silent, the window goes on answering while the transport waits
 // for it, and the user is told at the end that it did not answer.
 TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
 {
-    const struct
-    {
-        const char* name;
-        std::function<void()> ask;
-        std::vector<std::string> told;
-        const char* progress; // What the progress said meanwhile.
-        int rowsAfter = 2;
-    } cases[] = {
+    const eSilentCase cases[] = {
         {"activation",
          [&] { clickRow(devices(), 0, 2); },
          {"Failed to activate device.\n(failed to get setDevice reply)"},
@@ -1318,6 +1374,37 @@ TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
         {"tool", [&] { chooseFromMenu(toolsId, "Calibrate"); }, {"Device disconnected"}, "Starting the tool..."},
         // The keypad answers; the device is gone from the list.
         {"refresh", [&] { click(window->FindWindow(wxID_REFRESH)); }, {}, "Searching for devices and keypads...", 1},
+        {"upgrade",
+         [&] { click(window->FindWindow(upgradeId)); },
+         {"Device disconnected.\n(failed to get setDevice reply)"},
+         "Connecting to the device..."},
+        {"restore defaults",
+         [&] {
+             prompter.answers.push_back(wxYES);
+             chooseFromMore("Restore project to default...");
+         },
+         {"You are about restoring all parameters to default values. Are you sure?", "Device disconnected."},
+         "Sending variables to the device..."},
+        // The project saved first, which asks nothing of the device.
+        {"load project",
+         [&] {
+             const wxString project = tempPath("levels.tsl-Meter");
+             prompter.files.push_back(project);
+             chooseFromMore("Save project...");
+             prompter.files.push_back(project);
+             chooseFromMore("Load project...");
+         },
+         {"Device disconnected."},
+         "Sending variables to the device..."},
+        // The keypads' own toggle between 500 and 1000 kbps searches for them, with the device silent among them.
+        {"keypad toggle",
+         [&] {
+             window->timer().Stop();
+             prompter.answers.push_back(wxNO);
+             EXPECT_THROW(window->session().keypads.toggleKeypadBitRate([] { return true; }), eQuit);
+         },
+         {"Found 1 at 500 K\n\nDo you want to change speed to 1000 K?"},
+         "Searching for keypads..."},
         // The keypad follows; the device, which heard nothing, is not waited for. Last: the keypad stays at 125 kbps.
         {"bit rate",
          [&] {
@@ -1330,30 +1417,31 @@ TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
          {},
          "Changing the bit rate..."},
     };
-    for (const auto& silentCase : cases)
-    {
-        SCOPED_TRACE(silentCase.name);
-        mode.emplace(*theCommManager, eTarselOptions{});
-        openWindow(false, false, 1);
-        ASSERT_EQ(devices().GetItemCount(), 2);
-        prompter.takeMessages();
-        meter()->silent = true;
-        eWindowHeartbeat heartbeat;
-        silentCase.ask();
-        EXPECT_TRUE(processEventsUntil(
-            [&] {
-                return prompter.messages.size() >= silentCase.told.size() &&
-                       devices().GetItemCount() == silentCase.rowsAfter;
-            },
-            5));
-        const double gapMs = heartbeat.stop();
-        EXPECT_LT(gapMs, longestGapMs);
-        EXPECT_THAT(prompter.takeMessages(), testing::ElementsAreArray(silentCase.told));
-        EXPECT_THAT(prompter.progressTexts, testing::Contains(silentCase.progress));
-        prompter.progressTexts.clear();
-        meter()->silent = false;
-        window->Destroy();
-        window = nullptr;
-        processEvents();
-    }
+    for (const eSilentCase& silentCase : cases)
+        expectAnswering(silentCase);
+}
+
+// The upgrade, with a device that falls silent as it switches to its bootloader and one that falls silent in the
+// middle of the programming: one case a test, as either leaves the device in its bootloader.
+TEST_F(SilentSmallDevice, AtTheSwitchToTheBootloaderLeavesTheWindowAnsweringAndSaysSo)
+{
+    expectAnswering({"switch",
+                     [&] { upgradeFromFile(); },
+                     {"Failed to upgrade the device.\n(failed to get setDevice reply)"},
+                     "Starting the bootloader of the device...",
+                     2,
+                     [](eSimSmallDevice& device) { device.unansweredSelections = 1000; }});
+    EXPECT_EQ(meter()->bootloaderRequests, 1);
+}
+
+TEST_F(SilentSmallDevice, InTheMiddleOfTheProgrammingLeavesTheWindowAnsweringAndSaysSo)
+{
+    expectAnswering({"programming",
+                     [&] { upgradeFromFile(); },
+                     {"Failed to upgrade the device.\n(reply time out)"},
+                     "Firmware of your device is upgrading.\nDo not turn off your computer nor device!",
+                     2,
+                     [](eSimSmallDevice& device) { device.silentAfterPages = 2; },
+                     [&] { EXPECT_EQ(devices().GetItemText(0, 6), "Upgrade failed"); }});
+    EXPECT_EQ(meter()->pagesTaken, 2);
 }

@@ -125,6 +125,8 @@ TEST_F(Keypads, TheToggleMovesTheKeypadsToTheOtherRateAndEnds)
     sandbox.prompter.answers = {wxYES};
     EXPECT_THROW(list.toggleKeypadBitRate([] { return true; }), eQuit);
     EXPECT_THAT(sandbox.prompter.messages, ElementsAre("Found 2 at 500 K\n\nDo you want to change speed to 1000 K?"));
+    EXPECT_THAT(sandbox.prompter.progressTexts,
+                ElementsAre("Searching for keypads...", "Changing the keypads to 1000 K..."));
     EXPECT_EQ(rgb.bitRateKbps, 1000);
     EXPECT_EQ(bus.bitRate, 0);
     EXPECT_TRUE(rgb.started);
