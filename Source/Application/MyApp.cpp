@@ -10,9 +10,11 @@
 #include "Common/Paths.h"
 #include "Common/Text.h"
 #include "Common/Trace.h"
+#include "Common/XmlReadAhead.h"
 #include "Core/Communication.h"
 #include "Core/CoreObjects.h"
 #include "Core/Firmware/FirmwareUpgraderBase.h"
+#include "Model/Description/DescriptionLoader.h"
 #include "Model/Help/HelpDatabase.h"
 #include "Model/ModelObjects.h"
 #include "Platform/Clock.h"
@@ -113,6 +115,11 @@ MyApp::~MyApp() = default;
 
 bool MyApp::OnInit()
 {
+    // The frame loads the newest description; its files are parsed meanwhile.
+    if (!m_smallDevices)
+        m_readAhead = std::make_unique<eXmlReadAhead>(
+            std::vector{logDescriptionPath(getDataFolder(), newestFirmwareConfiguration),
+                        projectDescriptionPath(getDataFolder(), newestFirmwareConfiguration)});
     SetAppDisplayName(theAppTitle);
     installCrashReporter(userPath("crash.txt"),
                          wxString::Format("%s %d.%d", theAppTitle, clientVersionMajor, clientVersionMinor));
@@ -157,6 +164,7 @@ int MyApp::OnRun()
 
 int MyApp::OnExit()
 {
+    m_readAhead.reset();
     releaseHelpManual();
     releaseTestRunner();
     m_objects.reset();
@@ -250,6 +258,8 @@ void MyApp::load()
             drawAhead(*theMainFrame, *m_splash, theChildrenManager->collectAllPanes());
         showFrameWhenReady();
     });
+    // A later load of the same files reads them as they are then.
+    m_readAhead.reset();
     // There is a main frame, though the first connection may still be on its way.
     SetExitOnFrameDelete(true);
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class eXmlReadAhead;
+
 // The process: sets up the toolkit and the single objects, and loads the application while the splash
 // has its second.
 class MyApp : public wxApp
@@ -32,6 +34,7 @@ private:
     void showFrameWhenReady();
     void closeFromOutside();
 
+    std::unique_ptr<eXmlReadAhead> m_readAhead;
     std::unique_ptr<eObjects> m_objects;
     eCommandLine m_commandLine;
     const bool m_smallDevices;

@@ -3,6 +3,7 @@
 #include "Common/Files.h"
 #include "Common/Numbers.h"
 #include "Common/Text.h"
+#include "Common/XmlReadAhead.h"
 
 #include <cstring>
 #include <expat.h>
@@ -521,8 +522,18 @@ std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes, int flags)
     return document->Load(in, "UTF-8", flags) && document->GetRoot() ? std::move(document) : nullptr;
 }
 
+std::unique_ptr<wxXmlDocument> parseXmlByParserAlone(eByteSpan bytes)
+{
+    if (bytes.empty() || !eXmlBoundsCheck::isWithinBounds(bytes))
+        return nullptr;
+    return eXmlTreeBuilder{}.build(bytes);
+}
+
 std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path, int flags)
 {
+    if (flags == wxXMLDOC_NONE)
+        if (std::unique_ptr<wxXmlDocument> document = eXmlReadAhead::take(path))
+            return document;
     const std::optional<eBytes> bytes = tryReadFile(path);
     return bytes ? parseXml(*bytes, flags) : nullptr;
 }

@@ -49,7 +49,12 @@ inline constexpr eXmlLimits xmlLimits;
 // The one way in which the program reads XML: null for anything but a well-formed document within the limits. The
 // flags are those of wxXmlDocument::Load. Shows no message.
 std::unique_ptr<wxXmlDocument> parseXml(eByteSpan bytes, int flags = wxXMLDOC_NONE);
+// A file read ahead (Common/XmlReadAhead.h) gives the document read then, once.
 std::unique_ptr<wxXmlDocument> loadXmlFile(const wxString& path, int flags = wxXMLDOC_NONE);
+// What parseXml gives without flags where the parser alone can build the document, within the same limits; null
+// otherwise, also for a document that parseXml would read through the toolkit. It uses nothing of the toolkit but its
+// tree, and shows and logs nothing, so that any thread may call it.
+std::unique_ptr<wxXmlDocument> parseXmlByParserAlone(eByteSpan bytes);
 
 eBytes xmlToBytes(const wxXmlDocument& document);
 
