@@ -12,6 +12,14 @@ class wxWindow;
 // once it is shown.
 void paintWithoutBuffer(wxWindow& window);
 
+// Gives the window a window of the display server's own, so that repainting it draws it alone, not the frame and the
+// windows around it with it. The toolkit still draws each of its paints into a picture first. Its paint handler draws
+// everything, its background too (see drawBackgroundOf). False where it stays as it was. Once it is shown.
+bool paintOnItsOwn(wxWindow& window);
+
+// Draws the background that the toolkit's theme gives `ancestor`, as it lies under `window`, onto the window's paint.
+void drawBackgroundOf(wxDC& dc, const wxWindow& window, const wxWindow& ancestor);
+
 // Draws rows of 0x00RRGGBB pixels at the origin, without the copy and the conversion that a wxBitmap would cost. A row
 // begins `stride` pixels after the one above it; 0 is the width.
 void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride = 0);

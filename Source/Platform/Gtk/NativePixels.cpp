@@ -160,6 +160,27 @@ void paintWithoutBuffer(wxWindow& window)
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
+bool paintOnItsOwn(wxWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* own = widget ? gtk_widget_get_window(widget) : nullptr;
+    return own && GDK_IS_X11_WINDOW(own) && gdk_window_ensure_native(own);
+}
+
+void drawBackgroundOf(wxDC& dc, const wxWindow& window, const wxWindow& ancestor)
+{
+    cairo_t* context = contextOf(dc);
+    GtkWidget* own = window.GetHandle();
+    GtkWidget* under = ancestor.GetHandle();
+    int x = 0, y = 0;
+    if (!context || !own || !under || !gtk_widget_translate_coordinates(own, under, 0, 0, &x, &y))
+        return;
+    cairo_save(context);
+    gtk_render_background(gtk_widget_get_style_context(under), context, -x, -y, gtk_widget_get_allocated_width(under),
+                          gtk_widget_get_allocated_height(under));
+    cairo_restore(context);
+}
+
 void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride)
 {
     cairo_t* context = contextOf(dc);

@@ -12,4 +12,6 @@ public:
 
 private:
     void onPaint(wxPaintEvent& event);
+
+    bool m_onItsOwn = false; // Asked for once it paints, when it is shown.
 };
