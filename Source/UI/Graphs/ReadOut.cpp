@@ -1,7 +1,6 @@
 #include "UI/Graphs/ReadOut.h"
 
 #include "Platform/GlyphText.h"
-#include "Platform/NativePixels.h"
 #include "Platform/ShapedText.h"
 
 #include <wx/dcclient.h>
@@ -55,7 +54,7 @@ void eReadOut::onPaint(wxPaintEvent& event)
     const wxString label = GetLabel();
     {
         wxPaintDC dc{this};
-        drawBackgroundOf(dc, *this, *GetParent());
+        m_background.draw(dc, *this, *GetParent());
         if (IsEnabled() && label.find_first_of("\n&") == wxString::npos)
         {
             dc.SetFont(GetFont());
