@@ -12,6 +12,31 @@ class wxWindow;
 // once it is shown.
 void paintWithoutBuffer(wxWindow& window);
 
+// Gives the window a window of the display server's own, so that repainting it draws it alone, not the frame and the
+// windows around it with it. The toolkit still draws each of its paints into a picture first. Its paint handler draws
+// everything, its background too (see eThemeBackground). False where it stays as it was. Once it is shown.
+bool paintOnItsOwn(wxWindow& window);
+
+// The background that the toolkit's theme gives a window's ancestor, as it lies under the window. The theme takes far
+// longer to draw it than a copy of its picture, which is kept until the place, a size or the theme changes.
+class eThemeBackground
+{
+public:
+    eThemeBackground();
+    ~eThemeBackground();
+    eThemeBackground(const eThemeBackground&) = delete;
+    eThemeBackground& operator=(const eThemeBackground&) = delete;
+
+    // Onto the window's paint.
+    void draw(wxDC& dc, const wxWindow& window, const wxWindow& ancestor);
+
+    // The picture, and the theme's style that it was drawn from; the platform's own.
+    struct eKept;
+
+private:
+    std::unique_ptr<eKept> m_kept;
+};
+
 // Draws rows of 0x00RRGGBB pixels at the origin, without the copy and the conversion that a wxBitmap would cost. A row
 // begins `stride` pixels after the one above it; 0 is the width.
 void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride = 0);

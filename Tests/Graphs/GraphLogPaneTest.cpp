@@ -202,6 +202,44 @@ TEST_F(GraphLogLive, TheReadOutsLookAsStaticTexts)
     }
 }
 
+// The cursor's time changes at each refresh while the log runs: the read-out is drawn again alone, and still shows the
+// new time whole, on the tool bar's background.
+TEST_F(GraphLogLive, ANewReadOutTextRepaintsNothingAroundIt)
+{
+    receiveTicks(100);
+    pressKey("space");
+    eReadOut* readOut = findWindows<eReadOut>(&pane()).at(1);
+    waitUntilPainted(readOut);
+    int panePaints = 0;
+    pane().Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++panePaints;
+        event.Skip();
+    });
+    for (const wxString text : {"C: 0:12.345s", "C: 1:02:03.456s", "C: 0:01s"})
+    {
+        readOut->SetLabel(text);
+        waitUntilPainted(readOut);
+        readOut->Update();
+        syncWithWindowSystem();
+        const wxImage shown = screenPicture({readOut->GetScreenPosition(), readOut->GetSize()});
+        // Nothing of a longer text before it is left beyond its end.
+        int textColumns = 0;
+        const unsigned char* background = shown.GetData() + 3 * (shown.GetWidth() - 1);
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            for (int y = 0; y < shown.GetHeight(); ++y)
+                if (!std::equal(background, background + 3, shown.GetData() + 3 * (y * shown.GetWidth() + x)))
+                {
+                    textColumns = x + 1;
+                    break;
+                }
+        wxCoord width = 0;
+        readOut->GetTextExtent(text, &width, nullptr);
+        EXPECT_LE(textColumns, width + 1) << text;
+        EXPECT_GE(textColumns, width - 3) << text;
+    }
+    EXPECT_EQ(panePaints, 0);
+}
+
 TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)
 {
     receiveTicks(200);

@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -158,6 +159,83 @@ void paintWithoutBuffer(wxWindow& window)
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_widget_set_double_buffered(widget, false);
     G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+bool paintOnItsOwn(wxWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* own = widget ? gtk_widget_get_window(widget) : nullptr;
+    return own && GDK_IS_X11_WINDOW(own) && gdk_window_ensure_native(own);
+}
+
+struct eThemeBackground::eKept
+{
+    cairo_surface_t* picture = nullptr;
+    GtkStyleContext* style = nullptr; // Held, with a handler that marks the picture stale when the style changes.
+    gulong changedHandler = 0;
+    bool stale = true;
+    std::array<int, 6> place{}; // The window's offset and size, and the ancestor's size.
+
+    ~eKept() { release(); }
+    void release()
+    {
+        if (picture)
+            cairo_surface_destroy(std::exchange(picture, nullptr));
+        if (style)
+        {
+            g_signal_handler_disconnect(style, changedHandler);
+            g_object_unref(std::exchange(style, nullptr));
+        }
+    }
+    void follow(GtkStyleContext* wanted)
+    {
+        if (style == wanted)
+            return;
+        release();
+        style = static_cast<GtkStyleContext*>(g_object_ref(wanted));
+        changedHandler = g_signal_connect(
+            style, "changed",
+            G_CALLBACK(+[](GtkStyleContext*, gpointer kept) { static_cast<eKept*>(kept)->stale = true; }), this);
+        stale = true;
+    }
+};
+
+eThemeBackground::eThemeBackground() : m_kept{std::make_unique<eKept>()} {}
+
+eThemeBackground::~eThemeBackground() = default;
+
+void eThemeBackground::draw(wxDC& dc, const wxWindow& window, const wxWindow& ancestor)
+{
+    cairo_t* context = contextOf(dc);
+    GtkWidget* own = window.GetHandle();
+    GtkWidget* under = ancestor.GetHandle();
+    int x = 0, y = 0;
+    if (!context || !own || !under || !gtk_widget_translate_coordinates(own, under, 0, 0, &x, &y))
+        return;
+    eKept& kept = *m_kept;
+    kept.follow(gtk_widget_get_style_context(under));
+    const std::array place{x,
+                           y,
+                           gtk_widget_get_allocated_width(own),
+                           gtk_widget_get_allocated_height(own),
+                           gtk_widget_get_allocated_width(under),
+                           gtk_widget_get_allocated_height(under)};
+    if (kept.stale || !kept.picture || kept.place != place)
+    {
+        if (kept.picture)
+            cairo_surface_destroy(kept.picture);
+        kept.picture = cairo_surface_create_similar(cairo_get_target(context), CAIRO_CONTENT_COLOR_ALPHA,
+                                                    std::max(place[2], 1), std::max(place[3], 1));
+        cairo_t* drawing = cairo_create(kept.picture);
+        gtk_render_background(kept.style, drawing, -x, -y, place[4], place[5]);
+        cairo_destroy(drawing);
+        kept.place = place;
+        kept.stale = false;
+    }
+    cairo_save(context);
+    cairo_set_source_surface(context, kept.picture, 0, 0);
+    cairo_paint(context);
+    cairo_restore(context);
 }
 
 void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride)

@@ -85,6 +85,9 @@ wxString eGraphLogWindow::helpTopic() const
 eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, commandPlace::graphLog}
 {
     setIcon("graph");
+    // Its children cover it, and the frame's background lies beneath them: erasing it at each change of a read-out
+    // would cost a device context and draw nothing.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     createToolBar();
     // The strips scroll up and down where the pane is too low for them, as at twice the scale.

@@ -5,6 +5,8 @@
 
 #include <wx/dcclient.h>
 
+#include <utility>
+
 namespace
 {
 constexpr const char* nameEnd = ": ";
@@ -38,18 +40,29 @@ bool drawInParts(wxDC& dc, const wxString& label)
 eReadOut::eReadOut(wxWindow* parent, const wxSize& size)
     : wxGenericStaticText{parent, wxID_ANY, {}, wxDefaultPosition, size, wxST_NO_AUTORESIZE}
 {
+    // It draws its background itself, as the tool bar's theme gives it.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &eReadOut::onPaint, this);
 }
 
-// A single line at the top left, as the static text puts it; anything else it draws itself.
+// A single line at the top left, as the static text puts it; anything else the static text draws. A new text is drawn
+// without the frame around it, which would cost several times the text at each refresh.
 void eReadOut::onPaint(wxPaintEvent& event)
 {
+    if (!std::exchange(m_onItsOwn, true))
+        CallAfter([this] { paintOnItsOwn(*this); });
     const wxString label = GetLabel();
-    if (!IsEnabled() || label.find_first_of("\n&") != wxString::npos)
-        return event.Skip();
-    wxPaintDC dc{this};
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(GetForegroundColour());
-    if (!drawInParts(dc, label) && !drawShapedText(dc, label, {0, 0}))
-        dc.DrawText(label, 0, 0);
+    {
+        wxPaintDC dc{this};
+        m_background.draw(dc, *this, *GetParent());
+        if (IsEnabled() && label.find_first_of("\n&") == wxString::npos)
+        {
+            dc.SetFont(GetFont());
+            dc.SetTextForeground(GetForegroundColour());
+            if (!drawInParts(dc, label) && !drawShapedText(dc, label, {0, 0}))
+                dc.DrawText(label, 0, 0);
+            return;
+        }
+    }
+    event.Skip();
 }

@@ -1,6 +1,8 @@
 // A read-out of the graph log's tool bar, whose text changes at each refresh while the log runs.
 #pragma once
 
+#include "Platform/NativePixels.h"
+
 #include <wx/generic/stattextg.h>
 
 // Looks as the toolkit's generic static text does, to the pixel, but draws the number of its text from the pictures of
@@ -12,4 +14,7 @@ public:
 
 private:
     void onPaint(wxPaintEvent& event);
+
+    bool m_onItsOwn = false; // Asked for once it paints, when it is shown.
+    eThemeBackground m_background;
 };
