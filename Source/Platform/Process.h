@@ -13,6 +13,8 @@ void setThreadName(const char* name);
 // The names of the threads beside the calling one that the program started and that have not ended: those named by
 // setThreadName, and those that kept the name of the main thread or of one of those. The libraries name their own.
 std::vector<wxString> getOtherOwnThreads();
+// The names of all the process's threads beside the calling one, as the system gives them.
+std::vector<std::string> getOtherThreadNames();
 
 // Goes to stderr while VELLIX_TRACE is set, and nowhere otherwise.
 void writeDebuggerOutput(const wxString& text);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
 // The helpers keep the name of the thread that started them.
@@ -18,18 +16,17 @@ long unnamedThreads()
 
 TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
 {
-    if (std::thread::hardware_concurrency() < 2)
-        GTEST_SKIP() << "one processor: the picture is drawn by one thread alone";
     constexpr eRgb background{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
     eGraphCanvas::stopHelpers();
     const long before = unnamedThreads();
+    const long running = before + eGraphCanvas::helperCount();
     {
         eGraphCanvas canvas;
         canvas.reset({512, 64}, background);
         canvas.fillRect({0, 0, 512, 64}, red);
         EXPECT_EQ(canvas.pixel(500, 10), red);
     }
-    EXPECT_GT(unnamedThreads(), before);
+    EXPECT_EQ(unnamedThreads(), running);
 
     eGraphCanvas::stopHelpers();
     EXPECT_EQ(unnamedThreads(), before);
@@ -38,6 +35,6 @@ TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
     canvas.reset({512, 64}, background);
     canvas.fillRect({0, 0, 512, 64}, blue);
     EXPECT_EQ(canvas.pixel(500, 10), blue);
-    EXPECT_GT(unnamedThreads(), before);
+    EXPECT_EQ(unnamedThreads(), running);
     eGraphCanvas::stopHelpers();
 }

@@ -1,6 +1,5 @@
 #include "Core/Diagnostics/OutputTestSession.h"
 
-#include "Common/Prompter.h"
 #include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"
 
@@ -8,7 +7,7 @@ namespace
 {
 // A request of the user's goes to the unit off the GUI thread and behind a modal progress: a unit that has stopped
 // answering freezes no window while the transport asks it again. False when it was not acknowledged.
-bool sendBehindProgress(const std::function<bool()>& send)
+bool sendTestRequest(const std::function<bool()>& send)
 {
     return awaitBehindProgress("Test Outputs", "Sending the request to the device...", send);
 }
@@ -35,7 +34,7 @@ eOutputTestSession::~eOutputTestSession()
 void eOutputTestSession::startTest()
 {
     const eOutputTestRequest request = m_tester.request(m_values);
-    sendBehindProgress([&] {
+    sendTestRequest([&] {
         return m_comm.startOutputTest(request.mode, request.output, request.count, request.onTime, request.offTime,
                                       request.delay);
     });
@@ -45,7 +44,7 @@ void eOutputTestSession::startTest()
 void eOutputTestSession::stopTest()
 {
     const eOutputTestRequest& stop = outputTestStopRequest;
-    m_testRequested = !sendBehindProgress([&] {
+    m_testRequested = !sendTestRequest([&] {
         return m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
     });
     // A stop that did not reach the unit, as while another exchange was awaited, leaves its test running, and the

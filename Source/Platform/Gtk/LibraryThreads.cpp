@@ -1,10 +1,11 @@
 #include "Platform/LibraryThreads.h"
 
+#include "Platform/Process.h"
+
 #include <glib.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -22,16 +23,7 @@ bool isPoolWorker(const std::string& name)
 
 bool hasPoolWorkers()
 {
-    std::error_code failed;
-    for (const auto& task : std::filesystem::directory_iterator{"/proc/self/task", failed})
-    {
-        std::ifstream file{task.path() / "comm"};
-        std::string name;
-        std::getline(file, name);
-        if (isPoolWorker(name))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(getOtherThreadNames(), isPoolWorker);
 }
 }
 

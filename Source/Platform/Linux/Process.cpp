@@ -68,6 +68,18 @@ void setThreadName(const char* name)
     pthread_setname_np(pthread_self(), shortened.c_str());
 }
 
+std::vector<std::string> getOtherThreadNames()
+{
+    const std::string self = std::to_string(gettid());
+    std::vector<std::string> names;
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator{"/proc/self/task", failed})
+        // A thread that ends meanwhile leaves an empty name.
+        if (task.path().filename() != self)
+            names.push_back(readLine(task.path() / "comm"));
+    return names;
+}
+
 std::vector<wxString> getOtherOwnThreads()
 {
     std::set<std::string> ours = [] {
@@ -75,16 +87,10 @@ std::vector<wxString> getOtherOwnThreads()
         return givenNames();
     }();
     ours.insert(readLine("/proc/self/comm"));
-    const std::string self = std::to_string(gettid());
     std::vector<wxString> names;
-    std::error_code failed;
-    for (const auto& task : std::filesystem::directory_iterator{"/proc/self/task", failed})
-    {
-        // A thread that ends meanwhile leaves an empty name.
-        const std::string name = readLine(task.path() / "comm");
-        if (task.path().filename() != self && ours.contains(name))
+    for (const std::string& name : getOtherThreadNames())
+        if (ours.contains(name))
             names.push_back(wxString::FromUTF8(name));
-    }
     return names;
 }
 

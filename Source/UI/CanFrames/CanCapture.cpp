@@ -1,6 +1,5 @@
 #include "UI/CanFrames/CanCapture.h"
 
-#include "Common/Prompter.h"
 #include "Common/Trace.h"
 #include "Core/BackgroundExchanges.h"
 #include "Core/Communication.h"

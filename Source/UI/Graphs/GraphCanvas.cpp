@@ -105,7 +105,7 @@ private:
 
 std::unique_ptr<eStripHelpers> makeStripHelpers()
 {
-    return std::make_unique<eStripHelpers>(std::clamp(std::thread::hardware_concurrency(), 1U, mostHelpers + 1) - 1);
+    return std::make_unique<eStripHelpers>(eGraphCanvas::helperCount());
 }
 
 // On the GUI thread alone. While the starter runs, only it touches `helpers`; joining it hands them over.
@@ -141,6 +141,11 @@ void eGraphCanvas::startHelpers()
     if (start.starter.joinable() || start.helpers)
         return;
     start.starter = std::jthread{[&start] { start.helpers = makeStripHelpers(); }};
+}
+
+unsigned eGraphCanvas::helperCount()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1U, mostHelpers + 1) - 1;
 }
 
 void eGraphCanvas::stopHelpers()

@@ -61,6 +61,8 @@ public:
     // Ends the threads that draw strips beside the one that shows the picture, and waits for them. On the GUI thread,
     // while no picture is drawn; the next canvas to draw one starts them again.
     static void stopHelpers();
+    // How many there are while they run: none where the machine has one processor.
+    static unsigned helperCount();
 
     // For the diagnostic overlay; counted since reset.
     int graphLinesDrawn = 0;
