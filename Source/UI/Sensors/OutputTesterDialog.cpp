@@ -272,8 +272,11 @@ void eTestOutputsDialog::onOk()
     m_session->startTest();
 }
 
+// The user closes the tester: a connection that is found lost while its stop is awaited closes it as asked, without
+// a second word of it.
 void eTestOutputsDialog::onCancel()
 {
+    m_closing = true;
     if (theCommManager->isConnected())
         m_session->stopTest();
     eBaseEditorDialog::onCancel();
