@@ -8,6 +8,7 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/region.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -171,9 +172,16 @@ void eGridSplitterWindow::releasePane(eContainerPane* pane)
 
 void eGridSplitterWindow::relayout()
 {
+    placePanes();
+    Refresh();
+}
+
+bool eGridSplitterWindow::placePanes()
+{
     m_relayoutPending = false;
+    m_placedSize = GetClientSize();
     if (!m_current)
-        return;
+        return false;
     // A pane that states no width of its own keeps what a splitter would leave it, so that none disappears beside
     // panes that do.
     m_current->root.layoutTile(GetClientRect(), [](const eGridTile& leaf) {
@@ -181,9 +189,15 @@ void eGridSplitterWindow::relayout()
                                                  leaf.pane->givesWayFirst()}
                          : eGridTile::eWidthNeed{minimumPaneSize};
     });
+    bool moved = false;
     for (const eGridTile* leaf : m_current->root.leaves())
+    {
+        if (leaf->pane->GetRect() == leaf->rect)
+            continue;
         leaf->pane->SetSize(leaf->rect);
-    Refresh();
+        moved = true;
+    }
+    return moved;
 }
 
 void eGridSplitterWindow::restoreFocus()
@@ -196,7 +210,14 @@ void eGridSplitterWindow::restoreFocus()
 
 void eGridSplitterWindow::onPaint(wxPaintEvent&)
 {
-    // The panes cover all but the splitters.
+    // The panes cover all but the splitters, and a pane that repaints has the grid's draw called under it too.
+    wxRegion uncovered = GetUpdateRegion();
+    for (const wxWindow* child : GetChildren())
+        if (child->IsShown())
+            uncovered.Subtract(child->GetRect());
+    if (uncovered.IsEmpty())
+        return;
+    ++m_paintCount;
     const bool isEmpty = !m_current || m_current->root.children.empty();
     const wxColour splitter = drawnColour(eDrawnColour::desktopSplitter);
     wxPaintDC dc{this};
@@ -204,11 +225,16 @@ void eGridSplitterWindow::onPaint(wxPaintEvent&)
     dc.Clear();
 }
 
+// The frame lays out its children again at times without changing the grid's size: the panes stay where they are
+// then, and unless one of them has to move, nothing is drawn again.
 void eGridSplitterWindow::onSize(wxSizeEvent&)
 {
     const auto* frame = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(this));
-    if (!frame || !frame->IsIconized())
-        relayout();
+    if (frame && frame->IsIconized())
+        return;
+    const bool resized = GetClientSize() != m_placedSize;
+    if (placePanes() || resized)
+        Refresh();
 }
 
 void eGridSplitterWindow::OnTabChanged(int index, eTabData, bool)

@@ -41,7 +41,10 @@ public:
 
     // Gives the keyboard back to the active pane, or to the grid, so that keys still reach the frame.
     void restoreFocus();
+    // Places the panes of the current desktop and draws the grid again.
     void relayout();
+    // The paints that drew any part of the grid that no pane covers.
+    unsigned paintCount() const { return m_paintCount; }
     // Gives up a drag that is under way; due before the tree changes.
     void endDrag();
 
@@ -70,6 +73,8 @@ private:
     };
 
     bool containsPane(const eContainerPane* pane) const;
+    // Gives each pane of the current desktop its place; true when one of them moved or changed its size.
+    bool placePanes();
     void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
 
@@ -89,6 +94,9 @@ private:
     std::optional<eDrag> m_drag;
     wxWindow* m_dropIndicator = nullptr;
     bool m_relayoutPending = false;
+    // The size that the panes were last placed for.
+    wxSize m_placedSize;
+    unsigned m_paintCount = 0;
 };
 
 // The first of the panes with that id, or null.
