@@ -20,3 +20,7 @@ std::optional<wxSize> glyphTextSize(wxDC& dc, const wxString& text);
 
 // Whether the text is made only of the characters that drawGlyphText() draws from pictures.
 bool isGlyphText(const wxString& text);
+
+// How many texts drawGlyphText() has put together from their characters' pictures. A text drawn again in the same
+// font is drawn from the mask kept of it, a few hundred texts a font.
+unsigned glyphTextsPutTogether();

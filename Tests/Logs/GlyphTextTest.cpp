@@ -168,7 +168,8 @@ TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
 }
 
 // On the screen too, where the window's surface may have font options of its own: each reading is drawn once by the
-// toolkit in the left half of a window and once from the pictures in the right half, and the halves are compared.
+// toolkit in the left half of a window and once from the pictures in the right half, and the halves are compared. A
+// reading drawn again is drawn from the mask kept of it on the display server.
 TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
 {
     constexpr int half = 320;
@@ -196,14 +197,11 @@ TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
     });
     showAndActivate(frame);
     waitUntilPainted(canvas);
-    for (const int size : {9, 14, 20, 36})
-    {
-        pointSize = size;
+    const auto differingHalves = [&] {
         painted = 0;
         canvas->Refresh(false);
-        ASSERT_TRUE(processEventsUntil([&] { return painted > 0; }));
+        EXPECT_TRUE(processEventsUntil([&] { return painted > 0; }));
         processEvents();
-        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points";
         const wxSize area = canvas->GetClientSize();
         const wxImage screen = screenPicture(wxRect{canvas->GetScreenPosition(), area});
         int differing = 0;
@@ -212,6 +210,17 @@ TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
                 differing += screen.GetRed(x, y) != screen.GetRed(x + half, y) ||
                              screen.GetGreen(x, y) != screen.GetGreen(x + half, y) ||
                              screen.GetBlue(x, y) != screen.GetBlue(x + half, y);
-        EXPECT_EQ(differing, 0) << size << " points";
+        return differing;
+    };
+    for (const int size : {9, 14, 20, 36})
+    {
+        pointSize = size;
+        EXPECT_EQ(differingHalves(), 0) << size << " points";
+        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points";
+        // Drawn again, each reading comes from the mask kept of it, and looks the same.
+        const unsigned putTogether = glyphTextsPutTogether();
+        EXPECT_EQ(differingHalves(), 0) << size << " points, again";
+        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points, again";
+        EXPECT_EQ(glyphTextsPutTogether(), putTogether) << size << " points";
     }
 }
