@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <array>
 #include <optional>
 #include <random>
 
@@ -150,6 +151,43 @@ TEST_F(GlyphText, APairThatTheFontKernsLeavesItsTextsToTheToolkit)
         EXPECT_EQ(drawn.fromPictures, fromPictures) << text;
         EXPECT_EQ(drawn.fromPictureSizes.has_value(), fromPictures) << text;
         EXPECT_EQ(differingPixels(drawn.toolkit, drawn.pictures), 0) << text;
+    }
+}
+
+// A reading drawn into a clipping of its own looks as the toolkit's text does in the DC clipped to it: cut where the
+// clipping crosses its ink, whole where the clipping holds it.
+TEST_F(GlyphText, AClippedReadingLooksAsTheToolkitDrawsItClipped)
+{
+    const wxFont font = tuneDisplayFont(20, true);
+    const wxPoint at{6, 4};
+    for (const wxRect& clip : {wxRect{0, 0, 260, 120}, wxRect{20, 10, 30, 12}, wxRect{6, 4, 1, 1},
+                               wxRect{0, 0, 40, 200}, wxRect{200, 100, 10, 10}})
+    {
+        std::array<wxImage, 2> drawn;
+        bool fromPictures = false;
+        for (const bool pictures : {false, true})
+        {
+            wxBitmap bitmap{260, 120, 24};
+            {
+                wxMemoryDC dc{bitmap};
+                dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
+                dc.Clear();
+                dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+                dc.SetFont(font);
+                dc.SetTextForeground(tuneDisplayTextColour());
+                if (pictures)
+                    fromPictures = drawGlyphText(dc, "-1048.75", at, clip);
+                else
+                {
+                    const wxDCClipper clipper{dc, clip};
+                    dc.GetGraphicsContext()->DrawText("-1048.75", at.x, at.y);
+                }
+            }
+            drawn[pictures] = bitmap.ConvertToImage();
+        }
+        EXPECT_TRUE(fromPictures);
+        EXPECT_EQ(differingPixels(drawn[0], drawn[1]), 0)
+            << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height;
     }
 }
 

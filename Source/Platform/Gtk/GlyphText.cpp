@@ -42,6 +42,7 @@ struct eMask
 {
     eSurface surface; // Empty for a character that leaves no ink, such as a space.
     wxPoint offset;   // Of the mask's top left from where the text is drawn.
+    wxSize size;      // Of the surface, in pixels.
 };
 
 struct eGlyph
@@ -121,7 +122,8 @@ eGlyph makeGlyph(const eFontGlyphs& glyphs, char character)
         if (ink.width > 0 && ink.height > 0)
         {
             glyph.mask.offset = {ink.x - margin, ink.y - margin};
-            glyph.mask.surface = render(layout, -glyph.mask.offset, {ink.width + 2 * margin, ink.height + 2 * margin});
+            glyph.mask.size = {ink.width + 2 * margin, ink.height + 2 * margin};
+            glyph.mask.surface = render(layout, -glyph.mask.offset, glyph.mask.size);
         }
     }
     g_object_unref(layout);
@@ -173,7 +175,7 @@ std::optional<eMask> assemble(eFontGlyphs& glyphs, std::string_view text)
         }
         x += glyph.advance;
     }
-    eMask mask{nullptr, box.GetPosition()};
+    eMask mask{nullptr, box.GetPosition(), box.GetSize()};
     if (box.IsEmpty())
         return mask;
     mask.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height));
@@ -458,6 +460,11 @@ unsigned glyphTextsPutTogether()
 
 bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at)
 {
+    return drawGlyphText(dc, text, at, wxRect{});
+}
+
+bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at, const wxRect& clip)
+{
     std::string utf8;
     eFontGlyphs* glyphs = usableGlyphs(dc, text, utf8, true);
     if (!glyphs)
@@ -471,7 +478,19 @@ bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at)
     const wxColour colour = dc.GetTextForeground();
     cairo_set_source_rgba(context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
-    cairo_mask_surface(context, mask->surface.get(), at.x + mask->offset.x, at.y + mask->offset.y);
+    const wxPoint place = at + mask->offset;
+    // The clipping changes the drawing only where the ink reaches beyond it.
+    const wxRect ink{place, mask->size};
+    const bool clipped = !clip.IsEmpty() && !clip.Contains(ink);
+    if (clipped)
+    {
+        cairo_save(context);
+        cairo_rectangle(context, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(context);
+    }
+    cairo_mask_surface(context, mask->surface.get(), place.x, place.y);
+    if (clipped)
+        cairo_restore(context);
     return true;
 }
 
