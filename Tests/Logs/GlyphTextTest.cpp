@@ -191,6 +191,22 @@ TEST_F(GlyphText, AClippedReadingLooksAsTheToolkitDrawsItClipped)
     }
 }
 
+// The words that the display measures again and again are remembered for each font they were measured in: each font,
+// and a font made anew with the same looks, gets the extent that the toolkit measures in it.
+TEST_F(GlyphText, AWordMeasuredAgainHasTheExtentOfTheFontItIsMeasuredIn)
+{
+    wxBitmap bitmap{100, 40, 24};
+    wxMemoryDC dc{bitmap};
+    for (int pass = 0; pass < 3; ++pass)
+        for (int size = 6; size < 80; size += 7)
+        {
+            const wxFont font = pass < 2 ? tuneDisplayFont(size, pass == 1) : wxFont{wxFontInfo(size).Italic()};
+            dc.SetFont(font);
+            for (const wxString& word : {wxString{"LAMBDA 1"}, wxString::FromUTF8(" °C"), wxString{"kPa"}})
+                ASSERT_EQ(measureText(dc, word), dc.GetTextExtent(word)) << word << " at " << size << " points";
+        }
+}
+
 TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
 {
     wxBitmap bitmap{100, 40, 24};
