@@ -2,7 +2,11 @@
 
 #include "Common/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -136,9 +140,18 @@ wxString doubleToString(double value)
     }
 }
 
+// The displays format their readings several times a second: the narrow printf writes the same characters as the
+// toolkit's wide one, in a fraction of its time.
 wxString formatDecimals(double value, int decimals)
 {
-    return wxString::Format("%.*f", decimals, value);
+    std::array<char, 64> text;
+    const int length = std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    // A locale whose decimal point is no ASCII character is the toolkit's to convert; so is a text this long.
+    const std::string_view written{text.data(), static_cast<size_t>(std::max(length, 0))};
+    if (length < 0 || written.size() >= text.size() ||
+        std::ranges::any_of(written, [](char character) { return static_cast<unsigned char>(character) >= 0x80; }))
+        return wxString::Format("%.*f", decimals, value);
+    return wxString::FromAscii(written.data(), written.size());
 }
 
 int decimalScale(unsigned places)

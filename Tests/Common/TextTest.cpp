@@ -4,6 +4,8 @@
 #include "Common/Signal.h"
 #include "Support/Test.h"
 
+#include <limits>
+
 using testing::ElementsAre;
 
 TEST(Numbers, AnIntegerIsTheWholeTextAndFits32Bits)
@@ -32,6 +34,21 @@ TEST(Numbers, AreWrittenWithTheFewestDecimals)
     EXPECT_EQ(doubleToString(-0.25), "-0.25");
     EXPECT_EQ(doubleToString(0.1f), "0.100000001");
     EXPECT_EQ(doubleToString(-1.7e308).length(), 310u);
+}
+
+// The readings' decimals are written as the toolkit's printf writes them, to the character.
+TEST(Numbers, DecimalsAreWrittenAsPrintfWritesThem)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double least = std::numeric_limits<double>::denorm_min();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.0,      -0.0,      0.5,  1.5,   2.5,    -2.5,   0.125, 1013.25, -40.049999,
+                             99.995,   1e-300,    1e15, 1e300, -1e300, 6871.0, 0.778, 1e22,    123456789.987654321,
+                             infinity, -infinity, nan,  least};
+    for (const double value : values)
+        for (const int decimals : {-1, 0, 1, 2, 3, 6, 17, 40})
+            EXPECT_EQ(formatDecimals(value, decimals), wxString::Format("%.*f", decimals, value))
+                << value << " to " << decimals;
 }
 
 TEST(Numbers, ConversionsSaturate)

@@ -119,6 +119,13 @@ TEST(GraphScales, TimesAndDistancesAreLabelledInRoundSteps)
     EXPECT_EQ(formatTime(3599000, false), "59:59");
     EXPECT_EQ(formatTime(3661250, false), "1:01:01.250");
     EXPECT_EQ(formatTime(0, true), "0:00.000");
+    // Whatever time it is given, as printf writes its parts.
+    for (const auto& [milliseconds, text] : {std::pair<int64_t, const char*>{86399999, "23:59:59.999"},
+                                             {int64_t{1} << 40, "305419:53:47.776"},
+                                             {INT64_MAX, "596523:14:07.807"},
+                                             {-1, "0:00.-01"},
+                                             {-61001, "-1:-1.-01"}})
+        EXPECT_EQ(formatTime(milliseconds, true), text) << milliseconds;
     EXPECT_EQ(formatDistance(1500, true), "  1.500");
     EXPECT_EQ(formatDistance(2000, false), "  2");
 

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <array>
 #include <optional>
 #include <random>
 
@@ -153,6 +154,59 @@ TEST_F(GlyphText, APairThatTheFontKernsLeavesItsTextsToTheToolkit)
     }
 }
 
+// A reading drawn into a clipping of its own looks as the toolkit's text does in the DC clipped to it: cut where the
+// clipping crosses its ink, whole where the clipping holds it.
+TEST_F(GlyphText, AClippedReadingLooksAsTheToolkitDrawsItClipped)
+{
+    const wxFont font = tuneDisplayFont(20, true);
+    const wxPoint at{6, 4};
+    for (const wxRect& clip : {wxRect{0, 0, 260, 120}, wxRect{20, 10, 30, 12}, wxRect{6, 4, 1, 1},
+                               wxRect{0, 0, 40, 200}, wxRect{200, 100, 10, 10}})
+    {
+        std::array<wxImage, 2> drawn;
+        bool fromPictures = false;
+        for (const bool pictures : {false, true})
+        {
+            wxBitmap bitmap{260, 120, 24};
+            {
+                wxMemoryDC dc{bitmap};
+                dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
+                dc.Clear();
+                dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+                dc.SetFont(font);
+                dc.SetTextForeground(tuneDisplayTextColour());
+                if (pictures)
+                    fromPictures = drawGlyphText(dc, "-1048.75", at, clip);
+                else
+                {
+                    const wxDCClipper clipper{dc, clip};
+                    dc.GetGraphicsContext()->DrawText("-1048.75", at.x, at.y);
+                }
+            }
+            drawn[pictures] = bitmap.ConvertToImage();
+        }
+        EXPECT_TRUE(fromPictures);
+        EXPECT_EQ(differingPixels(drawn[0], drawn[1]), 0)
+            << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height;
+    }
+}
+
+// The words that the display measures again and again are remembered for each font they were measured in: each font,
+// and a font made anew with the same looks, gets the extent that the toolkit measures in it.
+TEST_F(GlyphText, AWordMeasuredAgainHasTheExtentOfTheFontItIsMeasuredIn)
+{
+    wxBitmap bitmap{100, 40, 24};
+    wxMemoryDC dc{bitmap};
+    for (int pass = 0; pass < 3; ++pass)
+        for (int size = 6; size < 80; size += 7)
+        {
+            const wxFont font = pass < 2 ? tuneDisplayFont(size, pass == 1) : wxFont{wxFontInfo(size).Italic()};
+            dc.SetFont(font);
+            for (const wxString& word : {wxString{"LAMBDA 1"}, wxString::FromUTF8(" °C"), wxString{"kPa"}})
+                ASSERT_EQ(measureText(dc, word), dc.GetTextExtent(word)) << word << " at " << size << " points";
+        }
+}
+
 TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
 {
     wxBitmap bitmap{100, 40, 24};
@@ -168,7 +222,8 @@ TEST_F(GlyphText, TextsThatAreNotNumbersAreLeftToTheToolkit)
 }
 
 // On the screen too, where the window's surface may have font options of its own: each reading is drawn once by the
-// toolkit in the left half of a window and once from the pictures in the right half, and the halves are compared.
+// toolkit in the left half of a window and once from the pictures in the right half, and the halves are compared. A
+// reading drawn again is drawn from the mask kept of it on the display server.
 TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
 {
     constexpr int half = 320;
@@ -196,14 +251,11 @@ TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
     });
     showAndActivate(frame);
     waitUntilPainted(canvas);
-    for (const int size : {9, 14, 20, 36})
-    {
-        pointSize = size;
+    const auto differingHalves = [&] {
         painted = 0;
         canvas->Refresh(false);
-        ASSERT_TRUE(processEventsUntil([&] { return painted > 0; }));
+        EXPECT_TRUE(processEventsUntil([&] { return painted > 0; }));
         processEvents();
-        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points";
         const wxSize area = canvas->GetClientSize();
         const wxImage screen = screenPicture(wxRect{canvas->GetScreenPosition(), area});
         int differing = 0;
@@ -212,6 +264,17 @@ TEST_F(GlyphText, ReadingsOnTheScreenLookAsTheToolkitDrawsThem)
                 differing += screen.GetRed(x, y) != screen.GetRed(x + half, y) ||
                              screen.GetGreen(x, y) != screen.GetGreen(x + half, y) ||
                              screen.GetBlue(x, y) != screen.GetBlue(x + half, y);
-        EXPECT_EQ(differing, 0) << size << " points";
+        return differing;
+    };
+    for (const int size : {9, 14, 20, 36})
+    {
+        pointSize = size;
+        EXPECT_EQ(differingHalves(), 0) << size << " points";
+        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points";
+        // Drawn again, each reading comes from the mask kept of it, and looks the same.
+        const unsigned putTogether = glyphTextsPutTogether();
+        EXPECT_EQ(differingHalves(), 0) << size << " points, again";
+        EXPECT_EQ(fromPictures, std::ssize(texts)) << size << " points, again";
+        EXPECT_EQ(glyphTextsPutTogether(), putTogether) << size << " points";
     }
 }

@@ -4,11 +4,15 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <cairo.h>
@@ -20,6 +24,12 @@ namespace
 constexpr std::string_view picturedCharacters = "0123456789+-.,:% ";
 constexpr size_t maxFonts = 64; // A resize tries many sizes of the display's fonts.
 constexpr int margin = 1;       // Pixels round the ink that Pango reports, for a glyph that its hinting makes wider.
+// The masks of whole texts that are kept, for a font and for all: a display shows a few dozen readings, and a reading
+// that comes back is drawn from its mask without putting it together again.
+constexpr size_t maxMasksAFont = 256;
+constexpr size_t maxMasks = 1024;
+size_t masksKept = 0;
+unsigned masksPutTogether = 0;
 
 struct eSurfaceDeleter
 {
@@ -32,6 +42,7 @@ struct eMask
 {
     eSurface surface; // Empty for a character that leaves no ink, such as a space.
     wxPoint offset;   // Of the mask's top left from where the text is drawn.
+    wxSize size;      // Of the surface, in pixels.
 };
 
 struct eGlyph
@@ -64,6 +75,10 @@ struct eFontGlyphs
     // Whether two characters side by side look as their two pictures do: kerning or a ligature would move or change
     // them.
     std::array<ePair, 128 * 128> pairs{};
+    // The masks of the texts drawn, by their UTF-8, on the display server where the surface drawn on lies there, and
+    // the device they were made for.
+    std::unordered_map<std::string, eMask> masks;
+    cairo_device_t* masksDevice = nullptr;
 };
 
 // Kept to the very end, as the toolkit's libraries must not be asked to free them while the program's statics go.
@@ -107,7 +122,8 @@ eGlyph makeGlyph(const eFontGlyphs& glyphs, char character)
         if (ink.width > 0 && ink.height > 0)
         {
             glyph.mask.offset = {ink.x - margin, ink.y - margin};
-            glyph.mask.surface = render(layout, -glyph.mask.offset, {ink.width + 2 * margin, ink.height + 2 * margin});
+            glyph.mask.size = {ink.width + 2 * margin, ink.height + 2 * margin};
+            glyph.mask.surface = render(layout, -glyph.mask.offset, glyph.mask.size);
         }
     }
     g_object_unref(layout);
@@ -120,6 +136,23 @@ const eGlyph& glyphOf(eFontGlyphs& glyphs, char character)
     if (!glyph)
         glyph = makeGlyph(glyphs, character);
     return *glyph;
+}
+
+// Adds the coverage of a character's picture into a mask of the text, whose top left lies at `at` in it, as cairo's
+// adding operator does: each byte the sum of the two, held at full coverage.
+void addCoverage(unsigned char* sum, int sumStride, cairo_surface_t* picture, wxPoint at)
+{
+    const unsigned char* coverage = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    for (int row = 0; row < height; ++row)
+    {
+        const unsigned char* from = coverage + static_cast<ptrdiff_t>(row) * stride;
+        unsigned char* to = sum + static_cast<ptrdiff_t>(row + at.y) * sumStride + at.x;
+        for (int column = 0; column < width; ++column)
+            to[column] = static_cast<unsigned char>(std::min(to[column] + from[column], 255));
+    }
 }
 
 // The masks of the text's characters added into one, as the toolkit adds a text's glyphs before compositing them.
@@ -142,26 +175,22 @@ std::optional<eMask> assemble(eFontGlyphs& glyphs, std::string_view text)
         }
         x += glyph.advance;
     }
-    eMask mask{nullptr, box.GetPosition()};
+    eMask mask{nullptr, box.GetPosition(), box.GetSize()};
     if (box.IsEmpty())
         return mask;
     mask.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height));
-    cairo_t* context = cairo_create(mask.surface.get());
-    cairo_set_operator(context, CAIRO_OPERATOR_ADD);
+    cairo_surface_flush(mask.surface.get());
+    unsigned char* const sum = cairo_image_surface_get_data(mask.surface.get());
+    const int sumStride = cairo_image_surface_get_stride(mask.surface.get());
     x = 0;
     for (const char character : text)
     {
         const eGlyph& glyph = glyphOf(glyphs, character);
-        if (glyph.mask.surface)
-        {
-            cairo_set_source_surface(context, glyph.mask.surface.get(), x + glyph.mask.offset.x - box.x,
-                                     glyph.mask.offset.y - box.y);
-            cairo_paint(context);
-        }
+        if (cairo_surface_t* picture = glyph.mask.surface.get())
+            addCoverage(sum, sumStride, picture, wxPoint{x, 0} + glyph.mask.offset - box.GetPosition());
         x += glyph.advance;
     }
-    cairo_destroy(context);
-    cairo_surface_flush(mask.surface.get());
+    cairo_surface_mark_dirty(mask.surface.get());
     return mask;
 }
 
@@ -237,8 +266,15 @@ bool pairsDrawnAlike(eFontGlyphs& glyphs, std::string_view text)
     return alike;
 }
 
+void forgetMasks(eFontGlyphs& glyphs)
+{
+    masksKept -= glyphs.masks.size();
+    glyphs.masks.clear();
+}
+
 void release(eFontGlyphs& glyphs)
 {
+    forgetMasks(glyphs);
     g_object_unref(glyphs.context);
     pango_font_description_free(glyphs.font);
     cairo_font_options_destroy(glyphs.surfaceOptions);
@@ -250,6 +286,7 @@ void forget(eFontGlyphs& glyphs)
     for (std::optional<eGlyph>& glyph : glyphs.glyphs)
         glyph.reset();
     glyphs.pairs.fill(ePair::unknown);
+    forgetMasks(glyphs);
 }
 
 // The pictures of the font on the context's kind of surface, made again when the surface's font options or the
@@ -361,22 +398,99 @@ eFontGlyphs* usableGlyphs(wxDC& dc, const wxString& text, std::string& utf8, boo
 }
 } // namespace
 
+namespace
+{
+// The mask as the surface drawn on takes it: on the display server, a mask of the program's memory is copied there
+// for each text drawn with it, and a kept one once. Nothing where a copy might not draw the same.
+eSurface onTheServer(cairo_surface_t* target, cairo_surface_t* mask)
+{
+    double scaleX = 0, scaleY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB || scaleX != 1 || scaleY != 1)
+        return nullptr;
+    eSurface copy{cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, cairo_image_surface_get_width(mask),
+                                               cairo_image_surface_get_height(mask))};
+    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(copy.get()) != CAIRO_SURFACE_TYPE_XLIB)
+        return nullptr;
+    cairo_t* context = cairo_create(copy.get());
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(context, mask, 0, 0);
+    cairo_paint(context);
+    const bool copied = cairo_status(context) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(context);
+    cairo_surface_flush(copy.get());
+    return copied ? std::move(copy) : nullptr;
+}
+
+// The kept mask of the text, put together if it is new. Nothing where a character has no usable picture.
+const eMask* maskOf(eFontGlyphs& glyphs, cairo_surface_t* target, const std::string& text)
+{
+    if (cairo_device_t* device = cairo_surface_get_device(target); device != glyphs.masksDevice)
+    {
+        forgetMasks(glyphs);
+        glyphs.masksDevice = device;
+    }
+    if (const auto found = glyphs.masks.find(text); found != glyphs.masks.end())
+        return &found->second;
+    std::optional<eMask> mask = assemble(glyphs, text);
+    if (!mask)
+        return nullptr;
+    ++masksPutTogether;
+    if (mask->surface)
+    {
+        if (eSurface copy = onTheServer(target, mask->surface.get()))
+            mask->surface = std::move(copy);
+    }
+    if (glyphs.masks.size() >= maxMasksAFont)
+        forgetMasks(glyphs);
+    if (masksKept >= maxMasks)
+        for (auto& [type, fonts] : kept)
+            for (const std::unique_ptr<eFontGlyphs>& font : fonts)
+                forgetMasks(*font);
+    ++masksKept;
+    return &glyphs.masks.emplace(text, std::move(*mask)).first->second;
+}
+} // namespace
+
+unsigned glyphTextsPutTogether()
+{
+    return masksPutTogether;
+}
+
 bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at)
+{
+    return drawGlyphText(dc, text, at, wxRect{});
+}
+
+bool drawGlyphText(wxDC& dc, const wxString& text, const wxPoint& at, const wxRect& clip)
 {
     std::string utf8;
     eFontGlyphs* glyphs = usableGlyphs(dc, text, utf8, true);
     if (!glyphs)
         return false;
-    const std::optional<eMask> mask = assemble(*glyphs, utf8);
+    auto* context = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
+    const eMask* mask = maskOf(*glyphs, cairo_get_target(context), utf8);
     if (!mask)
         return false;
     if (!mask->surface)
         return true;
-    auto* context = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
     const wxColour colour = dc.GetTextForeground();
     cairo_set_source_rgba(context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
-    cairo_mask_surface(context, mask->surface.get(), at.x + mask->offset.x, at.y + mask->offset.y);
+    const wxPoint place = at + mask->offset;
+    // The clipping changes the drawing only where the ink reaches beyond it.
+    const wxRect ink{place, mask->size};
+    const bool clipped = !clip.IsEmpty() && !clip.Contains(ink);
+    if (clipped)
+    {
+        cairo_save(context);
+        cairo_rectangle(context, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(context);
+    }
+    cairo_mask_surface(context, mask->surface.get(), place.x, place.y);
+    if (clipped)
+        cairo_restore(context);
     return true;
 }
 

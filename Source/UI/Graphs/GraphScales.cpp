@@ -5,6 +5,8 @@
 #include <wx/numformatter.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace
 {
@@ -17,14 +19,20 @@ constexpr double largestValue = 1e15;
 constexpr double leastRelativeRange = 1e-12;
 }
 
+// The time scale and the cursor write their times at each refresh: the narrow printf writes them in a fraction of the
+// time of the toolkit's wide one, and the same characters.
 wxString formatTime(int64_t milliseconds, bool forceFraction)
 {
     const int seconds = saturate<int>(milliseconds / 1000);
     const int fraction = static_cast<int>(milliseconds % 1000);
     const int minutes = seconds / 60;
-    const wxString text = minutes >= 60 ? wxString::Format("%d:%02d:%02d", minutes / 60, minutes % 60, seconds % 60)
-                                        : wxString::Format("%d:%02d", minutes, seconds % 60);
-    return forceFraction || fraction != 0 ? text + wxString::Format(".%03d", fraction) : text;
+    std::array<char, 48> text; // Room for the longest, of the least int.
+    int length = minutes >= 60
+                     ? std::snprintf(text.data(), text.size(), "%d:%02d:%02d", minutes / 60, minutes % 60, seconds % 60)
+                     : std::snprintf(text.data(), text.size(), "%d:%02d", minutes, seconds % 60);
+    if (forceFraction || fraction != 0)
+        length += std::snprintf(text.data() + length, text.size() - length, ".%03d", fraction);
+    return wxString::FromAscii(text.data(), static_cast<size_t>(length));
 }
 
 wxString formatDistance(int64_t millimetres, bool forceFraction)

@@ -133,10 +133,11 @@ bool eLogGroupList::paintValues(const wxRegion& update)
     }
     for (const eValueText& value : texts)
     {
-        const wxDCClipper clipper{dc, value.clip};
         dc.SetTextForeground(value.colour);
-        if (!value.fromGlyphs || !drawGlyphText(dc, *value.text, value.at))
-            dc.DrawText(*value.text, value.at);
+        if (value.fromGlyphs && drawGlyphText(dc, *value.text, value.at, value.clip))
+            continue;
+        const wxDCClipper clipper{dc, value.clip};
+        dc.DrawText(*value.text, value.at);
     }
     ++m_ownValuePaints;
     return true;

@@ -7,9 +7,11 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <map>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 wxColour tuneDisplayTextColour()
 {
@@ -27,27 +29,47 @@ wxFont tuneDisplayFont(int pointSize, bool bold)
     return entry->second;
 }
 
+namespace
+{
+// The extents of the texts measured in one font at one scale. The font is held, so that what it shares with the copies
+// it was measured for stays as it is, and is not handed to another font.
+struct eMeasuredTexts
+{
+    wxFont font;
+    double scale = 0;
+    std::unordered_map<wxString, wxSize> extents;
+};
+}
+
 wxSize measureText(wxDC& dc, const wxString& text)
 {
     // The readings change, so the texts measured do too: the memory is emptied now and then.
     constexpr size_t mostRemembered = 4096;
-    using eKey = std::tuple<wxString, wxString, int, int, bool, double>;
-    static std::map<eKey, wxSize> remembered;
+    constexpr size_t mostFonts = 64; // A resize tries many sizes of the display's fonts.
+    // Kept to the end, as the toolkit must not be asked to free the fonts while the program's statics go.
+    static auto& remembered = *new std::vector<eMeasuredTexts>;
+    static size_t count = 0;
     if (const std::optional<wxSize> size = glyphTextSize(dc, text))
         return *size;
-    const wxFont font = dc.GetFont();
-    eKey key{text,
-             font.GetFaceName(),
-             font.GetPointSize(),
-             static_cast<int>(font.GetWeight()),
-             font.GetStyle() != wxFONTSTYLE_NORMAL,
-             dc.GetContentScaleFactor()};
-    if (const auto found = remembered.find(key); found != remembered.end())
+    const wxFont& font = dc.GetFont();
+    const double scale = dc.GetContentScaleFactor();
+    auto measured = std::ranges::find_if(remembered, [&](const eMeasuredTexts& texts) {
+        return texts.font.GetRefData() == font.GetRefData() && texts.scale == scale;
+    });
+    if (measured == remembered.end() || count >= mostRemembered)
+    {
+        if (count >= mostRemembered || remembered.size() >= mostFonts)
+        {
+            remembered.clear();
+            count = 0;
+        }
+        measured = remembered.insert(remembered.end(), eMeasuredTexts{font, scale, {}});
+    }
+    if (const auto found = measured->extents.find(text); found != measured->extents.end())
         return found->second;
-    if (remembered.size() >= mostRemembered)
-        remembered.clear();
     const wxSize extent = dc.GetTextExtent(text);
-    remembered.emplace(std::move(key), extent);
+    measured->extents.emplace(text, extent);
+    ++count;
     return extent;
 }
 
