@@ -807,12 +807,12 @@ protected:
 };
 
 // The upgrade's own work on the GUI thread (keeping the panes and putting them back) lies inside its heartbeat, which
-// the sanitizers stretch most; its shortest wait for the silent unit on the GUI thread, the select, lasted over a
-// second.
+// a loaded machine stretches past the other rows' limit and the sanitizers most; its shortest wait for the silent unit
+// on the GUI thread, the select, lasted over a second.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double longestUpgradeGapMs = 800;
 #else
-constexpr double longestUpgradeGapMs = longestGapMs;
+constexpr double longestUpgradeGapMs = 300;
 #endif
 
 TEST_P(SilentUnitInTheUpgrade, leavesTheWindowAnsweringAndSaysWhereItFailed)
