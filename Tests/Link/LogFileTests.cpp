@@ -3,6 +3,8 @@
 #include "Core/LogFiles/LogFileReader.h"
 #include "Core/LogFiles/LogRecorder.h"
 #include "Model/Description/DescriptionLoader.h"
+#include "Model/Log/FramePlan.h"
+#include "Model/Log/LogPacketCheck.h"
 #include "Model/Log/LogPackets.h"
 #include "Platform/Folders.h"
 #include "Support/ModelTest.h"
@@ -12,9 +14,11 @@
 #include <wx/dir.h>
 
 #include <csignal>
+#include <random>
 #include <zlib.h>
 
 using enum eLogFrequency;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -264,6 +268,98 @@ TEST_F(LogFiles, ADamagedFrameOfALargeCompressedFileIsLeftOutAlone)
     ASSERT_TRUE(load(writeFile("damaged.vellixlog", gzip)));
     EXPECT_THAT(samplesOf("engine/rpm"), SizeIs(frames - 2));
     EXPECT_THAT(prompter.takeMessages(), ElementsAre(HasSubstr("damaged or cut off")));
+}
+
+namespace
+{
+// Every run of every channel: where it starts, its rate and its samples.
+struct eLoggedRun
+{
+    uint16_t channel;
+    int startTick;
+    eLogFrequency frequency;
+    std::vector<int32_t> samples;
+    bool operator==(const eLoggedRun&) const = default;
+};
+
+std::vector<eLoggedRun> everyRun()
+{
+    std::vector<eLoggedRun> runs;
+    for (uint16_t id = 0; id < maxChannels; ++id)
+    {
+        if (const eLogChannel* data = theLogStore->channel(id))
+        {
+            for (const eLogBuffer& run : data->buffers())
+            {
+                std::vector<int32_t> samples(static_cast<size_t>(run.sampleCount()));
+                run.readSamples(0, samples);
+                runs.push_back({id, run.startTick(), run.frequency(), std::move(samples)});
+            }
+        }
+    }
+    return runs;
+}
+}
+
+// A load decodes the frames of a second channel by channel: it must give what decoding the packets one by one gives,
+// also where a second begins in its middle, the profile changes, a frame is damaged, missing or cut short.
+TEST_F(LogFiles, ALoadHoldsWhatItsPacketsGiveOneByOne)
+{
+    constexpr eLogFrequency rates[] = {hz500, hz10, hz100, hz5, hz25, hz1, hz250, hz10, hz50, hz1};
+    std::vector<std::pair<uint16_t, eLogFrequency>> channels;
+    for (const eChannelDef& channel : theLogMap->channels)
+        if (channel.channelId >= theLogMap->first16BitId && channel.channelId < theLogMap->endId &&
+            channel.channelId % 5 == 0 && channels.size() < 60)
+            channels.emplace_back(channel.channelId, rates[channels.size() % std::size(rates)]);
+    const eLogRequest request = makeLogRequest(channels);
+    recorder.addNameBuffer(theMemoryMap->getNameBufferData());
+    recorder.addRequest(request);
+    const eFramePlan plan{*eLogProfile::read(request.profile(0)), theLogMap->layout(), makeIdentityRemap()};
+
+    std::minstd_rand noise;
+    constexpr int frames = 260, firstSequence = 17;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const int sequence = (firstSequence + frame + (frame >= 200)) % framesPerSecond;
+        const bool secondProfile = frame >= 80 && frame < 140;
+        eBytes samples(plan.slowSection(sequence).end - dataFrame::headerSize);
+        for (uint8_t& byte : samples)
+            byte = static_cast<uint8_t>(noise());
+        if (frame == 230)
+            samples.resize(samples.size() / 2);
+        if (frame == 120)
+            recorder.addBookmarkPacket({frame * ticksPerFrame + 4, frame * ticksPerFrame + 90, "Turn"});
+        recorder.addLivePacket(makeDataFrame(request, sequence | secondProfile << 5, samples), true);
+    }
+    eBytes plain = inflated(save());
+    int dataFrames = 0;
+    for (size_t at = eLogFileHeader{}.size(); at < plain.size();)
+    {
+        const size_t size = getStoredLogPacketSize(eByteSpan{plain}.subspan(at)).value();
+        if (plain[at] == logPacket::dataFrame && ++dataFrames == 170)
+            plain[at + 30] ^= 0x55;
+        at += size;
+    }
+    ASSERT_EQ(dataFrames, frames);
+    const wxString path = writeFile("mixed.vellixlog", plain);
+
+    eLogFileReader reader{path};
+    theLogStore->beginFile(path, reader.readHeader().value(), false);
+    int accepted = 0;
+    for (eByteSpan packet = reader.nextPacket(); !packet.empty(); packet = reader.nextPacket())
+        accepted += theLogStore->processPacket(packet, true) && isLogFrame(packet);
+    theLogStore->resetChannelRemap();
+    const std::vector<eLoggedRun> oneByOne = everyRun();
+    const int endTick = theLogStore->endTick();
+    ASSERT_EQ(accepted, frames - 1);
+    ASSERT_THAT(oneByOne, SizeIs(testing::Gt(channels.size())));
+
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(everyRun(), oneByOne);
+    EXPECT_EQ(theLogStore->endTick(), endTick);
+    EXPECT_THAT(theLogStore->bookmarks(), SizeIs(1));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(AllOf(HasSubstr("damaged or cut off"), HasSubstr("(10.4 s)"),
+                                                           HasSubstr("1 packet(s) had to be left out"))));
 }
 
 TEST_F(LogFiles, ErasedFlashEndsALogOfUnknownLength)

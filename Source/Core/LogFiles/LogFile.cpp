@@ -23,11 +23,13 @@ eLoadResult decodePackets(eLogFileReader& reader, eByteSpan first)
     eLoadResult result;
     for (eByteSpan packet = first; !packet.empty(); packet = reader.nextPacket())
     {
-        if (theLogStore->endTick() < longestLogTicks && theLogStore->processPacket(packet, true, reader.crcChecked()))
+        if (theLogStore->loadedEndTick() < longestLogTicks &&
+            theLogStore->processLoadedPacket(packet, reader.crcChecked()))
             result.frames += isLogFrame(packet);
         else
             ++result.rejectedPackets;
     }
+    theLogStore->decodeHeldFrames();
     return result;
 }
 

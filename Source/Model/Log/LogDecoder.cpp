@@ -5,6 +5,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -40,6 +41,7 @@ const eChannelLayout& eLogDecoder::logLayout() const
 
 void eLogDecoder::reset()
 {
+    decodeHeldFrames();
     m_fileBaseMap.reset();
     m_boundRequest.reset();
     setRemap(makeIdentityRemap());
@@ -47,14 +49,18 @@ void eLogDecoder::reset()
 
 void eLogDecoder::setRemap(const eLogRemap& remap)
 {
+    decodeHeldFrames();
     m_remap = remap;
     m_plans = {};
+    m_heldPlans = {};
 }
 
 void eLogDecoder::bindLogRequest(const eLogRequest& request)
 {
+    decodeHeldFrames();
     m_boundRequest = request;
     m_plans = {};
+    m_heldPlans = {};
 }
 
 void eLogDecoder::report(const wxString& problem)
@@ -64,7 +70,7 @@ void eLogDecoder::report(const wxString& problem)
         m_problem = problem;
 }
 
-bool eLogDecoder::processPacket(eByteSpan packet, bool crcChecked)
+bool eLogDecoder::passesCheck(eByteSpan packet, bool crcChecked)
 {
     m_lastFrameCutShort = false;
     const auto requestCrc = m_boundRequest ? std::optional{m_boundRequest->crc()} : std::nullopt;
@@ -73,6 +79,13 @@ bool eLogDecoder::processPacket(eByteSpan packet, bool crcChecked)
         report(*problem);
         return false;
     }
+    return true;
+}
+
+bool eLogDecoder::processPacket(eByteSpan packet, bool crcChecked)
+{
+    if (!passesCheck(packet, crcChecked))
+        return false;
 
     switch (packet[0])
     {
@@ -86,6 +99,156 @@ bool eLogDecoder::processPacket(eByteSpan packet, bool crcChecked)
     case logPacket::bookmark: applyLogBookmarkPacket(withoutPadding(packet)); return true;
     case logPacket::request: bindLogRequest(*eLogRequest::fromPacket(withoutPadding(packet))); return true;
     default: return m_fileBaseMap || applyBaseBufferPacket(packet);
+    }
+}
+
+bool eLogDecoder::processLoadedPacket(eByteSpan packet, bool crcChecked)
+{
+    if (packet.empty() || packet[0] != logPacket::dataFrame)
+    {
+        decodeHeldFrames();
+        return processPacket(packet, crcChecked);
+    }
+
+    // A frame that fails its check changes nothing, so the frames held before it may wait on.
+    if (!passesCheck(packet, crcChecked))
+        return false;
+    const eByteSpan frame = withoutPadding(packet);
+    const int profile = frame[1] & secondProfileFlag ? 1 : 0;
+    if (!mayHold(frame, profile))
+    {
+        decodeHeldFrames();
+        decodeLogDataPacket(frame);
+        return true;
+    }
+    const int sequence = sequenceOf(frame[1]);
+    if (!m_heldEnds.empty() && (profile != m_heldProfile || sequence != m_lastHeldSequence + 1))
+        decodeHeldFrames();
+    m_heldProfile = profile;
+    m_lastHeldSequence = sequence;
+    m_held.insert(m_held.end(), frame.begin(), frame.end());
+    m_heldEnds.push_back(m_held.size());
+    if (m_heldEnds.size() == framesPerSecond)
+        decodeHeldFrames();
+    return true;
+}
+
+// A frame is held only whole: one cut short loses samples at its end, in frame order.
+bool eLogDecoder::mayHold(eByteSpan frame, int profile)
+{
+    const eFramePlan& plan = planFor(profile);
+    eHeldPlan& held = m_heldPlans[profile];
+    if (!held.standsAlone)
+    {
+        held.standsAlone = channelsStandAlone(plan);
+        held.slowSamples = slowSamplesOfASecond(plan);
+    }
+    return *held.standsAlone && frame.size() > plan.slowSection(sequenceOf(frame[1])).end;
+}
+
+// Whether the frames held can be decoded channel by channel: each channel of a fast section takes samples nowhere else
+// in a frame, and no channel of a slow section takes samples in a fast one or from the frame's statistics.
+bool eLogDecoder::channelsStandAlone(const eFramePlan& plan)
+{
+    std::vector<int> fastUses(maxChannels), slowUses(maxChannels);
+    std::vector<bool> statistic(maxChannels);
+    for (const eChannelStep& step : plan.fastSection().steps)
+        ++fastUses[step.target];
+    for (int sequence = 0; sequence < framesPerSecond; ++sequence)
+    {
+        for (const eChannelStep& step : plan.slowSection(sequence).steps)
+            ++slowUses[step.target];
+    }
+    const eLogMap& map = *theLogMap;
+    for (const uint16_t id : {map.packetsPerFrameId, map.bytesPerFrameId, map.kilobytesPerSecondId, map.sequenceId,
+                              map.conditionId, map.sampleId})
+    {
+        if (id < maxChannels)
+            statistic[id] = true;
+    }
+    const auto fastAlone = [&](const eChannelStep& step) {
+        return fastUses[step.target] == 1 && slowUses[step.target] == 0 && !statistic[step.target];
+    };
+    const auto slowAlone = [&](const eChannelStep& step) {
+        return fastUses[step.target] == 0 && !statistic[step.target];
+    };
+    bool alone = std::ranges::all_of(plan.fastSection().steps, fastAlone);
+    for (int sequence = 0; alone && sequence < framesPerSecond; ++sequence)
+        alone = std::ranges::all_of(plan.slowSection(sequence).steps, slowAlone);
+    return alone;
+}
+
+// The slow channels' samples of the frames of a second, channel by channel and each channel's in the order of time.
+std::vector<eLogDecoder::eSlowSample> eLogDecoder::slowSamplesOfASecond(const eFramePlan& plan)
+{
+    std::vector<eSlowSample> samples;
+    for (int sequence = 0; sequence < framesPerSecond; ++sequence)
+    {
+        for (const eChannelStep& step : plan.slowSection(sequence).steps)
+            samples.push_back({&step, &plan.slowSection(sequence).offsets[step.firstOffset], sequence});
+    }
+    std::ranges::stable_sort(samples, {}, [](const eSlowSample& sample) { return sample.step->target; });
+    return samples;
+}
+
+void eLogDecoder::decodeHeldFrames()
+{
+    if (m_heldEnds.empty())
+        return;
+    const eFramePlan& plan = *m_plans[m_heldProfile];
+    const int firstTick = m_store.endTick();
+    decodeFastSectionOfHeld(plan.fastSection(), firstTick);
+    // A whole second holds each slow channel several times; channel by channel, each is fetched from memory once.
+    const bool isWholeSecond = m_heldEnds.size() == framesPerSecond;
+    if (isWholeSecond)
+    {
+        for (const eSlowSample& sample : m_heldPlans[m_heldProfile].slowSamples)
+        {
+            const eChannelStep& step = *sample.step;
+            const size_t start = sample.sequence == 0 ? 0 : m_heldEnds[sample.sequence - 1];
+            appendSamples(
+                m_store.getBufferFor(step.target, step.frequency, firstTick + sample.sequence * ticksPerFrame),
+                step.spaceClass, step.sampleCount,
+                [offsets = sample.offsets, bytes = m_held.data() + start](int n) { return bytes + offsets[n]; });
+        }
+    }
+    size_t start = 0;
+    for (const size_t end : m_heldEnds)
+    {
+        const eByteSpan frame = eByteSpan{m_held}.subspan(start, end - start);
+        const eFramePlan::eSection& slow = plan.slowSection(sequenceOf(frame[1]));
+        if (!isWholeSecond)
+            decodeSection(slow, frame);
+        finishDataFrame(slow, frame);
+        start = end;
+    }
+    m_held.clear();
+    m_heldEnds.clear();
+}
+
+// Channel by channel, each through the held frames, which all reach beyond the section: the frame at index n begins
+// at firstTick + n * ticksPerFrame.
+void eLogDecoder::decodeFastSectionOfHeld(const eFramePlan::eSection& section, int firstTick)
+{
+    constexpr size_t channelAhead = 2, runAhead = 1;
+    const std::span<const eChannelStep> steps = section.steps;
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        if (i + channelAhead < steps.size())
+            m_store.prefetchChannel(steps[i + channelAhead].target);
+        if (i + runAhead < steps.size())
+            m_store.prefetchLastRun(steps[i + runAhead].target);
+        const eChannelStep& step = steps[i];
+        const uint16_t* offsets = &section.offsets[step.firstOffset];
+        size_t start = 0;
+        int tick = firstTick;
+        for (const size_t end : m_heldEnds)
+        {
+            appendSamples(m_store.getBufferFor(step.target, step.frequency, tick), step.spaceClass, step.sampleCount,
+                          [offsets, bytes = m_held.data() + start](int sample) { return bytes + offsets[sample]; });
+            start = end;
+            tick += ticksPerFrame;
+        }
     }
 }
 
@@ -139,18 +302,28 @@ void eLogDecoder::decodeSelfDescribingPacket(eByteSpan packet)
     finishFrame(packet.size(), packet[describedFrame::statusOffset], data);
 }
 
-void eLogDecoder::decodeLogDataPacket(eByteSpan packet)
+const eFramePlan& eLogDecoder::planFor(int profile)
 {
-    const uint8_t status = packet[1];
-    const int profile = status & secondProfileFlag ? 1 : 0;
     std::optional<eFramePlan>& plan = m_plans[profile];
     if (!plan)
         plan.emplace(eLogProfile::read(m_boundRequest->profile(profile)).value_or(eLogProfile{}), logLayout(), m_remap);
+    return *plan;
+}
 
-    const eFramePlan::eSection& slow = plan->slowSection(sequenceOf(status));
-    decodeSection(plan->fastSection(), packet);
+void eLogDecoder::decodeLogDataPacket(eByteSpan packet)
+{
+    const uint8_t status = packet[1];
+    const eFramePlan& plan = planFor(status & secondProfileFlag ? 1 : 0);
+    const eFramePlan::eSection& slow = plan.slowSection(sequenceOf(status));
+    decodeSection(plan.fastSection(), packet);
     decodeSection(slow, packet);
+    finishDataFrame(slow, packet);
+}
 
+// After its samples: its terminator, custom data and statistics.
+void eLogDecoder::finishDataFrame(const eFramePlan::eSection& slow, eByteSpan packet)
+{
+    const uint8_t status = packet[1];
     eByteReader rest{packet};
     rest.skip(slow.end);
     if (const uint8_t terminator = rest.u8(); terminator != dataFrame::terminator && !rest.overran())

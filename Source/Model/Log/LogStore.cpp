@@ -99,6 +99,25 @@ bool eLogStore::processPacket(eByteSpan packet, bool updateVisibleEnd, bool crcC
     return true;
 }
 
+bool eLogStore::processLoadedPacket(eByteSpan packet, bool crcChecked)
+{
+    if (!m_decoder->processLoadedPacket(packet, crcChecked))
+        return false;
+    m_visibleEndTick = m_endTick;
+    return true;
+}
+
+void eLogStore::decodeHeldFrames()
+{
+    m_decoder->decodeHeldFrames();
+    m_visibleEndTick = m_endTick;
+}
+
+int eLogStore::loadedEndTick() const
+{
+    return m_endTick + m_decoder->heldFrameCount() * ticksPerFrame;
+}
+
 void eLogStore::bindLogRequest(const eLogRequest& request)
 {
     m_decoder->bindLogRequest(request);

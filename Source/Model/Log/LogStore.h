@@ -121,6 +121,13 @@ public:
     // packet is a data frame whose checksum was found to hold already, while its file was read ahead.
     bool processPacket(eByteSpan packet, bool updateVisibleEnd, bool crcChecked = false);
 
+    // The same for the packets of a file being loaded, except that data frames may be held back to be decoded with
+    // the ones that follow; decodeHeldFrames() decodes them, and must be called before the store is read.
+    bool processLoadedPacket(eByteSpan packet, bool crcChecked);
+    void decodeHeldFrames();
+    // What endTick() will be once the frames held back are decoded.
+    int loadedEndTick() const;
+
     // Data frames are decoded against this request from now on.
     void bindLogRequest(const eLogRequest& request);
 
@@ -148,12 +155,14 @@ public:
     void deliverBlobs();
 
     // The run that samples of a channel at the end of the log go to. The caller appends at least one.
-    eLogBuffer& getBufferFor(uint16_t id, eLogFrequency frequency)
+    eLogBuffer& getBufferFor(uint16_t id, eLogFrequency frequency) { return getBufferFor(id, frequency, m_endTick); }
+    // The same for samples at `tick`, which frames held back while a file is loaded put at or after endTick().
+    eLogBuffer& getBufferFor(uint16_t id, eLogFrequency frequency, int tick)
     {
         eLogChannel* data = m_channels[id].get();
         if (!data)
             data = &createChannel(id);
-        return data->getBufferFor(frequency, m_endTick, m_sampleTypes[id]);
+        return data->getBufferFor(frequency, tick, m_sampleTypes[id]);
     }
     // What getBufferFor(id) and the appending after it touch, brought into the cache in three stages, each of which
     // reads what the one before fetched: a decoder that knows which channels come next calls them a few channels
