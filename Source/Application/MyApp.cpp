@@ -57,7 +57,8 @@ void onOutOfMemory()
 // leak checker stops them all at the exit.
 void reportThreadsStillRunning()
 {
-    const std::vector<wxString> names = getOtherOwnThreads();
+    const std::vector<wxString> names = getOtherOwnThreadsOnce(
+        [](const std::vector<wxString>& running) { return running.empty(); }, std::chrono::milliseconds{200});
     if (names.empty())
         return;
     wxString text = "Threads still running at the exit:";

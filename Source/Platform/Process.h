@@ -1,6 +1,8 @@
 // The running process as a debugger and a crash report see it.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/string.h>
@@ -13,6 +15,10 @@ void setThreadName(const char* name);
 // The names of the threads beside the calling one that the program started and that have not ended: those named by
 // setThreadName, and those that kept the name of the main thread or of one of those. The libraries name their own.
 std::vector<wxString> getOtherOwnThreads();
+// The same, once they are as `settled` wants them or `patience` has passed: a thread that has been joined leaves the
+// system's list a moment after the join returns.
+std::vector<wxString> getOtherOwnThreadsOnce(const std::function<bool(const std::vector<wxString>&)>& settled,
+                                             std::chrono::milliseconds patience);
 // The names of all the process's threads beside the calling one, as the system gives them.
 std::vector<std::string> getOtherThreadNames();
 

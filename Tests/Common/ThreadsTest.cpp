@@ -8,16 +8,21 @@
 
 namespace
 {
-long countOf(const wxString& name)
+// Those that were joined leave the system's list a moment after.
+long countOf(const wxString& name, long expected)
 {
-    return std::ranges::count(getOtherOwnThreads(), name);
+    return std::ranges::count(
+        getOtherOwnThreadsOnce(
+            [&](const std::vector<wxString>& running) { return std::ranges::count(running, name) == expected; },
+            std::chrono::seconds{1}),
+        name);
 }
 }
 
 TEST(OwnThreads, ARunningThreadIsFoundByItsNameOrByThatOfItsStarterUntilItHasEnded)
 {
     const wxString unnamed = wxString::FromUTF8(getStartWords().at(0)).AfterLast('/').Left(15);
-    const long before = countOf(unnamed);
+    const long before = std::ranges::count(getOtherOwnThreads(), unnamed);
     std::latch started{3}, release{1};
     std::jthread named{[&] {
         setThreadName("our worker");
@@ -36,13 +41,13 @@ TEST(OwnThreads, ARunningThreadIsFoundByItsNameOrByThatOfItsStarterUntilItHasEnd
     }};
     started.wait();
 
-    EXPECT_EQ(countOf("our worker"), 1);
-    EXPECT_EQ(countOf(unnamed), before + 1);
-    EXPECT_EQ(countOf("lib worker"), 0);
+    EXPECT_EQ(countOf("our worker", 1), 1);
+    EXPECT_EQ(countOf(unnamed, before + 1), before + 1);
+    EXPECT_EQ(countOf("lib worker", 0), 0);
 
     release.count_down();
     for (std::jthread* thread : {&named, &plain, &library})
         thread->join();
-    EXPECT_EQ(countOf("our worker"), 0);
-    EXPECT_EQ(countOf(unnamed), before);
+    EXPECT_EQ(countOf("our worker", 0), 0);
+    EXPECT_EQ(countOf(unnamed, before), before);
 }

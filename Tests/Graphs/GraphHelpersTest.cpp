@@ -6,11 +6,22 @@
 
 namespace
 {
-// The helpers keep the name of the thread that started them.
-long unnamedThreads()
+// The helpers keep the name of the thread that started them. Those that were stopped leave the system's list a moment
+// after.
+const wxString& unnamed()
 {
-    const wxString name = wxString::FromUTF8(getStartWords().at(0)).AfterLast('/').Left(15);
-    return std::ranges::count(getOtherOwnThreads(), name);
+    static const wxString name = wxString::FromUTF8(getStartWords().at(0)).AfterLast('/').Left(15);
+    return name;
+}
+
+long unnamedThreads(long expected)
+{
+    const wxString& name = unnamed();
+    return std::ranges::count(
+        getOtherOwnThreadsOnce(
+            [&](const std::vector<wxString>& running) { return std::ranges::count(running, name) == expected; },
+            std::chrono::seconds{1}),
+        name);
 }
 }
 
@@ -18,7 +29,7 @@ TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
 {
     constexpr eRgb background{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
     eGraphCanvas::stopHelpers();
-    const long before = unnamedThreads();
+    const long before = std::ranges::count(getOtherOwnThreads(), unnamed());
     const long running = before + eGraphCanvas::helperCount();
     {
         eGraphCanvas canvas;
@@ -26,15 +37,15 @@ TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
         canvas.fillRect({0, 0, 512, 64}, red);
         EXPECT_EQ(canvas.pixel(500, 10), red);
     }
-    EXPECT_EQ(unnamedThreads(), running);
+    EXPECT_EQ(unnamedThreads(running), running);
 
     eGraphCanvas::stopHelpers();
-    EXPECT_EQ(unnamedThreads(), before);
+    EXPECT_EQ(unnamedThreads(before), before);
 
     eGraphCanvas canvas;
     canvas.reset({512, 64}, background);
     canvas.fillRect({0, 0, 512, 64}, blue);
     EXPECT_EQ(canvas.pixel(500, 10), blue);
-    EXPECT_EQ(unnamedThreads(), running);
+    EXPECT_EQ(unnamedThreads(running), running);
     eGraphCanvas::stopHelpers();
 }

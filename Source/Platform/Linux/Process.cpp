@@ -11,6 +11,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -91,6 +92,19 @@ std::vector<wxString> getOtherOwnThreads()
     for (const std::string& name : getOtherThreadNames())
         if (ours.contains(name))
             names.push_back(wxString::FromUTF8(name));
+    return names;
+}
+
+std::vector<wxString> getOtherOwnThreadsOnce(const std::function<bool(const std::vector<wxString>&)>& settled,
+                                             std::chrono::milliseconds patience)
+{
+    const auto end = std::chrono::steady_clock::now() + patience;
+    std::vector<wxString> names = getOtherOwnThreads();
+    while (!settled(names) && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        names = getOtherOwnThreads();
+    }
     return names;
 }
 
