@@ -94,6 +94,42 @@ TEST_F(ImportTree, TheFilterNeedsEveryWordInSomeTextAndKeepsTheTicks)
     EXPECT_THAT(shown(tree), ElementsAre(" [frame1]", " map10", " map2"));
 }
 
+// Typing into the filter and taking letters back, words added and reordered, and the warnings choice changed on the
+// way: each step shows what a tree that was given only that filter shows.
+TEST_F(ImportTree, EachFilterShowsTheSameAsWhenItIsTheFirst)
+{
+    const auto hasWarning = [](const eImportTreeInput& row) { return row.name.StartsWith("map"); };
+    tree.setWarningsOnly(false, hasWarning);
+    const struct
+    {
+        const char* filter;
+        bool warningsOnly;
+    } steps[] = {{"m", false},      {"ma", false},   {"map", false},   {"map1", false},  {"map", false},
+                 {"ap1", false},    {"map1", false}, {"map10", false}, {"1 map", false}, {"1 map p", false},
+                 {"m", true},       {"m", false},    {"e", false},     {"en", false},    {"engine s", false},
+                 {"engine", false}, {"t", false},    {"th", false},    {"", false},      {"oil  o", false}};
+    for (const auto& step : steps)
+    {
+        tree.setShown(true, step.warningsOnly, step.filter);
+        eImportTree fresh;
+        fresh.setInputs(tree.inputs());
+        fresh.setWarningsOnly(step.warningsOnly, hasWarning);
+        fresh.setFilter(step.filter);
+        EXPECT_EQ(shown(tree), shown(fresh)) << '"' << step.filter << '"';
+        tree.setGrouped(false);
+        fresh.setGrouped(false);
+        EXPECT_EQ(shown(tree), shown(fresh)) << '"' << step.filter << "\" flat";
+        tree.setGrouped(true);
+    }
+    // New texts to look in: the earlier filter's result says nothing about them.
+    tree.setFilter("map");
+    std::vector<eImportTreeInput> inputs = tree.inputs();
+    inputs[1].searched = {"mapOil"};
+    tree.setInputs(std::move(inputs));
+    tree.setFilter("mapo");
+    EXPECT_THAT(shown(tree), ElementsAre(" [frame0]", " oilTemp"));
+}
+
 TEST_F(ImportTree, SpaceClearsASelectionWithATickAndTicksOneWithout)
 {
     tree.setGrouped(false);

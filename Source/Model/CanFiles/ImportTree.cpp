@@ -21,6 +21,7 @@ bool compareNamesEcuFirst(const wxString& a, const wxString& b)
 void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
 {
     m_inputs = std::move(inputs);
+    m_passes.clear();
     // Each input's searched texts in lower case, one line each, so that a word is looked for once an input.
     m_searched.clear();
     m_searchedEnds.clear();
@@ -69,6 +70,8 @@ void eImportTree::setWords(const wxString& filter)
 void eImportTree::setShown(bool grouped, bool warningsOnly, const wxString& filter)
 {
     m_grouped = grouped;
+    if (warningsOnly != m_warningsOnly)
+        m_passes.clear();
     m_warningsOnly = warningsOnly;
     setWords(filter);
     rebuild();
@@ -84,6 +87,7 @@ void eImportTree::setWarningsOnly(bool only, std::function<bool(const eImportTre
 {
     m_warningsOnly = only;
     m_hasWarning = std::move(hasWarning);
+    m_passes.clear();
     rebuild();
 }
 
@@ -97,8 +101,25 @@ bool eImportTree::matchesFilter(size_t i) const
         m_words, [&](const std::wstring& word) { return searched.find(word) != std::wstring_view::npos; });
 }
 
+void eImportTree::match()
+{
+    const bool narrows =
+        m_passes.size() == m_inputs.size() && std::ranges::all_of(m_passedWords, [&](const std::wstring& earlier) {
+            return std::ranges::any_of(
+                m_words, [&](const std::wstring& word) { return word.find(earlier) != std::wstring::npos; });
+        });
+    if (narrows && m_words == m_passedWords)
+        return;
+    m_passes.resize(m_inputs.size());
+    for (size_t i = 0; i < m_inputs.size(); ++i)
+        if (!narrows || m_passes[i])
+            m_passes[i] = matchesFilter(i);
+    m_passedWords = m_words;
+}
+
 void eImportTree::rebuild()
 {
+    match();
     m_nodes.clear();
     m_top.clear();
     m_nodes.reserve(m_inputs.size());
@@ -109,7 +130,7 @@ void eImportTree::rebuild()
         for (size_t i = 0; i < m_inputs.size(); ++i)
         {
             const eImportTreeInput& input = m_inputs[i];
-            if (!matchesFilter(i))
+            if (!m_passes[i])
                 continue;
             if (group < 0 || input.group != groupValue)
             {
@@ -126,7 +147,7 @@ void eImportTree::rebuild()
     }
     for (const auto& [name, inputs] : m_names)
     {
-        if (!matchesFilter(static_cast<size_t>(inputs.back())))
+        if (!m_passes[static_cast<size_t>(inputs.back())])
             continue;
         m_top.push_back(static_cast<int>(m_nodes.size()));
         m_nodes.push_back({.inputs = inputs});

@@ -75,6 +75,9 @@ private:
     void setWords(const wxString& filter);
     // Whether the input passes the warnings choice and has every word of the filter in one of its texts.
     bool matchesFilter(size_t input) const;
+    // Whether each input passes, into m_passes. A filter that only narrows the last one (each of its earlier words is
+    // in one of its words, as when a letter is typed) looks only at the inputs that passed it.
+    void match();
     void rebuild();
     std::vector<int> inputsUnder(int node) const;
 
@@ -84,6 +87,8 @@ private:
     std::vector<eImportTreeNode> m_nodes;
     std::vector<int> m_top;
     std::vector<std::wstring> m_words;
+    std::vector<char> m_passes; // Of each input, under m_passedWords; empty when not known.
+    std::vector<std::wstring> m_passedWords;
     std::wstring m_searched;
     std::vector<size_t> m_searchedEnds; // Of each input's lines in m_searched.
     bool m_grouped = true;
