@@ -117,12 +117,26 @@ void eImportTree::match()
     m_passedWords = m_words;
 }
 
+eImportTreeNode& eImportTree::nextNode(size_t& count)
+{
+    // The nodes of the last filter are overwritten in place, so that their lists and labels keep their memory and a
+    // keystroke in the filter allocates nothing for the rows that it keeps.
+    if (count == m_nodes.size())
+        m_nodes.emplace_back();
+    eImportTreeNode& node = m_nodes[count++];
+    node.isGroup = false;
+    node.parent = -1;
+    node.inputs.clear();
+    node.children.clear();
+    node.label.clear();
+    return node;
+}
+
 void eImportTree::rebuild()
 {
     match();
-    m_nodes.clear();
+    size_t count = 0;
     m_top.clear();
-    m_nodes.reserve(m_inputs.size());
     if (m_grouped)
     {
         int group = -1;
@@ -134,24 +148,31 @@ void eImportTree::rebuild()
                 continue;
             if (group < 0 || input.group != groupValue)
             {
-                group = static_cast<int>(m_nodes.size());
+                group = static_cast<int>(count);
                 groupValue = input.group;
-                m_nodes.push_back({.isGroup = true, .label = input.groupLabel});
+                eImportTreeNode& node = nextNode(count);
+                node.isGroup = true;
+                node.label = input.groupLabel;
                 m_top.push_back(group);
             }
-            const int row = static_cast<int>(m_nodes.size());
-            m_nodes.push_back({.parent = group, .inputs = {static_cast<int>(i)}});
+            const int row = static_cast<int>(count);
+            eImportTreeNode& node = nextNode(count);
+            node.parent = group;
+            node.inputs.push_back(static_cast<int>(i));
             m_nodes[static_cast<size_t>(group)].children.push_back(row);
         }
-        return;
     }
-    for (const auto& [name, inputs] : m_names)
+    else
     {
-        if (!m_passes[static_cast<size_t>(inputs.back())])
-            continue;
-        m_top.push_back(static_cast<int>(m_nodes.size()));
-        m_nodes.push_back({.inputs = inputs});
+        for (const auto& [name, inputs] : m_names)
+        {
+            if (!m_passes[static_cast<size_t>(inputs.back())])
+                continue;
+            m_top.push_back(static_cast<int>(count));
+            nextNode(count).inputs = inputs;
+        }
     }
+    m_nodes.resize(count);
 }
 
 const eImportTreeInput& eImportTree::shownInput(int node) const

@@ -79,6 +79,8 @@ private:
     // in one of its words, as when a letter is typed) looks only at the inputs that passed it.
     void match();
     void rebuild();
+    // The next node of a rebuild, emptied; `count` is the number of nodes made so far.
+    eImportTreeNode& nextNode(size_t& count);
     std::vector<int> inputsUnder(int node) const;
 
     std::vector<eImportTreeInput> m_inputs;
