@@ -985,6 +985,46 @@ TEST_F(TarselWindow, TheFrameListsShowEveryColumnWithoutScrolling)
         EXPECT_GE(list->GetClientSize().x, columns) << list->GetId();
     }
 }
+
+// The window's ticks bring the device's values and the frames on the bus into its lists: their rows repaint, and the
+// frame list's heading above them, which stays as it is, does not.
+TEST_F(TarselWindow, ATickRepaintsTheRowsOfItsListsAndNotTheirHeadings)
+{
+    openWindow(false, false, 1);
+    window->timer().Stop();
+    wxListCtrl& frames = *child<wxListCtrl>(*window, framesListId);
+    ASSERT_TRUE(processEventsUntil([&] {
+        simulator->advanceClock(50);
+        tick(1);
+        return frames.GetItemCount() > 0 && channels().GetItemCount() > 0;
+    }));
+    // The frame list's heading lies above its rows; the channel list has rows alone.
+    std::vector<wxWindow*> parts{frames.GetChildren().begin(), frames.GetChildren().end()};
+    ASSERT_EQ(parts.size(), 2u);
+    std::ranges::sort(parts, {}, [](const wxWindow* part) { return part->GetPosition().y; });
+    ASSERT_EQ(channels().GetChildren().size(), 1u);
+    parts.push_back(channels().GetChildren().front());
+    std::vector<int> paints(parts.size());
+    for (size_t part = 0; part < parts.size(); ++part)
+        parts[part]->Bind(wxEVT_PAINT, [&paints, part](wxPaintEvent& event) {
+            ++paints[part];
+            event.Skip();
+        });
+    processEvents();
+    std::ranges::fill(paints, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds{600};
+    for (int32_t raw = 500; std::chrono::steady_clock::now() < end; ++raw)
+    {
+        meter()->streamValues = {{0, raw}};
+        simulator->advanceClock(50);
+        tick(1);
+        const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds{50};
+        processEventsUntil([&] { return std::chrono::steady_clock::now() >= next; });
+    }
+    EXPECT_EQ(paints[0], 0) << "the frame list's heading";
+    EXPECT_GT(paints[1], 0) << "the frame list's rows";
+    EXPECT_GT(paints[2], 0) << "the channel list's rows";
+}
 } // namespace
 
 TEST_F(TarselWindowUpgrade, FromTheServerAndAfterAFailureFromAFile)

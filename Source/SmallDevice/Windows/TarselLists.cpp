@@ -2,6 +2,8 @@
 
 #include "UI/wx/Theme.h"
 
+#include <algorithm>
+
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
@@ -137,11 +139,23 @@ int eTSHistogramListCtrl::wholeWidth() const
     return width + std::max(scrollBar, 0) + GetWindowBorderSize().x;
 }
 
+void refreshRowsInView(wxListCtrl& list)
+{
+    const long count = list.GetItemCount();
+    if (count == 0)
+    {
+        list.Refresh(false);
+        return;
+    }
+    const long top = std::max(list.GetTopItem(), 0L);
+    list.RefreshItems(top, std::min(count - 1, top + list.GetCountPerPage()));
+}
+
 void eTSHistogramListCtrl::refreshRows()
 {
     if (GetItemCount() != static_cast<long>(m_frames.size()))
         SetItemCount(static_cast<long>(m_frames.size()));
-    Refresh(false);
+    refreshRowsInView(*this);
 }
 
 wxString eTSHistogramListCtrl::OnGetItemText(long item, long column) const

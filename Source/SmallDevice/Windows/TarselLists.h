@@ -32,6 +32,9 @@ void fitColumn(wxListCtrl* list, int column, int least, const std::vector<wxStri
 wxStaticText* headingLabel(wxWindow* parent, const wxString& text);
 } // namespace tarselView
 
+// Repaints the rows of a list that are in view, and not its heading, which a new value leaves as it is.
+void refreshRowsInView(wxListCtrl& list);
+
 // The values that the active device streams, a bold row heading each group.
 class eChannelListCtrl : public wxListCtrl
 {

@@ -520,7 +520,7 @@ void eTarselWindow::onPropertyChanged(ePropertyItem* item)
     if (bank)
         refreshChannels();
     else
-        m_listCtrlLog->Refresh(false);
+        refreshRowsInView(*m_listCtrlLog);
 }
 
 void eTarselWindow::onTimerTick()
@@ -533,7 +533,7 @@ void eTarselWindow::onTimerTick()
     if (result.receivedChanged || result.transmitChanged)
         m_listCtrlFrames->refreshRows();
     if (result.channelsChanged)
-        m_listCtrlLog->Refresh(false);
+        refreshRowsInView(*m_listCtrlLog);
     if (!result.status.empty())
     {
         m_staticTextStatus->SetLabel(result.status);
