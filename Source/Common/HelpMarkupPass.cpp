@@ -476,7 +476,17 @@ void eHelpHtmlExporter::ePass::listItem()
 {
     if (m_openItems >= eHelpMarkupBounds::openItems)
     {
-        // So is every item marker that follows in this run.
+        // So is every item marker that follows in this run. One that another follows at once is written as it stands,
+        // with the single space after it, in one piece with the others so; the last is taken as any other character.
+        size_t end = m_at;
+        while (end + 3 < m_s.size() && m_s[end + 2] == L'*' && m_s[end + 3] == L' ')
+            end += 2;
+        if (end > m_at)
+        {
+            write(m_s.substr(m_at, end - m_at));
+            breakWord();
+            m_at = end;
+        }
         do
             character();
         while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
@@ -575,6 +585,24 @@ void eHelpHtmlExporter::ePass::tableBar()
     }
     for (;;)
     {
+        if (!m_firstRow && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
+        {
+            // The rows of a body with nothing else open, each a cell of plain text on a line of its own: as
+            // barInTable() would close and open them, in one write each and one loop.
+            while (m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'|' &&
+                   (m_at < 2 || m_s[m_at - 2] != L'\n') && !lineEndAt(m_at + 2))
+            {
+                write(cellAndRowEndAndOpenWithCell);
+                breakWord();
+                m_cellsInRow = 1;
+                m_at += 2;
+                while (m_at < m_s.size() && isPlainText(m_s[m_at]))
+                    put(m_s[m_at++]);
+                if (m_at == m_s.size() || m_s[m_at] != L'|')
+                    return;
+                ++m_at;
+            }
+        }
         if (endsBodyRowThatGoesOn())
         {
             // The common row of a table's body: as barInTable() would close and open it, in one write.
