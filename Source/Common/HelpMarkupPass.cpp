@@ -41,7 +41,7 @@ bool isWebAddressCharacter(wchar_t c)
     return wxIsalnum(c) || webAddressCharacters.find(c) != std::wstring_view::npos;
 }
 
-bool needsEscape(wchar_t c)
+constexpr bool needsEscape(wchar_t c)
 {
     return c == L'\'' || c == L'"' || c == L'<' || c == L'>' || c == L'&';
 }
@@ -60,7 +60,7 @@ std::wstring_view escapeOf(wchar_t c)
 
 // A character that no rule but the last one ever takes, whatever follows it. ("#" is markup only at the start of a
 // line, and a run of these never reaches one.)
-bool isPlain(wchar_t c)
+constexpr bool isPlain(wchar_t c)
 {
     switch (c)
     {
@@ -81,6 +81,23 @@ bool isPlain(wchar_t c)
     default: return true;
     }
 }
+
+// Of the first 128 characters, those that are plain and need no escape, when HTML passes and when it does not: the
+// test of a character in a run of plain text is one look-up. Every character above them is plain and needs none.
+struct ePlainTexts
+{
+    constexpr ePlainTexts()
+    {
+        for (wchar_t c = 0; c < 128; ++c)
+        {
+            passingHtml[c] = isPlain(c);
+            escapingHtml[c] = isPlain(c) && !needsEscape(c);
+        }
+    }
+    bool passingHtml[128] = {};
+    bool escapingHtml[128] = {};
+};
+constexpr ePlainTexts plainTexts;
 
 bool sameLetter(wchar_t c, wchar_t lower)
 {
@@ -175,7 +192,7 @@ private:
         m_buffer[m_used++] = c;
     }
     // A character that is written as it stands wherever no rule takes it.
-    bool isPlainText(wchar_t c) const { return isPlain(c) && (m_exporter.m_passHtml || !needsEscape(c)); }
+    bool isPlainText(wchar_t c) const { return static_cast<uint32_t>(c) >= 128 || m_plainTexts[c]; }
     // A character of the text, escaped unless HTML passes.
     void text(wchar_t c)
     {
@@ -200,6 +217,7 @@ private:
     const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
     const bool m_tellHeadings;
+    const bool* const m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtml : plainTexts.escapingHtml;
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
