@@ -547,7 +547,17 @@ void eHelpHtmlExporter::ePass::link()
 void eHelpHtmlExporter::ePass::writeRawLink(const eLinkScan& scan)
 {
     constexpr std::wstring_view rawLineBreak = L"\r\n<br>"sv;
-    for (size_t i = scan.start; i < scan.end; ++i)
+    size_t i = scan.start;
+    if (scan.end - i <= bufferSize - m_used)
+    {
+        // A construct is short, and its characters are mostly written as they stand: those are copied while they are,
+        // without a test of the room each.
+        wchar_t* to = m_buffer + m_used;
+        for (; i < scan.end && m_s[i] != L'\n' && (m_exporter.m_passHtml || !needsEscape(m_s[i])); ++i)
+            *to++ = m_s[i];
+        m_used = to - m_buffer;
+    }
+    for (; i < scan.end; ++i)
     {
         const wchar_t c = m_s[i];
         if (c == L'\n')
