@@ -306,6 +306,12 @@ inline void eHelpHtmlExporter::ePass::step()
         }
         m_lineStart = false;
     }
+    if (c == L'\n')
+    {
+        // The most common construct of all, and the one that follows a heading: tested before the table of the others.
+        lineEnd();
+        return;
+    }
     // One branch on the character names the construct that begins here; the rules are tried in this order: escape,
     // red, image, italic, monospace, bold, list item, rule, link, table bar, web address, blanks, carriage return,
     // line end, and any other character.
