@@ -525,6 +525,9 @@ void eHelpHtmlExporter::ePass::listItem()
     ++m_openItems;
     breakWord();
     m_at += 2;
+    // The text of the item, most often plain, is taken here rather than in a step of its own.
+    if (m_at < m_s.size() && isPlainText(m_s[m_at]))
+        character();
 }
 
 void eHelpHtmlExporter::ePass::rule()
