@@ -41,7 +41,7 @@ bool isWebAddressCharacter(wchar_t c)
     return wxIsalnum(c) || webAddressCharacters.find(c) != std::wstring_view::npos;
 }
 
-bool needsEscape(wchar_t c)
+constexpr bool needsEscape(wchar_t c)
 {
     return c == L'\'' || c == L'"' || c == L'<' || c == L'>' || c == L'&';
 }
@@ -60,7 +60,7 @@ std::wstring_view escapeOf(wchar_t c)
 
 // A character that no rule but the last one ever takes, whatever follows it. ("#" is markup only at the start of a
 // line, and a run of these never reaches one.)
-bool isPlain(wchar_t c)
+constexpr bool isPlain(wchar_t c)
 {
     switch (c)
     {
@@ -81,6 +81,23 @@ bool isPlain(wchar_t c)
     default: return true;
     }
 }
+
+// Of the first 128 characters, those that are plain and need no escape, when HTML passes and when it does not: the
+// test of a character in a run of plain text is one look-up. Every character above them is plain and needs none.
+struct ePlainTexts
+{
+    constexpr ePlainTexts()
+    {
+        for (wchar_t c = 0; c < 128; ++c)
+        {
+            passingHtml[c] = isPlain(c);
+            escapingHtml[c] = isPlain(c) && !needsEscape(c);
+        }
+    }
+    bool passingHtml[128] = {};
+    bool escapingHtml[128] = {};
+};
+constexpr ePlainTexts plainTexts;
 
 bool sameLetter(wchar_t c, wchar_t lower)
 {
@@ -175,7 +192,7 @@ private:
         m_buffer[m_used++] = c;
     }
     // A character that is written as it stands wherever no rule takes it.
-    bool isPlainText(wchar_t c) const { return isPlain(c) && (m_exporter.m_passHtml || !needsEscape(c)); }
+    bool isPlainText(wchar_t c) const { return static_cast<uint32_t>(c) >= 128 || m_plainTexts[c]; }
     // A character of the text, escaped unless HTML passes.
     void text(wchar_t c)
     {
@@ -200,6 +217,7 @@ private:
     const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
     const bool m_tellHeadings;
+    const bool* const m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtml : plainTexts.escapingHtml;
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
@@ -287,6 +305,12 @@ inline void eHelpHtmlExporter::ePass::step()
             return;
         }
         m_lineStart = false;
+    }
+    if (c == L'\n')
+    {
+        // The most common construct of all, and the one that follows a heading: tested before the table of the others.
+        lineEnd();
+        return;
     }
     // One branch on the character names the construct that begins here; the rules are tried in this order: escape,
     // red, image, italic, monospace, bold, list item, rule, link, table bar, web address, blanks, carriage return,
@@ -476,7 +500,17 @@ void eHelpHtmlExporter::ePass::listItem()
 {
     if (m_openItems >= eHelpMarkupBounds::openItems)
     {
-        // So is every item marker that follows in this run.
+        // So is every item marker that follows in this run. One that another follows at once is written as it stands,
+        // with the single space after it, in one piece with the others so; the last is taken as any other character.
+        size_t end = m_at;
+        while (end + 3 < m_s.size() && m_s[end + 2] == L'*' && m_s[end + 3] == L' ')
+            end += 2;
+        if (end > m_at)
+        {
+            write(m_s.substr(m_at, end - m_at));
+            breakWord();
+            m_at = end;
+        }
         do
             character();
         while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
@@ -491,6 +525,9 @@ void eHelpHtmlExporter::ePass::listItem()
     ++m_openItems;
     breakWord();
     m_at += 2;
+    // The text of the item, most often plain, is taken here rather than in a step of its own.
+    if (m_at < m_s.size() && isPlainText(m_s[m_at]))
+        character();
 }
 
 void eHelpHtmlExporter::ePass::rule()
@@ -519,7 +556,17 @@ void eHelpHtmlExporter::ePass::link()
 void eHelpHtmlExporter::ePass::writeRawLink(const eLinkScan& scan)
 {
     constexpr std::wstring_view rawLineBreak = L"\r\n<br>"sv;
-    for (size_t i = scan.start; i < scan.end; ++i)
+    size_t i = scan.start;
+    if (scan.end - i <= bufferSize - m_used)
+    {
+        // A construct is short, and its characters are mostly written as they stand: those are copied while they are,
+        // without a test of the room each.
+        wchar_t* to = m_buffer + m_used;
+        for (; i < scan.end && m_s[i] != L'\n' && (m_exporter.m_passHtml || !needsEscape(m_s[i])); ++i)
+            *to++ = m_s[i];
+        m_used = to - m_buffer;
+    }
+    for (; i < scan.end; ++i)
     {
         const wchar_t c = m_s[i];
         if (c == L'\n')
@@ -575,6 +622,24 @@ void eHelpHtmlExporter::ePass::tableBar()
     }
     for (;;)
     {
+        if (!m_firstRow && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
+        {
+            // The rows of a body with nothing else open, each a cell of plain text on a line of its own: as
+            // barInTable() would close and open them, in one write each and one loop.
+            while (m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'|' &&
+                   (m_at < 2 || m_s[m_at - 2] != L'\n') && !lineEndAt(m_at + 2))
+            {
+                write(cellAndRowEndAndOpenWithCell);
+                breakWord();
+                m_cellsInRow = 1;
+                m_at += 2;
+                while (m_at < m_s.size() && isPlainText(m_s[m_at]))
+                    put(m_s[m_at++]);
+                if (m_at == m_s.size() || m_s[m_at] != L'|')
+                    return;
+                ++m_at;
+            }
+        }
         if (endsBodyRowThatGoesOn())
         {
             // The common row of a table's body: as barInTable() would close and open it, in one write.

@@ -139,11 +139,26 @@ TEST(MarkupCorpus, changeLogsAndTheCostlyShapesConvertAsBefore)
     // Pages far longer than what the converter hands its sink at once.
     for (const char* unit : {"|a|\n", "##\n", "prose & more\t\t  ", "      ", "* a [x](y) **b** \n"})
         documents.emplace_back(std::string{"long "} + unit, fileOf(unit, 200'000));
+    // Where a run of list markers past the bound, of raw links or of table rows is taken at once, and where such a run
+    // ends: at the end of the text, at a blank or a character that is markup, at an empty line or a row of many cells.
+    const auto times = [](std::string_view unit, size_t count) { return fileOf(unit, unit.size() * count); };
+    documents.emplace_back("markers past the bound, then a letter", times("* ", 70) + "x");
+    documents.emplace_back("markers past the bound, then blanks", times("* ", 70) + "*  y");
+    documents.emplace_back("markers past the bound up to the end", times("* ", 70));
+    documents.emplace_back("markers past the bound, then a tab", times("* ", 70) + "*\t");
+    documents.emplace_back("tags on both sides of markers past the bound",
+                           times("* ", 64) + times("**", 30) + times("* ", 10) + "      " + times("**", 40));
+    documents.emplace_back("raw links",
+                           times("[a](b)", 40) + " " + times("[a](b", 3) + "\n" + times("[a](b)", 40) + "&<\"[x]\n(y)");
+    documents.emplace_back("rows that end in other ways",
+                           times("|a|\n", 3) + "|**b|\n|c|\n\n|d|\n|\n|e||\n" + times("|", 140) + "\n");
     const char* const expected[] = {
         "60edaf6ee94239ec", "b9dcd7bb11962421", "1315847a0e99fdbb", "fbbcb35d43c7cba0", "b834672eb0f68c55",
         "51d6862d78fca8b5", "5b0cdfa47530a035", "00a5061cd9058f75", "93c060ccacadf1d7", "01a4c0fe5ddee12d",
         "96a1900a9e0be5c9", "abd618498b5843cf", "6a6ec5cd84d6ac95", "159591c1bb43eea5", "e1024bac6152ccb3",
-        "b475e1adec3482fd", "308d6242f4033ca5", "652903f707ad4745", "ad15a03d43c89fa5",
+        "b475e1adec3482fd", "308d6242f4033ca5", "652903f707ad4745", "ad15a03d43c89fa5", "201b8619caced8b5",
+        "b47813dc9320e1f5", "b9f9fd44fe742457", "4a4f4cfcb1e2b7b7", "1ead46d87d3e8bfd", "e7d8b7a71489ec31",
+        "6c29f46f80eff3e5",
     };
     ASSERT_EQ(documents.size(), std::size(expected));
     for (size_t i = 0; i < documents.size(); ++i)
