@@ -134,6 +134,12 @@ TEST_F(TextLog, RepaintsOnlyTheCellOfAValueThatChanged)
         drive(row.channel, 100);
     drive(pressure, 1013);
     ASSERT_TRUE(comesToShow(list, pressure, "101.3"));
+    // Every value has come, however late a loaded machine brings it, and is shown.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return std::ranges::all_of(list.rows(), [&](const eLogGroupEntry& row) {
+            return theLogStore->getRawValueAtCursor(row.channel) == (row.channel == pressure ? 1013 : 100);
+        });
+    }));
     waitForTicks(6);
 
     wxWindow* rows = list.GetChildren().GetFirst()->GetData();
