@@ -9,7 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
-#include <array>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -30,34 +30,35 @@ struct eDrawn
     std::optional<wxSize> fromPictureSizes;
 };
 
+// What `draw` draws in that font on the tune display's background.
+wxImage onTuneBackground(const wxFont& font, const std::function<void(wxDC&)>& draw)
+{
+    wxBitmap bitmap{260, 120, 24};
+    {
+        wxMemoryDC dc{bitmap};
+        dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
+        dc.Clear();
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetFont(font);
+        dc.SetTextForeground(tuneDisplayTextColour());
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
 // The text on the tune display's background, once as the toolkit draws it and once from the pictures.
 eDrawn drawBoth(const wxString& text, const wxFont& font, wxPoint at)
 {
     eDrawn drawn;
-    for (const bool pictures : {false, true})
-    {
-        wxBitmap bitmap{260, 120, 24};
-        {
-            wxMemoryDC dc{bitmap};
-            dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
-            dc.Clear();
-            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-            dc.SetFont(font);
-            dc.SetTextForeground(tuneDisplayTextColour());
-            if (!pictures)
-                dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
-            else if (!isGlyphText(text))
-                drawTextAt(dc, text, at); // The tune display's way, for a text that is not a reading.
-            else if (!(drawn.fromPictures = drawGlyphText(dc, text, at)))
-                dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
-            if (pictures)
-            {
-                drawn.fromPictureSizes = glyphTextSize(dc, text);
-                drawn.measured = dc.GetTextExtent(text);
-            }
-        }
-        (pictures ? drawn.pictures : drawn.toolkit) = bitmap.ConvertToImage();
-    }
+    drawn.toolkit = onTuneBackground(font, [&](wxDC& dc) { dc.GetGraphicsContext()->DrawText(text, at.x, at.y); });
+    drawn.pictures = onTuneBackground(font, [&](wxDC& dc) {
+        if (!isGlyphText(text))
+            drawTextAt(dc, text, at); // The tune display's way, for a text that is not a reading.
+        else if (!(drawn.fromPictures = drawGlyphText(dc, text, at)))
+            dc.GetGraphicsContext()->DrawText(text, at.x, at.y);
+        drawn.fromPictureSizes = glyphTextSize(dc, text);
+        drawn.measured = dc.GetTextExtent(text);
+    });
     return drawn;
 }
 
@@ -163,30 +164,15 @@ TEST_F(GlyphText, AClippedReadingLooksAsTheToolkitDrawsItClipped)
     for (const wxRect& clip : {wxRect{0, 0, 260, 120}, wxRect{20, 10, 30, 12}, wxRect{6, 4, 1, 1},
                                wxRect{0, 0, 40, 200}, wxRect{200, 100, 10, 10}})
     {
-        std::array<wxImage, 2> drawn;
+        const wxImage toolkit = onTuneBackground(font, [&](wxDC& dc) {
+            const wxDCClipper clipper{dc, clip};
+            dc.GetGraphicsContext()->DrawText("-1048.75", at.x, at.y);
+        });
         bool fromPictures = false;
-        for (const bool pictures : {false, true})
-        {
-            wxBitmap bitmap{260, 120, 24};
-            {
-                wxMemoryDC dc{bitmap};
-                dc.SetBackground(wxColour{drawnColour(eDrawnColour::tuneBackground)});
-                dc.Clear();
-                dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-                dc.SetFont(font);
-                dc.SetTextForeground(tuneDisplayTextColour());
-                if (pictures)
-                    fromPictures = drawGlyphText(dc, "-1048.75", at, clip);
-                else
-                {
-                    const wxDCClipper clipper{dc, clip};
-                    dc.GetGraphicsContext()->DrawText("-1048.75", at.x, at.y);
-                }
-            }
-            drawn[pictures] = bitmap.ConvertToImage();
-        }
+        const wxImage pictures =
+            onTuneBackground(font, [&](wxDC& dc) { fromPictures = drawGlyphText(dc, "-1048.75", at, clip); });
         EXPECT_TRUE(fromPictures);
-        EXPECT_EQ(differingPixels(drawn[0], drawn[1]), 0)
+        EXPECT_EQ(differingPixels(toolkit, pictures), 0)
             << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height;
     }
 }
