@@ -12,6 +12,10 @@ std::atomic<bool> traceMuted;
 std::mutex traceMutex;
 std::ofstream traceFile; // Guarded by traceMutex.
 std::atomic<bool> traceFileOpen;
+
+// Of the innermost warning limit; GUI thread only.
+size_t warningBoxesLeft = SIZE_MAX;
+size_t warningsWithheld;
 }
 
 bool isTraceWanted()
@@ -38,7 +42,31 @@ void writeWarning(const wxString& text)
     if (traceMuted)
         return;
     writeTrace("WARNING: " + text + (text.EndsWith("\n") ? "" : "\n"));
+    if (warningBoxesLeft == 0)
+    {
+        ++warningsWithheld;
+        return;
+    }
+    if (warningBoxesLeft != SIZE_MAX)
+        --warningBoxesLeft;
     showMessageBox(text, wxOK | wxICON_WARNING, "WARNING");
+}
+
+eWarningLimit::eWarningLimit(size_t boxes)
+    : m_granted{std::min(boxes, warningBoxesLeft)}, m_outerBoxesLeft{std::exchange(warningBoxesLeft, m_granted)},
+      m_outerWithheld{std::exchange(warningsWithheld, 0)}
+{
+}
+
+eWarningLimit::~eWarningLimit()
+{
+    const size_t shown = m_granted - warningBoxesLeft;
+    const size_t withheld = std::exchange(warningsWithheld, m_outerWithheld);
+    warningBoxesLeft = m_outerBoxesLeft == SIZE_MAX ? SIZE_MAX : m_outerBoxesLeft - shown;
+    if (withheld > 0)
+        showMessageBox(withheld == 1 ? wxString{"1 further warning was not shown."}
+                                     : wxString::Format("%zu further warnings were not shown.", withheld),
+                       wxOK | wxICON_WARNING, "WARNING");
 }
 
 void hexDumpTrace(eByteSpan bytes)

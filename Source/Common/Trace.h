@@ -59,3 +59,19 @@ public:
 private:
     bool m_wasMuted;
 };
+
+// While it lives, only the first warnings show a box: a damaged file can hold thousands of faults, and each box must be
+// closed before the next. The rest are traced, and one box at the end says how many were not shown. GUI thread only.
+class eWarningLimit
+{
+public:
+    explicit eWarningLimit(size_t boxes = 20);
+    ~eWarningLimit();
+    eWarningLimit(const eWarningLimit&) = delete;
+    eWarningLimit& operator=(const eWarningLimit&) = delete;
+
+private:
+    size_t m_granted;
+    size_t m_outerBoxesLeft;
+    size_t m_outerWithheld;
+};

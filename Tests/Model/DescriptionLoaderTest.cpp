@@ -95,6 +95,22 @@ TEST_F(Loader, ABadValueGivesAWarningAndTheLoadGoesOn)
     EXPECT_EQ(std::tuple(table.width(), table.getRawCell(0, 0), table.getRawCell(3, 0)), std::tuple(4, 5, 9));
 }
 
+// Each warning is a box to close: a description with thousands of faults must not ask for thousands of clicks.
+TEST_F(Loader, AThousandFaultsShowTwentyBoxesAndSayHowManyMoreThereWere)
+{
+    std::string items;
+    for (int i = 0; i < 1000; ++i)
+        items += "<item name='A' value='1'/>";
+    replace("</paramlists>", "<paramlist name='eSame'>" + items + "</paramlist></paramlists>");
+    load();
+
+    std::vector<std::string> expected(20, "Paramlist 'eSame' has duplicated entry 'A'.");
+    expected.push_back("979 further warnings were not shown.");
+    EXPECT_EQ(prompter.messages, expected);
+    EXPECT_EQ(prompter.boxes.back().caption, "WARNING");
+    EXPECT_EQ(theMemoryMap->findParamList("eSame")->entries.size(), 1000);
+}
+
 TEST_F(Loader, ADescriptionThatDoesNotFitEndsTheProgram)
 {
     std::string largeTables;

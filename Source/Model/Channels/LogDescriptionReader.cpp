@@ -50,7 +50,7 @@ void inheritEntries(eParamList& list, const eParamList& base, eValueRange range)
     }
 }
 
-void readParamListItem(eParamList& list, const wxXmlNode& item, eValueRange range)
+void readParamListItem(eParamList& list, eEntriesSoFar& soFar, const wxXmlNode& item, eValueRange range)
 {
     eParamListEntry entry;
     entry.id = getXmlAttr(&item, "id");
@@ -67,16 +67,15 @@ void readParamListItem(eParamList& list, const wxXmlNode& item, eValueRange rang
     }
 
     entry.value = parseInt(valueText, 0);
-    for (const eParamListEntry& other : list.entries)
-    {
-        if (other.name == entry.name)
-            debugWarning("Paramlist '%ls' has duplicated entry '%ls'.", list.name, entry.name);
-        else if (other.value == entry.value)
-            debugWarning("Paramlist '%ls' has duplicated value '%i'.", list.name, entry.value);
-    }
+    // Once for the item, however many others it repeats.
+    if (soFar.names.contains(entry.name))
+        debugWarning("Paramlist '%ls' has duplicated entry '%ls'.", list.name, entry.name);
+    else if (soFar.values.contains(entry.value))
+        debugWarning("Paramlist '%ls' has duplicated value '%i'.", list.name, entry.value);
     if (!range.contains(entry.value))
         debugWarning("Paramlist '%ls' has value '%i' outside of range [%i..%i].", list.name, entry.value, range.min,
                      range.max);
+    soFar.add(entry);
     list.entries.push_back(std::move(entry));
 }
 
@@ -97,8 +96,11 @@ eParamList readParamList(const wxXmlNode& element, const eLogMap& map)
             debugWarning("Base paramlist '%s' for '%s' not found.", baseName, list.name);
     }
 
+    eEntriesSoFar soFar;
+    for (const eParamListEntry& entry : list.entries)
+        soFar.add(entry);
     for (const wxXmlNode* item : xmlChildren(&element, "item"))
-        readParamListItem(list, *item, range);
+        readParamListItem(list, soFar, *item, range);
     return list;
 }
 

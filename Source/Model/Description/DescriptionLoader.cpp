@@ -228,6 +228,7 @@ void loadFirmwareConfiguration(const std::vector<wxString>& baseFolders, int ver
     eMemoryMap& map = *theMemoryMap;
     theModelEvents->descriptionClosing.emit();
     forgetDescription(map, version);
+    const eWarningLimit fewBoxes;
     if (!readDescription(map, projectDescriptionPath(*folder, version), logDescriptionPath(*folder, version)) ||
         !buildImage(map))
         quitWithMessage(wxString::Format(

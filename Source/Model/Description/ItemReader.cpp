@@ -68,8 +68,11 @@ private:
             if (entry.value < m_min || entry.value > m_max)
                 debugWarning("Paramlist '%ls' has value '%i' (from base enum '%ls') outside of range [%i..%i].",
                              m_list.name, entry.value, base.name, m_min, m_max);
-            if (m_list.indexOfValue(entry.value) < 0)
+            if (!m_soFar.values.contains(entry.value))
+            {
+                m_soFar.add(entry);
                 m_list.entries.push_back(entry);
+            }
         }
     }
 
@@ -81,20 +84,20 @@ private:
         entry.value = parseInt(getXmlAttr(&item, "value"), 0);
         entry.id = getXmlAttr(&item, "id");
 
-        for (const eParamListEntry& other : m_list.entries)
-        {
-            if (other.name == entry.name)
-                debugWarning("Paramlist '%ls' has duplicated entry '%ls'.", m_list.name, entry.name);
-            else if (other.value == entry.value)
-                debugWarning("Paramlist '%ls' has duplicated value '%i'.", m_list.name, entry.value);
-        }
+        // Once for the entry, however many others it repeats.
+        if (m_soFar.names.contains(entry.name))
+            debugWarning("Paramlist '%ls' has duplicated entry '%ls'.", m_list.name, entry.name);
+        else if (m_soFar.values.contains(entry.value))
+            debugWarning("Paramlist '%ls' has duplicated value '%i'.", m_list.name, entry.value);
         if (entry.value < m_min || entry.value > m_max)
             debugWarning("Paramlist '%ls' has value '%i' outside of range [%i..%i].", m_list.name, entry.value, m_min,
                          m_max);
+        m_soFar.add(entry);
         m_list.entries.push_back(std::move(entry));
     }
 
     eParamList m_list;
+    eEntriesSoFar m_soFar;
     int32_t m_min = INT32_MIN;
     int32_t m_max = INT32_MAX;
 };

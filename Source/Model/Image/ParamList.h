@@ -3,6 +3,7 @@
 
 #include "Model/Image/StorageType.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,19 @@ struct eParamListEntry
     wxString name;
     wxString shortName;
     int color = -1;
+};
+
+// The names and values of the entries read so far, so that a repeat is found at once in a list of any length.
+struct eEntriesSoFar
+{
+    void add(const eParamListEntry& entry)
+    {
+        names.insert(entry.name);
+        values.insert(entry.value);
+    }
+
+    std::set<wxString> names;
+    std::set<int32_t> values;
 };
 
 class eParamList
