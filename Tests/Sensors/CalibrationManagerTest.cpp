@@ -136,6 +136,21 @@ TEST_F(CalibrationFile, aMissingFileWarnsOnceWithItsPathAndAShippedLayoutLoads)
     EXPECT_EQ(manager.tempSensors.size(), 1u);
 }
 
+// Each warning is a box to close.
+TEST_F(CalibrationFile, aFileWithAThousandUnknownTypesShowsTwentyWarningsAndHowManyMoreThereWere)
+{
+    std::string sensors;
+    for (int i = 0; i < 1000; ++i)
+        sensors += "<sensor name='G'><p type='Gauge'/></sensor>";
+    writeFile("data/Xml/VELLIX/sensors.xml", "<sensors><pressureSensors>" + sensors + "</pressureSensors></sensors>");
+    manager.initialize(tempPath("data"));
+
+    std::vector<std::string> expected(20, "Unknown 'sensorType'='Gauge' for pressure sensor 'G'.");
+    expected.push_back("980 further warnings were not shown.");
+    EXPECT_EQ(prompter.messages, expected);
+    EXPECT_EQ(manager.pressureSensors.size(), 1000u);
+}
+
 TEST_F(CalibrationFile, aFileNestedOrSwollenPastWhatAnyReaderTakesIsReportedAsDamaged)
 {
     const auto nested = [](const std::string& between) {

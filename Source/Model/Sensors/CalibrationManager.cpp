@@ -147,6 +147,7 @@ wxString eCalibrationManager::loadFile(const wxString& path)
     if (!document)
         return wxString::Format("XML file '%s' is damaged and cannot be read! No predefined sensors are offered.",
                                 path);
+    const eWarningLimit fewBoxes;
     parseRoot(*document->GetRoot());
     return {};
 }
