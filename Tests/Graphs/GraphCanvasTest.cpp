@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <random>
 
 TEST(GraphCanvas, ShowsWhatWasDrawnLastWhereSpansAndRectanglesOverlap)
@@ -77,4 +78,30 @@ TEST(GraphCanvas, ShadingGivesEqualPixelsAnEqualShade)
     for (int y = 0; y < 11; ++y)
         EXPECT_EQ(canvas.pixel(1, y), shaded) << y;
     EXPECT_EQ(canvas.pixel(0, 5), (eRgb{10, 200, 70}));
+}
+
+TEST(GraphCanvas, ColumnsDrawnLaterAreFilledOnceAsThePictureIsDrawnAndNeverAfterAReset)
+{
+    eGraphCanvas canvas;
+    std::atomic<int> fills = 0;
+    const auto fill = [&](std::span<eTraceColumn> columns) {
+        ++fills;
+        for (eTraceColumn& column : columns)
+            column = {column.x, 5, 6, 2, 8};
+    };
+    canvas.reset({200, 10}, {});
+    canvas.drawColumnsLater(std::vector<int>{0, 50, 199}, fill, 0, {255, 0, 0}, false);
+    canvas.drawColumnsLater(std::vector<int>{100, 101}, fill, 1'000'000, {0, 255, 0}, false);
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(canvas.pixel(0, 5), (eRgb{255, 0, 0}));
+    EXPECT_EQ(canvas.pixel(101, 2), (eRgb{0, 255, 0}));
+    EXPECT_EQ(canvas.pixel(101, 9), (eRgb{}));
+    EXPECT_EQ(fills, 2);
+    canvas.pixel(0, 0);
+    EXPECT_EQ(fills, 2);
+
+    canvas.drawColumnsLater(std::vector<int>{3}, fill, 0, {255, 0, 0}, true);
+    canvas.reset({200, 10}, {});
+    EXPECT_EQ(canvas.pixel(3, 5), (eRgb{}));
+    EXPECT_EQ(fills, 2);
 }

@@ -141,6 +141,45 @@ TEST_F(GraphTrace, ChannelsShareTheirColumnsOnlyWhereTheyHoldTheSameSamples)
     }
 }
 
+// Drawn with layouts, as the graph log draws, the columns' heights are worked out as the picture is drawn, the curves
+// of long logs on several threads at once.
+TEST_F(GraphTrace, CurvesWorkedOutAsThePictureIsDrawnLookAsThoseWorkedOutAtOnce)
+{
+    std::minstd_rand random;
+    const uint32_t map = channelNamed("sensors/map");
+    for (const char* name : {"engine/rpm", "sensors/map"})
+    {
+        std::vector<int32_t> samples(2'000'000);
+        std::ranges::generate(samples, [&] { return random() % 101; });
+        logSamples(name, everyTick, samples);
+    }
+    advanceLog(2'000'000);
+
+    eGraphCanvas atOnce;
+    for (const int filter : {1, 5})
+    {
+        theLogMap->getChannelDef(rpm).filterSamples = filter;
+        for (const double zoom : {1.0 / 5000, 1.0 / 512, 0.5})
+        {
+            eColumnLayouts layouts;
+            canvas.reset(plot.GetSize(), black);
+            atOnce.reset(plot.GetSize(), black);
+            for (const uint32_t reference : {rpm, map})
+            {
+                eTrace trace = traceOf(reference, zoom, 1000);
+                trace.colour = reference == rpm ? ink : eRgb{0, 200, 255};
+                drawChannelTrace(atOnce, trace);
+                trace.layouts = &layouts;
+                drawChannelTrace(canvas, trace);
+            }
+            for (int x = 0; x < plot.width; ++x)
+                for (int y = 0; y < plot.height; ++y)
+                    ASSERT_EQ(canvas.pixel(x, y), atOnce.pixel(x, y))
+                        << "filter " << filter << ", zoom " << zoom << ", at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
 {
     advanceLog(100);

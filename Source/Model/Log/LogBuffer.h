@@ -106,6 +106,9 @@ public:
     // Of stretches that follow each other: stretch i ends before ends[i] and begins at ends[i - 1], the first at
     // `first`. The ends must rise and lie within the run. Records read as 0.
     void getStretches(int first, std::span<const int> ends, std::span<eSampleStretch> out) const;
+    // Makes the summaries that getStretches reads for stretches that end before `end`. After it, such calls only read,
+    // and several threads may make them at once.
+    void summariseUpTo(int end) const { summarise(end / summarySamples); }
 
     void append(int32_t value);
     void appendRecord(const eLogRecord& record);

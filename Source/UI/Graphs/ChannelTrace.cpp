@@ -192,11 +192,40 @@ struct eScaling
     double offset = 0;
 };
 
+void fillColumns(const eTrace& trace, const eScaling& scaling, const eLogBuffer& buffer,
+                 const eColumnLayouts::eLayout& layout, std::span<eTraceColumn> columns);
+const eColumnLayouts::eLayout& layoutOf(const eTrace& trace, const eLogBuffer& buffer, const eScaling& scaling,
+                                        std::optional<eColumnLayouts::eLayout>& own);
+
+// The columns' places are known at once; their heights, which take reading the samples, are worked out when the picture
+// is drawn, with those of the other curves, on the graph's helper threads. The layout lives as long as the paint.
 void drawTrace(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buffer)
 {
-    const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
-    canvas.drawColumns(columns, trace.colour, trace.dots);
-    canvas.graphLinesDrawn += std::max<int>(std::ssize(columns) - 1, 0);
+    const eScaling scaling{trace};
+    if (!trace.layouts)
+    {
+        const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
+        canvas.drawColumns(columns, trace.colour, trace.dots);
+        canvas.graphLinesDrawn += std::max<int>(std::ssize(columns) - 1, 0);
+        return;
+    }
+    std::optional<eColumnLayouts::eLayout> own;
+    const eColumnLayouts::eLayout& layout = layoutOf(trace, buffer, scaling, own);
+    if (layout.ends.empty())
+        return;
+    const size_t samples = layout.ends.back() - layout.begin;
+    const bool readsEach = eSampleReader{buffer, trace.reference, scaling.filter}.readsEach();
+    // What the helpers may only read must be complete before they start.
+    if (!readsEach)
+        buffer.summariseUpTo(layout.ends.back());
+    const size_t cost = readsEach ? samples : samples / eLogBuffer::summarySamples + 4 * layout.ends.size();
+    canvas.drawColumnsLater(
+        layout.xs,
+        [trace, scaling, &buffer, &layout](std::span<eTraceColumn> columns) {
+            fillColumns(trace, scaling, buffer, layout, columns);
+        },
+        cost, trace.colour, trace.dots);
+    canvas.graphLinesDrawn += std::max<int>(std::ssize(layout.xs) - 1, 0);
 }
 
 // The bits that are set in any of the samples.
@@ -317,16 +346,21 @@ const eColumnLayouts::eLayout& eColumnLayouts::of(const eTrace& trace, const eLo
     return m_layouts.emplace_back(key, layOut(trace, buffer, least)).second;
 }
 
-std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& buffer)
+namespace
 {
-    const eScaling scaling{trace};
+const eColumnLayouts::eLayout& layoutOf(const eTrace& trace, const eLogBuffer& buffer, const eScaling& scaling,
+                                        std::optional<eColumnLayouts::eLayout>& own)
+{
+    const int least = scaling.filter > 1 ? 1 : 0;
+    return trace.layouts ? trace.layouts->of(trace, buffer, least) : own.emplace(layOut(trace, buffer, least));
+}
+
+// Only reads the buffer, whose summaries must reach the layout's end.
+void fillColumns(const eTrace& trace, const eScaling& scaling, const eLogBuffer& buffer,
+                 const eColumnLayouts::eLayout& layout, std::span<eTraceColumn> columns)
+{
     const auto yOf = [&](int64_t sum) { return trace.scale.yOf(scaling.valueOf(sum)); };
     eSampleReader reader{buffer, trace.reference, scaling.filter};
-
-    const int least = scaling.filter > 1 ? 1 : 0;
-    std::optional<eColumnLayouts::eLayout> own;
-    const eColumnLayouts::eLayout& layout =
-        trace.layouts ? trace.layouts->of(trace, buffer, least) : own.emplace(layOut(trace, buffer, least));
     const int begin = layout.begin;
     const std::vector<int>& xs = layout.xs;
     const std::vector<int>& ends = layout.ends;
@@ -346,7 +380,6 @@ std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& bu
         });
     }
 
-    std::vector<eTraceColumn> columns(ends.size());
     for (size_t i = 0; i < ends.size(); ++i)
     {
         const eSummary& samples = summaries[i];
@@ -356,6 +389,16 @@ std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& bu
         else
             columns[i] = {xs[i], yOf(samples.first), yOf(samples.last), top, yOf(samples.min)};
     }
+}
+}
+
+std::vector<eTraceColumn> traceColumns(const eTrace& trace, const eLogBuffer& buffer)
+{
+    const eScaling scaling{trace};
+    std::optional<eColumnLayouts::eLayout> own;
+    const eColumnLayouts::eLayout& layout = layoutOf(trace, buffer, scaling, own);
+    std::vector<eTraceColumn> columns(layout.ends.size());
+    fillColumns(trace, scaling, buffer, layout, columns);
     return columns;
 }
 

@@ -36,7 +36,8 @@ struct eTraceView
 struct eTrace;
 
 // Which samples of a run fall on which pixel column: the same for all channels logged at one rate, so that one paint
-// works it out once for each. Kept for the length of a paint, during which the log does not change.
+// works it out once for each. Kept for the length of a paint, during which the log does not change: the curves drawn
+// with it are finished as the picture is drawn, which must come before it goes.
 class eColumnLayouts
 {
 public:

@@ -21,6 +21,8 @@ constexpr unsigned mostHelpers = 3;
 // A picture that one thread draws in less is drawn by it alone: waking the helpers for it would cost more processor
 // time than it saves in time. The live graph log draws such a picture at each refresh.
 constexpr double mostSecondsAlone = 0.002;
+// Curves that read fewer values than this in all are worked out by the thread that shows the picture alone.
+constexpr size_t leastCostShared = 50'000;
 
 // Threads that draw strips beside the one that shows the picture. That one draws strips too, and waits only for those
 // that a helper has begun: a helper that is slow to wake takes no part.
@@ -166,6 +168,7 @@ void eGraphCanvas::reset(wxSize size, eRgb background)
     m_clips.clear();
     m_ink.clear();
     m_columns.clear();
+    m_laterColumns.clear();
     m_images.clear();
     m_rowsCurrent = false;
     clearClip();
@@ -247,8 +250,31 @@ void eGraphCanvas::drawColumns(std::span<const eTraceColumn> columns, eRgb colou
 {
     if (columns.empty() || m_clip.IsEmpty())
         return;
+    const int offset = static_cast<int>(m_columns.size());
+    m_columns.insert(m_columns.end(), columns.begin(), columns.end());
+    if (!recordColumns(offset, static_cast<int>(columns.size()), colour, dots))
+        m_columns.resize(offset);
+}
+
+void eGraphCanvas::drawColumnsLater(std::span<const int> xs, eColumnFill fill, size_t cost, eRgb colour, bool dots)
+{
+    if (xs.empty() || m_clip.IsEmpty())
+        return;
+    const int offset = static_cast<int>(m_columns.size());
+    for (const int x : xs)
+        m_columns.push_back({x, 0, 0, 0, 0});
+    const int count = static_cast<int>(xs.size());
+    if (recordColumns(offset, count, colour, dots))
+        m_laterColumns.push_back({offset, count, std::move(fill), cost});
+    else
+        m_columns.resize(offset);
+}
+
+bool eGraphCanvas::recordColumns(int offset, int count, eRgb colour, bool dots)
+{
+    const std::span<const eTraceColumn> columns = std::span{m_columns}.subspan(offset, count);
     m_columnsOfStrip.assign(m_commandsByStrip.size(), {INT_MAX, 0});
-    for (int i = 0; i < std::ssize(columns); ++i)
+    for (int i = 0; i < count; ++i)
     {
         const int x = columns[i].x;
         const int previous = i > 0 && !dots ? columns[i - 1].x : x;
@@ -258,8 +284,6 @@ void eGraphCanvas::drawColumns(std::span<const eTraceColumn> columns, eRgb colou
             m_columnsOfStrip[strip] = {std::min(m_columnsOfStrip[strip].first, i), i + 1};
     }
 
-    const int offset = static_cast<int>(m_columns.size());
-    const int count = static_cast<int>(columns.size());
     bool drawn = false;
     for (int strip = 0; strip < std::ssize(m_columnsOfStrip); ++strip)
     {
@@ -271,10 +295,8 @@ void eGraphCanvas::drawColumns(std::span<const eTraceColumn> columns, eRgb colou
         }
     }
     if (drawn)
-    {
-        m_columns.insert(m_columns.end(), columns.begin(), columns.end());
         m_rowsCurrent = false;
-    }
+    return drawn;
 }
 
 // The ink is copied: the font may let go of it before the picture is drawn.
@@ -342,6 +364,7 @@ const uint32_t* eGraphCanvas::rows() const
     if (m_picture.width() != m_size.x || m_picture.height() != m_size.y)
         m_picture.resize(m_size.x, m_size.y);
     uint32_t* rows = m_picture.pixels();
+    fillColumnsLater();
     // A strip only reads the commands, and writes only its own columns of the picture.
     const auto drawAndStore = [&](int index, eCanvasStrip& strip) {
         drawStrip(index, strip);
@@ -363,6 +386,25 @@ const uint32_t* eGraphCanvas::rows() const
     m_drawAlone = getElapsedSeconds(started) * threads < mostSecondsAlone;
     m_rowsCurrent = true;
     return rows;
+}
+
+// Each fill writes only its own columns.
+void eGraphCanvas::fillColumnsLater() const
+{
+    const int count = static_cast<int>(m_laterColumns.size());
+    const auto fill = [&](int index, eCanvasStrip&) {
+        const eLaterColumns& later = m_laterColumns[index];
+        later.fill(std::span{m_columns}.subspan(later.offset, later.count));
+    };
+    size_t cost = 0;
+    for (const eLaterColumns& later : m_laterColumns)
+        cost += later.cost;
+    if (count > 1 && cost >= leastCostShared)
+        theStripHelpers().run(count, m_strip, fill);
+    else
+        for (int index = 0; index < count; ++index)
+            fill(index, m_strip);
+    m_laterColumns.clear();
 }
 
 eRgb eGraphCanvas::pixel(int x, int y) const

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <bit>
+#include <functional>
+#include <span>
 
 class wxDC;
 
@@ -48,6 +50,12 @@ public:
 
     // See eCanvasStrip::drawColumns; all columns are drawn.
     void drawColumns(std::span<const eTraceColumn> columns, eRgb colour, bool dots);
+    // Columns whose places are known now, and whose heights `fill` works out only when the picture is drawn: the
+    // reading of many long curves is then shared among the helper threads. `fill` is given the columns with their x
+    // set, and may only read what stays as it is until the picture is drawn. `cost` is about the number of values it
+    // reads.
+    using eColumnFill = std::function<void(std::span<eTraceColumn> columns)>;
+    void drawColumnsLater(std::span<const int> xs, eColumnFill fill, size_t cost, eRgb colour, bool dots);
 
     using eInkDot = ::eInkDot;
     void drawInk(std::span<const eInkDot> ink, wxPoint at, eRgb colour);
@@ -100,6 +108,9 @@ private:
     bool record(const eCommand& command, int left, int right);
     int clipIndex();
     void recordRect(eOperation operation, const wxRect& rect, eRgb colour, uint8_t alpha = 0, uint16_t pattern = 0);
+    // Notes a command for each strip that the columns from `offset` on cross; false when they cross none.
+    bool recordColumns(int offset, int count, eRgb colour, bool dots);
+    void fillColumnsLater() const;
     void run(const eCommand& command, eCanvasStrip& strip) const;
     void drawStrip(int index, eCanvasStrip& strip) const;
     int stripWidth() const { return 1 << m_stripShift; }
@@ -115,7 +126,15 @@ private:
     std::vector<wxRect> m_clips;
     int m_clipIndex = -1; // Of m_clip, once a command has used it.
     std::vector<eInkDot> m_ink;
-    std::vector<eTraceColumn> m_columns;
+    mutable std::vector<eTraceColumn> m_columns; // Those drawn later get their heights as the picture is drawn.
+    struct eLaterColumns
+    {
+        int offset;
+        int count;
+        eColumnFill fill;
+        size_t cost;
+    };
+    mutable std::vector<eLaterColumns> m_laterColumns;
     std::vector<std::pair<int, int>> m_columnsOfStrip; // Scratch: the first and the end of those that a strip draws.
     std::vector<wxImage> m_images;
 
