@@ -192,42 +192,6 @@ struct eScaling
     double offset = 0;
 };
 
-void fillColumns(const eTrace& trace, const eScaling& scaling, const eLogBuffer& buffer,
-                 const eColumnLayouts::eLayout& layout, std::span<eTraceColumn> columns);
-const eColumnLayouts::eLayout& layoutOf(const eTrace& trace, const eLogBuffer& buffer, const eScaling& scaling,
-                                        std::optional<eColumnLayouts::eLayout>& own);
-
-// The columns' places are known at once; their heights, which take reading the samples, are worked out when the picture
-// is drawn, with those of the other curves, on the graph's helper threads. The layout lives as long as the paint.
-void drawTrace(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buffer)
-{
-    const eScaling scaling{trace};
-    if (!trace.layouts)
-    {
-        const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
-        canvas.drawColumns(columns, trace.colour, trace.dots);
-        canvas.graphLinesDrawn += std::max<int>(std::ssize(columns) - 1, 0);
-        return;
-    }
-    std::optional<eColumnLayouts::eLayout> own;
-    const eColumnLayouts::eLayout& layout = layoutOf(trace, buffer, scaling, own);
-    if (layout.ends.empty())
-        return;
-    const size_t samples = layout.ends.back() - layout.begin;
-    const bool readsEach = eSampleReader{buffer, trace.reference, scaling.filter}.readsEach();
-    // What the helpers may only read must be complete before they start.
-    if (!readsEach)
-        buffer.summariseUpTo(layout.ends.back());
-    const size_t cost = readsEach ? samples : samples / eLogBuffer::summarySamples + 4 * layout.ends.size();
-    canvas.drawColumnsLater(
-        layout.xs,
-        [trace, scaling, &buffer, &layout](std::span<eTraceColumn> columns) {
-            fillColumns(trace, scaling, buffer, layout, columns);
-        },
-        cost, trace.colour, trace.dots);
-    canvas.graphLinesDrawn += std::max<int>(std::ssize(layout.xs) - 1, 0);
-}
-
 // The bits that are set in any of the samples.
 uint32_t bitsSetIn(const eLogBuffer& buffer, int first, int end, std::vector<int32_t>& scratch)
 {
@@ -389,6 +353,37 @@ void fillColumns(const eTrace& trace, const eScaling& scaling, const eLogBuffer&
         else
             columns[i] = {xs[i], yOf(samples.first), yOf(samples.last), top, yOf(samples.min)};
     }
+}
+
+// The columns' places are known at once; their heights, which take reading the samples, are worked out when the picture
+// is drawn, with those of the other curves, on the graph's helper threads. The layout lives as long as the paint.
+void drawTrace(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buffer)
+{
+    const eScaling scaling{trace};
+    if (!trace.layouts)
+    {
+        const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
+        canvas.drawColumns(columns, trace.colour, trace.dots);
+        canvas.graphLinesDrawn += std::max<int>(std::ssize(columns) - 1, 0);
+        return;
+    }
+    std::optional<eColumnLayouts::eLayout> own;
+    const eColumnLayouts::eLayout& layout = layoutOf(trace, buffer, scaling, own);
+    if (layout.ends.empty())
+        return;
+    const size_t samples = layout.ends.back() - layout.begin;
+    const bool readsEach = eSampleReader{buffer, trace.reference, scaling.filter}.readsEach();
+    // What the helpers may only read must be complete before they start.
+    if (!readsEach)
+        buffer.summariseUpTo(layout.ends.back());
+    const size_t cost = readsEach ? samples : samples / eLogBuffer::summarySamples + 4 * layout.ends.size();
+    canvas.drawColumnsLater(
+        layout.xs,
+        [trace, scaling, &buffer, &layout](std::span<eTraceColumn> columns) {
+            fillColumns(trace, scaling, buffer, layout, columns);
+        },
+        cost, trace.colour, trace.dots);
+    canvas.graphLinesDrawn += std::max<int>(std::ssize(layout.xs) - 1, 0);
 }
 }
 
