@@ -130,7 +130,7 @@ void setDevice(size_t index)
     if (index >= deviceCount)
         return;
 
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     comm.storeDeviceState(comm.getCurrentDeviceIndex() < deviceCount ? comm.getCurrentDeviceIndex() : 0);
     comm.restoreDeviceState(index);
     // The steps hold the other unit's values.

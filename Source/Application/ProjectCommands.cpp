@@ -104,7 +104,7 @@ bool openProject(const wxString& path)
         return false;
 
     // No unit may connect, and bring its own configuration, between the loading and the sending.
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     const eMainStatusBar::eLoadNotice notice{theMainFrame->statusBar()};
     theChildrenManager->notifyProjectOpened();
     if (!applyProjectDocument(document))

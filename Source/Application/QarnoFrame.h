@@ -45,7 +45,7 @@ public:
 
     // Panes point into the description, so they are stored and closed before it goes, and built again after.
     bool selectFirmwareVersion(uint16_t major, uint8_t minor) override;
-    bool restoreDefaultsAndSend() override;
+    bool restoreDefaultsAndSend(eDeviceCommands& commands) override;
     void offerSaveAsOnFirmwareChange() override;
     void postFirmwareUpgradeOffer() override;
     void setRefreshEnabled(bool enabled) override;

@@ -82,9 +82,9 @@ bool QarnoFrame::sendAllData()
     return sent;
 }
 
-bool QarnoFrame::restoreDefaultsAndSend()
+bool QarnoFrame::restoreDefaultsAndSend(eDeviceCommands& commands)
 {
-    const bool sent = eConnectionHost::restoreDefaultsAndSend();
+    const bool sent = eConnectionHost::restoreDefaultsAndSend(commands);
     rebuildViews();
     return sent;
 }

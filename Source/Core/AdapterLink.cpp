@@ -127,6 +127,11 @@ void eAdapterLink::promptAdapterLost()
     openAdapter();
 }
 
+bool eAdapterLink::isExchangeUnderWay() const
+{
+    return theCommThread->isExchangeUnderWay();
+}
+
 void eAdapterLink::releaseAdapterForOtherInstance()
 {
     // A unit must not be left with half a firmware. The other instance finds the adapter still in use.
@@ -139,7 +144,7 @@ void eAdapterLink::releaseAdapterForOtherInstance()
 eUsbNotifications& eAdapterLink::registerUsbDeviceNotification()
 {
     if (!m_notifications)
-        m_notifications = std::make_unique<eUsbNotifications>();
+        m_notifications = std::make_unique<eUsbNotifications>(*this);
     return *m_notifications;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CAN/UsbInterface.h"
+#include "Core/WatchedAdapter.h"
 
 #include <memory>
 #include <optional>
@@ -13,7 +14,7 @@ class eUsbNotifications;
 // instance, and raw frames. `eTransport` speaks to the units through these frames, and so would a second transport,
 // such as the small devices'. Built on the link's state and its device list, which empties when the adapter closes; for
 // the GUI thread only.
-class eAdapterLink
+class eAdapterLink : public eIWatchedAdapter
 {
 public:
     eAdapterLink(eLinkState& state, eDeviceList& devices);
@@ -37,14 +38,15 @@ public:
     bool isAdapterOpen() const;
     bool isAdapterLost() const { return m_adapterLost; }
     void promptAdapterLost();
-    void releaseAdapterForOtherInstance();
+    bool isExchangeUnderWay() const override;
+    void releaseAdapterForOtherInstance() override;
     // Listens for the adapter being plugged in and out, for sleep, and for other instances.
     eUsbNotifications& registerUsbDeviceNotification();
     void stopUsbDeviceNotification();
     // Ends the unit's connection on the program's way out: it stops logging and locks itself again.
     void sendUnfinalize();
-    void suspendAdapter();
-    void resumeAdapter();
+    void suspendAdapter() override;
+    void resumeAdapter() override;
 
     // Raw frames. Each call takes the adapter lock; hold it as well to keep a request and its reply together.
     bool sendDataID_N(const eCanFrame& frame, bool quiet = true);

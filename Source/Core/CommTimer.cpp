@@ -46,7 +46,7 @@ void eCommTimer::tick(eSearchRun run)
 
 bool eCommTimer::isSearchWanted() const
 {
-    return !m_comm.isConnected() && m_comm.isOnline() && m_comm.isAutoConnectAllowed() &&
+    return !m_comm.isConnected() && m_comm.state().isOnline() && m_comm.state().isAutoConnectAllowed() &&
            !m_comm.state().isUpgrading() && !theCommThread->isExchangeUnderWay();
 }
 
@@ -60,7 +60,7 @@ bool eCommTimer::isSearchDue()
 
 void eCommTimer::tickConnected(eSearchRun run)
 {
-    m_comm.drainLogQueue();
+    m_comm.liveLog().drainLogQueue();
 
     // After a refused write the unit no longer holds what the screen shows; connecting again puts that to the user.
     bool lost = theTransport->takeRefusedPacket() && !m_comm.isInBootloader();
@@ -74,7 +74,8 @@ void eCommTimer::tickConnected(eSearchRun run)
         {
             ++m_generation;
             m_searching = false;
-            lost = !m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs) || !m_comm.isInBootloader();
+            lost = !m_comm.deviceList().selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs) ||
+                   !m_comm.isInBootloader();
         }
     }
 
@@ -106,10 +107,10 @@ void eCommTimer::enumerateAndConnect(eSearchRun run)
     m_searching = false;
 
     // An adapter that was unplugged takes no frames. It is looked for again from the next search on.
-    if (!m_comm.enumerateDevices())
+    if (!m_comm.deviceList().enumerateDevices())
         m_comm.adapter().closeAdapters();
     else if (m_comm.deviceList().refusal() == eDeviceList::eRefusal::None &&
-             m_comm.selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
+             m_comm.deviceList().selectDevice(m_comm.getCurrentDeviceIndex(), selectTimeoutMs))
         m_comm.connectDevice(true);
 }
 

@@ -41,22 +41,22 @@ void eCommunication::setup(eConnectionHost& host)
 
 void eCommunication::beginStartupSearch()
 {
-    if (!isOnline() || !isAutoConnectAllowed() || m_timer->isStartupSearchBegun())
+    if (!m_state.isOnline() || !m_state.isAutoConnectAllowed() || m_timer->isStartupSearchBegun())
         return;
-    registerUsbDeviceNotification();
+    m_adapter.registerUsbDeviceNotification();
     if (m_adapter.probeOnStartup())
         m_timer->startStartupSearch();
 }
 
 void eCommunication::establishConnection(std::function<void()> started)
 {
-    registerUsbDeviceNotification();
+    m_adapter.registerUsbDeviceNotification();
     auto start = [this, started = std::move(started)] {
         updateConnectionField();
         theCommThread->start();
         m_timer->start();
         // In step with the timer, so that the two wake the program once.
-        registerUsbDeviceNotification().restartPolling();
+        m_adapter.registerUsbDeviceNotification().restartPolling();
         if (started)
             started();
     };
@@ -188,5 +188,3 @@ bool eCommunication::eRestartSteps::connectAgain()
 {
     return m_link.connectDevice(false);
 }
-
-eAutoConnectPause::eAutoConnectPause() : eAutoConnectPause{theCommManager->state()} {}

@@ -65,23 +65,17 @@ public:
 
     bool isConnected() const { return m_state.isConnected(); }
     void setConnected(bool connected) { m_state.setConnected(connected); }
-    bool isOnline() const { return m_state.isOnline(); }
-    void setAutoConnect(bool on) { m_state.setAutoConnect(on); }
-    bool isAutoConnectAllowed() const { return m_state.isAutoConnectAllowed(); }
     eStatusText getStatus(eStatusField field) const { return m_state.getStatus(field); }
     void updateConnectionField() { m_state.updateConnectionField(); }
     void updateEngineStatusFields() { m_state.updateEngineStatusFields(); }
-    void addAlarmChannel(int channel) { m_state.addAlarmChannel(channel); }
 
     // --- The adapter: eAdapterLink
 
     bool openAdapter(bool quitOption = false) { return m_adapter.openAdapter(quitOption); }
     bool connectOnStartup(bool quitOption) { return m_adapter.connectOnStartup(quitOption); }
-    void goOffline() { m_adapter.goOffline(); }
     bool isAdapterOpen() const { return m_adapter.isAdapterOpen(); }
     bool isAdapterLost() const { return m_adapter.isAdapterLost(); }
     void promptAdapterLost() { m_adapter.promptAdapterLost(); }
-    eUsbNotifications& registerUsbDeviceNotification() { return m_adapter.registerUsbDeviceNotification(); }
     bool sendDataID_N(const eCanFrame& frame, bool quiet = true) { return m_adapter.sendDataID_N(frame, quiet); }
     eReadResult readFrames(std::span<eCanFrame> frames, bool anyDlc, int timeoutMs)
     {
@@ -107,8 +101,6 @@ public:
     uint16_t firmwareVersion() const { return m_devices.firmwareVersion(); }
     uint8_t deviceFlags() const { return m_devices.deviceFlags(); }
     bool isInBootloader() const { return m_devices.isInBootloader(); }
-    bool enumerateDevices() { return m_devices.enumerateDevices(); }
-    bool selectDevice(size_t index, int timeoutMs) { return m_devices.selectDevice(index, timeoutMs); }
     bool switchToDevice(size_t index, int timeoutMs, const eDeviceList::eExchangeRunner& run = {})
     {
         return m_devices.switchToDevice(index, timeoutMs, run);
@@ -119,11 +111,9 @@ public:
     // firmware upgrade.
     bool connectDevice(bool newlyChosen);
     void sendUnfinalize() { m_adapter.sendUnfinalize(); }
-    bool isCurrentDeviceIncompatible() const { return m_devices.isCurrentDeviceIncompatible(); }
 
     // --- The configuration and commands: eDeviceCommands
 
-    bool readAllDataToTransfer() { return m_commands.readAllDataToTransfer(); }
     bool readConfiguration() { return m_commands.readConfiguration(); }
     bool writeConfiguration() { return m_commands.writeConfiguration(); }
     bool writeTables(int offset, int size) { return m_commands.writeTables(offset, size); }
@@ -150,10 +140,6 @@ public:
     {
         return m_commands.setVvtOverride(camshaft, mode, value1, value2);
     }
-    bool startOutputTest(uint8_t mode, uint8_t output, uint8_t count, uint16_t onTime, uint16_t offTime, uint16_t delay)
-    {
-        return m_commands.startOutputTest(mode, output, count, onTime, offTime, delay);
-    }
 
     // --- The password and the keys: eDeviceAccess
 
@@ -167,7 +153,6 @@ public:
 
     // --- The log: eLiveLog
 
-    void drainLogQueue() { m_liveLog.drainLogQueue(); }
     void addRequestBufferToLogPackets() { m_liveLog.addRequestBufferToLogPackets(); }
     void addBookmarkPacket(int startTick, int endTick, const wxString& text, uint8_t kind = 0)
     {
@@ -175,7 +160,6 @@ public:
     }
     void clearRealtimeLog() { m_liveLog.clearRealtimeLog(); }
     bool isLogClearPending() const { return m_liveLog.isLogClearPending(); }
-    bool isLogFileLoaded() const { return m_liveLog.isLogFileLoaded(); }
     bool prepareRealtimeRecording() { return m_liveLog.prepareRealtimeRecording(); }
     bool loadLog(const wxString& path, wxString& error, bool append) { return m_liveLog.loadLog(path, error, append); }
     bool saveLog(const wxString& path) { return m_liveLog.saveLog(path); }

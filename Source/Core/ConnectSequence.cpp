@@ -123,7 +123,7 @@ bool eConnectSequence::loadDescription()
         m_host.offerSaveAsOnFirmwareChange();
     if (m_host.selectFirmwareVersion(version / 10, version % 10))
         forgetProject();
-    return m_comm.isOnline();
+    return m_comm.state().isOnline();
 }
 
 bool eConnectSequence::checkLayout()
@@ -238,7 +238,7 @@ bool eConnectSequence::reconcile()
     });
     if (!choice)
     {
-        m_comm.goOffline();
+        m_comm.adapter().goOffline();
         return false;
     }
     return *choice == 0 ? takeDeviceConfiguration() : upload([this] { return m_comm.writeConfiguration(); });
@@ -285,7 +285,8 @@ bool eConnectSequence::repairDamagedConfiguration()
         return false;
     // Also after loading the quick save, which a later Save must not overwrite.
     forgetProject();
-    return upload([&] { return *choice == 0 ? m_comm.writeConfiguration() : m_host.restoreDefaultsAndSend(); });
+    return upload(
+        [&] { return *choice == 0 ? m_comm.writeConfiguration() : m_host.restoreDefaultsAndSend(m_comm.commands()); });
 }
 
 bool eConnectSequence::upload(const std::function<bool()>& send)

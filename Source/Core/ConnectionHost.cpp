@@ -1,6 +1,6 @@
 #include "Core/ConnectionHost.h"
 
-#include "Core/Communication.h"
+#include "Core/DeviceCommands.h"
 #include "Model/Description/DescriptionLoader.h"
 #include "Model/Image/Defaults.h"
 #include "Model/Image/MemoryMap.h"
@@ -15,8 +15,8 @@ bool eConnectionHost::selectFirmwareVersion(uint16_t major, uint8_t /*minor*/)
     return true;
 }
 
-bool eConnectionHost::restoreDefaultsAndSend()
+bool eConnectionHost::restoreDefaultsAndSend(eDeviceCommands& commands)
 {
     loadDefaults();
-    return theCommManager->writeConfiguration();
+    return commands.writeConfiguration();
 }

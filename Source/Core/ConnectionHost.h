@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+class eDeviceCommands;
+
 // What connecting, switching devices and upgrading ask of the main frame. As it stands the class does the part that
-// needs no window, which is all there is to do when no frame was given to `eCommunication::setup`.
+// needs no window, which is all there is to do when no main frame takes its place.
 class eConnectionHost
 {
 public:
@@ -17,8 +19,8 @@ public:
     // when it loaded another.
     virtual bool selectFirmwareVersion(uint16_t major, uint8_t minor);
 
-    // Loads the defaults and uploads them. The result is the upload's.
-    virtual bool restoreDefaultsAndSend();
+    // Loads the defaults and uploads them through `commands`. The result is the upload's.
+    virtual bool restoreDefaultsAndSend(eDeviceCommands& commands);
 
     // The description is about to be replaced: the last chance to save the user's changes.
     virtual void offerSaveAsOnFirmwareChange() {}

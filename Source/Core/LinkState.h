@@ -107,8 +107,6 @@ class eAutoConnectPause
 {
 public:
     explicit eAutoConnectPause(eLinkState& state) : m_state{state} { m_state.pauseAutoConnect(); }
-    // Of the program's link.
-    eAutoConnectPause();
     ~eAutoConnectPause() { m_state.resumeAutoConnect(); }
     eAutoConnectPause(const eAutoConnectPause&) = delete;
     eAutoConnectPause& operator=(const eAutoConnectPause&) = delete;

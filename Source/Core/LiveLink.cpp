@@ -53,7 +53,7 @@ bool eLiveLink::sendPacketAndRefreshLogBase(ePacketBuilder& builder)
 
 void eLiveLink::drainLogQueue()
 {
-    theCommManager->drainLogQueue();
+    theCommManager->liveLog().drainLogQueue();
 }
 
 void eLiveLink::discardPendingLogFrames()
@@ -88,5 +88,5 @@ void eLiveLink::clearPasswordKey()
 
 void eLiveLink::goOffline()
 {
-    theCommManager->goOffline();
+    theCommManager->adapter().goOffline();
 }

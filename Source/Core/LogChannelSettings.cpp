@@ -114,7 +114,7 @@ void eLogChannelSettings::updateAlarmChannelsList()
     wxLogStatus("ALARMS LIST");
     for (const int id : m_alarmChannels)
     {
-        theCommManager->addAlarmChannel(id);
+        theCommManager->state().addAlarmChannel(id);
         wxLogStatus("Alarm for channel = %d  %s", id, theLogMap->getChannelDef(id).name);
     }
 }

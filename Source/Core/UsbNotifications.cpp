@@ -2,9 +2,7 @@
 
 #include "CAN/BrannocConnector.h"
 #include "Common/Trace.h"
-#include "Core/CommThread.h"
 #include "Core/CommTimer.h"
-#include "Core/Communication.h"
 
 namespace
 {
@@ -13,7 +11,7 @@ constexpr int periodMs = eCommTimer::periodMs;
 constexpr const char* handOverText = "halvorn:detachCanbusAdapter";
 }
 
-eUsbNotifications::eUsbNotifications()
+eUsbNotifications::eUsbNotifications(eIWatchedAdapter& adapter) : m_adapter{adapter}
 {
     restartPolling();
     if (!m_systemEvents.watchesUsb())
@@ -28,15 +26,14 @@ void eUsbNotifications::restartPolling()
 
 void eUsbNotifications::poll()
 {
-    // Under a progress dialog, in the middle of an exchange.
-    if (theCommThread->isExchangeUnderWay())
+    if (m_adapter.isExchangeUnderWay())
         return;
     for (const eSystemEvent& event : m_systemEvents.take())
         onSystemEvent(event);
-    m_instances.dispatch([](const std::string& text) {
+    m_instances.dispatch([this](const std::string& text) {
         debugTrace("Message from another instance: '%s'\n", wxString::FromUTF8(text));
         if (text == handOverText)
-            theCommManager->adapter().releaseAdapterForOtherInstance();
+            m_adapter.releaseAdapterForOtherInstance();
     });
 }
 
@@ -50,9 +47,9 @@ void eUsbNotifications::onSystemEvent(const eSystemEvent& event)
         debugTrace(event.kind == UsbArrival ? "Brannoc: plugged in\n" : "Brannoc: unplugged\n");
     }
     if (event.kind == UsbArrival || event.kind == Resume)
-        theCommManager->adapter().resumeAdapter();
+        m_adapter.resumeAdapter();
     else
-        theCommManager->adapter().suspendAdapter();
+        m_adapter.suspendAdapter();
 }
 
 void eUsbNotifications::findAllWindows()

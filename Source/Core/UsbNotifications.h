@@ -1,17 +1,18 @@
 #pragma once
 
 #include "Core/Ticker.h"
+#include "Core/WatchedAdapter.h"
 #include "Platform/InstanceMessages.h"
 #include "Platform/SystemEvents.h"
 
 #include <optional>
 
-// Tells the communication object when the Brannoc adapter is plugged in or out, when the computer has slept, and when
+// Tells the adapter link when the Brannoc adapter is plugged in or out, when the computer has slept, and when
 // another instance of the program asks for the adapter.
 class eUsbNotifications
 {
 public:
-    eUsbNotifications();
+    explicit eUsbNotifications(eIWatchedAdapter& adapter);
 
     // Handles what has happened since the last call.
     void poll();
@@ -26,6 +27,7 @@ public:
     void restartPolling();
 
 private:
+    eIWatchedAdapter& m_adapter;
     eSystemEvents m_systemEvents;
     eInstanceMessages m_instances;
     std::optional<eTicker> m_ticker;

@@ -583,7 +583,7 @@ TEST_P(SilentUnitAtTheUnlock, leavesTheWindowAnsweringAndSaysWhyItDidNotConnect)
                 unit.setPluggedIn(false);
         };
     }
-    ASSERT_TRUE(theCommManager->selectDevice(theCommManager->getCurrentDeviceIndex(), 200));
+    ASSERT_TRUE(theCommManager->deviceList().selectDevice(theCommManager->getCurrentDeviceIndex(), 200));
     const std::string prompt = "Device \"Car\" is protected by a password.\nPassword:";
     const std::string told = "Device \"Car\" stopped answering while it was being unlocked, and is not connected.\n"
                              "The connection is tried again once it answers.";

@@ -58,7 +58,7 @@ TEST_F(Password, AWrongOneGetsNothing)
     EXPECT_TRUE(theMemoryMap->isSameAsReference());
 
     // Nor does a client that asks all the same.
-    ASSERT_TRUE(theCommManager->selectDevice(0, 2000));
+    ASSERT_TRUE(theCommManager->deviceList().selectDevice(0, 2000));
     theTransport->setSessionOpen(true);
     simulator->advanceClock(1000);
     const eAdapterLock lock;
@@ -149,7 +149,7 @@ TEST_F(Password, OneThatIsChangedOrSwitchedOffHoldsAtOnce)
 
     variableAt("ecu/passwordEnabled").setBool(image, false);
     ASSERT_TRUE(theCommManager->writeSingleVariable(variableAt("ecu/passwordEnabled")));
-    ASSERT_TRUE(theCommManager->readAllDataToTransfer());
+    ASSERT_TRUE(theCommManager->commands().readAllDataToTransfer());
     EXPECT_FALSE(theMemoryMap->differsFromDevice());
     EXPECT_EQ(prompter.messages.size(), 1u);
 }

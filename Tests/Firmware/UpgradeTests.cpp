@@ -92,7 +92,7 @@ TEST_F(Upgrade, ToAnotherDescriptionConvertsTheProjectAndKeepsThePassword)
 TEST_F(Upgrade, RescuesADeviceOfAnotherLayout)
 {
     plugIn({{.layoutError = 1}});
-    ASSERT_TRUE(tickUntil([] { return theCommManager->isCurrentDeviceIncompatible(); }));
+    ASSERT_TRUE(tickUntil([] { return theCommManager->deviceList().isCurrentDeviceIncompatible(); }));
     setOnScreen(1234);
     EXPECT_FALSE(theCommManager->upgradeFirmwareFromFile(installedFirmware()));
     EXPECT_FALSE(device()->isInBootloader());
@@ -190,7 +190,7 @@ TEST_F(OpeningAProject, AsksBeforeItIsWrittenToADevice)
 TEST_F(OpeningAProject, OfflineOffersItsOwnDescriptionOnlyIfThatIsInstalled)
 {
     installDescription(89);
-    theCommManager->goOffline();
+    theCommManager->adapter().goOffline();
     EXPECT_FALSE(theVersionPrompts->confirmProjectFirmwareOnOpen(85));
     EXPECT_FALSE(prompter.choiceRequests.back().options[1].enabled);
 

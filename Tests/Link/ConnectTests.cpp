@@ -91,7 +91,7 @@ TEST_F(Connect, LetsTheUserSettleADifference)
     plugIn();
     setInDevice(1111);
     setOnScreen(2222);
-    ASSERT_TRUE(tickUntil([] { return !theCommManager->isOnline(); }));
+    ASSERT_TRUE(tickUntil([] { return !theCommManager->state().isOnline(); }));
     EXPECT_EQ(connectionField(), "OFFLINE");
     EXPECT_EQ(inDevice(), 1111);
     EXPECT_EQ(onScreen(), 2222);
@@ -138,7 +138,7 @@ TEST_F(Connect, WritesNothingToADeviceOfAnotherLayout)
 {
     plugIn({{.layoutError = 0x0100}});
     countPackets();
-    ASSERT_TRUE(tickUntil([] { return theCommManager->isCurrentDeviceIncompatible(); }));
+    ASSERT_TRUE(tickUntil([] { return theCommManager->deviceList().isCurrentDeviceIncompatible(); }));
     idle();
     EXPECT_THAT(prompter.messages, ElementsAre(HasSubstr("does not match")));
     EXPECT_FALSE(theCommManager->isConnected());
@@ -210,11 +210,11 @@ TEST_F(Connect, KeepsTwoDevicesApart)
     setInDevice(1111, car);
     setInDevice(2222, bench);
     ASSERT_TRUE(tickUntil([] {
-        return theCommManager->openAdapter() && theCommManager->enumerateDevices() &&
+        return theCommManager->openAdapter() && theCommManager->deviceList().enumerateDevices() &&
                theCommManager->getDevices().size() == 2;
     }));
     EXPECT_EQ(theCommManager->getDeviceButtonLabel(1), "#2: Bench");
-    ASSERT_TRUE(theCommManager->selectDevice(0, 2000) && theCommManager->connectDevice(true));
+    ASSERT_TRUE(theCommManager->deviceList().selectDevice(0, 2000) && theCommManager->connectDevice(true));
     EXPECT_EQ(onScreen(), 1111);
     theMemoryMap->setProjectPath("car.vellix");
 
@@ -229,8 +229,8 @@ TEST_F(Connect, KeepsTwoDevicesApart)
 
     // What was stored for a unit outlasts its absence from the bus.
     ASSERT_TRUE(theCommManager->openAdapter());
-    ASSERT_TRUE(
-        tickUntil([] { return theCommManager->enumerateDevices() && theCommManager->getDevices().size() == 2; }));
+    ASSERT_TRUE(tickUntil(
+        [] { return theCommManager->deviceList().enumerateDevices() && theCommManager->getDevices().size() == 2; }));
     EXPECT_EQ(theCommManager->getDeviceName(), "Bench");
     ASSERT_TRUE(switchTo(0));
     EXPECT_EQ(theMemoryMap->getProjectPath(), "car.vellix");
@@ -255,16 +255,16 @@ TEST_F(Connect, WaitsWhileItIsPaused)
 {
     plugIn();
     {
-        const eAutoConnectPause pause;
+        const eAutoConnectPause pause{theCommManager->state()};
         idle();
     }
     prompter.prompting.emit(true);
     idle();
     prompter.prompting.emit(false);
-    theCommManager->setAutoConnect(false);
+    theCommManager->state().setAutoConnect(false);
     idle();
     EXPECT_FALSE(theCommManager->isAdapterOpen());
-    theCommManager->setAutoConnect(true);
+    theCommManager->state().setAutoConnect(true);
     EXPECT_TRUE(connectClient());
 }
 
@@ -284,7 +284,7 @@ TEST_F(Connect, FollowsSleepAndTheAdaptersOwnUsbEventsOnly)
     using enum eSystemEvent::eKind;
     plugIn();
     ASSERT_TRUE(connectClient());
-    eUsbNotifications& notifications = theCommManager->registerUsbDeviceNotification();
+    eUsbNotifications& notifications = theCommManager->adapter().registerUsbDeviceNotification();
     notifications.onSystemEvent({UsbRemoval, 0x0483, 0x5741});
     EXPECT_TRUE(theCommManager->isConnected());
 
@@ -330,7 +330,7 @@ TEST_F(Connect, HandsTheAdapterToASecondInstanceAndGetsItBack)
 
     plugIn();
     ASSERT_TRUE(connectClient());
-    eUsbNotifications& notifications = theCommManager->registerUsbDeviceNotification();
+    eUsbNotifications& notifications = theCommManager->adapter().registerUsbDeviceNotification();
 
     std::atomic<bool> told = false;
     const std::jthread stranger{[&] { told = eInstanceMessages{}.sendToOthers("Halvorn:detachCanbusAdapter") == 1; }};
@@ -339,13 +339,13 @@ TEST_F(Connect, HandsTheAdapterToASecondInstanceAndGetsItBack)
 
     ASSERT_EQ(write(start[1], "!", 1), 1);
     close(start[1]);
-    theCommManager->setAutoConnect(false);
+    theCommManager->state().setAutoConnect(false);
     ASSERT_TRUE(tickUntil([&] { return notifications.poll(), second.wait(0).has_value(); }, 60));
     EXPECT_EQ(second.wait(0), 0) << readFile(output);
     EXPECT_TRUE(theCommManager->isAdapterLost());
     EXPECT_FALSE(theCommManager->isConnected());
 
-    theCommManager->setAutoConnect(true);
+    theCommManager->state().setAutoConnect(true);
     prompter.answers = {wxOK};
     ASSERT_TRUE(connectClient());
     EXPECT_THAT(prompter.messages,

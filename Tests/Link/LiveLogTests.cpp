@@ -272,7 +272,7 @@ TEST_F(LiveLog, AnAlarmBlinksAndStaysForThirtyTicks)
     coolant.alarmEnabled = true;
     coolant.alarmCondition = eAlarmCondition::greater;
     coolant.alarmValue = 110;
-    theCommManager->addAlarmChannel(coolant.channelId);
+    theCommManager->state().addAlarmChannel(coolant.channelId);
     eAlarmDisplay shown;
     std::set<bool> colours;
     const eSubscription watch = theCommManager->alarmsChanged.subscribe([&](const eAlarmDisplay& display) {

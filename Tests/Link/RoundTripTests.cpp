@@ -32,7 +32,7 @@ TEST_P(EachAdapter, CarriesAConfigurationThroughAReboot)
     EXPECT_EQ(theCommManager->getStatus(eStatusField::Connection).text, "PERMANENT");
 
     ASSERT_TRUE(theCommManager->rebootDevice());
-    ASSERT_TRUE(theCommManager->readAllDataToTransfer());
+    ASSERT_TRUE(theCommManager->commands().readAllDataToTransfer());
     EXPECT_FALSE(theMemoryMap->differsFromDevice());
     EXPECT_EQ(displacement(), 2345);
     EXPECT_TRUE(deviceHoldsImage());

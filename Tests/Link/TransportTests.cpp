@@ -59,7 +59,7 @@ TEST_F(Transport, WritesAndReadsSurviveEveryFaultOfAFrame)
             if (id != canId::requestRest)
             {
                 bus()->addFault(fault);
-                ASSERT_TRUE(theCommManager->readAllDataToTransfer());
+                ASSERT_TRUE(theCommManager->commands().readAllDataToTransfer());
                 ASSERT_FALSE(theMemoryMap->differsFromDevice());
             }
         }
@@ -168,7 +168,7 @@ TEST_F(Transport, CommandsArriveWithTheirFieldsInOrder)
         EXPECT_EQ(camshaft.value1, 0x0102);
         EXPECT_EQ(camshaft.value2, 0x0304);
     }
-    EXPECT_TRUE(comm.startOutputTest(1, 2, 3, 0x0405, 0x0607, 0x0809));
+    EXPECT_TRUE(comm.commands().startOutputTest(1, 2, 3, 0x0405, 0x0607, 0x0809));
     EXPECT_EQ(received(eItem::testOutput), hexBytes("01 02 03 04 05 06 07 08 09"));
 
     EXPECT_TRUE(comm.writeDeviceUrl(wxString('u', 512)));

@@ -150,7 +150,7 @@ TEST_F(LogDiagnostics, CountTheLiveFramesThatArrivedDamaged)
     frame[0] = logPacket::dataFrame;
     frame[logPacket::sizeOffset + 1] = 16;
     theCommThread->queuePacket(frame);
-    theCommManager->drainLogQueue();
+    theCommManager->liveLog().drainLogQueue();
     EXPECT_EQ(theCommManager->getDamagedLogFrames(), 1u);
     EXPECT_NE(picture(), before);
 }

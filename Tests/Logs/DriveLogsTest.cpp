@@ -123,7 +123,7 @@ TEST_F(FlashDriveDialog, ADoubleClickLoadsTheLogAndAFailureIsTold)
 
     openRow(0);
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("Corrupted file (2)"));
-    EXPECT_FALSE(theCommManager->isLogFileLoaded());
+    EXPECT_FALSE(theCommManager->liveLog().isLogFileLoaded());
 
     openRow(1);
     EXPECT_THAT(prompter.messages, IsEmpty());

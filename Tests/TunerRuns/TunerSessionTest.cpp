@@ -102,14 +102,14 @@ TEST_F(TunerSession, EndsTheStreamAndGivesBackTheListenerAndAutoConnect)
     device()->onItem = [&](eItem item, eByteSpan) { items.push_back(item); };
     {
         eTunerSession session{client, *theCommManager, *theLogStore};
-        EXPECT_FALSE(theCommManager->isAutoConnectAllowed());
+        EXPECT_FALSE(theCommManager->state().isAutoConnectAllowed());
         ASSERT_TRUE(session.startStream(2, 257));
         session.noteDbwOverride();
         EXPECT_THAT(items, ElementsAre(eItem::startBlobStream));
     }
     EXPECT_THAT(items, ElementsAre(eItem::startBlobStream, eItem::stopBlobStream, eItem::dbwOverride));
     EXPECT_EQ(theLogStore->blobListener(), nullptr);
-    EXPECT_TRUE(theCommManager->isAutoConnectAllowed());
+    EXPECT_TRUE(theCommManager->state().isAutoConnectAllowed());
 }
 
 TEST_F(TunerSession, ALostLinkIsToldOnceUnlessAReconnectionIsAwaited)
@@ -122,9 +122,9 @@ TEST_F(TunerSession, ALostLinkIsToldOnceUnlessAReconnectionIsAwaited)
     EXPECT_THAT(client.ticks, ElementsAre(false)) << "the tick that tells of the loss is not also a tick";
 
     session.allowReconnect(true);
-    EXPECT_TRUE(theCommManager->isAutoConnectAllowed());
+    EXPECT_TRUE(theCommManager->state().isAutoConnectAllowed());
     session.tick();
     EXPECT_EQ(client.linksLost, 1);
     session.allowReconnect(false);
-    EXPECT_FALSE(theCommManager->isAutoConnectAllowed());
+    EXPECT_FALSE(theCommManager->state().isAutoConnectAllowed());
 }

@@ -35,8 +35,8 @@ void eOutputTestSession::startTest()
 {
     const eOutputTestRequest request = m_tester.request(m_values);
     sendTestRequest([&] {
-        return m_comm.startOutputTest(request.mode, request.output, request.count, request.onTime, request.offTime,
-                                      request.delay);
+        return m_comm.commands().startOutputTest(request.mode, request.output, request.count, request.onTime,
+                                                 request.offTime, request.delay);
     });
     m_testRequested = true;
 }
@@ -45,7 +45,8 @@ void eOutputTestSession::stopTest()
 {
     const eOutputTestRequest& stop = outputTestStopRequest;
     m_testRequested = !sendTestRequest([&] {
-        return m_comm.startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime, stop.delay);
+        return m_comm.commands().startOutputTest(stop.mode, stop.output, stop.count, stop.onTime, stop.offTime,
+                                                 stop.delay);
     });
     // A stop that did not reach the unit, as while another exchange was awaited, leaves its test running, and the
     // window goes on showing it.

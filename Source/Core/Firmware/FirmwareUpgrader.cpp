@@ -102,7 +102,7 @@ bool eFirmwareUpgrader::upgrade(wxString path)
                    .value_or("");
     if (path.empty() || !loadFirmwareFile(path, {}) || !checkDescriptionInstalled() || !canUpgradeCurrentDevice())
         return false;
-    if (m_comm.isCurrentDeviceIncompatible() &&
+    if (m_comm.deviceList().isCurrentDeviceIncompatible() &&
         showMessageBox("This Client cannot read the device's configuration. The upgrade replaces it with the one that "
                        "is open here.\n\nProceed?",
                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) != wxYES)
@@ -128,7 +128,7 @@ bool eFirmwareUpgrader::upgrade(wxString path)
 
 bool eFirmwareUpgrader::canUpgradeCurrentDevice() const
 {
-    return (m_comm.getCurrentDevice() && (m_comm.isConnected() || m_comm.isCurrentDeviceIncompatible())) ||
+    return (m_comm.getCurrentDevice() && (m_comm.isConnected() || m_comm.deviceList().isCurrentDeviceIncompatible())) ||
            fail("Not connected to device.");
 }
 

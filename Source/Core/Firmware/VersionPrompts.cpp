@@ -78,7 +78,7 @@ bool eVersionPrompts::confirmProjectFirmwareOnOpen(int projectVersion)
         return false;
 
     const int inUse = theMemoryMap->configurationVersion;
-    if (theCommManager->isOnline())
+    if (theCommManager->state().isOnline())
     {
         if (projectVersion > inUse && inUse < newestFirmwareConfiguration)
             return showFirmwareUpgradeOffer(

@@ -137,7 +137,7 @@ bool eScopeAnalysis::downloadScope(eScopeMode mode)
     }
 
     // A failed download keeps the capture that was held, which may be the only copy.
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     if (!collectUndisturbed(mode))
     {
         showMessageBox("Failed to get scope from device.");

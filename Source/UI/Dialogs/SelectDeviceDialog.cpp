@@ -101,7 +101,7 @@ private:
 std::optional<size_t> showDeviceSelector(wxWindow* parent)
 {
     // A new enumeration would give the rows to other units.
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     eSelectDeviceDialog dialog{parent};
     if (dialog.ShowModal() != wxID_OK || dialog.selectedRow() < 0)
         return std::nullopt;

@@ -143,7 +143,7 @@ void eProjectTreeWindow::showViewMenu()
 
 void eProjectTreeWindow::onNewElement(int id)
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     const int type = id - firstNewElementId - theAdapterRegistry->kindCount();
     eElementRef added{type < 0 ? id - firstNewElementId : elementKind::program};
     if (added.adapter().canAdd())
@@ -154,7 +154,7 @@ void eProjectTreeWindow::onNewElement(int id)
 
 void eProjectTreeWindow::onEditElement()
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     const eElementRef current = currentElement();
     if (current.exists() && current.adapter().onEdit(current.index, payload()))
         finishCommand(current);
@@ -162,7 +162,7 @@ void eProjectTreeWindow::onEditElement()
 
 void eProjectTreeWindow::onDuplicateElement()
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     const eElementRef current = currentElement();
     if (!current.exists() || !current.adapter().canAdd())
         return;
@@ -188,7 +188,7 @@ void eProjectTreeWindow::onMoveDown()
 
 void eProjectTreeWindow::onGroup()
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     if (m_commands.group(selection()))
         finishCommand(currentElement());
 }
@@ -201,7 +201,7 @@ void eProjectTreeWindow::onUngroup()
 
 void eProjectTreeWindow::onDeleteElements()
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     if (const auto neighbour = m_commands.deleteElements(selection()))
         finishCommand(*neighbour);
 }
@@ -224,7 +224,7 @@ void eProjectTreeWindow::onGroupToggled(wxTreeItemId item, bool expanded)
 
 void eProjectTreeWindow::onImport()
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     // The folder of the user's CAN files is made when first needed.
     wxFileName::Mkdir(userPath("CANX"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const auto path = thePrompter->askFileToOpen(

@@ -135,7 +135,7 @@ void eGraphLogDrawer::showContextMenu(wxWindow& window, int y, int legendLineHei
     window.SetCursor(wxNullCursor);
     window.Refresh();
 
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     runMenuCommand(window.GetPopupMenuSelectionFromUser(menu), upperHalf);
 }
 

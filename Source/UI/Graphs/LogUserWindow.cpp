@@ -49,7 +49,7 @@ void eLogUserWindow::onOpenLog()
     wxMenu menu;
     appendCommandItem(menu, replaceCommand, theCommands->find(m_place, replaceLabel));
     appendCommandItem(menu, appendCommand, theCommands->find(m_place, appendLabel));
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     PopupMenu(&menu);
 }
 

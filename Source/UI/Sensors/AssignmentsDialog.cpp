@@ -24,7 +24,7 @@ const wxColour lineText{0, 0, 0};
 template <typename Dialog>
 void runAssignments(wxWindow* parent)
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     Dialog dialog{parent};
     showModalPaused(dialog);
 }

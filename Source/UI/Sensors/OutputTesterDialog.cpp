@@ -298,7 +298,7 @@ void runOutputTester(wxWindow* parent)
         showMessageBox("Not connected", wxOK | wxICON_WARNING);
         return;
     }
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     eTestOutputsDialog dialog{parent};
     dialog.showModal();
 }

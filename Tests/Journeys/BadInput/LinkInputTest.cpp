@@ -153,7 +153,7 @@ protected:
     {
         if (theCommManager->isConnected() && !theCommThread->hasReceiveError())
             return;
-        EXPECT_TRUE(theCommManager->selectDevice(0, 5000) && theCommManager->connectDevice(false));
+        EXPECT_TRUE(theCommManager->deviceList().selectDevice(0, 5000) && theCommManager->connectDevice(false));
     }
 
     // One of the unit's replies, damaged but mostly with a good CRC, gets to the client before the unit's own. The
@@ -312,14 +312,14 @@ TEST_F(BadLinkInput, Replies)
     thePrompter.exchange(&user);
 
     // The announcement, the version and the identity.
-    const size_t enumeration = countAnswers([] { theCommManager->enumerateDevices(); });
+    const size_t enumeration = countAnswers([] { theCommManager->deviceList().enumerateDevices(); });
     const auto read = [&](eMutator& mutator) {
         // The version, the variables, the uberBuffer's header, its content, an acknowledgement, two log frames.
         constexpr size_t connection[] = {0, 1, 2, 3, 3, 3, 3, 3, 4, 5, 6};
         const size_t request = mutator.oneIn(3) ? mutator.below(enumeration) : enumeration + mutator.pick(connection);
         return withForgedAnswer(mutator, request, [&] {
-            theCommManager->enumerateDevices();
-            if (!theCommManager->selectDevice(0, 5000) || !theCommManager->connectDevice(false))
+            theCommManager->deviceList().enumerateDevices();
+            if (!theCommManager->deviceList().selectDevice(0, 5000) || !theCommManager->connectDevice(false))
                 return false;
             theCommManager->makeMapsPermanent();
             pollFrames(2);
@@ -355,7 +355,7 @@ TEST_F(BadLinkInput, AnIdentityDamagedOnTheWayIsAskedForAgain)
         damaged.insert(damaged.end(), answer.begin(), answer.end());
         return damaged;
     };
-    ASSERT_TRUE(theCommManager->enumerateDevices());
+    ASSERT_TRUE(theCommManager->deviceList().enumerateDevices());
     simulator->bus()->forge = nullptr;
     ASSERT_NE(theCommManager->getCurrentDevice(), nullptr);
     EXPECT_EQ(theCommManager->getCurrentDevice()->getIdentity(), simulator->unit()->identity());

@@ -46,7 +46,7 @@ std::string logState()
 {
     return testing::PrintToString(std::tuple{theLogStore->endTick(), theLogStore->numPages(),
                                              theLogStore->files().size(), theLogStore->bookmarks().size(),
-                                             theCommManager->isLogFileLoaded()});
+                                             theCommManager->liveLog().isLogFileLoaded()});
 }
 
 void useCapture(const eScopeData& scope)

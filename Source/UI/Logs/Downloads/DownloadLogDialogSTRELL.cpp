@@ -118,6 +118,6 @@ void downloadInternalLogs(wxWindow* parent)
     if (!(theCommManager->deviceFlags() & deviceFlag::internalLogMemory))
         return warn("Log To Internal Memory functionality requires STRELL-L hardware.");
 
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     loadChosenLog(chooseInternalLog(parent));
 }

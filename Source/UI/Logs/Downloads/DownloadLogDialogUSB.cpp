@@ -57,6 +57,6 @@ void eDownloadLogDialogUSB::refreshList()
 
 void showUsbLogDownloadDialog(wxWindow* parent)
 {
-    const eAutoConnectPause pause;
+    const eAutoConnectPause pause{theCommManager->state()};
     loadChosenLog(eDownloadLogDialogUSB{parent}.chooseLog());
 }
