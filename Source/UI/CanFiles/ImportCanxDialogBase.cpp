@@ -15,40 +15,28 @@
 namespace
 {
 constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int fieldWidth = 120;
 constexpr int nameLength = 16;
 constexpr int maxStandardId = 0x7FF;
-
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    // The designed width is a minimum: GTK's fonts are larger.
-    auto* label = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
-    return label;
-}
 }
 
 eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                              const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     const auto addRow = [&](std::initializer_list<wxWindow*> windows) {
-        auto* row = new wxBoxSizer{wxHORIZONTAL};
-        for (wxWindow* window : windows)
-            row->Add(window, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-        sizer->Add(row, wxSizerFlags().Border(wxALL, border));
+        sizer->Add(formRow(windows, border), wxSizerFlags().Border(wxALL, border));
     };
 
     // Each label is made before its control, which follows it in the tab order.
-    wxStaticText* nameLabel = label(this, "Name:");
+    wxStaticText* nameLabel = formLabel("Name:");
     m_name = new wxTextCtrl{this, wxID_ANY, "mob_name", wxDefaultPosition, {fieldWidth, -1}};
     m_name->SetMaxLength(nameLength);
     addRow({nameLabel, m_name});
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    addFormLine(sizer, border);
 
-    wxStaticText* busLabel = label(this, "CANbus:");
+    wxStaticText* busLabel = formLabel("CANbus:");
     m_bus = new wxChoice{this,
                          wxID_ANY,
                          wxDefaultPosition,
@@ -56,7 +44,7 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
                          wxArrayString{2, std::array<wxString, 2>{"CAN1", "CAN2"}.data()}};
     m_bus->SetSelection(0);
     addRow({busLabel, m_bus});
-    wxStaticText* baseLabel = label(this, "Base ID (hex):");
+    wxStaticText* baseLabel = formLabel("Base ID (hex):");
     m_baseSpin =
         new wxSpinCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, maxStandardId, 0};
     m_baseSpin->SetMinSize({std::max(fieldWidth, m_baseSpin->GetBestSize().x), -1});
@@ -64,38 +52,24 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
                             wxArrayString{2, std::array<wxString, 2>{"Standard", "Extended"}.data()}};
     m_idType->SetSelection(0);
     addRow({baseLabel, m_baseSpin, m_idType});
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    addFormLine(sizer, border);
 
-    auto* select = new wxStaticText{this, wxID_ANY, "Select channels:"};
-    select->SetFont(select->GetFont().Bold());
+    wxStaticText* select = formHeading("Select channels:");
     m_showFrames = new wxCheckBox{this, wxID_ANY, "&Show frames"};
     addRow({select, m_showFrames});
-    auto* filterRow = new wxBoxSizer{wxHORIZONTAL};
-    filterRow->Add(new wxStaticText{this, wxID_ANY, "&Filter:"},
-                   wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
+    wxStaticText* filterLabel = formLabel("&Filter:", 0);
     m_filter = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
-    filterRow->Add(m_filter, wxSizerFlags(1).CenterVertical());
-    sizer->Add(filterRow, wxSizerFlags().Expand().Border(wxALL, border));
+    sizer->Add(formRow({filterLabel, m_filter}, border, m_filter), wxSizerFlags().Expand().Border(wxALL, border));
 
     m_listSizer = new wxBoxSizer{wxVERTICAL};
     m_listPlaceholder = new wxListBox{this, wxID_ANY};
     m_listSizer->Add(m_listPlaceholder, wxSizerFlags(1).Expand());
     sizer->Add(m_listSizer, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, border));
 
-    auto* selectRow = new wxBoxSizer{wxHORIZONTAL};
-    m_selectAll = new wxButton{this, wxID_ANY, "Select &all"};
-    m_selectNone = new wxButton{this, wxID_ANY, "Select &none"};
-    selectRow->Add(m_selectAll, wxSizerFlags().Border(wxRIGHT, border));
-    selectRow->Add(m_selectNone);
-    sizer->Add(selectRow, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    sizer->Add(buttonRow({{&m_selectAll, "Select &all"}, {&m_selectNone, "Select &none"}}, border),
+               wxSizerFlags().Border(wxALL, border));
+    addFormLine(sizer, border);
+    finishForm(sizer, border);
 
     m_bus->Bind(wxEVT_CHOICE, &eImportCANXDialogBase::OnChoice, this);
     m_idType->Bind(wxEVT_CHOICE, &eImportCANXDialogBase::OnChoice, this);

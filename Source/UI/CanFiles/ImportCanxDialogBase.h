@@ -3,7 +3,7 @@
 // on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -12,10 +12,9 @@ class wxChoice;
 class wxListBox;
 class wxSpinCtrl;
 class wxSpinEvent;
-class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
-class eImportCANXDialogBase : public wxDialog
+class eImportCANXDialogBase : public eFormDialog
 {
 protected:
     eImportCANXDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -44,7 +43,4 @@ protected:
     wxListBox* m_listPlaceholder;
     wxButton* m_selectAll;
     wxButton* m_selectNone;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 };

@@ -14,33 +14,22 @@
 namespace
 {
 constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int fieldWidth = 120;
 constexpr int nameLength = 16;
 constexpr int unitButtonsGap = 50;
-
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    // The designed width is a minimum: GTK's fonts are larger.
-    auto* label = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
-    return label;
-}
 }
 
 eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                            const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
 
     // The name row of the layout is hidden: a DBC file names its messages itself.
-    auto* nameRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* nameLabel = label(this, "Name:");
+    wxStaticText* nameLabel = formLabel("Name:");
     m_name = new wxTextCtrl{this, wxID_ANY, "mob_name", wxDefaultPosition, {fieldWidth, -1}};
     m_name->SetMaxLength(nameLength);
-    nameRow->Add(nameLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    nameRow->Add(m_name, wxSizerFlags().CenterVertical());
+    wxBoxSizer* nameRow = formRow({nameLabel, m_name}, border);
     sizer->Add(nameRow, wxSizerFlags().Border(wxALL, border));
     auto* nameLine = new wxStaticLine{this};
     sizer->Add(nameLine, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
@@ -48,33 +37,25 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     nameLine->Hide();
 
     // Each label is made before its control, which follows it in the tab order.
-    auto* busRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* busLabel = label(this, "CANbus:");
+    wxStaticText* busLabel = formLabel("CANbus:");
     m_bus = new wxChoice{this,
                          wxID_ANY,
                          wxDefaultPosition,
                          {fieldWidth, -1},
                          wxArrayString{2, std::array<wxString, 2>{"CAN1", "CAN2"}.data()}};
     m_bus->SetSelection(0);
-    busRow->Add(busLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    busRow->Add(m_bus, wxSizerFlags().CenterVertical());
-    sizer->Add(busRow, wxSizerFlags().Border(wxALL, border));
+    sizer->Add(formRow({busLabel, m_bus}, border), wxSizerFlags().Border(wxALL, border));
 
-    auto* mapRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* mapLabel = label(this, "Unit Mapping file:");
+    wxStaticText* mapLabel = formLabel("Unit Mapping file:");
     m_unitMapPath = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
     m_loadUnitMap = new wxButton{this, wxID_ANY, "Load..."};
     m_clearUnitMap = new wxButton{this, wxID_ANY, "Clear..."};
-    mapRow->Add(mapLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    mapRow->Add(m_unitMapPath, wxSizerFlags(1).CenterVertical().Border(wxRIGHT, border));
-    mapRow->Add(m_loadUnitMap, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    mapRow->Add(m_clearUnitMap, wxSizerFlags().CenterVertical());
-    sizer->Add(mapRow, wxSizerFlags().Expand().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    sizer->Add(formRow({mapLabel, m_unitMapPath, m_loadUnitMap, m_clearUnitMap}, border, m_unitMapPath),
+               wxSizerFlags().Expand().Border(wxALL, border));
+    addFormLine(sizer, border);
 
     auto* selectRow = new wxBoxSizer{wxHORIZONTAL};
-    auto* select = new wxStaticText{this, wxID_ANY, "Select channels:"};
-    select->SetFont(select->GetFont().Bold());
+    wxStaticText* select = formHeading("Select channels:");
     selectRow->Add(select, wxSizerFlags().Border(wxRIGHT, border));
     auto* checks = new wxBoxSizer{wxVERTICAL};
     m_showFrames = new wxCheckBox{this, wxID_ANY, "&Show frames"};
@@ -85,12 +66,9 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     selectRow->Add(checks);
     sizer->Add(selectRow, wxSizerFlags().Border(wxALL, border));
 
-    auto* filterRow = new wxBoxSizer{wxHORIZONTAL};
-    wxStaticText* filterLabel = label(this, "&Filter:");
+    wxStaticText* filterLabel = formLabel("&Filter:");
     m_filter = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER};
-    filterRow->Add(filterLabel, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    filterRow->Add(m_filter, wxSizerFlags(1).CenterVertical());
-    sizer->Add(filterRow, wxSizerFlags().Expand().Border(wxALL, border));
+    sizer->Add(formRow({filterLabel, m_filter}, border, m_filter), wxSizerFlags().Expand().Border(wxALL, border));
 
     m_listRow = new wxBoxSizer{wxHORIZONTAL};
     m_listPlaceholder = new wxListBox{this, wxID_ANY};
@@ -104,20 +82,10 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     m_listRow->Add(unitButtons, wxSizerFlags().Border(wxLEFT | wxRIGHT, border));
     sizer->Add(m_listRow, wxSizerFlags(1).Expand());
 
-    auto* selectButtons = new wxBoxSizer{wxHORIZONTAL};
-    m_selectAll = new wxButton{this, wxID_ANY, "Select &all"};
-    m_selectNone = new wxButton{this, wxID_ANY, "Select &none"};
-    selectButtons->Add(m_selectAll, wxSizerFlags().Border(wxRIGHT, border));
-    selectButtons->Add(m_selectNone);
-    sizer->Add(selectButtons, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    sizer->Add(buttonRow({{&m_selectAll, "Select &all"}, {&m_selectNone, "Select &none"}}, border),
+               wxSizerFlags().Border(wxALL, border));
+    addFormLine(sizer, border);
+    finishForm(sizer, border);
 
     m_bus->Bind(wxEVT_CHOICE, &eImportDbcDialogBase::OnBusChoice, this);
     m_filter->Bind(wxEVT_TEXT, &eImportDbcDialogBase::OnFilterText, this);

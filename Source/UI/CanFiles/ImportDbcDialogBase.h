@@ -3,17 +3,16 @@
 // pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
-class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
-class eImportDbcDialogBase : public wxDialog
+class eImportDbcDialogBase : public eFormDialog
 {
 protected:
     eImportDbcDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -49,7 +48,4 @@ protected:
     wxButton* m_allUnits;
     wxButton* m_selectAll;
     wxButton* m_selectNone;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 };

@@ -13,7 +13,6 @@
 namespace
 {
 constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int ruleUnitLength = 16;
 constexpr int minListHeight = 400;
 constexpr int headingRoom = 16;
@@ -21,13 +20,6 @@ constexpr int headingRoom = 16;
 constexpr int ruleDecimals = 9;
 constexpr double ruleRange = 1e9;
 constexpr double ruleStep = 0.1;
-
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* label = new wxStaticText{parent, wxID_ANY, text};
-    label->SetMinSize({std::max(labelWidth, label->GetBestSize().x), -1});
-    return label;
-}
 
 wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
 {
@@ -41,7 +33,7 @@ wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
 
 eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     auto* grid = new wxFlexGridSizer{3, border, border};
@@ -52,7 +44,7 @@ eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, 
     m_dbcUnit->SetName("text");
     m_caseSensitive =
         new wxCheckBox{this, wxID_ANY, "Case sensitive:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    grid->Add(label(this, "DBC unit:"), wxSizerFlags().CenterVertical());
+    grid->Add(formLabel("DBC unit:", labelWidth, 0), wxSizerFlags().CenterVertical());
     grid->Add(m_dbcUnit, wxSizerFlags().Expand().CenterVertical());
     grid->Add(m_caseSensitive, wxSizerFlags().CenterVertical());
 
@@ -61,27 +53,21 @@ eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, 
     m_unit = new wxChoice{this, wxID_ANY};
     units->Add(m_quantity, wxSizerFlags(1).Border(wxRIGHT, border));
     units->Add(m_unit, wxSizerFlags(1));
-    grid->Add(label(this, "Quantity/Unit:"), wxSizerFlags().CenterVertical());
+    grid->Add(formLabel("Quantity/Unit:", labelWidth, 0), wxSizerFlags().CenterVertical());
     grid->Add(units, wxSizerFlags().Expand());
     grid->AddSpacer(0);
 
     m_scale = numberField(this, "1.0");
-    grid->Add(label(this, "Scale:"), wxSizerFlags().CenterVertical());
+    grid->Add(formLabel("Scale:", labelWidth, 0), wxSizerFlags().CenterVertical());
     grid->Add(m_scale);
     grid->AddSpacer(0);
     m_offset = numberField(this, "0.0");
-    grid->Add(label(this, "Offset:"), wxSizerFlags().CenterVertical());
+    grid->Add(formLabel("Offset:", labelWidth, 0), wxSizerFlags().CenterVertical());
     grid->Add(m_offset);
     grid->AddSpacer(0);
 
     sizer->Add(grid, wxSizerFlags().Expand().Border(wxALL, 2 * border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(sizer, border);
 
     // Only the quantity changes what the other choice offers.
     m_quantity->Bind(wxEVT_CHOICE, &eDbcEditRuleDialogBase::OnChoice, this);
@@ -100,7 +86,7 @@ void eDbcEditRuleDialogBase::OnOK(wxCommandEvent& event)
 
 eDbcAllRulesDialogBase::eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     auto* row = new wxBoxSizer{wxHORIZONTAL};
@@ -123,14 +109,8 @@ eDbcAllRulesDialogBase::eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id, 
     buttons->Add(m_clear, wxSizerFlags().Expand());
     row->Add(buttons, wxSizerFlags().Border(wxALL, border));
     sizer->Add(row, wxSizerFlags(1).Expand());
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    addFormLine(sizer, border);
+    finishForm(sizer, border);
 
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialogBase::OnItemActivated, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &eDbcAllRulesDialogBase::OnItemSelected, this);

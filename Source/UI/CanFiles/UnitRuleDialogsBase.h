@@ -2,7 +2,7 @@
 // the list of all rules with Edit, Delete and Clear. Their handlers let every event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 class wxButton;
 class wxCheckBox;
@@ -10,10 +10,9 @@ class wxChoice;
 class wxListCtrl;
 class wxListEvent;
 class wxSpinCtrlDouble;
-class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
-class eDbcEditRuleDialogBase : public wxDialog
+class eDbcEditRuleDialogBase : public eFormDialog
 {
 protected:
     eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -29,12 +28,9 @@ protected:
     wxChoice* m_unit;
     wxSpinCtrlDouble* m_scale;
     wxSpinCtrlDouble* m_offset;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 };
 
-class eDbcAllRulesDialogBase : public wxDialog
+class eDbcAllRulesDialogBase : public eFormDialog
 {
 protected:
     eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id,
@@ -53,7 +49,4 @@ protected:
     wxButton* m_edit;
     wxButton* m_delete;
     wxButton* m_clear;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 };

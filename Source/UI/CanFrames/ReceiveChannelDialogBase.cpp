@@ -87,7 +87,7 @@ wxStaticLine* addSeparator(wxWindow* body, wxSizer* sizer)
 eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                                  const wxPoint& position, const wxSize& size,
                                                                  long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);
@@ -101,9 +101,7 @@ eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* paren
     auto* top = new wxBoxSizer{wxVERTICAL};
     top->Add(m_body, wxSizerFlags(1).Expand());
     top->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(top);
-    Layout();
-    Centre(wxBOTH);
+    finishLayout(top);
     bindControls();
 }
 
@@ -179,9 +177,7 @@ void eCanbusReceiveChannelDialogBase::buildTimeoutRows(wxWindow* body)
 // The test data with its result, and the dialog's buttons, which the test data enables.
 void eCanbusReceiveChannelDialogBase::buildTestData(wxWindow* body)
 {
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
+    makeButtons();
     m_testData = std::make_unique<eCanTestData>(body, m_ok, controlId::firstTestData);
     auto* resultRow = new wxBoxSizer{wxHORIZONTAL};
     wxWindow* box = m_testData->box()->GetStaticBox();

@@ -6,7 +6,7 @@
 
 #include "UI/CanFrames/CanTestData.h"
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 #include <memory>
 
@@ -22,10 +22,9 @@ class wxSpinDoubleEvent;
 class wxSpinEvent;
 class wxStaticLine;
 class wxStaticText;
-class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
-class eCanbusReceiveChannelDialogBase : public wxDialog
+class eCanbusReceiveChannelDialogBase : public eFormDialog
 {
 protected:
     eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -92,9 +91,6 @@ protected:
     wxSpinCtrlDouble* m_timeoutValue;
     std::unique_ptr<eCanTestData> m_testData; // Length, "Data: (hex)", Live Capture, the counter and the bytes.
     wxStaticText* m_result;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 
 private:
     // The sections of the dialog, top to bottom, into m_bodySizer.

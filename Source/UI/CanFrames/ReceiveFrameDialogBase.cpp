@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int border = 6;
-constexpr int labelWidth = 100;
 constexpr int buttonWidth = 90;
 constexpr int nameLength = 16;
 
@@ -34,13 +33,6 @@ constexpr int deleteAll = 1008;
 constexpr int liveCapture = 1009;
 }
 
-wxStaticText* makeLabel(wxWindow* parent, const wxString& text)
-{
-    auto* control = new wxStaticText{parent, wxID_ANY, text};
-    control->SetMinSize({std::max(labelWidth, control->GetBestSize().x), -1});
-    return control;
-}
-
 wxChoice* makeChoice(wxWindow* parent, std::initializer_list<const char*> items)
 {
     auto* control = new wxChoice{parent, wxID_ANY};
@@ -53,19 +45,13 @@ wxChoice* makeChoice(wxWindow* parent, std::initializer_list<const char*> items)
 
 eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                              const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     buildFrameFields(sizer);
     buildChannelList(sizer);
     buildTestData(sizer);
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(sizer, border);
     bindControls();
 }
 
@@ -73,19 +59,19 @@ eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, w
 void eCanbusReceiveFrameDialogBase::buildFrameFields(wxSizer* sizer)
 {
     auto* grid = new wxFlexGridSizer{2, border, border};
-    grid->Add(makeLabel(this, "&Name:"), wxSizerFlags().CenterVertical());
+    grid->Add(formLabel("&Name:", labelWidth, 0), wxSizerFlags().CenterVertical());
     m_name = new wxTextCtrl{this, wxID_ANY, "i_importFrame1"};
     m_name->SetMinSize({150, -1});
     m_name->SetMaxLength(nameLength);
     grid->Add(m_name);
     sizer->Add(grid, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    addFormLine(sizer, border);
 
     auto* fields = new wxFlexGridSizer{2, border, border};
-    fields->Add(makeLabel(this, "CANbus:"), wxSizerFlags().CenterVertical());
+    fields->Add(formLabel("CANbus:", labelWidth, 0), wxSizerFlags().CenterVertical());
     m_bus = makeChoice(this, {"CAN1", "CAN2"});
     fields->Add(m_bus);
-    fields->Add(makeLabel(this, "Frame &ID (hex):"), wxSizerFlags().CenterVertical());
+    fields->Add(formLabel("Frame &ID (hex):", labelWidth, 0), wxSizerFlags().CenterVertical());
     auto* idRow = new wxBoxSizer{wxHORIZONTAL};
     m_id =
         new wxSpinCtrl{this, controlId::identifier, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047, 0};
@@ -95,10 +81,10 @@ void eCanbusReceiveFrameDialogBase::buildFrameFields(wxSizer* sizer)
     m_idType = makeChoice(this, {"Standard", "Extended"});
     idRow->Add(m_idType, wxSizerFlags().CenterVertical());
     fields->Add(idRow);
-    fields->Add(makeLabel(this, "&Type:"), wxSizerFlags().CenterVertical());
+    fields->Add(formLabel("&Type:", labelWidth, 0), wxSizerFlags().CenterVertical());
     m_type = makeChoice(this, {"Normal", "Compound"});
     fields->Add(m_type);
-    fields->Add(makeLabel(this, "Timeout [&s]:"), wxSizerFlags().CenterVertical());
+    fields->Add(formLabel("Timeout [&s]:", labelWidth, 0), wxSizerFlags().CenterVertical());
     m_timeout =
         new wxSpinCtrlDouble{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 30, 1, 0.1};
     m_timeout->SetDigits(1);

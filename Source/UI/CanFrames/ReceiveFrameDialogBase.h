@@ -2,7 +2,7 @@
 // the captured test data and OK and Cancel. Its handlers let every event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 #include <array>
 
@@ -16,10 +16,9 @@ class wxSpinCtrl;
 class wxSpinCtrlDouble;
 class wxSpinEvent;
 class wxStaticText;
-class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
-class eCanbusReceiveFrameDialogBase : public wxDialog
+class eCanbusReceiveFrameDialogBase : public eFormDialog
 {
 protected:
     eCanbusReceiveFrameDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -64,9 +63,6 @@ protected:
     wxTextCtrl* m_length;
     std::array<wxTextCtrl*, 8> m_bytes;
     wxTextCtrl* m_frequency;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 
 private:
     // The sections of the dialog, top to bottom, above OK and Cancel.

@@ -17,7 +17,7 @@ constexpr int firstTestDataId = 1001; // Length, Live Capture, then the eight by
 
 eCanbusReceiveIndexDialogBase::eCanbusReceiveIndexDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                              const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     auto* row = new wxBoxSizer{wxHORIZONTAL};
@@ -28,17 +28,13 @@ eCanbusReceiveIndexDialogBase::eCanbusReceiveIndexDialogBase(wxWindow* parent, w
     m_index->SetMinSize({std::max(120, m_index->GetBestSize().x), -1});
     row->Add(m_index, wxSizerFlags().CenterVertical());
     sizer->Add(row, wxSizerFlags().Border(wxALL, border));
-    sizer->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
+    addFormLine(sizer, border);
 
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
+    makeButtons();
     m_testData = std::make_unique<eCanTestData>(this, m_ok, firstTestDataId);
     sizer->Add(m_testData->box(), wxSizerFlags().Expand().Border(wxALL, border));
     sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    finishLayout(sizer);
 
     m_index->Bind(wxEVT_SPINCTRL, &eCanbusReceiveIndexDialogBase::OnIndexSpin, this);
     m_index->Bind(wxEVT_TEXT, &eCanbusReceiveIndexDialogBase::OnIndexText, this);

@@ -4,16 +4,15 @@
 
 #include "UI/CanFrames/CanTestData.h"
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 #include <memory>
 
 class wxButton;
 class wxSpinCtrl;
 class wxSpinEvent;
-class wxStdDialogButtonSizer;
 
-class eCanbusReceiveIndexDialogBase : public wxDialog
+class eCanbusReceiveIndexDialogBase : public eFormDialog
 {
 protected:
     eCanbusReceiveIndexDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -32,7 +31,4 @@ protected:
 
     wxSpinCtrl* m_index;
     std::unique_ptr<eCanTestData> m_testData;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 };

@@ -16,7 +16,7 @@ constexpr int bitCountId = 1000;
 eCanbusTransmitChannelDialogBase::eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id,
                                                                    const wxString& title, const wxPoint& position,
                                                                    const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     auto* grid = new wxFlexGridSizer{2, border, border};
     grid->Add(new wxStaticText{this, wxID_ANY, "Bit count:", wxDefaultPosition, {labelWidth, -1}, wxALIGN_RIGHT},
@@ -35,13 +35,7 @@ eCanbusTransmitChannelDialogBase::eCanbusTransmitChannelDialogBase(wxWindow* par
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     sizer->Add(grid, wxSizerFlags(1).Border(wxALL, border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
-    sizer->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(sizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(sizer, border);
 
     m_bitCount->Bind(wxEVT_SPINCTRL, &eCanbusTransmitChannelDialogBase::OnBitCountSpin, this);
     m_bitCount->Bind(wxEVT_TEXT, &eCanbusTransmitChannelDialogBase::OnBitCountText, this);

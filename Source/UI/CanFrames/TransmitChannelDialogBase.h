@@ -2,15 +2,14 @@
 // Its handlers let every event pass on, so that OK and Cancel end the dialog.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 class wxButton;
 class wxChoice;
 class wxSpinCtrl;
 class wxSpinEvent;
-class wxStdDialogButtonSizer;
 
-class eCanbusTransmitChannelDialogBase : public wxDialog
+class eCanbusTransmitChannelDialogBase : public eFormDialog
 {
 protected:
     eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -24,7 +23,4 @@ protected:
 
     wxSpinCtrl* m_bitCount;
     wxChoice* m_signedness;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 };

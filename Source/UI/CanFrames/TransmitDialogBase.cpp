@@ -95,7 +95,7 @@ struct eCanbusTransmitDialogBase::eRows
 
 eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                      const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+    : eFormDialog{parent, id, title, position, size, style}
 {
     m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);
@@ -112,14 +112,10 @@ eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowI
     body->SetSizer(sizer);
     auto* top = new wxBoxSizer{wxVERTICAL};
     top->Add(m_body, wxSizerFlags(1).Expand());
-    top->Add(new wxStaticLine{this}, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, border));
-    m_buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    m_ok = m_buttons->GetAffirmativeButton();
-    m_cancel = m_buttons->GetCancelButton();
+    addFormLine(top, border);
+    makeButtons();
     top->Add(m_buttons, wxSizerFlags().Expand().Border(wxALL, border));
-    SetSizer(top);
-    Layout();
-    Centre(wxBOTH);
+    finishLayout(top);
     bindControls();
 }
 

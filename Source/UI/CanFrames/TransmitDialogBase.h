@@ -4,7 +4,7 @@
 // every event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/wx/FormDialog.h"
 
 #include <array>
 
@@ -15,10 +15,9 @@ class wxSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
-class wxStdDialogButtonSizer;
 class wxTextCtrl;
 
-class eCanbusTransmitDialogBase : public wxDialog
+class eCanbusTransmitDialogBase : public eFormDialog
 {
 protected:
     static constexpr int slotCount = 8;
@@ -64,9 +63,6 @@ protected:
     wxChoice* m_endian;
     std::array<eSlotControls, slotCount> m_slotControls;
     wxButton* m_saveCanx;
-    wxStdDialogButtonSizer* m_buttons;
-    wxButton* m_ok;
-    wxButton* m_cancel;
 
 private:
     struct eRows;

@@ -273,13 +273,7 @@ void eAPSTunerController::failWrite(const wxString& what)
 void eAPSTunerController::undoCalibrationStep()
 {
     // Only the run's own step, once, and only when it was pushed.
-    const std::unique_ptr<eTunerRunRollback> run = std::move(m_run);
-    if (!run)
-        return;
-    m_session->listen(false);
-    const bool restored = run->takeBack();
-    m_session->listen(true);
-    if (!restored)
+    if (!m_session->takeBack(m_run))
         m_view.showWriteFailure("the calibration from before START");
 }
 

@@ -8,6 +8,7 @@
 #include "UI/Tuners/TpsChart.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"
+#include "UI/Tuners/TunerRun.h"
 #include "UI/wx/DialogHelpers.h"
 
 #include <wx/button.h>
@@ -470,13 +471,5 @@ void eAPSTunerDialog::OnApply(wxCommandEvent& /*event*/)
 
 void runApsTuner(wxWindow* parent)
 {
-    if (!theCommManager->prepareRealtimeRecording())
-        return;
-    auto* dialog = new eAPSTunerDialog{parent};
-    {
-        eAPSTunerController controller{*dialog};
-        dialog->ShowModal();
-        dialog->setController(nullptr);
-    }
-    dialog->Destroy();
+    runTunerDialog<eAPSTunerDialog, eAPSTunerController>(parent, &eAPSTunerDialog::setController);
 }

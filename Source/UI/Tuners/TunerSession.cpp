@@ -4,6 +4,7 @@
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
 #include "UI/Panes/ChildrenManager.h"
+#include "UI/Tuners/TunerRunRollback.h"
 
 #include <wx/event.h>
 
@@ -50,6 +51,17 @@ void eTunerSession::listen(bool on)
         m_store.setBlobListener(this);
     else if (m_store.blobListener() == this)
         m_store.setBlobListener(nullptr);
+}
+
+bool eTunerSession::takeBack(std::unique_ptr<eTunerRunRollback>& run)
+{
+    const std::unique_ptr<eTunerRunRollback> taken = std::move(run);
+    if (!taken)
+        return true;
+    listen(false);
+    const bool restored = taken->takeBack();
+    listen(true);
+    return restored;
 }
 
 void eTunerSession::allowReconnect(bool on)

@@ -19,6 +19,7 @@
 #include <optional>
 
 class eCommunication;
+class eTunerRunRollback;
 class wxEvtHandler;
 
 // What a tuner's logic hears from its session. All of it on the GUI thread, outside the log store's call.
@@ -52,6 +53,9 @@ public:
     // Whether the session is the log store's blob listener. Clearing it drops what waits in the queue: a cleared
     // listener gets nothing more.
     void listen(bool on);
+    // Takes `run` back, if there is one, with the session deaf meanwhile, and forgets it: a second call does nothing.
+    // False only when a run could not be put back.
+    bool takeBack(std::unique_ptr<eTunerRunRollback>& run);
 
     // The timer's own connecting and its questions about a lost adapter: off while the session lives, unless the
     // tuner lets the unit go away and come back (a power cycle).

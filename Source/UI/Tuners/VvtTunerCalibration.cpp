@@ -709,13 +709,7 @@ void eVVTTunerCalibration::calibrationSuccessful()
 void eVVTTunerCalibration::undoCalibrationStep()
 {
     // A second end of the same run writes its lines and takes nothing back again.
-    const std::unique_ptr<eTunerRunRollback> run = std::move(m_run);
-    if (!run)
-        return;
-    m_session->listen(false);
-    const bool restored = run->takeBack();
-    m_session->listen(true);
-    if (!restored)
+    if (!m_session->takeBack(m_run))
         m_view.logResultLine("The settings from before START could not be restored on the device.\r\n", redBold);
 }
 

@@ -5,6 +5,7 @@
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Tuners/TunerLog.h"
 #include "UI/Tuners/TunerReading.h"
+#include "UI/Tuners/TunerRun.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 
@@ -382,14 +383,5 @@ void eVVTTunerDialog::OnApply(wxCommandEvent& /*event*/)
 
 void runVvtTuner(wxWindow* parent)
 {
-    if (!theCommManager->prepareRealtimeRecording())
-        return;
-    auto* dialog = new eVVTTunerDialog{parent};
-    {
-        eVVTTunerCalibration calibration{*dialog};
-        dialog->setCalibration(&calibration);
-        dialog->ShowModal();
-        dialog->setCalibration(nullptr);
-    }
-    dialog->Destroy();
+    runTunerDialog<eVVTTunerDialog, eVVTTunerCalibration>(parent, &eVVTTunerDialog::setCalibration);
 }
