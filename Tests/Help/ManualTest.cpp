@@ -406,9 +406,9 @@ namespace
 constexpr const char* chaptersOfTheDaysWork[] = {"connecting.htm", "status-bar.htm", "logging.htm",
                                                  "analysis.htm",   "projects.htm",   "tuning-workflow.htm"};
 
-// The widest picture that the page shows whole at GDK_SCALE=2, where the viewer draws each picture twice as large:
-// the page is then about 525 of its pixels wide.
-constexpr int widestPictureAtScale2 = 520;
+// The widest picture that the page shows whole at GDK_SCALE=2 on a screen of 1920 x 1080, where the viewer draws each
+// picture twice as large: its page is then about 500 of its pixels wide inside the margins.
+constexpr int widestPictureAtScale2 = 480;
 
 std::string pageText(const wxString& page)
 {
