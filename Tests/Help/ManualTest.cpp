@@ -1,4 +1,5 @@
 #include "Common/Files.h"
+#include "Common/Paths.h"
 #include "Common/Text.h"
 #include "Model/Elements/Adapter.h"
 #include "Model/Elements/AdapterRegistry.h"
@@ -11,6 +12,7 @@
 #include "UI/Panes/PaneCatalogue.h"
 #include "UI/Panes/PaneFactory.h"
 #include "UI/Sensors/AssignmentsDialog.h"
+#include "UI/wx/KeyBindings.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdata.h>
@@ -25,6 +27,7 @@
 #include <wx/image.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
+#include <wx/xml/xml.h>
 
 namespace
 {
@@ -395,4 +398,170 @@ TEST_F(Manual, theManualOpenedFromAModalDialogStaysInFrontOfItAndOfNothingElse)
     EXPECT_EQ(owner, &dialog);
     showHelpTopic(theMainFrame.get(), helpTopicName(eHelpTopic::graphLog));
     EXPECT_EQ(frontOwner(*theHelpManual().frame()), nullptr);
+}
+
+namespace
+{
+// The chapters that teach the day's work, beside the pages of the windows.
+constexpr const char* chaptersOfTheDaysWork[] = {"connecting.htm", "status-bar.htm", "logging.htm",
+                                                 "analysis.htm",   "projects.htm",   "tuning-workflow.htm"};
+
+// The widest picture that the page shows whole at GDK_SCALE=2 on a screen of 1920 x 1080, where the viewer draws each
+// picture twice as large: its page is then about 500 of its pixels wide inside the margins.
+constexpr int widestPictureAtScale2 = 480;
+
+std::string pageText(const wxString& page)
+{
+    const std::optional<eBytes> bytes = tryReadFile(joinPath(bookFolder(), page));
+    return bytes ? std::string{bytes->begin(), bytes->end()} : std::string{};
+}
+
+// The text of a page as a reader sees it: no tags, and each run of blanks and line breaks one blank.
+std::string readableText(const wxString& page)
+{
+    const std::string text = std::regex_replace(pageText(page), std::regex{"<[^>]*>"}, " ");
+    return std::regex_replace(std::regex_replace(text, std::regex{"&gt;"}, ">"), std::regex{"\\s+"}, " ");
+}
+
+wxString titleOf(const wxString& page)
+{
+    static const std::regex title{"<title>([^<]*)</title>"};
+    const std::string text = pageText(page);
+    std::smatch found;
+    return std::regex_search(text, found, title) ? wxString::FromUTF8(found[1].str()) : wxString{};
+}
+
+// The names of the desktops that the program comes with, in their order.
+std::vector<wxString> factoryDesktops()
+{
+    std::vector<wxString> names;
+    wxXmlDocument layout;
+    if (!layout.Load(xmlDataPath("programDefault.vellixlayout")))
+        return names;
+    for (const wxXmlNode* part = layout.GetRoot()->GetChildren(); part; part = part->GetNext())
+        if (part->GetName() == "desktops")
+            for (const wxXmlNode* desktop = part->GetChildren(); desktop; desktop = desktop->GetNext())
+                if (desktop->GetName() == "desktop")
+                    names.push_back(desktop->GetAttribute("name"));
+    return names;
+}
+}
+
+TEST_F(Manual, theChaptersOfTheDaysWorkAreInTheContentsAndOnTheWelcomePageWithTheirPictures)
+{
+    wxHtmlHelpData book;
+    ASSERT_TRUE(book.AddBook(helpBookPath()));
+    std::map<wxString, wxString> titleOfPage;
+    const wxHtmlHelpDataItems& contents = book.GetContentsArray();
+    for (size_t at = 0; at < contents.size(); ++at)
+        titleOfPage.emplace(wxFileName{contents[at].GetFullPath()}.GetFullName(), contents[at].name);
+
+    const ePageLinks welcome = linksOf("welcome.htm");
+    for (const char* chapter : chaptersOfTheDaysWork)
+    {
+        ASSERT_TRUE(titleOfPage.contains(chapter)) << chapter << " is not in the contents";
+        // The viewer's title bar and the contents name the chapter alike.
+        EXPECT_EQ(titleOf(chapter), titleOfPage[chapter]);
+        EXPECT_NE(std::ranges::count(welcome.targets, wxString{chapter}), 0)
+            << "The welcome page does not lead to " << chapter;
+        EXPECT_FALSE(linksOf(chapter).pictures.empty()) << chapter << " shows no picture";
+    }
+}
+
+// A picture is shown at its own size, so that its text reads as it does on the screen, and fits the page's width at
+// GDK_SCALE=2. The older pictures of dialogs are wider; the chapters of the day's work and of the most used windows
+// keep to it.
+TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePageAtScale2)
+{
+    wxArrayString pages;
+    wxDir::GetAllFiles(bookFolder(), &pages, "*.htm", wxDIR_FILES);
+    static const std::regex scaledPicture{R"re(<img [^>]*(width|height)=)re", std::regex::icase};
+    for (const wxString& path : pages)
+        EXPECT_FALSE(std::regex_search(pageText(wxFileName{path}.GetFullName()), scaledPicture))
+            << wxFileName{path}.GetFullName() << " shows a picture at another size than its own";
+
+    std::vector<wxString> fitting(std::begin(chaptersOfTheDaysWork), std::end(chaptersOfTheDaysWork));
+    for (const char* page :
+         {"settings-grid.htm", "table-editor.htm", "graph-log.htm", "scope.htm", "project-tree.htm", "obd2-errors.htm"})
+        fitting.push_back(page);
+    std::set<wxString> mostUsed;
+    for (const wxString& page : fitting)
+    {
+        const ePageLinks links = linksOf(page);
+        EXPECT_FALSE(links.pictures.empty()) << page << " shows no picture of its window";
+        for (const wxString& picture : links.pictures)
+        {
+            wxImage image;
+            ASSERT_TRUE(image.LoadFile(joinPath(bookFolder(), picture), wxBITMAP_TYPE_PNG)) << picture;
+            EXPECT_LE(image.GetWidth(), widestPictureAtScale2) << page << " shows " << picture;
+            mostUsed.insert(wxFileName{picture}.GetName());
+        }
+    }
+    for (const char* window : {"settings-grid", "table-editor", "graph-log", "scope", "tune-display", "project-tree"})
+        EXPECT_TRUE(mostUsed.contains(window)) << "No page shows the picture " << window << ".png";
+}
+
+// What the chapters tell the user to press does what they say.
+TEST_F(Manual, everyKeyThatTheChaptersPromiseIsBoundToWhatTheySay)
+{
+    struct ePromise
+    {
+        const char* page;
+        const char* words; // As the page has them.
+        eKey action;
+    };
+    const ePromise promises[] = {
+        {"projects.htm", "Ctrl+S (File > Save project)", eKEY_GLOBAL_SAVE_PROJECT},
+        {"projects.htm", "Ctrl+Shift+S (Save project as)", eKEY_GLOBAL_SAVE_PROJECT_AS},
+        {"projects.htm", "Ctrl+O (File > Open project...)", eKEY_GLOBAL_OPEN_PROJECT},
+        {"projects.htm", "F2 (File > Make permanent", eKEY_GLOBAL_MAKE_PERMANENT},
+        {"projects.htm", "Ctrl+Z undoes", eKEY_GLOBAL_UNDO},
+        {"projects.htm", "Ctrl+Y does it again", eKEY_GLOBAL_REDO},
+        {"projects.htm", "Devices > Reconnect, Ctrl+Shift+B", eKEY_GLOBAL_RECONNECT},
+        {"connecting.htm", "Devices > Reconnect (Ctrl+Shift+B)", eKEY_GLOBAL_RECONNECT},
+        {"logging.htm", "Logged Channels (F8", eKEY_GLOBAL_LOGGED_CHANNELS},
+        {"logging.htm", "Browse PC connected flash drive... (Shift+F4", eKEY_GLOBAL_BROWSE_FLASH_DRIVE},
+        {"tuning-workflow.htm", "tune display (F7", eKEY_GLOBAL_TUNE_DISPLAY},
+        {"tuning-workflow.htm", "Ctrl+2 opens the Fuel desktop", eKEY_GLOBAL_DESKTOP_2},
+        {"tuning-workflow.htm", "Ctrl+3 opens the Ignition desktop", eKEY_GLOBAL_DESKTOP_3},
+        {"tuning-workflow.htm", "Ctrl+4 opens the Trigger desktop", eKEY_GLOBAL_DESKTOP_4},
+        {"analysis.htm", "Analysis desktop (Ctrl+7)", eKEY_GLOBAL_DESKTOP_7},
+        {"welcome.htm", "Ctrl+1 to Ctrl+7", eKEY_GLOBAL_DESKTOP_1},
+        {"welcome.htm", "Ctrl+1 to Ctrl+7", eKEY_GLOBAL_DESKTOP_7},
+        {"welcome.htm", "Ctrl+8 and Ctrl+9", eKEY_GLOBAL_DESKTOP_8},
+        {"welcome.htm", "Ctrl+8 and Ctrl+9", eKEY_GLOBAL_DESKTOP_9},
+    };
+    const eKeyBindings factoryKeys;
+    for (const auto& [page, words, action] : promises)
+    {
+        EXPECT_THAT(readableText(page), testing::HasSubstr(words)) << page;
+        // The key of the action is one of those the words name.
+        const std::string key = factoryKeys.shortcutText(action).utf8_string();
+        ASSERT_FALSE(key.empty()) << words;
+        EXPECT_TRUE(std::regex_search(
+            words, std::regex{"(^|[ (,])" + std::regex_replace(key, std::regex{"[+.]"}, "[$&]") + "($|[ ),])"}))
+            << words << " names another key than " << key;
+    }
+}
+
+// The Welcome page names the desktops that the program comes with, and as many as Ctrl+1 to Ctrl+7 reach.
+TEST_F(Manual, theWelcomePageNamesTheDesktopsThatTheProgramComesWith)
+{
+    const std::vector<wxString> desktops = factoryDesktops();
+    ASSERT_EQ(desktops.size(), 7u) << "The Welcome page promises seven desktops for Ctrl+1 to Ctrl+7";
+    const std::string text = readableText("welcome.htm");
+    EXPECT_THAT(text, testing::HasSubstr("Ctrl+1 to Ctrl+7 switch between the seven desktops"));
+    const std::string list = joinStrings({desktops.begin(), desktops.end() - 1}, ", ").utf8_string() + " and " +
+                             desktops.back().utf8_string();
+    EXPECT_THAT(text, testing::HasSubstr(list));
+    // The chapters name the desktops by their keys in the same order.
+    for (const auto& [key, chapter] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"Ctrl+2 opens the ", "tuning-workflow.htm"},
+                                                                    {"Ctrl+3 opens the ", "tuning-workflow.htm"},
+                                                                    {"Ctrl+4 opens the ", "tuning-workflow.htm"}})
+    {
+        const int index = key[5] - '1';
+        EXPECT_THAT(readableText(chapter), testing::HasSubstr(key + desktops[index].utf8_string() + " desktop"));
+    }
+    EXPECT_THAT(readableText("analysis.htm"), testing::HasSubstr(desktops[6].utf8_string() + " desktop (Ctrl+7)"));
 }
