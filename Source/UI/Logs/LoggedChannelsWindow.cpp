@@ -7,6 +7,7 @@
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Logs/LogGroupRows.h"
 #include "UI/Panes/LogFrequencyMenu.h"
 #include "UI/Panes/LogObjects.h"
@@ -67,6 +68,7 @@ eLoggedChannelsWindow::eLoggedChannelsWindow(wxWindow* parent) : eContainerPane{
 {
     setIcon("loggedChannels");
     setCaption("Logged Channels");
+    setHelpTopic(helpTopicName(eHelpTopic::loggedChannels));
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);
