@@ -15,6 +15,7 @@
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -193,8 +194,19 @@ void eLoggedChannelsWindow::refreshLiveValues()
     }
 }
 
+int eLoggedChannelsWindow::leastReadableWidth() const
+{
+    if (!m_widestName)
+        m_widestName = m_tree->GetColumnBestWidth(0);
+    int width = std::clamp(*m_widestName, dpiScaleX(leastNameWidth), dpiScaleX(ampleNameWidth));
+    for (int profile = 0; profile < logProfileCount; ++profile)
+        width += m_tree->GetColumnWidth(columnOf(profile));
+    return width + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) + 2 * dpiScaleX(border);
+}
+
 void eLoggedChannelsWindow::rebuild()
 {
+    m_widestName.reset();
     refreshValues();
 
     // The user's own change in this pane leaves them where they are.
