@@ -53,7 +53,8 @@ TEST(DistinctNames, TheWordWhereNamesPartIsKept)
 {
     const std::vector<wxString> trigger = {"Primary Pulse width", "Primary Tooth count", "Primary Revolution time"};
     EXPECT_EQ(shortened(trigger[0], trigger, 14), "Pr" + ellipsis + "Pulse width");
-    EXPECT_EQ(shortened(trigger[2], trigger, 14), ellipsis + "volution time");
+    // Too narrow for a letter of the beginning besides: the word where they part comes first.
+    EXPECT_EQ(shortened(trigger[2], trigger, 14), ellipsis + "Revolution t" + ellipsis);
     const std::vector<wxString> elements = {"Global_PATS_enable", "Global_PATS_key"};
     EXPECT_EQ(shortened(elements[0], elements, 12), "Globa" + ellipsis + "enable");
     // Every shortened row differs from the others.

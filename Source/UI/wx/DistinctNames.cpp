@@ -119,8 +119,18 @@ wxString shortenDistinctly(const wxString& name, std::span<const wxString> other
     }
     if (std::optional<wxString> fitting = withShortenedHead(name, parting, 1, width, widthOf))
         return *fitting;
-    // Only the end, as much of it as fits.
+    // Without the beginning that all share: the word where it parts from them, and as much as fits after it.
     const wxString tail = name.Mid(parting);
+    if (std::optional<wxString> fitting = longestFitting(tail.length(), width, widthOf,
+                                                         [&](size_t length) {
+                                                             wxString start = tail.Left(length);
+                                                             start.Trim();
+                                                             return ellipsis + start +
+                                                                    (length < tail.length() ? ellipsis : wxString{});
+                                                         });
+        fitting && fitting->length() > 2 * ellipsis.length())
+        return *fitting;
+    // Only the end, as much of it as fits.
     if (std::optional<wxString> fitting =
             longestFitting(tail.length(), width, widthOf, [&](size_t length) { return ellipsis + tail.Right(length); }))
         return *fitting;

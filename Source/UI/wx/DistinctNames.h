@@ -11,8 +11,9 @@
 class wxDC;
 
 // The name as it is where it fits in `width`, measured by `widthOf`; otherwise its beginning, "…", and the part from
-// where it parts from the others. A name that shares no beginning with them is cut at its end. Where not even that
-// part fits, its last characters are kept.
+// where it parts from the others. A name that shares no beginning with them is cut at its end. Where that part does not
+// fit after a letter of the beginning, it stands alone, cut at its own end; where not even its first word fits, its
+// last characters are kept.
 wxString shortenDistinctly(const wxString& name, std::span<const wxString> others, int width,
                            const std::function<int(const wxString&)>& widthOf);
 
