@@ -21,6 +21,7 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include <functional>
 
@@ -157,6 +158,11 @@ TEST_F(F1Everywhere, EveryKindOfPaneOpensItsChapterAndSelectsItInTheContents)
         expectChapterShownAndSelected(shownChapter(), pane.helpTopic(), where);
         theHelpManual().frame()->Hide();
         showAndActivate(theMainFrame.get());
+        // Closed again, so that the desktop keeps room for the next.
+        wxWeakRef<eContainerPane> closed{&pane};
+        pane.takeFocus();
+        pressKey("ctrl+F4");
+        EXPECT_TRUE(processEventsUntil([&] { return !closed || !closed->IsShown(); })) << where << " stays open";
     }
 }
 
