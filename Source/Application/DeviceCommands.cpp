@@ -83,8 +83,12 @@ void OnSetRealTimeClock()
     if (!checkConnected())
         return;
 
-    if (!theCommManager->setDeviceClock(wxDateTime::UNow().GetTm()))
+    const wxDateTime now = wxDateTime::UNow();
+    if (!theCommManager->setDeviceClock(now.GetTm()))
         showErrorBox("Failed to set the clock of the device.");
+    else
+        showMessageBox("The device's clock is set to " + now.Format("%Y-%m-%d %H:%M:%S") + ".",
+                       wxOK | wxICON_INFORMATION);
 }
 
 void readDataFromQARNO()
@@ -113,6 +117,19 @@ void sendAllDataOrWarn()
 
 namespace
 {
+// The unit runs the project that it has just been sent; offline there is nothing to restart.
+void restartProject()
+{
+    if (!checkConnected())
+        return;
+    if (!theMainFrame->sendAllData())
+        showErrorBox("Failed to send the project to the device.\nThe device does not hold the values that you see.");
+    else
+        showMessageBox(wxString::Format("The project is restarted in the %s: the device holds the values that you see.",
+                                        theProductName),
+                       wxOK | wxICON_INFORMATION);
+}
+
 // Behind a progress, with the select on a thread of its own: a unit that does not answer freezes no window.
 bool selectSwitchedDevice(size_t index)
 {
@@ -162,7 +179,7 @@ void addDeviceCommands(eCommandTable& commands)
     commands.add({.id = command::restartProject,
                   .label = wxString::Format("Restart project in the %s", theProductName),
                   .action = eKEY_GLOBAL_RESTART_PROJECT},
-                 sendAllDataOrWarn);
+                 restartProject);
     commands.add(command::readDataFromDevice, readDataFromQARNO);
     commands.add(command::writeTestPageUrl, [] { theCommManager->writeDeviceUrl(getWebAddress() + "/devicetest"); });
     commands.add(command::writeEmptyUrl, [] { theCommManager->writeDeviceUrl({}); });

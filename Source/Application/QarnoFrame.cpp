@@ -219,6 +219,11 @@ void QarnoFrame::updateUberBufferUsage()
     m_statusBar->showUsedResources(theUberBuffer->formatUsage());
 }
 
+void QarnoFrame::showManual(wxWindow* from, const wxString& topic)
+{
+    showHelpTopic(from, topic);
+}
+
 void QarnoFrame::updateUndoRedoState()
 {
     m_menus->updateEnabled();

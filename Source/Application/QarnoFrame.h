@@ -42,6 +42,7 @@ public:
     bool sendAllData() override;
     void updateTitle() override;
     void updateUberBufferUsage() override;
+    void showManual(wxWindow* from, const wxString& topic) override;
 
     // Panes point into the description, so they are stored and closed before it goes, and built again after.
     bool selectFirmwareVersion(uint16_t major, uint8_t minor) override;

@@ -155,6 +155,7 @@ TEST_F(CanxImport, ABrokenFileSaysWhyAndChangesNothing)
         {"<?xml version=\"1.0\"?><other/>", "is not valid CANX File."},
         {canx("<mob id=\"m\" canbusID=\"100\"><frame><channel id=\"" + longName + "\"/></frame></mob>"),
          "Name '" + longName + "' too long. Max 30 characters."},
+        {canx(""), "The file 'broken.canx' holds no CAN channels to import."},
     };
     for (const auto& [text, message] : cases)
     {

@@ -63,6 +63,10 @@ TEST_F(DeveloperWindows, TheMemoryReportCountsElementsAndTheBufferTheyFill)
     }
     EXPECT_EQ(raised, 1);
     EXPECT_GT(bytesOf(findRow(after, "Universal buffer")->count), before);
+    // The row that counted the number names the kinds of element that it counts.
+    const eMemoryReportRow* blocks = findRow(after, "Table, Number, Logical Function");
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_NE(blocks->count, findRow(rows, "Table, Number, Logical Function")->count);
 }
 
 TEST_F(DeveloperWindows, TheMemoryReportDialogStripesItsRows)

@@ -79,7 +79,7 @@ TEST_F(Editors, ANumberIsAChannelWithTheChosenFormat)
                     });
     EXPECT_EQ(program.describeFormula(2), "(x) / (y)");
     EXPECT_EQ(program.describeDetails(2), "s16");
-    const uint32_t channel = parseChannelRef("n_number3");
+    const uint32_t channel = parseChannelRef("n_number1");
     EXPECT_NEAR(theLogMap->getChannelDef(channel).rawToValue(-150), -1.5, 1e-6);
 
     std::vector<eLabelledValue> offered;

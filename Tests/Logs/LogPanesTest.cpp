@@ -13,10 +13,14 @@
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/Shell.h"
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/Theme.h"
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+#include <set>
 
 using enum eLogFrequency;
 using testing::ElementsAre;
@@ -410,4 +414,51 @@ TEST_F(TextLog, AUsersChannelShowsItsNewScaleThoughItsValueStandsStill)
     const auto record = eUnifiedChannel{.isSigned = true, .multiplier = 0.01f, .offset = 1}.encode();
     std::ranges::copy(record, theUberBuffer->regionBytes(N_UnifiedChannels16Bit).begin());
     EXPECT_TRUE(comesToShow(list, number, "1.00")) << list.GetItemText(rowOf(list, number), eLogGroupList::valueColumn);
+}
+
+// Rows that share a beginning, cut short in a narrow pane, still tell themselves apart, and the whole name is in the
+// row's tool tip.
+TEST_F(TextLog, InANarrowPaneRowsThatShareABeginningKeepTheirNumbers)
+{
+    eContainerPane& pane = openPane(paneType::textLog, "Ignition");
+    eLogGroupList& list = listOf(pane);
+    pane.SetSize(260, 600);
+    pane.Layout();
+    processEvents();
+    std::vector<long> cylinders;
+    for (long row = 0; row < std::ssize(list.rows()); ++row)
+    {
+        if (list.rows()[row].label.StartsWith("Angle Cylinder "))
+            cylinders.push_back(row);
+    }
+    ASSERT_GE(cylinders.size(), 4u);
+    const int room = list.GetColumnWidth(eLogGroupList::nameColumn);
+    ASSERT_LT(room, list.widestName()) << "the pane is wide enough for every name";
+    std::set<wxString> shown;
+    for (const long row : cylinders)
+    {
+        const wxString& name = list.rows()[row].label;
+        const wxString text = list.GetItemText(row, eLogGroupList::nameColumn);
+        EXPECT_TRUE(text.EndsWith(name.AfterLast(' '))) << text << " for " << name;
+        EXPECT_TRUE(shown.insert(text).second) << text << " is shown for two rows";
+    }
+
+    // The mouse over a cut name.
+    const long cut = cylinders.back();
+    ASSERT_NE(list.GetItemText(cut, eLogGroupList::nameColumn), list.rows()[cut].label);
+    wxRect rect;
+    ASSERT_TRUE(list.GetItemRect(cut, rect));
+    wxWindow* rows = list.GetChildren().GetLast()->GetData();
+    wxMouseEvent motion{wxEVT_MOTION};
+    motion.SetPosition(rect.GetPosition() + wxPoint{10, rect.height / 2});
+    motion.SetEventObject(rows);
+    rows->ProcessWindowEvent(motion);
+    ASSERT_TRUE(rows->GetToolTip());
+    EXPECT_EQ(rows->GetToolTip()->GetTip(), list.rows()[cut].label);
+}
+
+TEST_F(LoggedChannels, AsksForTheRoomOfItsNamesBesideTheProfiles)
+{
+    const int profiles = tree->GetColumnWidth(1) + tree->GetColumnWidth(2);
+    EXPECT_GE(pane->leastReadableWidth(), std::min(tree->GetColumnBestWidth(0), dpiScaleX(400)) + profiles);
 }

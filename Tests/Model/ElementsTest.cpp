@@ -224,6 +224,8 @@ TEST_F(Elements, ProposedNamesAreFreeAndFitThirtyBytes)
         addNumber(name);
 
     EXPECT_EQ(program.defaultName(blockType::number), "n_number7");
+    // Five numbers and no table: the first table is the first of its name.
+    EXPECT_EQ(program.defaultName(blockType::table), "t_table1");
     EXPECT_EQ(program.uniqueName(0), "a10");
     EXPECT_EQ(program.uniqueName(1), "speed3");
     EXPECT_EQ(program.uniqueName(4), longName);

@@ -104,11 +104,22 @@ TEST_F(SensorWizardPane, TheManifoldPressureWizardSendsTableAndTypeToTheDevice)
     withModalDialog([&] { grid->runSensorWizard(); },
                     [&](wxDialog& dialog) {
                         EXPECT_EQ(dialog.GetTitle(), "Pressure sensor wizard");
-                        // A predefined sensor locks its rows.
+                        // It opens on the table's own points, which no predefined sensor has.
                         auto& wizard = dynamic_cast<ePressureWizard&>(dialog);
+                        EXPECT_EQ(shown(wizard, "Predefined sensors"), "User defined");
+                        EXPECT_EQ(shown(wizard, "Point 2 - Pressure"),
+                                  wxString::Format("%g", table().getRawCell(1, 0) / 10.0));
+                        // A predefined sensor locks its rows.
+                        change(dialog, "Predefined sensors", 0L);
                         EXPECT_FALSE(wizard.grid()->GetPropertyByLabel("Point 1 - Voltage")->IsEnabled());
                         EXPECT_EQ(shown(wizard, "Sensor type"), "Absolute");
                         accept(dialog);
+                    });
+    // Opened again, it shows the sensor that the table now holds.
+    withModalDialog([&] { grid->runSensorWizard(); },
+                    [&](wxDialog& dialog) {
+                        EXPECT_EQ(shown(dynamic_cast<ePressureWizard&>(dialog), "Predefined sensors"), first.name);
+                        dialog.EndModal(wxID_CANCEL);
                     });
 
     ASSERT_EQ(config().getColumns(), 2);
@@ -282,5 +293,6 @@ TEST_F(WithoutSensorDefinitions, TheProgramWarnsOnceAndBothWizardsStartOnTheUser
     config.setTable(&manifold, theMemoryMap->indexOfTable(manifold));
     ePressureWizard pressure{theMainFrame.get(), "Pressure", manifold, *config.getSensorWizard()};
     EXPECT_EQ(shown(pressure, "Predefined sensors"), "User defined");
-    EXPECT_EQ(shown(pressure, "Sensor type"), "Gauge");
+    EXPECT_EQ(shown(pressure, "Sensor type"), "Absolute");
+    EXPECT_EQ(shown(pressure, "Point 2 - Pressure"), wxString::Format("%g", manifold.getRawCell(1, 0) / 10.0));
 }

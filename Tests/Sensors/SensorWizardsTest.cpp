@@ -262,12 +262,16 @@ protected:
 TEST_F(PressureWizard, TheManifoldTableNeedsAnAbsoluteSensorAndGetsCellsAndTypeInOnePacket)
 {
     ePressureWizard wizard{nullptr, "Pressure sensor wizard", manifold, sensorOf(manifold)};
+    // It opens on the points and the type that OK would overwrite.
     EXPECT_EQ(shown(wizard, "Predefined sensors"), "User defined");
-    EXPECT_EQ(shown(wizard, "Sensor type"), "Gauge");
-    EXPECT_EQ(shown(wizard, "Point 2 - Pressure"), "7");
-    EXPECT_EQ(unitsOf(wizard, "Point 2 - Pressure"), "  [kPa g]");
+    EXPECT_EQ(shown(wizard, "Sensor type"), "Absolute");
+    EXPECT_EQ(shown(wizard, "Point 1 - Voltage"), wxString::Format("%g", manifold.xAxis().getRawBin(0) / 1000.0));
+    EXPECT_EQ(shown(wizard, "Point 2 - Pressure"), wxString::Format("%g", manifold.getRawCell(1, 0) / 10.0));
+    EXPECT_EQ(unitsOf(wizard, "Point 2 - Pressure"), "  [kPa]");
     EXPECT_EQ(unitsOf(wizard, "Point 1 - Voltage"), "  [V]");
     EXPECT_TRUE(rowOf(wizard, "Point 1 - Voltage").IsEnabled());
+    change(wizard, "Sensor type", 1L);
+    EXPECT_EQ(unitsOf(wizard, "Point 2 - Pressure"), "  [kPa g]");
 
     const eBytes before = blockOf(manifold);
     pressOk(wizard);
@@ -278,6 +282,8 @@ TEST_F(PressureWizard, TheManifoldTableNeedsAnAbsoluteSensorAndGetsCellsAndTypeI
 
     change(wizard, "Sensor type", 0L);
     EXPECT_EQ(unitsOf(wizard, "Point 1 - Pressure"), "  [kPa]");
+    change(wizard, "Point 1 - Voltage", 0.5);
+    change(wizard, "Point 2 - Voltage", 4.5);
     change(wizard, "Point 1 - Pressure", 0.25); // Tenths of a kPa: 2.5 rounds away from zero.
     change(wizard, "Point 2 - Pressure", 250.0);
     EXPECT_EQ(shown(wizard, "Predefined sensors"), "User defined");
@@ -403,11 +409,29 @@ TEST_F(PressureWizard, PointsAreCheckedBeforeAnythingIsWritten)
     }
 }
 
+TEST_F(PressureWizard, ItOpensOnThePredefinedSensorThatTheTableHolds)
+{
+    const double voltage1 = manifold.xAxis().getRawBin(0) / 1000.0;
+    const double voltage2 = manifold.xAxis().getRawBin(1) / 1000.0;
+    const double pressure1 = manifold.getRawCell(0, 0) / 10.0;
+    const double pressure2 = manifold.getRawCell(1, 0) / 10.0;
+    theCalibrationManager->pressureSensors = {
+        {voltage1, voltage2, pressure1, pressure2 + 50, "Longer range", ePressureSensorType::absolute},
+        {voltage1, voltage2, pressure1, pressure2, "Gauge twin", ePressureSensorType::gauge},
+        {voltage1, voltage2, pressure1, pressure2, "Stock", ePressureSensorType::absolute}};
+    ePressureWizard wizard{nullptr, "Pressure sensor wizard", manifold, sensorOf(manifold)};
+    EXPECT_EQ(shown(wizard, "Predefined sensors"), "Stock");
+    EXPECT_FALSE(rowOf(wizard, "Point 1 - Voltage").IsEnabled());
+}
+
 TEST_F(PressureWizard, APredefinedSensorLocksItsRowsUntilAPointIsEdited)
 {
     theCalibrationManager->pressureSensors = {{0.2, 4.8, 15, 115, "Baro", ePressureSensorType::absolute},
                                               {0.5, 4.5, 0, 1000, "Oil", ePressureSensorType::gauge}};
     ePressureWizard wizard{nullptr, "Pressure sensor wizard", manifold, sensorOf(manifold)};
+    // The table holds neither.
+    EXPECT_EQ(shown(wizard, "Predefined sensors"), "User defined");
+    change(wizard, "Predefined sensors", 0L);
     EXPECT_EQ(shown(wizard, "Predefined sensors"), "Baro");
     EXPECT_EQ(shown(wizard, "Point 2 - Pressure"), "115");
     EXPECT_EQ(unitsOf(wizard, "Point 2 - Pressure"), "  [kPa]");

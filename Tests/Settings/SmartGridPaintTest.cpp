@@ -4,6 +4,7 @@
 #include "UI/SmartGrid/SGSmartGrid.h"
 
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 namespace
 {
@@ -75,4 +76,48 @@ TEST_F(SmartGridPaint, ANarrowGridKeepsRoomForTheNames)
     EXPECT_GE(value.x - labelLeft, grid->rowArea()->GetTextExtent("Soft limit").x);
     EXPECT_GE(value.width, grid->rowArea()->GetTextExtent("4900").x + 8);
     EXPECT_GE(grid->rowArea()->GetClientSize().x - value.GetRight(), grid->rowArea()->GetTextExtent("mV").x);
+}
+
+// As at twice the scale: the editor's range has no room beside the name, and the name stays whole; the range is in the
+// editor's tool tip.
+TEST_F(SmartGridPaint, AnOpenEditorLeavesANarrowRowsNameWhole)
+{
+    wxFrame frame{nullptr, wxID_ANY, "Grid"};
+    auto* grid = new wxSGSmartGrid{&frame};
+    auto* elsewhere = new wxTextCtrl{&frame, wxID_ANY, {}, {10, 210}};
+    frame.SetClientSize(300, 260);
+    grid->SetSize(300, 200);
+    showAndActivate(&frame);
+    grid->clear();
+    wxSGProperty& header = grid->root().append(std::make_unique<wxSGProperty>("RPM limiter"));
+    header.expanded = true;
+    wxSGProperty& row = header.append(std::make_unique<wxSGIntProperty>("Hard fuel cut", "rpm"));
+    row.minValue = 1000;
+    row.maxValue = 9000;
+    row.setValue(7500);
+    grid->resetRows();
+
+    const wxRect value = grid->getValueCell(1);
+    const int labelLeft = wxSGRowModel::getLabelLeft(grid->model().rows().at(1));
+    const int labelWidth = grid->rowArea()->GetTextExtent("Hard fuel cut").x;
+    ASSERT_GT(labelWidth + grid->rowArea()->GetTextExtent("1000 to 9000").x, value.x - labelLeft)
+        << "the row has room for both";
+    const wxRect name{grid->rowArea()->ClientToScreen(wxPoint{labelLeft, value.y}), wxSize{labelWidth, value.height}};
+
+    // The row as it is drawn while it is not the current one: so is an edited row.
+    focusWindow(elsewhere);
+    processEventsUntil([] { return false; }, 0.2);
+    const wxImage before = screenPicture(name);
+    focusWindow(grid->rowArea());
+    pressKey("Down");
+    pressKey("7");
+    processEventsUntil([] { return false; }, 0.2);
+    auto* editor = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    ASSERT_TRUE(editor) << "no editor opened";
+    ASSERT_TRUE(editor->GetToolTip());
+    EXPECT_EQ(editor->GetToolTip()->GetTip(), "1000 to 9000");
+    grid->rowArea()->Refresh();
+    grid->rowArea()->Update();
+    processEventsUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(samePixels(screenPicture(name), before)) << "the name is cut or drawn over";
 }

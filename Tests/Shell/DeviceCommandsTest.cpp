@@ -135,6 +135,9 @@ TEST_F(DeviceCommands, TheClockIsSetToTheLocalTime)
     const wxDateTime time(sent[3], wxDateTime::Month(sent[2] - 1), loadU16(sent.data()), sent[4], sent[5], sent[6]);
     EXPECT_TRUE(time.IsBetween(before, wxDateTime::UNow()));
     EXPECT_LE(sent[7], 9);
+    // The user is told the time that the unit now keeps.
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("The device's clock is set to " + time.Format("%Y-%m-%d %H:%M:%S") + "."));
 }
 
 TEST_F(DeviceCommands, ReadingBackTakesWhatTheDeviceHoldsAndRestartingSendsOurs)
@@ -146,6 +149,11 @@ TEST_F(DeviceCommands, ReadingBackTakesWhatTheDeviceHoldsAndRestartingSendsOurs)
     device()->memory.variable("engine/cylindersCount")[0] = 2;
     pressKey("F5");
     EXPECT_EQ(cylindersIn(0), 8);
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("The project is restarted in the VELLIX: the device holds the values that you see."));
+    theCommManager->setConnected(false);
+    runCommand(command::restartProject);
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected"));
 }
 
 TEST_F(DeviceCommands, ACommandThatTheDeviceMissesSaysSo)

@@ -390,6 +390,12 @@ eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanx
         return outcome;
     }
     eCanxImport import{std::move(file)};
+    // An empty list to choose from would say nothing.
+    if (import.inputs().empty())
+    {
+        outcome.messages = {"The file '" + wxFileName{path}.GetFullName() + "' holds no CAN channels to import."};
+        return outcome;
+    }
     eCanxChoice choice{import, import.firstCanId(), 0};
     if (!choose(choice) || !import.hasSelection())
         return outcome;

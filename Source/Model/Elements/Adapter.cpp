@@ -100,12 +100,12 @@ wxString eAdapter::defaultName(int) const
     return numberedName(m_namePrefix);
 }
 
-wxString eAdapter::numberedName(const wxString& prefix) const
+wxString eAdapter::numberedName(const wxString& prefix, std::optional<int> first) const
 {
     std::set<wxString> used;
     for (int index = 0; index < count(); ++index)
         used.insert(name(index));
-    for (int number = count() + 1;; ++number)
+    for (int number = first.value_or(count() + 1);; ++number)
     {
         if (const wxString candidate = wxString::Format("%s%i", prefix, number); !used.contains(candidate))
             return candidate;

@@ -5,6 +5,7 @@
 #include "Model/Undo/UndoHistory.h"
 
 #include <memory>
+#include <optional>
 
 class eAdapter;
 class eMapItem;
@@ -142,7 +143,9 @@ protected:
 
     void addBinding(const wxString& arrayName, const wxString& imageArray, bool channelItems = false,
                     const wxString& countVariable = {});
-    wxString numberedName(const wxString& prefix) const;
+    // The prefix and the first number from first upward that no element of this kind is named with; from count + 1
+    // when first is not given.
+    wxString numberedName(const wxString& prefix, std::optional<int> first = std::nullopt) const;
     eMutableByteSpan record(int index) const;
 
     // Appends one element to the image. Answers with the reason when it cannot be taken.

@@ -52,7 +52,12 @@ wxString eProgramAdapter::describeDetails(int index) const
 
 wxString eProgramAdapter::defaultName(int kindParameter) const
 {
-    return numberedName(handlerForNew(kindParameter).info().prefix);
+    // Numbered among the blocks of the type, so that the first table is t_table1 whatever numbers the program holds.
+    const eBlockHandler& handler = handlerForNew(kindParameter);
+    int ofTheType = 0;
+    for (int index = 0; index < count(); ++index)
+        ofTheType += blockType(index) == handler.info().type;
+    return numberedName(handler.info().prefix, ofTheType + 1);
 }
 
 bool eProgramAdapter::hasEditor(int kindParameter) const

@@ -2,9 +2,12 @@
 
 #include "Model/Description/StructDef.h"
 #include "Model/Elements/AdapterRegistry.h"
+#include "Model/Elements/BlockHandler.h"
 #include "Model/Elements/EnumerationAdapter.h"
+#include "Model/Elements/ProgramAdapter.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Image/UberBuffer.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 
@@ -31,6 +34,18 @@ wxString bytesText(int bytes)
     return wxString::Format("%i B", bytes);
 }
 
+// "Table, Number, Logical Function": the kinds of element that are program blocks, as the Add menu names them.
+wxString programBlocksLabel()
+{
+    wxString label;
+    for (int type = 0; type < blockType::count; ++type)
+    {
+        if (const eBlockHandler* block = theAdapterRegistry->program().handler(type))
+            label += (label.empty() ? "" : ", ") + block->label();
+    }
+    return label;
+}
+
 int elementStructSize(const eAdapter& kind)
 {
     const std::vector<eAdapterArrayBinding>& bindings = kind.bindings();
@@ -50,8 +65,8 @@ std::vector<eMemoryReportRow> memoryReportRows(bool withElementSize)
         const eAdapter& kind = theAdapterRegistry->kind(index);
         if (!kind.isEnabled())
             continue;
-        // The program blocks' kind has no menu label of its own.
-        wxString label = kind.plainLabel().empty() ? wxString("Program") : kind.plainLabel();
+        // The program blocks' kind has no menu label of its own: it is named by the elements that it counts.
+        wxString label = kind.plainLabel().empty() ? programBlocksLabel() : kind.plainLabel();
         if (index == enumerationKind)
         {
             label += enumerationMark;
@@ -100,6 +115,7 @@ eMemoryReportDialog::eMemoryReportDialog(wxWindow* parent)
     : eMemoryReportDialogBase(parent, wxID_ANY, "Memory report", wxDefaultPosition, wxSize(574, 566),
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER)
 {
+    bindDialogHelp(this, eHelpTopic::memoryReport);
     listCtrl->InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, FromDIP(150));
     // Wide enough for the longest name.
     int nameWidth = FromDIP(150);

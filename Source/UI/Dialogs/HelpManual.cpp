@@ -9,6 +9,7 @@
 #include "UI/wx/IconLibrary.h"
 
 #include <functional>
+#include <optional>
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -90,7 +91,9 @@ void sizeNotebookPages(wxWindow* window)
 }
 
 // The contents tree shows where the page lies. The viewer does this itself only for pages without an anchor: it looks
-// the anchor up twice. The tree holds the contents' items in their order, under a hidden root.
+// the anchor up twice. The tree holds the contents' items in their order, under a hidden root. A place that the
+// contents do not name, a part of a page, selects the page's own item; one of no page of the contents selects nothing,
+// so that the tree never points at another chapter than the one shown.
 void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book)
 {
     wxTreeCtrl* tree = window.GetTreeCtrl();
@@ -111,16 +114,26 @@ void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book)
     if (items.size() != contents.size())
         return;
     const wxString opened = wxFileName{window.GetHtmlWindow()->GetOpenedPage()}.GetFullName();
-    for (size_t at = 0; at < contents.size(); ++at)
+    const wxString openedPage = opened.BeforeFirst('#');
+    std::optional<size_t> exact, ofThePage;
+    for (size_t at = 0; at < contents.size() && !exact; ++at)
     {
-        if (wxFileName{contents[at].GetFullPath()}.GetFullName() != opened)
-            continue;
-        // Selecting an item opens its page, which is already open.
-        const wxEventBlocker quiet{tree, wxEVT_TREE_SEL_CHANGED};
-        tree->SelectItem(items[at]);
-        tree->EnsureVisible(items[at]);
-        return;
+        const wxString place = wxFileName{contents[at].GetFullPath()}.GetFullName();
+        if (place == opened)
+            exact = at;
+        // The page's deepest item without an anchor: a chapter's own item rather than the part that it opens.
+        else if (place == openedPage && (!ofThePage || contents[at].level > contents[*ofThePage].level))
+            ofThePage = at;
     }
+    // Selecting an item opens its page, which is already open.
+    const wxEventBlocker quiet{tree, wxEVT_TREE_SEL_CHANGED};
+    if (const std::optional<size_t> at = exact ? exact : ofThePage)
+    {
+        tree->SelectItem(items[*at]);
+        tree->EnsureVisible(items[*at]);
+    }
+    else
+        tree->UnselectAll();
 }
 
 struct eHelpTopicRow
@@ -155,6 +168,18 @@ constexpr eHelpTopicRow helpTopicRows[] = {
     {eHelpTopic::receiveFrame, "CANbus Receive Frame (rx)"},
     {eHelpTopic::smallDeviceBitRate, "Small device bit rate"},
     {eHelpTopic::smallDeviceTraces, "Small device traces"},
+    {eHelpTopic::customizeKeys, "Customize keys"},
+    {eHelpTopic::options, "Options"},
+    {eHelpTopic::memoryReport, "Memory report"},
+    {eHelpTopic::selectPanel, "Select panel"},
+    {eHelpTopic::scatterPlot, "Scatter Plot"},
+    {eHelpTopic::channelReport, "Channel report"},
+    {eHelpTopic::gauge, "Gauge"},
+    {eHelpTopic::textLog, "Text log"},
+    {eHelpTopic::loggedChannels, "Logged Channels"},
+    {eHelpTopic::tuneDisplay, "Tune display"},
+    {eHelpTopic::undoList, "Undo List"},
+    {eHelpTopic::variablesInspector, "Variables Inspector"},
 };
 static_assert(std::size(helpTopicRows) == static_cast<size_t>(eHelpTopic::count));
 

@@ -40,6 +40,18 @@ enum class eHelpTopic
     receiveFrame,
     smallDeviceBitRate,
     smallDeviceTraces,
+    customizeKeys,
+    options,
+    memoryReport,
+    selectPanel,
+    scatterPlot,
+    channelReport,
+    gauge,
+    textLog,
+    loggedChannels,
+    tuneDisplay,
+    undoList,
+    variablesInspector,
     count
 };
 

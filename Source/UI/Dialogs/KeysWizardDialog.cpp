@@ -1,6 +1,7 @@
 #include "UI/Dialogs/KeysWizardDialog.h"
 
 #include "Common/Prompter.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/Commands.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
@@ -49,6 +50,7 @@ eKeysWizardDialog::eKeysWizardDialog(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_backup(*theKeyBindings), m_pages(new wxNotebook(this, wxID_ANY))
 {
+    bindDialogHelp(this, eHelpTopic::customizeKeys);
     for (const auto& [place, commands] : commandsByPlace())
         addPage(place, commands);
     showShortcuts();

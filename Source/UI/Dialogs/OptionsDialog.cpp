@@ -2,6 +2,7 @@
 
 #include "Common/ClientSettings.h"
 #include "Model/Log/LogStore.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -52,6 +53,7 @@ eValueReader addChoice(wxDialog& dialog, wxSizer& line, const eOptionRow& row)
 void showOptionsDialog(wxWindow* parent)
 {
     wxDialog dialog(parent, wxID_ANY, "Options", wxDefaultPosition, {440, 200});
+    bindDialogHelp(&dialog, eHelpTopic::options);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     std::map<eSetting, eValueReader> readers;
     for (const eOptionRow& row : optionRows)

@@ -6,12 +6,14 @@
 #include "Model/Log/LogStore.h"
 #include "Model/Log/LogValueText.h"
 #include "Platform/GlyphText.h"
+#include "UI/wx/DistinctNames.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
+#include <wx/tooltip.h>
 
 namespace
 {
@@ -69,6 +71,10 @@ eLogGroupList::eLogGroupList(wxWindow* parent)
     {
         m_rowWindow = GetChildren().GetLast()->GetData();
         m_rowWindow->PushEventHandler(new ePaintScope{*this});
+        m_rowWindow->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+            showCutNameInToolTip(event.GetPosition());
+            event.Skip();
+        });
     }
 }
 
@@ -161,6 +167,7 @@ void eLogGroupList::setRows(std::vector<eLogGroupEntry> rows)
     if (rows != m_rows)
     {
         m_rows = std::move(rows);
+        m_shownNamesRoom = -1;
         m_widestName = 0;
         for (const eLogGroupEntry& row : m_rows)
             m_widestName = std::max(m_widestName, GetTextExtent(row.label).x + dpiScaleX(iconAndMargins));
@@ -230,7 +237,36 @@ wxString eLogGroupList::OnGetItemText(long row, long column) const
     ++m_textRequests.at(static_cast<size_t>(column));
     if (column == unitColumn)
         return theLogMap->getChannelDef(m_rows[row].channel).getUnitName();
-    return column == nameColumn ? m_rows[row].label : m_looks[row].value;
+    return column == nameColumn ? shownName(row) : m_looks[row].value;
+}
+
+const wxString& eLogGroupList::shownName(long row) const
+{
+    const int room = GetColumnWidth(nameColumn) - dpiScaleX(iconAndMargins);
+    if (room != m_shownNamesRoom || m_shownNames.size() != m_rows.size())
+    {
+        std::vector<wxString> labels;
+        for (const eLogGroupEntry& entry : m_rows)
+            labels.push_back(entry.label);
+        m_shownNames.clear();
+        for (const wxString& label : labels)
+            m_shownNames.push_back(
+                shortenDistinctly(label, labels, room, [this](const wxString& text) { return GetTextExtent(text).x; }));
+        m_shownNamesRoom = room;
+    }
+    return m_shownNames[static_cast<size_t>(row)];
+}
+
+// A name cut short is read whole in the tool tip of its row.
+void eLogGroupList::showCutNameInToolTip(wxPoint point)
+{
+    int flags = 0;
+    const long row = HitTest(point, flags);
+    const bool cut = row >= 0 && row < std::ssize(m_rows) && shownName(row) != m_rows[row].label;
+    if (!cut)
+        m_rowWindow->UnsetToolTip();
+    else if (!m_rowWindow->GetToolTip() || m_rowWindow->GetToolTip()->GetTip() != m_rows[row].label)
+        m_rowWindow->SetToolTip(m_rows[row].label);
 }
 
 int eLogGroupList::OnGetItemImage(long row) const

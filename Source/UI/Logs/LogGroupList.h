@@ -78,12 +78,17 @@ private:
     // (a selection, the focus, a value cut short): then it draws nothing, and returns false.
     bool paintValues(const wxRegion& update);
     void addIcon(const eChannelDef& channel);
+    // The row's name as it fits its column: rows that share a beginning keep what tells them apart.
+    const wxString& shownName(long row) const;
+    void showCutNameInToolTip(wxPoint point);
 
     std::vector<eLogGroupEntry> m_rows;
     std::vector<eLook> m_looks;
     std::vector<eValueSource> m_valueSources; // What each row's look was made from.
     std::map<wxString, int> m_firstImages;    // By icon name; one image for each graph colour follows.
     int m_widestName = 0;
+    mutable std::vector<wxString> m_shownNames; // For the room below.
+    mutable int m_shownNamesRoom = -1;
     mutable wxItemAttr m_attributes;
     wxWindow* m_rowWindow = nullptr;
     // While a paint shows values alone, the list gets no name, icon or unit to measure and draw where nothing shows.

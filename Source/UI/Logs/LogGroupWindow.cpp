@@ -5,6 +5,7 @@
 #include "Model/Channels/LogMap.h"
 #include "Model/Image/MemoryMap.h"
 #include "Model/Log/LogFrequencyChange.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Logs/LogGroupList.h"
 #include "UI/Panes/LogFrequencyMenu.h"
 #include "UI/Panes/LogObjects.h"
@@ -48,6 +49,7 @@ eLogGroupWindow::eLogGroupWindow(wxWindow* parent, const wxString& groupName)
     setCaption(isInspector     ? groupName
                : m_customGroup ? wxString::Format("Custom Text Log %i", m_customGroup)
                                : groupName + " Text Log");
+    setHelpTopic(helpTopicName(isInspector ? eHelpTopic::variablesInspector : eHelpTopic::textLog));
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);

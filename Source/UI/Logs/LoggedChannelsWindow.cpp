@@ -7,6 +7,7 @@
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Logs/LogGroupRows.h"
 #include "UI/Panes/LogFrequencyMenu.h"
 #include "UI/Panes/LogObjects.h"
@@ -14,6 +15,7 @@
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -67,6 +69,7 @@ eLoggedChannelsWindow::eLoggedChannelsWindow(wxWindow* parent) : eContainerPane{
 {
     setIcon("loggedChannels");
     setCaption("Logged Channels");
+    setHelpTopic(helpTopicName(eHelpTopic::loggedChannels));
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);
@@ -191,8 +194,19 @@ void eLoggedChannelsWindow::refreshLiveValues()
     }
 }
 
+int eLoggedChannelsWindow::leastReadableWidth() const
+{
+    if (!m_widestName)
+        m_widestName = m_tree->GetColumnBestWidth(0);
+    int width = std::clamp(*m_widestName, dpiScaleX(leastNameWidth), dpiScaleX(ampleNameWidth));
+    for (int profile = 0; profile < logProfileCount; ++profile)
+        width += m_tree->GetColumnWidth(columnOf(profile));
+    return width + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) + 2 * dpiScaleX(border);
+}
+
 void eLoggedChannelsWindow::rebuild()
 {
+    m_widestName.reset();
     refreshValues();
 
     // The user's own change in this pane leaves them where they are.

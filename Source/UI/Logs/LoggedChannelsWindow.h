@@ -24,6 +24,8 @@ public:
     void refreshValues() override;
     void refreshLiveValues() override;
     void rebuild() override;
+    // Its channels' names whole, up to an ample width, beside the two profiles.
+    int leastReadableWidth() const override;
 
 private:
     // What a row stands for.
@@ -54,6 +56,7 @@ private:
     std::vector<wxTreeItemId> m_groupItems;   // By group index,
     std::vector<wxTreeItemId> m_channelItems; // and by channel id; empty for what is not listed.
     int m_fittedNameWidth;
+    mutable std::optional<int> m_widestName; // Of the names listed, as the tree draws them; measured when asked.
     int m_activeProfile = -1;
     bool m_changingFrequency = false;
 };

@@ -1,6 +1,7 @@
 #include "UI/Panes/ChoosePaneType.h"
 
 #include "UI/Panes/MainTreeView.h"
+#include "UI/Panes/Shell.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/WindowPrompter.h"
@@ -52,6 +53,14 @@ eChoosePaneType::eChoosePaneType(wxWindow* parent, const wxSize& size)
     m_filter->Bind(wxEVT_KEY_DOWN, &eChoosePaneType::onFilterChar, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) { chooseItem(event.GetItem()); });
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { chooseItem(m_tree->GetSelection()); });
+
+    // F1 opens the manual where this dialog is described, beside it.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers() && theShell)
+            theShell->showManual(this, helpTopic);
+        else
+            event.Skip();
+    });
 
     filterTree();
     m_filter->SetFocus();

@@ -14,6 +14,9 @@ class wxTreeItemId;
 class eChoosePaneType : public wxDialog
 {
 public:
+    // The manual's topic of the dialog, which F1 opens.
+    static constexpr const char* helpTopic = "Select panel";
+
     // Nothing when the user cancels.
     static std::optional<ePaneId> choose(wxWindow* frame);
 

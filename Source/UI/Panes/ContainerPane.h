@@ -62,8 +62,10 @@ public:
     // Called just before a step is undone or redone.
     virtual void afterUndoRedo() {}
     virtual bool needsFastRefresh() const { return false; }
-    // The manual's topic that F1 and the Help tool open; none for a pane without a page of its own.
-    virtual wxString helpTopic() const { return {}; }
+    // The manual's topic that F1 and the Help tool open. A pane whose caption names it (a table, a group of settings)
+    // overrides this; the others name a topic of their kind.
+    virtual wxString helpTopic() const { return m_helpTopic; }
+    void setHelpTopic(const wxString& topic) { m_helpTopic = topic; }
     // The least width at which the pane's content still reads. Beside other panes it keeps that much while the
     // desktop is wide enough for all of them.
     virtual int leastReadableWidth() const { return 0; }
@@ -98,6 +100,7 @@ private:
     bool m_active = false;
     wxString m_iconName;
     wxString m_caption;
+    wxString m_helpTopic;
     eContainerPaneCaption* m_captionBar = nullptr;
     wxWeakRef<wxWindow> m_focusWindow;
     wxWeakRef<wxWindow> m_focusWindowParent;

@@ -6,6 +6,7 @@
 
 class eContainerPane;
 class wxFrame;
+class wxWindow;
 
 // What panes, dialogs and commands may ask of the main frame.
 class eIShell
@@ -31,6 +32,8 @@ public:
     virtual bool sendAllData() = 0;
     virtual void updateTitle() = 0;
     virtual void updateUberBufferUsage() = 0;
+    // The manual at the topic, opened from the window, for the windows of the layers below the manual's.
+    virtual void showManual(wxWindow* from, const wxString& topic) = 0;
 
 protected:
     ~eIShell() = default;

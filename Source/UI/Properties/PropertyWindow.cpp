@@ -94,11 +94,13 @@ int ePropertyWindow::showModal(int width, int labelWidth)
     const int split = std::max(designedSplit, m_grid->getLabelsWidth());
     wxSize size{dpiScaleX(width) + split - designedSplit, getContentHeight()};
     size.x = std::max(size.x, GetSizer()->GetMinSize().x);
-    size.DecTo(getWorkAreaLimit());
+    // The client area, below the window's own title bar.
+    size.DecTo(getClientAreaLimit());
     SetClientSize(size);
     Layout();
     m_grid->SetSplitterPosition(split);
     CentreOnParent();
+    keepOnScreen(this);
 
     // The first row is selected, so that the keyboard can start at once.
     if (wxPGProperty* first = *m_grid->GetIterator(); first && !m_grid->GetSelection())

@@ -63,20 +63,6 @@ int designedWidth(const wxListCtrl& list, const eColumnHeader& column)
 const wxString notConnected = "Not connected to device.";
 const wxString notCleared = "The OBD2 errors could not be cleared on the device.";
 
-// The Help tool and F1.
-void showHelp()
-{
-    showMessageBox("OBD2 Error List\n\n"
-                   "A row for each error that the device records. While a device is connected, the list is read about "
-                   "every 0.7 seconds.\n\n"
-                   "PCODE: the trouble code of an error that the device holds.\n"
-                   "Since error counter, Since clear counter: the device's counters of the error.\n"
-                   "RPM, LOAD, MAP, CLT, IAT: the engine when the error was recorded.\n\n"
-                   "Download data: reads the list now.\n"
-                   "Clear data: clears the errors on the device, after asking. The list shows it after the next read.",
-                   wxOK | wxICON_INFORMATION);
-}
-
 wxColour listBackground()
 {
     return drawnColour(eDrawnColour::obd2List);
@@ -141,14 +127,9 @@ eOBD2ErrorListWindow::eOBD2ErrorListWindow(wxWindow* parent)
         wxEVT_TOOL, [this](wxCommandEvent&) { onDownload(); }, downloadTool);
     Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { onClear(); }, clearTool);
+    // F1 reaches the main window, which opens the same page.
     Bind(
-        wxEVT_TOOL, [](wxCommandEvent&) { showHelp(); }, helpTool);
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1)
-            showHelp();
-        else
-            event.Skip();
-    });
+        wxEVT_TOOL, [this](wxCommandEvent&) { showHelpTopic(this, helpTopic()); }, helpTool);
     for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN})
         m_list->Bind(type, [this](wxMouseEvent& event) {
             takeFocus();

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Core/BackgroundExchanges.h"
+#include "Model/Channels/ChannelDef.h"
 #include "Model/DeviceLink.h"
 #include "Model/Image/Upload.h"
 #include "Model/Sensors/CalibrationManager.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -38,6 +40,12 @@ const std::vector<ePressureSensorCal>& definitions()
     return theCalibrationManager->pressureSensors;
 }
 
+// Equal to within half the step in which the table or the row keeps it.
+bool sameSetting(double a, double b, double step)
+{
+    return std::abs(a - b) <= step / 2;
+}
+
 wxString pointLabel(const char* format, int point)
 {
     return wxString::Format(format, point);
@@ -52,10 +60,46 @@ ePressureWizard::ePressureWizard(wxWindow* parent, const wxString& title, eMapTa
                                                                                                    defaultPressure2}
 {
     bindDialogHelp(this, eHelpTopic::pressureWizard);
-    if (!definitions().empty())
+    // It opens on what OK would overwrite: the predefined sensor that the table holds, or its own points as user
+    // defined. A table that is not a sensor's two points starts at the first predefined sensor.
+    if (readTable())
+    {
+        const auto holds = [this](const ePressureSensorCal& sensor) {
+            return static_cast<int>(sensor.type) == m_type && sameSetting(sensor.voltage1, m_voltage1, voltageStep) &&
+                   sameSetting(sensor.voltage2, m_voltage2, voltageStep) &&
+                   sameSetting(sensor.value1, m_pressure1, pressureResolution()) &&
+                   sameSetting(sensor.value2, m_pressure2, pressureResolution());
+        };
+        const auto held = std::ranges::find_if(definitions(), holds);
+        selectedSensor = held == definitions().end() ? userDefinedSensor
+                                                     : static_cast<int>(std::distance(definitions().begin(), held));
+    }
+    else if (!definitions().empty())
         applySensor(definitions().front());
     addItems();
     onPropertyChanged(&m_sensorItem);
+}
+
+double ePressureWizard::pressureResolution() const
+{
+    return std::abs(m_table.multiplier / static_cast<double>(m_table.divider));
+}
+
+bool ePressureWizard::readTable()
+{
+    eTableContent content;
+    if (!content.loadFromTable(m_table) || content.columns() != columns || content.rows() != 1 ||
+        content.xAxis.count() != columns)
+        return false;
+    const eChannelDef& axis = axisChannelDef(content.xAxis.channel);
+    m_voltage1 = axis.rawToValue(content.xAxis.bins[0]);
+    m_voltage2 = axis.rawToValue(content.xAxis.bins[1]);
+    m_pressure1 = content.cell(0, 0) * static_cast<double>(m_table.multiplier) / m_table.divider;
+    m_pressure2 = content.cell(1, 0) * static_cast<double>(m_table.multiplier) / m_table.divider;
+    if (m_sensor.sensorTypeField)
+        m_type = std::clamp(m_sensor.sensorTypeField->getRawValueAt(m_sensor.location), 0,
+                            static_cast<int>(ePressureSensorType::gaugeSealed));
+    return true;
 }
 
 void ePressureWizard::addItems()

@@ -21,6 +21,10 @@ protected:
 
 private:
     void addItems();
+    // The points and the type that the table and the sensor hold now. False for a table of other than two cells.
+    bool readTable();
+    // kPa a raw step of the table's cells.
+    double pressureResolution() const;
     void showUnits();
     // The text of the first check that the points fail, empty when they pass.
     wxString findRefusal() const;

@@ -273,6 +273,8 @@ void wxSGNumberEditor::begin(int initialKey)
     });
     m_arrows = new eSpinArrows{holder, [this](int direction) { step(direction); }};
     adoptControl(holder, m_text);
+    // Also where the row has no room to show it beside the name.
+    m_text->SetToolTip(getHint());
 
     if (initialKey == 0)
         return showValue();

@@ -129,8 +129,9 @@ private:
         useFont(isHeader && row.depth == 0);
         const int textX = paintSymbols(row, line);
         const int labelEnd = (property.hasValue() ? cell.x : m_width) - textMargin;
-        const int hintWidth = editor ? paintHint(*editor, {textX, cell.y, labelEnd - textX, cell.height}) : 0;
-        drawText(property.label, {textX, cell.y, labelEnd - hintWidth - textX, cell.height}, textColour);
+        const wxRect labelBox{textX, cell.y, labelEnd - textX, cell.height};
+        if (!editor || !paintHint(*editor, property.label, labelBox, textColour))
+            drawText(property.label, labelBox, textColour);
 
         useFont(false);
         if (property.hasValue())
@@ -168,13 +169,27 @@ private:
         return iconX + iconAdvance + 2;
     }
 
-    int paintHint(const wxSGEditor& editor, const wxRect& labelBox)
+    // The editor's range beside the row's name, each whole. Where both do not fit, the name stays and the range is
+    // in the editor's tool tip; a refused entry shows the range in place of the name. Says whether it drew the name.
+    bool paintHint(const wxSGEditor& editor, const wxString& label, const wxRect& labelBox, eRgb labelColour)
     {
-        const wxRect rightHalf{labelBox.x + labelBox.width / 2, labelBox.y, labelBox.width / 2 - textMargin, 0};
-        return drawText(editor.getHint(), rightHalf,
-                        drawnColour(editor.hasRefusedEntry() ? eDrawnColour::gridRefusal : eDrawnColour::gridDimText),
-                        true) +
-               2 * textMargin;
+        const wxString hint = editor.getHint();
+        if (hint.empty())
+            return false;
+        const eRgb colour =
+            drawnColour(editor.hasRefusedEntry() ? eDrawnColour::gridRefusal : eDrawnColour::gridDimText);
+        const int labelWidth = m_extents.of(m_dc, label).x;
+        const int hintWidth = m_extents.of(m_dc, hint).x;
+        if (labelWidth + 2 * textMargin + hintWidth <= labelBox.width)
+        {
+            drawText(label, labelBox, labelColour);
+            drawText(hint, {labelBox.x, labelBox.y, labelBox.width - textMargin, labelBox.height}, colour, true);
+            return true;
+        }
+        if (!editor.hasRefusedEntry())
+            return false;
+        drawText(hint, {labelBox.x, labelBox.y, labelBox.width - textMargin, labelBox.height}, colour, true);
+        return true;
     }
 
     void paintValue(wxSGProperty& property, const wxRect& cell, bool withValue, eRgb unitsColour)

@@ -6,6 +6,7 @@
 #include "Common/Paths.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Tables/GLContext.h"
 #include "UI/Tables/GLContextSlot.h"
 #include "UI/wx/Theme.h"
@@ -175,6 +176,7 @@ eGaugeChild::eGaugeChild(wxWindow* parent, uint16_t channelId)
 {
     setIcon("gauge");
     setCaption(theLogMap->getChannelDef(channelId).getDisplayName());
+    setHelpTopic(helpTopicName(eHelpTopic::gauge));
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);
     sizer->Add(m_gauge, 1, wxEXPAND);

@@ -7,6 +7,8 @@
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Image/UberItem.h"
 #include "Model/Tables/TableMemory.h"
+#include "UI/Dialogs/HelpManual.h"
+#include "UI/Dialogs/ToolBarHelper.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/DialogHelpers.h"
@@ -19,6 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 namespace
 {
@@ -258,6 +261,12 @@ wxSizer* eTableDialog::createChannelRows()
 void eTableDialog::createControls()
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
+    // As the other element dialogs have; "New Table" and "Edit Table" are the manual's "Table".
+    wxToolBar* toolBar = makeElementToolBar(this, {});
+    toolBar->AddTool(wxID_HELP, "Help", theIconLibrary->getBundle("help"), "Help");
+    toolBar->Realize();
+    bindDialogHelp(this, [this] { return GetTitle(); });
+    sizer->Add(toolBar, 0, wxEXPAND);
     sizer->Add(createChannelRows(), 0, wxALL, 2 * gap);
 
     m_axesSection = new wxBoxSizer{wxVERTICAL};

@@ -1,6 +1,7 @@
 #include "UI/Tables/UndoListView.h"
 
 #include "Model/Undo/UndoHistory.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/listctrl.h>
@@ -59,6 +60,7 @@ eUndoListView::eUndoListView(wxWindow* parent) : eContainerPane{parent}
 {
     setIcon("table");
     setCaption("Undo List");
+    setHelpTopic(helpTopicName(eHelpTopic::undoList));
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);

@@ -88,6 +88,7 @@ void scaleDialogLayout(wxTopLevelWindow* dialog)
         scaleMinimumSizes(dialog->GetSizer());
     setClientSizeWithinScreen(dialog, scaled(dialog->GetClientSize()));
     dialog->CentreOnParent();
+    keepOnScreen(dialog);
 }
 
 void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth)
@@ -99,19 +100,27 @@ void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth)
     else
     {
         // Around its old centre, but never off the screen that it is on.
-        wxRect rect = dialog->GetRect().CentreIn(before);
-        const int display = wxDisplay::GetFromWindow(dialog);
-        const wxRect area = wxDisplay{display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)}.GetClientArea();
-        rect.x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
-        rect.y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
-        dialog->Move(rect.GetPosition());
+        dialog->Move(dialog->GetRect().CentreIn(before).GetPosition());
+        keepOnScreen(dialog);
     }
+}
+
+void keepOnScreen(wxTopLevelWindow* window)
+{
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay{display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)}.GetClientArea();
+    wxRect rect = window->GetRect();
+    rect.x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
+    rect.y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
+    if (rect.GetPosition() != window->GetPosition())
+        window->Move(rect.GetPosition());
 }
 
 void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height)
 {
     setClientSizeWithinScreen(window, {width, height});
     window->CentreOnParent();
+    keepOnScreen(window);
 }
 
 bool restoreDialogSize(wxTopLevelWindow* dialog, const wxString& key)

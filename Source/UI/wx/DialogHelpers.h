@@ -30,6 +30,8 @@ void scaleDialogLayout(wxTopLevelWindow* dialog);
 void fitDialogToContent(wxTopLevelWindow* dialog, bool centre, int clientWidth = -1);
 
 void setClampedSizeCentred(wxTopLevelWindow* window, int width, int height);
+// Moved as little as it takes to lie whole on the screen that it is on, its frame included.
+void keepOnScreen(wxTopLevelWindow* window);
 
 // A resizable dialog's client size as the user last left it, stored under that settings key when the dialog closes.
 // Restoring gives it that size within the screen and never below its content, and centres it; false, and nothing

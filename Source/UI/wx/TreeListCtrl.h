@@ -93,6 +93,11 @@ private:
     void scrollTo(int firstRow, int offset);
     void ensureVisible(int row);
     void paintRow(wxDC& dc, int row);
+    // Where a row's text is drawn: the first column's begins after the button and the image.
+    wxRect textCell(int row, int column) const;
+    // The text as it fits its cell: a name that shares its beginning with its siblings keeps what tells it apart.
+    wxString shownText(const wxDC& dc, const Node& item, int column, int width) const;
+    void showCutTextInToolTip(wxPoint point);
     void activate(Node* item);
     void showMenu(wxPoint point);
     void moveSideways(int direction);

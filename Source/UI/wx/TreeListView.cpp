@@ -2,9 +2,13 @@
 #include "UI/wx/TreeListCtrl.h"
 
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/DistinctNames.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/TreeListNode.h"
+
+#include <wx/dcclient.h>
+#include <wx/tooltip.h>
 
 namespace
 {
@@ -198,28 +202,67 @@ void wxTreeListCtrl2::paintRow(wxDC& dc, int row)
     const wxRect button = buttonRect(row);
     if (!item.children.empty())
         drawChevron(dc, button, item.expanded);
-    int textLeft = button.GetRight() + 3;
     if (item.image >= 0 && item.image < std::ssize(m_images))
-    {
-        dc.DrawBitmap(m_images[item.image].GetBitmapFor(this), textLeft,
+        dc.DrawBitmap(m_images[item.image].GetBitmapFor(this), button.GetRight() + 3,
                       button.y + (button.height - eIconLibrary::iconSize) / 2, true);
-        textLeft += eIconLibrary::iconSize + 5;
-    }
 
     dc.SetFont(item.bold ? makeBoldFont(GetFont()) : GetFont());
     dc.SetTextForeground(themeColour(eThemeColour::text));
     for (int column = 0; column < std::min(std::ssize(item.texts), std::ssize(m_header->columns())); ++column)
     {
-        wxRect cell = cellRect(row, column).Deflate(eDarkModeHeader::cellPadding, 0);
-        if (column == 0)
-            cell = {textLeft, cell.y, cell.GetRight() + 1 - textLeft, cell.height};
-        drawCellText(dc, item.texts[column], cell, m_header->columns()[column].alignment);
+        const wxRect cell = textCell(row, column);
+        drawCellText(dc, shownText(dc, item, column, cell.width), cell, m_header->columns()[column].alignment);
     }
 
     if (row == m_dropRow)
         outline(dc, cellRect(row, -1));
     else if (&item == m_current && m_currentColumn >= 0 && HasFocus())
         outline(dc, cellRect(row, m_currentColumn));
+}
+
+wxRect wxTreeListCtrl2::textCell(int row, int column) const
+{
+    wxRect cell = cellRect(row, column).Deflate(eDarkModeHeader::cellPadding, 0);
+    if (column != 0)
+        return cell;
+    const Node& item = *rows()[row];
+    int textLeft = buttonRect(row).GetRight() + 3;
+    if (item.image >= 0 && item.image < std::ssize(m_images))
+        textLeft += eIconLibrary::iconSize + 5;
+    return {textLeft, cell.y, cell.GetRight() + 1 - textLeft, cell.height};
+}
+
+wxString wxTreeListCtrl2::shownText(const wxDC& dc, const Node& item, int column, int width) const
+{
+    const wxString& text = item.texts[column];
+    if (column != 0 || !item.parent || dc.GetTextExtent(text).x <= width)
+        return text;
+    std::vector<wxString> siblings;
+    for (const auto& sibling : item.parent->children)
+    {
+        if (!sibling->texts.empty())
+            siblings.push_back(sibling->texts[0]);
+    }
+    return shortenDistinctly(text, siblings, width, dc);
+}
+
+// A text cut short is read whole in the tool tip of its cell.
+void wxTreeListCtrl2::showCutTextInToolTip(wxPoint point)
+{
+    int column = -1;
+    const Node* item = node(HitTest(point, &column));
+    wxString whole;
+    if (item && column >= 0 && column < std::ssize(item->texts))
+    {
+        wxClientDC dc{this};
+        dc.SetFont(item->bold ? makeBoldFont(GetFont()) : GetFont());
+        if (dc.GetTextExtent(item->texts[column]).x > textCell(rowOf(item), column).width)
+            whole = item->texts[column];
+    }
+    if (whole.empty())
+        UnsetToolTip();
+    else if (!GetToolTip() || GetToolTip()->GetTip() != whole)
+        SetToolTip(whole);
 }
 
 void wxTreeListCtrl2::activate(Node* item)
@@ -344,7 +387,7 @@ void wxTreeListCtrl2::OnMotion(wxMouseEvent& event)
             CaptureMouse();
     }
     if (!m_dragging)
-        return;
+        return showCutTextInToolTip(event.GetPosition());
     const int beyond = (event.GetY() > rowArea().GetBottom()) - (event.GetY() < rowArea().y);
     scrollTo(m_firstRow + beyond, m_offset);
     m_dropRow = rowOf(node(HitTest(event.GetPosition())));

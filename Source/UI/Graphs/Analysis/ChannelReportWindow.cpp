@@ -1,6 +1,7 @@
 #include "UI/Graphs/Analysis/ChannelReportWindow.h"
 
 #include "Core/Communication.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/listctrl.h>
@@ -17,6 +18,7 @@ eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{pa
 {
     setIcon("log");
     setCaption("Channel report");
+    setHelpTopic(helpTopicName(eHelpTopic::channelReport));
 
     constexpr long style = wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES;
     m_list = new wxListCtrl{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, "listCtrl"};
@@ -32,8 +34,6 @@ eChannelReportWindow::eChannelReportWindow(wxWindow* parent) : eContainerPane{pa
     SetSizer(sizer);
     setFocusWindow(m_list);
 
-    // The report has no help page.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) { event.Skip(event.GetKeyCode() != WXK_F1); });
     showLabels();
     recalculate();
 }

@@ -1,5 +1,6 @@
 #include "UI/Graphs/Analysis/ScatterPlotWindow.h"
 
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Graphs/Analysis/ScatterPlotCanvas.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfigDialog.h"
 #include "UI/Graphs/GraphLogWindow.h"
@@ -13,6 +14,7 @@ eScatterPlotWindow::eScatterPlotWindow(wxWindow* parent, const wxString& path)
 {
     setIcon("scatterPlot");
     setCaption("Scatter Plot");
+    setHelpTopic(helpTopicName(eHelpTopic::scatterPlot));
 
     constexpr long style = wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER;
     auto* toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "toolbar"};

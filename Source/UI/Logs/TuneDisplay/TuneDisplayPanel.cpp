@@ -1,6 +1,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayPanel.h"
 
 #include "Model/Channels/LogMap.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCellLayout.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Logs/TuneDisplay/TuneDisplayText.h"
@@ -14,6 +15,7 @@ eTuneDisplayPanel::eTuneDisplayPanel(wxWindow* parent) : eContainerPane{parent}
 {
     setIcon(eTuneDisplayCore::iconName);
     setCaption(eTuneDisplayCore::title);
+    setHelpTopic(helpTopicName(eHelpTopic::tuneDisplay));
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);
     SetSizer(sizer);
