@@ -9,6 +9,7 @@
 #include "Model/Image/ChannelReference.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 #include "Protocol/LinkFrames.h"
 #include "Simulator/UnitCanBus.h"
 #include "Support/CanmatrixPeer.h"
@@ -17,6 +18,7 @@
 #include "Support/TestElements.h"
 
 #include <bit>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -353,11 +355,7 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
             const auto peerValue = expected.find(std::to_string(line) + " " + row.signalName().utf8_string());
             if (peerValue == expected.end())
                 continue; // A page that the frame did not select.
-            // The log keeps signed 32-bit samples: an unsigned 32-bit raw value from 2^31 on cannot be shown.
             const eDbcSignal& signal = import.signal(row);
-            const double raw = (peerValue->second - signal.offset) / signal.factor;
-            if (signal.bitCount == 32 && !signal.isSigned && raw >= 2147483648.0)
-                continue;
             if (!whyNotReceivable(signal, message).empty())
                 continue;
             floats += signal.valueType == dbcFloat32;
@@ -569,4 +567,137 @@ TEST_F(DbcImportOnTheUnit, ALinkThatDiesInTheMiddleIsToldAndTheNextConnectionMak
         else
             EXPECT_EQ(now, imageBefore) << "the unit took part of the import";
     }
+}
+
+namespace
+{
+// A message for each bit count and byte order, with an unsigned and a signed signal of that many bits side by side.
+struct eWidthMessage
+{
+    uint32_t id;
+    int bits;
+    bool littleEndian;
+};
+
+std::vector<eWidthMessage> widthMessages()
+{
+    std::vector<eWidthMessage> messages;
+    for (int bits = 1; bits <= 32; ++bits)
+        for (const bool littleEndian : {true, false})
+            messages.push_back({static_cast<uint32_t>(0x200 + 2 * bits + (littleEndian ? 0 : 1)), bits, littleEndian});
+    return messages;
+}
+
+// The unsigned signal lies in the upper half of the frame's 64-bit number, the signed one in the lower.
+std::string widthDbc()
+{
+    constexpr const char* factors[] = {"1", "0.5", "0.001", "0.25", "0.1", "3"};
+    constexpr const char* offsets[] = {"0", "-40", "100", "-0.5", "2000000"};
+    std::string text = "VERSION \"\"\n\nBS_:\n\nBU_: X\n\n";
+    int n = 0;
+    for (const eWidthMessage& m : widthMessages())
+    {
+        text +=
+            "BO_ " + std::to_string(m.id) + " W" + std::to_string(m.bits) + (m.littleEndian ? "le" : "be") + ": 8 X\n";
+        for (const int position : {32, 0})
+        {
+            int start = position;
+            if (!m.littleEndian) // The DBC start bit of a big-endian signal is its most significant bit.
+            {
+                const int msb = position + m.bits - 1;
+                start = (7 - msb / 8) * 8 + msb % 8;
+            }
+            const bool isSigned = position == 0;
+            text += std::string{" SG_ "} + (isSigned ? "S" : "U") + std::to_string(m.bits) +
+                    (m.littleEndian ? "le" : "be") + " : " + std::to_string(start) + "|" + std::to_string(m.bits) +
+                    (m.littleEndian ? "@1" : "@0") + (isSigned ? "-" : "+") + " (" + factors[n % std::size(factors)] +
+                    "," + offsets[n % std::size(offsets)] + ") [0|0] \"\" X\n";
+            ++n;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The same raw pattern in both signals of the message.
+eCanData widthFrame(const eWidthMessage& m, uint32_t raw)
+{
+    const uint64_t field = raw & ((uint64_t{1} << m.bits) - 1);
+    const uint64_t number = field << 32 | field;
+    eCanData data;
+    for (size_t k = 0; k < 8; ++k)
+        data[k] = static_cast<uint8_t>(number >> (m.littleEndian ? 8 * k : 56 - 8 * k));
+    return data;
+}
+} // namespace
+
+// Every bit count from 1 to 32, unsigned and signed, in both byte orders, with factors and offsets: the unit logs, and
+// the log's list shows, what the other tool decodes at the ends of each range and on either side of the sign bit.
+TEST_F(DbcImportOnTheUnit, EveryWidthAndSignIsShownAsTheOtherToolDecodesItAtItsEdges)
+{
+    const std::string text = widthDbc();
+    const std::string dbcPath = writeFile("widths.dbc", text).utf8_string();
+    eDbcImport import{readDbc(text)};
+    EXPECT_THAT(import.leftOut(), IsEmpty());
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_THAT(outcome.messages, IsEmpty());
+    EXPECT_TRUE(deviceHoldsImage());
+
+    // The ends of the range, the sign bit alone and the pattern just below it, for every bit count at once.
+    const std::vector<std::function<uint32_t(int)>> patterns = {
+        [](int) { return 0u; },
+        [](int) { return ~0u; },
+        [](int bits) { return uint32_t{1} << (bits - 1); },
+        [](int bits) { return (uint32_t{1} << (bits - 1)) - 1; },
+        [](int) { return 1u; },
+    };
+    std::vector<std::pair<uint32_t, eCanData>> sent;
+    std::vector<std::map<std::string, std::pair<double, wxString>>> shown; // By round: signal to value and text.
+    for (const auto& pattern : patterns)
+    {
+        std::vector<eUnitCanBus::eScriptedFrame> script;
+        for (const eWidthMessage& m : widthMessages())
+        {
+            const eCanData data = widthFrame(m, pattern(m.bits));
+            sent.emplace_back(m.id, data);
+            script.push_back({m.id, 0, 20, [id = m.id, data](uint32_t) { return eCanFrame::withData(id, data); }});
+        }
+        device()->feature<eUnitCanBus>().script = script;
+        receiveFrames(4);
+        theLogStore->followLiveEnd();
+        auto& values = shown.emplace_back();
+        for (const eDbcRow& row : import.rows())
+        {
+            const uint32_t reference = parseChannelRef(row.channelName());
+            const auto raw = theLogStore->getLatestRawValue(channelRef::id(reference));
+            const auto text = formatValueAtCursor(reference);
+            if (raw && text)
+                values[row.signalName().utf8_string()] = {
+                    theLogMap->getChannelDef(channelRef::id(reference)).rawToValue(*raw), *text};
+        }
+    }
+
+    const std::map<std::string, double> expected = decodeWithPeer(dbcPath, sent);
+    const size_t perRound = widthMessages().size();
+    int compared = 0;
+    for (const auto& [key, peerValue] : expected)
+    {
+        const size_t space = key.find(' ');
+        const size_t round = std::stoul(key.substr(0, space)) / perRound;
+        const std::string signal = key.substr(space + 1);
+        const auto value = shown[round].find(signal);
+        ASSERT_NE(value, shown[round].end()) << signal << " is not in the log.";
+        // The factor and the offset are single-precision numbers in the unit.
+        const double tolerance = 2e-7 * std::max(1.0, std::abs(peerValue)) + 1e-6;
+        EXPECT_NEAR(value->second.first, peerValue, tolerance) << signal << " in round " << round;
+        double listed = 0;
+        EXPECT_TRUE(value->second.second.ToCDouble(&listed)) << value->second.second;
+        EXPECT_NEAR(listed, peerValue, tolerance + 0.0005 * std::max(1.0, std::abs(peerValue) / 1e6))
+            << signal << " in round " << round << " shown as " << value->second.second;
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(patterns.size() * perRound * 2));
 }

@@ -103,9 +103,9 @@ struct eChannelDef : eMapItem
     eUnitRef getUnitRef() const;
     const wxString& getUnitName() const;
 
-    double rawToValue(int32_t raw) const;
+    double rawToValue(int64_t raw) const;
     int32_t valueToRaw(double value) const;
-    wxString formatRaw(int32_t raw) const;
+    wxString formatRaw(int64_t raw) const;
     wxString formatValue(double value) const;
 
     uint8_t getSpaceClass() const; // One of channelClass.

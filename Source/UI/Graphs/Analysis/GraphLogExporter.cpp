@@ -68,7 +68,7 @@ void getTickSeries(uint32_t reference, int firstTick, std::span<double> series)
         return;
 
     const eColumnScale scale = columnScale(reference);
-    const auto valueOf = [&](int32_t raw) -> double {
+    const auto valueOf = [&](int64_t raw) -> double {
         if (channelRef::isBit(reference))
             return raw >> channelRef::bitIndex(reference) & 1;
         return scale.offset + raw * scale.multiplier / scale.divider;
