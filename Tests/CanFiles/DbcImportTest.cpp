@@ -462,8 +462,17 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
     ASSERT_FALSE(texts.empty());
     EXPECT_TRUE(texts.back() == "OK" || texts.back().StartsWith("Following units were not converted (using 'user'):"))
         << texts.back();
+    // The format has no floating-point type: a reader of it would take any other type for "u8".
+    EXPECT_THAT(texts, testing::Contains("Signal 'Ratio' of message 'Misc' was left out: it is a floating-point "
+                                         "number, which a CANX file cannot describe. Import the DBC file itself to "
+                                         "receive it."));
     const eCanxFile file = readCanxFile(tempPath("car.canx"));
     ASSERT_TRUE(file.failures.empty());
+    const std::set<wxString> formatTypes = {"u8",     "s8",     "u16-le", "u16-be", "s16-le", "s16-be", "u32-le",
+                                            "u32-be", "s32-le", "s32-be", "u64-le", "u64-be", "s64-le", "s64-be"};
+    for (const eCanxReadFrame& frame : file.messages.at(0).frames)
+        for (const eCanxReadChannel& channel : frame.channels)
+            EXPECT_TRUE(formatTypes.contains(channel.type)) << channel.id << " has type " << channel.type;
     ASSERT_EQ(file.messages.size(), 1u);
     EXPECT_EQ(file.messages[0].width, 4);
     EXPECT_EQ(file.messages[0].canId, 0x100u);
@@ -500,7 +509,7 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
                 data = floatMessageBytes(random(), random());
             const std::vector<double> canx = frameValues(frame, data);
             const std::vector<double> dbc = frameValues(twin, data);
-            ASSERT_EQ(canx.size(), dbc.size());
+            ASSERT_EQ(canx.size() + (frame == 3 ? 1 : 0), dbc.size()) << "Ratio comes only from the DBC file.";
             for (size_t k = 0; k < canx.size(); ++k)
                 EXPECT_NEAR(canx[k], dbc[k], 1e-5 * std::max(1.0, std::abs(dbc[k]))) << frame << " " << k;
         }

@@ -4,6 +4,7 @@
 #include "Common/Trace.h"
 #include "Common/Xml.h"
 #include "Model/CanFiles/CanxDocument.h"
+#include "Model/CanFiles/CanxLayout.h"
 #include "Model/Channels/UnitRegistry.h"
 
 #include <wx/filename.h>
@@ -158,6 +159,18 @@ eCanxReadMessage readMessage(const wxXmlNode* mob, eCanxFile& file)
     return message;
 }
 
+wxString nameOfFrame(const eCanxReadMessage& message, const eCanxReadFrame& frame)
+{
+    return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
+}
+
+// Of a bit count that the file gives, beyond what a channel holds; the DBC import says the same of its signals.
+wxString tooManyBitsText(const eCanxReadChannel& channel, const wxString& frameName)
+{
+    return wxString::Format("Channel '%s' of frame '%s' was left out: it has %i bits, a channel at most %i.",
+                            channel.id, frameName, channel.bitCount.value_or(0), maxCanxBitCount);
+}
+
 eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
 {
     eCanxFile file;
@@ -175,6 +188,12 @@ eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
     for (const wxXmlNode* mob = root->GetChildren(); mob; mob = mob->GetNext())
         if (mob->GetType() == wxXML_ELEMENT_NODE && mob->GetName() == "mob")
             file.messages.push_back(readMessage(mob, file));
+
+    for (const eCanxReadMessage& message : file.messages)
+        for (const eCanxReadFrame& frame : message.frames)
+            for (const eCanxReadChannel& channel : frame.channels)
+                if (channel.bitCount && *channel.bitCount > maxCanxBitCount)
+                    file.warnings.push_back(tooManyBitsText(channel, nameOfFrame(message, frame)));
 
     std::set<wxString> names;
     for (const eCanxReadMessage& message : file.messages)
@@ -214,9 +233,10 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
     const bool isFloat = floatType != std::end(floatTypes);
     const eCanValueType& type = isFloat ? *floatType : findCanValueType(typeName);
     const int bytes = type.width / 8;
-    int bitCount = isFloat ? 32 : channel.bitCount.value_or(std::min(type.width, 32));
-    if (bitCount > 32)
-        bitCount = 32;
+    // A 64-bit type without a bit count reads its low 32 bits; more bits than a channel holds are not cut.
+    const int bitCount = isFloat ? 32 : channel.bitCount.value_or(std::min(type.width, 32));
+    if (bitCount > maxCanxBitCount)
+        return std::nullopt;
     // The file's offsets may be any 32-bit numbers: the bit is found in 64 bits, then checked.
     const int64_t start = type.littleEndian ? int64_t{channel.byteOffset} * 8 + channel.bitPosition
                                             : (int64_t{8} - bytes - channel.byteOffset) * 8 + channel.bitPosition;
@@ -264,7 +284,7 @@ void eCanxImport::loadCANXFrameInputs(int mob)
 
 wxString eCanxImport::frameName(const eCanxReadMessage& message, const eCanxReadFrame& frame)
 {
-    return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
+    return nameOfFrame(message, frame);
 }
 
 wxString eCanxImport::frameLabel(const eCanxInput& input) const
@@ -371,6 +391,8 @@ void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eC
                                                    "without a unit.",
                                                    channel.unit, channel.id, imported.name));
         }
+        else if (channel.bitCount && *channel.bitCount > maxCanxBitCount)
+            leftOut.push_back(tooManyBitsText(channel, imported.name));
         else
             leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' was left out: its bits do not lie inside "
                                                "the 8 data bytes, or it has more than 32 of them.",
