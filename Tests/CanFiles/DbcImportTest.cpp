@@ -24,6 +24,7 @@
 #include <set>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
@@ -247,6 +248,55 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
         EXPECT_EQ(previewChannel(shown, data, 8, "user").text, expected) << "The editor's result, as opened.";
     }
     EXPECT_THAT(frameValues(0, data), testing::Pointwise(testing::DoubleNear(1e-5), {1.5, -20.25}));
+}
+
+// A comment's quoted text that runs over several lines is its text, even where its lines look like statements: the
+// reader, the converter and the import see the messages that the other tool sees, and nothing of the comment.
+TEST_F(DbcImport, ACommentOverSeveralLinesIsTextAndNeverAMessage)
+{
+    const std::string text = "VERSION \"\"\n\nBS_:\n\nBU_: ECU\n\n"
+                             "BO_ 256 Engine: 8 ECU\n"
+                             " SG_ Rpm : 0|16@1+ (0.25,0) [0|16383.75] \"rpm\" ECU\n"
+                             " SG_ Temp : 16|8@1- (1,-40) [0|0] \"degC\" ECU\n\n"
+                             "CM_ BO_ 256 \"The engine's frame.\n"
+                             "BO_ 1000 FAKE_MSG: 8 ECU\n"
+                             " SG_ FAKE_SIG : 0|8@1+ (1,0) [0|0] \"\" ECU\n"
+                             "end of the comment\";\n"
+                             "CM_ SG_ 256 Rpm \"A \\\"quoted\\\" word, then\n"
+                             " SG_ NOT_A_SIGNAL : 8|8@1+ (1,0) [0|0] \"\" ECU\n"
+                             "and the end\";\n"
+                             "BO_ 257 After: 8 ECU\n"
+                             " SG_ Level : 0|8@1+ (0.5,0) [0|0] \"V\" ECU\n";
+    const wxString dbcPath = writeFile("commented.dbc", text);
+    const eDbcConverter dbc = readDbc(text);
+    std::vector<std::string> ours;
+    for (const eDbcMessage& message : dbc.messages)
+    {
+        std::vector<std::string> names;
+        for (const eDbcSignal& signal : message.signals)
+            names.push_back(signal.name().utf8_string());
+        std::ranges::sort(names);
+        std::string line = wxString::Format("%X ", message.id).utf8_string() + message.name.utf8_string();
+        for (const std::string& name : names)
+            line += " " + name;
+        ours.push_back(line);
+    }
+    EXPECT_EQ(ours, listWithCanmatrix(dbcPath.utf8_string()));
+    EXPECT_THAT(ours, ElementsAre("100 Engine Rpm Temp", "101 After Level"));
+
+    eDbcConverter::convertFile(dbcPath);
+    const std::string canx = readFile(tempPath("commented.canx"));
+    EXPECT_THAT(canx, HasSubstr("Level"));
+    EXPECT_THAT(canx, testing::Not(HasSubstr("FAKE")));
+    EXPECT_THAT(canx, testing::Not(HasSubstr("NOT_A_SIGNAL")));
+
+    eDbcImport import{readDbc(text)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_EQ(frames.count(), 2);
+    EXPECT_EQ(frames.name(0), "Engine");
+    EXPECT_EQ(frames.name(1), "After");
 }
 
 // A message whose every signal is left out adds no frame without channels; the file's message names them.
