@@ -220,8 +220,13 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
                               "SIG_VALTYPE_ 512 Ratio : 1;\n"
                               "SIG_VALTYPE_ 512 Temp : 1;\n"
                               "SIG_VALTYPE_ 512 Wide : 2;\n")};
+    // A float channel holds thousandths of the number in 32 bits: the file says nothing of a narrower range.
     EXPECT_THAT(import.leftOut(),
                 ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.",
+                            "Signal 'Ratio' of message 'Floats' is a floating-point number: its channel carries it "
+                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "Signal 'Temp' of message 'Floats' is a floating-point number: its channel carries it "
+                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
                             "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     EXPECT_EQ(import.rows().size(), 2u) << "only the signals that a channel holds are offered";
@@ -351,7 +356,11 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
     for (eDbcRow& row : import.rows())
         row.checked = true;
     EXPECT_THAT(import.leftOut(),
-                ElementsAre("Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
+                ElementsAre("Signal 'Level' of message 'FloatMsg' is a floating-point number: its channel carries it "
+                            "only from -1073739.824 to 1073743.823, in steps of 0.0005.",
+                            "Signal 'Ratio' of message 'FloatMsg' is a floating-point number: its channel carries it "
+                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
     ASSERT_TRUE(outcome.applied);
