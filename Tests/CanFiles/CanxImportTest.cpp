@@ -268,13 +268,19 @@ TEST_F(CanxImport, UnitsOfTheSmallDevicesAreKnownAndUnknownOnesAreNamed)
     EXPECT_THAT(units, ElementsAre("°C", "°C", "Ω", "kPa", "", "", ""));
 }
 
-// A single-precision number comes in as a float channel: the unit gets 1000 times the number, the stored factor is
-// a thousandth of the file's.
+// A single-precision number of a file of an earlier version comes in as a float channel: the unit gets 1000 times the
+// number, the stored factor is a thousandth of the file's. What the channel carries of it is told as the file opens.
 TEST_F(CanxImport, SinglePrecisionChannelsBecomeFloatChannels)
 {
-    const eImportOutcome outcome = import(canx(R"(<mob id="m" canbusID="100">
+    const std::string text = canx(R"(<mob id="m" canbusID="100">
         <frame offset="0"><channel id="ratio" type="f32-le" decimalPlaces="1"/>
-          <channel id="level" type="f32-be" byteOffset="4" multiplier="1" divider="2" offset="4"/></frame></mob>)"));
+          <channel id="level" type="f32-be" byteOffset="4" multiplier="1" divider="2" offset="4"/></frame></mob>)");
+    EXPECT_THAT(readCanxText(toUtf8(wxString::FromUTF8(text)), "m.canx").warnings,
+                ElementsAre("Channel 'ratio' of frame 'm' is a floating-point number: its channel carries it only "
+                            "from -214748.3648 to 214748.3647, in steps of 0.0001.",
+                            "Channel 'level' of frame 'm' is a floating-point number: its channel carries it only "
+                            "from -1073737.824 to 1073745.823, in steps of 0.0005."));
+    const eImportOutcome outcome = import(text);
     ASSERT_TRUE(outcome.applied);
     EXPECT_TRUE(outcome.messages.empty());
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("ratio@0", "level@0")));

@@ -201,6 +201,22 @@ TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
     EXPECT_EQ(valueAt(rpm, 140), "200");
 }
 
+// The legend and the text log read an unsigned 32-bit channel as unsigned, and its curve keeps the order of its values.
+TEST_F(GraphTrace, AnUnsigned32BitChannelIsShownUnsigned)
+{
+    const uint32_t written = channelNamed("logger/flashDrive/transfer/bytesWritten");
+    advanceLog(100);
+    logSamples("logger/flashDrive/transfer/bytesWritten", eLogFrequency::hz25, {INT32_MAX, INT32_MIN, -1, -1});
+    advanceLog(80);
+    for (const auto& [tick, text] : {std::pair{139, "2147483647"}, {140, "2147483648"}, {160, "4294967295"}})
+    {
+        EXPECT_EQ(valueAt(written, tick), text);
+        theLogStore->setCursorTick(tick);
+        EXPECT_EQ(formatValueAtCursor(written), text);
+    }
+    EXPECT_EQ(theLogStore->channel(written)->getMinMax(), (eSampleRange{INT32_MAX, UINT32_MAX}));
+}
+
 // A text log and the other panes show the sample that the legend shows, wherever the cursor stands.
 TEST_F(GraphTrace, TheTextLogShowsTheSampleOfTheLegend)
 {

@@ -5,6 +5,7 @@
 #include "Common/Xml.h"
 #include "Model/CanFiles/CanxDocument.h"
 #include "Model/CanFiles/CanxLayout.h"
+#include "Model/CanFiles/ReceiveImport.h"
 #include "Model/Channels/UnitRegistry.h"
 
 #include <wx/filename.h>
@@ -159,6 +160,22 @@ eCanxReadMessage readMessage(const wxXmlNode* mob, eCanxFile& file)
     return message;
 }
 
+// The value is (raw x multiplier / divider + offset) / 10^decimalPlaces.
+double decimalDivisor(const eCanxReadChannel& channel)
+{
+    return channel.decimalPlaces == 0 ? 1 : channel.decimalPlaces == 1 ? 10 : channel.decimalPlaces == 2 ? 100 : 1000;
+}
+
+double canxFactor(const eCanxReadChannel& channel)
+{
+    return channel.multiplier / (channel.divider * decimalDivisor(channel));
+}
+
+double canxOffset(const eCanxReadChannel& channel)
+{
+    return channel.offset / decimalDivisor(channel);
+}
+
 wxString nameOfFrame(const eCanxReadMessage& message, const eCanxReadFrame& frame)
 {
     return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
@@ -194,6 +211,10 @@ eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
             for (const eCanxReadChannel& channel : frame.channels)
                 if (channel.bitCount && *channel.bitCount > maxCanxBitCount)
                     file.warnings.push_back(tooManyBitsText(channel, nameOfFrame(message, frame)));
+                else if (channel.type == canxFloatLittleEndian || channel.type == canxFloatBigEndian)
+                    file.warnings.push_back(floatChannelLimitsText(
+                        wxString::Format("Channel '%s' of frame '%s'", channel.id, nameOfFrame(message, frame)),
+                        canxFactor(channel), canxOffset(channel)));
 
     std::set<wxString> names;
     for (const eCanxReadMessage& message : file.messages)
@@ -243,12 +264,8 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
     if (start < 0 || start >= 64 || !isImportableField(static_cast<int>(start), bitCount))
         return std::nullopt;
 
-    const double scale = channel.decimalPlaces == 0   ? 1
-                         : channel.decimalPlaces == 1 ? 10
-                         : channel.decimalPlaces == 2 ? 100
-                                                      : 1000;
-    const double factor = channel.multiplier / (channel.divider * scale);
-    const double offset = channel.offset / scale;
+    const double factor = canxFactor(channel);
+    const double offset = canxOffset(channel);
     uint16_t unitId = 0;
     if (!channel.unit.empty())
     {

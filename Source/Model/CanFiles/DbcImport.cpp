@@ -2,12 +2,10 @@
 
 #include "Common/Text.h"
 #include "Model/CanFiles/CanxLayout.h"
-#include "Model/CanFrames/ChannelDecoding.h"
 #include "Model/Elements/Adapter.h"
 #include "Model/Elements/AdapterRegistry.h"
 
 #include <bit>
-#include <charconv>
 #include <cwctype>
 #include <deque>
 #include <map>
@@ -22,29 +20,6 @@ uint16_t unitIdOf(const eUnitMapResult& result)
     if (result.unit == noUnit || result.unit == unitNotFound)
         return 0;
     return theUnitRegistry->getUnitId(result.unit.quantity, result.unit.unit);
-}
-
-// A float channel holds its single-precision number in thousandths, as a 32-bit integer: what the signal's number
-// can be beyond that range, and between its steps, the channel cannot carry.
-wxString floatLimitsText(const eDbcSignal& signal, const eDbcMessage& message)
-{
-    if (signal.valueType != dbcFloat32)
-        return {};
-    constexpr double lowest = INT32_MIN / floatChannelScale;
-    constexpr double highest = INT32_MAX / floatChannelScale;
-    const double low = signal.offset + signal.factor * lowest;
-    const double high = signal.offset + signal.factor * highest;
-    const double step = std::abs(signal.factor) / floatChannelScale;
-    const auto number = [](double value) {
-        constexpr int digits = 10;
-        char text[32];
-        const auto end = std::to_chars(text, std::end(text), value, std::chars_format::general, digits).ptr;
-        return wxString::FromAscii(text, static_cast<size_t>(end - text));
-    };
-    return wxString::Format("Signal '%s' of message '%s' is a floating-point number: its channel carries it only from "
-                            "%s to %s, in steps of %s.",
-                            signal.name(), message.name, number(std::min(low, high)), number(std::max(low, high)),
-                            number(step));
 }
 }
 
@@ -75,8 +50,10 @@ eDbcImport::eDbcImport(eDbcConverter dbc, eNameCheck isNameTaken)
                 m_leftOut.push_back(std::move(why));
                 continue;
             }
-            if (wxString limits = floatLimitsText(message.signals[s], message); !limits.empty())
-                m_leftOut.push_back(std::move(limits));
+            if (const eDbcSignal& signal = message.signals[s]; signal.valueType == dbcFloat32)
+                m_leftOut.push_back(
+                    floatChannelLimitsText(wxString::Format("Signal '%s' of message '%s'", signal.name(), message.name),
+                                           signal.factor, signal.offset));
             eDbcRow& row = m_rows.emplace_back();
             row.message = static_cast<int>(m);
             row.signal = static_cast<int>(s);

@@ -190,9 +190,10 @@ wxString eChannelDef::formatValue(double value) const
         return formatDecimals(value, decimals);
     }
 
-    const auto whole = saturate<int32_t>(value);
+    // An unsigned 32-bit channel goes beyond the range of int.
     if (radix != 16)
-        return wxString::Format("%d", whole);
+        return wxString::Format("%lld", saturate<long long>(value));
+    const auto whole = saturate<int32_t>(value);
     if (storage == eStorageType::u8 || storage == eStorageType::s8)
         return wxString::Format("0x%02X", whole < 0 ? static_cast<uint8_t>(whole) : whole);
     return wxString::Format("0x%04X", storage == eStorageType::s16 ? static_cast<uint16_t>(whole) : whole);

@@ -179,8 +179,9 @@ struct eScaling
     wxString format(double value) const
     {
         constexpr double coordinateDivider = 1'000'000;
+        // An unsigned 32-bit channel goes beyond the range of int.
         if (multiplier == 1 && divider == 1)
-            return intToString(saturate<int>(value));
+            return wxString::Format("%lld", saturate<long long>(value));
         if (multiplier == 1 && (divider == 2 || divider == 5 || divider == 10))
             return formatDecimals(value, 1);
         return formatDecimals(value, divider >= coordinateDivider ? 6 : 2);

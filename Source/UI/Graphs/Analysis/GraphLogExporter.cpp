@@ -124,7 +124,7 @@ private:
         char digits[longestNumber];
         if (decimals == 0)
         {
-            m_text.append(digits, std::to_chars(digits, std::end(digits), saturate<int32_t>(value)).ptr - digits);
+            m_text.append(digits, std::to_chars(digits, std::end(digits), saturate<int64_t>(value)).ptr - digits);
             return;
         }
 
