@@ -224,10 +224,15 @@ TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)
           <channel id="beyond" type="u16-be" byteOffset="7"/><channel id="wrapped" byteOffset="256"/>
           <channel id="wide" type="u64-le" bitCount="40"/></frame>
         <frame offset="2"><channel id="late" type="u8"/></frame></mob>)");
-    // A field wider than a channel is named as the file opens, and is not cut to its low 32 bits.
-    const eCanxFile file = readCanxText(toUtf8(wxString::FromUTF8(text)), "m.canx");
-    const char* const tooWide = "Channel 'wide' of frame 'm+0' was left out: it has 40 bits, a channel at most 32.";
-    EXPECT_THAT(file.warnings, ElementsAre(tooWide));
+    // A field wider than a channel is named as the file opens, is not offered, and is not cut to its low 32 bits.
+    eCanxFile file = readCanxText(toUtf8(wxString::FromUTF8(text)), "m.canx");
+    EXPECT_THAT(file.warnings,
+                ElementsAre("Channel 'wide' of frame 'm+0' was left out: it has 40 bits, a channel at most 32."));
+    const eCanxImport offered{std::move(file)};
+    std::vector<wxString> names;
+    for (const eCanxInput& input : offered.inputs())
+        names.push_back(offered.channel(input).id);
+    EXPECT_THAT(names, ElementsAre("ok", "none", "beyond", "wrapped", "late"));
     const eImportOutcome outcome = import(text);
     EXPECT_TRUE(outcome.applied);
     EXPECT_THAT(canIds(), ElementsAre(0x7FE));
@@ -235,12 +240,11 @@ TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)
     // One message, a line for each.
     ASSERT_EQ(outcome.messages.size(), 1u);
     const wxArrayString lines = wxSplit(outcome.messages[0], '\n', 0);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_THAT(lines[0].utf8_string(), HasSubstr("'none'"));
     EXPECT_THAT(lines[1].utf8_string(), HasSubstr("'beyond'"));
     EXPECT_THAT(lines[2].utf8_string(), HasSubstr("'wrapped'"));
-    EXPECT_EQ(lines[3], tooWide);
-    EXPECT_THAT(lines[4].utf8_string(), HasSubstr("0x800 is out of range"));
+    EXPECT_THAT(lines[3].utf8_string(), HasSubstr("0x800 is out of range"));
 }
 
 // Units as the small devices and this file's writers spell them come in with their unit; a unit that is not known

@@ -181,6 +181,12 @@ wxString nameOfFrame(const eCanxReadMessage& message, const eCanxReadFrame& fram
     return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
 }
 
+// More bits than a channel holds: such a field is named as the file opens, and not offered, as a DBC signal is not.
+bool isTooWide(const eCanxReadChannel& channel)
+{
+    return channel.bitCount && *channel.bitCount > maxCanxBitCount;
+}
+
 // Of a bit count that the file gives, beyond what a channel holds; the DBC import says the same of its signals.
 wxString tooManyBitsText(const eCanxReadChannel& channel, const wxString& frameName)
 {
@@ -209,7 +215,7 @@ eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
     for (const eCanxReadMessage& message : file.messages)
         for (const eCanxReadFrame& frame : message.frames)
             for (const eCanxReadChannel& channel : frame.channels)
-                if (channel.bitCount && *channel.bitCount > maxCanxBitCount)
+                if (isTooWide(channel))
                     file.warnings.push_back(tooManyBitsText(channel, nameOfFrame(message, frame)));
                 else if (channel.type == canxFloatLittleEndian || channel.type == canxFloatBigEndian)
                     file.warnings.push_back(floatChannelLimitsText(
@@ -296,7 +302,8 @@ void eCanxImport::loadCANXFrameInputs(int mob)
     const eCanxReadMessage& message = m_file.messages.at(static_cast<size_t>(mob));
     for (size_t f = 0; f < message.frames.size(); ++f)
         for (size_t c = 0; c < message.frames[f].channels.size(); ++c)
-            m_inputs.push_back({mob, static_cast<int>(f), static_cast<int>(c), false});
+            if (!isTooWide(message.frames[f].channels[c]))
+                m_inputs.push_back({mob, static_cast<int>(f), static_cast<int>(c), false});
 }
 
 wxString eCanxImport::frameName(const eCanxReadMessage& message, const eCanxReadFrame& frame)
@@ -393,6 +400,8 @@ void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eC
 {
     for (const eCanxReadChannel& channel : frame.channels)
     {
+        if (isTooWide(channel))
+            continue;
         const bool checked = (input++)->checked;
         if (!checked)
             continue;
@@ -408,8 +417,6 @@ void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eC
                                                    "without a unit.",
                                                    channel.unit, channel.id, imported.name));
         }
-        else if (channel.bitCount && *channel.bitCount > maxCanxBitCount)
-            leftOut.push_back(tooManyBitsText(channel, imported.name));
         else
             leftOut.push_back(wxString::Format("Channel '%s' of frame '%s' was left out: its bits do not lie inside "
                                                "the 8 data bytes, or it has more than 32 of them.",
