@@ -170,10 +170,15 @@ wxString eChannelDef::formatRaw(int64_t raw) const
     return formatValue(rawToValue(raw));
 }
 
+bool eChannelDef::isUserChannel() const
+{
+    return unifiedRecord(*this).has_value();
+}
+
 wxString eChannelDef::formatValue(double value) const
 {
     // A user's channel shows every decimal of its scale and its offset, and the whole range of 32 bits.
-    if (const auto record = unifiedRecord(*this); record && precision == 0 && radix != 16)
+    if (isUserChannel() && precision == 0 && radix != 16)
     {
         constexpr int maxDecimals = 7;
         const int decimals =

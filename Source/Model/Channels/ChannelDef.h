@@ -114,6 +114,8 @@ struct eChannelDef : eMapItem
     // The display text without the name of the group in front.
     wxString getDisplayName() const;
     bool isPlaceholder() const;
+    // A channel of the user's pools, whose scale and offset its unified record holds.
+    bool isUserChannel() const;
 
     // False for a slot of the user's pools that no element fills, and for a link to an empty name.
     bool isAvailable() const;

@@ -172,12 +172,17 @@ struct eScaling
         multiplier = channel.getMultiplier();
         divider = channel.divider;
         offset = channel.getOffset();
+        if (channel.isUserChannel())
+            userChannel = &channel;
     }
 
     double valueOf(int64_t sum) const { return offset + sum * multiplier / (filter * divider); }
 
     wxString format(double value) const
     {
+        // As the lists show it, with every decimal of its scale and offset.
+        if (userChannel)
+            return userChannel->formatValue(value);
         constexpr double coordinateDivider = 1'000'000;
         // An unsigned 32-bit channel goes beyond the range of int.
         if (multiplier == 1 && divider == 1)
@@ -187,6 +192,7 @@ struct eScaling
         return formatDecimals(value, divider >= coordinateDivider ? 6 : 2);
     }
 
+    const eChannelDef* userChannel = nullptr;
     int filter = 1;
     double multiplier = 1;
     double divider = 1;
