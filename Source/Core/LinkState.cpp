@@ -14,13 +14,13 @@ namespace
 constexpr const char* noValue = "-";
 constexpr int highBufferUsagePercent = 80;
 
-wxString valueText(const eChannelDef& channel, int32_t raw)
+wxString valueText(const eChannelDef& channel, int64_t raw)
 {
     const eParamList* names = channel.getLogParamList();
     if (!names)
         return trimmed(channel.formatRaw(raw) + " " + channel.getUnitName());
     if (!names->bitfield)
-        return names->getValueName(raw, channel.formatRaw(raw));
+        return names->getValueName(static_cast<int32_t>(raw), channel.formatRaw(raw));
 
     std::vector<wxString> setBits;
     for (const eParamListEntry& bit : names->entries)
@@ -109,7 +109,7 @@ void eLinkState::updateFirmwareFields()
 }
 
 // A loaded file's values say nothing about the unit.
-std::optional<int32_t> eLinkState::liveRawValue(uint16_t channel) const
+std::optional<int64_t> eLinkState::liveRawValue(uint16_t channel) const
 {
     return m_connected && !m_sources.isLogFileLoaded() ? theLogStore->getLatestRawValue(channel) : std::nullopt;
 }
@@ -123,13 +123,13 @@ void eLinkState::showChannel(eStatusField field, uint16_t channel, eStatusLevel 
 }
 
 // All that a value's text depends on but for what the description fixes.
-bool eLinkState::eFormattedValue::madeFrom(const eChannelDef& def, int32_t rawValue) const
+bool eLinkState::eFormattedValue::madeFrom(const eChannelDef& def, int64_t rawValue) const
 {
     return channel == &def && raw == rawValue && multiplier == def.getMultiplier() && offset == def.getOffset() &&
            names == def.getLogParamList() && unit == def.getUnitName();
 }
 
-const wxString& eLinkState::formatted(eStatusField field, const eChannelDef& channel, int32_t raw)
+const wxString& eLinkState::formatted(eStatusField field, const eChannelDef& channel, int64_t raw)
 {
     eFormattedValue& made = m_formatted[field];
     if (!made.madeFrom(channel, raw))

@@ -74,19 +74,19 @@ private:
     struct eFormattedValue
     {
         const eChannelDef* channel = nullptr;
-        int32_t raw = 0;
+        int64_t raw = 0;
         double multiplier = 0;
         double offset = 0;
         wxString unit;
         const eParamList* names = nullptr;
         wxString text;
 
-        bool madeFrom(const eChannelDef& def, int32_t rawValue) const;
+        bool madeFrom(const eChannelDef& def, int64_t rawValue) const;
     };
 
     void showChannel(eStatusField field, uint16_t channel, eStatusLevel level = eStatusLevel::Plain);
-    const wxString& formatted(eStatusField field, const eChannelDef& channel, int32_t raw);
-    std::optional<int32_t> liveRawValue(uint16_t channel) const;
+    const wxString& formatted(eStatusField field, const eChannelDef& channel, int64_t raw);
+    std::optional<int64_t> liveRawValue(uint16_t channel) const;
 
     eLinkEvents& m_events;
     eSources& m_sources;

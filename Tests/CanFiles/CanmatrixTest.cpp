@@ -31,6 +31,12 @@ protected:
         return byFrameAndSignal(decodeWithCanmatrix(dbcPath, frames, tempPath("frames.txt").utf8_string()));
     }
 
+    static bool inCanx(const eDbcSignal& signal, const eDbcMessage& message)
+    {
+        return signal.muxRole == dbcPlainSignal && signal.valueType == dbcInteger &&
+               whyNotReceivable(signal, message).empty();
+    }
+
     static std::string key(size_t frame, const wxString& name)
     {
         return std::to_string(frame) + " " + name.utf8_string();
@@ -69,16 +75,18 @@ TEST_F(Canmatrix, ReadsTheMessagesThatItWrites)
               "channel cannot hold.");
 }
 
-// Each signal decoded from the reader's fields, and each plain one that a channel can hold (single-precision numbers
-// among them) also through the channel that the converter writes for it, gives what the peer decodes from the same
-// random bytes.
+// Each signal decoded from the reader's fields, and each plain integer one that a channel can hold also through the
+// channel that the converter writes for it, gives what the peer decodes from the same random bytes. The format has no
+// type for a single-precision number: the converter leaves such a signal out.
 TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
 {
     eUnitMap noRules;
     eDbcToCanx counts;
     const eCanxDocument canx = buildCanxDocument(dbc, noRules, counts);
-    // The channels by message and signal name: each frame has one for every plain signal that a channel can hold, in
-    // the signals' order, with an id made from the signal's name.
+    EXPECT_THAT(counts.leftOut, testing::Contains(testing::HasSubstr("Signal 'Level' of message 'FloatMsg' was left "
+                                                                     "out: it is a floating-point number")));
+    // The channels by message and signal name: each frame has one for every plain integer signal that a channel can
+    // hold, in the signals' order, with an id made from the signal's name.
     std::map<std::string, const eCanxChannel*> channels;
     for (const eCanxMessage& mob : canx.messages)
         for (const eCanxFrame& frame : mob.frames)
@@ -87,7 +95,7 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
                                                        [&](const eDbcMessage& m) { return m.name == frame.id; });
             auto channel = frame.channels.begin();
             for (const eDbcSignal& signal : message.signals)
-                if (signal.muxRole == dbcPlainSignal && whyNotReceivable(signal, message).empty())
+                if (inCanx(signal, message))
                 {
                     ASSERT_NE(channel, frame.channels.end());
                     EXPECT_TRUE(channel->id.StartsWith(signal.name())) << channel->id;
@@ -137,9 +145,7 @@ TEST_F(Canmatrix, DecodesRandomFramesToTheSameValues)
             ++compared;
 
             const auto channel = channels.find((message.name + " " + signal.name()).utf8_string());
-            EXPECT_EQ(channel != channels.end(),
-                      signal.muxRole == dbcPlainSignal && whyNotReceivable(signal, message).empty())
-                << signal.name();
+            EXPECT_EQ(channel != channels.end(), inCanx(signal, message)) << signal.name();
             if (channel != channels.end())
             {
                 EXPECT_NEAR(canxChannelValue(data, *channel->second), peerValue->second, tolerance)

@@ -220,10 +220,21 @@ TEST_F(CanxImport, AttributesReadAsTheFormatSays)
 
 TEST_F(CanxImport, ChannelsAndFramesThatCannotBeReceivedAreLeftOutWithAMessage)
 {
-    const eImportOutcome outcome = import(canx(R"(<mob id="m" canbusID="7FE" width="2">
+    const std::string text = canx(R"(<mob id="m" canbusID="7FE" width="2">
         <frame offset="0"><channel id="ok" type="u8"/><channel id="none" bitCount="0"/>
-          <channel id="beyond" type="u16-be" byteOffset="7"/><channel id="wrapped" byteOffset="256"/></frame>
-        <frame offset="2"><channel id="late" type="u8"/></frame></mob>)"));
+          <channel id="beyond" type="u16-be" byteOffset="7"/><channel id="wrapped" byteOffset="256"/>
+          <channel id="wide" type="u64-le" bitCount="40"/></frame>
+        <frame offset="2"><channel id="late" type="u8"/></frame></mob>)");
+    // A field wider than a channel is named as the file opens, is not offered, and is not cut to its low 32 bits.
+    eCanxFile file = readCanxText(toUtf8(wxString::FromUTF8(text)), "m.canx");
+    EXPECT_THAT(file.warnings,
+                ElementsAre("Channel 'wide' of frame 'm+0' was left out: it has 40 bits, a channel at most 32."));
+    const eCanxImport offered{std::move(file)};
+    std::vector<wxString> names;
+    for (const eCanxInput& input : offered.inputs())
+        names.push_back(offered.channel(input).id);
+    EXPECT_THAT(names, ElementsAre("ok", "none", "beyond", "wrapped", "late"));
+    const eImportOutcome outcome = import(text);
     EXPECT_TRUE(outcome.applied);
     EXPECT_THAT(canIds(), ElementsAre(0x7FE));
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("ok@56")));
@@ -262,13 +273,19 @@ TEST_F(CanxImport, UnitsOfTheSmallDevicesAreKnownAndUnknownOnesAreNamed)
     EXPECT_THAT(units, ElementsAre("°C", "°C", "Ω", "kPa", "", "", ""));
 }
 
-// A single-precision number comes in as a float channel: the unit gets 1000 times the number, the stored factor is
-// a thousandth of the file's.
+// A single-precision number of a file of an earlier version comes in as a float channel: the unit gets 1000 times the
+// number, the stored factor is a thousandth of the file's. What the channel carries of it is told as the file opens.
 TEST_F(CanxImport, SinglePrecisionChannelsBecomeFloatChannels)
 {
-    const eImportOutcome outcome = import(canx(R"(<mob id="m" canbusID="100">
+    const std::string text = canx(R"(<mob id="m" canbusID="100">
         <frame offset="0"><channel id="ratio" type="f32-le" decimalPlaces="1"/>
-          <channel id="level" type="f32-be" byteOffset="4" multiplier="1" divider="2" offset="4"/></frame></mob>)"));
+          <channel id="level" type="f32-be" byteOffset="4" multiplier="1" divider="2" offset="4"/></frame></mob>)");
+    EXPECT_THAT(readCanxText(toUtf8(wxString::FromUTF8(text)), "m.canx").warnings,
+                ElementsAre("Channel 'ratio' of frame 'm' is a floating-point number: its channel carries it only "
+                            "from -214748.3648 to 214748.3647, in steps of 0.0001.",
+                            "Channel 'level' of frame 'm' is a floating-point number: its channel carries it only "
+                            "from -1073737.824 to 1073745.823, in steps of 0.0005."));
+    const eImportOutcome outcome = import(text);
     ASSERT_TRUE(outcome.applied);
     EXPECT_TRUE(outcome.messages.empty());
     EXPECT_THAT(layout(0), ElementsAre(ElementsAre("ratio@0", "level@0")));

@@ -9,6 +9,7 @@
 #include "Model/Image/ChannelReference.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 #include "Protocol/LinkFrames.h"
 #include "Simulator/UnitCanBus.h"
 #include "Support/CanmatrixPeer.h"
@@ -17,11 +18,13 @@
 #include "Support/TestElements.h"
 
 #include <bit>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
@@ -217,8 +220,13 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
                               "SIG_VALTYPE_ 512 Ratio : 1;\n"
                               "SIG_VALTYPE_ 512 Temp : 1;\n"
                               "SIG_VALTYPE_ 512 Wide : 2;\n")};
+    // A float channel holds thousandths of the number in 32 bits: the file says nothing of a narrower range.
     EXPECT_THAT(import.leftOut(),
                 ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.",
+                            "Signal 'Ratio' of message 'Floats' is a floating-point number: its channel carries it "
+                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "Signal 'Temp' of message 'Floats' is a floating-point number: its channel carries it "
+                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
                             "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     EXPECT_EQ(import.rows().size(), 2u) << "only the signals that a channel holds are offered";
@@ -245,6 +253,55 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
         EXPECT_EQ(previewChannel(shown, data, 8, "user").text, expected) << "The editor's result, as opened.";
     }
     EXPECT_THAT(frameValues(0, data), testing::Pointwise(testing::DoubleNear(1e-5), {1.5, -20.25}));
+}
+
+// A comment's quoted text that runs over several lines is its text, even where its lines look like statements: the
+// reader, the converter and the import see the messages that the other tool sees, and nothing of the comment.
+TEST_F(DbcImport, ACommentOverSeveralLinesIsTextAndNeverAMessage)
+{
+    const std::string text = "VERSION \"\"\n\nBS_:\n\nBU_: ECU\n\n"
+                             "BO_ 256 Engine: 8 ECU\n"
+                             " SG_ Rpm : 0|16@1+ (0.25,0) [0|16383.75] \"rpm\" ECU\n"
+                             " SG_ Temp : 16|8@1- (1,-40) [0|0] \"degC\" ECU\n\n"
+                             "CM_ BO_ 256 \"The engine's frame.\n"
+                             "BO_ 1000 FAKE_MSG: 8 ECU\n"
+                             " SG_ FAKE_SIG : 0|8@1+ (1,0) [0|0] \"\" ECU\n"
+                             "end of the comment\";\n"
+                             "CM_ SG_ 256 Rpm \"A \\\"quoted\\\" word, then\n"
+                             " SG_ NOT_A_SIGNAL : 8|8@1+ (1,0) [0|0] \"\" ECU\n"
+                             "and the end\";\n"
+                             "BO_ 257 After: 8 ECU\n"
+                             " SG_ Level : 0|8@1+ (0.5,0) [0|0] \"V\" ECU\n";
+    const wxString dbcPath = writeFile("commented.dbc", text);
+    const eDbcConverter dbc = readDbc(text);
+    std::vector<std::string> ours;
+    for (const eDbcMessage& message : dbc.messages)
+    {
+        std::vector<std::string> names;
+        for (const eDbcSignal& signal : message.signals)
+            names.push_back(signal.name().utf8_string());
+        std::ranges::sort(names);
+        std::string line = wxString::Format("%X ", message.id).utf8_string() + message.name.utf8_string();
+        for (const std::string& name : names)
+            line += " " + name;
+        ours.push_back(line);
+    }
+    EXPECT_EQ(ours, listWithCanmatrix(dbcPath.utf8_string()));
+    EXPECT_THAT(ours, ElementsAre("100 Engine Rpm Temp", "101 After Level"));
+
+    eDbcConverter::convertFile(dbcPath);
+    const std::string canx = readFile(tempPath("commented.canx"));
+    EXPECT_THAT(canx, HasSubstr("Level"));
+    EXPECT_THAT(canx, testing::Not(HasSubstr("FAKE")));
+    EXPECT_THAT(canx, testing::Not(HasSubstr("NOT_A_SIGNAL")));
+
+    eDbcImport import{readDbc(text)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_EQ(frames.count(), 2);
+    EXPECT_EQ(frames.name(0), "Engine");
+    EXPECT_EQ(frames.name(1), "After");
 }
 
 // A message whose every signal is left out adds no frame without channels; the file's message names them.
@@ -299,7 +356,11 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
     for (eDbcRow& row : import.rows())
         row.checked = true;
     EXPECT_THAT(import.leftOut(),
-                ElementsAre("Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
+                ElementsAre("Signal 'Level' of message 'FloatMsg' is a floating-point number: its channel carries it "
+                            "only from -1073739.824 to 1073743.823, in steps of 0.0005.",
+                            "Signal 'Ratio' of message 'FloatMsg' is a floating-point number: its channel carries it "
+                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
     ASSERT_TRUE(outcome.applied);
@@ -353,11 +414,7 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
             const auto peerValue = expected.find(std::to_string(line) + " " + row.signalName().utf8_string());
             if (peerValue == expected.end())
                 continue; // A page that the frame did not select.
-            // The log keeps signed 32-bit samples: an unsigned 32-bit raw value from 2^31 on cannot be shown.
             const eDbcSignal& signal = import.signal(row);
-            const double raw = (peerValue->second - signal.offset) / signal.factor;
-            if (signal.bitCount == 32 && !signal.isSigned && raw >= 2147483648.0)
-                continue;
             if (!whyNotReceivable(signal, message).empty())
                 continue;
             floats += signal.valueType == dbcFloat32;
@@ -464,8 +521,17 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
     ASSERT_FALSE(texts.empty());
     EXPECT_TRUE(texts.back() == "OK" || texts.back().StartsWith("Following units were not converted (using 'user'):"))
         << texts.back();
+    // The format has no floating-point type: a reader of it would take any other type for "u8".
+    EXPECT_THAT(texts, testing::Contains("Signal 'Ratio' of message 'Misc' was left out: it is a floating-point "
+                                         "number, which a CANX file cannot describe. Import the DBC file itself to "
+                                         "receive it."));
     const eCanxFile file = readCanxFile(tempPath("car.canx"));
     ASSERT_TRUE(file.failures.empty());
+    const std::set<wxString> formatTypes = {"u8",     "s8",     "u16-le", "u16-be", "s16-le", "s16-be", "u32-le",
+                                            "u32-be", "s32-le", "s32-be", "u64-le", "u64-be", "s64-le", "s64-be"};
+    for (const eCanxReadFrame& frame : file.messages.at(0).frames)
+        for (const eCanxReadChannel& channel : frame.channels)
+            EXPECT_TRUE(formatTypes.contains(channel.type)) << channel.id << " has type " << channel.type;
     ASSERT_EQ(file.messages.size(), 1u);
     EXPECT_EQ(file.messages[0].width, 4);
     EXPECT_EQ(file.messages[0].canId, 0x100u);
@@ -502,7 +568,7 @@ TEST_F(DbcImport, TheConvertedFileImportsAsTheDbcFileDoes)
                 data = floatMessageBytes(random(), random());
             const std::vector<double> canx = frameValues(frame, data);
             const std::vector<double> dbc = frameValues(twin, data);
-            ASSERT_EQ(canx.size(), dbc.size());
+            ASSERT_EQ(canx.size() + (frame == 3 ? 1 : 0), dbc.size()) << "Ratio comes only from the DBC file.";
             for (size_t k = 0; k < canx.size(); ++k)
                 EXPECT_NEAR(canx[k], dbc[k], 1e-5 * std::max(1.0, std::abs(dbc[k]))) << frame << " " << k;
         }
@@ -569,4 +635,137 @@ TEST_F(DbcImportOnTheUnit, ALinkThatDiesInTheMiddleIsToldAndTheNextConnectionMak
         else
             EXPECT_EQ(now, imageBefore) << "the unit took part of the import";
     }
+}
+
+namespace
+{
+// A message for each bit count and byte order, with an unsigned and a signed signal of that many bits side by side.
+struct eWidthMessage
+{
+    uint32_t id;
+    int bits;
+    bool littleEndian;
+};
+
+std::vector<eWidthMessage> widthMessages()
+{
+    std::vector<eWidthMessage> messages;
+    for (int bits = 1; bits <= 32; ++bits)
+        for (const bool littleEndian : {true, false})
+            messages.push_back({static_cast<uint32_t>(0x200 + 2 * bits + (littleEndian ? 0 : 1)), bits, littleEndian});
+    return messages;
+}
+
+// The unsigned signal lies in the upper half of the frame's 64-bit number, the signed one in the lower.
+std::string widthDbc()
+{
+    constexpr const char* factors[] = {"1", "0.5", "0.001", "0.25", "0.1", "3"};
+    constexpr const char* offsets[] = {"0", "-40", "100", "-0.5", "2000000"};
+    std::string text = "VERSION \"\"\n\nBS_:\n\nBU_: X\n\n";
+    int n = 0;
+    for (const eWidthMessage& m : widthMessages())
+    {
+        text +=
+            "BO_ " + std::to_string(m.id) + " W" + std::to_string(m.bits) + (m.littleEndian ? "le" : "be") + ": 8 X\n";
+        for (const int position : {32, 0})
+        {
+            int start = position;
+            if (!m.littleEndian) // The DBC start bit of a big-endian signal is its most significant bit.
+            {
+                const int msb = position + m.bits - 1;
+                start = (7 - msb / 8) * 8 + msb % 8;
+            }
+            const bool isSigned = position == 0;
+            text += std::string{" SG_ "} + (isSigned ? "S" : "U") + std::to_string(m.bits) +
+                    (m.littleEndian ? "le" : "be") + " : " + std::to_string(start) + "|" + std::to_string(m.bits) +
+                    (m.littleEndian ? "@1" : "@0") + (isSigned ? "-" : "+") + " (" + factors[n % std::size(factors)] +
+                    "," + offsets[n % std::size(offsets)] + ") [0|0] \"\" X\n";
+            ++n;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The same raw pattern in both signals of the message.
+eCanData widthFrame(const eWidthMessage& m, uint32_t raw)
+{
+    const uint64_t field = raw & ((uint64_t{1} << m.bits) - 1);
+    const uint64_t number = field << 32 | field;
+    eCanData data;
+    for (size_t k = 0; k < 8; ++k)
+        data[k] = static_cast<uint8_t>(number >> (m.littleEndian ? 8 * k : 56 - 8 * k));
+    return data;
+}
+} // namespace
+
+// Every bit count from 1 to 32, unsigned and signed, in both byte orders, with factors and offsets: the unit logs, and
+// the log's list shows, what the other tool decodes at the ends of each range and on either side of the sign bit.
+TEST_F(DbcImportOnTheUnit, EveryWidthAndSignIsShownAsTheOtherToolDecodesItAtItsEdges)
+{
+    const std::string text = widthDbc();
+    const std::string dbcPath = writeFile("widths.dbc", text).utf8_string();
+    eDbcImport import{readDbc(text)};
+    EXPECT_THAT(import.leftOut(), IsEmpty());
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
+    ASSERT_TRUE(outcome.applied);
+    EXPECT_THAT(outcome.messages, IsEmpty());
+    EXPECT_TRUE(deviceHoldsImage());
+
+    // The ends of the range, the sign bit alone and the pattern just below it, for every bit count at once.
+    const std::vector<std::function<uint32_t(int)>> patterns = {
+        [](int) { return 0u; },
+        [](int) { return ~0u; },
+        [](int bits) { return uint32_t{1} << (bits - 1); },
+        [](int bits) { return (uint32_t{1} << (bits - 1)) - 1; },
+        [](int) { return 1u; },
+    };
+    std::vector<std::pair<uint32_t, eCanData>> sent;
+    std::vector<std::map<std::string, std::pair<double, wxString>>> shown; // By round: signal to value and text.
+    for (const auto& pattern : patterns)
+    {
+        std::vector<eUnitCanBus::eScriptedFrame> script;
+        for (const eWidthMessage& m : widthMessages())
+        {
+            const eCanData data = widthFrame(m, pattern(m.bits));
+            sent.emplace_back(m.id, data);
+            script.push_back({m.id, 0, 20, [id = m.id, data](uint32_t) { return eCanFrame::withData(id, data); }});
+        }
+        device()->feature<eUnitCanBus>().script = script;
+        receiveFrames(4);
+        theLogStore->followLiveEnd();
+        auto& values = shown.emplace_back();
+        for (const eDbcRow& row : import.rows())
+        {
+            const uint32_t reference = parseChannelRef(row.channelName());
+            const auto raw = theLogStore->getLatestRawValue(channelRef::id(reference));
+            const auto text = formatValueAtCursor(reference);
+            if (raw && text)
+                values[row.signalName().utf8_string()] = {
+                    theLogMap->getChannelDef(channelRef::id(reference)).rawToValue(*raw), *text};
+        }
+    }
+
+    const std::map<std::string, double> expected = decodeWithPeer(dbcPath, sent);
+    const size_t perRound = widthMessages().size();
+    int compared = 0;
+    for (const auto& [key, peerValue] : expected)
+    {
+        const size_t space = key.find(' ');
+        const size_t round = std::stoul(key.substr(0, space)) / perRound;
+        const std::string signal = key.substr(space + 1);
+        const auto value = shown[round].find(signal);
+        ASSERT_NE(value, shown[round].end()) << signal << " is not in the log.";
+        // The factor and the offset are single-precision numbers in the unit.
+        const double tolerance = 2e-7 * std::max(1.0, std::abs(peerValue)) + 1e-6;
+        EXPECT_NEAR(value->second.first, peerValue, tolerance) << signal << " in round " << round;
+        double listed = 0;
+        EXPECT_TRUE(value->second.second.ToCDouble(&listed)) << value->second.second;
+        EXPECT_NEAR(listed, peerValue, tolerance + 0.0005 * std::max(1.0, std::abs(peerValue) / 1e6))
+            << signal << " in round " << round << " shown as " << value->second.second;
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(patterns.size() * perRound * 2));
 }

@@ -102,7 +102,7 @@ TEST_F(DbcToCanx, ReportsWhatItCannotReadOrWrite)
 }
 
 // What the file cannot hold as the DBC file says it is named: multiplexed messages, offsets finer than the third
-// decimal place. A long list gives its first lines and how many more there are.
+// decimal place, and left out: an offset beyond 32 bits. A long list gives its first lines and how many more there are.
 TEST_F(DbcToCanx, NamesMultiplexedMessagesAndOffsetsThatChangeInOneShortList)
 {
     std::string text = "BO_ 256 Pages: 8 ECU\n"
@@ -112,14 +112,18 @@ TEST_F(DbcToCanx, NamesMultiplexedMessagesAndOffsetsThatChangeInOneShortList)
                        " SG_ Always : 56|8@1+ (1,0) [0|0] \"\" X\n"
                        "BO_ 257 Fine: 8 ECU\n"
                        " SG_ Current : 0|16@1- (0.000512,-0.001024) [0|0] \"\" X\n"
-                       " SG_ Temp : 16|8@1+ (0.5,-40.5) [0|0] \"\" X\n";
+                       " SG_ Temp : 16|8@1+ (0.5,-40.5) [0|0] \"\" X\n"
+                       " SG_ Far : 24|8@1+ (1,2147483648) [0|0] \"\" X\n";
     const wxString dbcPath = writeFile("fine.dbc", text);
     std::vector<wxString> texts = eDbcConverter::convertFile(dbcPath);
     ASSERT_EQ(texts.size(), 3u) << "The unit map's failure, what was left out, the report.";
     EXPECT_EQ(texts[1], "Message 'Pages' is multiplexed, which a CANX file cannot describe: its multiplexor and 2 "
                         "multiplexed signals were left out. Import the DBC file itself to receive them.\n"
                         "Signal 'Current' of message 'Fine': its offset -0.001024 was written as -0.001, the nearest "
-                        "that a CANX file holds.");
+                        "that a CANX file holds.\n"
+                        "Signal 'Far' of message 'Fine' was left out: its offset 2147483648 is beyond what a CANX "
+                        "file holds.");
+    EXPECT_THAT(readFile(tempPath("fine.canx")), testing::Not(testing::HasSubstr("Far")));
 
     // 52 signals whose offset changes: 15 lines and the rest counted.
     text = "BO_ 258 Many: 8 ECU\n";

@@ -4,6 +4,7 @@
   canmatrix_peer.py write PATH SEED      writes a DBC file of several messages with random signals
   canmatrix_peer.py decode PATH FRAMES   decodes each line "ID HEXDATA" of FRAMES and prints
                                          "LINE SIGNAL VALUE" for every signal that the frame carries
+  canmatrix_peer.py list PATH            prints "ID MESSAGE SIGNAL..." for every message of the file, by identifier
 """
 import io
 import logging
@@ -98,8 +99,16 @@ def decode(path, frames_path):
             print("%d %s %r" % (number, name, float(value.phys_value)))
 
 
+def list_messages(path):
+    db = canmatrix.formats.loadp_flat(path)
+    for frame in sorted(db.frames, key=lambda f: f.arbitration_id.id):
+        print("%X %s %s" % (frame.arbitration_id.id, frame.name, " ".join(sorted(s.name for s in frame.signals))))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "list":
+        list_messages(sys.argv[2])
     else:
         decode(sys.argv[2], sys.argv[3])

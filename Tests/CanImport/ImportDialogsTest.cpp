@@ -283,7 +283,9 @@ TEST_F(ImportDialogs, EverySignalThatIsLeftOutIsNamedInTheFilesOneMessage)
                     "bytes.\n"
                     "Signal 'Count' of message 'Wide' was left out: it has 64 bits, a channel at most 32.\n"
                     "Signal 'Double' of message 'Wide' was left out: it is a 64-bit floating-point number, which a "
-                    "channel cannot hold."));
+                    "channel cannot hold.\n"
+                    "Signal 'Ratio' of message 'Wide' is a floating-point number: its channel carries it only from "
+                    "-2147483.648 to 2147483.647, in steps of 0.001."));
 }
 
 TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)

@@ -79,6 +79,16 @@ TEST_F(CsvExport, AColumnWithoutASampleIsEmpty)
               "TIME;ignition/angle;logger/flashDrive/volumeLabel;engine/rpm\r\n0.000;-2.700;;\r\n0.002;;;900\r\n");
 }
 
+// An unsigned 32-bit channel keeps its value from the sign bit on: the log holds the bits, the file the number.
+TEST_F(CsvExport, AnUnsigned32BitChannelIsWrittenUnsigned)
+{
+    const char* written = "logger/flashDrive/transfer/bytesWritten";
+    appendLogSamples(channelNamed(written), eLogFrequency::hz10, {INT32_MAX, INT32_MIN, -1});
+    EXPECT_EQ(exported({written}),
+              "TIME;logger/flashDrive/transfer/bytesWritten\r\n0.000;2147483647\r\n0.100;2147483648\r\n"
+              "0.200;4294967295\r\n");
+}
+
 TEST_F(CsvExport, TheDividerChoosesTheDecimals)
 {
     appendLogSamples(channelNamed(angle), eLogFrequency::hz500, {-12345});

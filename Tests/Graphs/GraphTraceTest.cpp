@@ -1,5 +1,7 @@
 #include "GraphTestLog.h"
 
+#include "Model/CanFiles/DbcImport.h"
+#include "Model/Elements/ChannelRefText.h"
 #include "Model/Log/LogValueText.h"
 #include "Support/ModelTest.h"
 #include "UI/Graphs/ChannelTrace.h"
@@ -199,6 +201,68 @@ TEST_F(GraphTrace, TheLegendShowsTheLastSampleWhosePeriodHasEnded)
     EXPECT_EQ(valueAt(channelNamed("engine/state"), 200), "");
     theLogMap->getChannelDef(rpm).filterSamples = 5;
     EXPECT_EQ(valueAt(rpm, 140), "200");
+}
+
+// The legend and the text log read an unsigned 32-bit channel as unsigned, and its curve keeps the order of its values.
+TEST_F(GraphTrace, AnUnsigned32BitChannelIsShownUnsigned)
+{
+    const uint32_t written = channelNamed("logger/flashDrive/transfer/bytesWritten");
+    advanceLog(100);
+    logSamples("logger/flashDrive/transfer/bytesWritten", eLogFrequency::hz25, {INT32_MAX, INT32_MIN, -1, -1});
+    advanceLog(80);
+    for (const auto& [tick, text] : {std::pair{139, "2147483647"}, {140, "2147483648"}, {160, "4294967295"}})
+    {
+        EXPECT_EQ(valueAt(written, tick), text);
+        theLogStore->setCursorTick(tick);
+        EXPECT_EQ(formatValueAtCursor(written), text);
+    }
+    EXPECT_EQ(theLogStore->channel(written)->getMinMax(), (eSampleRange{INT32_MAX, UINT32_MAX}));
+}
+
+// A channel imported from a DBC file shows every decimal of its factor and offset, in the legend as in the lists.
+TEST_F(GraphTrace, ImportedCanChannelsShowEveryDecimalOfTheirScale)
+{
+    const std::string text = "BO_ 769 Temps: 8 ECU\n"
+                             " SG_ Fine : 0|16@1- (0.0625,0) [0|0] \"\" X\n"
+                             " SG_ Kelvin : 16|16@1+ (0.01,-273.15) [0|0] \"\" X\n"
+                             " SG_ Whole : 32|32@1+ (1,0) [0|0] \"\" X\n";
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+
+    const struct
+    {
+        const char* name;
+        std::vector<int32_t> samples;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"Fine", {-1, 16}, {"-0.0625", "1.0000"}},
+        {"Kelvin", {0, 27330}, {"-273.15", "0.15"}},
+        {"Whole", {INT32_MIN, -1}, {"2147483648", "4294967295"}},
+    };
+    advanceLog(100);
+    for (const auto& c : cases)
+    {
+        eLogBuffer& buffer = theLogStore->getBufferFor(channelRef::id(parseChannelRef(c.name)), eLogFrequency::hz25);
+        for (const int32_t sample : c.samples)
+            buffer.append(sample);
+    }
+    advanceLog(60);
+    for (const auto& c : cases)
+    {
+        const uint32_t reference = parseChannelRef(c.name);
+        for (size_t i = 0; i < c.samples.size(); ++i)
+        {
+            const int tick = 120 + 20 * static_cast<int>(i);
+            EXPECT_EQ(valueAt(reference, tick), c.shown[i]) << c.name;
+            theLogStore->setCursorTick(tick);
+            EXPECT_EQ(formatValueAtCursor(reference), c.shown[i]) << c.name;
+        }
+    }
 }
 
 // A text log and the other panes show the sample that the legend shows, wherever the cursor stands.

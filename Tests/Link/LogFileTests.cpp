@@ -278,7 +278,7 @@ struct eLoggedRun
     uint16_t channel;
     int startTick;
     eLogFrequency frequency;
-    std::vector<int32_t> samples;
+    std::vector<int64_t> samples;
     bool operator==(const eLoggedRun&) const = default;
 };
 
@@ -291,7 +291,7 @@ std::vector<eLoggedRun> everyRun()
         {
             for (const eLogBuffer& run : data->buffers())
             {
-                std::vector<int32_t> samples(static_cast<size_t>(run.sampleCount()));
+                std::vector<int64_t> samples(static_cast<size_t>(run.sampleCount()));
                 run.readSamples(0, samples);
                 runs.push_back({id, run.startTick(), run.frequency(), std::move(samples)});
             }

@@ -40,6 +40,19 @@ std::vector<eDecodedSignal> decodeWithCanmatrix(const std::string& dbcPath, cons
     return decoded;
 }
 
+std::vector<std::string> listWithCanmatrix(const std::string& dbcPath)
+{
+    const std::string outputPath = dbcPath + ".listed";
+    const std::optional<int> exitCode =
+        eChildProcess({peerPython, canmatrixPeer(), "list", dbcPath}, outputPath).wait();
+    std::ifstream output{outputPath};
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(output, line);)
+        lines.push_back(line);
+    EXPECT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    return lines;
+}
+
 std::map<std::string, double> byFrameAndSignal(const std::vector<eDecodedSignal>& decoded)
 {
     std::map<std::string, double> values;

@@ -42,6 +42,10 @@ std::vector<eDecodedSignal> decodeWithCanmatrix(const std::string& dbcPath, cons
     return decodeWithCanmatrix(dbcPath, list, framesPath);
 }
 
+// The messages that the peer reads in the DBC file, by identifier: "ID MESSAGE SIGNAL...", the identifier in
+// hexadecimal and the signals sorted by name.
+std::vector<std::string> listWithCanmatrix(const std::string& dbcPath);
+
 // Keyed by "FRAME SIGNAL".
 std::map<std::string, double> byFrameAndSignal(const std::vector<eDecodedSignal>& decoded);
 // Keyed by the signal alone: the value of the last frame that carried it.

@@ -41,7 +41,7 @@ void appendLogSamples(uint16_t channel, eLogFrequency frequency, const std::vect
     theLogStore->updateVisibleEnd();
 }
 
-std::optional<int32_t> loggedValueAt(uint16_t channel, int tick)
+std::optional<int64_t> loggedValueAt(uint16_t channel, int tick)
 {
     const eLogChannel* data = theLogStore->channel(channel);
     if (!data || tick >= theLogStore->endTick())
@@ -56,8 +56,8 @@ std::vector<int32_t> loggedSamples(uint16_t channel)
     for (size_t index = 0; data && index < data->buffers().size(); ++index)
     {
         const eLogBuffer& run = data->buffers()[index];
-        samples.resize(samples.size() + run.sampleCount());
-        run.readSamples(0, std::span{samples}.last(run.sampleCount()));
+        for (int i = 0; i < run.sampleCount(); ++i)
+            samples.push_back(static_cast<int32_t>(run.getSample(i)));
     }
     return samples;
 }

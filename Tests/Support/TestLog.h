@@ -19,7 +19,7 @@ void appendLogSamples(uint16_t channel, eLogFrequency frequency, const std::vect
 
 // The sample of a channel whose period holds the tick, by time as the exporters read it (the cursor shows the one
 // before); the newest at or after the end. Nothing when the channel holds no data.
-std::optional<int32_t> loggedValueAt(uint16_t channel, int tick);
+std::optional<int64_t> loggedValueAt(uint16_t channel, int tick);
 
 // Every sample that the store holds of a channel, run after run.
 std::vector<int32_t> loggedSamples(uint16_t channel);

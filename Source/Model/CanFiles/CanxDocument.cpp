@@ -119,18 +119,6 @@ eCanxChannel canxChannelLayout(int firstBit, int bits, bool isSigned, bool bigEn
     return channel;
 }
 
-eCanxChannel canxFloatLayout(int startBit, bool bigEndian)
-{
-    constexpr int floatBytes = 4;
-    eCanxChannel channel;
-    channel.type = bigEndian ? canxFloatBigEndian : canxFloatLittleEndian;
-    // A big-endian 32-bit value at byte b starts at bit (4 - b) x 8 + its bit position.
-    channel.byteOffset = bigEndian ? floatBytes - startBit / 8 : startBit / 8;
-    if (startBit % 8 != 0)
-        channel.bitPosition = startBit % 8;
-    return channel;
-}
-
 eCanxDocument canxFromTransmitFrame(const eTransmitFrameSettings& settings, const eValidatedFrame& checked)
 {
     eCanxMessage message;

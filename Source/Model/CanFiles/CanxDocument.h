@@ -63,12 +63,10 @@ wxString canxChannelId(const wxString& name, const std::vector<wxString>& taken)
 // The layout rule of a transmitted slot of `bits` bits at frame bit `firstBit`.
 eCanxChannel canxChannelLayout(int firstBit, int bits, bool isSigned, bool bigEndian);
 
-// The types of a single-precision number of 32 bits, beside the integer types.
+// Types of a single-precision number of 32 bits that files written by earlier versions hold, beside the format's
+// integer types. They are read, never written.
 constexpr const char* canxFloatLittleEndian = "f32-le";
 constexpr const char* canxFloatBigEndian = "f32-be";
-// A single-precision number whose least significant bit is `startBit`, in the numbering of its byte order (at most
-// 32): the byte offset and bit position of a 32-bit type.
-eCanxChannel canxFloatLayout(int startBit, bool bigEndian);
 
 // The received frame that another unit needs for this transmitted one: "tx_" becomes "rx_", each channel where the
 // frame's layout puts it, a multiplier as decimal places or, when custom, as divider.

@@ -4,6 +4,8 @@
 #include "Common/Trace.h"
 #include "Common/Xml.h"
 #include "Model/CanFiles/CanxDocument.h"
+#include "Model/CanFiles/CanxLayout.h"
+#include "Model/CanFiles/ReceiveImport.h"
 #include "Model/Channels/UnitRegistry.h"
 
 #include <wx/filename.h>
@@ -158,6 +160,40 @@ eCanxReadMessage readMessage(const wxXmlNode* mob, eCanxFile& file)
     return message;
 }
 
+// The value is (raw x multiplier / divider + offset) / 10^decimalPlaces.
+double decimalDivisor(const eCanxReadChannel& channel)
+{
+    return channel.decimalPlaces == 0 ? 1 : channel.decimalPlaces == 1 ? 10 : channel.decimalPlaces == 2 ? 100 : 1000;
+}
+
+double canxFactor(const eCanxReadChannel& channel)
+{
+    return channel.multiplier / (channel.divider * decimalDivisor(channel));
+}
+
+double canxOffset(const eCanxReadChannel& channel)
+{
+    return channel.offset / decimalDivisor(channel);
+}
+
+wxString nameOfFrame(const eCanxReadMessage& message, const eCanxReadFrame& frame)
+{
+    return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
+}
+
+// More bits than a channel holds: such a field is named as the file opens, and not offered, as a DBC signal is not.
+bool isTooWide(const eCanxReadChannel& channel)
+{
+    return channel.bitCount && *channel.bitCount > maxCanxBitCount;
+}
+
+// Of a bit count that the file gives, beyond what a channel holds; the DBC import says the same of its signals.
+wxString tooManyBitsText(const eCanxReadChannel& channel, const wxString& frameName)
+{
+    return wxString::Format("Channel '%s' of frame '%s' was left out: it has %i bits, a channel at most %i.",
+                            channel.id, frameName, channel.bitCount.value_or(0), maxCanxBitCount);
+}
+
 eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
 {
     eCanxFile file;
@@ -175,6 +211,16 @@ eCanxFile readDocument(const wxXmlDocument* document, const wxString& path)
     for (const wxXmlNode* mob = root->GetChildren(); mob; mob = mob->GetNext())
         if (mob->GetType() == wxXML_ELEMENT_NODE && mob->GetName() == "mob")
             file.messages.push_back(readMessage(mob, file));
+
+    for (const eCanxReadMessage& message : file.messages)
+        for (const eCanxReadFrame& frame : message.frames)
+            for (const eCanxReadChannel& channel : frame.channels)
+                if (isTooWide(channel))
+                    file.warnings.push_back(tooManyBitsText(channel, nameOfFrame(message, frame)));
+                else if (channel.type == canxFloatLittleEndian || channel.type == canxFloatBigEndian)
+                    file.warnings.push_back(floatChannelLimitsText(
+                        wxString::Format("Channel '%s' of frame '%s'", channel.id, nameOfFrame(message, frame)),
+                        canxFactor(channel), canxOffset(channel)));
 
     std::set<wxString> names;
     for (const eCanxReadMessage& message : file.messages)
@@ -214,21 +260,18 @@ std::optional<eReceiveChannel> canxReceiveChannel(const eCanxReadChannel& channe
     const bool isFloat = floatType != std::end(floatTypes);
     const eCanValueType& type = isFloat ? *floatType : findCanValueType(typeName);
     const int bytes = type.width / 8;
-    int bitCount = isFloat ? 32 : channel.bitCount.value_or(std::min(type.width, 32));
-    if (bitCount > 32)
-        bitCount = 32;
+    // A 64-bit type without a bit count reads its low 32 bits; more bits than a channel holds are not cut.
+    const int bitCount = isFloat ? 32 : channel.bitCount.value_or(std::min(type.width, 32));
+    if (bitCount > maxCanxBitCount)
+        return std::nullopt;
     // The file's offsets may be any 32-bit numbers: the bit is found in 64 bits, then checked.
     const int64_t start = type.littleEndian ? int64_t{channel.byteOffset} * 8 + channel.bitPosition
                                             : (int64_t{8} - bytes - channel.byteOffset) * 8 + channel.bitPosition;
     if (start < 0 || start >= 64 || !isImportableField(static_cast<int>(start), bitCount))
         return std::nullopt;
 
-    const double scale = channel.decimalPlaces == 0   ? 1
-                         : channel.decimalPlaces == 1 ? 10
-                         : channel.decimalPlaces == 2 ? 100
-                                                      : 1000;
-    const double factor = channel.multiplier / (channel.divider * scale);
-    const double offset = channel.offset / scale;
+    const double factor = canxFactor(channel);
+    const double offset = canxOffset(channel);
     uint16_t unitId = 0;
     if (!channel.unit.empty())
     {
@@ -259,12 +302,13 @@ void eCanxImport::loadCANXFrameInputs(int mob)
     const eCanxReadMessage& message = m_file.messages.at(static_cast<size_t>(mob));
     for (size_t f = 0; f < message.frames.size(); ++f)
         for (size_t c = 0; c < message.frames[f].channels.size(); ++c)
-            m_inputs.push_back({mob, static_cast<int>(f), static_cast<int>(c), false});
+            if (!isTooWide(message.frames[f].channels[c]))
+                m_inputs.push_back({mob, static_cast<int>(f), static_cast<int>(c), false});
 }
 
 wxString eCanxImport::frameName(const eCanxReadMessage& message, const eCanxReadFrame& frame)
 {
-    return message.childCount > 1 ? message.id + wxString::Format("+%i", frame.offset) : message.id;
+    return nameOfFrame(message, frame);
 }
 
 wxString eCanxImport::frameLabel(const eCanxInput& input) const
@@ -356,6 +400,8 @@ void eCanxImport::importCANXChannels(const eCanxReadFrame& frame, std::vector<eC
 {
     for (const eCanxReadChannel& channel : frame.channels)
     {
+        if (isTooWide(channel))
+            continue;
         const bool checked = (input++)->checked;
         if (!checked)
             continue;

@@ -50,6 +50,10 @@ eDbcImport::eDbcImport(eDbcConverter dbc, eNameCheck isNameTaken)
                 m_leftOut.push_back(std::move(why));
                 continue;
             }
+            if (const eDbcSignal& signal = message.signals[s]; signal.valueType == dbcFloat32)
+                m_leftOut.push_back(
+                    floatChannelLimitsText(wxString::Format("Signal '%s' of message '%s'", signal.name(), message.name),
+                                           signal.factor, signal.offset));
             eDbcRow& row = m_rows.emplace_back();
             row.message = static_cast<int>(m);
             row.signal = static_cast<int>(s);

@@ -95,6 +95,40 @@ std::string_view takeQuoted(std::string_view& cursor)
     return text;
 }
 
+// Whether a quoted text begins in the line and does not end there; a backslash keeps the quote after it.
+bool leavesQuoteOpen(std::string_view line)
+{
+    bool open = false;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (open && line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '"')
+            ++i;
+        else if (line[i] == '"')
+            open = !open;
+    return open;
+}
+
+// Past the line in which a quoted text that began before `next` ends, and past any further one that the rest of
+// that line begins; or `end`.
+const char* pastQuotedText(const char* next, const char* const end)
+{
+    while (next < end)
+    {
+        for (; next < end; ++next)
+            if (*next == '\\' && next + 1 < end && next[1] == '"')
+                ++next;
+            else if (*next == '"')
+                break;
+        if (next >= end)
+            return end;
+        const char* rest = next + 1;
+        const auto* lineEnd = static_cast<const char*>(std::memchr(rest, '\n', static_cast<size_t>(end - rest)));
+        next = lineEnd ? lineEnd + 1 : end;
+        if (!leavesQuoteOpen({rest, static_cast<size_t>((lineEnd ? lineEnd : end) - rest)}))
+            return next;
+    }
+    return end;
+}
+
 wxString hexId(uint64_t id)
 {
     return wxString::Format("0x%llX", static_cast<unsigned long long>(id));
@@ -342,6 +376,9 @@ void eDbcConverter::loadText(std::shared_ptr<const eBytes> text)
             readValueTypeLine(line.substr(13));
         else if (startsWithKeyword(line, "SG_MUL_VAL_"))
             readMultiplexLine(line.substr(12));
+        // A comment's text may run over several lines: they are its text, never statements.
+        else if (leavesQuoteOpen(line))
+            next = pastQuotedText(next, end);
     }
     closeMessage();
     std::vector<eDbcSignal>{}.swap(m_pending);

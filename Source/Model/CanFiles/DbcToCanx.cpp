@@ -55,11 +55,28 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
             counts.leftOut.push_back(why);
             continue;
         }
+        // The file's channel types are integers of its own; a reader of the format takes any other type as "u8".
+        if (signal.valueType == dbcFloat32)
+        {
+            counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s' was left out: it is a "
+                                                      "floating-point number, which a CANX file cannot describe. "
+                                                      "Import the DBC file itself to receive it.",
+                                                      signal.name(), message.name));
+            continue;
+        }
         eUnitMapResult unit;
         unitMap.convertUnit(signal.unit(), unit);
         const double wantedOffset = signal.offset * unit.scale + unit.offset;
         const eCanxScaling scaling = canxScaling(signal.factor * unit.scale, wantedOffset);
-        // The file counts the offset in steps of the last of at most three decimal places.
+        // The file counts the offset in steps of the last of at most three decimal places, as a 32-bit number.
+        const double offsetSteps = std::round(wantedOffset * decimalScale(scaling.decimalPlaces));
+        if (offsetSteps < INT32_MIN || offsetSteps > INT32_MAX)
+        {
+            counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s' was left out: its offset %s is "
+                                                      "beyond what a CANX file holds.",
+                                                      signal.name(), message.name, numberText(wantedOffset)));
+            continue;
+        }
         const double writtenOffset = scaling.offset / static_cast<double>(decimalScale(scaling.decimalPlaces));
         if (std::fabs(writtenOffset - wantedOffset) > offsetTolerance * std::max(1.0, std::fabs(wantedOffset)))
             counts.leftOut.push_back(wxString::Format("Signal '%s' of message '%s': its offset %s was written as "
@@ -70,9 +87,7 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
         // The layout counts a big-endian field's bits from the top of byte 0, where the signal's start bit counts
         // from the bottom of byte 7.
         const int firstBit = signal.isMotorola ? dataBits - signal.startBit - signal.bitCount : signal.startBit;
-        eCanxChannel channel = signal.valueType == dbcFloat32
-                                   ? canxFloatLayout(signal.startBit, signal.isMotorola)
-                                   : canxChannelLayout(firstBit, signal.bitCount, signal.isSigned, signal.isMotorola);
+        eCanxChannel channel = canxChannelLayout(firstBit, signal.bitCount, signal.isSigned, signal.isMotorola);
         channel.id = distinctCanxId(signal.name(), usedIds);
         channel.multiplier = scaling.multiplier;
         channel.divider = scaling.divider;
@@ -82,7 +97,7 @@ void addFrameChannels(eCanxMessage& mob, uint8_t offset, const wxString& id, con
             channel.offset = scaling.offset;
         channel.unit = unit.unitText;
         // A CANX channel holds such a signal whole, as a 32-bit type; the trace still marks it as wider than 16 bits.
-        if (signal.bitCount > 16 && signal.valueType != dbcFloat32)
+        if (signal.bitCount > 16)
             debugTrace("WARNING: bitCount > 16\n");
         if (channel.bitCount)
             debugTrace("byteOffset=%i, type=%ls --- bitCount=%i, startBit=%i\n", channel.byteOffset.value_or(0),

@@ -12,6 +12,7 @@
 #include "Model/Image/UberRegions.h"
 #include "Protocol/PacketBuilder.h"
 
+#include <charconv>
 #include <unordered_set>
 #include <wx/hashmap.h>
 
@@ -262,6 +263,23 @@ wxString leftOutText(const std::vector<wxString>& sentences)
 bool isValidCanId(uint32_t canId)
 {
     return canId & canExtendedFlag ? (canId & ~canExtendedFlag) <= maxExtendedCanId : canId <= maxStandardCanId;
+}
+
+wxString floatChannelLimitsText(const wxString& what, double factor, double offset)
+{
+    constexpr double lowest = INT32_MIN / floatChannelScale;
+    constexpr double highest = INT32_MAX / floatChannelScale;
+    const double low = offset + factor * lowest;
+    const double high = offset + factor * highest;
+    const auto number = [](double value) {
+        constexpr int digits = 10;
+        char text[32];
+        const auto end = std::to_chars(text, std::end(text), value, std::chars_format::general, digits).ptr;
+        return wxString::FromAscii(text, static_cast<size_t>(end - text));
+    };
+    return wxString::Format("%s is a floating-point number: its channel carries it only from %s to %s, in steps of %s.",
+                            what, number(std::min(low, high)), number(std::max(low, high)),
+                            number(std::abs(factor) / floatChannelScale));
 }
 
 bool isImportableField(int startBit, int bitCount)

@@ -57,6 +57,10 @@ bool isValidCanId(uint32_t canId);
 eReceiveChannel importedChannel(const wxString& name, int bitCount, int startBit, bool littleEndian, bool isSigned,
                                 uint16_t unitId, double factor, double offset, bool isFloat = false);
 
+// What a float channel carries of a single-precision number whose value is number x factor + offset: the device holds
+// 1000 times the number as a 32-bit integer. A sentence about `what`, such as "Signal 'A' of message 'B'".
+wxString floatChannelLimitsText(const wxString& what, double factor, double offset);
+
 // Whether the channel fits a received channel: 1 to 32 bits, all inside bits 0 to 63.
 bool isImportableField(int startBit, int bitCount);
 

@@ -51,6 +51,16 @@ int decimalsForResolution(float stepsPerUnit)
     return decimals;
 }
 
+// The decimals that a decimal number written with at most `most` of them has, such as a user's scale: 0.0625 has 4.
+int decimalsOf(double number, int most)
+{
+    double scaled = number;
+    for (int decimals = 0; decimals < most; ++decimals, scaled *= 10)
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::abs(scaled)))
+            return decimals;
+    return most;
+}
+
 // The item's texts and the definition's own, so that a move copies the rest once: a description's load moves
 // thousands of definitions into their lists.
 constexpr std::array<wxString eChannelDef::*, 19> channelTexts{
@@ -145,7 +155,7 @@ const wxString& eChannelDef::getUnitName() const
     return theUnitRegistry->getUnit(ref.quantity, ref.unit).name;
 }
 
-double eChannelDef::rawToValue(int32_t raw) const
+double eChannelDef::rawToValue(int64_t raw) const
 {
     return getOffset() + raw * getMultiplier() / divider;
 }
@@ -155,13 +165,27 @@ int32_t eChannelDef::valueToRaw(double value) const
     return scaleToRaw(value - getOffset(), divider, getMultiplier());
 }
 
-wxString eChannelDef::formatRaw(int32_t raw) const
+wxString eChannelDef::formatRaw(int64_t raw) const
 {
     return formatValue(rawToValue(raw));
 }
 
+bool eChannelDef::isUserChannel() const
+{
+    return unifiedRecord(*this).has_value();
+}
+
 wxString eChannelDef::formatValue(double value) const
 {
+    // A user's channel shows every decimal of its scale and its offset, and the whole range of 32 bits.
+    if (isUserChannel() && precision == 0 && radix != 16)
+    {
+        constexpr int maxDecimals = 7;
+        const int decimals =
+            std::max(decimalsOf(getMultiplier() / divider, maxDecimals), decimalsOf(getOffset(), maxDecimals));
+        return formatDecimals(value, decimals);
+    }
+
     // In single precision, like the multiplier of a user's channel, so that 1 / 0.01 is exactly 100.
     const auto stepsPerUnit = static_cast<float>(divider / getMultiplier());
     if (stepsPerUnit != 1)
@@ -171,9 +195,10 @@ wxString eChannelDef::formatValue(double value) const
         return formatDecimals(value, decimals);
     }
 
-    const auto whole = saturate<int32_t>(value);
+    // An unsigned 32-bit channel goes beyond the range of int.
     if (radix != 16)
-        return wxString::Format("%d", whole);
+        return wxString::Format("%lld", saturate<long long>(value));
+    const auto whole = saturate<int32_t>(value);
     if (storage == eStorageType::u8 || storage == eStorageType::s8)
         return wxString::Format("0x%02X", whole < 0 ? static_cast<uint8_t>(whole) : whole);
     return wxString::Format("0x%04X", storage == eStorageType::s16 ? static_cast<uint16_t>(whole) : whole);

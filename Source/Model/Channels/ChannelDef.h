@@ -103,9 +103,9 @@ struct eChannelDef : eMapItem
     eUnitRef getUnitRef() const;
     const wxString& getUnitName() const;
 
-    double rawToValue(int32_t raw) const;
+    double rawToValue(int64_t raw) const;
     int32_t valueToRaw(double value) const;
-    wxString formatRaw(int32_t raw) const;
+    wxString formatRaw(int64_t raw) const;
     wxString formatValue(double value) const;
 
     uint8_t getSpaceClass() const; // One of channelClass.
@@ -114,6 +114,8 @@ struct eChannelDef : eMapItem
     // The display text without the name of the group in front.
     wxString getDisplayName() const;
     bool isPlaceholder() const;
+    // A channel of the user's pools, whose scale and offset its unified record holds.
+    bool isUserChannel() const;
 
     // False for a slot of the user's pools that no element fills, and for a link to an empty name.
     bool isAvailable() const;

@@ -42,7 +42,7 @@ const eLogBuffer* eChannelRef::seek(int tick) const
     return block.startTick() <= tick ? &block : nullptr;
 }
 
-int32_t eChannelRef::getValueAt(int tick) const
+int64_t eChannelRef::getValueAt(int tick) const
 {
     const eLogBuffer* block = seek(tick);
     return block ? block->getSample(block->indexAt(tick)) : m_defaultValue;
@@ -79,8 +79,8 @@ eSampleRange eChannelRef::getValueRange() const
         };
         const float first = toRaw(channel.hotspotMin);
         const float second = toRaw(channel.hotspotMax);
-        range.add(saturate<int32_t>(std::floor(std::min(first, second))));
-        range.add(saturate<int32_t>(std::ceil(std::max(first, second))));
+        range.add(saturate<int64_t>(std::floor(std::min(first, second))));
+        range.add(saturate<int64_t>(std::ceil(std::max(first, second))));
     }
     else if (range.isEmpty())
     {
@@ -88,7 +88,7 @@ eSampleRange eChannelRef::getValueRange() const
         range = {0, saturate<int32_t>(std::ceil(channel.divider / smallestSpan))};
     }
 
-    range.min = std::min(range.min, INT32_MAX - 1);
+    range.min = std::min<int64_t>(range.min, UINT32_MAX - 1);
     range.max = std::max(range.max, range.min + 1);
     return range;
 }

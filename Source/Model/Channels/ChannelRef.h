@@ -24,8 +24,8 @@ public:
     const eChannelDef& getChannelDef() const;
 
     // The raw value. A gap holds the last sample before it; before the first sample the answer is the default value.
-    int32_t getValueAt(int tick) const;
-    int32_t getValueAtStep(int step) const { return getValueAt(step * ticksPerFrame); }
+    int64_t getValueAt(int tick) const;
+    int64_t getValueAtStep(int step) const { return getValueAt(step * ticksPerFrame); }
     eLogRecord getSampleRecordAtStep(int step) const;
 
     int getEndStep() const;

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int sampleSizes[] = {1, 1, 2, 2, 4, sizeof(eLogRecord)};
+constexpr int sampleSizes[] = {1, 1, 2, 2, 4, 4, sizeof(eLogRecord)};
 
 int sampleSize(eSampleType type)
 {
@@ -24,16 +24,17 @@ auto withSamples(eSampleType type, const std::byte* at, Action action)
     case eSampleType::u16: return action(reinterpret_cast<const uint16_t*>(at));
     case eSampleType::s16: return action(reinterpret_cast<const int16_t*>(at));
     case eSampleType::s32: return action(reinterpret_cast<const int32_t*>(at));
+    case eSampleType::u32: return action(reinterpret_cast<const uint32_t*>(at));
     default: return action(reinterpret_cast<const eLogRecord*>(at));
     }
 }
 
-int32_t valueOf(int32_t sample)
+int64_t valueOf(int64_t sample)
 {
     return sample;
 }
 
-int32_t valueOf(const eLogRecord&)
+int64_t valueOf(const eLogRecord&)
 {
     return 0;
 }
@@ -124,12 +125,12 @@ const std::byte* eLogBuffer::addressOf(int index) const
     return m_pages[index >> m_pageShift].get() + (index & (samplesPerPage() - 1)) * sampleSize(m_type);
 }
 
-int32_t eLogBuffer::getSample(int index) const
+int64_t eLogBuffer::getSample(int index) const
 {
     return withSamples(m_type, addressOf(index), [](const auto* sample) { return valueOf(*sample); });
 }
 
-void eLogBuffer::readSamples(int first, std::span<int32_t> out) const
+void eLogBuffer::readSamples(int first, std::span<int64_t> out) const
 {
     while (!out.empty())
     {
@@ -229,6 +230,7 @@ void eLogBuffer::getStretches(int first, std::span<const int> ends, std::span<eS
     case eSampleType::u16: return stretchesOf<uint16_t>(first, ends, out);
     case eSampleType::s16: return stretchesOf<int16_t>(first, ends, out);
     case eSampleType::s32: return stretchesOf<int32_t>(first, ends, out);
+    case eSampleType::u32: return stretchesOf<uint32_t>(first, ends, out);
     default: return stretchesOf<eLogRecord>(first, ends, out);
     }
 }

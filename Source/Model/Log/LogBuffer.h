@@ -16,7 +16,7 @@ using eLogRecord = std::array<uint8_t, 16>;
 uint8_t minOf16Bytes(const eLogRecord& record);
 uint8_t maxOf16Bytes(const eLogRecord& record);
 
-// The 32-bit channels are all read as signed.
+// A sample reads as a 64-bit number, so that an unsigned 32-bit one keeps its value.
 enum class eSampleType : uint8_t
 {
     u8,
@@ -24,17 +24,18 @@ enum class eSampleType : uint8_t
     u16,
     s16,
     s32,
+    u32,
     record
 };
 
 // The smallest and largest of some raw samples.
 struct eSampleRange
 {
-    int32_t min = INT32_MAX;
-    int32_t max = INT32_MIN;
+    int64_t min = INT64_MAX;
+    int64_t max = INT64_MIN;
 
     bool isEmpty() const { return max < min; }
-    void add(int32_t value) { add({value, value}); }
+    void add(int64_t value) { add({value, value}); }
     void add(eSampleRange other)
     {
         min = std::min(min, other.min);
@@ -46,8 +47,8 @@ struct eSampleRange
 // A stretch of consecutive samples: its first and its last, and the smallest and largest of all.
 struct eSampleStretch
 {
-    int32_t first = 0;
-    int32_t last = 0;
+    int64_t first = 0;
+    int64_t last = 0;
     eSampleRange range;
 
     bool operator==(const eSampleStretch&) const = default;
@@ -91,8 +92,8 @@ public:
     int indexAt(int tick) const { return std::clamp((tick - startTick()) / period(), 0, m_sampleCount - 1); }
 
     // Indexes must be below sampleCount(). A record reads as 0.
-    int32_t getSample(int index) const;
-    void readSamples(int first, std::span<int32_t> out) const;
+    int64_t getSample(int index) const;
+    void readSamples(int first, std::span<int64_t> out) const;
 
     // Null unless the run holds records.
     const eLogRecord* getRecordAt(int index) const;

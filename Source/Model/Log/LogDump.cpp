@@ -19,7 +19,7 @@ void dumpPage(const eLogBuffer& run, int page)
     debugTrace("    --- page #%i ------------------------------------------------\n", page);
     for (int i = 0; i < count; ++i)
     {
-        debugTrace(isNarrow ? "%3i " : "%5i ", run.getSample(first + i));
+        debugTrace(isNarrow ? "%3lld " : "%5lld ", static_cast<long long>(run.getSample(first + i)));
         if ((i + 1) % valuesPerLine == 0 || i + 1 == count)
             debugTrace("\n");
     }

@@ -22,12 +22,12 @@ eSampleType sampleTypeOf(uint16_t id)
     {
     case channelClass::bits8: return isSigned ? eSampleType::s8 : eSampleType::u8;
     case channelClass::bits16: return isSigned ? eSampleType::s16 : eSampleType::u16;
-    case channelClass::bits32: return eSampleType::s32;
+    case channelClass::bits32: return isSigned ? eSampleType::s32 : eSampleType::u32;
     default: return eSampleType::record;
     }
 }
 
-std::optional<double> scaled(unsigned id, std::optional<int32_t> raw)
+std::optional<double> scaled(unsigned id, std::optional<int64_t> raw)
 {
     if (!raw)
         return std::nullopt;
@@ -46,7 +46,7 @@ eLogStore::eLogStore() : m_decoder{std::make_unique<eLogDecoder>(*this)}
 
 eLogStore::~eLogStore() = default;
 
-std::optional<int32_t> eLogStore::getRawValueAtCursor(unsigned id) const
+std::optional<int64_t> eLogStore::getRawValueAtCursor(unsigned id) const
 {
     const eLogChannel* data = channel(id);
     if (!data || m_cursorTick >= m_endTick)
@@ -63,7 +63,7 @@ std::optional<double> eLogStore::getValueAtCursor(unsigned id) const
     return scaled(id, getRawValueAtCursor(id));
 }
 
-std::optional<int32_t> eLogStore::getLatestRawValue(unsigned id) const
+std::optional<int64_t> eLogStore::getLatestRawValue(unsigned id) const
 {
     const eLogChannel* data = channel(id);
     if (!data)

@@ -102,11 +102,11 @@ public:
     void followLiveEnd() { m_cursorTick = liveEndCursor; }
 
     // Nothing when the channel has no data or, at the live end, no recent data.
-    std::optional<int32_t> getRawValueAtCursor(unsigned id) const;
+    std::optional<int64_t> getRawValueAtCursor(unsigned id) const;
     std::optional<double> getValueAtCursor(unsigned id) const;
 
     // The same at the live end, wherever the cursor is.
-    std::optional<int32_t> getLatestRawValue(unsigned id) const;
+    std::optional<int64_t> getLatestRawValue(unsigned id) const;
     std::optional<double> getLatestValue(unsigned id) const;
 
     const std::vector<eLogFileInfo>& files() const { return m_files; }

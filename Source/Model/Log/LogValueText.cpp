@@ -6,17 +6,18 @@
 
 std::optional<wxString> formatValueAtCursor(uint32_t reference)
 {
-    const std::optional<int32_t> raw = theLogStore->getRawValueAtCursor(channelRef::id(reference));
+    const std::optional<int64_t> raw = theLogStore->getRawValueAtCursor(channelRef::id(reference));
     if (!raw)
         return std::nullopt;
     if (channelRef::isBit(reference))
-        return wxString::Format("%i", *raw >> channelRef::bitIndex(reference) & 1);
+        return wxString::Format("%i", static_cast<int>(*raw >> channelRef::bitIndex(reference) & 1));
 
     const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
     if (!channel.unitRef.isEnumeration())
         return channel.formatRaw(*raw);
+    const auto value = static_cast<int32_t>(*raw);
     if (!eEnumerationAdapter::isBitfield(channel.unitRef.unit))
-        return eEnumerationAdapter::valueText(*raw, channel.unitRef.unit) + wxString::Format(" (%i)", *raw);
-    return channel.getStorageSize() > 1 ? wxString::Format("0x%04X", *raw & 0xFFFF)
-                                        : wxString::Format("0x%02X", *raw & 0xFF);
+        return eEnumerationAdapter::valueText(value, channel.unitRef.unit) + wxString::Format(" (%i)", value);
+    return channel.getStorageSize() > 1 ? wxString::Format("0x%04X", value & 0xFFFF)
+                                        : wxString::Format("0x%02X", value & 0xFF);
 }

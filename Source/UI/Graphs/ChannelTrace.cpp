@@ -124,7 +124,7 @@ public:
         eSummary summary{m_sum + m_entering[0] - m_leaving[0], m_sum, INT64_MAX, INT64_MIN};
         for (size_t i = 0; i < m_entering.size(); ++i)
         {
-            summary.last += int64_t{m_entering[i]} - m_leaving[i];
+            summary.last += m_entering[i] - m_leaving[i];
             summary.min = std::min(summary.min, summary.last);
             summary.max = std::max(summary.max, summary.last);
         }
@@ -137,7 +137,7 @@ public:
 
 private:
     // The run's first sample stands in for those before it.
-    void read(int first, int count, std::vector<int32_t>& samples) const
+    void read(int first, int count, std::vector<int64_t>& samples) const
     {
         samples.resize(count);
         const int missing = std::clamp(-first, 0, count);
@@ -145,7 +145,7 @@ private:
         m_buffer.readSamples(first + missing, std::span{samples}.subspan(missing));
         if (channelRef::isBit(m_reference))
         {
-            for (int32_t& sample : samples)
+            for (int64_t& sample : samples)
                 sample = sample >> channelRef::bitIndex(m_reference) & 1;
         }
     }
@@ -155,8 +155,8 @@ private:
     int m_summed;
     int m_next = -1; // m_sum is that of the samples before this one.
     int64_t m_sum = 0;
-    std::vector<int32_t> m_entering;
-    std::vector<int32_t> m_leaving;
+    std::vector<int64_t> m_entering;
+    std::vector<int64_t> m_leaving;
 };
 
 // From the sums of eSampleReader to values.
@@ -172,20 +172,27 @@ struct eScaling
         multiplier = channel.getMultiplier();
         divider = channel.divider;
         offset = channel.getOffset();
+        if (channel.isUserChannel())
+            userChannel = &channel;
     }
 
     double valueOf(int64_t sum) const { return offset + sum * multiplier / (filter * divider); }
 
     wxString format(double value) const
     {
+        // As the lists show it, with every decimal of its scale and offset.
+        if (userChannel)
+            return userChannel->formatValue(value);
         constexpr double coordinateDivider = 1'000'000;
+        // An unsigned 32-bit channel goes beyond the range of int.
         if (multiplier == 1 && divider == 1)
-            return intToString(saturate<int>(value));
+            return wxString::Format("%lld", saturate<long long>(value));
         if (multiplier == 1 && (divider == 2 || divider == 5 || divider == 10))
             return formatDecimals(value, 1);
         return formatDecimals(value, divider >= coordinateDivider ? 6 : 2);
     }
 
+    const eChannelDef* userChannel = nullptr;
     int filter = 1;
     double multiplier = 1;
     double divider = 1;
@@ -193,13 +200,13 @@ struct eScaling
 };
 
 // The bits that are set in any of the samples.
-uint32_t bitsSetIn(const eLogBuffer& buffer, int first, int end, std::vector<int32_t>& scratch)
+uint32_t bitsSetIn(const eLogBuffer& buffer, int first, int end, std::vector<int64_t>& scratch)
 {
     if (const eSampleRange range = buffer.getMinMax(first, end); range.min == range.max)
-        return range.min;
+        return static_cast<uint32_t>(range.min);
     scratch.resize(end - first);
     buffer.readSamples(first, scratch);
-    return std::accumulate(scratch.begin(), scratch.end(), 0, std::bit_or{});
+    return static_cast<uint32_t>(std::accumulate(scratch.begin(), scratch.end(), int64_t{}, std::bit_or{}));
 }
 
 void drawBitLanes(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buffer)
@@ -210,7 +217,7 @@ void drawBitLanes(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& b
         uint32_t bits;
     };
     std::vector<eColumnBits> columns;
-    std::vector<int32_t> scratch;
+    std::vector<int64_t> scratch;
     eSampleColumns{trace, buffer, true}.forEach([&](int x, int first, int end) {
         columns.push_back({x, bitsSetIn(buffer, first, end, scratch)});
     });

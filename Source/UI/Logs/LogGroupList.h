@@ -56,7 +56,7 @@ private:
     struct eValueSource
     {
         const eChannelDef* channel = nullptr;
-        std::optional<int32_t> raw;
+        std::optional<int64_t> raw;
         double multiplier = 0;
         double offset = 0;
         double divider = 0;

@@ -11,9 +11,9 @@ constexpr int32_t crankingSpeed = 500; // Raw. Above it the engine runs.
 // What a channel reads as before its first sample.
 constexpr int32_t notLogged = INT32_MIN;
 
-int32_t addStep(eChannelReportEntry& entry, int step)
+int64_t addStep(eChannelReportEntry& entry, int step)
 {
-    const int32_t value = entry.channel.getValueAtStep(step);
+    const int64_t value = entry.channel.getValueAtStep(step);
     if (value != notLogged)
     {
         entry.range.add(value);
@@ -29,7 +29,7 @@ std::array<wxString, 3> eChannelReportEntry::texts() const
     if (count == 0)
         return {"-", "-", "-"};
     const eChannelDef& def = channel.getChannelDef();
-    return {def.formatRaw(range.min), def.formatRaw(range.max), def.formatRaw(static_cast<int32_t>(sum / count))};
+    return {def.formatRaw(range.min), def.formatRaw(range.max), def.formatRaw(sum / count)};
 }
 
 wxString eChannelReportEntry::label() const

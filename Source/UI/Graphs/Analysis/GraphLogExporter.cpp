@@ -68,7 +68,7 @@ void getTickSeries(uint32_t reference, int firstTick, std::span<double> series)
         return;
 
     const eColumnScale scale = columnScale(reference);
-    const auto valueOf = [&](int32_t raw) -> double {
+    const auto valueOf = [&](int64_t raw) -> double {
         if (channelRef::isBit(reference))
             return raw >> channelRef::bitIndex(reference) & 1;
         return scale.offset + raw * scale.multiplier / scale.divider;
@@ -124,7 +124,7 @@ private:
         char digits[longestNumber];
         if (decimals == 0)
         {
-            m_text.append(digits, std::to_chars(digits, std::end(digits), saturate<int32_t>(value)).ptr - digits);
+            m_text.append(digits, std::to_chars(digits, std::end(digits), saturate<int64_t>(value)).ptr - digits);
             return;
         }
 

@@ -11,7 +11,7 @@
 namespace
 {
 constexpr eNamedColour highlightColour{eDrawnColour::scatterHighlight};
-constexpr int32_t leastTopEngineSpeed = 1000;
+constexpr int64_t leastTopEngineSpeed = 1000;
 
 // '#' takes the dot's colour and '.' the background's, which sets a dot off from those under it.
 constexpr std::string_view dotShape[2 * eScatterPlot::dotRadius] = {
@@ -34,9 +34,9 @@ public:
     {
     }
 
-    int32_t operator()(int step) const
+    int64_t operator()(int step) const
     {
-        const int32_t value = m_channel.getValueAtStep(step);
+        const int64_t value = m_channel.getValueAtStep(step);
         return channelRef::isBit(m_reference) ? value >> channelRef::bitIndex(m_reference) & 1 : value;
     }
 
@@ -70,15 +70,15 @@ eScatterAxis colourAxisOf(const eScatterPlotConfig& config)
     return axis;
 }
 
-bool isOnScale(const eScatterAxis& axis, int32_t value)
+bool isOnScale(const eScatterAxis& axis, int64_t value)
 {
     return value >= axis.range.min && value <= axis.range.max;
 }
 
 // To the nearest pixel, halves going up.
-int toPixels(const eScatterAxis& axis, int32_t value, int length)
+int toPixels(const eScatterAxis& axis, int64_t value, int length)
 {
-    return static_cast<int>((2 * (int64_t{value} - axis.range.min) * length + axis.span()) / (2 * axis.span()));
+    return static_cast<int>((2 * (value - axis.range.min) * length + axis.span()) / (2 * axis.span()));
 }
 } // namespace
 
@@ -180,7 +180,7 @@ std::optional<wxPoint> eScatterPlot::positionOfStep(int step) const
     return positionOf(eStepReader{m_view.x.reference}(step), eStepReader{m_view.y.reference}(step));
 }
 
-std::optional<wxPoint> eScatterPlot::positionOf(int32_t x, int32_t y) const
+std::optional<wxPoint> eScatterPlot::positionOf(int64_t x, int64_t y) const
 {
     if (!isOnScale(m_view.x, x) || !isOnScale(m_view.y, y))
         return std::nullopt;
@@ -203,14 +203,14 @@ void eScatterPlot::drawSteps(int first, int end)
     const eScatterAxis& scale = m_view.colour;
     for (int step = first; step < end; ++step)
     {
-        const int32_t value = readColour(step);
+        const int64_t value = readColour(step);
         if (!isOnScale(scale, value) || (m_view.hidesHighestColour && value == scale.range.max))
             continue;
         const std::optional<wxPoint> position = positionOf(readX(step), readY(step));
         if (!position)
             continue;
 
-        const int index = static_cast<int>((int64_t{value} - scale.range.min) * (rampSize - 1) / scale.span());
+        const int index = static_cast<int>((value - scale.range.min) * (rampSize - 1) / scale.span());
         const bool highlighted = step >= m_view.highlight.first && step <= m_view.highlight.last;
         drawDot(*position, highlighted ? highlightColour : rampColour(index));
     }

@@ -27,7 +27,7 @@ struct eScatterAxis
     eSampleRange range; // Never empty, nor a single value.
 
     const eChannelDef& channel() const;
-    int64_t span() const { return int64_t{range.max} - range.min; }
+    int64_t span() const { return range.max - range.min; }
 
     // At round values, roughly `spacing` pixels apart on an axis of that length; at least three are labelled where
     // there is room for them `leastSpacing` pixels apart (0: half the spacing).
@@ -83,7 +83,7 @@ private:
         bool operator==(const eView&) const = default;
     };
 
-    std::optional<wxPoint> positionOf(int32_t x, int32_t y) const;
+    std::optional<wxPoint> positionOf(int64_t x, int64_t y) const;
     void clearPicture();
     void drawSteps(int first, int end);
     void drawDot(wxPoint centre, eRgb colour);

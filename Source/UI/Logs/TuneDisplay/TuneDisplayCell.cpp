@@ -9,7 +9,7 @@
 namespace
 {
 // The newest sample, or while the graph log is paused the one at its cursor, as every other pane shows.
-int32_t shownSample(const eChannelRef& channel)
+int64_t shownSample(const eChannelRef& channel)
 {
     if (theLogStore->cursorTick() == eLogStore::liveEndCursor)
         return channel.getValueAt(theLogStore->endTick());
@@ -41,7 +41,7 @@ eTuneDisplayReading eTuneDisplayCell::read() const
     const eChannelDef& channel = logged.getChannelDef();
     eTuneDisplayReading reading{.channel = &channel, .label = labelInsideGroup(channel)};
 
-    int32_t raw = shownSample(logged);
+    int64_t raw = shownSample(logged);
     if (const std::vector<eLabelledValue> bits = listChannelBits(channel); !bits.empty())
     {
         if (!channelRef::isBit(reference))
