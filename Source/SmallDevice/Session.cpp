@@ -70,6 +70,25 @@ wxString missingKeypadsText(const std::vector<const eTSKeypad*>& missing)
     return wxString::Format("%s not answer at the new bit rate: %s.\nPlease check the keypads.", who, names);
 }
 
+// Empty when every keypad of `before` is found again.
+wxString lostKeypadsText(const std::vector<eTSKeypad>& before, const std::vector<eTSKeypad>& now)
+{
+    wxString names;
+    int lost = 0;
+    for (const eTSKeypad& keypad : before)
+    {
+        if (std::ranges::any_of(now, [&](const eTSKeypad& k) { return k.nodeNumber == keypad.nodeNumber; }))
+            continue;
+        names += wxString::Format("%s%s (node %02X)", names.empty() ? "" : ", ", keypad.describe(),
+                                  keypad.nodeNumber & 0xFF);
+        ++lost;
+    }
+    if (lost == 0)
+        return {};
+    const wxString who = lost == 1 ? wxString("A keypad does") : wxString::Format("%i keypads do", lost);
+    return wxString::Format("%s not answer any more: %s.\nPlease check the keypads and the bit rate.", who, names);
+}
+
 int message(const wxString& text, long style)
 {
     return showMessageBox(text, style | wxCENTRE);
@@ -272,6 +291,15 @@ bool eTSDeviceSession::enumAllDevicesAndKeypads()
         wxString error;
         activateDevice(0, false, false, error);
     }
+    return found;
+}
+
+bool eTSDeviceSession::refresh()
+{
+    const std::vector<eTSKeypad> before = keypads.keypads();
+    const bool found = enumAllDevicesAndKeypads();
+    if (const wxString lost = lostKeypadsText(before, keypads.keypads()); !lost.empty())
+        pendingMessage += (pendingMessage.empty() ? "" : "\n\n") + lost;
     return found;
 }
 
@@ -723,7 +751,11 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
         return false;
     };
     if (!(thePrompter ? behindProgress(theAppTitle, bootloaderText, intoBootloader) : intoBootloader()))
+    {
+        // No page was programmed: whatever the device runs, it is not the new firmware.
+        locateAfterFailedStep(device, row, std::nullopt, error);
         return false;
+    }
     bool result = false;
     const eByteSpan raw = device.rawDescriptor();
     const int required = raw.size() > versionMinorAt ? raw[versionMajorAt] * 256 + raw[versionMinorAt] : 0;
@@ -737,7 +769,11 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
             device.setStatusText("Not connected to the Bootloader");
         }
         else if (!programFirmware(upgrader, device.descriptor()->pageSize(), error))
-            device.setStatusText("Upgrade failed");
+        {
+            result = locateAfterFailedStep(device, row, upgrader.header().firmwareVersion, error);
+            if (!result)
+                device.setStatusText("Upgrade failed");
+        }
         else
         {
             const eTSActivation activation = activateDevice(row, true, false, error, upgradeActivationMs);
@@ -752,6 +788,29 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
         }
     }
     return result;
+}
+
+bool eTSDeviceSession::locateAfterFailedStep(eTSDevice& device, int row, std::optional<uint16_t> fileVersion,
+                                             wxString& error)
+{
+    // A bootloader that has just started may let its first selections pass, as after the switch.
+    wxString located;
+    bool answered = false;
+    for (int attempt = 1; attempt <= eTSTransport::bootloaderTries && !answered; ++attempt)
+        answered = activateDevice(row, true, false, located, upgradeActivationMs).ok;
+    if (!answered)
+    {
+        debugTrace("after the failed step the device does not answer: %s\n", located);
+        return false;
+    }
+    wxString notNew;
+    if (fileVersion && runsNewFirmware(device, *fileVersion, notNew))
+    {
+        debugTrace("the failed step was done: the device runs the new firmware (%s)\n", error);
+        error.clear();
+        return true;
+    }
+    return false;
 }
 
 bool eTSDeviceSession::programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t pageSize, wxString& error)

@@ -107,6 +107,8 @@ public:
     // small device at the fixed rate.
     bool build(bool autodetect, bool offline, int rateIndex);
     bool enumAllDevicesAndKeypads();
+    // "&Refresh": enumerates again, and names the keypads that were listed and answer no more.
+    bool refresh();
     void clearDevices();
     size_t rowCount() const { return devices.size() + keypads.keypadCount(); }
     eTSDevice* currentDevice();
@@ -242,6 +244,12 @@ private:
     // The bus's half of `setSpeed`. False when the devices could not be told; `missing` names the keypads that did
     // not follow.
     bool changeSpeed(int index, bool alsoDevices, wxString& missing);
+    // After a failed step of an upgrade, which may still have been done (a lost acknowledgement of the switch leaves
+    // the device in its bootloader, one of the finishing request leaves it running the new firmware), asks the
+    // device where it is, as Refresh does, so that its row and the message tell what it holds. True when it runs the
+    // new firmware of `fileVersion` (tenths, 0 when the file does not say; none when no page was programmed): the
+    // upgrade then succeeded, and `error` is cleared.
+    bool locateAfterFailedStep(eTSDevice& device, int row, std::optional<uint16_t> fileVersion, wxString& error);
     // Programs the firmware's pages into the bootloader behind the progress of the programming.
     bool programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t pageSize, wxString& error);
     void waitForHealthyBus();

@@ -671,8 +671,12 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
     EXPECT_EQ(devices().GetItemText(0, 2), "1234-5678");
     EXPECT_EQ(devices().GetItemText(1, 0), "keypad 4x2 RGB");
 
-    // A keypad that stays at its rate is missing at the new one, and the user is told which.
+    // A keypad that acknowledges the write but stays at its rate is missing at the new one, and the user is told
+    // which, though a second copy of its acknowledgement still waits in the adapter when it is asked.
     simulator->keypad(0)->keepsBitRate = true;
+    simulator->bus()->addFault({.kind = eFrameFault::eKind::Duplicate, .matches = [](const eCanFrame& f) {
+                                    return f.id == 0x580u + 21 && f.data[0] == 0x60;
+                                }});
     withModalDialog([&] { click(window->FindWindow(setBitRateId)); },
                     [&](wxDialog& dialog) {
                         findWindows<wxChoice>(&dialog).at(0)->SetSelection(2);
@@ -684,6 +688,10 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
     click(window->FindWindow(wxID_REFRESH));
     ASSERT_EQ(devices().GetItemCount(), 1);
     EXPECT_EQ(devices().GetItemText(0, 0), "Meter");
+    EXPECT_TRUE(processEventsUntil([&] { return !prompter.messages.empty(); }));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("A keypad does not answer any more: keypad 4x2 RGB (node 15).\n"
+                                                     "Please check the keypads and the bit rate."))
+        << "Refresh does not drop it without a word";
 }
 
 TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurvivesARestart)

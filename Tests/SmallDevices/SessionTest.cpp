@@ -511,6 +511,42 @@ TEST_F(SessionUpgrade, AStaleDuplicateAcknowledgementIsNotTheNextAnswer)
     EXPECT_TRUE(device.descriptor()->isBootloader());
 }
 
+// A step's acknowledgement is lost though the device did what it asked. Before the user is told, the device is asked
+// where it is: after the switch it sits in its bootloader, and its row says so; after the finishing request it runs
+// the new firmware, and the upgrade has succeeded.
+TEST_F(SessionUpgrade, AfterALostAcknowledgementTheDeviceIsAskedWhereItIs)
+{
+    const struct
+    {
+        const char* lost;
+        std::function<bool()> isTheAcknowledgement;
+        bool upgraded;
+        wxString error, version;
+    } cases[] = {
+        {"of the finishing request", [this] { return sim.finishRequests == 1; }, true, "", "FW 1.3"},
+        {"of the switch to the bootloader", [this] { return sim.bootloaderRequests == 1; }, false, "reply time out",
+         "BL3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lost);
+        sim.bootloaderRequests = sim.finishRequests = 0;
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        eTSDevice& device = *session.devices[0];
+        ASSERT_TRUE(device.isReady());
+        bool dropped = false;
+        bus.dropReply = [&](const eCanFrame&) { return c.isTheAcknowledgement() && !std::exchange(dropped, true); };
+        wxString error;
+        EXPECT_EQ(session.upgradeDevice(device, 0, true, firmware(), error), c.upgraded);
+        bus.dropReply = nullptr;
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(device.versionText(), c.version) << "what the device holds";
+        EXPECT_EQ(device.isReady(), c.upgraded);
+        EXPECT_EQ(session.variableRows.rows().empty(), !c.upgraded);
+    }
+}
+
 // The line dies at some point of an upgrade. The user is told, and once the line is back the device gets the new
 // firmware as the window offers it: a device left in its bootloader when its row is chosen, one that still runs its
 // old firmware by another upgrade.

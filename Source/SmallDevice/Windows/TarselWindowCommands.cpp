@@ -138,7 +138,7 @@ void eTarselWindow::onRefresh()
 {
     m_propertyGrid->clear();
     m_propertyItems.clear();
-    m_session.enumAllDevicesAndKeypads();
+    m_session.refresh();
     fillDeviceList();
     updateTitles();
 }
