@@ -278,8 +278,8 @@ void eTSDeviceSession::openManual()
     const wxString address = manualAddress();
     if (address.empty())
         showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
-    else
-        openInBrowser(address);
+    else if (!openInBrowser(address))
+        showMessageBox(wxString::Format("Could not open '%s' in a browser.", address), wxOK | wxICON_ERROR);
 }
 
 void eTSDeviceSession::saveTrace()

@@ -489,6 +489,7 @@ TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
     simulator->advanceClock(100);
     EXPECT_TRUE(processEventsUntil([&] { return channels().GetItemText(0, 1) == "10.0"; }))
         << channels().GetItemText(0, 1);
+    EXPECT_EQ(channels().GetItemText(0, 2), wxString::FromUTF8("°C")) << "as the client writes it, not \"degC\"";
 
     // What the device does not take leaves the grid as the device holds it.
     meter()->refuseWrites = true;
@@ -1210,6 +1211,9 @@ TEST_F(TarselWindow, AnActivatedKeypadTakesANewNodeAndItsDefaultBack)
     clickRow(devices(), 1, 2);
     const wxString node = "CANopen node ID (hex)";
     ASSERT_TRUE(processEventsUntil([&] { return grid().GetPropertyByLabel(node); }));
+    // The name is drawn after the margin and a gap, and ends a gap before the column's line.
+    const int nameEnds = grid().GetMarginWidth() + grid().GetTextExtent(node).x + 2 * wxPG_XBEFORETEXT;
+    EXPECT_GE(grid().GetSplitterPosition(), nameEnds) << "the whole name is read";
     wxListItem active;
     active.SetId(1);
     active.SetMask(wxLIST_MASK_IMAGE);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 
 using namespace SmallDevice;
 using testing::ElementsAre;
@@ -370,6 +372,24 @@ TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
     session.currentDevice()->applyCustomWebAddress();
     session.openManual();
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("This device names no web address for its manual."));
+    {
+        // The desktop finds no program that opens the address.
+        const wxString opener = writeFile("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+        ASSERT_TRUE(wxFileName(opener).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
+        wxString path;
+        wxGetEnv("PATH", &path);
+        wxSetEnv("PATH", tempPath("bin") + ":" + path);
+        const char* const manual = "https://example.com/BridgeManual.pdf";
+        session.currentDevice()->setCustomWebAddress(
+            eByteSpan{reinterpret_cast<const uint8_t*>(manual), std::strlen(manual)});
+        session.currentDevice()->applyCustomWebAddress();
+        const wxString address = session.manualAddress();
+        ASSERT_THAT(address.utf8_string(), testing::StartsWith("https://"));
+        session.openManual();
+        wxSetEnv("PATH", path);
+        EXPECT_THAT(prompter.takeMessages(),
+                    ElementsAre("Could not open '" + address.utf8_string() + "' in a browser."));
+    }
 
     session.tick();
     const wxString trace = tempPath("bus.trace");

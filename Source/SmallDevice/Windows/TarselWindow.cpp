@@ -280,7 +280,22 @@ void eTarselWindow::setSplitter()
         m_pages->GetPage(page)->SetSize(m_pages->GetClientSize());
         m_pages->GetPage(page)->Layout();
     }
-    m_propertyGrid->SetSplitterPosition(130);
+    fitNameColumn();
+}
+
+void eTarselWindow::fitNameColumn()
+{
+    // The designed width is the least; a longer name widens the column so that it is read whole, while the values
+    // keep a third of the grid.
+    constexpr int designedNameWidth = 130;
+    int fitted = designedNameWidth;
+    if (m_propertyGrid->GetRoot()->GetChildCount() > 0)
+    {
+        m_propertyGrid->SetSplitterLeft(true);
+        fitted = std::max(fitted, m_propertyGrid->GetSplitterPosition());
+    }
+    const int widest = m_propertyGrid->GetClientSize().x * 2 / 3;
+    m_propertyGrid->SetSplitterPosition(std::max(designedNameWidth, std::min(fitted, widest)));
 }
 
 void eTarselWindow::updateTitles()
@@ -433,6 +448,7 @@ void eTarselWindow::buildVariablesGrid()
         }
         m_propertyItems.push_back(std::move(item));
     }
+    fitNameColumn();
     syncGrid();
 }
 

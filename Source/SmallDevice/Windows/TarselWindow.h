@@ -111,6 +111,8 @@ private:
     void syncTransmitSelection();
     void updateTransmitTools();
     void enableProjectTools(bool usable, bool smallDevice);
+    // Puts the grid's splitter where every name of its rows is read whole.
+    void fitNameColumn();
 
     eCommandTable m_commands;
     eTarselSession& m_mode;
