@@ -13,6 +13,7 @@
 #include "Platform/Desktop.h"
 #include "SmallDevice/Mode.h"
 #include "UI/Dialogs/HelpManual.h"
+#include "UI/Properties/PropertyRows.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -28,6 +29,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 #include <chrono>
 
@@ -399,8 +401,11 @@ void eTarselWindow::enableProjectTools(bool usable, bool smallDevice)
 
 void eTarselWindow::buildVariablesGrid()
 {
+    // The grid draws each row as it is added, and again for each of its attributes: it is drawn once at the end.
+    const wxWindowUpdateLocker frozen{m_propertyGrid};
     m_propertyGrid->clear();
     m_propertyItems.clear();
+    m_shownValid.clear();
     std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
     m_wideValues.assign(rows.size(), 0);
     m_flagValues.assign(rows.size(), false);
@@ -455,6 +460,7 @@ void eTarselWindow::buildVariablesGrid()
 void eTarselWindow::syncGrid()
 {
     const std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
+    m_shownValid.resize(m_propertyItems.size());
     for (size_t i = 0; i < m_propertyItems.size() && i < rows.size(); ++i)
     {
         ePropertyItem& item = *m_propertyItems[i];
@@ -467,21 +473,30 @@ void eTarselWindow::syncGrid()
             m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
             m_propertyGrid->HideProperty(item.row, !rows[i].shown);
-        // An invalid value is marked pink with black text, fixed by the product's definition in both themes; a valid
-        // one keeps the theme's colours.
-        if (rows[i].valid)
+        // Only the rows that change are drawn again: each row that the grid redraws costs milliseconds.
+        bool changed = false;
+        if (m_shownValid[i] != rows[i].valid)
         {
-            item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
-            item.row->SetTextColour(m_propertyGrid->GetCellTextColour());
+            // An invalid value is marked pink with black text in both themes, so that it stands out from every
+            // valid row, which keeps the theme's colours.
+            if (rows[i].valid)
+            {
+                item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
+                item.row->SetTextColour(m_propertyGrid->GetCellTextColour());
+            }
+            else
+            {
+                item.row->SetBackgroundColour(wxColour(255, 176, 176));
+                item.row->SetTextColour(wxColour(0, 0, 0));
+            }
+            m_shownValid[i] = rows[i].valid;
+            changed = true;
         }
-        else
-        {
-            item.row->SetBackgroundColour(wxColour(255, 176, 176));
-            item.row->SetTextColour(wxColour(0, 0, 0));
-        }
-        m_propertyGrid->refreshItem(&item);
+        const wxString shown = item.row->GetValueAsString();
+        loadPropertyRow(item);
+        if (changed || item.row->GetValueAsString() != shown)
+            m_propertyGrid->RefreshProperty(item.row);
     }
-    m_propertyGrid->Refresh();
 }
 
 void eTarselWindow::refreshChannels()
