@@ -137,12 +137,11 @@ wxString keypadIdsText(int node)
 eTSDeviceSession::eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter, eISmallDeviceClock& clock,
                                    eSettingsStore& store, std::function<uint64_t()> microseconds)
     : port(port), adapter(adapter), clock(clock), transport(port, clock), keypads(port, clock),
-      transmitFrames(
+      trace(
           // Offline nothing goes to the bus, whatever adapter is open.
-          store, [this](const eCanFrame& frame) { return !offline && this->port.write(frame); }, &traceFrames),
-      m_microseconds(std::move(microseconds))
+          store, [this](const eCanFrame& frame) { return !offline && this->port.write(frame); },
+          std::move(microseconds))
 {
-    transmitFrames.now = [this] { return elapsedMicroseconds(); };
 }
 
 bool eTSDeviceSession::exchange(const wxString& text, const std::function<bool()>& step)
@@ -899,32 +898,13 @@ wxString eTSDeviceSession::bitRateText() const
     return wxString("Bit rate: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
 }
 
-uint64_t eTSDeviceSession::elapsedMicroseconds()
-{
-    const uint64_t now = m_microseconds();
-    if (!m_traceClockStart)
-    {
-        m_traceClockStart = now;
-        return 0;
-    }
-    return now - *m_traceClockStart;
-}
-
-void eTSDeviceSession::clearTrace()
-{
-    m_traceTimeOffset = 0;
-    m_traceClockStart.reset();
-    traceFrames.clear();
-    traceRecorder.clear();
-}
-
 eTSDeviceSession::eTickResult eTSDeviceSession::tick()
 {
     eTickResult result;
     // The exchange's thread has the bus; what is due goes at the next tick after it.
     if (offline || m_exchanging)
         return result;
-    result.transmitChanged = transmitFrames.tick();
+    result.transmitChanged = trace.transmitList.tick();
     if (tickBusy)
         return result;
     tickBusy = true;
@@ -935,18 +915,11 @@ eTSDeviceSession::eTickResult eTSDeviceSession::tick()
     adapter.recoverIfLost();
 
     const bool hasDevice = currentDevice() != nullptr;
-    result.receivedChanged = traceFrames.age();
+    result.receivedChanged = trace.frames.age();
     uint16_t errors = 0;
     while (const std::optional<eCanFrame> frame = port.read(0, errors))
     {
-        if (m_traceTimeOffset == 0)
-        {
-            m_traceTimeOffset = frame->timestampUs - elapsedMicroseconds();
-            if (m_traceTimeOffset == 0)
-                m_traceTimeOffset = ~uint64_t{0};
-        }
-        const uint64_t time = frame->timestampUs - m_traceTimeOffset;
-        traceFrames.record(frame->id, frame->data, time, frame->dlc, frame->remote, true);
+        trace.recordReceived(*frame);
         result.receivedChanged = true;
         if (hasDevice)
             channels.decodeStreamFrame(streamState, *frame);

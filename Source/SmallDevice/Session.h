@@ -4,10 +4,9 @@
 // session's lists and asks the user; messages go through the prompter.
 #pragma once
 
+#include "SmallDevice/BusTrace.h"
 #include "SmallDevice/Device.h"
-#include "SmallDevice/FrameTables.h"
 #include "SmallDevice/Keypads.h"
-#include "SmallDevice/TraceRecorder.h"
 #include "SmallDevice/VariableRows.h"
 
 #include <atomic>
@@ -203,8 +202,6 @@ public:
     };
     // One timer tick. It leaves the bus alone while an exchange runs.
     eTickResult tick();
-    void clearTrace();
-    uint64_t elapsedMicroseconds();
 
     eISmallDevicePort& port;
     eITSAdapter& adapter;
@@ -216,9 +213,7 @@ public:
     eTSStreamState streamState;
     eTSChannelList channels;
     eTSVariableRows variableRows;
-    eTSTraceRecorder traceRecorder;
-    eTSReceivedFrames traceFrames{&traceRecorder};
-    eTSTransmitList transmitFrames;
+    eTSBusTrace trace; // The frame lists, the trace and the transmit list.
     bool unfinalizePending = false;
     wxString pendingMessage;
     bool offline = false;
@@ -256,9 +251,6 @@ private:
     // Puts the device's variables and rows back to what the device holds; the lines that name each value not written.
     wxString restoreHeldVariables(eTSDevice& device);
 
-    std::function<uint64_t()> m_microseconds;
-    uint64_t m_traceTimeOffset = 0;
-    std::optional<uint64_t> m_traceClockStart;
     wxString m_status;
     std::atomic<bool> m_exchanging = false;
 };

@@ -289,6 +289,6 @@ void eTSDeviceSession::saveTrace()
     if (!path)
         return;
     wxString error;
-    if (!traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
+    if (!trace.recorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
         showMessageBox(error, wxOK | wxICON_ERROR);
 }

@@ -1194,7 +1194,7 @@ TEST_F(TarselWindow, TheTransmitToolsWorkOnTheSelectedFrameAndTheTraceIsCleared)
     EXPECT_EQ(frames.GetItemText(0, 6), "Tx");
     click(window->FindWindow(wxID_CLEAR));
     EXPECT_EQ(frames.GetItemCount(), 0);
-    EXPECT_TRUE(window->session().traceRecorder.entries().empty());
+    EXPECT_TRUE(window->session().trace.recorder.entries().empty());
 
     clickRow(transmitList(), 0);
     useTool(wxID_DELETE);

@@ -187,7 +187,7 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
     frame.length = 2;
     frame.data = {0x11, 0x22};
     frame.frequency = 10;
-    session.transmitFrames.add(frame);
+    session.trace.transmitList.add(frame);
 
     bus.written.clear();
     bus.inject({.id = 0x601, .dlc = 2, .data = {0x01, 0xF4}, .timestampUs = 5000});
@@ -205,12 +205,12 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
     now = 100100;
     session.tick();
     session.tick();
-    ASSERT_EQ(session.traceRecorder.entries().size(), 2u);
-    EXPECT_TRUE(session.traceRecorder.entries()[0].received);
-    EXPECT_EQ(session.traceRecorder.entries()[0].timeStamp, 0u); // The first frame fixes the time base.
-    EXPECT_FALSE(session.traceRecorder.entries()[1].received);
-    EXPECT_EQ(session.traceRecorder.entries()[1].timeStamp, 50000u);
-    EXPECT_EQ(session.transmitFrames.frames()[0].count, 1u);
+    ASSERT_EQ(session.trace.recorder.entries().size(), 2u);
+    EXPECT_TRUE(session.trace.recorder.entries()[0].received);
+    EXPECT_EQ(session.trace.recorder.entries()[0].timeStamp, 0u); // The first frame fixes the time base.
+    EXPECT_FALSE(session.trace.recorder.entries()[1].received);
+    EXPECT_EQ(session.trace.recorder.entries()[1].timeStamp, 50000u);
+    EXPECT_EQ(session.trace.transmitList.frames()[0].count, 1u);
 
     // A tick run from inside the previous one's message box still sends, but reads nothing.
     bus.refuseWrites = false;
@@ -219,7 +219,7 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
     session.tick();
     session.tick();
     EXPECT_EQ(session.channels.rows()[0].value, "10.0");
-    EXPECT_EQ(session.transmitFrames.frames()[0].count, 2u);
+    EXPECT_EQ(session.trace.transmitList.frames()[0].count, 2u);
 }
 
 TEST_F(Session, ChangesTheBitRateOnlyWhenTheDevicesWereTold)

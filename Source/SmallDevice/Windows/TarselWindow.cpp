@@ -77,7 +77,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     SetMinSize(withinWorkArea(wxSize(960, 600)));
     addCommands();
     buildControls();
-    m_session.transmitFrames.load();
+    m_session.trace.transmitList.load();
     m_listCtrlTransmit->refreshRows();
     updateTransmitTools();
     Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
@@ -211,7 +211,7 @@ wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
 wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
 {
     auto* right = new wxBoxSizer(wxVERTICAL);
-    m_listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
+    m_listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.trace.frames.frames(),
                                                 false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     // The frames' columns are short and few: the panel grows to show them all.
     const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
@@ -230,8 +230,9 @@ wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
     m_toolBarTransmit =
         commandToolBar(framesPage, {tarselCommand::startFrames, tarselCommand::pauseFrames, tarselCommand::addFrame,
                                     tarselCommand::deleteFrames, tarselCommand::editFrame});
-    m_listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
-                                                  m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
+    m_listCtrlTransmit =
+        new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList, m_session.trace.transmitList.frames(), true,
+                                 wxLC_HRULES | wxLC_VRULES);
     m_listCtrlTransmit->SetMinSize(frameListWidth(m_listCtrlTransmit));
     right->Add(section(m_listCtrlTransmit, "&Transmit", m_toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     return right;
@@ -589,7 +590,7 @@ void eTarselWindow::onDeviceActivated(wxListEvent& event)
 void eTarselWindow::syncTransmitSelection()
 {
     bool changed = false;
-    std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
+    std::vector<eTSCanFrame>& frames = m_session.trace.transmitList.frames();
     for (size_t i = 0; i < frames.size(); ++i)
     {
         const bool selected = m_listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
@@ -602,8 +603,8 @@ void eTarselWindow::syncTransmitSelection()
 
 void eTarselWindow::updateTransmitTools()
 {
-    const std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
-    const size_t selected = m_session.transmitFrames.selectedCount();
+    const std::vector<eTSCanFrame>& frames = m_session.trace.transmitList.frames();
+    const size_t selected = m_session.trace.transmitList.selectedCount();
     const bool running = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && f.running(); });
     const bool idle = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && !f.running(); });
     const std::array<bool, 4> states{selected == 1, selected > 0, running, idle};
@@ -625,7 +626,7 @@ void eTarselWindow::onTransmitSelection(wxListEvent&)
 
 void eTarselWindow::newTransmitFrame(int copyIndex)
 {
-    const std::optional<eTSCanFrame> frame = m_session.transmitFrames.draft(copyIndex);
+    const std::optional<eTSCanFrame> frame = m_session.trace.transmitList.draft(copyIndex);
     if (!frame)
     {
         showMessageBox(wxString::Format("Too many frames to transmit (max %i).", eTSTransmitList::maxTransmitFrames),
@@ -638,7 +639,7 @@ void eTarselWindow::newTransmitFrame(int copyIndex)
     eTSCanFrame edited = dialog.frame();
     edited.slot = frame->slot;
     bool saved = true;
-    const size_t index = m_session.transmitFrames.add(edited, &saved);
+    const size_t index = m_session.trace.transmitList.add(edited, &saved);
     if (!saved)
         showMessageBox("The frame could not be stored in the settings; it is sent until the program ends.",
                        wxOK | wxICON_WARNING);
@@ -651,12 +652,12 @@ void eTarselWindow::newTransmitFrame(int copyIndex)
 
 void eTarselWindow::editTransmitFrame(size_t index)
 {
-    if (index >= m_session.transmitFrames.frames().size())
+    if (index >= m_session.trace.transmitList.frames().size())
         return newTransmitFrame(-1);
-    eTSFrameToTransmitDialog dialog(this, m_session.transmitFrames.frames()[index]);
+    eTSFrameToTransmitDialog dialog(this, m_session.trace.transmitList.frames()[index]);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const size_t at = m_session.transmitFrames.replace(index, dialog.frame());
+    const size_t at = m_session.trace.transmitList.replace(index, dialog.frame());
     m_listCtrlTransmit->refreshRows();
     m_listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     updateTransmitTools();
@@ -668,7 +669,7 @@ void eTarselWindow::deleteSelectedTransmitFrames()
     for (long row = m_listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
         if (m_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
         {
-            m_session.transmitFrames.remove(static_cast<size_t>(row));
+            m_session.trace.transmitList.remove(static_cast<size_t>(row));
             deleted = true;
         }
     if (!deleted)
@@ -726,7 +727,7 @@ void eTarselWindow::duplicateTransmitFrame()
 
 void eTarselWindow::toggleTransmitFrames()
 {
-    if (m_session.transmitFrames.toggle())
+    if (m_session.trace.transmitList.toggle())
     {
         m_listCtrlTransmit->refreshRows();
         m_listCtrlFrames->refreshRows();
@@ -744,8 +745,8 @@ void eTarselWindow::onTransmitTool(int id)
         editTransmitFrame(
             static_cast<size_t>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
         break;
-    case tarselCommand::startFrames: m_session.transmitFrames.start(); break;
-    case tarselCommand::pauseFrames: m_session.transmitFrames.pause(); break;
+    case tarselCommand::startFrames: m_session.trace.transmitList.start(); break;
+    case tarselCommand::pauseFrames: m_session.trace.transmitList.pause(); break;
     default: break;
     }
     m_listCtrlTransmit->refreshRows();

@@ -231,7 +231,7 @@ void eTarselWindow::onSetBitRate()
 
 void eTarselWindow::onClearTrace()
 {
-    m_session.clearTrace();
+    m_session.trace.clear();
     m_listCtrlFrames->refreshRows();
 }
 
