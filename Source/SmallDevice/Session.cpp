@@ -14,8 +14,6 @@
 
 using namespace SmallDevice;
 
-const char* const bitRateNames[4] = {"1 Mbps", "500 kbps", "250 kbps", "125 kbps"};
-
 namespace
 {
 constexpr int listenTimeoutMs = 110;
@@ -25,8 +23,6 @@ constexpr int toolPollMs = 10;
 constexpr int toolReplySize = 3;
 constexpr int toolReplyCapacity = 26;
 constexpr int upgradeActivationMs = 500;
-constexpr int rateSwitchSettleMs = 5;
-constexpr int rateSwitchWaitMs = 100;
 
 // What the progress says while an exchange waits for the devices.
 const wxString searchingText = "Searching for devices and keypads...";
@@ -35,7 +31,6 @@ const wxString sendingText = "Sending variables to the device...";
 const wxString commentText = "Setting user comment...";
 const wxString toolText = "Starting the tool...";
 const wxString writingText = "Writing to the device...";
-const wxString bitRateChangeText = "Changing the bit rate...";
 const wxString bootloaderText = "Starting the bootloader of the device...";
 
 // The bootloader took every page, but only the device's own version tells that the new firmware runs.
@@ -54,20 +49,6 @@ bool runsNewFirmware(const eTSDevice& device, uint16_t fileVersion, wxString& er
         return false;
     }
     return true;
-}
-
-// Empty when every keypad answers at the new rate.
-wxString missingKeypadsText(const std::vector<const eTSKeypad*>& missing)
-{
-    if (missing.empty())
-        return {};
-    wxString names;
-    for (const eTSKeypad* keypad : missing)
-        names += wxString::Format("%s%s (node %02X)", names.empty() ? "" : ", ", keypad->describe(),
-                                  keypad->nodeNumber & 0xFF);
-    const wxString who = missing.size() == 1 ? wxString("A keypad does")
-                                             : wxString::Format("%i keypads do", static_cast<int>(missing.size()));
-    return wxString::Format("%s not answer at the new bit rate: %s.\nPlease check the keypads.", who, names);
 }
 
 // Empty when every keypad of `before` is found again.
@@ -139,7 +120,7 @@ eTSDeviceSession::eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter
     : port(port), adapter(adapter), clock(clock), transport(port, clock), keypads(port, clock),
       trace(
           // Offline nothing goes to the bus, whatever adapter is open.
-          store, [this](const eCanFrame& frame) { return !offline && this->port.write(frame); },
+          store, [this](const eCanFrame& frame) { return !rate.offline && this->port.write(frame); },
           std::move(microseconds))
 {
 }
@@ -197,17 +178,17 @@ void eTSDeviceSession::waitForHealthyBus()
 
 bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
 {
-    offline = offlineChoice;
+    rate.offline = offlineChoice;
     clearDevices();
     const uint64_t start = clock.nowMs();
     bool result = false;
     const wxString dashes(wxUniChar('-'), 58);
-    if (offline)
+    if (rate.offline)
         result = true;
     else if (!autodetect)
     {
         port.setBitRate(rateIndex);
-        bitRateIndex = rateIndex;
+        rate.index = rateIndex;
         if (!adapter.connect())
             return false;
         waitForHealthyBus();
@@ -225,7 +206,7 @@ bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
         {
             debugTrace("%s\nTesting %s\n", dashes, bitRateNames[r]);
             port.setBitRate(r);
-            bitRateIndex = r;
+            rate.index = r;
             if (!adapter.connect())
                 return false;
             waitForHealthyBus();
@@ -252,7 +233,7 @@ bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
             {
                 debugTrace("%s\nTesting %s\n", dashes, bitRateNames[r]);
                 port.setBitRate(r);
-                bitRateIndex = r;
+                rate.index = r;
                 waitForHealthyBus();
                 result = enumAllDevicesAndKeypads();
                 if (progress)
@@ -260,7 +241,7 @@ bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
             }
         }
     }
-    if (!offline)
+    if (!rate.offline)
         setAcceptance(0, allIds);
     debugTrace("TarselWindow.build took %.3f s\n", (clock.nowMs() - start) / 1000.0);
     return result;
@@ -821,88 +802,11 @@ bool eTSDeviceSession::programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t
         [&](const std::function<void(int)>& report) { return upgrader.programPages(transport, error, report); });
 }
 
-int eTSDeviceSession::countFixedBitRateDevices() const
-{
-    return static_cast<int>(std::count_if(devices.begin(), devices.end(), [](const auto& device) {
-        return device->isLive() && device->descriptor() && (device->descriptor()->flags() & fixedBitRateFlag);
-    }));
-}
-
-wxString eTSDeviceSession::fixedBitRateWarning() const
-{
-    const int fixed = countFixedBitRateDevices();
-    if (fixed == 0)
-        return {};
-    if (fixed == 1)
-        return "One of devices connected to the CAN bus supports only fixed bitrate.\n"
-               "Please disconnect this device to continue safely.";
-    return wxString::Format("%i devices connected to the CAN bus support only fixed bitrate.\n"
-                            "Please disconnect these devices to continue safely.",
-                            fixed);
-}
-
-bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
-{
-    wxString missing;
-    bool told = true;
-    exchange(bitRateChangeText, [&] {
-        told = changeSpeed(index, alsoDevices, missing);
-        return told;
-    });
-    if (!told)
-    {
-        message(wxString::Format("The devices could not be told to change to %s: the frame was not sent.\n"
-                                 "The bit rate stays %s.",
-                                 bitRateNames[index], bitRateNames[bitRateIndex]),
-                wxOK | wxICON_ERROR);
-        return false;
-    }
-    if (!missing.empty())
-        message(missing, wxOK | wxICON_WARNING);
-    return true;
-}
-
-bool eTSDeviceSession::changeSpeed(int index, bool alsoDevices, wxString& missing)
-{
-    const int kbps = bitRateKbps[index];
-    if (alsoDevices)
-    {
-        std::array<uint8_t, 8> frame{};
-        std::copy(std::begin(bitRateChangePrefix), std::end(bitRateChangePrefix), frame.begin());
-        frame[6] = static_cast<uint8_t>(kbps >> 8);
-        frame[7] = static_cast<uint8_t>(kbps);
-        if (!port.write(eCanFrame::withData(requestHeaderId, frame)))
-            return false;
-        // The keypads need not answer the write: what they answer is traced.
-        keypads.setKeypadsBitRate(index);
-    }
-    bitRateIndex = index;
-    clock.sleepMs(rateSwitchSettleMs);
-    port.setBitRate(index);
-    debugTrace("setSpeed: %i kbps\n", kbps);
-    clock.sleepMs(rateSwitchWaitMs);
-    keypads.startKeypads();
-    if (alsoDevices)
-        missing = missingKeypadsText(keypads.unansweringKeypads());
-    setAcceptance(0, allIds);
-    return true;
-}
-
-wxString eTSDeviceSession::windowTitle() const
-{
-    return wxString("Halvorn VELLIX Client: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
-}
-
-wxString eTSDeviceSession::bitRateText() const
-{
-    return wxString("Bit rate: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
-}
-
 eTSDeviceSession::eTickResult eTSDeviceSession::tick()
 {
     eTickResult result;
     // The exchange's thread has the bus; what is due goes at the next tick after it.
-    if (offline || m_exchanging)
+    if (rate.offline || m_exchanging)
         return result;
     result.transmitChanged = trace.transmitList.tick();
     if (tickBusy)

@@ -4,6 +4,7 @@
 // session's lists and asks the user; messages go through the prompter.
 #pragma once
 
+#include "SmallDevice/BusRate.h"
 #include "SmallDevice/BusTrace.h"
 #include "SmallDevice/Device.h"
 #include "SmallDevice/Keypads.h"
@@ -45,9 +46,6 @@ private:
     eCommunication& m_comm;
 };
 
-extern const char* const bitRateNames[4];
-constexpr int bitRateKbps[4] = {1000, 500, 250, 125};
-
 // The folder of the user's projects, traces and exports.
 wxString smallDeviceProjectFolder();
 
@@ -71,15 +69,6 @@ enum class eTSStreamFormat
     canx,
     dbc,
     html,
-};
-
-// What the bit-rate dialog offers.
-struct eTSBitRateOffer
-{
-    bool devicesPresent = false;    // May tell the devices too.
-    bool threeColourKeypad = false; // Which cannot follow a change.
-    int rateIndex = 0;              // Of `bitRateNames`, the rate now.
-    bool fixedRateDevice = false;   // A device that keeps its own rate.
 };
 
 // A tool of the active device, with the number the device knows it by.
@@ -182,17 +171,6 @@ public:
     // Chooses the firmware file: the upgrade wizard in the program.
     std::function<wxString(const eTSDevice&)> chooseFirmware;
 
-    int countFixedBitRateDevices() const;
-    wxString fixedBitRateWarning() const; // Empty without such devices.
-    // Asks before changing the rate of a bus with devices that keep their own; true to go on.
-    bool confirmBitRateChange() const;
-    eTSBitRateOffer bitRateOffer() const;
-    // Moves the adapter, and the devices and keypads when asked, to `index`. False when the devices could not be
-    // told: the rate then stays.
-    bool setSpeed(int index, bool alsoDevices);
-    wxString windowTitle() const;
-    wxString bitRateText() const;
-
     struct eTickResult
     {
         bool transmitChanged = false;
@@ -209,6 +187,9 @@ public:
     eTSTransport transport;
     std::vector<std::unique_ptr<eTSDevice>> devices;
     eTSKeypadList keypads;
+    // The bus's bit rate and its change, with the offline flag.
+    eTSBusRate rate{port, clock, keypads, devices,
+                    [this](const wxString& text, const std::function<bool()>& step) { return exchange(text, step); }};
     int selectedDevice = -1;
     eTSStreamState streamState;
     eTSChannelList channels;
@@ -216,8 +197,6 @@ public:
     eTSBusTrace trace; // The frame lists, the trace and the transmit list.
     bool unfinalizePending = false;
     wxString pendingMessage;
-    bool offline = false;
-    int bitRateIndex = 0;
     bool tickBusy = false;
     eTSFileServer server = deviceFileServer(); // Where the devices' firmware and manuals are.
 
@@ -236,9 +215,6 @@ private:
     bool findDevicesAndKeypads();
     // The device's half of `setComment`: reads its identity block and writes it back with the comment.
     bool writeComment(eTSDevice& device, const wxString& comment, wxString& error);
-    // The bus's half of `setSpeed`. False when the devices could not be told; `missing` names the keypads that did
-    // not follow.
-    bool changeSpeed(int index, bool alsoDevices, wxString& missing);
     // After a failed step of an upgrade, which may still have been done (a lost acknowledgement of the switch leaves
     // the device in its bootloader, one of the finishing request leaves it running the new firmware), asks the
     // device where it is, as Refresh does, so that its row and the message tell what it holds. True when it runs the

@@ -203,22 +203,6 @@ bool eTSDeviceSession::editComment()
     return true;
 }
 
-bool eTSDeviceSession::confirmBitRateChange() const
-{
-    const wxString warning = fixedBitRateWarning();
-    return warning.empty() ||
-           thePrompter->showMessage(
-               {warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, {}, {"Change anyway"}}) == wxOK;
-}
-
-eTSBitRateOffer eTSDeviceSession::bitRateOffer() const
-{
-    return {.devicesPresent = rowCount() > 0,
-            .threeColourKeypad = keypads.hasThreeColourKeypad(),
-            .rateIndex = bitRateIndex,
-            .fixedRateDevice = countFixedBitRateDevices() > 0};
-}
-
 void eTSDeviceSession::exportStream(eTSStreamFormat format)
 {
     const eTSDevice* device = currentDevice();

@@ -95,7 +95,7 @@ protected:
 TEST_F(Session, FindsTheDevicesAndReleasesTheLastOneOnce)
 {
     ASSERT_TRUE(session.build(false, false, 1));
-    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: 500 kbps");
+    EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: 500 kbps");
     EXPECT_EQ(bus.bitRate, 1);
     ASSERT_EQ(session.devices.size(), 2u);
     EXPECT_EQ(session.devices[0]->kindName(), "Bridge");
@@ -226,23 +226,23 @@ TEST_F(Session, ChangesTheBitRateOnlyWhenTheDevicesWereTold)
 {
     ASSERT_TRUE(session.build(false, false, 1));
     bus.written.clear();
-    ASSERT_TRUE(session.setSpeed(3, true));
+    ASSERT_TRUE(session.rate.setSpeed(3, true));
     ASSERT_FALSE(bus.written.empty());
     EXPECT_THAT(bus.written[0].data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
     EXPECT_EQ(bus.bitRate, 3);
-    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: 125 kbps");
+    EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: 125 kbps");
     EXPECT_TRUE(session.enumAllDevicesAndKeypads());
     EXPECT_EQ(session.devices.size(), 2u);
 
     bus.refuseWrites = true;
-    EXPECT_FALSE(session.setSpeed(0, true));
+    EXPECT_FALSE(session.rate.setSpeed(0, true));
     EXPECT_EQ(bus.bitRate, 3);
-    EXPECT_EQ(session.bitRateText(), "Bit rate: 125 kbps");
+    EXPECT_EQ(session.rate.bitRateText(), "Bit rate: 125 kbps");
     EXPECT_EQ(prompter.takeMessages().size(), 1u);
 
     bus.written.clear();
     bus.refuseWrites = false;
-    ASSERT_TRUE(session.setSpeed(1, false));
+    ASSERT_TRUE(session.rate.setSpeed(1, false));
     EXPECT_EQ(bus.bitRate, 1);
     EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](auto& f) { return f.data[0] == 0x05; }));
 }
@@ -295,24 +295,24 @@ TEST_F(Session, ACommentThatDoesNotFitIsAskedForAgain)
 TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
 {
     ASSERT_TRUE(session.build(false, false, 1));
-    EXPECT_TRUE(session.confirmBitRateChange());
+    EXPECT_TRUE(session.rate.confirmBitRateChange());
     EXPECT_TRUE(prompter.takeMessages().empty()) << "nothing to warn of";
-    EXPECT_FALSE(session.bitRateOffer().fixedRateDevice);
+    EXPECT_FALSE(session.rate.offer(session.rowCount() > 0).fixedRateDevice);
 
     constexpr std::array<uint8_t, 8> thirdAddress{0xA0, 0x01, 0x02, 0x00, 0x55, 0x66, 0x77, 0x88};
     nameDevice(bus.add(thirdAddress, meterDescriptor().addFlags(fixedBitRateFlag)), "Fixed");
     ASSERT_TRUE(session.enumAllDevicesAndKeypads());
     ASSERT_EQ(session.devices.size(), 3u);
     prompter.answers = {wxCANCEL};
-    EXPECT_FALSE(session.confirmBitRateChange());
+    EXPECT_FALSE(session.rate.confirmBitRateChange());
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("One of devices connected to the CAN bus supports only fixed bitrate.\n"
                             "Please disconnect this device to continue safely."));
     EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Change anyway"}));
     prompter.answers = {wxOK};
-    EXPECT_TRUE(session.confirmBitRateChange());
+    EXPECT_TRUE(session.rate.confirmBitRateChange());
 
-    const eTSBitRateOffer offer = session.bitRateOffer();
+    const eTSBitRateOffer offer = session.rate.offer(session.rowCount() > 0);
     EXPECT_TRUE(offer.devicesPresent);
     EXPECT_TRUE(offer.fixedRateDevice);
     EXPECT_FALSE(offer.threeColourKeypad);
@@ -420,8 +420,8 @@ TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 TEST_F(Session, OfflineTouchesNoAdapter)
 {
     ASSERT_TRUE(session.build(false, true, 0));
-    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: Offline");
-    EXPECT_EQ(session.bitRateText(), "Bit rate: Offline");
+    EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: Offline");
+    EXPECT_EQ(session.rate.bitRateText(), "Bit rate: Offline");
     session.tick();
     EXPECT_TRUE(bus.written.empty());
 

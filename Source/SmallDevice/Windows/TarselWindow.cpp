@@ -303,10 +303,10 @@ void eTarselWindow::fitNameColumn()
 
 void eTarselWindow::updateTitles()
 {
-    SetTitle(m_session.windowTitle());
-    if (m_staticTextBitRate->GetLabel() != m_session.bitRateText())
+    SetTitle(m_session.rate.windowTitle());
+    if (m_staticTextBitRate->GetLabel() != m_session.rate.bitRateText())
     {
-        m_staticTextBitRate->SetLabel(m_session.bitRateText());
+        m_staticTextBitRate->SetLabel(m_session.rate.bitRateText());
         Layout();
     }
 }
