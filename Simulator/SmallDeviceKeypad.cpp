@@ -70,6 +70,15 @@ std::vector<eCanFrame> eSimKeypad::upload(uint16_t index, uint8_t subIndex)
     return reply(first);
 }
 
+std::vector<eCanFrame> eSimKeypad::acknowledgeDownload(uint16_t index, uint8_t subIndex) const
+{
+    // A write is answered from the node number that it reached, before the keypad takes what it says.
+    if (!acknowledgesWrites)
+        return {};
+    const std::array<uint8_t, 8> data{0x60, uint8_t(index), uint8_t(index >> 8), subIndex};
+    return {eCanFrame::withData(sdoReplyBase + node, data)};
+}
+
 std::vector<eCanFrame> eSimKeypad::receive(const eCanFrame& frame)
 {
     if (frame.isExtended() || frame.remote || frame.dlc != 8)
@@ -100,17 +109,23 @@ std::vector<eCanFrame> eSimKeypad::receive(const eCanFrame& frame)
         return {eCanFrame::withData(sdoReplyBase + node, segment)};
     }
     case 0x2F: // Seven colours: one byte.
+    {
+        const std::vector<eCanFrame> ack = acknowledgeDownload(index, d[3]);
         if (index == 0x2013)
             node = d[4];
         else if (index == 0x2010 && !keepsBitRate)
             bitRateKbps = kbpsOfSevenColourCode(d[4]);
-        return {};
+        return ack;
+    }
     case 0x23: // Three colours: object 0x6500 sub 1, a command and its argument.
+    {
+        const std::vector<eCanFrame> ack = acknowledgeDownload(index, d[3]);
         if (index == 0x6500 && d[3] == 1 && d[4] == 0x70)
             node = d[5];
         else if (index == 0x6500 && d[3] == 1 && d[4] == 0x11 && !keepsBitRate)
             bitRateKbps = kbpsOfThreeColourCode(d[5]);
-        return {};
+        return ack;
+    }
     default: return {};
     }
 }

@@ -23,12 +23,14 @@ public:
     uint32_t hardwareRevision = 0x56312E32; // "V1.2" from the most significant byte.
     uint32_t firmwareRevision = 0x332E3156; // "V1.3" from the least.
     int bitRateKbps = 500;
-    bool keepsBitRate = false; // Takes no write of a new bit rate.
+    bool keepsBitRate = false;      // Takes no write of a new bit rate.
+    bool acknowledgesWrites = true; // Answers each write as a CANopen node does.
     bool started = false;
     std::vector<eCanFrame> outputs; // The output frames it was sent.
 
 private:
     std::vector<eCanFrame> upload(uint16_t index, uint8_t subIndex);
+    std::vector<eCanFrame> acknowledgeDownload(uint16_t index, uint8_t subIndex) const;
 
     std::string m_segmentText; // Of the text being read.
 };

@@ -266,6 +266,7 @@ std::vector<eCanFrame> eSimSmallDevice::process(uint8_t bufferId, const std::vec
         return acknowledge(ackCrcOk);
     }
     case finishUpgradeBuffer:
+        ++finishRequests;
         if (!inBootloader || refuseFinish)
             return acknowledge(ackRefused);
         m_restartPending = true;

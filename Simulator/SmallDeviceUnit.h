@@ -38,6 +38,7 @@ public:
     bool selected = false;
     int bitRateKbps = 500;
     int bootloaderRequests = 0;
+    int finishRequests = 0;
 
     // The bootloader: it takes pages of this size, and after the finishing request it starts the firmware that
     // they hold one second later, by this clock (immediately without one).

@@ -20,6 +20,8 @@ function(import_wx name)
 endfunction()
 
 import_wx(wx::base base xml) # Needs no display.
-import_wx(wx::gui base xml core propgrid html gl)
+import_wx(wx::gui base xml core propgrid html)
+# OpenGL views, linked only into a program that shows them.
+import_wx(wx::gl base core gl)
 # The HTML parser alone, for reading downloaded pages without a window.
 import_wx(wx::html base xml core html)

@@ -1,5 +1,7 @@
 #include "SmallDevice/ChannelList.h"
 
+#include "Model/Channels/UnitRegistry.h"
+
 #include "Common/Trace.h"
 
 using namespace SmallDevice;
@@ -39,7 +41,9 @@ void eTSChannelList::build(eTSStreamState& state)
         eTSStreamSlot& slot = state.slots[item.slot()];
         slot.frameCount = std::max<uint16_t>(slot.frameCount, static_cast<uint16_t>(item.frameNumber() + 1));
         const bool valid = state.ruleHolds(item.rule);
-        eTSChannelRow row{item.index, item.name, {}, item.unit, !item.hasValue(), valid};
+        // The device writes its units in plain ASCII ("degC"); the list shows them as the client does ("°C").
+        eTSChannelRow row{item.index,       item.name, {}, eUnitRegistry::exchangeUnitName(item.unit),
+                          !item.hasValue(), valid};
         if (!valid)
         {
             row.value = notAvailable;

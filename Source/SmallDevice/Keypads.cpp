@@ -300,18 +300,35 @@ bool eTSKeypadList::setKeypadsBitRate(int bitRateIndex)
     return read;
 }
 
+bool eTSKeypad::answersIdentityRead(eISmallDevicePort& port) const
+{
+    const uint32_t replyId = sdoReplyBase | (nodeNumber & 0xFF);
+    port.setAcceptanceRange(replyId, replyId);
+    // What waits in the adapter came before the question: an acknowledgement of the rate's write at the old rate, or
+    // a late reply. Only the answer to this read tells that the keypad hears the new rate.
+    uint16_t errors = 0;
+    while (port.read(0, errors))
+    {
+    }
+    if (!sendSdoRequest(port, nodeNumber, uploadRequest, identityObject, 1))
+        return false;
+    while (const std::optional<eCanFrame> reply = port.read(sdoReplyTimeoutMs, errors))
+    {
+        const auto& d = reply->data;
+        const bool uploaded =
+            (d[0] >> 4) == 4 && d[1] == (identityObject & 0xFF) && d[2] == (identityObject >> 8) && d[3] == 1;
+        if (reply->plainId() == replyId && reply->dlc == 8 && uploaded)
+            return true;
+    }
+    return false;
+}
+
 std::vector<const eTSKeypad*> eTSKeypadList::unansweringKeypads()
 {
     std::vector<const eTSKeypad*> missing;
     for (const eTSKeypad& keypad : m_keypads)
-    {
-        const uint32_t reply = sdoReplyBase | (keypad.nodeNumber & 0xFF);
-        m_port.setAcceptanceRange(reply, reply);
-        // Any reply tells that the keypad is on the bus at this rate.
-        uint32_t vendor = 0;
-        if (!keypad.readRegister1(m_port, vendor, identityObject, 1, "Vendor ID"))
+        if (!keypad.answersIdentityRead(m_port))
             missing.push_back(&keypad);
-    }
     return missing;
 }
 

@@ -44,6 +44,9 @@ public:
     bool readRegister1(eISmallDevicePort& port, uint32_t& value, uint16_t index, uint8_t subIndex,
                        const char* name) const;
     bool readRegister3(eISmallDevicePort& port, wxString& text, uint16_t index, const char* name) const;
+    // True when the keypad answers a read of its vendor id at the adapter's present bit rate. Leaves the acceptance
+    // range at the keypad's reply id.
+    bool answersIdentityRead(eISmallDevicePort& port) const;
 
 private:
     bool sendOutputFrame(eISmallDevicePort& port, uint32_t base, uint32_t a, uint32_t b, uint32_t c) const;

@@ -38,7 +38,11 @@ long readEntry(wxZipInputStream& archive, const wxZipEntry& entry, eMutableByteS
         message = wxString::Format("File '%s' too big.", entry.GetName());
         return -1;
     }
-    if (size > 0 && archive.Read(destination.data(), size).LastRead() != static_cast<size_t>(size))
+    const bool whole = size == 0 || archive.Read(destination.data(), size).LastRead() == static_cast<size_t>(size);
+    // The archive checks an entry's CRC-32 only as its end is reached: a read past the last byte ends it cleanly
+    // at the end of the entry, or fails on damaged bytes.
+    uint8_t beyond = 0;
+    if (!whole || archive.Read(&beyond, 1).LastRead() != 0 || archive.GetLastError() != wxSTREAM_EOF)
     {
         message = wxString::Format("File '%s' could not be read.", entry.GetName());
         return -1;

@@ -14,8 +14,6 @@
 
 using namespace SmallDevice;
 
-const char* const bitRateNames[4] = {"1 Mbps", "500 kbps", "250 kbps", "125 kbps"};
-
 namespace
 {
 constexpr int listenTimeoutMs = 110;
@@ -25,8 +23,6 @@ constexpr int toolPollMs = 10;
 constexpr int toolReplySize = 3;
 constexpr int toolReplyCapacity = 26;
 constexpr int upgradeActivationMs = 500;
-constexpr int rateSwitchSettleMs = 5;
-constexpr int rateSwitchWaitMs = 100;
 
 // What the progress says while an exchange waits for the devices.
 const wxString searchingText = "Searching for devices and keypads...";
@@ -35,7 +31,6 @@ const wxString sendingText = "Sending variables to the device...";
 const wxString commentText = "Setting user comment...";
 const wxString toolText = "Starting the tool...";
 const wxString writingText = "Writing to the device...";
-const wxString bitRateChangeText = "Changing the bit rate...";
 const wxString bootloaderText = "Starting the bootloader of the device...";
 
 // The bootloader took every page, but only the device's own version tells that the new firmware runs.
@@ -56,18 +51,23 @@ bool runsNewFirmware(const eTSDevice& device, uint16_t fileVersion, wxString& er
     return true;
 }
 
-// Empty when every keypad answers at the new rate.
-wxString missingKeypadsText(const std::vector<const eTSKeypad*>& missing)
+// Empty when every keypad of `before` is found again.
+wxString lostKeypadsText(const std::vector<eTSKeypad>& before, const std::vector<eTSKeypad>& now)
 {
-    if (missing.empty())
-        return {};
     wxString names;
-    for (const eTSKeypad* keypad : missing)
-        names += wxString::Format("%s%s (node %02X)", names.empty() ? "" : ", ", keypad->describe(),
-                                  keypad->nodeNumber & 0xFF);
-    const wxString who = missing.size() == 1 ? wxString("A keypad does")
-                                             : wxString::Format("%i keypads do", static_cast<int>(missing.size()));
-    return wxString::Format("%s not answer at the new bit rate: %s.\nPlease check the keypads.", who, names);
+    int lost = 0;
+    for (const eTSKeypad& keypad : before)
+    {
+        if (std::ranges::any_of(now, [&](const eTSKeypad& k) { return k.nodeNumber == keypad.nodeNumber; }))
+            continue;
+        names += wxString::Format("%s%s (node %02X)", names.empty() ? "" : ", ", keypad.describe(),
+                                  keypad.nodeNumber & 0xFF);
+        ++lost;
+    }
+    if (lost == 0)
+        return {};
+    const wxString who = lost == 1 ? wxString("A keypad does") : wxString::Format("%i keypads do", lost);
+    return wxString::Format("%s not answer any more: %s.\nPlease check the keypads and the bit rate.", who, names);
 }
 
 int message(const wxString& text, long style)
@@ -118,12 +118,11 @@ wxString keypadIdsText(int node)
 eTSDeviceSession::eTSDeviceSession(eISmallDevicePort& port, eITSAdapter& adapter, eISmallDeviceClock& clock,
                                    eSettingsStore& store, std::function<uint64_t()> microseconds)
     : port(port), adapter(adapter), clock(clock), transport(port, clock), keypads(port, clock),
-      transmitFrames(
+      trace(
           // Offline nothing goes to the bus, whatever adapter is open.
-          store, [this](const eCanFrame& frame) { return !offline && this->port.write(frame); }, &traceFrames),
-      m_microseconds(std::move(microseconds))
+          store, [this](const eCanFrame& frame) { return !rate.offline && this->port.write(frame); },
+          std::move(microseconds))
 {
-    transmitFrames.now = [this] { return elapsedMicroseconds(); };
 }
 
 bool eTSDeviceSession::exchange(const wxString& text, const std::function<bool()>& step)
@@ -179,17 +178,17 @@ void eTSDeviceSession::waitForHealthyBus()
 
 bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
 {
-    offline = offlineChoice;
+    rate.offline = offlineChoice;
     clearDevices();
     const uint64_t start = clock.nowMs();
     bool result = false;
     const wxString dashes(wxUniChar('-'), 58);
-    if (offline)
+    if (rate.offline)
         result = true;
     else if (!autodetect)
     {
         port.setBitRate(rateIndex);
-        bitRateIndex = rateIndex;
+        rate.index = rateIndex;
         if (!adapter.connect())
             return false;
         waitForHealthyBus();
@@ -207,7 +206,7 @@ bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
         {
             debugTrace("%s\nTesting %s\n", dashes, bitRateNames[r]);
             port.setBitRate(r);
-            bitRateIndex = r;
+            rate.index = r;
             if (!adapter.connect())
                 return false;
             waitForHealthyBus();
@@ -234,7 +233,7 @@ bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
             {
                 debugTrace("%s\nTesting %s\n", dashes, bitRateNames[r]);
                 port.setBitRate(r);
-                bitRateIndex = r;
+                rate.index = r;
                 waitForHealthyBus();
                 result = enumAllDevicesAndKeypads();
                 if (progress)
@@ -242,7 +241,7 @@ bool eTSDeviceSession::build(bool autodetect, bool offlineChoice, int rateIndex)
             }
         }
     }
-    if (!offline)
+    if (!rate.offline)
         setAcceptance(0, allIds);
     debugTrace("TarselWindow.build took %.3f s\n", (clock.nowMs() - start) / 1000.0);
     return result;
@@ -272,6 +271,15 @@ bool eTSDeviceSession::enumAllDevicesAndKeypads()
         wxString error;
         activateDevice(0, false, false, error);
     }
+    return found;
+}
+
+bool eTSDeviceSession::refresh()
+{
+    const std::vector<eTSKeypad> before = keypads.keypads();
+    const bool found = enumAllDevicesAndKeypads();
+    if (const wxString lost = lostKeypadsText(before, keypads.keypads()); !lost.empty())
+        pendingMessage += (pendingMessage.empty() ? "" : "\n\n") + lost;
     return found;
 }
 
@@ -723,7 +731,11 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
         return false;
     };
     if (!(thePrompter ? behindProgress(theAppTitle, bootloaderText, intoBootloader) : intoBootloader()))
+    {
+        // No page was programmed: whatever the device runs, it is not the new firmware.
+        locateAfterFailedStep(device, row, std::nullopt, error);
         return false;
+    }
     bool result = false;
     const eByteSpan raw = device.rawDescriptor();
     const int required = raw.size() > versionMinorAt ? raw[versionMajorAt] * 256 + raw[versionMinorAt] : 0;
@@ -737,7 +749,11 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
             device.setStatusText("Not connected to the Bootloader");
         }
         else if (!programFirmware(upgrader, device.descriptor()->pageSize(), error))
-            device.setStatusText("Upgrade failed");
+        {
+            result = locateAfterFailedStep(device, row, upgrader.header().firmwareVersion, error);
+            if (!result)
+                device.setStatusText("Upgrade failed");
+        }
         else
         {
             const eTSActivation activation = activateDevice(row, true, false, error, upgradeActivationMs);
@@ -754,6 +770,29 @@ bool eTSDeviceSession::upgradeDevice(eTSDevice& device, int row, bool hasFirmwar
     return result;
 }
 
+bool eTSDeviceSession::locateAfterFailedStep(eTSDevice& device, int row, std::optional<uint16_t> fileVersion,
+                                             wxString& error)
+{
+    // A bootloader that has just started may let its first selections pass, as after the switch.
+    wxString located;
+    bool answered = false;
+    for (int attempt = 1; attempt <= eTSTransport::bootloaderTries && !answered; ++attempt)
+        answered = activateDevice(row, true, false, located, upgradeActivationMs).ok;
+    if (!answered)
+    {
+        debugTrace("after the failed step the device does not answer: %s\n", located);
+        return false;
+    }
+    wxString notNew;
+    if (fileVersion && runsNewFirmware(device, *fileVersion, notNew))
+    {
+        debugTrace("the failed step was done: the device runs the new firmware (%s)\n", error);
+        error.clear();
+        return true;
+    }
+    return false;
+}
+
 bool eTSDeviceSession::programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t pageSize, wxString& error)
 {
     if (!upgrader.preparePages(pageSize, error))
@@ -763,109 +802,13 @@ bool eTSDeviceSession::programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t
         [&](const std::function<void(int)>& report) { return upgrader.programPages(transport, error, report); });
 }
 
-int eTSDeviceSession::countFixedBitRateDevices() const
-{
-    return static_cast<int>(std::count_if(devices.begin(), devices.end(), [](const auto& device) {
-        return device->isLive() && device->descriptor() && (device->descriptor()->flags() & fixedBitRateFlag);
-    }));
-}
-
-wxString eTSDeviceSession::fixedBitRateWarning() const
-{
-    const int fixed = countFixedBitRateDevices();
-    if (fixed == 0)
-        return {};
-    if (fixed == 1)
-        return "One of devices connected to the CAN bus supports only fixed bitrate.\n"
-               "Please disconnect this device to continue safely.";
-    return wxString::Format("%i devices connected to the CAN bus support only fixed bitrate.\n"
-                            "Please disconnect these devices to continue safely.",
-                            fixed);
-}
-
-bool eTSDeviceSession::setSpeed(int index, bool alsoDevices)
-{
-    wxString missing;
-    bool told = true;
-    exchange(bitRateChangeText, [&] {
-        told = changeSpeed(index, alsoDevices, missing);
-        return told;
-    });
-    if (!told)
-    {
-        message(wxString::Format("The devices could not be told to change to %s: the frame was not sent.\n"
-                                 "The bit rate stays %s.",
-                                 bitRateNames[index], bitRateNames[bitRateIndex]),
-                wxOK | wxICON_ERROR);
-        return false;
-    }
-    if (!missing.empty())
-        message(missing, wxOK | wxICON_WARNING);
-    return true;
-}
-
-bool eTSDeviceSession::changeSpeed(int index, bool alsoDevices, wxString& missing)
-{
-    const int kbps = bitRateKbps[index];
-    if (alsoDevices)
-    {
-        std::array<uint8_t, 8> frame{};
-        std::copy(std::begin(bitRateChangePrefix), std::end(bitRateChangePrefix), frame.begin());
-        frame[6] = static_cast<uint8_t>(kbps >> 8);
-        frame[7] = static_cast<uint8_t>(kbps);
-        if (!port.write(eCanFrame::withData(requestHeaderId, frame)))
-            return false;
-        // The keypads need not answer the write: what they answer is traced.
-        keypads.setKeypadsBitRate(index);
-    }
-    bitRateIndex = index;
-    clock.sleepMs(rateSwitchSettleMs);
-    port.setBitRate(index);
-    debugTrace("setSpeed: %i kbps\n", kbps);
-    clock.sleepMs(rateSwitchWaitMs);
-    keypads.startKeypads();
-    if (alsoDevices)
-        missing = missingKeypadsText(keypads.unansweringKeypads());
-    setAcceptance(0, allIds);
-    return true;
-}
-
-wxString eTSDeviceSession::windowTitle() const
-{
-    return wxString("Halvorn VELLIX Client: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
-}
-
-wxString eTSDeviceSession::bitRateText() const
-{
-    return wxString("Bit rate: ") + (offline ? "Offline" : bitRateNames[bitRateIndex]);
-}
-
-uint64_t eTSDeviceSession::elapsedMicroseconds()
-{
-    const uint64_t now = m_microseconds();
-    if (!m_traceClockStart)
-    {
-        m_traceClockStart = now;
-        return 0;
-    }
-    return now - *m_traceClockStart;
-}
-
-void eTSDeviceSession::clearTrace()
-{
-    m_traceTimeOffset = 0;
-    m_traceClockStart.reset();
-    traceFrames.clear();
-    traceRecorder.clear();
-}
-
 eTSDeviceSession::eTickResult eTSDeviceSession::tick()
 {
     eTickResult result;
     // The exchange's thread has the bus; what is due goes at the next tick after it.
-    if (offline || m_exchanging)
+    if (rate.offline || m_exchanging)
         return result;
-    result.transmitChanged = transmitFrames.tick();
+    result.transmitChanged = trace.transmitList.tick();
     if (tickBusy)
         return result;
     tickBusy = true;
@@ -876,18 +819,11 @@ eTSDeviceSession::eTickResult eTSDeviceSession::tick()
     adapter.recoverIfLost();
 
     const bool hasDevice = currentDevice() != nullptr;
-    result.receivedChanged = traceFrames.age();
+    result.receivedChanged = trace.frames.age();
     uint16_t errors = 0;
     while (const std::optional<eCanFrame> frame = port.read(0, errors))
     {
-        if (m_traceTimeOffset == 0)
-        {
-            m_traceTimeOffset = frame->timestampUs - elapsedMicroseconds();
-            if (m_traceTimeOffset == 0)
-                m_traceTimeOffset = ~uint64_t{0};
-        }
-        const uint64_t time = frame->timestampUs - m_traceTimeOffset;
-        traceFrames.record(frame->id, frame->data, time, frame->dlc, frame->remote, true);
+        trace.recordReceived(*frame);
         result.receivedChanged = true;
         if (hasDevice)
             channels.decodeStreamFrame(streamState, *frame);

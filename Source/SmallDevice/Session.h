@@ -4,10 +4,10 @@
 // session's lists and asks the user; messages go through the prompter.
 #pragma once
 
+#include "SmallDevice/BusRate.h"
+#include "SmallDevice/BusTrace.h"
 #include "SmallDevice/Device.h"
-#include "SmallDevice/FrameTables.h"
 #include "SmallDevice/Keypads.h"
-#include "SmallDevice/TraceRecorder.h"
 #include "SmallDevice/VariableRows.h"
 
 #include <atomic>
@@ -46,9 +46,6 @@ private:
     eCommunication& m_comm;
 };
 
-extern const char* const bitRateNames[4];
-constexpr int bitRateKbps[4] = {1000, 500, 250, 125};
-
 // The folder of the user's projects, traces and exports.
 wxString smallDeviceProjectFolder();
 
@@ -72,15 +69,6 @@ enum class eTSStreamFormat
     canx,
     dbc,
     html,
-};
-
-// What the bit-rate dialog offers.
-struct eTSBitRateOffer
-{
-    bool devicesPresent = false;    // May tell the devices too.
-    bool threeColourKeypad = false; // Which cannot follow a change.
-    int rateIndex = 0;              // Of `bitRateNames`, the rate now.
-    bool fixedRateDevice = false;   // A device that keeps its own rate.
 };
 
 // A tool of the active device, with the number the device knows it by.
@@ -107,6 +95,8 @@ public:
     // small device at the fixed rate.
     bool build(bool autodetect, bool offline, int rateIndex);
     bool enumAllDevicesAndKeypads();
+    // "&Refresh": enumerates again, and names the keypads that were listed and answer no more.
+    bool refresh();
     void clearDevices();
     size_t rowCount() const { return devices.size() + keypads.keypadCount(); }
     eTSDevice* currentDevice();
@@ -181,17 +171,6 @@ public:
     // Chooses the firmware file: the upgrade wizard in the program.
     std::function<wxString(const eTSDevice&)> chooseFirmware;
 
-    int countFixedBitRateDevices() const;
-    wxString fixedBitRateWarning() const; // Empty without such devices.
-    // Asks before changing the rate of a bus with devices that keep their own; true to go on.
-    bool confirmBitRateChange() const;
-    eTSBitRateOffer bitRateOffer() const;
-    // Moves the adapter, and the devices and keypads when asked, to `index`. False when the devices could not be
-    // told: the rate then stays.
-    bool setSpeed(int index, bool alsoDevices);
-    wxString windowTitle() const;
-    wxString bitRateText() const;
-
     struct eTickResult
     {
         bool transmitChanged = false;
@@ -201,8 +180,6 @@ public:
     };
     // One timer tick. It leaves the bus alone while an exchange runs.
     eTickResult tick();
-    void clearTrace();
-    uint64_t elapsedMicroseconds();
 
     eISmallDevicePort& port;
     eITSAdapter& adapter;
@@ -210,17 +187,16 @@ public:
     eTSTransport transport;
     std::vector<std::unique_ptr<eTSDevice>> devices;
     eTSKeypadList keypads;
+    // The bus's bit rate and its change, with the offline flag.
+    eTSBusRate rate{port, clock, keypads, devices,
+                    [this](const wxString& text, const std::function<bool()>& step) { return exchange(text, step); }};
     int selectedDevice = -1;
     eTSStreamState streamState;
     eTSChannelList channels;
     eTSVariableRows variableRows;
-    eTSTraceRecorder traceRecorder;
-    eTSReceivedFrames traceFrames{&traceRecorder};
-    eTSTransmitList transmitFrames;
+    eTSBusTrace trace; // The frame lists, the trace and the transmit list.
     bool unfinalizePending = false;
     wxString pendingMessage;
-    bool offline = false;
-    int bitRateIndex = 0;
     bool tickBusy = false;
     eTSFileServer server = deviceFileServer(); // Where the devices' firmware and manuals are.
 
@@ -239,18 +215,18 @@ private:
     bool findDevicesAndKeypads();
     // The device's half of `setComment`: reads its identity block and writes it back with the comment.
     bool writeComment(eTSDevice& device, const wxString& comment, wxString& error);
-    // The bus's half of `setSpeed`. False when the devices could not be told; `missing` names the keypads that did
-    // not follow.
-    bool changeSpeed(int index, bool alsoDevices, wxString& missing);
+    // After a failed step of an upgrade, which may still have been done (a lost acknowledgement of the switch leaves
+    // the device in its bootloader, one of the finishing request leaves it running the new firmware), asks the
+    // device where it is, as Refresh does, so that its row and the message tell what it holds. True when it runs the
+    // new firmware of `fileVersion` (tenths, 0 when the file does not say; none when no page was programmed): the
+    // upgrade then succeeded, and `error` is cleared.
+    bool locateAfterFailedStep(eTSDevice& device, int row, std::optional<uint16_t> fileVersion, wxString& error);
     // Programs the firmware's pages into the bootloader behind the progress of the programming.
     bool programFirmware(eFirmwareUpgraderTarsel& upgrader, size_t pageSize, wxString& error);
     void waitForHealthyBus();
     // Puts the device's variables and rows back to what the device holds; the lines that name each value not written.
     wxString restoreHeldVariables(eTSDevice& device);
 
-    std::function<uint64_t()> m_microseconds;
-    uint64_t m_traceTimeOffset = 0;
-    std::optional<uint64_t> m_traceClockStart;
     wxString m_status;
     std::atomic<bool> m_exchanging = false;
 };

@@ -203,22 +203,6 @@ bool eTSDeviceSession::editComment()
     return true;
 }
 
-bool eTSDeviceSession::confirmBitRateChange() const
-{
-    const wxString warning = fixedBitRateWarning();
-    return warning.empty() ||
-           thePrompter->showMessage(
-               {warning, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, {}, {"Change anyway"}}) == wxOK;
-}
-
-eTSBitRateOffer eTSDeviceSession::bitRateOffer() const
-{
-    return {.devicesPresent = rowCount() > 0,
-            .threeColourKeypad = keypads.hasThreeColourKeypad(),
-            .rateIndex = bitRateIndex,
-            .fixedRateDevice = countFixedBitRateDevices() > 0};
-}
-
 void eTSDeviceSession::exportStream(eTSStreamFormat format)
 {
     const eTSDevice* device = currentDevice();
@@ -278,8 +262,8 @@ void eTSDeviceSession::openManual()
     const wxString address = manualAddress();
     if (address.empty())
         showMessageBox("This device names no web address for its manual.", wxOK | wxICON_WARNING);
-    else
-        openInBrowser(address);
+    else if (!openInBrowser(address))
+        showMessageBox(wxString::Format("Could not open '%s' in a browser.", address), wxOK | wxICON_ERROR);
 }
 
 void eTSDeviceSession::saveTrace()
@@ -289,6 +273,6 @@ void eTSDeviceSession::saveTrace()
     if (!path)
         return;
     wxString error;
-    if (!traceRecorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
+    if (!trace.recorder.writeTraceFile(*path, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"), error))
         showMessageBox(error, wxOK | wxICON_ERROR);
 }

@@ -1,5 +1,7 @@
 #include "SmallDevice/VariableRows.h"
 
+#include "Model/Channels/UnitRegistry.h"
+
 #include "SmallDevice/Device.h"
 #include "SmallDevice/Keypads.h"
 
@@ -99,7 +101,8 @@ bool eTSVariableRows::build(eTSStreamState& state, eTSChannelList& channels, con
         if (entry.isEmpty())
             continue;
         row.label = entry.name;
-        row.units = entry.secondLine;
+        // Plain ASCII in the descriptor ("degC"), shown as the client shows it ("°C").
+        row.units = eUnitRegistry::exchangeUnitName(entry.secondLine);
         if (entry.isSection())
         {
             row.kind = eTSRowKind::category;

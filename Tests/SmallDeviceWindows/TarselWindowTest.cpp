@@ -489,6 +489,7 @@ TEST_F(TarselWindow, AnEditReachesTheDeviceAndAnUnpluggedDeviceIsReportedOnce)
     simulator->advanceClock(100);
     EXPECT_TRUE(processEventsUntil([&] { return channels().GetItemText(0, 1) == "10.0"; }))
         << channels().GetItemText(0, 1);
+    EXPECT_EQ(channels().GetItemText(0, 2), wxString::FromUTF8("°C")) << "as the client writes it, not \"degC\"";
 
     // What the device does not take leaves the grid as the device holds it.
     meter()->refuseWrites = true;
@@ -671,8 +672,12 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
     EXPECT_EQ(devices().GetItemText(0, 2), "1234-5678");
     EXPECT_EQ(devices().GetItemText(1, 0), "keypad 4x2 RGB");
 
-    // A keypad that stays at its rate is missing at the new one, and the user is told which.
+    // A keypad that acknowledges the write but stays at its rate is missing at the new one, and the user is told
+    // which, though a second copy of its acknowledgement still waits in the adapter when it is asked.
     simulator->keypad(0)->keepsBitRate = true;
+    simulator->bus()->addFault({.kind = eFrameFault::eKind::Duplicate, .matches = [](const eCanFrame& f) {
+                                    return f.id == 0x580u + 21 && f.data[0] == 0x60;
+                                }});
     withModalDialog([&] { click(window->FindWindow(setBitRateId)); },
                     [&](wxDialog& dialog) {
                         findWindows<wxChoice>(&dialog).at(0)->SetSelection(2);
@@ -684,6 +689,10 @@ TEST_F(TarselWindow, TheBitRateChangeTellsTheDevicesAndRefreshFindsThemAgain)
     click(window->FindWindow(wxID_REFRESH));
     ASSERT_EQ(devices().GetItemCount(), 1);
     EXPECT_EQ(devices().GetItemText(0, 0), "Meter");
+    EXPECT_TRUE(processEventsUntil([&] { return !prompter.messages.empty(); }));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("A keypad does not answer any more: keypad 4x2 RGB (node 15).\n"
+                                                     "Please check the keypads and the bit rate."))
+        << "Refresh does not drop it without a word";
 }
 
 TEST_F(TarselWindow, AFrameTypedIntoTheTransmitListGoesOutEverySecondTickAndSurvivesARestart)
@@ -1185,7 +1194,7 @@ TEST_F(TarselWindow, TheTransmitToolsWorkOnTheSelectedFrameAndTheTraceIsCleared)
     EXPECT_EQ(frames.GetItemText(0, 6), "Tx");
     click(window->FindWindow(wxID_CLEAR));
     EXPECT_EQ(frames.GetItemCount(), 0);
-    EXPECT_TRUE(window->session().traceRecorder.entries().empty());
+    EXPECT_TRUE(window->session().trace.recorder.entries().empty());
 
     clickRow(transmitList(), 0);
     useTool(wxID_DELETE);
@@ -1202,6 +1211,9 @@ TEST_F(TarselWindow, AnActivatedKeypadTakesANewNodeAndItsDefaultBack)
     clickRow(devices(), 1, 2);
     const wxString node = "CANopen node ID (hex)";
     ASSERT_TRUE(processEventsUntil([&] { return grid().GetPropertyByLabel(node); }));
+    // The name is drawn after the margin and a gap, and ends a gap before the column's line.
+    const int nameEnds = grid().GetMarginWidth() + grid().GetTextExtent(node).x + 2 * wxPG_XBEFORETEXT;
+    EXPECT_GE(grid().GetSplitterPosition(), nameEnds) << "the whole name is read";
     wxListItem active;
     active.SetId(1);
     active.SetMask(wxLIST_MASK_IMAGE);

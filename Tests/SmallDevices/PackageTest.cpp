@@ -54,14 +54,17 @@ protected:
         return entries;
     }
 
-    wxString archive(const eEntries& entries)
+    // `method`: how the entries are compressed; stored, their bytes stand in the file as they are.
+    wxString archive(const eEntries& entries, wxZipMethod method = wxZIP_METHOD_DEFAULT)
     {
         const wxString path = sandbox.tempPath("made.tsl-Pendix");
         wxFFileOutputStream file{path};
         wxZipOutputStream zip{file};
         for (const auto& [name, content] : entries)
         {
-            zip.PutNextEntry(name);
+            auto* entry = new wxZipEntry(name);
+            entry->SetMethod(method);
+            zip.PutNextEntry(entry);
             zip.Write(content.data(), content.size());
         }
         zip.Close();
@@ -197,6 +200,32 @@ TEST_F(Package, TheCustomWebAddressIsStoredWhenTheDescriptorHasOne)
 
     eEntries entries = entriesOf(device);
     EXPECT_EQ(refusal(entries), "Entry 'customUrl.bin' is missing.");
+}
+
+// An entry whose bytes were damaged after it was written fails its CRC-32: the project is refused with the entry's
+// name, and none of its damaged bytes is taken.
+TEST_F(Package, AnEntryThatFailsItsChecksumIsRefusedByName)
+{
+    eEntries entries = entriesOf(liveDevice(simBigEndianDevice()));
+    entries["version.bin"] = "VERSION!";
+    entries["variables.bin"].replace(0, 9, "VARIABLES");
+    for (const char* damaged : {"version.bin", "variables.bin"})
+    {
+        SCOPED_TRACE(damaged);
+        const std::string bytes = sandbox.readFile(archive(entries, wxZIP_METHOD_STORE));
+        std::string file = bytes;
+        const std::string marker = damaged == std::string("version.bin") ? "VERSION!" : "VARIABLES";
+        const size_t at = file.find(marker);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(file.find(marker, at + 1), std::string::npos);
+        file[at + 2] ^= 0x01;
+        eTSDevice device;
+        message.clear();
+        EXPECT_FALSE(readPackage(device, sandbox.writeFile("damaged.tsl-Pendix", file), message));
+        EXPECT_EQ(message, wxString::Format("File '%s' could not be read.", damaged));
+        EXPECT_TRUE(readPackage(device, sandbox.writeFile("whole.tsl-Pendix", bytes), message))
+            << "undamaged, the same archive is read: " << message;
+    }
 }
 
 // The toolkit's complaints about a damaged archive would come up in boxes of their own, after the one that tells why

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 
 using namespace SmallDevice;
 using testing::ElementsAre;
@@ -93,7 +95,7 @@ protected:
 TEST_F(Session, FindsTheDevicesAndReleasesTheLastOneOnce)
 {
     ASSERT_TRUE(session.build(false, false, 1));
-    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: 500 kbps");
+    EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: 500 kbps");
     EXPECT_EQ(bus.bitRate, 1);
     ASSERT_EQ(session.devices.size(), 2u);
     EXPECT_EQ(session.devices[0]->kindName(), "Bridge");
@@ -185,7 +187,7 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
     frame.length = 2;
     frame.data = {0x11, 0x22};
     frame.frequency = 10;
-    session.transmitFrames.add(frame);
+    session.trace.transmitList.add(frame);
 
     bus.written.clear();
     bus.inject({.id = 0x601, .dlc = 2, .data = {0x01, 0xF4}, .timestampUs = 5000});
@@ -203,12 +205,12 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
     now = 100100;
     session.tick();
     session.tick();
-    ASSERT_EQ(session.traceRecorder.entries().size(), 2u);
-    EXPECT_TRUE(session.traceRecorder.entries()[0].received);
-    EXPECT_EQ(session.traceRecorder.entries()[0].timeStamp, 0u); // The first frame fixes the time base.
-    EXPECT_FALSE(session.traceRecorder.entries()[1].received);
-    EXPECT_EQ(session.traceRecorder.entries()[1].timeStamp, 50000u);
-    EXPECT_EQ(session.transmitFrames.frames()[0].count, 1u);
+    ASSERT_EQ(session.trace.recorder.entries().size(), 2u);
+    EXPECT_TRUE(session.trace.recorder.entries()[0].received);
+    EXPECT_EQ(session.trace.recorder.entries()[0].timeStamp, 0u); // The first frame fixes the time base.
+    EXPECT_FALSE(session.trace.recorder.entries()[1].received);
+    EXPECT_EQ(session.trace.recorder.entries()[1].timeStamp, 50000u);
+    EXPECT_EQ(session.trace.transmitList.frames()[0].count, 1u);
 
     // A tick run from inside the previous one's message box still sends, but reads nothing.
     bus.refuseWrites = false;
@@ -217,30 +219,30 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
     session.tick();
     session.tick();
     EXPECT_EQ(session.channels.rows()[0].value, "10.0");
-    EXPECT_EQ(session.transmitFrames.frames()[0].count, 2u);
+    EXPECT_EQ(session.trace.transmitList.frames()[0].count, 2u);
 }
 
 TEST_F(Session, ChangesTheBitRateOnlyWhenTheDevicesWereTold)
 {
     ASSERT_TRUE(session.build(false, false, 1));
     bus.written.clear();
-    ASSERT_TRUE(session.setSpeed(3, true));
+    ASSERT_TRUE(session.rate.setSpeed(3, true));
     ASSERT_FALSE(bus.written.empty());
     EXPECT_THAT(bus.written[0].data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
     EXPECT_EQ(bus.bitRate, 3);
-    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: 125 kbps");
+    EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: 125 kbps");
     EXPECT_TRUE(session.enumAllDevicesAndKeypads());
     EXPECT_EQ(session.devices.size(), 2u);
 
     bus.refuseWrites = true;
-    EXPECT_FALSE(session.setSpeed(0, true));
+    EXPECT_FALSE(session.rate.setSpeed(0, true));
     EXPECT_EQ(bus.bitRate, 3);
-    EXPECT_EQ(session.bitRateText(), "Bit rate: 125 kbps");
+    EXPECT_EQ(session.rate.bitRateText(), "Bit rate: 125 kbps");
     EXPECT_EQ(prompter.takeMessages().size(), 1u);
 
     bus.written.clear();
     bus.refuseWrites = false;
-    ASSERT_TRUE(session.setSpeed(1, false));
+    ASSERT_TRUE(session.rate.setSpeed(1, false));
     EXPECT_EQ(bus.bitRate, 1);
     EXPECT_TRUE(std::none_of(bus.written.begin(), bus.written.end(), [](auto& f) { return f.data[0] == 0x05; }));
 }
@@ -293,24 +295,24 @@ TEST_F(Session, ACommentThatDoesNotFitIsAskedForAgain)
 TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
 {
     ASSERT_TRUE(session.build(false, false, 1));
-    EXPECT_TRUE(session.confirmBitRateChange());
+    EXPECT_TRUE(session.rate.confirmBitRateChange());
     EXPECT_TRUE(prompter.takeMessages().empty()) << "nothing to warn of";
-    EXPECT_FALSE(session.bitRateOffer().fixedRateDevice);
+    EXPECT_FALSE(session.rate.offer(session.rowCount() > 0).fixedRateDevice);
 
     constexpr std::array<uint8_t, 8> thirdAddress{0xA0, 0x01, 0x02, 0x00, 0x55, 0x66, 0x77, 0x88};
     nameDevice(bus.add(thirdAddress, meterDescriptor().addFlags(fixedBitRateFlag)), "Fixed");
     ASSERT_TRUE(session.enumAllDevicesAndKeypads());
     ASSERT_EQ(session.devices.size(), 3u);
     prompter.answers = {wxCANCEL};
-    EXPECT_FALSE(session.confirmBitRateChange());
+    EXPECT_FALSE(session.rate.confirmBitRateChange());
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("One of devices connected to the CAN bus supports only fixed bitrate.\n"
                             "Please disconnect this device to continue safely."));
     EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Change anyway"}));
     prompter.answers = {wxOK};
-    EXPECT_TRUE(session.confirmBitRateChange());
+    EXPECT_TRUE(session.rate.confirmBitRateChange());
 
-    const eTSBitRateOffer offer = session.bitRateOffer();
+    const eTSBitRateOffer offer = session.rate.offer(session.rowCount() > 0);
     EXPECT_TRUE(offer.devicesPresent);
     EXPECT_TRUE(offer.fixedRateDevice);
     EXPECT_FALSE(offer.threeColourKeypad);
@@ -370,6 +372,24 @@ TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
     session.currentDevice()->applyCustomWebAddress();
     session.openManual();
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("This device names no web address for its manual."));
+    {
+        // The desktop finds no program that opens the address.
+        const wxString opener = writeFile("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+        ASSERT_TRUE(wxFileName(opener).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
+        wxString path;
+        wxGetEnv("PATH", &path);
+        wxSetEnv("PATH", tempPath("bin") + ":" + path);
+        const char* const manual = "https://example.com/BridgeManual.pdf";
+        session.currentDevice()->setCustomWebAddress(
+            eByteSpan{reinterpret_cast<const uint8_t*>(manual), std::strlen(manual)});
+        session.currentDevice()->applyCustomWebAddress();
+        const wxString address = session.manualAddress();
+        ASSERT_THAT(address.utf8_string(), testing::StartsWith("https://"));
+        session.openManual();
+        wxSetEnv("PATH", path);
+        EXPECT_THAT(prompter.takeMessages(),
+                    ElementsAre("Could not open '" + address.utf8_string() + "' in a browser."));
+    }
 
     session.tick();
     const wxString trace = tempPath("bus.trace");
@@ -400,8 +420,8 @@ TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 TEST_F(Session, OfflineTouchesNoAdapter)
 {
     ASSERT_TRUE(session.build(false, true, 0));
-    EXPECT_EQ(session.windowTitle(), "Halvorn VELLIX Client: Offline");
-    EXPECT_EQ(session.bitRateText(), "Bit rate: Offline");
+    EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: Offline");
+    EXPECT_EQ(session.rate.bitRateText(), "Bit rate: Offline");
     session.tick();
     EXPECT_TRUE(bus.written.empty());
 
@@ -509,6 +529,42 @@ TEST_F(SessionUpgrade, AStaleDuplicateAcknowledgementIsNotTheNextAnswer)
     EXPECT_EQ(error, "ack failed: 5");
     EXPECT_EQ(device.statusText(), "Upgrade failed");
     EXPECT_TRUE(device.descriptor()->isBootloader());
+}
+
+// A step's acknowledgement is lost though the device did what it asked. Before the user is told, the device is asked
+// where it is: after the switch it sits in its bootloader, and its row says so; after the finishing request it runs
+// the new firmware, and the upgrade has succeeded.
+TEST_F(SessionUpgrade, AfterALostAcknowledgementTheDeviceIsAskedWhereItIs)
+{
+    const struct
+    {
+        const char* lost;
+        std::function<bool()> isTheAcknowledgement;
+        bool upgraded;
+        wxString error, version;
+    } cases[] = {
+        {"of the finishing request", [this] { return sim.finishRequests == 1; }, true, "", "FW 1.3"},
+        {"of the switch to the bootloader", [this] { return sim.bootloaderRequests == 1; }, false, "reply time out",
+         "BL3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lost);
+        sim.bootloaderRequests = sim.finishRequests = 0;
+        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        eTSDevice& device = *session.devices[0];
+        ASSERT_TRUE(device.isReady());
+        bool dropped = false;
+        bus.dropReply = [&](const eCanFrame&) { return c.isTheAcknowledgement() && !std::exchange(dropped, true); };
+        wxString error;
+        EXPECT_EQ(session.upgradeDevice(device, 0, true, firmware(), error), c.upgraded);
+        bus.dropReply = nullptr;
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(device.versionText(), c.version) << "what the device holds";
+        EXPECT_EQ(device.isReady(), c.upgraded);
+        EXPECT_EQ(session.variableRows.rows().empty(), !c.upgraded);
+    }
 }
 
 // The line dies at some point of an upgrade. The user is told, and once the line is back the device gets the new

@@ -7,6 +7,7 @@
 #include "Model/Tables/TableContent.h"
 #include "Support/ConnectedTest.h"
 #include "UI/Tables/TableObjects.h"
+#include "UI/Tables/Views3D.h"
 
 // Two axes, 16 x 16 cells of 16 bits, in tenths of a percent.
 constexpr const char* vePath = "engine/volumetricEff/base";
@@ -71,6 +72,7 @@ protected:
 
     ~eTableTest() override { device()->onItem = nullptr; }
 
+    e3DViewObjects views3D; // As the client has them.
     eTableObjects tableObjects;
     eMapTable& ve = tableAt(vePath);
     eTableConfig config;

@@ -65,6 +65,12 @@ void runTool(wxWindow& pane, const wxString& label)
             bar->OnLeftClick(bar->GetToolByPos(static_cast<int>(i))->GetId(), true);
 }
 
+// The pane's 3D view; null until it is first shown, and without OpenGL.
+eTableGraph3D* graph3DOf(const eTableWindow& pane)
+{
+    return dynamic_cast<eTableGraph3D*>(pane.tab().graph3D());
+}
+
 class TablePane : public eApplicationTest
 {
 protected:
@@ -207,7 +213,7 @@ TEST_F(TablePane, CellsTravelThroughTheSystemClipboard)
 TEST_F(TablePane, TheViewKeysSplitThePaneAndTheSplitSurvivesARestart)
 {
     open();
-    const auto shown = [&] { return std::pair{grid->IsShown(), pane->tab().graph3D()->IsShown()}; };
+    const auto shown = [&] { return std::pair{grid->IsShown(), graph3DOf(*pane)->IsShown()}; };
     pressKey("g");
     EXPECT_EQ(shown(), std::pair(false, true));
     pressKey("t");
@@ -228,7 +234,7 @@ TEST_F(TablePane, TheViewKeysSplitThePaneAndTheSplitSurvivesARestart)
 TEST_F(TablePane, TheSurfaceIsColouredAndTurnsWithTheMouse)
 {
     open();
-    eTableGraph3D& graph = *pane->tab().graph3D();
+    eTableGraph3D& graph = *graph3DOf(*pane);
     ASSERT_TRUE(graph.render());
     EXPECT_TRUE(theGLContextSlot->getGLContext(graph)->shaders().hasPrograms());
     EXPECT_GT(countPixels(graph, [](eRgb c) { return c.red > 150 && c.green < 80 && c.blue < 60; }), 2000);
@@ -246,7 +252,7 @@ TEST_F(TablePane, TheSurfaceKeepsItsTextsApartWhereverTheCursorIsAndTheViewTurns
 {
     open();
     pressKey("g");
-    eTableGraph3D& graph = *pane->tab().graph3D();
+    eTableGraph3D& graph = *graph3DOf(*pane);
     graph.SetSize(320, 200); // As in a small pane, where the texts fill much of the view.
     int overlaps = 0;
     for (const int yaw : {0, 90, 180, 270})
@@ -272,7 +278,7 @@ TEST_F(TablePane, TheSurfacesTextsKeepAGapAndClearOfTheMarker)
 {
     open();
     pressKey("g");
-    eTableGraph3D& graph = *pane->tab().graph3D();
+    eTableGraph3D& graph = *graph3DOf(*pane);
     graph.SetSize(260, 200);
     int touching = 0, covered = 0, marked = 0;
     for (const int yaw : {0, 45, 90, 180, 270})
@@ -308,7 +314,7 @@ TEST_F(TablePane, FlatAndSingleBinTablesAreDrawnWithoutFailing)
         pane->refreshValues();
         pressKey("End");
         pressKey("equal");
-        EXPECT_EQ(pane->tab().graph3D()->IsShown(), rows > 1);
+        EXPECT_EQ(graph3DOf(*pane)->IsShown(), rows > 1);
     }
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
@@ -338,12 +344,12 @@ TEST_F(TablePane, TheWizardInTheAxisMenuChecksItsInputAndCanRemoveTheYAxis)
                         accept(dialog);
                     });
     EXPECT_EQ(config().table().height(), 0);
-    EXPECT_FALSE(pane->tab().graph3D()->IsShown());
+    EXPECT_FALSE(graph3DOf(*pane)->IsShown());
     EXPECT_TRUE(deviceHoldsImage());
 
     runCommand(command::undo);
     waitForTicks();
-    EXPECT_TRUE(pane->tab().graph3D()->IsShown());
+    EXPECT_TRUE(graph3DOf(*pane)->IsShown());
 }
 
 TEST_F(TablePane, TheCellMenuInsertsAColumnAndOffersARegisteredSensorWizard)
@@ -411,7 +417,7 @@ public:
 TEST_F(TablePaneWithoutOpenGL, StillEditsItsGrid)
 {
     open();
-    EXPECT_EQ(pane->tab().graph3D(), nullptr);
+    EXPECT_EQ(graph3DOf(*pane), nullptr);
     pressKey("g");
     pressKey("v");
     typeText("33\n");

@@ -13,6 +13,7 @@
 #include "Platform/Desktop.h"
 #include "SmallDevice/Mode.h"
 #include "UI/Dialogs/HelpManual.h"
+#include "UI/Properties/PropertyRows.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
@@ -28,6 +29,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 #include <chrono>
 
@@ -75,7 +77,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
     SetMinSize(withinWorkArea(wxSize(960, 600)));
     addCommands();
     buildControls();
-    m_session.transmitFrames.load();
+    m_session.trace.transmitList.load();
     m_listCtrlTransmit->refreshRows();
     updateTransmitTools();
     Bind(wxEVT_CLOSE_WINDOW, &eTarselWindow::onClose, this);
@@ -209,7 +211,7 @@ wxSizer* eTarselWindow::buildDevicesPanel(wxWindow* devicesPage)
 wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
 {
     auto* right = new wxBoxSizer(wxVERTICAL);
-    m_listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.traceFrames.frames(),
+    m_listCtrlFrames = new eTSHistogramListCtrl(framesPage, tarselCommand::framesList, m_session.trace.frames.frames(),
                                                 false, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     // The frames' columns are short and few: the panel grows to show them all.
     const auto frameListWidth = [](const eTSHistogramListCtrl* list) {
@@ -228,8 +230,9 @@ wxSizer* eTarselWindow::buildFramesPanel(wxWindow* framesPage)
     m_toolBarTransmit =
         commandToolBar(framesPage, {tarselCommand::startFrames, tarselCommand::pauseFrames, tarselCommand::addFrame,
                                     tarselCommand::deleteFrames, tarselCommand::editFrame});
-    m_listCtrlTransmit = new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList,
-                                                  m_session.transmitFrames.frames(), true, wxLC_HRULES | wxLC_VRULES);
+    m_listCtrlTransmit =
+        new eTSHistogramListCtrl(framesPage, tarselCommand::transmitList, m_session.trace.transmitList.frames(), true,
+                                 wxLC_HRULES | wxLC_VRULES);
     m_listCtrlTransmit->SetMinSize(frameListWidth(m_listCtrlTransmit));
     right->Add(section(m_listCtrlTransmit, "&Transmit", m_toolBarTransmit), 2, wxEXPAND | wxALL, 5);
     return right;
@@ -280,15 +283,30 @@ void eTarselWindow::setSplitter()
         m_pages->GetPage(page)->SetSize(m_pages->GetClientSize());
         m_pages->GetPage(page)->Layout();
     }
-    m_propertyGrid->SetSplitterPosition(130);
+    fitNameColumn();
+}
+
+void eTarselWindow::fitNameColumn()
+{
+    // The designed width is the least; a longer name widens the column so that it is read whole, while the values
+    // keep a third of the grid.
+    constexpr int designedNameWidth = 130;
+    int fitted = designedNameWidth;
+    if (m_propertyGrid->GetRoot()->GetChildCount() > 0)
+    {
+        m_propertyGrid->SetSplitterLeft(true);
+        fitted = std::max(fitted, m_propertyGrid->GetSplitterPosition());
+    }
+    const int widest = m_propertyGrid->GetClientSize().x * 2 / 3;
+    m_propertyGrid->SetSplitterPosition(std::max(designedNameWidth, std::min(fitted, widest)));
 }
 
 void eTarselWindow::updateTitles()
 {
-    SetTitle(m_session.windowTitle());
-    if (m_staticTextBitRate->GetLabel() != m_session.bitRateText())
+    SetTitle(m_session.rate.windowTitle());
+    if (m_staticTextBitRate->GetLabel() != m_session.rate.bitRateText())
     {
-        m_staticTextBitRate->SetLabel(m_session.bitRateText());
+        m_staticTextBitRate->SetLabel(m_session.rate.bitRateText());
         Layout();
     }
 }
@@ -384,8 +402,11 @@ void eTarselWindow::enableProjectTools(bool usable, bool smallDevice)
 
 void eTarselWindow::buildVariablesGrid()
 {
+    // The grid draws each row as it is added, and again for each of its attributes: it is drawn once at the end.
+    const wxWindowUpdateLocker frozen{m_propertyGrid};
     m_propertyGrid->clear();
     m_propertyItems.clear();
+    m_shownValid.clear();
     std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
     m_wideValues.assign(rows.size(), 0);
     m_flagValues.assign(rows.size(), false);
@@ -433,12 +454,14 @@ void eTarselWindow::buildVariablesGrid()
         }
         m_propertyItems.push_back(std::move(item));
     }
+    fitNameColumn();
     syncGrid();
 }
 
 void eTarselWindow::syncGrid()
 {
     const std::vector<eTSVariableRow>& rows = m_session.variableRows.rows();
+    m_shownValid.resize(m_propertyItems.size());
     for (size_t i = 0; i < m_propertyItems.size() && i < rows.size(); ++i)
     {
         ePropertyItem& item = *m_propertyItems[i];
@@ -451,21 +474,30 @@ void eTarselWindow::syncGrid()
             m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
             m_propertyGrid->HideProperty(item.row, !rows[i].shown);
-        // An invalid value is marked pink with black text, fixed by the product's definition in both themes; a valid
-        // one keeps the theme's colours.
-        if (rows[i].valid)
+        // Only the rows that change are drawn again: each row that the grid redraws costs milliseconds.
+        bool changed = false;
+        if (m_shownValid[i] != rows[i].valid)
         {
-            item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
-            item.row->SetTextColour(m_propertyGrid->GetCellTextColour());
+            // An invalid value is marked pink with black text in both themes, so that it stands out from every
+            // valid row, which keeps the theme's colours.
+            if (rows[i].valid)
+            {
+                item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
+                item.row->SetTextColour(m_propertyGrid->GetCellTextColour());
+            }
+            else
+            {
+                item.row->SetBackgroundColour(wxColour(255, 176, 176));
+                item.row->SetTextColour(wxColour(0, 0, 0));
+            }
+            m_shownValid[i] = rows[i].valid;
+            changed = true;
         }
-        else
-        {
-            item.row->SetBackgroundColour(wxColour(255, 176, 176));
-            item.row->SetTextColour(wxColour(0, 0, 0));
-        }
-        m_propertyGrid->refreshItem(&item);
+        const wxString shown = item.row->GetValueAsString();
+        loadPropertyRow(item);
+        if (changed || item.row->GetValueAsString() != shown)
+            m_propertyGrid->RefreshProperty(item.row);
     }
-    m_propertyGrid->Refresh();
 }
 
 void eTarselWindow::refreshChannels()
@@ -558,7 +590,7 @@ void eTarselWindow::onDeviceActivated(wxListEvent& event)
 void eTarselWindow::syncTransmitSelection()
 {
     bool changed = false;
-    std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
+    std::vector<eTSCanFrame>& frames = m_session.trace.transmitList.frames();
     for (size_t i = 0; i < frames.size(); ++i)
     {
         const bool selected = m_listCtrlTransmit->GetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED) != 0;
@@ -571,8 +603,8 @@ void eTarselWindow::syncTransmitSelection()
 
 void eTarselWindow::updateTransmitTools()
 {
-    const std::vector<eTSCanFrame>& frames = m_session.transmitFrames.frames();
-    const size_t selected = m_session.transmitFrames.selectedCount();
+    const std::vector<eTSCanFrame>& frames = m_session.trace.transmitList.frames();
+    const size_t selected = m_session.trace.transmitList.selectedCount();
     const bool running = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && f.running(); });
     const bool idle = std::any_of(frames.begin(), frames.end(), [](auto& f) { return f.selected && !f.running(); });
     const std::array<bool, 4> states{selected == 1, selected > 0, running, idle};
@@ -594,7 +626,7 @@ void eTarselWindow::onTransmitSelection(wxListEvent&)
 
 void eTarselWindow::newTransmitFrame(int copyIndex)
 {
-    const std::optional<eTSCanFrame> frame = m_session.transmitFrames.draft(copyIndex);
+    const std::optional<eTSCanFrame> frame = m_session.trace.transmitList.draft(copyIndex);
     if (!frame)
     {
         showMessageBox(wxString::Format("Too many frames to transmit (max %i).", eTSTransmitList::maxTransmitFrames),
@@ -607,7 +639,7 @@ void eTarselWindow::newTransmitFrame(int copyIndex)
     eTSCanFrame edited = dialog.frame();
     edited.slot = frame->slot;
     bool saved = true;
-    const size_t index = m_session.transmitFrames.add(edited, &saved);
+    const size_t index = m_session.trace.transmitList.add(edited, &saved);
     if (!saved)
         showMessageBox("The frame could not be stored in the settings; it is sent until the program ends.",
                        wxOK | wxICON_WARNING);
@@ -620,12 +652,12 @@ void eTarselWindow::newTransmitFrame(int copyIndex)
 
 void eTarselWindow::editTransmitFrame(size_t index)
 {
-    if (index >= m_session.transmitFrames.frames().size())
+    if (index >= m_session.trace.transmitList.frames().size())
         return newTransmitFrame(-1);
-    eTSFrameToTransmitDialog dialog(this, m_session.transmitFrames.frames()[index]);
+    eTSFrameToTransmitDialog dialog(this, m_session.trace.transmitList.frames()[index]);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const size_t at = m_session.transmitFrames.replace(index, dialog.frame());
+    const size_t at = m_session.trace.transmitList.replace(index, dialog.frame());
     m_listCtrlTransmit->refreshRows();
     m_listCtrlTransmit->SetItemState(static_cast<long>(at), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     updateTransmitTools();
@@ -637,7 +669,7 @@ void eTarselWindow::deleteSelectedTransmitFrames()
     for (long row = m_listCtrlTransmit->GetItemCount() - 1; row >= 0; --row)
         if (m_listCtrlTransmit->GetItemState(row, wxLIST_STATE_SELECTED))
         {
-            m_session.transmitFrames.remove(static_cast<size_t>(row));
+            m_session.trace.transmitList.remove(static_cast<size_t>(row));
             deleted = true;
         }
     if (!deleted)
@@ -695,7 +727,7 @@ void eTarselWindow::duplicateTransmitFrame()
 
 void eTarselWindow::toggleTransmitFrames()
 {
-    if (m_session.transmitFrames.toggle())
+    if (m_session.trace.transmitList.toggle())
     {
         m_listCtrlTransmit->refreshRows();
         m_listCtrlFrames->refreshRows();
@@ -713,8 +745,8 @@ void eTarselWindow::onTransmitTool(int id)
         editTransmitFrame(
             static_cast<size_t>(m_listCtrlTransmit->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
         break;
-    case tarselCommand::startFrames: m_session.transmitFrames.start(); break;
-    case tarselCommand::pauseFrames: m_session.transmitFrames.pause(); break;
+    case tarselCommand::startFrames: m_session.trace.transmitList.start(); break;
+    case tarselCommand::pauseFrames: m_session.trace.transmitList.pause(); break;
     default: break;
     }
     m_listCtrlTransmit->refreshRows();

@@ -111,6 +111,8 @@ private:
     void syncTransmitSelection();
     void updateTransmitTools();
     void enableProjectTools(bool usable, bool smallDevice);
+    // Puts the grid's splitter where every name of its rows is read whole.
+    void fitNameColumn();
 
     eCommandTable m_commands;
     eTarselSession& m_mode;
@@ -134,6 +136,8 @@ private:
     std::vector<std::unique_ptr<ePropertyItem>> m_propertyItems;
     std::vector<double> m_wideValues; // Integer rows whose limits an int cannot hold.
     std::deque<bool> m_flagValues;    // Real bools, which check-box rows point at.
+    // Whether each row is drawn as valid; none before its colours were first set.
+    std::vector<std::optional<bool>> m_shownValid;
     std::vector<eTSToolRecord> m_tools;
     eTarselTimer* m_timer = nullptr;
     wxToolBar *m_toolBarTransmit = nullptr, *m_toolBarProject = nullptr;

@@ -138,7 +138,7 @@ void eTarselWindow::onRefresh()
 {
     m_propertyGrid->clear();
     m_propertyItems.clear();
-    m_session.enumAllDevicesAndKeypads();
+    m_session.refresh();
     fillDeviceList();
     updateTitles();
 }
@@ -218,20 +218,20 @@ void eTarselWindow::onTool(wxCommandEvent& event)
 
 void eTarselWindow::onSetBitRate()
 {
-    if (!m_session.confirmBitRateChange())
+    if (!m_session.rate.confirmBitRateChange())
         return;
-    const eTSBitRateOffer offer = m_session.bitRateOffer();
+    const eTSBitRateOffer offer = m_session.rate.offer(m_session.rowCount() > 0);
     eTSChangeSpeedDialog dialog(this, offer.devicesPresent, offer.threeColourKeypad, offer.rateIndex,
                                 offer.fixedRateDevice);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    m_session.setSpeed(dialog.getSelectedIndex(), dialog.getAlsoPermanent());
+    m_session.rate.setSpeed(dialog.getSelectedIndex(), dialog.getAlsoPermanent());
     updateTitles();
 }
 
 void eTarselWindow::onClearTrace()
 {
-    m_session.clearTrace();
+    m_session.trace.clear();
     m_listCtrlFrames->refreshRows();
 }
 

@@ -177,11 +177,29 @@ wxPGProperty* createEnumRow(const ePropertyItem& item, const wxString& name)
     return new eThemed<wxEnumProperty>(item.label, name, choices);
 }
 
+// Each attribute that is set has the grid work out its rows again (several milliseconds a row): what a row holds
+// already is left as it is.
+void setAttribute(wxPGProperty& row, const wxString& name, const wxVariant& value)
+{
+    const wxVariant now = row.GetAttribute(name);
+    if (now.IsNull() != value.IsNull() || (!now.IsNull() && now != value))
+        row.SetAttribute(name, value);
+}
+
+// The same for the value: a row that shows it already is not drawn again.
+template <typename T>
+void setValue(wxPGProperty& row, const T& value)
+{
+    const wxVariant next{value};
+    if (row.GetValue().IsNull() || row.GetValue() != next)
+        row.SetValue(next);
+}
+
 void setLimits(wxPGProperty& row, const wxVariant& minimum, const wxVariant& maximum, const wxVariant& step)
 {
-    row.SetAttribute(wxPG_ATTR_MIN, minimum);
-    row.SetAttribute(wxPG_ATTR_MAX, maximum);
-    row.SetAttribute(wxPG_ATTR_SPINCTRL_STEP, step);
+    setAttribute(row, wxPG_ATTR_MIN, minimum);
+    setAttribute(row, wxPG_ATTR_MAX, maximum);
+    setAttribute(row, wxPG_ATTR_SPINCTRL_STEP, step);
 }
 }
 
@@ -217,33 +235,34 @@ wxPGProperty* createPropertyRow(const ePropertyItem& item, const wxString& name)
 void loadPropertyRow(const ePropertyItem& item)
 {
     wxPGProperty& row = *item.row;
-    row.SetLabel(item.label);
+    if (row.GetLabel() != item.label)
+        row.SetLabel(item.label);
     row.ChangeFlag(wxPG_PROP_READONLY, item.readOnly);
-    row.SetAttribute(wxPG_ATTR_UNITS, item.units.empty() ? wxVariant{} : wxVariant{item.units});
+    setAttribute(row, wxPG_ATTR_UNITS, item.units.empty() ? wxVariant{} : wxVariant{item.units});
     switch (item.kind)
     {
     case ePropertyKind::floatNumber:
     case ePropertyKind::doubleNumber:
         setLimits(row, item.minimum, item.maximum, item.step);
-        row.SetAttribute(wxPG_FLOAT_PRECISION, long{item.precision});
-        return row.SetValue(item.getNumber());
+        setAttribute(row, wxPG_FLOAT_PRECISION, long{item.precision});
+        return setValue(row, item.getNumber());
     case ePropertyKind::integer:
         if (item.hex)
-            row.SetAttribute(wxPG_UINT_BASE, wxPG_BASE_HEX);
+            setAttribute(row, wxPG_UINT_BASE, long{wxPG_BASE_HEX});
         setLimits(row, long{item.intMinimum}, long{item.intMaximum}, long{item.intStep});
-        return row.SetValue(long{item.variable<int>()});
+        return setValue(row, long{item.variable<int>()});
     case ePropertyKind::boolean:
-        row.SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
-        return row.SetValue(item.variable<bool>());
+        setAttribute(row, wxPG_BOOL_USE_CHECKBOX, true);
+        return setValue(row, item.variable<bool>());
     case ePropertyKind::graphColour:
         item.variable<int>() = std::max(item.variable<int>(), 0) % std::max<int>(row.GetChoices().GetCount(), 1);
-        return row.SetValue(long{item.variable<int>()});
-    case ePropertyKind::canId: row.SetAttribute(wxPG_FLOAT_PRECISION, long{item.extended}); [[fallthrough]];
-    case ePropertyKind::enumeration: return row.SetValue(long{item.variable<int>()});
+        return setValue(row, long{item.variable<int>()});
+    case ePropertyKind::canId: setAttribute(row, wxPG_FLOAT_PRECISION, long{item.extended}); [[fallthrough]];
+    case ePropertyKind::enumeration: return setValue(row, long{item.variable<int>()});
     case ePropertyKind::text:
-    case ePropertyKind::file: return row.SetValue(item.text);
+    case ePropertyKind::file: return setValue(row, item.text);
     case ePropertyKind::colour: return row.SetValue(WXVARIANT(item.variable<wxColour>()));
-    case ePropertyKind::channel: return row.SetValue(channelRefToName(item.variable<int>()));
+    case ePropertyKind::channel: return setValue(row, channelRefToName(item.variable<int>()));
     case ePropertyKind::category:
     case ePropertyKind::none: return;
     }

@@ -2,19 +2,20 @@
 // The left mouse button turns the view and a double click resets it. It needs OpenGL: ask eGLContextSlot first.
 #pragma once
 
+#include "UI/Tables/SurfaceView.h"
+
 #include <wx/glcanvas.h>
 
 class eGLContext;
 class eTableGridCtrl;
 class eTableMesh;
 
-class eTableGraph3D : public wxGLCanvas
+class eTableGraph3D : public wxGLCanvas, public eISurfaceView
 {
 public:
     eTableGraph3D(wxWindow* parent, eTableGridCtrl& grid);
 
-    // In degrees.
-    void rotate(int deltaYaw, int deltaPitch);
+    void rotate(int deltaYaw, int deltaPitch) override;
     int yaw() const { return m_yaw; }
     int pitch() const { return m_pitch; }
 

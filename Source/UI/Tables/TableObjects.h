@@ -3,7 +3,6 @@
 
 #include "Model/Tables/SensorWizards.h"
 #include "UI/Tables/FuelTrims.h"
-#include "UI/Tables/GLContextSlot.h"
 #include "UI/Tables/PasteBlock.h"
 #include "UI/Tables/TableGridCtrl.h"
 
@@ -12,7 +11,6 @@ struct eTableObjects
     eSingleOwner<ePasteBlock> pasteBuffer{thePasteBuffer};
     eSingleOwner<eFuelTrims> fuelTrims{theFuelTrims};
     eSingleOwner<eSensorWizards> sensorWizards{theSensorWizards};
-    eSingleOwner<eGLContextSlot> glContextSlot{theGLContextSlot};
     eSingleOwner<eEmbeddedTableMaker> embeddedTables{
         theEmbeddedTableMaker, [](wxWindow* host, eTableConfig* config) -> std::unique_ptr<eIEmbeddedTable> {
             return std::make_unique<eTableGridCtrl>(host, config, true);

@@ -1,9 +1,8 @@
 #include "UI/Tables/TableTab.h"
 
 #include "Common/Numbers.h"
-#include "UI/Tables/GLContextSlot.h"
+#include "UI/Tables/SurfaceView.h"
 #include "UI/Tables/TableGraph2D.h"
-#include "UI/Tables/TableGraph3D.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/Theme.h"
 
@@ -53,9 +52,9 @@ eTableTab::~eTableTab()
     DestroyChildren();
 }
 
-eTableGraph3D* eTableTab::graph3D() const
+eISurfaceView* eTableTab::graph3D() const
 {
-    return dynamic_cast<eTableGraph3D*>(m_surfaceView);
+    return dynamic_cast<eISurfaceView*>(m_surfaceView);
 }
 
 wxWindow* eTableTab::keyboardWindow()
@@ -68,7 +67,8 @@ wxWindow* eTableTab::surfaceView()
 {
     if (m_surfaceView)
         return m_surfaceView;
-    m_surfaceView = theGLContextSlot->isAvailable() ? new eTableGraph3D{this, *m_grid} : createNoOpenGLNotice(this);
+    wxWindow* view = surfaceViewMaker() ? surfaceViewMaker()(this, *m_grid) : nullptr;
+    m_surfaceView = view ? view : createNoOpenGLNotice(this);
     // With the grid hidden its keys still work, so that the cursor can be moved over the surface.
     m_surfaceView->Bind(wxEVT_KEY_DOWN, &eTableGridCtrl::onKeyDown, m_grid);
     return m_surfaceView;

@@ -8,7 +8,7 @@
 
 class eMapTable;
 class eTableConfig;
-class eTableGraph3D;
+class eISurfaceView;
 class eTableGridCtrl;
 
 // The numbers are stored in desktop layouts.
@@ -29,7 +29,7 @@ public:
     eTableGridCtrl& grid() const { return *m_grid; }
     eTableConfig& config() const { return *m_config; }
     // Null until it is first shown, and without OpenGL.
-    eTableGraph3D* graph3D() const;
+    eISurfaceView* graph3D() const;
     // The view that takes the keys.
     wxWindow* keyboardWindow();
 

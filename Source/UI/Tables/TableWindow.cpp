@@ -9,7 +9,7 @@
 #include "Model/Image/MemoryMap.h"
 #include "Model/Tables/SensorWizards.h"
 #include "UI/Tables/FuelTrims.h"
-#include "UI/Tables/TableGraph3D.h"
+#include "UI/Tables/SurfaceView.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 
@@ -162,7 +162,7 @@ void eTableWindow::toggleFollowCursor()
 
 void eTableWindow::rotateView(int deltaYaw, int deltaPitch)
 {
-    if (eTableGraph3D* graph = m_tab->graph3D())
+    if (eISurfaceView* graph = m_tab->graph3D())
         graph->rotate(deltaYaw, deltaPitch);
 }
 

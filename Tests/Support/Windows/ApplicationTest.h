@@ -7,6 +7,7 @@
 #include "Support/ConnectedTest.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Panes/ContainerPane.h"
+#include "UI/Tables/Views3D.h"
 
 // With no adapter, as if started with "-offline".
 class eOfflineApplicationTest : public eWindowTest
@@ -52,6 +53,8 @@ private:
 
     eContainerPane& showAndFocusPane(const wxString& type, const wxString& path);
 
+    // As the client has them: they outlive its windows.
+    e3DViewObjects m_views3D;
     std::optional<eRunning> m_running;
 };
 

@@ -1,0 +1,7 @@
+#include "UI/Tables/SurfaceView.h"
+
+eSurfaceViewMaker& surfaceViewMaker()
+{
+    static eSurfaceViewMaker maker;
+    return maker;
+}
