@@ -451,8 +451,8 @@ void eTarselWindow::syncGrid()
             m_wideValues[i] = static_cast<double>(static_cast<uint32_t>(rows[i].raw));
         if (item.row->IsVisible() != rows[i].shown)
             m_propertyGrid->HideProperty(item.row, !rows[i].shown);
-        // An invalid value is marked pink with black text, fixed by the product's definition in both themes; a valid
-        // one keeps the theme's colours.
+        // An invalid value is marked pink with black text in both themes, so that it stands out from every valid row;
+        // a valid one keeps the theme's colours.
         if (rows[i].valid)
         {
             item.row->SetBackgroundColour(m_propertyGrid->GetCellBackgroundColour());
