@@ -1,8 +1,8 @@
 // A change-log file of 1 MB in each of the shapes that cost a converter most (long runs of one marker, deep lists,
 // wide and long tables, a heading a line), read and converted as the change-log view does it, against reading the
 // same file, decoding it as the converter must and looking at each of its characters once, flatly: what the bytes in
-// cost at the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. The figure
-// is the worst shape's.
+// cost at the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. The
+// figure is the worst shape's.
 #include "Bench.h"
 #include "Common/ChangelogHtml.h"
 #include "Common/Files.h"

@@ -13,14 +13,14 @@
 #include "Core/Communication.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Platform/Clock.h"
+#include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
+#include "Support/Sandbox.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Tables/TableGridCtrl.h"
-#include "Support/ChildProcess.h"
-#include "Support/Sandbox.h"
 #include "Yardsticks/ScreenKeys.h"
 
 #include <cstdio>

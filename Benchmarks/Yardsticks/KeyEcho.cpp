@@ -18,8 +18,8 @@ int main()
     }
     const int screen = DefaultScreen(display);
     const unsigned long colours[] = {BlackPixel(display, screen), WhitePixel(display, screen)};
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, size, size, 0,
-                                              colours[0], colours[0]);
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, size, size, 0, colours[0], colours[0]);
     XSelectInput(display, window, KeyPressMask | ExposureMask | StructureNotifyMask | FocusChangeMask);
     XStoreName(display, window, "Key echo");
     XMapRaised(display, window);

@@ -24,8 +24,8 @@ public:
     // Presses and releases the key of that X key symbol ("equal", "Up") and sends both at once.
     void pressKey(const char* keySymbol) const;
 
-    // Takes the pixels that the area of the window (in its client coordinates, or the screen's) shows now, and from then on reads
-    // them again on a thread and a connection of its own, until they differ.
+    // Takes the pixels that the area of the window (in its client coordinates, or the screen's) shows now, and from
+    // then on reads them again on a thread and a connection of its own, until they differ.
     void watch(const wxRect& area);
     // When the change was first seen; zero until then.
     std::chrono::steady_clock::time_point changedAt() const
