@@ -1,5 +1,6 @@
-// Importing 250 received frames of a CANX file into the image and sending them, against checking their names in a hash
-// set and writing the records that the import adds.
+// Importing 250 received frames of a CANX file into the image and sending them, against the floor of that job written
+// as plain C would do it: each name, as the file's bytes, checked in a hash table of fixed size against the project's
+// names and the import's own, and the records that the import adds written once into buffers of fixed size.
 #include "Model/CanFiles/CanxImport.h"
 #include "Bench.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
@@ -13,6 +14,8 @@
 #include "Support/ExtendedDescription.h"
 #include "Support/ModelTest.h"
 
+#include <array>
+#include <cstring>
 #include <unordered_set>
 
 namespace
@@ -57,46 +60,175 @@ std::unordered_set<std::wstring> projectNames()
     return names;
 }
 
-// The floor of the job: each name checked against the project's and the import's own in a hash set, and the records
-// that the import adds written once: the frame's, its sub-frame's and its channel's, with their name entries.
-struct eFloorRecords
+// The floor of the job in plain C: names as bytes, folded to lower case byte by byte (the names here are ASCII), in an
+// open-addressed table of fixed size; the records copied into buffers of fixed size, nothing allocated.
+constexpr size_t nameBytes = 64;
+
+struct eCName
 {
-    eBytes frames, subFrames, channels, names;
+    char text[nameBytes];
+    uint8_t length;
 };
 
-void writeRecords(const std::vector<eImportFrame>& frames, const std::unordered_set<std::wstring>& project,
-                  eByteSpan framePrototype, eFloorRecords& out)
+// Slots a power of two, at least four times the names it holds.
+template <size_t slotCount>
+struct eCTable
 {
-    std::unordered_set<std::wstring> taken;
-    // A taken name is given the next free number, as the import numbers it.
-    const auto unique = [&](const wxString& name) {
-        const std::wstring lower = name.Lower().ToStdWstring();
-        std::wstring candidate = lower;
-        for (unsigned number = 1; project.contains(candidate) || !taken.insert(candidate).second;)
-            candidate = lower + L'-' + std::to_wstring(++number);
-        return candidate.size() == lower.size() ? name : name + wxString{candidate.substr(lower.size())};
+    static constexpr size_t mask = slotCount - 1;
+    const eCName* slots[slotCount];
+};
+using eProjectTable = eCTable<size_t{1} << 13>;
+using eImportTable = eCTable<size_t{1} << 11>;
+
+uint32_t hashOf(const char* text, size_t length)
+{
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<uint8_t>(text[i])) * 16777619u;
+    return hash;
+}
+
+bool sameName(const eCName& name, const char* text, size_t length)
+{
+    return name.length == length && std::memcmp(name.text, text, length) == 0;
+}
+
+template <class Table>
+bool holds(const Table& table, const char* text, size_t length)
+{
+    for (uint32_t slot = hashOf(text, length) & Table::mask; table.slots[slot]; slot = (slot + 1) & Table::mask)
+        if (sameName(*table.slots[slot], text, length))
+            return true;
+    return false;
+}
+
+template <class Table>
+void put(Table& table, const eCName& name)
+{
+    uint32_t slot = hashOf(name.text, name.length) & Table::mask;
+    while (table.slots[slot])
+        slot = (slot + 1) & Table::mask;
+    table.slots[slot] = &name;
+}
+
+eCName lowered(const std::string& text)
+{
+    eCName name{};
+    name.length = static_cast<uint8_t>(std::min(text.size(), nameBytes - 8));
+    for (size_t i = 0; i < name.length; ++i)
+        name.text[i] = static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
+    return name;
+}
+
+// What the floor is given, as a C program would have it from the file and the image: the names' bytes.
+struct eCInput
+{
+    struct eFrame
+    {
+        std::string name;
+        uint32_t canId;
+        uint8_t bus;
+        std::string channelName;
+        uint8_t channelKind;
+        eBytes channelRecord;
+        std::array<uint8_t, eUnifiedChannel::encodedSize> unified;
     };
+    std::vector<eFrame> frames;
+    std::vector<eCName> projectNames;
+    eBytes framePrototype;
+};
+
+struct eCOutput
+{
+    uint8_t frames[frameCount * 64];
+    uint8_t subFrames[frameCount * 8];
+    uint8_t channels[frameCount * 64];
+    uint8_t names[frameCount * 2 * (nameBytes + 2 + eUnifiedChannel::encodedSize)];
+    size_t frameBytes, subFrameBytes, channelBytes, nameBytesWritten;
+    eCName taken[2 * frameCount];
+    size_t takenCount;
+    eProjectTable project;
+    eImportTable own;
+};
+
+// Writes "-N"; the characters written.
+size_t writeSuffix(char* at, unsigned number)
+{
+    char digits[10];
+    size_t count = 0;
+    do
+        digits[count++] = static_cast<char>('0' + number % 10);
+    while ((number /= 10) != 0);
+    at[0] = '-';
+    for (size_t i = 0; i < count; ++i)
+        at[1 + i] = digits[count - 1 - i];
+    return count + 1;
+}
+
+// Gives the name, or the lowest free "-N" after it, and writes its name entry.
+void writeUniqueName(eCOutput& out, const std::string& name, uint8_t kind)
+{
+    eCName& candidate = out.taken[out.takenCount++];
+    candidate = lowered(name);
+    const uint8_t baseLength = candidate.length;
+    for (unsigned number = 1;
+         holds(out.project, candidate.text, candidate.length) || holds(out.own, candidate.text, candidate.length);)
+        candidate.length = static_cast<uint8_t>(baseLength + writeSuffix(candidate.text + baseLength, ++number));
+    put(out.own, candidate);
+    const size_t suffix = candidate.length - baseLength;
+    const size_t length = name.size() + suffix;
+    uint8_t* entry = out.names + out.nameBytesWritten;
+    entry[0] = static_cast<uint8_t>(kind << 5 | std::min<size_t>(length, 31));
+    size_t at = 1;
+    if (length >= 31)
+        entry[at++] = static_cast<uint8_t>(length);
+    std::memcpy(entry + at, name.data(), name.size());
+    std::memcpy(entry + at + name.size(), candidate.text + baseLength, suffix);
+    out.nameBytesWritten += at + length;
+}
+
+void writeCRecords(const eCInput& in, eCOutput& out)
+{
+    out.frameBytes = out.subFrameBytes = out.channelBytes = out.nameBytesWritten = out.takenCount = 0;
+    std::memset(&out.own, 0, sizeof out.own);
+    const size_t frameSize = in.framePrototype.size();
+    for (const eCInput::eFrame& frame : in.frames)
+    {
+        uint8_t* record = out.frames + out.frameBytes;
+        std::memcpy(record, in.framePrototype.data(), frameSize);
+        storeU32(record + receiveFrameField::canId, frame.canId);
+        record[receiveFrameField::numSubFrames] = 1;
+        record[receiveFrameField::bus] = frame.bus;
+        out.frameBytes += frameSize;
+        writeUniqueName(out, frame.name, nameKind::plain);
+
+        std::memcpy(out.channels + out.channelBytes, frame.channelRecord.data(), frame.channelRecord.size());
+        out.channelBytes += frame.channelRecord.size();
+        writeUniqueName(out, frame.channelName, frame.channelKind);
+        std::memcpy(out.names + out.nameBytesWritten, frame.unified.data(), frame.unified.size());
+        out.nameBytesWritten += frame.unified.size();
+
+        std::memset(out.subFrames + out.subFrameBytes, 0, receiveSubFrameField::size);
+        out.subFrames[out.subFrameBytes + receiveSubFrameField::numChannels] = 1;
+        out.subFrameBytes += receiveSubFrameField::size;
+    }
+}
+
+eCInput floorInput(const std::vector<eImportFrame>& frames, const std::unordered_set<std::wstring>& project,
+                   const eBytes& framePrototype)
+{
+    eCInput in;
     for (const eImportFrame& frame : frames)
     {
-        const wxString frameName = unique(frame.name);
-        const size_t at = out.frames.size();
-        out.frames.insert(out.frames.end(), framePrototype.begin(), framePrototype.end());
-        storeU32(&out.frames[at + receiveFrameField::canId], frame.canId);
-        out.frames[at + receiveFrameField::numSubFrames] = 1;
-        out.frames[at + receiveFrameField::bus] = frame.bus;
-        appendNameEntry(out.names, nameKind::plain, 0, frameName);
-        for (const eReceiveChannel& channel : frame.subFrames.front().channels)
-        {
-            const wxString channelName = unique(channel.entry.name);
-            out.channels.insert(out.channels.end(), channel.record.begin(), channel.record.end());
-            appendNameEntry(out.names, channel.entry.kind, 0, channelName);
-            const auto unified = channel.entry.channel.encode();
-            out.names.insert(out.names.end(), unified.begin(), unified.end());
-        }
-        out.subFrames.resize(out.subFrames.size() + receiveSubFrameField::size);
-        out.subFrames[out.subFrames.size() - receiveSubFrameField::size + receiveSubFrameField::numChannels] =
-            static_cast<uint8_t>(frame.subFrames.front().channels.size());
+        const eReceiveChannel& channel = frame.subFrames.front().channels.front();
+        in.frames.push_back({frame.name.utf8_string(), frame.canId, frame.bus, channel.entry.name.utf8_string(),
+                             channel.entry.kind, eBytes{channel.record.begin(), channel.record.end()},
+                             channel.entry.channel.encode()});
     }
+    for (const std::wstring& name : project)
+        in.projectNames.push_back(lowered(wxString{name}.utf8_string()));
+    in.framePrototype = framePrototype;
+    return in;
 }
 
 double measure()
@@ -113,6 +245,16 @@ double measure()
     const eBytes framePrototype = newFrame.data();
     if (framePrototype.size() < receiveFrameField::minimumSize)
         throw std::runtime_error{"A frame's record is too short."};
+
+    const eCInput floor = floorInput(frames, project, framePrototype);
+    const auto out = std::make_unique<eCOutput>();
+    std::memset(&out->project, 0, sizeof out->project);
+    if (floor.projectNames.size() * 4 > std::size(out->project.slots))
+        throw std::runtime_error{"The project has more names than the floor's table holds."};
+    for (const eCName& name : floor.projectNames)
+        put(out->project, name);
+    if (floor.frames.front().channelRecord.size() > 64 || framePrototype.size() > 64 || receiveSubFrameField::size > 8)
+        throw std::runtime_error{"A record is larger than the floor's buffers allow."};
 
     constexpr int runs = 10;
     double ours = HUGE_VAL;
@@ -134,15 +276,24 @@ double measure()
             throw std::runtime_error{"Undo left frames behind."};
         yardstick = std::min(yardstick, bestSeconds(
                                             [&] {
-                                                eFloorRecords records;
-                                                writeRecords(frames, project, framePrototype, records);
-                                                if (records.channels.empty())
+                                                writeCRecords(floor, *out);
+                                                if (out->channelBytes == 0)
                                                     throw std::runtime_error{"Nothing was written."};
                                             },
                                             1));
     }
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
-        std::fprintf(stderr, "ours %.1f us, yardstick %.1f us\n", ours * 1e6, yardstick * 1e6);
+    {
+        const double warm = bestSeconds(
+                                [&] {
+                                    for (int i = 0; i < 100; ++i)
+                                        writeCRecords(floor, *out);
+                                },
+                                3) /
+                            100;
+        std::fprintf(stderr, "ours %.1f us, yardstick %.1f us (%.1f us warm), %zu project names\n", ours * 1e6,
+                     yardstick * 1e6, warm * 1e6, floor.projectNames.size());
+    }
     return ours / yardstick;
 }
 

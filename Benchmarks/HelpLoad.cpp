@@ -1,6 +1,9 @@
 // The client loading the description and the help at its start, as it says in its trace (the splash shows meanwhile,
-// and its wait is no part of it), against the floor of that: expat reading the same description and help files, with
-// no handler. Both are timed in fresh processes, so that each meets a process whose memory is not yet in use.
+// and its wait is no part of it), against the floor of what that load does: expat parsing the two description files
+// with no handler, and the help files' bytes read, which the load keeps unparsed until a help page is first shown.
+// Both are timed in fresh processes, so that each meets a process whose memory is not yet in use. The client parses the
+// description on threads that it starts before the load's timer, so its figure leaves out part of the parse that the
+// floor counts whole.
 
 #include "Bench.h"
 #include "Model/Description/DescriptionLoader.h"
@@ -19,19 +22,21 @@ namespace
 {
 constexpr int starts = 7;
 
-// The files that the load reads: the two of the description, the help's enumerations and the document of each scope.
+// The files that the load reads: the two of the description, which it parses, then "--read" and the help's
+// enumerations and the document of each scope, whose bytes it keeps.
 std::vector<std::string> loadedFiles()
 {
     std::vector<std::string> files;
     for (const auto pathOf : {projectDescriptionPath, logDescriptionPath})
         files.push_back(pathOf(getDataFolder(), newestFirmwareConfiguration).utf8_string());
+    files.push_back("--read");
     std::vector<wxString> help{theHelpDatabase->channelEnumPath(), theHelpDatabase->variableEnumPath()};
     for (const auto& scope : theProjectStructure->root.children)
         help.push_back(scope->helpFile);
     for (const wxString& path : help)
         if (std::filesystem::file_size(path.utf8_string()) > 0)
             files.push_back(path.utf8_string());
-    if (files.size() < 5)
+    if (files.size() < 6)
         throw std::runtime_error{"The help content is missing."};
     return files;
 }

@@ -1,8 +1,8 @@
 // A change-log file of 1 MB in each of the shapes that cost a converter most (long runs of one marker, deep lists,
 // wide and long tables, a heading a line), read and converted as the change-log view does it, against reading the
-// same file, decoding it as the converter must and looking at each of its characters once: what the bytes in cost at
-// the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. The figure
-// is the worst shape's.
+// same file, decoding it as the converter must and looking at each of its characters once, flatly: what the bytes in
+// cost at the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. The
+// figure is the worst shape's.
 #include "Bench.h"
 #include "Common/ChangelogHtml.h"
 #include "Common/Files.h"
@@ -10,6 +10,8 @@
 #include "Common/Text.h"
 #include "Support/Sandbox.h"
 
+#include <algorithm>
+#include <array>
 #include <malloc.h>
 #include <stdexcept>
 
@@ -39,6 +41,15 @@ std::string fileOf(std::string_view unit)
     return text;
 }
 
+// The characters that start or end the converter's markup; any other counts as the last, which is none.
+constexpr wchar_t noMarker = 127;
+constexpr std::array<uint8_t, noMarker + 1> isMarker = [] {
+    std::array<uint8_t, noMarker + 1> table{};
+    for (const char c : std::string_view{"*_`![|#\\\n"})
+        table[static_cast<unsigned char>(c)] = 1;
+    return table;
+}();
+
 // The least that any converter does: read the bytes, decode them as the converter must (UTF-8 after a byte-order
 // mark, falling back to ISO 8859-1, else ISO 8859-1) and look at each character once. It writes nothing.
 size_t readDecodeAndScan(const wxString& path)
@@ -51,23 +62,11 @@ size_t readDecodeAndScan(const wxString& path)
         bytes->size() > 3 && std::equal(std::begin(byteOrderMark), std::end(byteOrderMark), bytes->begin());
     const std::wstring text = marked ? fromUtf8OrLatin1(eByteSpan{*bytes}.subspan(3)).ToStdWstring()
                                      : std::wstring(bytes->begin(), bytes->end());
+    // A flat scan: a table lookup a character, with no branch that the shape of the text could make the processor
+    // guess wrong, so that each shape costs the same.
     size_t markers = 0;
     for (const wchar_t c : text)
-    {
-        switch (c)
-        {
-        case L'*':
-        case L'_':
-        case L'`':
-        case L'!':
-        case L'[':
-        case L'|':
-        case L'#':
-        case L'\\':
-        case L'\n': ++markers; break;
-        default: break;
-        }
-    }
+        markers += isMarker[std::min<wchar_t>(c, noMarker)];
     return markers;
 }
 

@@ -1,5 +1,5 @@
 // From the start of the process to a connected, painted window with the default desktops, less the time that the
-// window waited for the splash's second after the load, against a bare frame.
+// window waited idle for the splash's second after the load and the drawing ahead, against a bare frame.
 
 #include "Bench.h"
 #include "Platform/Clock.h"

@@ -1,7 +1,10 @@
 // What a user meets at a key press in a table: the client as it starts, connected to a running engine, with its
 // default desktops and the Fuel desktop shown; the key through the X server into the cell of the volumetric efficiency
 // table that has the keyboard, up to the moment that another client of the X server reads the cell's new pixels from
-// the screen. The median of the presses, in milliseconds, up and down in turn.
+// the screen, up and down in turn. The presses begin as soon as the table is shown: first in the cell of the table's
+// highest value, where each press moves the value range and with it the colour of every cell, then in a cell in the
+// middle of the range. Against the same presses into a bare X client that fills its window with the other colour at
+// each key, in the same run. The figure is the slower cell's median against the echo's.
 #include "Application/Application.h"
 #include "Application/CommandLine.h"
 #include "Application/QarnoFrame.h"
@@ -10,7 +13,9 @@
 #include "Core/Communication.h"
 #include "Model/Tables/TableBlocks.h"
 #include "Platform/Clock.h"
+#include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
+#include "Support/Sandbox.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
@@ -24,12 +29,77 @@
 namespace
 {
 constexpr int presses = 41;
+constexpr double pressSpacingSeconds = 0.15; // As a finger spaces them, with the write to the unit done.
 constexpr const char* tablePath = "engine/volumetricEff/base";
 
 void require(bool condition, const char* complaint)
 {
     if (!condition)
         throw std::runtime_error{complaint};
+}
+
+// Lets the client paint what it has to paint, as the time between two presses does.
+void settle(double seconds)
+{
+    const uint64_t start = getPerfCounter();
+    processEventsUntil([&] { return getElapsedSeconds(start) > seconds; }, 1);
+}
+
+double medianOf(std::vector<double> seconds)
+{
+    std::ranges::sort(seconds);
+    return seconds[seconds.size() / 2];
+}
+
+// Presses "equal" or "minus" and waits until the area on the screen changed; the seconds from the key sent until then.
+double pressUntilChanged(eScreenKeys& screen, const wxRect& area, bool up, const std::function<void()>& meanwhile)
+{
+    screen.watch(area);
+    const auto start = std::chrono::steady_clock::now();
+    screen.pressKey(up ? "equal" : "minus");
+    while (screen.changedAt() == std::chrono::steady_clock::time_point{})
+    {
+        meanwhile();
+        require(std::chrono::steady_clock::now() - start < std::chrono::seconds{5},
+                "The key press did not reach the screen.");
+    }
+    return std::chrono::duration<double>(screen.changedAt() - start).count();
+}
+
+// The cell of the table's highest value; the first of several.
+eCellPosition highestCell(const eMapTable& table)
+{
+    eCellPosition highest{0, 0};
+    for (int row = 0; row < table.height(); ++row)
+        for (int column = 0; column < table.width(); ++column)
+            if (table.getRawCell(column, row) > table.getRawCell(highest.column, highest.row))
+                highest = {column, row};
+    return highest;
+}
+
+// The same presses, spaced alike, into a bare X client that fills its window anew at each key.
+std::vector<double> echoSeconds(const eSandbox& sandbox)
+{
+    const wxString output = sandbox.writeFile("echo", "");
+    const eChildProcess echo{{builtProgram("key-echo")}, output.utf8_string()};
+    std::string text;
+    const auto start = std::chrono::steady_clock::now();
+    while ((text = eSandbox::readFile(output)).find('\n') == std::string::npos)
+    {
+        require(std::chrono::steady_clock::now() - start < std::chrono::seconds{10}, "The key echo never showed.");
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    wxRect area;
+    require(std::sscanf(text.c_str(), "shown at %d %d %d %d", &area.x, &area.y, &area.width, &area.height) == 4,
+            "The key echo did not say where it is.");
+    eScreenKeys screen;
+    std::vector<double> seconds;
+    for (int n = 0; n < presses; ++n)
+    {
+        seconds.push_back(pressUntilChanged(screen, area, n % 2 == 0, [] { std::this_thread::yield(); }));
+        std::this_thread::sleep_for(std::chrono::duration<double>{pressSpacingSeconds});
+    }
+    return seconds;
 }
 
 double measureKeyToPixels()
@@ -78,43 +148,41 @@ double measureKeyToPixels()
             "The Fuel desktop shows no volumetric efficiency table.");
     theChildrenManager->activatePane(tablePane);
     focusWindow(grid);
-    // Far from where the idle engine runs, so that the live point's marks change no pixel of the cell.
-    const eCellPosition cell{table.width() - 2, table.height() - 2};
-    grid->editor().selection().moveTo(cell);
-    const unsigned ticks = theChildrenManager->tickCount() + 10;
-    processEventsUntil([&] { return theChildrenManager->tickCount() >= ticks; });
-
     eScreenKeys screen{*grid};
-    std::vector<double> seconds;
-    for (int press = 0; press < presses; ++press)
-    {
+    const auto press = [&](eCellPosition cell, bool up) {
         const int32_t value = table.getRawCell(cell.column, cell.row);
-        screen.watch(grid->cellRect(cell));
-        const auto start = std::chrono::steady_clock::now();
-        // Up and down in turn, as a user tries a value, so that the cell stays inside the table's range.
-        const bool up = press % 2 == 0;
-        screen.pressKey(up ? "equal" : "minus");
-        // As the toolkit's own loop would, without its waits.
-        while (screen.changedAt() == std::chrono::steady_clock::time_point{})
-        {
-            processEvents();
-            require(std::chrono::steady_clock::now() - start < std::chrono::seconds{5},
-                    "The key press did not reach the screen.");
-        }
+        const double seconds = pressUntilChanged(screen, grid->cellRect(cell), up, [] { processEvents(); });
         require(up ? table.getRawCell(cell.column, cell.row) > value : table.getRawCell(cell.column, cell.row) < value,
                 "The key press did not change the cell.");
-        seconds.push_back(std::chrono::duration<double>(screen.changedAt() - start).count());
-        // Spaced as a finger spaces them, with the write to the unit done.
-        const uint64_t pause = getPerfCounter();
-        processEventsUntil([&] { return getElapsedSeconds(pause) > 0.15; }, 1);
-    }
+        settle(pressSpacingSeconds);
+        return seconds;
+    };
+    // The presses begin at once: the first ones are what a user meets first.
+    const eCellPosition highest = highestCell(table);
+    require(highest.row >= table.height() / 2, "The table's highest value lies where the idle engine runs.");
+    grid->editor().selection().moveTo(highest);
+    settle(pressSpacingSeconds);
+    std::vector<double> rangeMoving;
+    for (int n = 0; n < presses; ++n)
+        rangeMoving.push_back(press(highest, n % 2 == 0));
+    // Far from where the idle engine runs, so that the live point's marks change no pixel of the cell.
+    const eCellPosition middle{table.width() - 2, table.height() - 2};
+    grid->editor().selection().moveTo(middle);
+    settle(pressSpacingSeconds);
+    std::vector<double> inRange;
+    for (int n = 0; n < presses; ++n)
+        inRange.push_back(press(middle, n % 2 == 0));
     require(holdsWorkingImage(*bus->unit()), "The unit does not hold the edits.");
     running.reset();
-    std::ranges::sort(seconds);
+    const double echo = medianOf(echoSeconds(sandbox));
+    const double ours = std::max(medianOf(rangeMoving), medianOf(inRange));
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
-        std::fprintf(stderr, "key to pixels: quickest %.2f ms, median %.2f ms, slowest %.2f ms\n",
-                     seconds.front() * 1e3, seconds[seconds.size() / 2] * 1e3, seconds.back() * 1e3);
-    return seconds[seconds.size() / 2] * 1e3;
+        std::fprintf(stderr,
+                     "key to pixels: range moving %.2f ms (first %.2f, slowest %.2f), in range %.2f ms (first %.2f, "
+                     "slowest %.2f), bare echo %.3f ms\n",
+                     medianOf(rangeMoving) * 1e3, rangeMoving.front() * 1e3, std::ranges::max(rangeMoving) * 1e3,
+                     medianOf(inRange) * 1e3, inRange.front() * 1e3, std::ranges::max(inRange) * 1e3, echo * 1e3);
+    return ours / echo;
 }
 
 const eBenchmark benchmark{"table-key-to-pixels", 8.0, measureKeyToPixels};

@@ -17,11 +17,24 @@ struct eScreenKeys::eX11
 {
     Display* toolkit = nullptr; // The toolkit's own connection, which the keys go through.
     Display* watcher = nullptr; // Ours, for the thread that reads the pixels.
+    bool ownsToolkit = false;   // Where the keys go to another program's window.
 
     ~eX11()
     {
         if (watcher)
             XCloseDisplay(watcher);
+        if (ownsToolkit && toolkit)
+            XCloseDisplay(toolkit);
+    }
+
+    void openWatcher()
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(toolkit, &event, &error, &major, &minor))
+            throw std::runtime_error{"The X server cannot be given keys."};
+        watcher = XOpenDisplay(DisplayString(toolkit));
+        if (!watcher)
+            throw std::runtime_error{"The screen cannot be read."};
     }
 };
 
@@ -43,19 +56,22 @@ std::vector<uint32_t> readPixels(Display* display, const wxRect& area)
 }
 } // namespace
 
-eScreenKeys::eScreenKeys(wxWindow& window) : m_window{window}, m_x11{std::make_unique<eX11>()}
+eScreenKeys::eScreenKeys(wxWindow& window) : m_window{&window}, m_x11{std::make_unique<eX11>()}
 {
     GdkWindow* target = gtk_widget_get_window(window.GetHandle());
     if (!target || !GDK_IS_X11_WINDOW(target))
         throw std::runtime_error{"The window is not on an X server."};
-    eX11& x = *m_x11;
-    x.toolkit = GDK_WINDOW_XDISPLAY(target);
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(x.toolkit, &event, &error, &major, &minor))
-        throw std::runtime_error{"The X server cannot be given keys."};
-    x.watcher = XOpenDisplay(DisplayString(x.toolkit));
-    if (!x.watcher)
-        throw std::runtime_error{"The screen cannot be read."};
+    m_x11->toolkit = GDK_WINDOW_XDISPLAY(target);
+    m_x11->openWatcher();
+}
+
+eScreenKeys::eScreenKeys() : m_x11{std::make_unique<eX11>()}
+{
+    m_x11->toolkit = XOpenDisplay(nullptr);
+    if (!m_x11->toolkit)
+        throw std::runtime_error{"There is no X server."};
+    m_x11->ownsToolkit = true;
+    m_x11->openWatcher();
 }
 
 eScreenKeys::~eScreenKeys() = default;
@@ -75,7 +91,7 @@ void eScreenKeys::watch(const wxRect& area)
 {
     m_watcher = {};
     m_changedAt = 0;
-    const wxRect onScreen{m_window.ClientToScreen(area.GetPosition()), area.GetSize()};
+    const wxRect onScreen = m_window ? wxRect{m_window->ClientToScreen(area.GetPosition()), area.GetSize()} : area;
     Display* display = m_x11->watcher;
     std::vector<uint32_t> before = readPixels(display, onScreen);
     if (before.empty())

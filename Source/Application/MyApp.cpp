@@ -253,10 +253,10 @@ void MyApp::load()
     m_objects->application.load([this] {
         debugTrace("initialization took %.3f s\n", getElapsedSeconds(m_startTime));
         m_loaded = true;
-        m_loadedTime = getPerfCounter();
         // The splash's second is not over: what the window's first paint needs is made while it shows.
         if (!m_splashOver && m_splash)
             drawAhead(*theMainFrame, *m_splash, theChildrenManager->collectAllPanes());
+        m_readyTime = getPerfCounter();
         showFrameWhenReady();
     });
     // A later load of the same files reads them as they are then.
@@ -269,10 +269,10 @@ void MyApp::showFrameWhenReady()
 {
     if (!m_loaded || !m_splashOver)
         return;
-    // The splash's second runs from before the load, so this is what the load left of it. What was drawn ahead in it
-    // is part of the wait only as far as the second lasted.
-    const uint64_t waited = m_splashEndTime > m_loadedTime ? m_splashEndTime - m_loadedTime : 0;
-    debugTrace("waited for the splash %.3f s\n", std::min(waited * 1e-9, getElapsedSeconds(m_loadedTime)));
+    // The splash's second runs from before the load, so this is what the load and the drawing ahead left of it: the
+    // drawing is work of the start like the load, and no part of the wait.
+    const uint64_t waited = m_splashEndTime > m_readyTime ? m_splashEndTime - m_readyTime : 0;
+    debugTrace("waited for the splash %.3f s\n", std::min(waited * 1e-9, getElapsedSeconds(m_readyTime)));
     closeSplash();
     m_prompting.reset();
     m_objects->application.show(m_commandLine);

@@ -40,7 +40,7 @@ private:
     const bool m_smallDevices;
     std::vector<wxString> m_modeWords;
     uint64_t m_startTime = 0;
-    uint64_t m_loadedTime = 0;
+    uint64_t m_readyTime = 0; // When the load and the drawing ahead in the splash's second were done.
     // When the splash's second ends, on the same clock.
     uint64_t m_splashEndTime = 0;
     wxWeakRef<wxWindow> m_splash;

@@ -18,12 +18,13 @@ constexpr eSettingDef settingDefs[] = {
     {eSetting::liveLogMemory, "liveLogMemory", 2, 0, std::size(liveLogMemoryChoices) - 1},
 };
 
-// The user's graph colours start as these, fixed by the product's definition.
+// The user's graph colours start as these: eight hues far apart, each readable on the graphs' dark and light
+// backgrounds.
 constexpr eRgb standardGraphColours[] = {{249, 210, 11},  {129, 209, 82}, {30, 144, 255},  {255, 110, 0},
                                          {182, 134, 208}, {0, 212, 212},  {255, 209, 152}, {255, 117, 191}};
 
-// Backgrounds behind black text, the same in both themes, with white first as the product's definition fixes; the
-// settings own them and lie below the theme.
+// Backgrounds behind black text, the same in both themes, so that a colour means the same kind of field everywhere;
+// white first, for a field that is marked as nothing. The settings own them and lie below the theme.
 constexpr eRgb pastelColours[] = {{255, 255, 255}, {222, 235, 255}, {224, 247, 220}, {255, 246, 210},
                                   {255, 226, 222}, {238, 226, 252}, {216, 245, 245}};
 
@@ -148,6 +149,7 @@ eRgb eClientSettings::getPastelColour(int index)
 
 eRgb eClientSettings::getSelectionColour(bool live)
 {
-    // Fixed by the product's definition.
+    // Violet, a hue that the cells' green-to-red value colours never take, so that the mark shows on any cell; the
+    // live cursor's the stronger.
     return live ? eRgb{200, 150, 255} : eRgb{240, 220, 255};
 }

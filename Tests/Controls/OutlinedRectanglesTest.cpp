@@ -30,7 +30,7 @@ const std::vector<eCell> cells = {
 
 // Draws the cells, and then texts over them and beside them, the quick way or the toolkit's. True where the cells were
 // filled rather than stroked.
-bool drawScene(wxDC& dc, bool quick)
+bool drawScene(wxDC& dc, bool quick, eOutlineCorners corners = eOutlineCorners::asThePen)
 {
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
@@ -39,7 +39,7 @@ bool drawScene(wxDC& dc, bool quick)
     bool filled = false;
     if (quick)
     {
-        eOutlinedRectangles rectangles{dc};
+        eOutlinedRectangles rectangles{dc, corners};
         filled = rectangles.fills();
         for (const eCell& cell : cells)
             rectangles.draw(cell.rect, cell.outline, cell.inside);
@@ -50,7 +50,10 @@ bool drawScene(wxDC& dc, bool quick)
         const wxBrush brush = dc.GetBrush();
         for (const eCell& cell : cells)
         {
-            dc.SetPen(wxColour(cell.outline));
+            wxPen outline{wxColour(cell.outline)};
+            if (corners == eOutlineCorners::square)
+                outline.SetJoin(wxJOIN_MITER);
+            dc.SetPen(outline);
             dc.SetBrush(wxColour(cell.inside));
             dc.DrawRectangle(cell.rect);
         }
@@ -125,6 +128,26 @@ TEST_F(QuickDrawing, LooksInMemoryAsTheToolkitsOwnAtEachScale)
             return bitmap.ConvertToImage();
         };
         EXPECT_TRUE(samePixels(picture(true), picture(false))) << "at scale " << scale;
+    }
+}
+
+// A grid drawn in memory to be put on a window: its outlines are whole pixels to the corners, filled.
+TEST_F(QuickDrawing, SquareCornersInMemoryAreThoseOfMitredJoinsAtEachScale)
+{
+    for (const double scale : {1.0, 2.0})
+    {
+        bool filled = false;
+        const auto picture = [&](bool quick) {
+            wxBitmap bitmap;
+            bitmap.CreateWithDIPSize(pictureSize, scale, 24);
+            {
+                wxMemoryDC dc{bitmap};
+                filled |= drawScene(dc, quick, eOutlineCorners::square);
+            }
+            return bitmap.ConvertToImage();
+        };
+        EXPECT_TRUE(samePixels(picture(true), picture(false))) << "at scale " << scale;
+        EXPECT_TRUE(filled || scale != 1.0);
     }
 }
 } // namespace

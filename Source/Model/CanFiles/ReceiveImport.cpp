@@ -126,7 +126,8 @@ public:
                 base.Prepend("_");
             do
             {
-                const wxString suffix = wxString::Format("-%u", ++number);
+                // Not formatted: the toolkit's formatting costs more than the rest of the name's check.
+                const wxString suffix = L"-" + std::to_wstring(++number);
                 result = truncateToUtf8Length(base, maxElementNameBytes - suffix.length()) + suffix;
                 lower = result.Lower();
             } while (!isFree(result, lower));

@@ -18,7 +18,7 @@ namespace
 {
 bool readsAsConstant(const wxString& name)
 {
-    return name.StartsWith("-") || isNumberText(name);
+    return (!name.empty() && name[0] == '-') || isNumberText(name);
 }
 
 // A project names the channel that a setting uses, and the name is looked up without regard to case.
@@ -199,7 +199,7 @@ eFreeNames::eFreeNames()
 bool eFreeNames::isFree(const wxString& name, const wxString& lowerName) const
 {
     // A name with a dot may name a bit of a channel: that takes the whole search.
-    if (name.Contains("."))
+    if (name.find('.') != wxString::npos)
         return theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
     if (name.empty() || utf8Length(name) > maxElementNameBytes || m_elementNames.contains(name) ||
         readsAsConstant(name) || m_unifiedNames.contains(lowerName))

@@ -19,10 +19,20 @@ namespace
 constexpr size_t maxFonts = 8;
 constexpr size_t maxTextsAFont = 4096; // More than any window shows at a time: each is a kilobyte or two.
 
+// A text laid out, and its glyphs as the layout's renderer would hand them to cairo, where all are of one font:
+// drawing those costs less than walking the layout again at each paint.
+struct eLaidOutText
+{
+    PangoLayout* layout = nullptr;
+    cairo_scaled_font_t* font = nullptr; // Owned by the layout's font; null where the glyphs are not kept.
+    std::vector<cairo_glyph_t> glyphs;   // From the layout's top left corner.
+    guint serial = 0; // The layout's, when the glyphs were taken: a change of the context lays it out anew.
+};
+
 struct eFontTexts
 {
     PangoFontDescription* font = nullptr;
-    std::unordered_map<std::string, PangoLayout*> layouts; // By the text in UTF-8.
+    std::unordered_map<std::string, eLaidOutText> layouts; // By the text in UTF-8.
 };
 
 // A context of the kind that the toolkit makes for each text it draws, kept for each kind of surface: the context
@@ -44,7 +54,7 @@ std::map<cairo_surface_type_t, eSurfaceTexts>& surfaces = *new std::map<cairo_su
 void release(eFontTexts& texts)
 {
     for (auto& entry : texts.layouts)
-        g_object_unref(entry.second);
+        g_object_unref(entry.second.layout);
     texts.layouts.clear();
 }
 
@@ -68,8 +78,45 @@ namespace
 struct eShapedText
 {
     cairo_t* context = nullptr;
-    PangoLayout* layout = nullptr;
+    const eLaidOutText* text = nullptr;
 };
+
+// The glyphs of a layout of one line in one font, placed as its renderer places them; none where it is not so.
+void keepGlyphs(eLaidOutText& text)
+{
+    text.font = nullptr;
+    text.glyphs.clear();
+    text.serial = pango_layout_get_serial(text.layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(text.layout);
+    bool plain = pango_layout_get_line_count(text.layout) == 1;
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    PangoRectangle line;
+    pango_layout_iter_get_line_extents(iter, nullptr, &line);
+    int x = line.x;
+    for (GSList* runs = pango_layout_iter_get_line_readonly(iter)->runs; runs && plain; runs = runs->next)
+    {
+        const auto* run = static_cast<const PangoGlyphItem*>(runs->data);
+        cairo_scaled_font_t* font = run->item->analysis.font
+                                        ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font))
+                                        : nullptr;
+        plain = font && (!text.font || text.font == font) && !run->item->analysis.extra_attrs;
+        text.font = font;
+        for (int i = 0; plain && i < run->glyphs->num_glyphs; ++i)
+        {
+            const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+            plain = (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && glyph.glyph != PANGO_GLYPH_EMPTY;
+            text.glyphs.push_back({glyph.glyph, static_cast<double>(x + glyph.geometry.x_offset) / PANGO_SCALE,
+                                   static_cast<double>(baseline + glyph.geometry.y_offset) / PANGO_SCALE});
+            x += glyph.geometry.width;
+        }
+    }
+    pango_layout_iter_free(iter);
+    if (!plain)
+    {
+        text.font = nullptr;
+        text.glyphs.clear();
+    }
+}
 
 // The kept layout of the text in the DC's font, made if it is new; nothing where the DC or the font does not allow it.
 std::optional<eShapedText> shapedText(wxDC& dc, const wxString& text)
@@ -118,14 +165,17 @@ std::optional<eShapedText> shapedText(wxDC& dc, const wxString& text)
     if (texts.layouts.size() >= maxTextsAFont)
         release(texts);
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    PangoLayout*& layout = texts.layouts[std::string{utf8.data(), utf8.length()}];
-    if (!layout)
+    eLaidOutText& laidOut = texts.layouts[std::string{utf8.data(), utf8.length()}];
+    if (!laidOut.layout)
     {
-        layout = pango_layout_new(surface.context);
-        pango_layout_set_font_description(layout, texts.font);
-        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+        laidOut.layout = pango_layout_new(surface.context);
+        pango_layout_set_font_description(laidOut.layout, texts.font);
+        pango_layout_set_text(laidOut.layout, utf8.data(), static_cast<int>(utf8.length()));
+        keepGlyphs(laidOut);
     }
-    return eShapedText{context, layout};
+    else if (pango_layout_get_serial(laidOut.layout) != laidOut.serial)
+        keepGlyphs(laidOut);
+    return eShapedText{context, &laidOut};
 }
 } // namespace
 
@@ -137,8 +187,22 @@ bool drawShapedText(wxDC& dc, const wxString& text, const wxPoint& at)
     const wxColour colour = dc.GetTextForeground();
     cairo_set_source_rgba(shaped->context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
+    const eLaidOutText& laidOut = *shaped->text;
+    if (laidOut.font && !laidOut.glyphs.empty())
+    {
+        thread_local std::vector<cairo_glyph_t> placed;
+        placed.assign(laidOut.glyphs.begin(), laidOut.glyphs.end());
+        for (cairo_glyph_t& glyph : placed)
+        {
+            glyph.x += at.x;
+            glyph.y += at.y;
+        }
+        cairo_set_scaled_font(shaped->context, laidOut.font);
+        cairo_show_glyphs(shaped->context, placed.data(), static_cast<int>(placed.size()));
+        return true;
+    }
     cairo_move_to(shaped->context, at.x, at.y);
-    pango_cairo_show_layout(shaped->context, shaped->layout);
+    pango_cairo_show_layout(shaped->context, laidOut.layout);
     cairo_new_path(shaped->context);
     return true;
 }
@@ -150,6 +214,6 @@ std::optional<wxSize> shapedTextSize(wxDC& dc, const wxString& text)
         return std::nullopt;
     int width = 0;
     int height = 0;
-    pango_layout_get_pixel_size(shaped->layout, &width, &height);
+    pango_layout_get_pixel_size(shaped->text->layout, &width, &height);
     return wxSize{width, height};
 }

@@ -35,7 +35,7 @@ eTSSpeedDialog::eTSSpeedDialog(wxWindow* parent, const wxString& title) : wxDial
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(2 * gap);
     m_failed = new wxStaticText(this, wxID_ANY, "Autodetection failed.");
-    // Red, fixed by the product's definition in both themes.
+    // Red in both themes: the failure is what the user must see first.
     m_failed->SetForegroundColour(wxColour(255, 0, 0));
     m_failed->SetFont(GetFont().Bold());
     sizer->Add(m_failed, 0, wxLEFT | wxRIGHT, 2 * gap);

@@ -27,8 +27,8 @@ wxString markupText(const wxString& text)
     return quoted;
 }
 
-// White rows, black text, grey once a frame is paused or aged, as the product's definition fixes them; under the dark
-// theme the theme's list colours, so the lists do not glare beside the others.
+// White rows, black text, grey once a frame is paused or aged, so that the frames still arriving stand out; under the
+// dark theme the theme's list colours, so the lists do not glare beside the others.
 wxColour frameRowBackground()
 {
     return isDarkTheme && darkThemeAllowed ? themeColour(eThemeColour::window) : wxColour(255, 255, 255);

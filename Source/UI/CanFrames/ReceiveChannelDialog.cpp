@@ -36,8 +36,8 @@ constexpr const char* liveCapture = "canbusTestLiveCanpture";
 
 constexpr eCanData initialTestFrame{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
 
-// The byte fields are light grey where their byte takes part in the channel and white elsewhere, with black text, and a
-// result outside the frame is red: colours fixed by the product's definition in both themes.
+// The byte fields are light grey where their byte takes part in the channel and white elsewhere, with black text, in
+// both themes, so that the channel's bytes show at a glance; a result outside the frame is red, as a warning.
 const wxColour usedByteColour{224, 224, 224};
 // The program's text colour, so that the result stays readable on a dark theme.
 wxColour resultInRange()

@@ -47,8 +47,8 @@ constexpr eColumn columns[] = {
     {"Unit", 60, wxLIST_FORMAT_LEFT},
 };
 
-// A sub-frame's header row is light green, fixed by the product's definition in both themes; its text is black to read
-// on it.
+// A sub-frame's header row is light green in both themes, so that the rows of one sub-frame read as a block under it;
+// its text is black to read on it.
 const wxColour headerColour{192, 240, 192};
 
 // The designed widths, or the header's, whichever is wider.

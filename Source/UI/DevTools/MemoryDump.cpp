@@ -24,8 +24,8 @@
 
 namespace
 {
-// A structure's heading row is light yellow, fixed by the product's definition in both themes; its text is black to
-// read on it.
+// A structure's heading row is light yellow in both themes, so that the rows of its members read as a block under it;
+// its text is black to read on it.
 const wxColour structureHeadingColour{255, 255, 128};
 
 // As "%d" writes it; a view makes thousands of these as it is scrolled.

@@ -22,8 +22,8 @@ namespace
 constexpr int enumerationKind = 2;
 const wxString enumerationMark = L"\u00B2";
 constexpr int listId = 1000;
-// Every other row is striped: light grey, fixed by the product's definition, or the theme's stripe under the dark
-// theme, where light rows would glare.
+// Every other row is striped, so that the eye keeps to a row across the wide columns: light grey, or the theme's
+// stripe under the dark theme, where light rows would glare.
 wxColour stripeColour()
 {
     return isDarkTheme && darkThemeAllowed ? themeColour(eThemeColour::stripe) : wxColour{238, 238, 238};

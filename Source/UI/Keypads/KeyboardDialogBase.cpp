@@ -100,7 +100,7 @@ void eCanbusKeyboardDialogBase::buildDeviceRows(wxSizer* top)
     // The "i" stands in a column of its own, so that the row does not move when it is hidden.
     auto* infoColumn = new wxBoxSizer{wxVERTICAL};
     m_speedInfoButton = new wxButton{this, speedInfoId, "i", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT};
-    // Red text, fixed by the product's definition in both themes.
+    // Red text in both themes: the "i" shows only where the chosen bus speed has a warning, and must catch the eye.
     m_speedInfoButton->SetForegroundColour(*wxRED);
     m_speedInfoButton->SetMinSize({std::max(speedInfoSize.x, m_speedInfoButton->GetBestSize().x),
                                    std::max(speedInfoSize.y, m_speedInfoButton->GetBestSize().y)});

@@ -14,6 +14,15 @@ namespace
 constexpr int unlimitedHeight = 9999;
 // The bar that an embedded grid draws below its columns when they scroll.
 constexpr int embeddedBarHeight = 10;
+constexpr int fewRectangles = 8;
+
+int countRectangles(const wxRegion& region)
+{
+    int count = 0;
+    for (wxRegionIterator part{region}; part && count <= fewRectangles; ++part)
+        ++count;
+    return count;
+}
 } // namespace
 
 eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embedded) : m_embedded{embedded}
@@ -229,6 +238,10 @@ void eTableGridCtrl::updateCanvas()
         return;
 
     wxMemoryDC dc{m_canvas};
+    // A region of many rectangles makes each fill pass through it: where many cells changed, as when the value range
+    // moved and every cell's colour with it, their box is painted whole.
+    if (countRectangles(m_stale) > fewRectangles)
+        m_stale = m_stale.GetBox();
     dc.SetDeviceClippingRegion(m_stale);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(eTableScene::backgroundColour());

@@ -306,7 +306,8 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
                                   [&](eCellPosition position) { return !m_looks[indexOf(position)].outlined; });
 
     {
-        eOutlinedRectangles cells{dc};
+        // As the window would show them drawn on it: the picture is drawn in memory and put on the window.
+        eOutlinedRectangles cells{dc, eOutlineCorners::square};
         for (const eCellPosition position : visible)
             paintBackground(cells, position);
     }

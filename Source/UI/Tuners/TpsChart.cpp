@@ -200,7 +200,7 @@ void eTpsChart::onPaint(wxPaintEvent&)
     dc.SetBrush(wxBrush{background});
     dc.DrawRectangle(0, 0, client.x, client.y);
 
-    // Fixed by the product's definition for each theme.
+    // The axes stand out from the pastel background in the light theme and from the dark window in the dark one.
     const wxColour axis = isDarkTheme ? wxColour{220, 220, 220} : wxColour{0, 0, 0};
     dc.SetPen(wxPen{axis, 3});
     dc.SetBrush(wxBrush{axis});

@@ -5,10 +5,11 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
-eOutlinedRectangles::eOutlinedRectangles(wxDC& dc) : m_dc(dc)
+eOutlinedRectangles::eOutlinedRectangles(wxDC& dc, eOutlineCorners corners) : m_dc(dc), m_corners(corners)
 {
     wxGraphicsContext* context = dc.GetGraphicsContext();
-    if (!context || dc.GetLogicalFunction() != wxCOPY || !drawsOnDisplayServer(dc))
+    if (!context || dc.GetLogicalFunction() != wxCOPY ||
+        (corners == eOutlineCorners::asThePen && !drawsOnDisplayServer(dc)))
         return;
     // Whether the context offsets such a pen by half a pixel, which depends on the scale too. The pen only asks: it
     // draws nothing.
@@ -44,7 +45,10 @@ void eOutlinedRectangles::draw(const wxRect& rect, eRgb outline, eRgb inside)
     {
         const wxPen pen = m_dc.GetPen();
         const wxBrush brush = m_dc.GetBrush();
-        m_dc.SetPen(wxColour(outline));
+        wxPen outlinePen{wxColour(outline)};
+        if (m_corners == eOutlineCorners::square)
+            outlinePen.SetJoin(wxJOIN_MITER);
+        m_dc.SetPen(outlinePen);
         m_dc.SetBrush(wxColour(inside));
         m_dc.DrawRectangle(rect);
         m_dc.SetPen(pen);
