@@ -4,6 +4,7 @@
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
 #include "Core/Transport.h"
+#include "Core/UnwrittenEdits.h"
 #include "Platform/Process.h"
 
 #include <wx/app.h>
@@ -78,7 +79,7 @@ bool ePacketQueue::isIdle() const
     return m_entries.empty() && !m_sending;
 }
 
-void ePacketQueue::endSession()
+void ePacketQueue::endSession(bool lost)
 {
     std::vector<ePacketBuilder> dropped;
     {
@@ -87,11 +88,31 @@ void ePacketQueue::endSession()
         for (eEntry& entry : m_entries)
             dropped.push_back(std::move(entry.packet));
         m_entries.clear();
+        // What failed, was dropped or is being sent is told by itself.
+        m_lostUntold = lost && !m_failed && dropped.empty() && !m_sending;
         m_failed = false;
     }
     if (!dropped.empty())
         drop(std::move(dropped));
     m_changed.notify_all();
+}
+
+void ePacketQueue::beginSession()
+{
+    const std::lock_guard lock{m_lock};
+    m_lostUntold = false;
+}
+
+void ePacketQueue::noteEditAfterLoss(const ePacketBuilder& packet)
+{
+    if (packet.empty())
+        return;
+    {
+        const std::lock_guard lock{m_lock};
+        if (!std::exchange(m_lostUntold, false))
+            return;
+    }
+    drop({packet});
 }
 
 int ePacketQueue::pendingCount() const
@@ -153,7 +174,7 @@ void ePacketQueue::fail(eEntry& entry, ePacketBuilder sent)
 {
     {
         const std::lock_guard lock{m_lock};
-        m_unwritten.push_back(std::move(sent));
+        m_unwritten.push_back(sent);
         int unsent = 0;
         // Once the connection has ended, those behind it were counted as dropped, and the next connection starts
         // afresh; the user hears of this one all the same.
@@ -165,7 +186,7 @@ void ePacketQueue::fail(eEntry& entry, ePacketBuilder sent)
                 m_unwritten.push_back(std::move(behind.packet));
             m_entries.clear();
         }
-        m_failures.push_back({std::move(entry.onFailure), unsent});
+        m_failures.push_back({std::move(entry.onFailure), std::move(sent), unsent});
     }
     scheduleDelivery();
 }
@@ -175,8 +196,8 @@ void ePacketQueue::drop(std::vector<ePacketBuilder> packets)
     const int count = static_cast<int>(packets.size());
     {
         const std::lock_guard lock{m_lock};
-        m_dropped += count;
-        std::ranges::move(packets, std::back_inserter(m_unwritten));
+        std::ranges::copy(packets, std::back_inserter(m_unwritten));
+        std::ranges::move(packets, std::back_inserter(m_dropped));
     }
     debugTrace("The connection ended with %i packets unsent; the working image keeps their values.\n", count);
     scheduleDelivery();
@@ -192,26 +213,37 @@ void ePacketQueue::scheduleDelivery()
         });
 }
 
-wxString describeDropped(int dropped)
+wxString describeDropped(const std::vector<ePacketBuilder>& dropped)
 {
-    if (dropped == 1)
-        return "The connection to the device ended before 1 change reached it.\nThe project keeps the change; the next "
-               "connect compares the project with the device.";
-    return wxString::Format("The connection to the device ended before %i changes reached it.\nThe project keeps the "
-                            "changes; the next connect compares the project with the device.",
-                            dropped);
+    const wxString what = describeUnwrittenEdits(dropped);
+    const int count = static_cast<int>(dropped.size());
+    wxString text = count == 1
+                        ? wxString{"The connection to the device ended before 1 change reached it"}
+                        : wxString::Format("The connection to the device ended before %i changes reached it", count);
+    text += what.empty() ? wxString{"."} : ":\n" + what;
+    return text + (count == 1
+                       ? "\nThe project keeps the change; the next connect compares the project with the device."
+                       : "\nThe project keeps the changes; the next connect compares the project with the device.");
+}
+
+wxString describeUnconfirmed(const ePacketBuilder& sent, int unsent)
+{
+    const wxString what = describeUnwrittenEdits({sent});
+    return (what.empty() ? wxString{"The device did not confirm a change."}
+                         : "The device did not confirm a change:\n" + what) +
+           describeUnsent(unsent);
 }
 
 void ePacketQueue::deliverFailures()
 {
     std::vector<eFailure> failures;
-    int dropped = 0;
+    std::vector<ePacketBuilder> dropped;
     {
         const std::lock_guard lock{m_lock};
         if (m_closing)
             return;
         failures = std::exchange(m_failures, {});
-        dropped = std::exchange(m_dropped, 0);
+        dropped = std::exchange(m_dropped, {});
         m_unwritten.clear();
     }
     for (const eFailure& failure : failures)
@@ -219,9 +251,9 @@ void ePacketQueue::deliverFailures()
         if (failure.onFailure)
             failure.onFailure(failure.unsent);
         else
-            showErrorBox("The device did not confirm a change." + describeUnsent(failure.unsent));
+            showErrorBox(describeUnconfirmed(failure.sent, failure.unsent));
     }
-    if (dropped > 0)
+    if (!dropped.empty())
         showErrorBox(describeDropped(dropped));
 }
 
@@ -235,6 +267,6 @@ std::vector<ePacketBuilder> ePacketQueue::takeUnwritten()
 {
     const std::lock_guard lock{m_lock};
     m_failures.clear();
-    m_dropped = 0;
+    m_dropped.clear();
     return std::exchange(m_unwritten, {});
 }
