@@ -46,14 +46,25 @@ bool ePacketQueue::send(ePacketBuilder& builder, eOnFailure onFailure)
         }
         return theTransport->sendPacket(builder);
     }
+    std::vector<ePacketBuilder> notSent;
     {
         const std::lock_guard lock{m_lock};
-        if (m_failed)
+        if (!m_failed)
+            m_entries.push_back({std::exchange(builder, {}), std::move(onFailure), m_session});
+        else if (!m_failures.empty())
         {
-            builder.clear();
-            return false;
+            // Not sent behind one that failed: named with it, or by itself once that one has been told.
+            m_unwritten.push_back(builder);
+            m_failures.back().behind.push_back(std::exchange(builder, {}));
+            return true;
         }
-        m_entries.push_back({std::exchange(builder, {}), std::move(onFailure), m_session});
+        else
+            notSent.push_back(std::exchange(builder, {}));
+    }
+    if (!notSent.empty())
+    {
+        drop(std::move(notSent));
+        return true;
     }
     m_changed.notify_all();
     return true;
@@ -175,18 +186,20 @@ void ePacketQueue::fail(eEntry& entry, ePacketBuilder sent)
     {
         const std::lock_guard lock{m_lock};
         m_unwritten.push_back(sent);
-        int unsent = 0;
+        std::vector<ePacketBuilder> behind;
         // Once the connection has ended, those behind it were counted as dropped, and the next connection starts
         // afresh; the user hears of this one all the same.
         if (entry.session == m_session)
         {
             m_failed = true;
-            unsent = static_cast<int>(m_entries.size());
-            for (eEntry& behind : m_entries)
-                m_unwritten.push_back(std::move(behind.packet));
+            for (eEntry& waiting : m_entries)
+            {
+                m_unwritten.push_back(waiting.packet);
+                behind.push_back(std::move(waiting.packet));
+            }
             m_entries.clear();
         }
-        m_failures.push_back({std::move(entry.onFailure), std::move(sent), unsent});
+        m_failures.push_back({std::move(entry.onFailure), std::move(sent), std::move(behind)});
     }
     scheduleDelivery();
 }
@@ -226,12 +239,18 @@ wxString describeDropped(const std::vector<ePacketBuilder>& dropped)
                        : "\nThe project keeps the changes; the next connect compares the project with the device.");
 }
 
-wxString describeUnconfirmed(const ePacketBuilder& sent, int unsent)
+wxString describeUnconfirmed(const ePacketBuilder& sent, const std::vector<ePacketBuilder>& behind)
 {
     const wxString what = describeUnwrittenEdits({sent});
-    return (what.empty() ? wxString{"The device did not confirm a change."}
-                         : "The device did not confirm a change:\n" + what) +
-           describeUnsent(unsent);
+    wxString text = what.empty() ? wxString{"The device did not confirm a change."}
+                                 : "The device did not confirm a change:\n" + what;
+    const wxString after = describeUnwrittenEdits(behind);
+    if (after.empty())
+        return text + describeUnsent(static_cast<int>(behind.size()));
+    const int count = static_cast<int>(behind.size());
+    text += count == 1 ? wxString{"\n1 change made after it was not sent either:\n"}
+                       : wxString::Format("\n%i changes made after it were not sent either:\n", count);
+    return text + after + (count == 1 ? "\nThe project keeps it." : "\nThe project keeps them.");
 }
 
 void ePacketQueue::deliverFailures()
@@ -249,9 +268,9 @@ void ePacketQueue::deliverFailures()
     for (const eFailure& failure : failures)
     {
         if (failure.onFailure)
-            failure.onFailure(failure.unsent);
+            failure.onFailure(static_cast<int>(failure.behind.size()));
         else
-            showErrorBox(describeUnconfirmed(failure.sent, failure.unsent));
+            showErrorBox(describeUnconfirmed(failure.sent, failure.behind));
     }
     if (!dropped.empty())
         showErrorBox(describeDropped(dropped));

@@ -27,7 +27,8 @@ public:
 
     // On the GUI thread, while a unit is connected: takes the builder's items, and is true. Where no event loop turns
     // the packet is sent at once, and the result is whether the unit acknowledged it; `onFailure` is then not called.
-    // False, and nothing is sent, once a packet of this connection has failed.
+    // Once a packet of this connection has failed nothing is sent: the packet is named to the user with the one that
+    // failed, or by itself once that one has been told.
     bool send(ePacketBuilder& builder, eOnFailure onFailure);
 
     // Until every packet queued so far has been acknowledged or given up. Not on the thread that sends.
@@ -73,8 +74,8 @@ private:
     struct eFailure
     {
         eOnFailure onFailure;
-        ePacketBuilder sent; // What the unit did not confirm.
-        int unsent = 0;
+        ePacketBuilder sent;                // What the unit did not confirm.
+        std::vector<ePacketBuilder> behind; // Not sent after it.
     };
 
     enum class eOutcome
@@ -109,6 +110,6 @@ private:
 // What the user is told of changes that the end of the connection kept from the unit, named.
 wxString describeDropped(const std::vector<ePacketBuilder>& dropped);
 // What the user is told of a packet that the unit did not confirm, where its sender gave no way of its own.
-wxString describeUnconfirmed(const ePacketBuilder& sent, int unsent);
+wxString describeUnconfirmed(const ePacketBuilder& sent, const std::vector<ePacketBuilder>& behind);
 
 inline eSingle<ePacketQueue> thePacketQueue;

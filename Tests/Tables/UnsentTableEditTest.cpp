@@ -22,6 +22,11 @@ constexpr const char* blockShown =
     "    The table 'Engine Volumetric efficiency Base': the cells at Engine RPM 800 to 1600 "
     "rpm, Engine Load 30.0 to 40.0 kPa";
 
+void processEventsFor(double seconds)
+{
+    processEventsUntil([] { return false; }, seconds);
+}
+
 class UnsentTableEdit : public eApplicationTest
 {
 protected:
@@ -53,6 +58,22 @@ TEST_F(UnsentTableEdit, oneThatTheUnitRefusesIsNamedWithItsCells)
     EXPECT_FALSE(theMemoryMap->isSameAsReference());
 }
 
+// What is not sent behind a refused edit is named with it.
+TEST_F(UnsentTableEdit, oneMadeAfterARefusedOneIsNamedWithIt)
+{
+    device()->refuses = [](eItem item, eByteSpan) { return item == eItem::writeTables; };
+    editBlock();
+    editor().selection().moveTo({0, 0});
+    editor().stepSelection(10);
+    ASSERT_TRUE(processEventsUntil([this] { return !prompter.messages.empty() && !theCommManager->isConnected(); }));
+    processEventsFor(0.3);
+    EXPECT_THAT(prompter.messages,
+                ElementsAre(wxString{"The device did not confirm a change:\n"} + blockShown +
+                            "\n1 change made after it was not sent either:\n    The table 'Engine Volumetric "
+                            "efficiency Base': the cell at Engine RPM 500 rpm, Engine Load 20.0 kPa\nThe project keeps "
+                            "it."));
+}
+
 // The unit stops answering; the edit is made at a moment around the link's giving up on it.
 struct eMomentOfTheEdit
 {
@@ -65,11 +86,6 @@ struct eMomentOfTheEdit
 void PrintTo(const eMomentOfTheEdit& moment, std::ostream* out)
 {
     *out << moment.name;
-}
-
-void processEventsFor(double seconds)
-{
-    processEventsUntil([] { return false; }, seconds);
 }
 
 const char* const notConfirmed = "The device did not confirm a change:\n";
