@@ -108,12 +108,6 @@ void ePacketQueue::endSession(bool lost)
     m_changed.notify_all();
 }
 
-void ePacketQueue::beginSession()
-{
-    const std::lock_guard lock{m_lock};
-    m_lostUntold = false;
-}
-
 void ePacketQueue::noteEditAfterLoss(const ePacketBuilder& packet)
 {
     if (packet.empty())

@@ -40,10 +40,8 @@ public:
 
     // The connection has ended: what is still queued is not sent, and the next connection starts afresh. The values
     // stay in the working image, as edits made offline do, and the user is told. `lost`: the unit fell silent, rather
-    // than the user or a command ending the connection.
+    // than the user or a command ending the connection. A new connection ends the session too, never lost.
     void endSession(bool lost = false);
-    // A new connection has begun.
-    void beginSession();
 
     // On the GUI thread, for an edit made while no unit is connected: where the connection was lost and nothing told
     // the user of an edit that it kept from the unit, the user is told of this one, which reached only the project.

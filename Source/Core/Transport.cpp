@@ -50,12 +50,9 @@ std::optional<eCanFrame> readFrame(int timeoutMs)
 
 void eTransport::setSessionOpen(bool open)
 {
-    if (m_sessionOpen.exchange(open) == open || !thePacketQueue)
-        return;
-    if (open)
-        thePacketQueue->beginSession();
     // A unit that falls silent leaves the receive thread's error behind; a connection that is ended leaves none.
-    thePacketQueue->endSession(!open && theCommThread->hasReceiveError());
+    if (m_sessionOpen.exchange(open) != open && thePacketQueue)
+        thePacketQueue->endSession(!open && theCommThread->hasReceiveError());
 }
 
 bool eTransport::isUsable() const
