@@ -21,13 +21,32 @@ constexpr int missingTeeth = 2;
 constexpr int referenceTooth = 9;
 
 constexpr const char* efficiencyTable = "engine/volumetricEff/base";
+constexpr const char* manifoldSensor = "sensors/map/sensor";
+
+// The tables of a rail's injectors are also channels: their values at the present operating point.
+struct eRail
+{
+    const char* deadTime;
+    const char* shortPulseAdder;
+    const char* effectivePulse;
+    const char* pulseWidth;
+};
+
+constexpr eRail rails[] = {
+    {"fuel/rail1/injSetup/deadTime", "fuel/rail1/injSetup/shortPulseAdder", "fuel/rail1/injSetup/effectivePulse",
+     "fuel/rail1/injPulseWidthAvg"},
+    {"fuel/rail2/injSetup/deadTime", "fuel/rail2/injSetup/shortPulseAdder", "fuel/rail2/injSetup/effectivePulse",
+     "fuel/rail2/injPulseWidthAvg"},
+    {"fuel/rail3/injSetup/deadTime", "fuel/rail3/injSetup/shortPulseAdder", "fuel/rail3/injSetup/effectivePulse",
+     "fuel/rail3/injPulseWidthAvg"},
+};
 constexpr const char* meterChannels[] = {"ecu/metersOdometer", "ecu/metersDistanceMeter", "ecu/metersEngWorkingHours",
                                          "ecu/metersEngHoursAtLoad"};
 }
 
 eEngineModel::eEngineModel(const eUnitDescription& description, eMutableByteSpan fuelTrims)
     : m_description{description}, m_defaults{description}, m_trueEfficiency{calibration(m_defaults, efficiencyTable)},
-      m_fuelTrims{fuelTrims}
+      m_fuelTrims{fuelTrims}, m_sensors{description}
 {
 }
 
@@ -56,6 +75,14 @@ double eEngineModel::lookUp(const eCalibration& calibration, const eChannelValue
     return calibration.table.lookUp(values, m_description) / calibration.rawPerUnit;
 }
 
+double eEngineModel::get(const eChannelValues& values, const char* name) const
+{
+    const auto channel = m_description.channels.find(name);
+    return channel == m_description.channels.end()
+               ? 0
+               : values[channel->second.id] / channel->second.rawPerUnit + channel->second.offset;
+}
+
 // A channel that the description lacks is left out.
 void eEngineModel::set(eChannelValues& values, const char* name, double value)
 {
@@ -79,7 +106,13 @@ void eEngineModel::beginFrame(const eUnitMemory& memory)
     m_ignition = calibration(memory, "ignition/angle/base1");
     m_boostTarget = calibration(memory, "boost/target/base1");
     m_speedLimit = calibration(memory, "engine/rpmLimiter/targetBase");
+    for (size_t rail = 0; rail < std::size(rails); ++rail)
+    {
+        m_deadTimes[rail] = calibration(memory, rails[rail].deadTime);
+        m_shortPulseAdders[rail] = calibration(memory, rails[rail].shortPulseAdder);
+    }
     m_fuelTrims.readSettings(memory);
+    m_sensors.beginFrame(memory);
 }
 
 void eEngineModel::tick(eChannelValues& values)
@@ -93,6 +126,35 @@ void eEngineModel::tick(eChannelValues& values)
     runMeters(values);
 }
 
+// What the firmware works out from its sensors' voltages and its own tables, after the measurements.
+void eEngineModel::compute(eChannelValues& values)
+{
+    m_sensors.compute(values);
+    // The load is what the manifold pressure sensor reads.
+    const double pressure = get(values, manifoldSensor);
+    set(values, "sensors/map", pressure);
+    set(values, "engine/efficiencyLoad", pressure);
+    set(values, "boost/pressure", pressure);
+    injectFuel(values);
+}
+
+// A pulse is the effective one that meters the fuel, the dead time that the injector takes to open at the battery's
+// voltage, and the adder that makes a short pulse linear. Only the first rail injects.
+void eEngineModel::injectFuel(eChannelValues& values)
+{
+    for (size_t rail = 0; rail < std::size(rails); ++rail)
+    {
+        // The adder's table reads the effective pulse from its channel, and the dead time's the battery's voltage.
+        const double effective = rail == 0 ? m_effectivePulseMs : 0;
+        set(values, rails[rail].effectivePulse, effective);
+        const double deadTime = lookUp(m_deadTimes[rail], values);
+        const double adder = lookUp(m_shortPulseAdders[rail], values);
+        set(values, rails[rail].deadTime, deadTime);
+        set(values, rails[rail].shortPulseAdder, adder);
+        set(values, rails[rail].pulseWidth, effective > 0 ? effective + deadTime + adder : 0);
+    }
+}
+
 void eEngineModel::measureDriving(eChannelValues& values)
 {
     const double pressure = m_car.manifoldPressure + noise(0.4);
@@ -100,10 +162,8 @@ void eEngineModel::measureDriving(eChannelValues& values)
     set(values, "engine/rpm", m_car.rpm + noise(6));
     set(values, "engine/state", m_car.throttle < 0.01 ? engineOverrun : engineRunning);
     set(values, "trigger/syncState", triggerSynced);
-    set(values, "engine/efficiencyLoad", pressure);
-    set(values, "sensors/map", pressure);
-    set(values, "sensors/baroPress", atmosphere);
-    set(values, "boost/pressure", pressure);
+    m_sensors.sense(values, manifoldSensor, pressure);
+    m_sensors.sense(values, "sensors/baroPress", atmosphere);
     set(values, "sensors/tps1", 100 * m_car.throttle);
     set(values, "sensors/aps", 100 * m_car.throttle);
     set(values, "sensors/gear", m_car.gear);
@@ -131,9 +191,9 @@ void eEngineModel::measureCombustion(eChannelValues& values)
     set(values, "engine/volumetricEff", claimed);
     set(values, "fuel/longTermTrim/correction", trim);
     set(values, "fuel/lambdaTarget", target);
-    set(values, "fuel/rail1/injPulseWidthAvg", 0.9 + 0.0006 * fuelled * m_car.manifoldPressure / target);
-    set(values, "sensors/lambda1", m_lambda + noise(0.004));
-    set(values, "sensors/lambda2", m_lambda + noise(0.004));
+    m_effectivePulseMs = 0.0006 * fuelled * m_car.manifoldPressure / target;
+    m_sensors.sense(values, "sensors/lambda1", m_lambda + noise(0.004));
+    m_sensors.sense(values, "sensors/lambda2", m_lambda + noise(0.004));
     // The unit corrects nothing here: the angle is the base angle of its table, for each cylinder alike.
     const double ignition = lookUp(m_ignition, values);
     set(values, "ignition/angle/base", ignition);
@@ -152,15 +212,17 @@ void eEngineModel::measureHealth(eChannelValues& values)
     approach(m_intakeAir, 22 + 14 * load, 4, tickSeconds);
     approach(m_exhaust, 420 + 230 * load + 500 * (m_lambda - 0.85), 1.5, tickSeconds);
 
-    set(values, "sensors/clt", m_coolant);
-    set(values, "sensors/oilTemp", m_oil);
-    set(values, "sensors/iat", m_intakeAir);
+    m_sensors.sense(values, "sensors/clt", m_coolant);
+    m_sensors.sense(values, "sensors/oilTemp", m_oil);
+    m_sensors.sense(values, "sensors/iat", m_intakeAir);
     set(values, "sensors/egt1", m_exhaust);
     set(values, "sensors/egt2", m_exhaust - 12);
     set(values, "sensors/egtMax", m_exhaust);
-    set(values, "sensors/oilPress", std::min(120 + 0.07 * m_car.rpm, 560.0) + noise(4));
-    set(values, "sensors/fuelPress", 200 + m_car.manifoldPressure + noise(2));
-    set(values, "ecu/batteryVoltage", 13.9 + noise(0.03));
+    m_sensors.sense(values, "sensors/oilPress", std::min(120 + 0.07 * m_car.rpm, 560.0) + noise(4));
+    m_sensors.sense(values, "sensors/fuelPress", 200 + m_car.manifoldPressure + noise(2));
+    const double battery = 13.9 + noise(0.03);
+    set(values, "ecu/batteryVoltage", battery);
+    set(values, "ecu/batteryVoltageUnfiltered", battery);
     set(values, "ecu/boardTemperature", m_coolant / 2);
     set(values, "ecu/maxStackSize8", 936);
 }

@@ -2,6 +2,7 @@
 
 #include "Simulator/Car.h"
 #include "Simulator/FuelTrimLearner.h"
+#include "Simulator/SensorInputs.h"
 #include "Simulator/UnitFeature.h"
 #include "Simulator/UnitMemory.h"
 #include "Simulator/UnitTable.h"
@@ -18,6 +19,7 @@ public:
     std::optional<bool> applyItem(eItem item, eByteReader& payload) override;
     void beginFrame(const eUnitMemory& memory) override;
     void tick(eChannelValues& values) override;
+    void compute(eChannelValues& values) override;
 
 private:
     struct eCalibration
@@ -29,6 +31,8 @@ private:
     eCalibration calibration(const eUnitMemory& memory, const std::string& name) const;
     double lookUp(const eCalibration& calibration, const eChannelValues& values) const;
     void set(eChannelValues& values, const char* channel, double value);
+    // In the channel's units; 0 for a channel that the description lacks.
+    double get(const eChannelValues& values, const char* channel) const;
     double noise(double amplitude);
 
     void measureDriving(eChannelValues& values);
@@ -37,6 +41,7 @@ private:
     void turnTrigger(eChannelValues& values);
     void limitSpeed(eChannelValues& values);
     void runMeters(eChannelValues& values);
+    void injectFuel(eChannelValues& values);
 
     const eUnitDescription& m_description;
     const eUnitMemory m_defaults;
@@ -47,7 +52,10 @@ private:
     eCalibration m_ignition;
     eCalibration m_boostTarget;
     eCalibration m_speedLimit;
+    std::array<eCalibration, 3> m_deadTimes;        // Of each rail.
+    std::array<eCalibration, 3> m_shortPulseAdders; // Of each rail.
     eFuelTrimLearner m_fuelTrims;
+    eSensorInputs m_sensors;
 
     eCar m_car;
     std::minstd_rand m_random;
@@ -57,5 +65,6 @@ private:
     double m_intakeAir = 30;
     double m_exhaust = 550;
     double m_revolutions = 0;         // Of the crankshaft since the unit started.
+    double m_effectivePulseMs = 0;    // Of the first rail: what meters the fuel that the engine is given.
     std::array<double, 4> m_meters{}; // Kilometres twice, then hours twice.
 };

@@ -41,10 +41,15 @@ std::optional<eBytes> eSimulatedUnit::makeLogFrame()
     {
         for (const auto& feature : m_features)
             feature->tick(m_values);
+        const int64_t drivenTick = static_cast<int64_t>(m_framesSent) * ticksPerLogFrame + tick;
         for (const auto& [id, value] : m_drivenChannels)
-            m_values[id] = value(static_cast<int64_t>(m_framesSent) * ticksPerLogFrame + tick);
+            m_values[id] = value(drivenTick);
         for (const auto& feature : m_features)
             feature->compute(m_values);
+        // What the firmware works out from a driven channel follows it; a driven channel that it works out stays as
+        // driven.
+        for (const auto& [id, value] : m_drivenChannels)
+            m_values[id] = value(drivenTick);
         encoder->addTick(m_values);
     }
     ++m_framesSent;

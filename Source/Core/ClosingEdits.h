@@ -2,16 +2,6 @@
 // sent first, and what did not arrive is kept in a copy of the project and named to the user.
 #pragma once
 
-#include <wx/string.h>
-
-#include <vector>
-
-class ePacketBuilder;
-
-// The settings and tables that the packets write, a line each, a setting with the value that the project holds; what
-// is neither is counted on a last line. Empty for packets that change nothing of the configuration.
-wxString describeUnwrittenEdits(const std::vector<ePacketBuilder>& packets);
-
 enum class eClosingWait
 {
     answering, // The window answers behind a progress, where an event loop turns.

@@ -134,11 +134,10 @@ bool eDeviceCommands::syncLogRequests()
     return true;
 }
 
+// Offline the link sends nothing, and tells the user of the first edit that a lost connection kept from the unit.
 bool eDeviceCommands::writeTables(int offset, int size)
 {
     debugTrace("writeTables: offset=%i, size=%i\n", offset, size);
-    if (!m_state.isConnected())
-        return false;
     ePacketBuilder builder;
     prepareTableData(builder, offset, size);
     return deviceLink().queuePacket(builder);
@@ -146,8 +145,6 @@ bool eDeviceCommands::writeTables(int offset, int size)
 
 bool eDeviceCommands::writeWholeTable(const eMapTable& table)
 {
-    if (!m_state.isConnected())
-        return false;
     ePacketBuilder builder;
     prepareWholeTable(builder, table);
     return deviceLink().queuePacket(builder);
@@ -155,8 +152,6 @@ bool eDeviceCommands::writeWholeTable(const eMapTable& table)
 
 bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
 {
-    if (!m_state.isConnected())
-        return false;
     ePacketBuilder builder;
     prepareVariable(builder, variable);
     return deviceLink().queuePacket(builder);

@@ -54,7 +54,8 @@ public:
     bool writeConfiguration();
     // Derives the device image's log rates from the request in its uberBuffer.
     bool syncLogRequests();
-    // Sends `size` bytes of the table region from `offset`. False when not connected or not acknowledged.
+    // Sends `size` bytes of the table region from `offset`. False when not connected or when a packet of this
+    // connection has failed.
     bool writeTables(int offset, int size);
     bool writeWholeTable(const eMapTable& table);
     bool writeSingleVariable(const eMapVariable& variable);

@@ -39,7 +39,11 @@ bool eLiveLink::sendPacketNoLock(ePacketBuilder& builder)
 bool eLiveLink::queuePacket(ePacketBuilder& builder, eSendFailure onFailure)
 {
     if (!isConnected())
+    {
+        if (thePacketQueue)
+            thePacketQueue->noteEditAfterLoss(builder);
         return std::exchange(builder, {}).empty();
+    }
     return thePacketQueue ? thePacketQueue->send(builder, std::move(onFailure)) : sendPacket(builder);
 }
 

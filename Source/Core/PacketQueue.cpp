@@ -4,6 +4,7 @@
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
 #include "Core/Transport.h"
+#include "Core/UnwrittenEdits.h"
 #include "Platform/Process.h"
 
 #include <wx/app.h>
@@ -45,14 +46,25 @@ bool ePacketQueue::send(ePacketBuilder& builder, eOnFailure onFailure)
         }
         return theTransport->sendPacket(builder);
     }
+    std::vector<ePacketBuilder> notSent;
     {
         const std::lock_guard lock{m_lock};
-        if (m_failed)
+        if (!m_failed)
+            m_entries.push_back({std::exchange(builder, {}), std::move(onFailure), m_session});
+        else if (!m_failures.empty())
         {
-            builder.clear();
-            return false;
+            // Not sent behind one that failed: named with it, or by itself once that one has been told.
+            m_unwritten.push_back(builder);
+            m_failures.back().behind.push_back(std::exchange(builder, {}));
+            return true;
         }
-        m_entries.push_back({std::exchange(builder, {}), std::move(onFailure), m_session});
+        else
+            notSent.push_back(std::exchange(builder, {}));
+    }
+    if (!notSent.empty())
+    {
+        drop(std::move(notSent));
+        return true;
     }
     m_changed.notify_all();
     return true;
@@ -78,7 +90,7 @@ bool ePacketQueue::isIdle() const
     return m_entries.empty() && !m_sending;
 }
 
-void ePacketQueue::endSession()
+void ePacketQueue::endSession(bool lost)
 {
     std::vector<ePacketBuilder> dropped;
     {
@@ -87,11 +99,25 @@ void ePacketQueue::endSession()
         for (eEntry& entry : m_entries)
             dropped.push_back(std::move(entry.packet));
         m_entries.clear();
+        // What failed, was dropped or is being sent is told by itself.
+        m_lostUntold = lost && !m_failed && dropped.empty() && !m_sending;
         m_failed = false;
     }
     if (!dropped.empty())
         drop(std::move(dropped));
     m_changed.notify_all();
+}
+
+void ePacketQueue::noteEditAfterLoss(const ePacketBuilder& packet)
+{
+    if (packet.empty())
+        return;
+    {
+        const std::lock_guard lock{m_lock};
+        if (!std::exchange(m_lostUntold, false))
+            return;
+    }
+    drop({packet});
 }
 
 int ePacketQueue::pendingCount() const
@@ -153,19 +179,21 @@ void ePacketQueue::fail(eEntry& entry, ePacketBuilder sent)
 {
     {
         const std::lock_guard lock{m_lock};
-        m_unwritten.push_back(std::move(sent));
-        int unsent = 0;
+        m_unwritten.push_back(sent);
+        std::vector<ePacketBuilder> behind;
         // Once the connection has ended, those behind it were counted as dropped, and the next connection starts
         // afresh; the user hears of this one all the same.
         if (entry.session == m_session)
         {
             m_failed = true;
-            unsent = static_cast<int>(m_entries.size());
-            for (eEntry& behind : m_entries)
-                m_unwritten.push_back(std::move(behind.packet));
+            for (eEntry& waiting : m_entries)
+            {
+                m_unwritten.push_back(waiting.packet);
+                behind.push_back(std::move(waiting.packet));
+            }
             m_entries.clear();
         }
-        m_failures.push_back({std::move(entry.onFailure), unsent});
+        m_failures.push_back({std::move(entry.onFailure), std::move(sent), std::move(behind)});
     }
     scheduleDelivery();
 }
@@ -175,8 +203,8 @@ void ePacketQueue::drop(std::vector<ePacketBuilder> packets)
     const int count = static_cast<int>(packets.size());
     {
         const std::lock_guard lock{m_lock};
-        m_dropped += count;
-        std::ranges::move(packets, std::back_inserter(m_unwritten));
+        std::ranges::copy(packets, std::back_inserter(m_unwritten));
+        std::ranges::move(packets, std::back_inserter(m_dropped));
     }
     debugTrace("The connection ended with %i packets unsent; the working image keeps their values.\n", count);
     scheduleDelivery();
@@ -192,36 +220,53 @@ void ePacketQueue::scheduleDelivery()
         });
 }
 
-wxString describeDropped(int dropped)
+wxString describeDropped(const std::vector<ePacketBuilder>& dropped)
 {
-    if (dropped == 1)
-        return "The connection to the device ended before 1 change reached it.\nThe project keeps the change; the next "
-               "connect compares the project with the device.";
-    return wxString::Format("The connection to the device ended before %i changes reached it.\nThe project keeps the "
-                            "changes; the next connect compares the project with the device.",
-                            dropped);
+    const wxString what = describeUnwrittenEdits(dropped);
+    const int count = static_cast<int>(dropped.size());
+    wxString text = count == 1
+                        ? wxString{"The connection to the device ended before 1 change reached it"}
+                        : wxString::Format("The connection to the device ended before %i changes reached it", count);
+    text += what.empty() ? wxString{"."} : ":\n" + what;
+    return text + (count == 1
+                       ? "\nThe project keeps the change; the next connect compares the project with the device."
+                       : "\nThe project keeps the changes; the next connect compares the project with the device.");
+}
+
+wxString describeUnconfirmed(const ePacketBuilder& sent, const std::vector<ePacketBuilder>& behind)
+{
+    const wxString what = describeUnwrittenEdits({sent});
+    wxString text = what.empty() ? wxString{"The device did not confirm a change."}
+                                 : "The device did not confirm a change:\n" + what;
+    const wxString after = describeUnwrittenEdits(behind);
+    if (after.empty())
+        return text + describeUnsent(static_cast<int>(behind.size()));
+    const int count = static_cast<int>(behind.size());
+    text += count == 1 ? wxString{"\n1 change made after it was not sent either:\n"}
+                       : wxString::Format("\n%i changes made after it were not sent either:\n", count);
+    return text + after + (count == 1 ? "\nThe project keeps it." : "\nThe project keeps them.");
 }
 
 void ePacketQueue::deliverFailures()
 {
     std::vector<eFailure> failures;
-    int dropped = 0;
+    std::vector<ePacketBuilder> dropped;
     {
         const std::lock_guard lock{m_lock};
         if (m_closing)
             return;
         failures = std::exchange(m_failures, {});
-        dropped = std::exchange(m_dropped, 0);
+        dropped = std::exchange(m_dropped, {});
         m_unwritten.clear();
     }
     for (const eFailure& failure : failures)
     {
         if (failure.onFailure)
-            failure.onFailure(failure.unsent);
+            failure.onFailure(static_cast<int>(failure.behind.size()));
         else
-            showErrorBox("The device did not confirm a change." + describeUnsent(failure.unsent));
+            showErrorBox(describeUnconfirmed(failure.sent, failure.behind));
     }
-    if (dropped > 0)
+    if (!dropped.empty())
         showErrorBox(describeDropped(dropped));
 }
 
@@ -235,6 +280,6 @@ std::vector<ePacketBuilder> ePacketQueue::takeUnwritten()
 {
     const std::lock_guard lock{m_lock};
     m_failures.clear();
-    m_dropped = 0;
+    m_dropped.clear();
     return std::exchange(m_unwritten, {});
 }

@@ -27,7 +27,8 @@ public:
 
     // On the GUI thread, while a unit is connected: takes the builder's items, and is true. Where no event loop turns
     // the packet is sent at once, and the result is whether the unit acknowledged it; `onFailure` is then not called.
-    // False, and nothing is sent, once a packet of this connection has failed.
+    // Once a packet of this connection has failed nothing is sent: the packet is named to the user with the one that
+    // failed, or by itself once that one has been told.
     bool send(ePacketBuilder& builder, eOnFailure onFailure);
 
     // Until every packet queued so far has been acknowledged or given up. Not on the thread that sends.
@@ -38,8 +39,14 @@ public:
     bool isSenderThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
     // The connection has ended: what is still queued is not sent, and the next connection starts afresh. The values
-    // stay in the working image, as edits made offline do, and the user is told.
-    void endSession();
+    // stay in the working image, as edits made offline do, and the user is told. `lost`: the unit fell silent, rather
+    // than the user or a command ending the connection. A new connection ends the session too, never lost.
+    void endSession(bool lost = false);
+
+    // On the GUI thread, for an edit made while no unit is connected: where the connection was lost and nothing told
+    // the user of an edit that it kept from the unit, the user is told of this one, which reached only the project.
+    // The edits after it are made knowingly offline.
+    void noteEditAfterLoss(const ePacketBuilder& packet);
 
     // On the GUI thread: tells the callers of the packets that failed, or the user where a caller gave no way, and
     // the user of the packets that the end of the connection kept from the unit. An event does it by itself.
@@ -65,7 +72,8 @@ private:
     struct eFailure
     {
         eOnFailure onFailure;
-        int unsent = 0;
+        ePacketBuilder sent;                // What the unit did not confirm.
+        std::vector<ePacketBuilder> behind; // Not sent after it.
     };
 
     enum class eOutcome
@@ -86,16 +94,20 @@ private:
     std::condition_variable_any m_changed;
     std::deque<eEntry> m_entries;
     std::vector<eFailure> m_failures;
-    int m_dropped = 0; // Not yet told: packets that the end of their connection kept from the unit.
+    std::vector<ePacketBuilder> m_dropped; // Not yet told: packets that the end of their connection kept from the unit.
     std::vector<ePacketBuilder> m_unwritten; // Not yet told: what the unit did not receive, in the order made.
     bool m_sending = false;
     bool m_failed = false; // A packet of this session failed.
     bool m_closing = false;
+    // The connection was lost, and the user has heard of no edit that the loss kept from the unit.
+    bool m_lostUntold = false;
     uint64_t m_session = 0;
     std::jthread m_thread;
 };
 
-// What the user is told of changes that the end of the connection kept from the unit.
-wxString describeDropped(int dropped);
+// What the user is told of changes that the end of the connection kept from the unit, named.
+wxString describeDropped(const std::vector<ePacketBuilder>& dropped);
+// What the user is told of a packet that the unit did not confirm, where its sender gave no way of its own.
+wxString describeUnconfirmed(const ePacketBuilder& sent, const std::vector<ePacketBuilder>& behind);
 
 inline eSingle<ePacketQueue> thePacketQueue;

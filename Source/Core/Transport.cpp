@@ -50,8 +50,9 @@ std::optional<eCanFrame> readFrame(int timeoutMs)
 
 void eTransport::setSessionOpen(bool open)
 {
+    // A unit that falls silent leaves the receive thread's error behind; a connection that is ended leaves none.
     if (m_sessionOpen.exchange(open) != open && thePacketQueue)
-        thePacketQueue->endSession();
+        thePacketQueue->endSession(!open && theCommThread->hasReceiveError());
 }
 
 bool eTransport::isUsable() const

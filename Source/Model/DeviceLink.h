@@ -32,9 +32,10 @@ public:
     virtual bool sendPacket(ePacketBuilder& builder) = 0;
     virtual bool sendPacketNoLock(ePacketBuilder& builder) = 0;
     // For the user's edits: the packet goes behind those not yet acknowledged, and the GUI thread goes on at once. True
-    // when it was queued or sent, or was empty; false when offline or when a packet of this connection has already
-    // failed. A failure comes later, as an event, to `onFailure`. Where no event loop turns it is sent at once: the
-    // result is then the unit's acknowledgement, and `onFailure` is not called.
+    // when it was queued or sent, or was empty, or when a packet of this connection has already failed and the user
+    // is told of this one with it; false when offline. A failure comes later, as an event, to `onFailure`. Where no
+    // event loop turns it is sent at once: the result is then the unit's acknowledgement, and `onFailure` is not
+    // called.
     virtual bool queuePacket(ePacketBuilder& builder, eSendFailure onFailure = {}) = 0;
     // Without the lock; afterwards records the name buffer in the running log if the memory map's layout changed.
     virtual bool sendPacketAndRefreshLogBase(ePacketBuilder& builder) = 0;

@@ -438,7 +438,9 @@ TEST_F(SilentUnit, aTableEditLeavesTheWindowAnsweringAndTheProjectKeepsIt)
     ASSERT_TRUE(theMemoryMap->isSameAsReference());
     const double gapMs = measure([] { typeText("10+\n"); }, [this] { return hasMessage(); });
     EXPECT_LT(gapMs, longestGapMs);
-    EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm a change."));
+    EXPECT_THAT(prompter.messages,
+                ElementsAre(testing::StartsWith("The device did not confirm a change:\n    The table "
+                                                "'Engine Volumetric efficiency Base': the cell at ")));
     EXPECT_EQ(connectionShown(), "NO DEVICE");
     EXPECT_FALSE(theMemoryMap->isSameAsReference());
 }
@@ -455,7 +457,8 @@ TEST_F(SilentUnit, anUndoLeavesTheWindowAnsweringAndTheProjectKeepsWhatItPutBack
     EXPECT_LT(gapMs, longestGapMs);
     EXPECT_EQ(connectionShown(), "NO DEVICE");
     EXPECT_EQ(cylinders.getRawValue(), before);
-    EXPECT_THAT(prompter.messages, ElementsAre("The device did not confirm a change."));
+    EXPECT_THAT(prompter.messages, ElementsAre(testing::StartsWith("The device did not confirm a change:\n    " +
+                                                                   cylinders.name + ": " + std::to_string(before))));
 }
 
 // The commands that wait for one acknowledgement or two, each with what the user is told when they do not come: none
@@ -968,9 +971,11 @@ TEST_F(QueuedEdits, thoseQueuedWhenTheConnectionEndsStayInTheProjectAreNotSentAn
     EXPECT_EQ(setting("engine/displacement").getRawValue(), before + 100);
     EXPECT_FALSE(deviceHoldsImage());
     EXPECT_TRUE(told.empty());
-    EXPECT_THAT(prompter.messages, ElementsAre("The connection to the device ended before 1 change reached it.\n"
-                                               "The project keeps the change; the next connect compares the project "
-                                               "with the device."));
+    EXPECT_THAT(
+        prompter.messages,
+        ElementsAre("The connection to the device ended before 1 change reached it:\n    Displacement: " +
+                    std::to_string(before + 100) +
+                    " cm\u00B3\nThe project keeps the change; the next connect compares the project with the device."));
 }
 
 // However the main window closes while the edit made just before waits for a unit that has fallen silent, the close

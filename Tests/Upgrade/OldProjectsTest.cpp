@@ -177,6 +177,20 @@ TEST_F(OldProject, EachWheelSpeedSensorKeepsItsNumber)
     expectSameAfterSavingAndReopening();
 }
 
+// The array has four items: a fifth sensor has no place, and each of its values has its line.
+TEST_F(OldProject, AWheelSpeedSensorBeyondTheArrayIsSaidToBeDropped)
+{
+    addSetting("sensors/wheelSpeed/sensor4/teethCount", "60");
+    addSetting("sensors/wheelSpeed/sensor5/teethCount", "58");
+    addSetting("sensors/wheelSpeed/sensor5/input", "2");
+    open(80);
+
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor4/teethCount"), "60");
+    EXPECT_EQ(attribute("sensors/wheelSpeed/sensor5", "id"), "absent");
+    EXPECT_EQ(reports.details(), "Note: Setting 'sensors/wheelSpeed/sensor5/teethCount' no longer exists. Dropped.\n"
+                                 "Note: Setting 'sensors/wheelSpeed/sensor5/input' no longer exists. Dropped.\n");
+}
+
 TEST_F(OldProject, RetardsBecomeCorrectionsAndReferencesFollow)
 {
     addTable("ignition/cltCorrection", "sensors/clt", "0 50 100", "3 0 -2");

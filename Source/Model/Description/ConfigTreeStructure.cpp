@@ -10,6 +10,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <span>
 
 namespace
@@ -41,6 +42,45 @@ eConfigTablePath findTableBelow(const eCGroup& node, int tableBase, std::span<co
     }
     return {};
 }
+
+// As findTableBelow, by the table's index: the sub-tables of a table share its caption.
+wxString findCaptionBelow(const eCGroup& node, int tableBase, int tableIndex, const wxString& text)
+{
+    for (const auto& child : node.children)
+    {
+        const wxString caption = text + " " + child->name;
+        if (const auto* table = dynamic_cast<const eCTable*>(child.get()))
+        {
+            const int first = tableBase + table->firstTable;
+            if (tableIndex >= first && tableIndex < first + std::max(table->subTableCount, 1))
+                return caption;
+        }
+        else if (const auto* variable = dynamic_cast<const eCVariable*>(child.get());
+                 variable && variable->item->isStruct())
+        {
+            if (wxString found = findCaptionBelow(variable->item->getStruct()->scope,
+                                                  tableBase + variable->item->tableBase, tableIndex, caption);
+                !found.empty())
+                return found;
+        }
+        else if (!child->children.empty())
+        {
+            if (wxString found = findCaptionBelow(*child, tableBase, tableIndex, caption); !found.empty())
+                return found;
+        }
+    }
+    return {};
+}
+}
+
+wxString eConfigTreeStructure::findCaptionOfTable(int tableIndex) const
+{
+    for (const auto& scope : scopes)
+    {
+        if (wxString found = findCaptionBelow(*scope, 0, tableIndex, scope->name); !found.empty())
+            return found;
+    }
+    return {};
 }
 
 void eConfigTreeStructure::parse(const wxXmlNode& root, eStructLayoutBuilder& builder)

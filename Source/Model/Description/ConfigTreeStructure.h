@@ -29,6 +29,8 @@ public:
     // A path is "scope/table", with the ids of the structure variables on the way in between.
     eConfigTablePath findNodeByPath(const wxString& path) const;
     const eCScope* findScopeByName(const wxString& displayName) const;
+    // The text of the table's pane, as findNodeByPath gives it: empty for a table that the tree does not show.
+    wxString findCaptionOfTable(int tableIndex) const;
 
 private:
     void parseScope(const wxXmlNode& element, eStructLayoutBuilder& builder);

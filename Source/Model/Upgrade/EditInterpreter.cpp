@@ -146,15 +146,8 @@ private:
     // What a step removes is lost to the user, unless an earlier row has moved it out.
     void remove(const wxString& path, eChannelNodes channels)
     {
-        wxXmlNode* node = findProjectNode(path, m_scopes, channels);
-        if (!node)
-            return;
-        forEachStoredValue(*node, path, [this](const wxXmlNode& value, const wxString& valuePath) {
-            const char* format = value.GetName() == "table" ? "Table '%s' no longer exists. Dropped."
-                                                            : "Setting '%s' no longer exists. Dropped.";
-            m_conversion.addNote(wxString::Format(format, valuePath));
-        });
-        deleteXmlNode(node);
+        if (wxXmlNode* node = findProjectNode(path, m_scopes, channels))
+            dropProjectNode(m_conversion, node, path);
     }
 
     void setValue(const wxString& path, const wxString& value)
@@ -189,4 +182,14 @@ void applyEdits(eEditTable table, eProjectConversion& conversion, wxXmlNode* sco
 {
     eEditInterpreter interpreter{conversion, scopes};
     visitEdits(table, [&](const eBoundEdit& edit) { return interpreter.run(edit); });
+}
+
+void dropProjectNode(eProjectConversion& conversion, wxXmlNode* node, const wxString& path)
+{
+    forEachStoredValue(*node, path, [&](const wxXmlNode& value, const wxString& valuePath) {
+        const char* format = value.GetName() == "table" ? "Table '%s' no longer exists. Dropped."
+                                                        : "Setting '%s' no longer exists. Dropped.";
+        conversion.addNote(wxString::Format(format, valuePath));
+    });
+    deleteXmlNode(node);
 }

@@ -19,3 +19,6 @@ using eEditVisitor = std::function<bool(const eBoundEdit&)>;
 void visitEdits(eEditTable table, const eEditVisitor& visitor);
 
 void applyEdits(eEditTable table, eProjectConversion& conversion, wxXmlNode* scopes);
+
+// Deletes a node of the document, with a note for each value in it: what a step removes is lost to the user.
+void dropProjectNode(eProjectConversion& conversion, wxXmlNode* node, const wxString& path);

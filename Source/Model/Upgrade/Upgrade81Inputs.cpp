@@ -1,6 +1,7 @@
 // The step to version 81: switches and sensors.
 #include "Common/Xml.h"
 #include "Model/Project/ProjectXml.h"
+#include "Model/Upgrade/EditInterpreter.h"
 #include "Model/Upgrade/ProjectUpgrader.h"
 
 #include <array>
@@ -159,25 +160,31 @@ constexpr int wheelSpeedSensorCount = 4;
 
 // Up to 80 the wheel-speed sensors are settings of their own, "sensor1" to "sensor4"; from 81 on they are the items of
 // the array "sensor". Each becomes the item of its number, and an empty item holds the place of one that is missing.
-void gatherWheelSpeedSensors(eProjectConversion&, wxXmlNode* scopes)
+// The array has no room for a sensor numbered beyond it, whose values are said to be dropped.
+void gatherWheelSpeedSensors(eProjectConversion& conversion, wxXmlNode* scopes)
 {
     wxXmlNode* wheelSpeed = findProjectNode("sensors/wheelSpeed", scopes);
     if (!wheelSpeed || findXmlChildById(wheelSpeed, "arrayVariable", "sensor"))
         return;
     std::array<wxXmlNode*, wheelSpeedSensorCount> sensors{};
+    std::vector<wxXmlNode*> beyond;
     int count = 0;
     for (wxXmlNode* child : xmlChildren(wheelSpeed, "variable"))
     {
         const wxString id = getXmlAttr(child, "id");
-        for (int number = 1; number <= wheelSpeedSensorCount; ++number)
+        unsigned long number = 0;
+        if (!id.StartsWith("sensor") || !id.Mid(6).ToULong(&number) || id.Mid(6) != wxString::Format("%lu", number))
+            continue;
+        if (number > wheelSpeedSensorCount)
+            beyond.push_back(child);
+        else if (number >= 1 && !sensors[number - 1])
         {
-            if (id == wxString::Format("sensor%d", number) && !sensors[number - 1])
-            {
-                sensors[number - 1] = child;
-                count = std::max(count, number);
-            }
+            sensors[number - 1] = child;
+            count = std::max(count, static_cast<int>(number));
         }
     }
+    for (wxXmlNode* sensor : beyond)
+        dropProjectNode(conversion, sensor, "sensors/wheelSpeed/" + getXmlAttr(sensor, "id"));
     if (count == 0)
         return;
 
