@@ -6,6 +6,7 @@
 #include "Support/ConnectedTest.h"
 #include "Support/LinkCuts.h"
 #include "Support/Windows/ScrollBars.h"
+#include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Sensors/AssignmentsDialog.h"
 #include "UI/Sensors/Obd2ErrorList.h"
@@ -394,11 +395,15 @@ TEST_F(Obd2ErrorList, aFailedManualReadSaysSoAndTheAutomaticReadStaysSilent)
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected to device.", "Not connected to device."));
 }
 
-TEST_F(Obd2ErrorList, itsHelpToolSaysWhatTheColumnsAndToolsDo)
+TEST_F(Obd2ErrorList, itsHelpToolOpensTheManualOnItsPage)
 {
     wxCommandEvent help{wxEVT_TOOL, eOBD2ErrorListWindow::helpTool};
     pane->ProcessWindowEvent(help);
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre(testing::StartsWith("OBD2 Error List\n\nA row for each error")));
+    EXPECT_THAT(prompter.takeMessages(), testing::IsEmpty()) << "no message box stands in for the page";
+    EXPECT_EQ(theHelpManual().getTopic(), normaliseHelpTopic("OBD2 Error List"));
+    ASSERT_NE(theHelpManual().frame(), nullptr);
+    EXPECT_TRUE(theHelpManual().frame()->IsShown());
+    theHelpManual().frame()->Hide();
 }
 
 // As at 1366 x 768: every column holds its title and its widest text, the empty one gives up its room, and a scroll bar
