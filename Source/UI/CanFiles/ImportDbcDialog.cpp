@@ -10,6 +10,7 @@
 #include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/WorkBehindProgress.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -31,6 +32,44 @@ constexpr const char* unitMapWildcard = "Unit Mappings file (*.unitmap)|*.unitma
 
 constexpr size_t channelNameColumn = 1;
 constexpr size_t dbcUnitColumn = 2;
+
+bool hasWarning(const eImportTreeInput& input)
+{
+    return input.warnings[channelNameColumn] || input.warnings[dbcUnitColumn];
+}
+
+void traceSignals(const eDbcConverter& dbc)
+{
+    if (!isTraceWanted())
+        return;
+    for (const eDbcMessage& message : dbc.messages)
+        for (const eDbcSignal& signal : message.signals)
+            debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls\n", int{signal.bitCount},
+                       int{signal.startBit}, signal.factor, signal.offset, signal.name());
+}
+
+// One input a row, with the texts that the list shows and searches.
+std::vector<eImportTreeInput> treeInputs(const eDbcImport& import)
+{
+    std::vector<eImportTreeInput> inputs;
+    inputs.reserve(import.rows().size());
+    for (const eDbcRow& row : import.rows())
+    {
+        eImportTreeInput& input = inputs.emplace_back();
+        input.group = row.message;
+        // As the frame will be known in the project: its identifier, then the message's name.
+        input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
+        const wxString name = row.signalName();
+        const wxString unit = row.dbcUnit();
+        input.name = name;
+        input.texts = {name, row.channelName(), unit, row.channelUnit()};
+        input.warnings[channelNameColumn] = row.nameDiffers();
+        input.warnings[dbcUnitColumn] = !row.unitResolved();
+        input.searched = {name, unit};
+        input.checked = row.checked;
+    }
+    return inputs;
+}
 }
 
 eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
@@ -153,13 +192,7 @@ void eImportDbcDialog::OnItemChecked()
 bool eImportDbcDialog::loadDbc(const wxString& path)
 {
     m_path = path;
-    eDbcConverter dbc;
-    if (!dbc.loadDbcFile(path))
-    {
-        showMessageBox(dbc.failure, wxOK | wxICON_ERROR);
-        return false;
-    }
-
+    // The unit mapping file first: it is small, and a failure to load it is told here.
     const wxString mapPath = theSettingsStore->read(lastUnitMapPath);
     m_unitMapPath->Clear();
     if (!mapPath.empty() && wxFileName::FileExists(mapPath))
@@ -169,15 +202,53 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
         else
             showMessageBox(m_unitMap.failure, wxOK | wxICON_ERROR);
     }
-    for (const eDbcMessage& message : dbc.messages)
-        for (const eDbcSignal& signal : message.signals)
-            debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls\n", int{signal.bitCount},
-                       int{signal.startBit}, signal.factor, signal.offset, signal.name());
-    m_import = std::make_unique<eDbcImport>(std::move(dbc));
+
+    // A car's whole bus is thousands of signals, and a file may be of any size: it is read, and its list built, on a
+    // thread of its own. The list's window takes the result only once it is whole. The project stays as it is
+    // meanwhile: the progress keeps the user's input out, and the import's command keeps the link from connecting.
+    wxString failure;
+    std::unique_ptr<eDbcImport> import;
+    eImportTree tree;
+    const bool grouped = m_showFrames->GetValue();
+    const bool warningsOnly = m_warningsOnly->GetValue();
+    const wxString filter = m_filter->GetValue();
+    const bool done = runBehindProgress(GetTitle(), "Reading " + wxFileName{path}.GetFullName() + "...",
+                                        [&](eWorkProgress& progress) {
+                                            eDbcConverter dbc;
+                                            if (!dbc.loadDbcFile(path))
+                                            {
+                                                failure = dbc.failure;
+                                                return;
+                                            }
+                                            progress.setDone(0.3);
+                                            if (progress.cancelled())
+                                                return;
+                                            traceSignals(dbc);
+                                            import = std::make_unique<eDbcImport>(std::move(dbc));
+                                            progress.setDone(0.6);
+                                            if (progress.cancelled())
+                                                return;
+                                            import->translateUnits(m_unitMap);
+                                            tree.setInputs(treeInputs(*import));
+                                            progress.setDone(0.9);
+                                            tree.setWarningsOnly(warningsOnly, hasWarning);
+                                            tree.setShown(grouped, warningsOnly, filter);
+                                            progress.setDone(1);
+                                        });
+    if (!done)
+        return false;
+    if (!failure.empty())
+    {
+        showMessageBox(failure, wxOK | wxICON_ERROR);
+        return false;
+    }
+    m_import = std::move(import);
+    m_tree = std::move(tree);
     if (!m_import->leftOut().empty())
         showMessageBox(leftOutText(m_import->leftOut()), wxOK | wxICON_WARNING);
-    translateUnits();
-    fillRows();
+    m_view->refill();
+    updateAddUnit();
+    updateOkButton();
     return true;
 }
 
@@ -188,30 +259,12 @@ void eImportDbcDialog::translateUnits()
 
 void eImportDbcDialog::fillRows()
 {
-    std::vector<eImportTreeInput> inputs;
-    inputs.reserve(m_import->rows().size());
-    for (const eDbcRow& row : m_import->rows())
-    {
-        eImportTreeInput& input = inputs.emplace_back();
-        input.group = row.message;
-        // As the frame will be known in the project: its identifier, then the message's name.
-        input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
-        const wxString name = row.signalName();
-        const wxString unit = row.dbcUnit();
-        input.name = name;
-        input.texts = {name, row.channelName(), unit, row.channelUnit()};
-        input.warnings[channelNameColumn] = row.nameDiffers();
-        input.warnings[dbcUnitColumn] = !row.unitResolved();
-        input.searched = {name, unit};
-        input.checked = row.checked;
-    }
+    std::vector<eImportTreeInput> inputs = treeInputs(*m_import);
     // The ticks live in the tree while the dialog is open; a refill keeps them.
     for (size_t i = 0; i < inputs.size() && i < m_tree.inputs().size(); ++i)
         inputs[i].checked = m_tree.inputs()[i].checked;
     m_tree.setInputs(std::move(inputs));
-    m_tree.setWarningsOnly(m_warningsOnly->GetValue(), [](const eImportTreeInput& input) {
-        return input.warnings[channelNameColumn] || input.warnings[dbcUnitColumn];
-    });
+    m_tree.setWarningsOnly(m_warningsOnly->GetValue(), hasWarning);
     fillTree();
 }
 

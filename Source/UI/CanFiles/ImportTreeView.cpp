@@ -10,9 +10,23 @@
 
 namespace
 {
-void* idOf(int node)
+// Texts of the most characters, the only ones measured: a file of thousands of rows would take seconds to measure
+// whole, and in one font the text of the most characters is nearly always among the widest.
+constexpr size_t measuredTexts = 40;
+
+std::vector<const wxString*> longestTexts(const std::vector<eImportTreeInput>& inputs, unsigned column, bool groups)
 {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(node) + 1);
+    std::vector<const wxString*> texts;
+    texts.reserve(inputs.size());
+    for (const eImportTreeInput& input : inputs)
+        texts.push_back(groups ? &input.groupLabel : &input.texts.at(column));
+    const auto longer = [](const wxString* a, const wxString* b) { return a->length() > b->length(); };
+    if (texts.size() > measuredTexts)
+    {
+        std::ranges::nth_element(texts, texts.begin() + measuredTexts, longer);
+        texts.resize(measuredTexts);
+    }
+    return texts;
 }
 }
 
@@ -57,18 +71,47 @@ private:
     wxDataViewIconText m_value;
 };
 
-// The tree's nodes as items: the id of node n is n + 1, and the invisible root is the null item.
-class eImportTreeModel : public wxDataViewModel
+// The tree's nodes as the rows of a list, each frame followed by its rows, which the blank icon before them indents.
+// A list, because the native view finds an item of a tree by walking its parent's children: with thousands of frames
+// a refill would take seconds. Row r is the item of id r + 1.
+class eImportTreeModel : public wxDataViewVirtualListModel
 {
 public:
     eImportTreeModel(eImportTree& tree, eImportTreeView& view) : m_tree{tree}, m_view{view}
     {
         m_warning = theIconLibrary->getBundle("warning");
+        wxImage blank{eIconLibrary::iconSize, eIconLibrary::iconSize};
+        blank.InitAlpha();
+        std::fill_n(blank.GetAlpha(), eIconLibrary::iconSize * eIconLibrary::iconSize, 0);
+        m_indent = wxBitmapBundle::FromBitmap(wxBitmap{blank});
     }
 
-    static int node(const wxDataViewItem& item)
+    // After the tree was rebuilt.
+    void rebuild()
     {
-        return static_cast<int>(reinterpret_cast<intptr_t>(item.GetID())) - 1;
+        m_nodes.clear();
+        m_rows.assign(m_tree.nodes().size(), -1);
+        for (const int top : m_tree.topNodes())
+        {
+            m_nodes.push_back(top);
+            for (const int child : m_tree.nodes()[static_cast<size_t>(top)].children)
+                m_nodes.push_back(child);
+        }
+        for (size_t row = 0; row < m_nodes.size(); ++row)
+            m_rows[static_cast<size_t>(m_nodes[row])] = static_cast<int>(row);
+        Reset(static_cast<unsigned>(m_nodes.size()));
+    }
+
+    int node(const wxDataViewItem& item) const
+    {
+        const unsigned row = GetRow(item);
+        return item.IsOk() && row < m_nodes.size() ? m_nodes[row] : -1;
+    }
+    wxDataViewItem item(int node) const
+    {
+        return node >= 0 && static_cast<size_t>(node) < m_rows.size() && m_rows[static_cast<size_t>(node)] >= 0
+                   ? GetItem(static_cast<unsigned>(m_rows[static_cast<size_t>(node)]))
+                   : wxDataViewItem{};
     }
 
     unsigned int GetColumnCount() const override { return importTreeColumns; }
@@ -77,34 +120,9 @@ public:
         return column == 0 ? "wxDataViewCheckIconText" : "wxDataViewIconText";
     }
 
-    bool HasContainerColumns(const wxDataViewItem&) const override { return true; }
-
-    bool IsContainer(const wxDataViewItem& item) const override
+    void GetValueByRow(wxVariant& value, unsigned row, unsigned int column) const override
     {
-        return !item.IsOk() || m_tree.nodes().at(static_cast<size_t>(node(item))).isGroup;
-    }
-
-    wxDataViewItem GetParent(const wxDataViewItem& item) const override
-    {
-        if (!item.IsOk())
-            return {};
-        const int parent = m_tree.nodes().at(static_cast<size_t>(node(item))).parent;
-        return parent < 0 ? wxDataViewItem{} : wxDataViewItem{idOf(parent)};
-    }
-
-    unsigned int GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override
-    {
-        const std::vector<int>& nodes =
-            item.IsOk() ? m_tree.nodes().at(static_cast<size_t>(node(item))).children : m_tree.topNodes();
-        children.reserve(nodes.size());
-        for (const int n : nodes)
-            children.push_back(wxDataViewItem{idOf(n)});
-        return static_cast<unsigned int>(nodes.size());
-    }
-
-    void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int column) const override
-    {
-        const int n = node(item);
+        const int n = m_nodes.at(row);
         const eImportTreeNode& treeNode = m_tree.nodes().at(static_cast<size_t>(n));
         if (treeNode.isGroup)
         {
@@ -115,20 +133,20 @@ public:
             return;
         }
         const eImportTreeInput& input = m_tree.shownInput(n);
-        const wxBitmapBundle icon = input.warnings[column] ? m_warning : wxBitmapBundle{};
         if (column == 0)
-            value << wxDataViewCheckIconText{input.texts[0], icon, checkBoxState(n)};
+            value << wxDataViewCheckIconText{input.texts[0], treeNode.parent >= 0 ? m_indent : wxBitmapBundle{},
+                                             checkBoxState(n)};
         else
-            value << wxDataViewIconText{input.texts[column], icon};
+            value << wxDataViewIconText{input.texts[column], input.warnings[column] ? m_warning : wxBitmapBundle{}};
     }
 
-    bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int column) override
+    bool SetValueByRow(const wxVariant& value, unsigned row, unsigned int column) override
     {
-        if (column != 0)
+        if (column != 0 || row >= m_nodes.size())
             return false;
         wxDataViewCheckIconText checked;
         checked << value;
-        m_tree.setChecked(node(item), checked.GetCheckedState() == wxCHK_CHECKED);
+        m_tree.setChecked(m_nodes[row], checked.GetCheckedState() == wxCHK_CHECKED);
         m_view.CallAfter([view = &m_view] {
             view->refreshChecks();
             if (view->onChecked)
@@ -137,9 +155,9 @@ public:
         return true;
     }
 
-    bool GetAttr(const wxDataViewItem& item, unsigned int, wxDataViewItemAttr& attr) const override
+    bool GetAttrByRow(unsigned row, unsigned int, wxDataViewItemAttr& attr) const override
     {
-        if (!m_tree.nodes().at(static_cast<size_t>(node(item))).isGroup)
+        if (!m_tree.nodes().at(static_cast<size_t>(m_nodes.at(row))).isGroup)
             return false;
         attr.SetBold(true);
         return true;
@@ -160,6 +178,9 @@ private:
     eImportTree& m_tree;
     eImportTreeView& m_view;
     wxBitmapBundle m_warning;
+    wxBitmapBundle m_indent;
+    std::vector<int> m_nodes; // Of each row.
+    std::vector<int> m_rows;  // Of each node; -1 for none.
 };
 
 eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std::vector<eColumn>& columns,
@@ -180,7 +201,6 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
             auto* renderer = new wxDataViewCheckIconTextRenderer{};
             renderer->Allow3rdStateForUser(false);
             AppendColumn(new wxDataViewColumn{columns[c].heading, renderer, 0, width, wxALIGN_LEFT, flags});
-            SetExpanderColumn(GetColumn(0));
         }
         else
             AppendColumn(new wxDataViewColumn{columns[c].heading, new eWarningTextRenderer{}, static_cast<unsigned>(c),
@@ -206,25 +226,18 @@ eImportTreeView::~eImportTreeView()
 void eImportTreeView::refill()
 {
     UnselectAll();
-    m_model->Cleared();
-    for (const int node : m_tree.topNodes())
-        if (m_tree.nodes()[static_cast<size_t>(node)].isGroup)
-            Expand(itemOf(node));
+    m_model->rebuild();
 }
 
 void eImportTreeView::refreshChecks()
 {
-    // The native view repaints a row only when it is told that the row changed.
-    wxDataViewItemArray items;
-    items.reserve(m_tree.nodes().size());
-    for (size_t node = 0; node < m_tree.nodes().size(); ++node)
-        items.push_back(itemOf(static_cast<int>(node)));
-    m_model->ItemsChanged(items);
+    // The native view asks for the values of the rows that it paints, each time it paints them.
+    repaintRows(*this);
 }
 
 int eImportTreeView::fitColumnsToTexts(int widestColumn)
 {
-    // Beside the text: the expander, the indent of a frame's rows and the check box in the first column, a warning's
+    // Beside the text: the check box and the indent of a frame's rows in the first column, a warning's
     // icon in the others, and the cell's padding.
     const int firstColumnRoom = FromDIP(80);
     const int otherColumnRoom = eIconLibrary::iconSize + FromDIP(16);
@@ -233,16 +246,15 @@ int eImportTreeView::fitColumnsToTexts(int widestColumn)
     for (unsigned column = 0; column < GetColumnCount(); ++column)
     {
         int widest = GetTextExtent(GetColumn(column)->GetTitle()).x;
-        for (const eImportTreeInput& input : m_tree.inputs())
-        {
-            widest = std::max(widest, GetTextExtent(input.texts.at(column)).x);
-            if (column == 0)
+        for (const wxString* text : longestTexts(m_tree.inputs(), column, false))
+            widest = std::max(widest, GetTextExtent(*text).x);
+        if (column == 0)
+            for (const wxString* text : longestTexts(m_tree.inputs(), column, true))
             {
                 int group = 0;
-                GetTextExtent(input.groupLabel, &group, nullptr, nullptr, nullptr, &bold);
+                GetTextExtent(*text, &group, nullptr, nullptr, nullptr, &bold);
                 widest = std::max(widest, group);
             }
-        }
         wxDataViewColumn* shown = GetColumn(column);
         const int width =
             std::min(std::max(shown->GetWidth(), widest + (column == 0 ? firstColumnRoom : otherColumnRoom)),
@@ -256,12 +268,12 @@ int eImportTreeView::fitColumnsToTexts(int widestColumn)
 
 int eImportTreeView::nodeOf(const wxDataViewItem& item) const
 {
-    return item.IsOk() ? eImportTreeModel::node(item) : -1;
+    return m_model->node(item);
 }
 
 wxDataViewItem eImportTreeView::itemOf(int node) const
 {
-    return wxDataViewItem{idOf(node)};
+    return m_model->item(node);
 }
 
 std::vector<int> eImportTreeView::selectedNodes() const
