@@ -116,8 +116,8 @@ TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNext
                         ASSERT_EQ(tree.inputs().size(), 3u);
                         for (const eImportTreeInput& row : tree.inputs())
                             EXPECT_TRUE(row.warnings[2]) << row.name << ": degC is no unit of the registry.";
-                        EXPECT_EQ(tree.inputs()[1].texts[1], "Temp-1");
-                        EXPECT_EQ(tree.inputs()[2].texts[1], "Temp-2");
+                        EXPECT_EQ(tree.text(1, 1), "Temp-1");
+                        EXPECT_EQ(tree.text(2, 1), "Temp-2");
 
                         // The first row of the first frame.
                         const int row = tree.nodes()[static_cast<size_t>(tree.topNodes()[0])].children[0];
@@ -133,7 +133,7 @@ TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNext
                                         });
                         for (const eImportTreeInput& input : tree.inputs())
                             EXPECT_FALSE(input.warnings[2]) << input.name;
-                        EXPECT_EQ(tree.inputs()[0].texts[3], wxString::FromUTF8("°C"));
+                        EXPECT_EQ(tree.text(0, 3), wxString::FromUTF8("°C"));
                         EXPECT_FALSE(dialog.isAddUnitEnabled());
                         dialog.selectAll(true);
                         clickOk(shown);
@@ -272,8 +272,8 @@ TEST_F(ImportDialogs, EverySignalThatIsLeftOutIsNamedInTheFilesOneMessage)
                     [&](wxDialog& shown) {
                         auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
                         std::vector<std::string> offered;
-                        for (const eImportTreeInput& row : dialog.tree().inputs())
-                            offered.push_back(row.texts.at(0).utf8_string());
+                        for (size_t row = 0; row < dialog.tree().inputs().size(); ++row)
+                            offered.push_back(dialog.tree().text(row, 0).utf8_string());
                         EXPECT_THAT(offered, testing::ElementsAre("Inside", "Ratio"));
                         shown.EndModal(wxID_CANCEL);
                     });
@@ -301,8 +301,8 @@ TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)
                         for (unsigned column = 0; column < view.GetColumnCount(); ++column)
                         {
                             int widest = 0;
-                            for (const eImportTreeInput& row : dialog.tree().inputs())
-                                widest = std::max(widest, view.GetTextExtent(row.texts.at(column)).x);
+                            for (size_t row = 0; row < dialog.tree().inputs().size(); ++row)
+                                widest = std::max(widest, view.GetTextExtent(dialog.tree().text(row, column)).x);
                             EXPECT_GT(view.GetColumn(column)->GetWidth(), widest) << "column " << column;
                         }
                         EXPECT_GE(view.GetClientSize().x, view.GetColumn(0)->GetWidth() + view.GetColumn(1)->GetWidth())

@@ -34,7 +34,7 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
         row.group = input.mob << 16 | (input.frame & 0xFFFF);
         row.groupLabel = import.frameLabel(input);
         row.name = channel.id;
-        row.texts[0] = channel.id;
+        row.texts = {channel.id};
         row.searched = {channel.id, channel.details};
         row.checked = input.checked;
     }

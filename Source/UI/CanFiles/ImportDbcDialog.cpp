@@ -30,6 +30,7 @@ constexpr const char* lastUnitMapPath = "lastUnitMapPath";
 constexpr const char* dialogSizeSetting = "dbcImportDialogSize";
 constexpr const char* unitMapWildcard = "Unit Mappings file (*.unitmap)|*.unitmap";
 
+constexpr size_t signalNameColumn = 0;
 constexpr size_t channelNameColumn = 1;
 constexpr size_t dbcUnitColumn = 2;
 
@@ -48,7 +49,7 @@ void traceSignals(const eDbcConverter& dbc)
                        int{signal.startBit}, signal.factor, signal.offset, signal.name());
 }
 
-// One input a row, with the texts that the list shows and searches.
+// One input a row, with the texts that the list searches; it shows those of the rows (dbcTexts).
 std::vector<eImportTreeInput> treeInputs(const eDbcImport& import)
 {
     std::vector<eImportTreeInput> inputs;
@@ -58,17 +59,29 @@ std::vector<eImportTreeInput> treeInputs(const eDbcImport& import)
         eImportTreeInput& input = inputs.emplace_back();
         input.group = row.message;
         // As the frame will be known in the project: its identifier, then the message's name.
-        input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
-        const wxString name = row.signalName();
-        const wxString unit = row.dbcUnit();
-        input.name = name;
-        input.texts = {name, row.channelName(), unit, row.channelUnit()};
+        if (inputs.size() == 1 || inputs[inputs.size() - 2].group != input.group)
+            input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
         input.warnings[channelNameColumn] = row.nameDiffers();
         input.warnings[dbcUnitColumn] = !row.unitResolved();
-        input.searched = {name, unit};
+        input.searched = {row.signalName(), row.dbcUnit()};
         input.checked = row.checked;
     }
     return inputs;
+}
+
+// The texts of a row's columns: its signal name, channel name, DBC unit and channel unit.
+eImportTree::eTextSource dbcTexts(const eDbcImport& import)
+{
+    return [&import](size_t input, size_t column) {
+        const eDbcRow& row = import.rows().at(input);
+        switch (column)
+        {
+        case signalNameColumn: return row.signalName();
+        case channelNameColumn: return row.channelName();
+        case dbcUnitColumn: return row.dbcUnit();
+        default: return row.channelUnit();
+        }
+    };
 }
 }
 
@@ -229,7 +242,9 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
                                             if (progress.cancelled())
                                                 return;
                                             import->translateUnits(m_unitMap);
+                                            tree.setTextSource(dbcTexts(*import));
                                             tree.setInputs(treeInputs(*import));
+                                            tree.releaseSearched();
                                             progress.setDone(0.9);
                                             tree.setWarningsOnly(warningsOnly, hasWarning);
                                             tree.setShown(grouped, warningsOnly, filter);
@@ -263,7 +278,9 @@ void eImportDbcDialog::fillRows()
     // The ticks live in the tree while the dialog is open; a refill keeps them.
     for (size_t i = 0; i < inputs.size() && i < m_tree.inputs().size(); ++i)
         inputs[i].checked = m_tree.inputs()[i].checked;
+    m_tree.setTextSource(dbcTexts(*m_import));
     m_tree.setInputs(std::move(inputs));
+    m_tree.releaseSearched();
     m_tree.setWarningsOnly(m_warningsOnly->GetValue(), hasWarning);
     fillTree();
 }

@@ -10,24 +10,6 @@
 
 namespace
 {
-// Texts of the most characters, the only ones measured: a file of thousands of rows would take seconds to measure
-// whole, and in one font the text of the most characters is nearly always among the widest.
-constexpr size_t measuredTexts = 40;
-
-std::vector<const wxString*> longestTexts(const std::vector<eImportTreeInput>& inputs, unsigned column, bool groups)
-{
-    std::vector<const wxString*> texts;
-    texts.reserve(inputs.size());
-    for (const eImportTreeInput& input : inputs)
-        texts.push_back(groups ? &input.groupLabel : &input.texts.at(column));
-    const auto longer = [](const wxString* a, const wxString* b) { return a->length() > b->length(); };
-    if (texts.size() > measuredTexts)
-    {
-        std::ranges::nth_element(texts, texts.begin() + measuredTexts, longer);
-        texts.resize(measuredTexts);
-    }
-    return texts;
-}
 }
 
 // A text with the warning icon before it when the row has a warning in this column. The toolkit's icon-text renderer
@@ -132,12 +114,13 @@ public:
                 value << wxDataViewIconText{};
             return;
         }
-        const eImportTreeInput& input = m_tree.shownInput(n);
+        const size_t input = m_tree.shownInputIndex(n);
         if (column == 0)
-            value << wxDataViewCheckIconText{input.texts[0], treeNode.parent >= 0 ? m_indent : wxBitmapBundle{},
+            value << wxDataViewCheckIconText{m_tree.text(input, 0), treeNode.parent >= 0 ? m_indent : wxBitmapBundle{},
                                              checkBoxState(n)};
         else
-            value << wxDataViewIconText{input.texts[column], input.warnings[column] ? m_warning : wxBitmapBundle{}};
+            value << wxDataViewIconText{m_tree.text(input, column),
+                                        m_tree.inputs()[input].warnings.at(column) ? m_warning : wxBitmapBundle{}};
     }
 
     bool SetValueByRow(const wxVariant& value, unsigned row, unsigned int column) override
@@ -246,13 +229,13 @@ int eImportTreeView::fitColumnsToTexts(int widestColumn)
     for (unsigned column = 0; column < GetColumnCount(); ++column)
     {
         int widest = GetTextExtent(GetColumn(column)->GetTitle()).x;
-        for (const wxString* text : longestTexts(m_tree.inputs(), column, false))
-            widest = std::max(widest, GetTextExtent(*text).x);
+        for (const size_t input : m_tree.longestInputs(static_cast<int>(column)))
+            widest = std::max(widest, GetTextExtent(m_tree.text(input, column)).x);
         if (column == 0)
-            for (const wxString* text : longestTexts(m_tree.inputs(), column, true))
+            for (const size_t input : m_tree.longestInputs(-1))
             {
                 int group = 0;
-                GetTextExtent(*text, &group, nullptr, nullptr, nullptr, &bold);
+                GetTextExtent(m_tree.inputs()[input].groupLabel, &group, nullptr, nullptr, nullptr, &bold);
                 widest = std::max(widest, group);
             }
         wxDataViewColumn* shown = GetColumn(column);
