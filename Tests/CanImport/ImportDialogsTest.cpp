@@ -11,13 +11,18 @@
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 
+#include "Common/ScopeExit.h"
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/WorkBehindProgress.h"
 
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+
+#include <malloc.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -362,4 +367,97 @@ TEST_F(ImportDialogs, TheDbcDialogHeadsEachFrameWithItsIdentifierAndName)
                         EXPECT_GT(view.GetColumn(0)->GetWidth(), widest) << "the heading shows whole";
                         shown.EndModal(wxID_CANCEL);
                     });
+}
+
+namespace
+{
+// Answers any dialog that would open with Cancel, before it shows, and counts it.
+class eDialogCounter : public wxModalDialogHook
+{
+public:
+    eDialogCounter() { Register(); }
+    int opened = 0;
+
+private:
+    int Enter(wxDialog*) override { return ++opened, wxID_CANCEL; }
+    void Exit(wxDialog*) override {}
+};
+
+// So many messages of so many signals, with names of ordinary length.
+std::string manySignals(int messages, int signalsEach)
+{
+    std::string text;
+    for (int m = 0; m < messages; ++m)
+    {
+        text += "BO_ " + std::to_string(256 + m % 1536) + " Message_" + std::to_string(m) + ": 8 ECU\n";
+        for (int s = 0; s < signalsEach; ++s)
+            text += " SG_ Signal_" + std::to_string(m) + "_" + std::to_string(s) + " : " + std::to_string(8 * s) +
+                    "|8@1+ (0.1,-40) [-40|215] \"degC\" GW\n";
+    }
+    return text;
+}
+
+// What the heap holds, in bytes.
+size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+}
+
+// The file is read, and its list built, on a thread of its own behind a progress: its Cancel opens no dialog and
+// tells nothing more, and without it the dialog opens with the file's rows.
+TEST_F(ImportDialogs, TheDbcFileIsReadBehindAProgressWithCancel)
+{
+    workQuietSeconds = 0;
+    const eScopeExit quiet{[] { workQuietSeconds = 0.2; }};
+    const wxString path = writeFile("car.dbc", manySignals(100, 8));
+    prompter.onProgress = [](int, int) { return false; };
+    {
+        eDialogCounter dialogs;
+        EXPECT_EQ(importDbcFile(path), -1);
+        EXPECT_EQ(dialogs.opened, 0);
+    }
+    EXPECT_THAT(prompter.progressTitles, ElementsAre("Import DBC file: " + path.utf8_string()));
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+
+    prompter.onProgress = {};
+    withModalDialog([&] { importDbcFile(path); },
+                    [&](wxDialog& shown) {
+                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        EXPECT_EQ(dialog.tree().inputs().size(), 800u);
+                        EXPECT_EQ(dialog.tree().text(799, 0), "Signal_99_7");
+                        shown.EndModal(wxID_CANCEL);
+                    });
+    EXPECT_EQ(prompter.progressTitles.size(), 2u);
+}
+
+// A name of ten million characters is cut, and the user told; the dialog's list and its file's messages take a small
+// multiple of the file, whether a file is one long name or many short ones.
+TEST_F(ImportDialogs, TheDbcDialogTakesASmallMultipleOfItsFileAndSaysWhatItCut)
+{
+    const std::string longName(10'000'000, 'N');
+    const struct
+    {
+        std::string text;
+        size_t mostTimesTheFile;
+    } files[] = {
+        {"BO_ 256 " + longName + ": 8 ECU\n SG_ Speed : 0|8@1+ (1,0) [0|0] \"km/h\" X\n", 3},
+        {manySignals(6000, 8), 15},
+    };
+    for (const auto& file : files)
+    {
+        const wxString path = writeFile("big.dbc", file.text);
+        const size_t before = heapInUse();
+        withModalDialog([&] { importDbcFile(path); },
+                        [&](wxDialog& shown) {
+                            const size_t taken = heapInUse() - before;
+                            EXPECT_LE(taken, file.mostTimesTheFile * file.text.size())
+                                << taken / file.text.size() << " times the file";
+                            shown.EndModal(wxID_CANCEL);
+                        });
+    }
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.front(), "The name of message '" + std::string(32, 'N') +
+                                             "...' has 10000000 characters: it was cut to its first 255.");
 }

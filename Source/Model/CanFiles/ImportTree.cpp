@@ -3,6 +3,7 @@
 #include "Common/Text.h"
 
 #include <algorithm>
+#include <span>
 
 bool naturalLessNoCase(const wxString& a, const wxString& b)
 {
@@ -72,13 +73,11 @@ void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
     std::ranges::stable_sort(order, [&](int a, int b) { return naturalLessNoCase(names[a], names[b]); });
-    m_names.clear();
-    for (size_t i = 0; i < order.size(); ++i)
-    {
-        if (i == 0 || naturalCompareNoCase(names[order[i - 1]], names[order[i]]) != 0)
-            m_names.emplace_back();
-        m_names.back().push_back(order[i]);
-    }
+    m_nameEnds.clear();
+    for (size_t i = 1; i <= order.size(); ++i)
+        if (i == order.size() || naturalCompareNoCase(names[order[i - 1]], names[order[i]]) != 0)
+            m_nameEnds.push_back(i);
+    m_nameOrder = std::move(order);
     rebuild();
 }
 
@@ -221,12 +220,13 @@ void eImportTree::rebuild()
     }
     else
     {
-        for (const std::vector<int>& inputs : m_names)
+        for (size_t name = 0, from = 0; name < m_nameEnds.size(); from = m_nameEnds[name++])
         {
+            const auto inputs = std::span{m_nameOrder}.subspan(from, m_nameEnds[name] - from);
             if (!m_passes[static_cast<size_t>(inputs.back())])
                 continue;
             m_top.push_back(static_cast<int>(count));
-            nextNode(count).inputs = inputs;
+            nextNode(count).inputs.assign(inputs.begin(), inputs.end());
         }
     }
     m_nodes.resize(count);

@@ -102,8 +102,9 @@ private:
     std::vector<eImportTreeInput> m_inputs;
     eTextSource m_textSource;
     std::array<std::vector<size_t>, importTreeColumns + 1> m_longest; // Group labels first.
-    // Names in natural order, letter case ignored: the inputs that have each.
-    std::vector<std::vector<int>> m_names;
+    // The inputs in the natural order of their names, letter case ignored, and where the inputs of each name end.
+    std::vector<int> m_nameOrder;
+    std::vector<size_t> m_nameEnds;
     std::vector<eImportTreeNode> m_nodes;
     std::vector<int> m_top;
     std::vector<std::wstring> m_words;
