@@ -440,8 +440,14 @@ int eImportDbcDialog::buildReceiveFrames()
 {
     for (size_t i = 0; i < m_tree.inputs().size(); ++i)
         m_import->rows()[i].checked = m_tree.inputs()[i].checked;
-    const eImportOutcome outcome = importDbcRows(*m_import, static_cast<uint8_t>(std::max(0, m_bus->GetSelection())),
-                                                 std::make_unique<eFunctionUndoObj>());
+    // Thousands of frames are built and merged on a thread of their own, reading the image, which stays as it is
+    // meanwhile; only applying the result to the image is left to this thread. Cancel imports nothing.
+    const auto bus = static_cast<uint8_t>(std::max(0, m_bus->GetSelection()));
+    eDbcMerge merge;
+    if (!runBehindProgress(GetTitle(), "Building the received frames...",
+                           [&](eWorkProgress&) { merge = mergeDbcRows(*m_import, bus); }))
+        return -1;
+    const eImportOutcome outcome = applyDbcMerge(std::move(merge), std::make_unique<eFunctionUndoObj>());
     for (const wxString& message : outcome.messages)
         showMessageBox(message, wxOK | (outcome.applied ? wxICON_WARNING : wxICON_ERROR));
     return outcome.applied ? 0 : -1;
