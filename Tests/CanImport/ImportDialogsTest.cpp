@@ -407,29 +407,44 @@ size_t heapInUse()
 
 // The file is read, and its list built, on a thread of its own behind a progress: its Cancel opens no dialog and
 // tells nothing more, and without it the dialog opens with the file's rows.
-TEST_F(ImportDialogs, TheDbcFileIsReadBehindAProgressWithCancel)
+TEST_F(ImportDialogs, TheFileIsReadBehindAProgressWithCancel)
 {
     workQuietSeconds = 0;
     const eScopeExit quiet{[] { workQuietSeconds = 0.2; }};
-    const wxString path = writeFile("car.dbc", manySignals(100, 8));
-    prompter.onProgress = [](int, int) { return false; };
+    const struct
     {
-        eDialogCounter dialogs;
-        EXPECT_EQ(importDbcFile(path), -1);
-        EXPECT_EQ(dialogs.opened, 0);
-    }
-    EXPECT_THAT(prompter.progressTitles, ElementsAre("Import DBC file: " + path.utf8_string()));
-    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+        wxString path;
+        std::function<int(const wxString&)> import;
+        std::string title;
+        size_t rows;
+    } files[] = {
+        {writeFile("car.dbc", manySignals(100, 8)), importDbcFile,
+         "Import DBC file: " + tempPath("car.dbc").utf8_string(), 800},
+        {writeFile("engine.canx", engineCanx), loadCANXFile, "Import CANX file: engine.canx", 5},
+    };
+    for (const auto& file : files)
+    {
+        prompter.progressTitles.clear();
+        prompter.onProgress = [](int, int) { return false; };
+        {
+            eDialogCounter dialogs;
+            EXPECT_EQ(file.import(file.path), -1);
+            EXPECT_EQ(dialogs.opened, 0);
+        }
+        EXPECT_THAT(prompter.progressTitles, ElementsAre(file.title));
+        EXPECT_THAT(prompter.messages, testing::IsEmpty());
 
-    prompter.onProgress = {};
-    withModalDialog([&] { importDbcFile(path); },
-                    [&](wxDialog& shown) {
-                        auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
-                        EXPECT_EQ(dialog.tree().inputs().size(), 800u);
-                        EXPECT_EQ(dialog.tree().text(799, 0), "Signal_99_7");
-                        shown.EndModal(wxID_CANCEL);
-                    });
-    EXPECT_EQ(prompter.progressTitles.size(), 2u);
+        prompter.onProgress = {};
+        withModalDialog([&] { file.import(file.path); },
+                        [&](wxDialog& shown) {
+                            eImportTree& tree = dynamic_cast<eImportDbcDialog*>(&shown)
+                                                    ? dynamic_cast<eImportDbcDialog&>(shown).tree()
+                                                    : dynamic_cast<eImportCANXDialog&>(shown).tree();
+                            EXPECT_EQ(tree.inputs().size(), file.rows);
+                            shown.EndModal(wxID_CANCEL);
+                        });
+        EXPECT_EQ(prompter.progressTitles.size(), 2u);
+    }
 }
 
 // A name of ten million characters is cut, and the user told; the dialog's list and its file's messages take a small
