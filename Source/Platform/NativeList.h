@@ -10,3 +10,6 @@ bool useUniformRowHeights(wxDataViewCtrl& view);
 // Paints the rows in view again with their present values. The toolkit's own way is told of each changed row, and
 // looks each up.
 void repaintRows(wxDataViewCtrl& view);
+
+// Lets the view forget its rows at once, as it is destroyed: told of each row that goes, it takes as long as a refill.
+void forgetRows(wxDataViewCtrl& view);

@@ -20,3 +20,8 @@ void repaintRows(wxDataViewCtrl& view)
 {
     gtk_widget_queue_draw(GTK_WIDGET(view.GtkGetTreeView()));
 }
+
+void forgetRows(wxDataViewCtrl& view)
+{
+    gtk_tree_view_set_model(GTK_TREE_VIEW(view.GtkGetTreeView()), nullptr);
+}

@@ -3,7 +3,9 @@
 #include "Common/Prompter.h"
 #include "Common/SettingsStore.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Model/Elements/CanbusAdapters.h"
+#include "Platform/Process.h"
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 #include "UI/Dialogs/HelpManual.h"
@@ -113,6 +115,20 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     updateAddUnit();
     updateOkButton();
     m_bus->SetFocus();
+}
+
+eImportDbcDialog::~eImportDbcDialog()
+{
+    // A file of thousands of signals takes a while to free: its rows and list go on a thread of their own, and the
+    // window closes at once. The list's view asks nothing of the emptied list while it is destroyed.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    detachExchange(std::thread{[import = std::move(m_import), tree = std::move(m_tree), ended]() mutable {
+                       setThreadName("free");
+                       import.reset();
+                       tree = {};
+                       *ended = true;
+                   }},
+                   ended);
 }
 
 void eImportDbcDialog::fitToContent()

@@ -2,6 +2,7 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Platform/Clock.h"
 #include "Platform/NativeList.h"
 #include "UI/wx/IconLibrary.h"
 
@@ -68,7 +69,8 @@ public:
         m_indent = wxBitmapBundle::FromBitmap(wxBitmap{blank});
     }
 
-    // After the tree was rebuilt.
+    // After the tree was rebuilt. The native view takes the first rows at once and the others a slice an event, so
+    // that a list of thousands of rows keeps the window answering while it fills: it takes some 0.25 us a row.
     void rebuild()
     {
         m_nodes.clear();
@@ -81,7 +83,10 @@ public:
         }
         for (size_t row = 0; row < m_nodes.size(); ++row)
             m_rows[static_cast<size_t>(m_nodes[row])] = static_cast<int>(row);
-        Reset(static_cast<unsigned>(m_nodes.size()));
+        ++m_fill;
+        Reset(static_cast<unsigned>(std::min(m_nodes.size(), rowsAtOnce)));
+        if (GetCount() < m_nodes.size())
+            m_view.CallAfter([this, fill = m_fill] { addRows(fill); });
     }
 
     int node(const wxDataViewItem& item) const
@@ -147,6 +152,22 @@ public:
     }
 
 private:
+    static constexpr size_t rowsAtOnce = 20000;
+    static constexpr int rowsASlice = 256;
+    static constexpr double sliceSeconds = 0.01;
+
+    void addRows(unsigned fill)
+    {
+        if (fill != m_fill)
+            return; // A later rebuild has filled the view anew.
+        const uint64_t start = getPerfCounter();
+        while (GetCount() < m_nodes.size() && getElapsedSeconds(start) < sliceSeconds)
+            for (int row = 0; row < rowsASlice && GetCount() < m_nodes.size(); ++row)
+                RowAppended();
+        if (GetCount() < m_nodes.size())
+            m_view.CallAfter([this, fill] { addRows(fill); });
+    }
+
     wxCheckBoxState checkBoxState(int n) const
     {
         switch (m_tree.state(n))
@@ -162,8 +183,9 @@ private:
     eImportTreeView& m_view;
     wxBitmapBundle m_warning;
     wxBitmapBundle m_indent;
-    std::vector<int> m_nodes; // Of each row.
+    std::vector<int> m_nodes; // Of each row, also of those that the native view has not taken yet.
     std::vector<int> m_rows;  // Of each node; -1 for none.
+    unsigned m_fill = 0;      // Counts the rebuilds.
 };
 
 eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std::vector<eColumn>& columns,
@@ -203,6 +225,8 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
 
 eImportTreeView::~eImportTreeView()
 {
+    // At once, rather than told of each row that goes.
+    forgetRows(*this);
     AssociateModel(nullptr);
 }
 

@@ -66,17 +66,17 @@ bool runBehindProgress(const wxString& title, const wxString& text, const std::f
         loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
         waitATurn();
     }
-    if (!hasEnded())
+    if (workQuietSeconds <= 0 || !hasEnded())
     {
         const auto dialog = thePrompter->startProgress(title, text, eWorkProgress::steps, true);
-        while (!hasEnded())
+        do
         {
             if (!progress.cancelled() && !dialog->update(progress.done()))
                 progress.cancel();
             loop->DispatchTimeout(turnMs);
             if (wxAppConsole* app = wxAppConsole::GetInstance())
                 app->ProcessPendingEvents();
-        }
+        } while (!hasEnded());
     }
     worker.join();
     if (failure)

@@ -24,7 +24,8 @@ private:
     std::atomic<bool> m_cancelled = false;
 };
 
-// How long work runs before its progress shows: a small file opens without one. Tests set 0.
+// How long work runs before its progress shows: a small file opens without one. With 0 (in tests) every work shows
+// its progress, and is asked at least once whether to go on.
 inline double workQuietSeconds = 0.2;
 
 // On the GUI thread: runs `work` on a thread of its own, turning the event loop until it has ended; after
