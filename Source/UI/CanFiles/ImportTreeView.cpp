@@ -8,6 +8,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/settings.h>
+#include <wx/timer.h>
 
 namespace
 {
@@ -67,6 +68,7 @@ public:
         blank.InitAlpha();
         std::fill_n(blank.GetAlpha(), eIconLibrary::iconSize * eIconLibrary::iconSize, 0);
         m_indent = wxBitmapBundle::FromBitmap(wxBitmap{blank});
+        m_filling.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { addRows(); });
     }
 
     // After the tree was rebuilt. The native view takes the first rows at once and the others a slice an event, so
@@ -83,10 +85,9 @@ public:
         }
         for (size_t row = 0; row < m_nodes.size(); ++row)
             m_rows[static_cast<size_t>(m_nodes[row])] = static_cast<int>(row);
-        ++m_fill;
         Reset(static_cast<unsigned>(std::min(m_nodes.size(), rowsAtOnce)));
         if (GetCount() < m_nodes.size())
-            m_view.CallAfter([this, fill = m_fill] { addRows(fill); });
+            m_filling.StartOnce(1);
     }
 
     int node(const wxDataViewItem& item) const
@@ -156,16 +157,15 @@ private:
     static constexpr int rowsASlice = 256;
     static constexpr double sliceSeconds = 0.01;
 
-    void addRows(unsigned fill)
+    void addRows()
     {
-        if (fill != m_fill)
-            return; // A later rebuild has filled the view anew.
         const uint64_t start = getPerfCounter();
         while (GetCount() < m_nodes.size() && getElapsedSeconds(start) < sliceSeconds)
             for (int row = 0; row < rowsASlice && GetCount() < m_nodes.size(); ++row)
                 RowAppended();
+        // A timer rather than an event: the desktop's messages, which wait while events are handled, come between.
         if (GetCount() < m_nodes.size())
-            m_view.CallAfter([this, fill] { addRows(fill); });
+            m_filling.StartOnce(1);
     }
 
     wxCheckBoxState checkBoxState(int n) const
@@ -185,7 +185,7 @@ private:
     wxBitmapBundle m_indent;
     std::vector<int> m_nodes; // Of each row, also of those that the native view has not taken yet.
     std::vector<int> m_rows;  // Of each node; -1 for none.
-    unsigned m_fill = 0;      // Counts the rebuilds.
+    wxTimer m_filling;        // Gives the native view its next slice of rows.
 };
 
 eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std::vector<eColumn>& columns,
