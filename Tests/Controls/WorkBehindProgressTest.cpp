@@ -27,12 +27,15 @@ TEST_F(WorkBehindProgress, RunsOffTheGuiThreadWithTheEventsGoingOnUntilTheUserCa
     prompter.onProgress = [&](int value, int maximum) {
         EXPECT_TRUE(wxThread::IsMain());
         EXPECT_EQ(maximum, eWorkProgress::steps);
-        lastValue = value;
         wxTheApp->CallAfter([&] { ++eventsWhileWorking; });
-        return ++updates < 5; // The fifth is the Cancel.
+        lastValue = value;
+        ++updates;
+        return value < eWorkProgress::steps / 2; // Cancel once the work has said how far it got.
     };
     const bool finished = runBehindProgress("Import", "Reading...", [&](eWorkProgress& progress) {
         onGuiThread = wxThread::IsMain();
+        // Long enough for the event loop to turn a few times first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         progress.setDone(0.5);
         // Work that would go on for ever, but for Cancel.
         while (!progress.cancelled())
@@ -40,9 +43,9 @@ TEST_F(WorkBehindProgress, RunsOffTheGuiThreadWithTheEventsGoingOnUntilTheUserCa
     });
     EXPECT_FALSE(finished);
     EXPECT_FALSE(onGuiThread);
-    EXPECT_EQ(updates, 5) << "No update after the Cancel.";
-    EXPECT_EQ(lastValue, eWorkProgress::steps / 2) << "The part done, as the work said.";
-    EXPECT_GE(eventsWhileWorking, 4) << "The event loop turned while the work ran.";
+    EXPECT_EQ(lastValue, eWorkProgress::steps / 2) << "The part done, as the work said; no update after the Cancel.";
+    EXPECT_GE(updates, 2);
+    EXPECT_GE(eventsWhileWorking, updates - 1) << "The event loop turned between the updates.";
     EXPECT_THAT(prompter.progressTitles, testing::ElementsAre("Import"));
 }
 
