@@ -66,6 +66,9 @@ struct eHelpMarkupBounds
     static constexpr int openItems = 64;
     // Cells of one table row.
     static constexpr int cellsInRow = 128;
+    // Cells of all the page's tables: the view takes some 1.5 kB for a cell, a hundred times what it takes for the same
+    // text outside a table. A table ends at the end of the row that reaches it; the rows after it are text.
+    static constexpr int cellsInTables = 4096;
 };
 
 class eHelpHtmlExporter

@@ -152,6 +152,9 @@ private:
     // opens the next.
     bool barInTable();
     bool endsBodyRowThatGoesOn() const;
+    // When the page's tables hold as many cells as the view may take: ends the table after the cell that the bar
+    // before m_at closed, and is true.
+    bool tablesAreFull();
     void webAddress();
     void blanks();
     void lineEnd();
@@ -227,6 +230,7 @@ private:
     int m_tagsInWord = 0;
     int m_openItems = 0;
     int m_cellsInRow = 0;
+    int m_cellsInTables = 0;
 };
 
 void eHelpHtmlExporter::ePass::writeLong(std::wstring_view html)
@@ -613,9 +617,15 @@ void eHelpHtmlExporter::ePass::tableBar()
     ++m_at;
     if (!m_table)
     {
+        if (m_cellsInTables >= eHelpMarkupBounds::cellsInTables)
+        {
+            put(L'|');
+            return;
+        }
         m_table = true;
         m_firstRow = true;
         m_cellsInRow = 1;
+        ++m_cellsInTables;
         write(tableOpen);
         breakWord();
         return;
@@ -629,9 +639,12 @@ void eHelpHtmlExporter::ePass::tableBar()
             while (m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'|' &&
                    (m_at < 2 || m_s[m_at - 2] != L'\n') && !lineEndAt(m_at + 2))
             {
+                if (tablesAreFull())
+                    return;
                 write(cellAndRowEndAndOpenWithCell);
                 breakWord();
                 m_cellsInRow = 1;
+                ++m_cellsInTables;
                 m_at += 2;
                 while (m_at < m_s.size() && isPlainText(m_s[m_at]))
                     put(m_s[m_at++]);
@@ -642,10 +655,13 @@ void eHelpHtmlExporter::ePass::tableBar()
         }
         if (endsBodyRowThatGoesOn())
         {
+            if (tablesAreFull())
+                return;
             // The common row of a table's body: as barInTable() would close and open it, in one write.
             write(cellAndRowEndAndOpenWithCell);
             breakWord();
             m_cellsInRow = 1;
+            ++m_cellsInTables;
             m_at += 2;
         }
         else
@@ -661,6 +677,16 @@ void eHelpHtmlExporter::ePass::tableBar()
             return;
         ++m_at;
     }
+}
+
+bool eHelpHtmlExporter::ePass::tablesAreFull()
+{
+    // The bar before m_at closes a cell of the body and ends its line.
+    if (m_cellsInTables < eHelpMarkupBounds::cellsInTables)
+        return false;
+    write(L"</td></tr></table>"sv);
+    m_table = false;
+    return true;
 }
 
 bool eHelpHtmlExporter::ePass::endsBodyRowThatGoesOn() const
@@ -690,10 +716,12 @@ bool eHelpHtmlExporter::ePass::barInTable()
     {
         write(m_firstRow ? L"<th>"sv : L"<td>"sv);
         ++m_cellsInRow;
+        ++m_cellsInTables;
         return false;
     }
     m_cellsInRow = 0;
-    if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|')
+    if (m_at + lineEnd < m_s.size() && m_s[m_at + lineEnd] == L'|' &&
+        m_cellsInTables < eHelpMarkupBounds::cellsInTables)
     {
         m_firstRow = false;
         // With nothing open but the table, the line feed writes nothing and the bar after it opens no heading: that
@@ -704,6 +732,7 @@ bool eHelpHtmlExporter::ePass::barInTable()
             {
                 write(rowEndAndOpenWithCell);
                 m_cellsInRow = 1;
+                ++m_cellsInTables;
                 m_at += 2;
                 return false;
             }

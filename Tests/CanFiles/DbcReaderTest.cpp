@@ -105,14 +105,27 @@ TEST_F(DbcReader, StopsAtTheEndOfShortAndUnfinishedLines)
     EXPECT_EQ(only(read("BO_ 1 M: 8 X\nSG_ A : 3|4@1+ (2,1) [0|1] \"unclosed")).unit(), "unclosed");
 }
 
-TEST_F(DbcReader, ReadsLinesOfAnyLength)
+TEST_F(DbcReader, ReadsLinesOfAnyLengthAndCutsLongNamesAndUnitsSayingSo)
 {
     const std::string longName(3000, 'N');
-    const eDbcConverter dbc = read("BO_ 1 " + longName + ": 8 X\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" " +
-                                   std::string(5000, 'R') + "\nSG_ T : 8|8@1+ (1,0) [0|0] \"\" X\n");
+    const std::string longSignal = "Speed" + std::string(300, 'S');
+    const eDbcConverter dbc =
+        read("BO_ 1 " + longName + ": 8 X\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" " + std::string(5000, 'R') + "\nSG_ " +
+             longSignal + " : 8|8@1+ (1,0) [0|0] \"" + std::string(256, 'u') + "\" X\n");
     ASSERT_EQ(dbc.messages.size(), 1u);
-    EXPECT_EQ(dbc.messages[0].name, longName);
-    EXPECT_EQ(dbc.messages[0].signals.size(), 2u);
+    const std::string cutName(255, 'N');
+    EXPECT_EQ(dbc.messages[0].name, cutName);
+    ASSERT_EQ(dbc.messages[0].signals.size(), 2u);
+    EXPECT_EQ(dbc.messages[0].signals[1].name(), longSignal.substr(0, 255));
+    EXPECT_EQ(dbc.messages[0].signals[1].unit(), std::string(255, 'u'));
+    EXPECT_THAT(dbc.leftOut,
+                testing::ElementsAre("The name of message '" + std::string(32, 'N') +
+                                         "...' has 3000 characters: it was cut to its "
+                                         "first 255.",
+                                     "The name of signal 'Speed" + std::string(27, 'S') + "...' of message '" +
+                                         cutName + "' has 305 characters: it was cut to its first 255.",
+                                     "The unit of signal 'Speed" + std::string(27, 'S') + "...' of message '" +
+                                         cutName + "' has 256 characters: it was cut to its first 255."));
 }
 
 TEST_F(DbcReader, LeavesOutAndReportsWhatNoFrameCanCarry)

@@ -12,7 +12,7 @@ eImportTreeInput input(int group, const wxString& name, const wxString& details 
     result.group = group;
     result.groupLabel = wxString::Format("frame%i", group);
     result.name = name;
-    result.texts[0] = name;
+    result.texts = {name};
     result.searched = {name, details};
     return result;
 }

@@ -11,13 +11,18 @@
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 
+#include "Common/ScopeExit.h"
 #include "UI/wx/DialogHelpers.h"
+#include "UI/wx/WorkBehindProgress.h"
 
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+
+#include <malloc.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -116,8 +121,8 @@ TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNext
                         ASSERT_EQ(tree.inputs().size(), 3u);
                         for (const eImportTreeInput& row : tree.inputs())
                             EXPECT_TRUE(row.warnings[2]) << row.name << ": degC is no unit of the registry.";
-                        EXPECT_EQ(tree.inputs()[1].texts[1], "Temp-1");
-                        EXPECT_EQ(tree.inputs()[2].texts[1], "Temp-2");
+                        EXPECT_EQ(tree.text(1, 1), "Temp-1");
+                        EXPECT_EQ(tree.text(2, 1), "Temp-2");
 
                         // The first row of the first frame.
                         const int row = tree.nodes()[static_cast<size_t>(tree.topNodes()[0])].children[0];
@@ -133,7 +138,7 @@ TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNext
                                         });
                         for (const eImportTreeInput& input : tree.inputs())
                             EXPECT_FALSE(input.warnings[2]) << input.name;
-                        EXPECT_EQ(tree.inputs()[0].texts[3], wxString::FromUTF8("°C"));
+                        EXPECT_EQ(tree.text(0, 3), wxString::FromUTF8("°C"));
                         EXPECT_FALSE(dialog.isAddUnitEnabled());
                         dialog.selectAll(true);
                         clickOk(shown);
@@ -272,8 +277,8 @@ TEST_F(ImportDialogs, EverySignalThatIsLeftOutIsNamedInTheFilesOneMessage)
                     [&](wxDialog& shown) {
                         auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
                         std::vector<std::string> offered;
-                        for (const eImportTreeInput& row : dialog.tree().inputs())
-                            offered.push_back(row.texts.at(0).utf8_string());
+                        for (size_t row = 0; row < dialog.tree().inputs().size(); ++row)
+                            offered.push_back(dialog.tree().text(row, 0).utf8_string());
                         EXPECT_THAT(offered, testing::ElementsAre("Inside", "Ratio"));
                         shown.EndModal(wxID_CANCEL);
                     });
@@ -303,8 +308,8 @@ TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)
                         for (unsigned column = 0; column < view.GetColumnCount(); ++column)
                         {
                             int widest = 0;
-                            for (const eImportTreeInput& row : dialog.tree().inputs())
-                                widest = std::max(widest, view.GetTextExtent(row.texts.at(column)).x);
+                            for (size_t row = 0; row < dialog.tree().inputs().size(); ++row)
+                                widest = std::max(widest, view.GetTextExtent(dialog.tree().text(row, column)).x);
                             EXPECT_GT(view.GetColumn(column)->GetWidth(), widest) << "column " << column;
                         }
                         EXPECT_GE(view.GetClientSize().x, view.GetColumn(0)->GetWidth() + view.GetColumn(1)->GetWidth())
@@ -364,4 +369,112 @@ TEST_F(ImportDialogs, TheDbcDialogHeadsEachFrameWithItsIdentifierAndName)
                         EXPECT_GT(view.GetColumn(0)->GetWidth(), widest) << "the heading shows whole";
                         shown.EndModal(wxID_CANCEL);
                     });
+}
+
+namespace
+{
+// Answers any dialog that would open with Cancel, before it shows, and counts it.
+class eDialogCounter : public wxModalDialogHook
+{
+public:
+    eDialogCounter() { Register(); }
+    int opened = 0;
+
+private:
+    int Enter(wxDialog*) override { return ++opened, wxID_CANCEL; }
+    void Exit(wxDialog*) override {}
+};
+
+// So many messages of so many signals, with names of ordinary length.
+std::string manySignals(int messages, int signalsEach)
+{
+    std::string text;
+    for (int m = 0; m < messages; ++m)
+    {
+        text += "BO_ " + std::to_string(256 + m % 1536) + " Message_" + std::to_string(m) + ": 8 ECU\n";
+        for (int s = 0; s < signalsEach; ++s)
+            text += " SG_ Signal_" + std::to_string(m) + "_" + std::to_string(s) + " : " + std::to_string(8 * s) +
+                    "|8@1+ (0.1,-40) [-40|215] \"degC\" GW\n";
+    }
+    return text;
+}
+
+// What the heap holds, in bytes.
+size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+}
+
+// The file is read, and its list built, on a thread of its own behind a progress: its Cancel opens no dialog and
+// tells nothing more, and without it the dialog opens with the file's rows.
+TEST_F(ImportDialogs, TheFileIsReadBehindAProgressWithCancel)
+{
+    workQuietSeconds = 0;
+    const eScopeExit quiet{[] { workQuietSeconds = 0.2; }};
+    const struct
+    {
+        wxString path;
+        std::function<int(const wxString&)> import;
+        std::string title;
+        size_t rows;
+    } files[] = {
+        {writeFile("car.dbc", manySignals(100, 8)), importDbcFile,
+         "Import DBC file: " + tempPath("car.dbc").utf8_string(), 800},
+        {writeFile("engine.canx", engineCanx), loadCANXFile, "Import CANX file: engine.canx", 5},
+    };
+    for (const auto& file : files)
+    {
+        prompter.progressTitles.clear();
+        prompter.onProgress = [](int, int) { return false; };
+        {
+            eDialogCounter dialogs;
+            EXPECT_EQ(file.import(file.path), -1);
+            EXPECT_EQ(dialogs.opened, 0);
+        }
+        EXPECT_THAT(prompter.progressTitles, ElementsAre(file.title));
+        EXPECT_THAT(prompter.messages, testing::IsEmpty());
+
+        prompter.onProgress = {};
+        withModalDialog([&] { file.import(file.path); },
+                        [&](wxDialog& shown) {
+                            eImportTree& tree = dynamic_cast<eImportDbcDialog*>(&shown)
+                                                    ? dynamic_cast<eImportDbcDialog&>(shown).tree()
+                                                    : dynamic_cast<eImportCANXDialog&>(shown).tree();
+                            EXPECT_EQ(tree.inputs().size(), file.rows);
+                            shown.EndModal(wxID_CANCEL);
+                        });
+        EXPECT_EQ(prompter.progressTitles.size(), 2u);
+    }
+}
+
+// A name of ten million characters is cut, and the user told; the dialog's list and its file's messages take a small
+// multiple of the file, whether a file is one long name or many short ones.
+TEST_F(ImportDialogs, TheDbcDialogTakesASmallMultipleOfItsFileAndSaysWhatItCut)
+{
+    const std::string longName(10'000'000, 'N');
+    const struct
+    {
+        std::string text;
+        size_t mostTimesTheFile;
+    } files[] = {
+        {"BO_ 256 " + longName + ": 8 ECU\n SG_ Speed : 0|8@1+ (1,0) [0|0] \"km/h\" X\n", 3},
+        {manySignals(6000, 8), 15},
+    };
+    for (const auto& file : files)
+    {
+        const wxString path = writeFile("big.dbc", file.text);
+        const size_t before = heapInUse();
+        withModalDialog([&] { importDbcFile(path); },
+                        [&](wxDialog& shown) {
+                            const size_t taken = heapInUse() - before;
+                            EXPECT_LE(taken, file.mostTimesTheFile * file.text.size())
+                                << taken / file.text.size() << " times the file";
+                            shown.EndModal(wxID_CANCEL);
+                        });
+    }
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.front(), "The name of message '" + std::string(32, 'N') +
+                                             "...' has 10000000 characters: it was cut to its first 255.");
 }

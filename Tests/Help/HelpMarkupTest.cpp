@@ -156,12 +156,13 @@ namespace
 {
 // What the HTML view must lay out: the longest run of tags in which it may not break the line (each tag splits the
 // run into one more piece), the most list items open at once (each open one nests the next inside it), and the most
-// cells in a row.
+// cells in a row and in all tables.
 struct eLayoutLoad
 {
     int tagsInWord = 0;
     int openItems = 0;
     int cellsInRow = 0;
+    int cellsInTables = 0;
 };
 
 eLayoutLoad layoutLoad(std::wstring_view html)
@@ -191,7 +192,10 @@ eLayoutLoad layoutLoad(std::wstring_view html)
         else if (tagIs(tag, {L"</ul>"}))
             now.openItems = 0;
         if (tagIs(tag, {L"<td>", L"<th>"}))
+        {
             most.cellsInRow = std::max(most.cellsInRow, ++now.cellsInRow);
+            ++most.cellsInTables;
+        }
         else if (tagIs(tag, {L"</tr>"}))
             now.cellsInRow = 0;
     }
@@ -227,6 +231,7 @@ TEST(HelpMarkup, anyTextGivesHtmlThatTheViewLaysOutInLinearTime)
             EXPECT_LE(load.tagsInWord, eHelpMarkupBounds::tagsInWord + 6) << unit << passHtml;
             EXPECT_LE(load.openItems, eHelpMarkupBounds::openItems) << unit;
             EXPECT_LE(load.cellsInRow, eHelpMarkupBounds::cellsInRow) << unit;
+            EXPECT_LE(load.cellsInTables, eHelpMarkupBounds::cellsInTables) << unit;
             EXPECT_LE(sink.output.size(), 16 * size) << unit;
         }
     }
@@ -261,6 +266,28 @@ TEST(HelpMarkup, pastItsBoundAMarkerIsWrittenAsItsText)
     EXPECT_TRUE(row.EndsWith("a|a|a</th></tr></table><br>\r\nnext")) << row.Right(60).utf8_string();
     EXPECT_EQ(tags(body(repeated("|a", eHelpMarkupBounds::cellsInRow) + "|\n"), "<th>"),
               static_cast<size_t>(eHelpMarkupBounds::cellsInRow));
+
+    // The cells of all the page's tables, whichever way their rows are written: the table ends with the row that
+    // reaches the bound, and the rows and tables after it are text.
+    const struct
+    {
+        const char* line;
+        const char* asText;
+    } tableLines[] = {
+        {"|a|\n", "|a|<br>\r\n"},
+        {"| a | b |\n", "| a | b |<br>\r\n"},
+        {"| **a** |\n", "| <b>a</b> |<br>\r\n"},
+        {"|a|\n\n", "|a|<br>\r\n<br>\r\n"},
+    };
+    for (const auto& [line, asText] : tableLines)
+    {
+        const wxString tables = body(repeated(line, 2 * eHelpMarkupBounds::cellsInTables) + "end");
+        EXPECT_EQ(tags(tables, "<td>") + tags(tables, "<th>"), static_cast<size_t>(eHelpMarkupBounds::cellsInTables))
+            << line;
+        EXPECT_TRUE(tables.EndsWith(wxString::FromUTF8(repeated(asText, 3)) + "end"))
+            << line << tables.Right(80).utf8_string();
+        EXPECT_EQ(tags(tables, "<table"), tags(tables, "</table>")) << line;
+    }
 }
 
 using HelpMarkupFiles = eTest;

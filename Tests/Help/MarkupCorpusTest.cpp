@@ -155,7 +155,7 @@ TEST(MarkupCorpus, changeLogsAndTheCostlyShapesConvertAsBefore)
     const char* const expected[] = {
         "60edaf6ee94239ec", "b9dcd7bb11962421", "1315847a0e99fdbb", "fbbcb35d43c7cba0", "b834672eb0f68c55",
         "51d6862d78fca8b5", "5b0cdfa47530a035", "00a5061cd9058f75", "93c060ccacadf1d7", "01a4c0fe5ddee12d",
-        "96a1900a9e0be5c9", "abd618498b5843cf", "6a6ec5cd84d6ac95", "159591c1bb43eea5", "e1024bac6152ccb3",
+        "96a1900a9e0be5c9", "abd618498b5843cf", "6a6ec5cd84d6ac95", "159591c1bb43eea5", "009008efba341e53",
         "b475e1adec3482fd", "308d6242f4033ca5", "652903f707ad4745", "ad15a03d43c89fa5", "201b8619caced8b5",
         "b47813dc9320e1f5", "b9f9fd44fe742457", "4a4f4cfcb1e2b7b7", "1ead46d87d3e8bfd", "e7d8b7a71489ec31",
         "6c29f46f80eff3e5",

@@ -446,12 +446,23 @@ eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanx
     if (!choose(choice) || !import.hasSelection())
         return outcome;
 
-    std::vector<wxString> skipped;
-    const std::vector<eImportFrame> frames = import.frames(choice.baseId, choice.bus, skipped);
-    outcome = importReceiveFrames(frames, "Load CANX File", std::move(payload));
-    if (!skipped.empty())
-        outcome.messages.insert(outcome.messages.begin(),
-                                leftOutText(skipped) + (import.anyCheckedUnitUnknown() ? unknownUnitAdvice : ""));
+    outcome = applyCanxMerge(mergeCanxChoice(choice), import, std::move(payload));
     debugTrace("loadCANXFile end\n");
+    return outcome;
+}
+
+eCanxMerge mergeCanxChoice(const eCanxChoice& choice)
+{
+    eCanxMerge merge;
+    merge.merged = mergeReceiveFrames(choice.import.frames(choice.baseId, choice.bus, merge.skipped));
+    return merge;
+}
+
+eImportOutcome applyCanxMerge(eCanxMerge merge, const eCanxImport& import, std::unique_ptr<eCustomUndo> payload)
+{
+    eImportOutcome outcome = applyMergedFrames(std::move(merge.merged), "Load CANX File", std::move(payload));
+    if (!merge.skipped.empty())
+        outcome.messages.insert(outcome.messages.begin(),
+                                leftOutText(merge.skipped) + (import.anyCheckedUnitUnknown() ? unknownUnitAdvice : ""));
     return outcome;
 }

@@ -124,3 +124,14 @@ struct eCanxChoice
 // why nothing or not all was done. `choose` answers false for Cancel; it is not called for a file that fails.
 eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanxChoice&)>& choose,
                             std::unique_ptr<eCustomUndo> payload);
+
+// loadCanxFile after its reading, in two halves. The first reads the image and changes nothing: a file's thousands of
+// channels are built and merged on a thread of their own while the image stays as it is. The second applies the
+// result.
+struct eCanxMerge
+{
+    eMergedFrames merged;
+    std::vector<wxString> skipped;
+};
+eCanxMerge mergeCanxChoice(const eCanxChoice& choice);
+eImportOutcome applyCanxMerge(eCanxMerge merge, const eCanxImport& import, std::unique_ptr<eCustomUndo> payload);

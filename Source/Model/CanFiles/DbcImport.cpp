@@ -368,10 +368,20 @@ bool eDbcImport::addSubFrameChannels(eImportSubFrame& sub, bool isIndex, uint16_
 
 eImportOutcome importDbcRows(const eDbcImport& import, uint8_t bus, std::unique_ptr<eCustomUndo> payload)
 {
-    std::vector<wxString> skipped;
-    const std::vector<eImportFrame> frames = import.frames(bus, skipped);
-    eImportOutcome outcome = importReceiveFrames(frames, "Load DBC File", std::move(payload));
-    if (!skipped.empty())
-        outcome.messages.insert(outcome.messages.begin(), leftOutText(skipped));
+    return applyDbcMerge(mergeDbcRows(import, bus), std::move(payload));
+}
+
+eDbcMerge mergeDbcRows(const eDbcImport& import, uint8_t bus)
+{
+    eDbcMerge merge;
+    merge.merged = mergeReceiveFrames(import.frames(bus, merge.skipped));
+    return merge;
+}
+
+eImportOutcome applyDbcMerge(eDbcMerge merge, std::unique_ptr<eCustomUndo> payload)
+{
+    eImportOutcome outcome = applyMergedFrames(std::move(merge.merged), "Load DBC File", std::move(payload));
+    if (!merge.skipped.empty())
+        outcome.messages.insert(outcome.messages.begin(), leftOutText(merge.skipped));
     return outcome;
 }

@@ -108,3 +108,13 @@ private:
 // Builds the frames of the checked rows on the bus and imports them as the undo step "Load DBC File". The messages
 // are the signals that were left out, then why nothing or not all was done.
 eImportOutcome importDbcRows(const eDbcImport& import, uint8_t bus, std::unique_ptr<eCustomUndo> payload);
+
+// importDbcRows in two halves. The first reads the image and changes nothing: a file's thousands of frames are built
+// and merged on a thread of their own while the image stays as it is. The second applies the result.
+struct eDbcMerge
+{
+    eMergedFrames merged;
+    std::vector<wxString> skipped;
+};
+eDbcMerge mergeDbcRows(const eDbcImport& import, uint8_t bus);
+eImportOutcome applyDbcMerge(eDbcMerge merge, std::unique_ptr<eCustomUndo> payload);

@@ -19,6 +19,11 @@ constexpr uint32_t maxStandardId = 0x7FF;
 constexpr uint32_t maxExtendedId = 0x1FFFFFFF;
 constexpr uint64_t dbcExtendedMarker = 0x80000000; // Bit 31 of a DBC identifier: an extended frame.
 constexpr int dataBits = 64;
+// Of a name or a unit, in bytes of the file, which are its characters. A bus's names are short identifiers: a longer
+// text is cut, so that a damaged file cannot make the list take many times its size.
+constexpr size_t maxDbcTextLength = 255;
+// Of a cut text in the sentence that tells of it.
+constexpr size_t quotedTextLength = 32;
 
 bool isSpace(char c)
 {
@@ -127,6 +132,23 @@ const char* pastQuotedText(const char* next, const char* const end)
             return next;
     }
     return end;
+}
+
+// The first characters of a text that was cut, to name it by.
+wxString beginningOf(std::string_view text)
+{
+    return fromWindows1252(text.substr(0, quotedTextLength)) + (text.size() > quotedTextLength ? "..." : "");
+}
+
+// The text, cut to maxDbcTextLength with a sentence for the user that says so.
+template <class Whose>
+std::string_view boundedText(std::string_view text, std::vector<wxString>& leftOut, const Whose& whose)
+{
+    if (text.size() <= maxDbcTextLength)
+        return text;
+    leftOut.push_back(wxString::Format("%s has %zu characters: it was cut to its first %zu.", whose(), text.size(),
+                                       maxDbcTextLength));
+    return text.substr(0, maxDbcTextLength);
 }
 
 wxString hexId(uint64_t id)
@@ -425,7 +447,9 @@ void eDbcConverter::readMessageLine(std::string_view line)
     skip(line);
     const uint64_t dbcId = takeDigits(line);
     skip(line);
-    const wxString name = fromWindows1252(takeName(line));
+    const std::string_view nameBytes = takeName(line);
+    const wxString name = fromWindows1252(boundedText(
+        nameBytes, leftOut, [&] { return wxString::Format("The name of message '%s'", beginningOf(nameBytes)); }));
     skip(line, ':');
     const uint64_t dlc = takeDigits(line);
 
@@ -505,6 +529,13 @@ void eDbcConverter::readSignalLine(std::string_view line)
     if (messages.empty())
         return;
     const eDbcMessage& message = messages.back();
+    const std::string_view fullName = signal.nameBytes;
+    signal.nameBytes = boundedText(fullName, leftOut, [&] {
+        return wxString::Format("The name of signal '%s' of message '%s'", beginningOf(fullName), message.name);
+    });
+    signal.unitBytes = boundedText(signal.unitBytes, leftOut, [&] {
+        return wxString::Format("The unit of signal '%s' of message '%s'", beginningOf(fullName), message.name);
+    });
     const int lsb = signal.isMotorola                                        ? motorolaLsb(startBit, bitCount)
                     : startBit < dataBits && bitCount <= dataBits - startBit ? static_cast<int>(startBit)
                                                                              : -1;

@@ -3,6 +3,7 @@
 #include "Common/Text.h"
 
 #include <algorithm>
+#include <span>
 
 bool naturalLessNoCase(const wxString& a, const wxString& b)
 {
@@ -16,6 +17,29 @@ bool compareNamesEcuFirst(const wxString& a, const wxString& b)
     if (aEcu != bEcu)
         return aEcu;
     return naturalLessNoCase(a, b);
+}
+
+namespace
+{
+// Widths are measured from so many of the longest texts of a column: in one font the text of the most characters is
+// nearly always among the widest.
+constexpr size_t measuredTexts = 40;
+
+// The inputs of the longest texts, by the length that `lengthOf` gives each.
+template <class LengthOf>
+std::vector<size_t> longest(size_t count, const LengthOf& lengthOf)
+{
+    std::vector<std::pair<size_t, size_t>> lengths; // Length, input.
+    lengths.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        lengths.emplace_back(lengthOf(i), i);
+    const size_t kept = std::min(count, measuredTexts);
+    std::ranges::nth_element(lengths, lengths.begin() + static_cast<ptrdiff_t>(kept), std::greater{});
+    std::vector<size_t> inputs;
+    for (size_t i = 0; i < kept; ++i)
+        inputs.push_back(lengths[i].second);
+    return inputs;
+}
 }
 
 void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
@@ -36,21 +60,50 @@ void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
         }
         m_searchedEnds.push_back(m_searched.size());
     }
+    m_longest[0] = longest(m_inputs.size(), [&](size_t i) { return m_inputs[i].groupLabel.length(); });
+    for (size_t column = 0; column < importTreeColumns; ++column)
+        m_longest[column + 1] = longest(m_inputs.size(), [&](size_t i) { return text(i, column).length(); });
 
     // Sorted once: a filter then only walks the list.
+    std::vector<wxString> names;
+    names.reserve(m_inputs.size());
+    for (size_t i = 0; i < m_inputs.size(); ++i)
+        names.push_back(nameOf(i));
     std::vector<int> order(m_inputs.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
-    std::ranges::stable_sort(order,
-                             [&](int a, int b) { return naturalLessNoCase(m_inputs[a].name, m_inputs[b].name); });
-    m_names.clear();
-    for (const int i : order)
-    {
-        if (m_names.empty() || naturalCompareNoCase(m_names.back().first, m_inputs[i].name) != 0)
-            m_names.emplace_back(m_inputs[i].name, std::vector<int>{});
-        m_names.back().second.push_back(i);
-    }
+    std::ranges::stable_sort(order, [&](int a, int b) { return naturalLessNoCase(names[a], names[b]); });
+    m_nameEnds.clear();
+    for (size_t i = 1; i <= order.size(); ++i)
+        if (i == order.size() || naturalCompareNoCase(names[order[i - 1]], names[order[i]]) != 0)
+            m_nameEnds.push_back(i);
+    m_nameOrder = std::move(order);
     rebuild();
+}
+
+void eImportTree::releaseSearched()
+{
+    for (eImportTreeInput& input : m_inputs)
+        std::vector<wxString>{}.swap(input.searched);
+}
+
+wxString eImportTree::text(size_t input, size_t column) const
+{
+    const std::vector<wxString>& texts = m_inputs.at(input).texts;
+    if (column < texts.size())
+        return texts[column];
+    return m_textSource ? m_textSource(input, column) : wxString{};
+}
+
+wxString eImportTree::nameOf(size_t input) const
+{
+    const wxString& name = m_inputs.at(input).name;
+    return name.empty() ? text(input, 0) : name;
+}
+
+const std::vector<size_t>& eImportTree::longestInputs(int column) const
+{
+    return m_longest.at(static_cast<size_t>(column + 1));
 }
 
 void eImportTree::setFilter(const wxString& text)
@@ -141,9 +194,12 @@ void eImportTree::rebuild()
     {
         int group = -1;
         int groupValue = 0;
+        const wxString* label = nullptr; // Of the run of inputs with the same group, from its first.
         for (size_t i = 0; i < m_inputs.size(); ++i)
         {
             const eImportTreeInput& input = m_inputs[i];
+            if (i == 0 || input.group != m_inputs[i - 1].group)
+                label = &input.groupLabel;
             if (!m_passes[i])
                 continue;
             if (group < 0 || input.group != groupValue)
@@ -152,7 +208,7 @@ void eImportTree::rebuild()
                 groupValue = input.group;
                 eImportTreeNode& node = nextNode(count);
                 node.isGroup = true;
-                node.label = input.groupLabel;
+                node.label = *label;
                 m_top.push_back(group);
             }
             const int row = static_cast<int>(count);
@@ -164,12 +220,13 @@ void eImportTree::rebuild()
     }
     else
     {
-        for (const auto& [name, inputs] : m_names)
+        for (size_t name = 0, from = 0; name < m_nameEnds.size(); from = m_nameEnds[name++])
         {
+            const auto inputs = std::span{m_nameOrder}.subspan(from, m_nameEnds[name] - from);
             if (!m_passes[static_cast<size_t>(inputs.back())])
                 continue;
             m_top.push_back(static_cast<int>(count));
-            nextNode(count).inputs = inputs;
+            nextNode(count).inputs.assign(inputs.begin(), inputs.end());
         }
     }
     m_nodes.resize(count);
@@ -177,7 +234,12 @@ void eImportTree::rebuild()
 
 const eImportTreeInput& eImportTree::shownInput(int node) const
 {
-    return m_inputs.at(static_cast<size_t>(m_nodes.at(static_cast<size_t>(node)).inputs.back()));
+    return m_inputs.at(shownInputIndex(node));
+}
+
+size_t eImportTree::shownInputIndex(int node) const
+{
+    return static_cast<size_t>(m_nodes.at(static_cast<size_t>(node)).inputs.back());
 }
 
 std::vector<int> eImportTree::inputsUnder(int node) const
@@ -234,7 +296,7 @@ wxString eImportTree::shownNamesText(const std::function<bool(const wxString&, c
     std::vector<wxString> names;
     for (size_t node = 0; node < m_nodes.size(); ++node)
         if (!m_nodes[node].isGroup)
-            names.push_back(shownInput(static_cast<int>(node)).name);
+            names.push_back(nameOf(shownInputIndex(static_cast<int>(node))));
     std::ranges::stable_sort(names, less);
     wxString text;
     for (const wxString& name : names)

@@ -14,10 +14,12 @@ constexpr size_t importTreeColumns = 4;
 
 struct eImportTreeInput
 {
-    int group = 0; // Inputs of one frame follow each other with the same group.
-    wxString groupLabel;
-    wxString name; // The key of the flat list: inputs of names that compare equal share one row.
-    std::array<wxString, importTreeColumns> texts;
+    int group = 0;       // Inputs of one frame follow each other with the same group.
+    wxString groupLabel; // The first input of a group's gives the group's; the others may leave it empty.
+    // The key of the flat list: inputs of names that compare equal share one row. Empty: the text of column 0.
+    wxString name;
+    // Of the columns, from the first; empty when the tree's text source gives them.
+    std::vector<wxString> texts;
     std::array<bool, importTreeColumns> warnings{};
     std::vector<wxString> searched; // What the filter's words are looked for in, in any letter case; read by setInputs.
     bool checked = false;
@@ -42,7 +44,20 @@ struct eImportTreeNode
 class eImportTree
 {
 public:
+    // The text of an input's column, made when it is asked for: a list of thousands of rows then holds no copies of
+    // texts that its owner has already. Any thread may call it while the owner's texts stay as they are.
+    using eTextSource = std::function<wxString(size_t input, size_t column)>;
+
+    // Before setInputs, when the inputs leave their texts empty.
+    void setTextSource(eTextSource source) { m_textSource = std::move(source); }
     void setInputs(std::vector<eImportTreeInput> inputs);
+    // Frees the inputs' searched texts, which setInputs has read, for a tree whose inputs are not given again.
+    void releaseSearched();
+    wxString text(size_t input, size_t column) const;
+    wxString nameOf(size_t input) const;
+    // Inputs with the longest texts in the column (or group labels, column -1), the only ones worth measuring for its
+    // width: found by setInputs, where the texts are made anyway.
+    const std::vector<size_t>& longestInputs(int column) const;
 
     // Rebuilds the nodes; the ticks stay with the inputs.
     void setFilter(const wxString& text);
@@ -58,6 +73,7 @@ public:
     const std::vector<int>& topNodes() const { return m_top; }
     // The input whose texts a row shows.
     const eImportTreeInput& shownInput(int node) const;
+    size_t shownInputIndex(int node) const;
 
     eCheckState state(int node) const;
     // Ticks or clears the node's inputs, and a group's rows.
@@ -84,8 +100,11 @@ private:
     std::vector<int> inputsUnder(int node) const;
 
     std::vector<eImportTreeInput> m_inputs;
-    // Names in natural order, letter case ignored, to the inputs that have them.
-    std::vector<std::pair<wxString, std::vector<int>>> m_names;
+    eTextSource m_textSource;
+    std::array<std::vector<size_t>, importTreeColumns + 1> m_longest; // Group labels first.
+    // The inputs in the natural order of their names, letter case ignored, and where the inputs of each name end.
+    std::vector<int> m_nameOrder;
+    std::vector<size_t> m_nameEnds;
     std::vector<eImportTreeNode> m_nodes;
     std::vector<int> m_top;
     std::vector<std::wstring> m_words;

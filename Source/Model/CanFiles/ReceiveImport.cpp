@@ -340,8 +340,12 @@ eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames)
 eImportOutcome importReceiveFrames(const std::vector<eImportFrame>& frames, const wxString& stepName,
                                    std::unique_ptr<eCustomUndo> payload)
 {
+    return applyMergedFrames(mergeReceiveFrames(frames), stepName, std::move(payload));
+}
+
+eImportOutcome applyMergedFrames(eMergedFrames merged, const wxString& stepName, std::unique_ptr<eCustomUndo> payload)
+{
     eImportOutcome outcome;
-    eMergedFrames merged = mergeReceiveFrames(frames);
     if (!merged.problem.empty())
     {
         outcome.messages.push_back(merged.problem + "\n\nNothing has been imported.");

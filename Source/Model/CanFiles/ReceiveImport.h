@@ -79,3 +79,5 @@ struct eMergedFrames
     wxString problem; // The limit that the merged frames pass; the items are then of no use.
 };
 eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames);
+// The second half of importReceiveFrames, for a merge made beforehand while the image stayed as it was.
+eImportOutcome applyMergedFrames(eMergedFrames merged, const wxString& stepName, std::unique_ptr<eCustomUndo> payload);

@@ -15,3 +15,13 @@ bool useUniformRowHeights(wxDataViewCtrl& view)
     gtk_tree_view_set_fixed_height_mode(tree, TRUE);
     return true;
 }
+
+void repaintRows(wxDataViewCtrl& view)
+{
+    gtk_widget_queue_draw(GTK_WIDGET(view.GtkGetTreeView()));
+}
+
+void forgetRows(wxDataViewCtrl& view)
+{
+    gtk_tree_view_set_model(GTK_TREE_VIEW(view.GtkGetTreeView()), nullptr);
+}

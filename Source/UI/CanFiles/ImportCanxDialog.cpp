@@ -1,11 +1,13 @@
 #include "UI/CanFiles/ImportCanxDialog.h"
 
 #include "Common/Prompter.h"
+#include "Common/Trace.h"
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/WorkBehindProgress.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -21,6 +23,7 @@
 namespace
 {
 constexpr int minListHeight = 200;
+constexpr int minColumnWidth = 300;
 constexpr int maxCanxExtendedId = 0x1FFFFFFF;
 
 std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
@@ -34,7 +37,7 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
         row.group = input.mob << 16 | (input.frame & 0xFFFF);
         row.groupLabel = import.frameLabel(input);
         row.name = channel.id;
-        row.texts[0] = channel.id;
+        row.texts = {channel.id};
         row.searched = {channel.id, channel.details};
         row.checked = input.checked;
     }
@@ -43,8 +46,8 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
 
 } // namespace
 
-eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice)
-    : eImportCANXDialogBase{parent, wxID_ANY, title}, m_choice{choice}
+eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice, eImportTree tree)
+    : eImportCANXDialogBase{parent, wxID_ANY, title}, m_choice{choice}, m_tree{std::move(tree)}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     bindDialogHelp(this, eHelpTopic::canxImport);
@@ -55,9 +58,10 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eC
     m_baseSpin->SetMinSize({std::max(m_baseSpin->GetMinSize().x, m_baseSpin->GetBestSize().x), -1});
 
     // The list takes the place that the layout keeps for it.
-    m_tree.setInputs(canxInputs(choice.import));
-    m_tree.setGrouped(false);
-    m_view = new eImportTreeView{this, m_tree, {{"Name", -1}}, false};
+    // A fixed width, wide enough for the names: a column that sized itself would measure every row of a file of
+    // thousands.
+    m_view = new eImportTreeView{this, m_tree, {{"Name", FromDIP(minColumnWidth)}}, false};
+    m_view->fitColumnsToTexts(getClientAreaLimit().x / 2);
     m_view->SetMinSize({-1, minListHeight});
     m_view->copyText = [this] { return m_tree.shownNamesText(compareNamesEcuFirst); };
     m_view->onChecked = [this] { OnItemChecked(); };
@@ -184,22 +188,60 @@ uint8_t eImportCANXDialog::getBus() const
     return static_cast<uint8_t>(std::max(0, m_bus->GetSelection()));
 }
 
+eImportTree canxTree(const eCanxImport& import)
+{
+    eImportTree tree;
+    tree.setInputs(canxInputs(import));
+    tree.setGrouped(false);
+    return tree;
+}
+
 int loadCANXFile(const wxString& path)
 {
-    const eImportOutcome outcome = loadCanxFile(
-        path,
-        [&](eCanxChoice& choice) {
-            for (const wxString& warning : choice.import.file().warnings)
-                showMessageBox(warning, wxOK | wxICON_WARNING);
-            eImportCANXDialog dialog{defaultDialogParent(), "Import CANX file: " + wxFileName{path}.GetFullName(),
-                                     choice};
-            if (dialog.ShowModal() != wxID_OK)
-                return false;
-            dialog.storeChoice();
-            return true;
-        },
-        std::make_unique<eFunctionUndoObj>());
+    debugTrace("loadCANXFile begin\n");
+    const wxString title = "Import CANX file: " + wxFileName{path}.GetFullName();
+    // The project stays as it is while the work runs: the progress keeps the user's input out, and the import's
+    // command keeps the link from connecting.
+    std::optional<eCanxImport> import;
+    std::vector<wxString> failures;
+    eImportTree tree;
+    if (!runBehindProgress(title, "Reading " + wxFileName{path}.GetFullName() + "...", [&](eWorkProgress& progress) {
+            eCanxFile file = readCanxFile(path);
+            if (!file.failures.empty())
+            {
+                failures = std::move(file.failures);
+                return;
+            }
+            progress.setDone(0.7);
+            if (progress.cancelled())
+                return;
+            import.emplace(std::move(file));
+            tree = canxTree(*import);
+        }))
+        return -1;
+    for (const wxString& failure : failures)
+        showMessageBox(failure, wxOK | wxICON_ERROR);
+    if (!import)
+        return -1;
+
+    for (const wxString& warning : import->file().warnings)
+        showMessageBox(warning, wxOK | wxICON_WARNING);
+    eCanxChoice choice{*import, import->firstCanId(), 0};
+    {
+        eImportCANXDialog dialog{defaultDialogParent(), title, choice, std::move(tree)};
+        if (dialog.ShowModal() != wxID_OK)
+            return -1;
+        dialog.storeChoice();
+    }
+    if (!import->hasSelection())
+        return -1;
+    eCanxMerge merge;
+    if (!runBehindProgress(title, "Building the received frames...",
+                           [&](eWorkProgress&) { merge = mergeCanxChoice(choice); }))
+        return -1;
+    const eImportOutcome outcome = applyCanxMerge(std::move(merge), *import, std::make_unique<eFunctionUndoObj>());
     for (const wxString& message : outcome.messages)
         showMessageBox(message, wxOK | (outcome.applied ? wxICON_WARNING : wxICON_ERROR));
+    debugTrace("loadCANXFile end\n");
     return outcome.lowest;
 }

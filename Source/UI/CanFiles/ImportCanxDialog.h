@@ -12,7 +12,8 @@ class eImportTreeView;
 class eImportCANXDialog : public eImportCANXDialogBase
 {
 public:
-    eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice);
+    // The tree holds the inputs of the choice's import.
+    eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice, eImportTree tree);
 
     // Copies the ticks, the bus and the base identifier into the choice: call after OK.
     void storeChoice();
@@ -51,5 +52,8 @@ private:
     eImportTreeView* m_view = nullptr;
 };
 
-// The project tree's import of a ".canx" file: the lowest frame it touched, or -1.
+// The project tree's import of a ".canx" file: the lowest frame it touched, or -1. The file is read, and the frames
+// built, on a thread of their own behind a progress with Cancel.
 int loadCANXFile(const wxString& path);
+// The dialog's list of the import's inputs, flat.
+eImportTree canxTree(const eCanxImport& import);

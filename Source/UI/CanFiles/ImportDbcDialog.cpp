@@ -3,13 +3,16 @@
 #include "Common/Prompter.h"
 #include "Common/SettingsStore.h"
 #include "Common/Trace.h"
+#include "Core/BackgroundExchanges.h"
 #include "Model/Elements/CanbusAdapters.h"
+#include "Platform/Process.h"
 #include "UI/CanFiles/ImportTreeView.h"
 #include "UI/CanFiles/UnitRuleDialogs.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Panes/FunctionUndoObj.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/WorkBehindProgress.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -29,8 +32,59 @@ constexpr const char* lastUnitMapPath = "lastUnitMapPath";
 constexpr const char* dialogSizeSetting = "dbcImportDialogSize";
 constexpr const char* unitMapWildcard = "Unit Mappings file (*.unitmap)|*.unitmap";
 
+constexpr size_t signalNameColumn = 0;
 constexpr size_t channelNameColumn = 1;
 constexpr size_t dbcUnitColumn = 2;
+
+bool hasWarning(const eImportTreeInput& input)
+{
+    return input.warnings[channelNameColumn] || input.warnings[dbcUnitColumn];
+}
+
+void traceSignals(const eDbcConverter& dbc)
+{
+    if (!isTraceWanted())
+        return;
+    for (const eDbcMessage& message : dbc.messages)
+        for (const eDbcSignal& signal : message.signals)
+            debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls\n", int{signal.bitCount},
+                       int{signal.startBit}, signal.factor, signal.offset, signal.name());
+}
+
+// One input a row, with the texts that the list searches; it shows those of the rows (dbcTexts).
+std::vector<eImportTreeInput> treeInputs(const eDbcImport& import)
+{
+    std::vector<eImportTreeInput> inputs;
+    inputs.reserve(import.rows().size());
+    for (const eDbcRow& row : import.rows())
+    {
+        eImportTreeInput& input = inputs.emplace_back();
+        input.group = row.message;
+        // As the frame will be known in the project: its identifier, then the message's name.
+        if (inputs.size() == 1 || inputs[inputs.size() - 2].group != input.group)
+            input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
+        input.warnings[channelNameColumn] = row.nameDiffers();
+        input.warnings[dbcUnitColumn] = !row.unitResolved();
+        input.searched = {row.signalName(), row.dbcUnit()};
+        input.checked = row.checked;
+    }
+    return inputs;
+}
+
+// The texts of a row's columns: its signal name, channel name, DBC unit and channel unit.
+eImportTree::eTextSource dbcTexts(const eDbcImport& import)
+{
+    return [&import](size_t input, size_t column) {
+        const eDbcRow& row = import.rows().at(input);
+        switch (column)
+        {
+        case signalNameColumn: return row.signalName();
+        case channelNameColumn: return row.channelName();
+        case dbcUnitColumn: return row.dbcUnit();
+        default: return row.channelUnit();
+        }
+    };
+}
 }
 
 eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
@@ -61,6 +115,20 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     updateAddUnit();
     updateOkButton();
     m_bus->SetFocus();
+}
+
+eImportDbcDialog::~eImportDbcDialog()
+{
+    // A file of thousands of signals takes a while to free: its rows and list go on a thread of their own, and the
+    // window closes at once. The list's view asks nothing of the emptied list while it is destroyed.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    detachExchange(std::thread{[import = std::move(m_import), tree = std::move(m_tree), ended]() mutable {
+                       setThreadName("free");
+                       import.reset();
+                       tree = {};
+                       *ended = true;
+                   }},
+                   ended);
 }
 
 void eImportDbcDialog::fitToContent()
@@ -153,13 +221,7 @@ void eImportDbcDialog::OnItemChecked()
 bool eImportDbcDialog::loadDbc(const wxString& path)
 {
     m_path = path;
-    eDbcConverter dbc;
-    if (!dbc.loadDbcFile(path))
-    {
-        showMessageBox(dbc.failure, wxOK | wxICON_ERROR);
-        return false;
-    }
-
+    // The unit mapping file first: it is small, and a failure to load it is told here.
     const wxString mapPath = theSettingsStore->read(lastUnitMapPath);
     m_unitMapPath->Clear();
     if (!mapPath.empty() && wxFileName::FileExists(mapPath))
@@ -169,15 +231,55 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
         else
             showMessageBox(m_unitMap.failure, wxOK | wxICON_ERROR);
     }
-    for (const eDbcMessage& message : dbc.messages)
-        for (const eDbcSignal& signal : message.signals)
-            debugTrace("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls\n", int{signal.bitCount},
-                       int{signal.startBit}, signal.factor, signal.offset, signal.name());
-    m_import = std::make_unique<eDbcImport>(std::move(dbc));
+
+    // A car's whole bus is thousands of signals, and a file may be of any size: it is read, and its list built, on a
+    // thread of its own. The list's window takes the result only once it is whole. The project stays as it is
+    // meanwhile: the progress keeps the user's input out, and the import's command keeps the link from connecting.
+    wxString failure;
+    std::unique_ptr<eDbcImport> import;
+    eImportTree tree;
+    const bool grouped = m_showFrames->GetValue();
+    const bool warningsOnly = m_warningsOnly->GetValue();
+    const wxString filter = m_filter->GetValue();
+    const bool done = runBehindProgress(GetTitle(), "Reading " + wxFileName{path}.GetFullName() + "...",
+                                        [&](eWorkProgress& progress) {
+                                            eDbcConverter dbc;
+                                            if (!dbc.loadDbcFile(path))
+                                            {
+                                                failure = dbc.failure;
+                                                return;
+                                            }
+                                            progress.setDone(0.3);
+                                            if (progress.cancelled())
+                                                return;
+                                            traceSignals(dbc);
+                                            import = std::make_unique<eDbcImport>(std::move(dbc));
+                                            progress.setDone(0.6);
+                                            if (progress.cancelled())
+                                                return;
+                                            import->translateUnits(m_unitMap);
+                                            tree.setTextSource(dbcTexts(*import));
+                                            tree.setInputs(treeInputs(*import));
+                                            tree.releaseSearched();
+                                            progress.setDone(0.9);
+                                            tree.setWarningsOnly(warningsOnly, hasWarning);
+                                            tree.setShown(grouped, warningsOnly, filter);
+                                            progress.setDone(1);
+                                        });
+    if (!done)
+        return false;
+    if (!failure.empty())
+    {
+        showMessageBox(failure, wxOK | wxICON_ERROR);
+        return false;
+    }
+    m_import = std::move(import);
+    m_tree = std::move(tree);
     if (!m_import->leftOut().empty())
         showMessageBox(leftOutText(m_import->leftOut()), wxOK | wxICON_WARNING);
-    translateUnits();
-    fillRows();
+    m_view->refill();
+    updateAddUnit();
+    updateOkButton();
     return true;
 }
 
@@ -188,30 +290,14 @@ void eImportDbcDialog::translateUnits()
 
 void eImportDbcDialog::fillRows()
 {
-    std::vector<eImportTreeInput> inputs;
-    inputs.reserve(m_import->rows().size());
-    for (const eDbcRow& row : m_import->rows())
-    {
-        eImportTreeInput& input = inputs.emplace_back();
-        input.group = row.message;
-        // As the frame will be known in the project: its identifier, then the message's name.
-        input.groupLabel = formatCanId(row.dbcMessage->id) + ": " + row.messageName();
-        const wxString name = row.signalName();
-        const wxString unit = row.dbcUnit();
-        input.name = name;
-        input.texts = {name, row.channelName(), unit, row.channelUnit()};
-        input.warnings[channelNameColumn] = row.nameDiffers();
-        input.warnings[dbcUnitColumn] = !row.unitResolved();
-        input.searched = {name, unit};
-        input.checked = row.checked;
-    }
+    std::vector<eImportTreeInput> inputs = treeInputs(*m_import);
     // The ticks live in the tree while the dialog is open; a refill keeps them.
     for (size_t i = 0; i < inputs.size() && i < m_tree.inputs().size(); ++i)
         inputs[i].checked = m_tree.inputs()[i].checked;
+    m_tree.setTextSource(dbcTexts(*m_import));
     m_tree.setInputs(std::move(inputs));
-    m_tree.setWarningsOnly(m_warningsOnly->GetValue(), [](const eImportTreeInput& input) {
-        return input.warnings[channelNameColumn] || input.warnings[dbcUnitColumn];
-    });
+    m_tree.releaseSearched();
+    m_tree.setWarningsOnly(m_warningsOnly->GetValue(), hasWarning);
     fillTree();
 }
 
@@ -370,8 +456,14 @@ int eImportDbcDialog::buildReceiveFrames()
 {
     for (size_t i = 0; i < m_tree.inputs().size(); ++i)
         m_import->rows()[i].checked = m_tree.inputs()[i].checked;
-    const eImportOutcome outcome = importDbcRows(*m_import, static_cast<uint8_t>(std::max(0, m_bus->GetSelection())),
-                                                 std::make_unique<eFunctionUndoObj>());
+    // Thousands of frames are built and merged on a thread of their own, reading the image, which stays as it is
+    // meanwhile; only applying the result to the image is left to this thread. Cancel imports nothing.
+    const auto bus = static_cast<uint8_t>(std::max(0, m_bus->GetSelection()));
+    eDbcMerge merge;
+    if (!runBehindProgress(GetTitle(), "Building the received frames...",
+                           [&](eWorkProgress&) { merge = mergeDbcRows(*m_import, bus); }))
+        return -1;
+    const eImportOutcome outcome = applyDbcMerge(std::move(merge), std::make_unique<eFunctionUndoObj>());
     for (const wxString& message : outcome.messages)
         showMessageBox(message, wxOK | (outcome.applied ? wxICON_WARNING : wxICON_ERROR));
     return outcome.applied ? 0 : -1;

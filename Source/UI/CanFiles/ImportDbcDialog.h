@@ -15,6 +15,7 @@ class eImportDbcDialog : public eImportDbcDialogBase
 {
 public:
     eImportDbcDialog(wxWindow* parent, const wxString& title);
+    ~eImportDbcDialog() override;
 
     // Reads the file and the last unit mapping file; false, after the reader's message, when it cannot be read.
     bool loadDbc(const wxString& path);

@@ -2,18 +2,16 @@
 
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
+#include "Platform/Clock.h"
 #include "Platform/NativeList.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/clipbrd.h>
 #include <wx/settings.h>
+#include <wx/timer.h>
 
 namespace
 {
-void* idOf(int node)
-{
-    return reinterpret_cast<void*>(static_cast<intptr_t>(node) + 1);
-}
 }
 
 // A text with the warning icon before it when the row has a warning in this column. The toolkit's icon-text renderer
@@ -57,18 +55,51 @@ private:
     wxDataViewIconText m_value;
 };
 
-// The tree's nodes as items: the id of node n is n + 1, and the invisible root is the null item.
-class eImportTreeModel : public wxDataViewModel
+// The tree's nodes as the rows of a list, each frame followed by its rows, which the blank icon before them indents.
+// A list, because the native view finds an item of a tree by walking its parent's children: with thousands of frames
+// a refill would take seconds. Row r is the item of id r + 1.
+class eImportTreeModel : public wxDataViewVirtualListModel
 {
 public:
     eImportTreeModel(eImportTree& tree, eImportTreeView& view) : m_tree{tree}, m_view{view}
     {
         m_warning = theIconLibrary->getBundle("warning");
+        wxImage blank{eIconLibrary::iconSize, eIconLibrary::iconSize};
+        blank.InitAlpha();
+        std::fill_n(blank.GetAlpha(), eIconLibrary::iconSize * eIconLibrary::iconSize, 0);
+        m_indent = wxBitmapBundle::FromBitmap(wxBitmap{blank});
+        m_filling.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { addRows(); });
     }
 
-    static int node(const wxDataViewItem& item)
+    // After the tree was rebuilt. The native view takes the first rows at once and the others a slice an event, so
+    // that a list of thousands of rows keeps the window answering while it fills: it takes some 0.25 us a row.
+    void rebuild()
     {
-        return static_cast<int>(reinterpret_cast<intptr_t>(item.GetID())) - 1;
+        m_nodes.clear();
+        m_rows.assign(m_tree.nodes().size(), -1);
+        for (const int top : m_tree.topNodes())
+        {
+            m_nodes.push_back(top);
+            for (const int child : m_tree.nodes()[static_cast<size_t>(top)].children)
+                m_nodes.push_back(child);
+        }
+        for (size_t row = 0; row < m_nodes.size(); ++row)
+            m_rows[static_cast<size_t>(m_nodes[row])] = static_cast<int>(row);
+        Reset(static_cast<unsigned>(std::min(m_nodes.size(), rowsAtOnce)));
+        if (GetCount() < m_nodes.size())
+            m_filling.StartOnce(1);
+    }
+
+    int node(const wxDataViewItem& item) const
+    {
+        const unsigned row = GetRow(item);
+        return item.IsOk() && row < m_nodes.size() ? m_nodes[row] : -1;
+    }
+    wxDataViewItem item(int node) const
+    {
+        return node >= 0 && static_cast<size_t>(node) < m_rows.size() && m_rows[static_cast<size_t>(node)] >= 0
+                   ? GetItem(static_cast<unsigned>(m_rows[static_cast<size_t>(node)]))
+                   : wxDataViewItem{};
     }
 
     unsigned int GetColumnCount() const override { return importTreeColumns; }
@@ -77,34 +108,9 @@ public:
         return column == 0 ? "wxDataViewCheckIconText" : "wxDataViewIconText";
     }
 
-    bool HasContainerColumns(const wxDataViewItem&) const override { return true; }
-
-    bool IsContainer(const wxDataViewItem& item) const override
+    void GetValueByRow(wxVariant& value, unsigned row, unsigned int column) const override
     {
-        return !item.IsOk() || m_tree.nodes().at(static_cast<size_t>(node(item))).isGroup;
-    }
-
-    wxDataViewItem GetParent(const wxDataViewItem& item) const override
-    {
-        if (!item.IsOk())
-            return {};
-        const int parent = m_tree.nodes().at(static_cast<size_t>(node(item))).parent;
-        return parent < 0 ? wxDataViewItem{} : wxDataViewItem{idOf(parent)};
-    }
-
-    unsigned int GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override
-    {
-        const std::vector<int>& nodes =
-            item.IsOk() ? m_tree.nodes().at(static_cast<size_t>(node(item))).children : m_tree.topNodes();
-        children.reserve(nodes.size());
-        for (const int n : nodes)
-            children.push_back(wxDataViewItem{idOf(n)});
-        return static_cast<unsigned int>(nodes.size());
-    }
-
-    void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int column) const override
-    {
-        const int n = node(item);
+        const int n = m_nodes.at(row);
         const eImportTreeNode& treeNode = m_tree.nodes().at(static_cast<size_t>(n));
         if (treeNode.isGroup)
         {
@@ -114,21 +120,22 @@ public:
                 value << wxDataViewIconText{};
             return;
         }
-        const eImportTreeInput& input = m_tree.shownInput(n);
-        const wxBitmapBundle icon = input.warnings[column] ? m_warning : wxBitmapBundle{};
+        const size_t input = m_tree.shownInputIndex(n);
         if (column == 0)
-            value << wxDataViewCheckIconText{input.texts[0], icon, checkBoxState(n)};
+            value << wxDataViewCheckIconText{m_tree.text(input, 0), treeNode.parent >= 0 ? m_indent : wxBitmapBundle{},
+                                             checkBoxState(n)};
         else
-            value << wxDataViewIconText{input.texts[column], icon};
+            value << wxDataViewIconText{m_tree.text(input, column),
+                                        m_tree.inputs()[input].warnings.at(column) ? m_warning : wxBitmapBundle{}};
     }
 
-    bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int column) override
+    bool SetValueByRow(const wxVariant& value, unsigned row, unsigned int column) override
     {
-        if (column != 0)
+        if (column != 0 || row >= m_nodes.size())
             return false;
         wxDataViewCheckIconText checked;
         checked << value;
-        m_tree.setChecked(node(item), checked.GetCheckedState() == wxCHK_CHECKED);
+        m_tree.setChecked(m_nodes[row], checked.GetCheckedState() == wxCHK_CHECKED);
         m_view.CallAfter([view = &m_view] {
             view->refreshChecks();
             if (view->onChecked)
@@ -137,15 +144,30 @@ public:
         return true;
     }
 
-    bool GetAttr(const wxDataViewItem& item, unsigned int, wxDataViewItemAttr& attr) const override
+    bool GetAttrByRow(unsigned row, unsigned int, wxDataViewItemAttr& attr) const override
     {
-        if (!m_tree.nodes().at(static_cast<size_t>(node(item))).isGroup)
+        if (!m_tree.nodes().at(static_cast<size_t>(m_nodes.at(row))).isGroup)
             return false;
         attr.SetBold(true);
         return true;
     }
 
 private:
+    static constexpr size_t rowsAtOnce = 20000;
+    static constexpr int rowsASlice = 256;
+    static constexpr double sliceSeconds = 0.01;
+
+    void addRows()
+    {
+        const uint64_t start = getPerfCounter();
+        while (GetCount() < m_nodes.size() && getElapsedSeconds(start) < sliceSeconds)
+            for (int row = 0; row < rowsASlice && GetCount() < m_nodes.size(); ++row)
+                RowAppended();
+        // A timer rather than an event: the desktop's messages, which wait while events are handled, come between.
+        if (GetCount() < m_nodes.size())
+            m_filling.StartOnce(1);
+    }
+
     wxCheckBoxState checkBoxState(int n) const
     {
         switch (m_tree.state(n))
@@ -160,6 +182,10 @@ private:
     eImportTree& m_tree;
     eImportTreeView& m_view;
     wxBitmapBundle m_warning;
+    wxBitmapBundle m_indent;
+    std::vector<int> m_nodes; // Of each row, also of those that the native view has not taken yet.
+    std::vector<int> m_rows;  // Of each node; -1 for none.
+    wxTimer m_filling;        // Gives the native view its next slice of rows.
 };
 
 eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std::vector<eColumn>& columns,
@@ -180,7 +206,6 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
             auto* renderer = new wxDataViewCheckIconTextRenderer{};
             renderer->Allow3rdStateForUser(false);
             AppendColumn(new wxDataViewColumn{columns[c].heading, renderer, 0, width, wxALIGN_LEFT, flags});
-            SetExpanderColumn(GetColumn(0));
         }
         else
             AppendColumn(new wxDataViewColumn{columns[c].heading, new eWarningTextRenderer{}, static_cast<unsigned>(c),
@@ -200,31 +225,26 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
 
 eImportTreeView::~eImportTreeView()
 {
+    // At once, rather than told of each row that goes.
+    forgetRows(*this);
     AssociateModel(nullptr);
 }
 
 void eImportTreeView::refill()
 {
     UnselectAll();
-    m_model->Cleared();
-    for (const int node : m_tree.topNodes())
-        if (m_tree.nodes()[static_cast<size_t>(node)].isGroup)
-            Expand(itemOf(node));
+    m_model->rebuild();
 }
 
 void eImportTreeView::refreshChecks()
 {
-    // The native view repaints a row only when it is told that the row changed.
-    wxDataViewItemArray items;
-    items.reserve(m_tree.nodes().size());
-    for (size_t node = 0; node < m_tree.nodes().size(); ++node)
-        items.push_back(itemOf(static_cast<int>(node)));
-    m_model->ItemsChanged(items);
+    // The native view asks for the values of the rows that it paints, each time it paints them.
+    repaintRows(*this);
 }
 
 int eImportTreeView::fitColumnsToTexts(int widestColumn)
 {
-    // Beside the text: the expander, the indent of a frame's rows and the check box in the first column, a warning's
+    // Beside the text: the check box and the indent of a frame's rows in the first column, a warning's
     // icon in the others, and the cell's padding.
     const int firstColumnRoom = FromDIP(80);
     const int otherColumnRoom = eIconLibrary::iconSize + FromDIP(16);
@@ -233,16 +253,15 @@ int eImportTreeView::fitColumnsToTexts(int widestColumn)
     for (unsigned column = 0; column < GetColumnCount(); ++column)
     {
         int widest = GetTextExtent(GetColumn(column)->GetTitle()).x;
-        for (const eImportTreeInput& input : m_tree.inputs())
-        {
-            widest = std::max(widest, GetTextExtent(input.texts.at(column)).x);
-            if (column == 0)
+        for (const size_t input : m_tree.longestInputs(static_cast<int>(column)))
+            widest = std::max(widest, GetTextExtent(m_tree.text(input, column)).x);
+        if (column == 0)
+            for (const size_t input : m_tree.longestInputs(-1))
             {
                 int group = 0;
-                GetTextExtent(input.groupLabel, &group, nullptr, nullptr, nullptr, &bold);
+                GetTextExtent(m_tree.inputs()[input].groupLabel, &group, nullptr, nullptr, nullptr, &bold);
                 widest = std::max(widest, group);
             }
-        }
         wxDataViewColumn* shown = GetColumn(column);
         const int width =
             std::min(std::max(shown->GetWidth(), widest + (column == 0 ? firstColumnRoom : otherColumnRoom)),
@@ -256,12 +275,12 @@ int eImportTreeView::fitColumnsToTexts(int widestColumn)
 
 int eImportTreeView::nodeOf(const wxDataViewItem& item) const
 {
-    return item.IsOk() ? eImportTreeModel::node(item) : -1;
+    return m_model->node(item);
 }
 
 wxDataViewItem eImportTreeView::itemOf(int node) const
 {
-    return wxDataViewItem{idOf(node)};
+    return m_model->item(node);
 }
 
 std::vector<int> eImportTreeView::selectedNodes() const
