@@ -2,6 +2,7 @@
 
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 
 namespace
 {
@@ -89,7 +90,9 @@ eDisplayRange getDisplayRange(const eChannelSelection& selection)
     }
     else if (data && !list && !isBooleanLike(channel))
     {
-        if (const eSampleRange samples = data->getMinMax(); !samples.isEmpty())
+        // A sample without a value is no end of the range: the channel's own range stands then.
+        if (const eSampleRange samples = data->getMinMax();
+            !samples.isEmpty() && !isNoValueSample(channelRef::id(selection.id()), samples.min))
             fitToSamples(range, channel, samples);
     }
     return range;
