@@ -296,6 +296,13 @@ TEST_F(GraphTrace, AFloatThatItsChannelCannotCarryIsAGapWithNoValue)
         EXPECT_EQ(formatValueAtCursor(ratio), shown[i]) << i;
     }
 
+    // The axis fits the samples that have a value.
+    eChannelSelection selection;
+    selection.setChannel(ratio);
+    const eDisplayRange range = getDisplayRange(selection);
+    EXPECT_DOUBLE_EQ(range.min, -2147483.647);
+    EXPECT_DOUBLE_EQ(range.max, 70.0);
+
     // A column for each sample: the gaps are where the samples without a value are, and nowhere else.
     const eTrace trace = traceOf(ratio, 0.25, 100);
     const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
