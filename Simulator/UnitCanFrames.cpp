@@ -2,7 +2,9 @@
 
 #include "Simulator/UnitReference.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +16,17 @@ constexpr uint64_t lowBits(int count)
 }
 
 constexpr double floatScale = 1000;
+// A float that its channel cannot carry (NaN, infinite, or beyond the 32 bits) is logged as the channel's lowest
+// value, which stands for no value; a value that the channel carries stays above it.
+constexpr int32_t floatNoValue = INT32_MIN;
+
+int32_t floatChannelRaw(float number)
+{
+    const double value = number * floatScale;
+    if (!std::isfinite(value) || value < INT32_MIN - 0.5 || value >= INT32_MAX + 0.5)
+        return floatNoValue;
+    return static_cast<int32_t>(std::clamp<long>(std::lround(value), floatNoValue + 1, INT32_MAX));
+}
 }
 
 uint64_t unitFrameNumber(const std::array<uint8_t, 8>& data, bool littleEndian)
@@ -35,9 +48,7 @@ int32_t decodeUnitChannel(const eUnitCanChannel& channel, const std::array<uint8
     const uint64_t shifted = unitFrameNumber(data, channel.littleEndian) >> (channel.startBit & 63);
     if (channel.isFloat)
     {
-        const double value = std::bit_cast<float>(static_cast<uint32_t>(shifted)) * floatScale;
-        return std::isfinite(value) ? static_cast<int32_t>(std::lround(std::clamp(value, -2147483648.0, 2147483647.0)))
-                                    : 0;
+        return floatChannelRaw(std::bit_cast<float>(static_cast<uint32_t>(shifted)));
     }
     const int count = std::clamp(channel.bitCount, 1, 32);
     const auto raw = static_cast<uint32_t>(shifted & lowBits(count));

@@ -44,7 +44,8 @@ struct eUnitReceiveFrame
     std::vector<eUnitCanSubFrame> subFrames;
 };
 
-// The raw value of the channel in the frame: sign-extended, or for a float 1000 times its value, rounded.
+// The raw value of the channel in the frame: sign-extended, or for a float 1000 times its value, rounded; a float
+// that the channel cannot carry gives INT32_MIN, its "no value".
 int32_t decodeUnitChannel(const eUnitCanChannel& channel, const std::array<uint8_t, 8>& data);
 
 // Writes the channels of the frame that it holds: those of sub-frame 0 always, and in a compound frame those of the

@@ -282,9 +282,9 @@ TEST_F(CanxImport, SinglePrecisionChannelsBecomeFloatChannels)
           <channel id="level" type="f32-be" byteOffset="4" multiplier="1" divider="2" offset="4"/></frame></mob>)");
     EXPECT_THAT(readCanxText(toUtf8(wxString::FromUTF8(text)), "m.canx").warnings,
                 ElementsAre("Channel 'ratio' of frame 'm' is a floating-point number: its channel carries it only "
-                            "from -214748.3648 to 214748.3647, in steps of 0.0001.",
+                            "from -214748.3647 to 214748.3647, in steps of 0.0001.",
                             "Channel 'level' of frame 'm' is a floating-point number: its channel carries it only "
-                            "from -1073737.824 to 1073745.823, in steps of 0.0005."));
+                            "from -1073737.823 to 1073745.823, in steps of 0.0005."));
     const eImportOutcome outcome = import(text);
     ASSERT_TRUE(outcome.applied);
     EXPECT_TRUE(outcome.messages.empty());

@@ -224,9 +224,9 @@ TEST_F(DbcImport, FloatSignalsBecomeFloatChannelsAndWiderOnesAreNamed)
     EXPECT_THAT(import.leftOut(),
                 ElementsAre("Signal 'Count' of message 'Floats' was left out: it has 64 bits, a channel at most 32.",
                             "Signal 'Ratio' of message 'Floats' is a floating-point number: its channel carries it "
-                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "only from -2147483.647 to 2147483.647, in steps of 0.001.",
                             "Signal 'Temp' of message 'Floats' is a floating-point number: its channel carries it "
-                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "only from -2147483.647 to 2147483.647, in steps of 0.001.",
                             "Signal 'Wide' of message 'Floats' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     EXPECT_EQ(import.rows().size(), 2u) << "only the signals that a channel holds are offered";
@@ -357,9 +357,9 @@ TEST_F(DbcImportOnTheUnit, TheUnitDecodesWhatTheOtherToolDecodes)
         row.checked = true;
     EXPECT_THAT(import.leftOut(),
                 ElementsAre("Signal 'Level' of message 'FloatMsg' is a floating-point number: its channel carries it "
-                            "only from -1073739.824 to 1073743.823, in steps of 0.0005.",
+                            "only from -1073739.823 to 1073743.823, in steps of 0.0005.",
                             "Signal 'Ratio' of message 'FloatMsg' is a floating-point number: its channel carries it "
-                            "only from -2147483.648 to 2147483.647, in steps of 0.001.",
+                            "only from -2147483.647 to 2147483.647, in steps of 0.001.",
                             "Signal 'Huge' of message 'DoubleMsg' was left out: it is a 64-bit floating-point number, "
                             "which a channel cannot hold."));
     const eImportOutcome outcome = importDbcRows(import, 0, nullptr);
@@ -768,4 +768,70 @@ TEST_F(DbcImportOnTheUnit, EveryWidthAndSignIsShownAsTheOtherToolDecodesItAtItsE
         ++compared;
     }
     EXPECT_EQ(compared, static_cast<int>(patterns.size() * perRound * 2));
+}
+
+// A float that its channel cannot carry (beyond the 32 bits at the channel's step of 0.001, NaN or infinite) is shown
+// as no value; those that it carries, up to the ends of its range, as the other tool decodes them, and a value finer
+// than the step rounded to it as the file's notice says.
+TEST_F(DbcImportOnTheUnit, AFloatThatItsChannelCannotCarryIsShownAsNoValue)
+{
+    const std::string text = "VERSION \"\"\n\nBS_:\n\nBU_: X\n\n"
+                             "BO_ 259 Floats: 8 X\n"
+                             " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n\n"
+                             "SIG_VALTYPE_ 259 Ratio : 1;\n";
+    const std::string dbcPath = writeFile("floats.dbc", text).utf8_string();
+    eDbcImport import{readDbc(text)};
+    EXPECT_THAT(import.leftOut(), ElementsAre("Signal 'Ratio' of message 'Floats' is a floating-point number: its "
+                                              "channel carries it only from -2147483.647 to 2147483.647, in steps "
+                                              "of 0.001."));
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(deviceHoldsImage());
+    const uint32_t reference = parseChannelRef(import.rows().at(0).channelName());
+
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float sent;
+        bool carried;
+    } cases[] = {
+        {5'000'000.0f, false}, {-3'000'000.0f, false}, {std::numeric_limits<float>::quiet_NaN(), false},
+        {infinity, false},     {-infinity, false},     {2147483.75f, false}, // Just beyond the top.
+        {1.5f, true},          {2147483.5f, true},     {-2147483.5f, true},
+        {0.00042f, true},      {-0.25f, true},         {0.0f, true},
+    };
+    std::vector<std::pair<uint32_t, eCanData>> carried;
+    std::vector<wxString> carriedTexts;
+    for (const auto& c : cases)
+    {
+        eCanData data{};
+        const auto bits = std::bit_cast<uint32_t>(c.sent);
+        for (size_t k = 0; k < 4; ++k)
+            data[k] = static_cast<uint8_t>(bits >> (8 * k));
+        device()->feature<eUnitCanBus>().script = {
+            {259, 0, 20, [data](uint32_t) { return eCanFrame::withData(259, data); }}};
+        receiveFrames(4);
+        theLogStore->followLiveEnd();
+        const std::optional<wxString> shown = formatValueAtCursor(reference);
+        ASSERT_TRUE(shown) << c.sent;
+        if (!c.carried)
+        {
+            EXPECT_EQ(*shown, "---") << c.sent;
+            continue;
+        }
+        carried.emplace_back(259, data);
+        carriedTexts.push_back(*shown);
+    }
+
+    const std::map<std::string, double> expected = decodeWithPeer(dbcPath, carried);
+    ASSERT_EQ(expected.size(), carried.size());
+    for (size_t i = 0; i < carried.size(); ++i)
+    {
+        const double peerValue = expected.at(std::to_string(i) + " Ratio");
+        double listed = 0;
+        ASSERT_TRUE(carriedTexts[i].ToCDouble(&listed)) << carriedTexts[i];
+        EXPECT_NEAR(listed, peerValue, 0.0005) << carriedTexts[i];
+    }
+    EXPECT_EQ(carriedTexts[3], "0.000") << "finer than the step, as the notice says";
 }

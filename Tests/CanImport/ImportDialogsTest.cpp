@@ -290,7 +290,7 @@ TEST_F(ImportDialogs, EverySignalThatIsLeftOutIsNamedInTheFilesOneMessage)
                     "Signal 'Double' of message 'Wide' was left out: it is a 64-bit floating-point number, which a "
                     "channel cannot hold.\n"
                     "Signal 'Ratio' of message 'Wide' is a floating-point number: its channel carries it only from "
-                    "-2147483.648 to 2147483.647, in steps of 0.001."));
+                    "-2147483.647 to 2147483.647, in steps of 0.001."));
 }
 
 TEST_F(ImportDialogs, TheDbcDialogOpensAsWideAsItsNamesAndAsTheUserLastLeftIt)

@@ -147,6 +147,30 @@ TEST_F(CsvExport, ImportedCanChannelsKeepTheirDecimals)
         }
 }
 
+// A float that its channel cannot carry is an empty cell, never another number; the others keep their decimals.
+TEST_F(CsvExport, AFloatThatItsChannelCannotCarryIsAnEmptyCell)
+{
+    const std::string text = "BO_ 259 Floats: 8 X\n"
+                             " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
+                             " SG_ Count : 32|32@1- (0.001,0) [0|0] \"\" X\n"
+                             "SIG_VALTYPE_ 259 Ratio : 1;\n";
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+
+    // The lowest value of a channel that is no float is a number like any other.
+    logSteps({{"Ratio", {1500, INT32_MIN, -2'147'483'647, 0}}, {"Count", {1, INT32_MIN, 2, INT32_MIN}}});
+    EXPECT_EQ(exported({"Ratio", "Count"}), "TIME;Ratio;Count\r\n"
+                                            "0.000;1.500;0.001\r\n"
+                                            "0.040;;-2147483.648\r\n"
+                                            "0.080;-2147483.647;0.002\r\n"
+                                            "0.120;0.000;-2147483.648\r\n");
+}
+
 class ChannelReport : public eModelTest
 {
 protected:

@@ -265,6 +265,61 @@ TEST_F(GraphTrace, ImportedCanChannelsShowEveryDecimalOfTheirScale)
     }
 }
 
+// A float channel's samples that the float held and the channel cannot carry: the legend and the lists show no value,
+// and the curve has a gap there, with no line to a number that none of them was.
+TEST_F(GraphTrace, AFloatThatItsChannelCannotCarryIsAGapWithNoValue)
+{
+    const std::string text = "BO_ 259 Floats: 8 X\n"
+                             " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
+                             "SIG_VALTYPE_ 259 Ratio : 1;\n";
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    const uint32_t ratio = parseChannelRef("Ratio");
+
+    const std::vector<int32_t> samples = {50'000, INT32_MIN, 60'500, INT32_MIN, INT32_MIN, 70'000, -2'147'483'647};
+    const std::vector<const char*> shown = {"50.000", "---", "60.500", "---", "---", "70.000", "-2147483.647"};
+    advanceLog(100);
+    eLogBuffer& buffer = theLogStore->getBufferFor(channelRef::id(ratio), eLogFrequency::hz25);
+    for (const int32_t sample : samples)
+        buffer.append(sample);
+    advanceLog(20 * std::ssize(samples) + 20);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        const int tick = 120 + 20 * static_cast<int>(i);
+        EXPECT_EQ(valueAt(ratio, tick), shown[i]) << i;
+        theLogStore->setCursorTick(tick);
+        EXPECT_EQ(formatValueAtCursor(ratio), shown[i]) << i;
+    }
+
+    // The axis fits the samples that have a value.
+    eChannelSelection selection;
+    selection.setChannel(ratio);
+    const eDisplayRange range = getDisplayRange(selection);
+    EXPECT_DOUBLE_EQ(range.min, -2147483.647);
+    EXPECT_DOUBLE_EQ(range.max, 70.0);
+
+    // A column for each sample: the gaps are where the samples without a value are, and nowhere else.
+    const eTrace trace = traceOf(ratio, 0.25, 100);
+    const std::vector<eTraceColumn> columns = traceColumns(trace, buffer);
+    ASSERT_EQ(columns.size(), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(columns[i].isGap(), samples[i] == INT32_MIN) << i;
+
+    // Without the last sample, which lies far below, nothing is drawn below the values of 50 to 70.
+    std::vector<eTraceColumn> drawn = columns;
+    drawn.pop_back();
+    canvas.reset(plot.GetSize(), black);
+    canvas.drawColumns(drawn, eRgb{255, 255, 255}, false);
+    for (int y = 60; y < plot.height; ++y)
+        EXPECT_THAT(inkInRow(y), testing::IsEmpty()) << "row " << y;
+    EXPECT_THAT(inkInRow(57), testing::Not(testing::IsEmpty())) << "the curve at 50";
+}
+
 // A text log and the other panes show the sample that the legend shows, wherever the cursor stands.
 TEST_F(GraphTrace, TheTextLogShowsTheSampleOfTheLegend)
 {

@@ -1,4 +1,6 @@
 #include "Common/Xml.h"
+#include "Model/CanFiles/DbcImport.h"
+#include "Model/Elements/ChannelRefText.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/DisplaySurface.h"
 #include "Platform/HiddenDrawing.h"
@@ -107,6 +109,26 @@ TEST_F(TuneDisplay, ACellShowsTheNewestValueOrWhyItCannot)
     EXPECT_EQ(splitLabel("Intake air temperature", 22), (eLines{"Intake air temperature", ""}));
     EXPECT_EQ(splitLabel("Rail 1 injector pulse width", 22), (eLines{"Rail 1 injector", "pulse width"}));
     EXPECT_EQ(splitLabel("n_boost errorFilteredSlowly", 22), (eLines{"n_boost errorFilteredS...", ""}));
+}
+
+// A float channel's sample that the float held and the channel cannot carry leaves the cell without a value.
+TEST_F(TuneDisplay, AFloatThatItsChannelCannotCarryHasNoValue)
+{
+    const std::string text = "BO_ 259 Floats: 8 X\n"
+                             " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
+                             "SIG_VALTYPE_ 259 Ratio : 1;\n";
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    const uint32_t ratio = parseChannelRef("Ratio");
+
+    EXPECT_NE(readingOf(ratio, {1500}).value, std::nullopt);
+    EXPECT_EQ(readingOf(ratio, {INT32_MIN}).value, std::nullopt);
+    EXPECT_NE(readingOf(ratio, {-2'147'483'647}).value, std::nullopt);
 }
 
 TEST_F(TuneDisplay, EveryCaptionStandsWholeInItsCellBelowTheValue)

@@ -268,7 +268,8 @@ bool isValidCanId(uint32_t canId)
 
 wxString floatChannelLimitsText(const wxString& what, double factor, double offset)
 {
-    constexpr double lowest = INT32_MIN / floatChannelScale;
+    // The channel's lowest value stands for a float that it cannot carry.
+    constexpr double lowest = (INT32_MIN + 1) / floatChannelScale;
     constexpr double highest = INT32_MAX / floatChannelScale;
     const double low = offset + factor * lowest;
     const double high = offset + factor * highest;

@@ -2,6 +2,7 @@
 // from outside.
 #include "Model/Image/UberItemIndex.h"
 
+#include "Model/CanFrames/ChannelDecoding.h"
 #include "Model/Log/LogStore.h"
 
 #include <algorithm>
@@ -36,7 +37,29 @@ wxString eUberItemIndex::rebuildIndex()
     m_table.takeCounts(index.arrays);
     m_layout = std::move(index.layout);
     m_pools.rebuildNamePools(std::move(index.names));
+    findFloatChannels();
     return index.error;
+}
+
+void eUberItemIndex::findFloatChannels()
+{
+    m_floatChannels.clear();
+    const eUberArray& array = m_table.findUberArray("CanbusReceiveChannels");
+    if (array.firstLayoutIndex < 0)
+        return;
+    for (int item = 0; item < array.itemCount; ++item)
+    {
+        const eByteSpan record = itemBytes(array, item);
+        if (record.size() <= receiveChannelField::isFloat || record[receiveChannelField::isFloat] == 0)
+            continue;
+        const eUberNameEntry entry = readItemNameEntry(array.firstLayoutIndex + item);
+        if (!isUnifiedClass(entry.kind) || entry.slots[entry.kind - 1] >= m_pools.pool(entry.kind).maximum)
+            continue;
+        const uint16_t id = m_pools.getUnifiedChannelId(entry);
+        if (id >= m_floatChannels.size())
+            m_floatChannels.resize(id + 1);
+        m_floatChannels[id] = true;
+    }
 }
 
 const eUberItemLayout& eUberItemIndex::itemLayout(const eUberArray& array, int item) const

@@ -3,6 +3,8 @@
 #include "Model/Image/UberIndex.h"
 #include "Model/Image/UnifiedPools.h"
 
+#include <vector>
+
 // Where each element item of the working uberBuffer lies: one layout record for each item, and one after each array's
 // items. Read anew from the bytes after every change, so it never disagrees with them.
 class eUberItemIndex
@@ -16,6 +18,13 @@ public:
 
     // Reads the index and the pools' names from the bytes; the first thing wrong with them, or nothing.
     wxString rebuildIndex();
+
+    // Whether the channel is fed by a received CAN channel that carries a float: its lowest raw value (INT32_MIN)
+    // stands for a sample that the float held and the channel cannot carry.
+    bool hasNoValueMarker(uint32_t channelId) const
+    {
+        return channelId < m_floatChannels.size() && m_floatChannels[channelId];
+    }
 
     // The arrays are about to be derived anew: no item can be found until the next rebuildIndex.
     void clearIndex() { m_layout.clear(); }
@@ -47,9 +56,11 @@ private:
     eMutableByteSpan bytesOf(const eUberItemLayout& item, uint8_t region) const;
     // The arrays up to and including `array`.
     std::span<const eUberArray> arraysUpTo(const eUberArray& array) const;
+    void findFloatChannels();
 
     eUberRegionTable& m_table;
     eUberBytes& m_bytes;
     eUnifiedPools& m_pools;
     std::vector<eUberItemLayout> m_layout;
+    std::vector<bool> m_floatChannels; // By channel id.
 };

@@ -2,7 +2,18 @@
 
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/EnumerationAdapter.h"
+#include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogStore.h"
+
+bool hasNoValueMarker(uint16_t channelId)
+{
+    return theUberBuffer && theUberBuffer->hasNoValueMarker(channelId);
+}
+
+bool isNoValueSample(uint16_t channelId, int64_t raw)
+{
+    return raw == noValueSample && hasNoValueMarker(channelId);
+}
 
 std::optional<wxString> formatValueAtCursor(uint32_t reference)
 {
@@ -11,6 +22,8 @@ std::optional<wxString> formatValueAtCursor(uint32_t reference)
         return std::nullopt;
     if (channelRef::isBit(reference))
         return wxString::Format("%i", static_cast<int>(*raw >> channelRef::bitIndex(reference) & 1));
+    if (isNoValueSample(channelRef::id(reference), *raw))
+        return wxString{noValueText};
 
     const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(reference));
     if (!channel.unitRef.isEnumeration())

@@ -320,12 +320,14 @@ void eCanvasStrip::drawColumns(std::span<const eTraceColumn> columns, int first,
     for (int i = first; i < end; ++i)
     {
         const eTraceColumn& column = columns[i];
+        if (column.isGap())
+            continue;
         if (dots)
         {
             for (int x = column.x - 1; x <= column.x + 1; ++x)
                 drawSpan(x, column.top - 1, column.bottom + 1, colour);
         }
-        else if (i == 0)
+        else if (i == 0 || columns[i - 1].isGap())
         {
             drawSpan(column.x, column.top, column.bottom, colour);
         }

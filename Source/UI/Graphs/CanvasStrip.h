@@ -18,15 +18,19 @@ struct eInkDot
     eRgb cover;
 };
 
-// The samples of a curve that fall on one pixel column, as pixel rows.
+// The samples of a curve that fall on one pixel column, as pixel rows. A column none of whose samples has a value is
+// a gap in the curve.
 struct eTraceColumn
 {
+    static constexpr int gap = INT32_MIN;
+
     int x;
     int first;
     int last;
     int top;
     int bottom;
 
+    bool isGap() const { return top == gap; }
     bool operator==(const eTraceColumn&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "Common/Numbers.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 #include "UI/Graphs/GraphCanvas.h"
 #include "UI/wx/Theme.h"
 
@@ -165,7 +166,9 @@ struct eScaling
     explicit eScaling(const eTrace& trace)
     {
         const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(trace.reference));
-        if (!trace.kind.enumeration && trace.view.lap == eLap::none)
+        // A mean over samples that have no value would be a number that none of them held.
+        marksNoValue = !channelRef::isBit(trace.reference) && hasNoValueMarker(channelRef::id(trace.reference));
+        if (!trace.kind.enumeration && trace.view.lap == eLap::none && !marksNoValue)
             filter = std::clamp<int>(channel.filterSamples, 1, longestFilter);
         if (channelRef::isBit(trace.reference))
             return;
@@ -193,6 +196,7 @@ struct eScaling
     }
 
     const eChannelDef* userChannel = nullptr;
+    bool marksNoValue = false; // Its lowest raw value stands for no value.
     int filter = 1;
     double multiplier = 1;
     double divider = 1;
@@ -326,6 +330,29 @@ const eColumnLayouts::eLayout& layoutOf(const eTrace& trace, const eLogBuffer& b
     return trace.layouts ? trace.layouts->of(trace, buffer, least) : own.emplace(layOut(trace, buffer, least));
 }
 
+// Of a channel whose lowest raw value stands for no value: the other samples of each column, and a gap where it has
+// none of them.
+template <class eYOf>
+void fillColumnsWithGaps(const eYOf& yOf, const eLogBuffer& buffer, const eColumnLayouts::eLayout& layout,
+                         std::span<eTraceColumn> columns)
+{
+    std::vector<int64_t> samples;
+    for (size_t i = 0; i < layout.ends.size(); ++i)
+    {
+        const int first = i == 0 ? layout.begin : layout.ends[i - 1];
+        samples.resize(std::max(layout.ends[i] - first, 0));
+        buffer.readSamples(first, samples);
+        std::erase(samples, noValueSample);
+        if (samples.empty())
+        {
+            columns[i] = {layout.xs[i], eTraceColumn::gap, eTraceColumn::gap, eTraceColumn::gap, eTraceColumn::gap};
+            continue;
+        }
+        const auto [low, high] = std::ranges::minmax(samples);
+        columns[i] = {layout.xs[i], yOf(samples.front()), yOf(samples.back()), yOf(high), yOf(low)};
+    }
+}
+
 // Only reads the buffer, whose summaries must reach the layout's end.
 void fillColumns(const eTrace& trace, const eScaling& scaling, const eLogBuffer& buffer,
                  const eColumnLayouts::eLayout& layout, std::span<eTraceColumn> columns)
@@ -336,6 +363,11 @@ void fillColumns(const eTrace& trace, const eScaling& scaling, const eLogBuffer&
     const std::vector<int>& xs = layout.xs;
     const std::vector<int>& ends = layout.ends;
 
+    if (scaling.marksNoValue)
+    {
+        fillColumnsWithGaps(yOf, buffer, layout, columns);
+        return;
+    }
     std::vector<eSummary> summaries(ends.size());
     if (reader.readsEach())
     {
@@ -379,7 +411,7 @@ void drawTrace(eGraphCanvas& canvas, const eTrace& trace, const eLogBuffer& buff
     if (layout.ends.empty())
         return;
     const size_t samples = layout.ends.back() - layout.begin;
-    const bool readsEach = eSampleReader{buffer, trace.reference, scaling.filter}.readsEach();
+    const bool readsEach = scaling.marksNoValue || eSampleReader{buffer, trace.reference, scaling.filter}.readsEach();
     // What the helpers may only read must be complete before they start.
     if (!readsEach)
         buffer.summariseUpTo(layout.ends.back());
@@ -421,6 +453,8 @@ eLegendRecord cursorValue(const eTrace& trace)
                                  maxOf16Bytes(*record) / scaling.divider)};
 
     const int64_t sum = eSampleReader{buffer, trace.reference, scaling.filter}.sumAt(index);
+    if (scaling.marksNoValue && sum == noValueSample)
+        return {noValueText};
     const double value = scaling.valueOf(sum);
     const wxString text =
         trace.kind.enumeration ? trace.kind.parameterList->getValueName(saturate<int32_t>(sum)) : scaling.format(value);

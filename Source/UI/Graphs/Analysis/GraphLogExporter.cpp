@@ -5,6 +5,7 @@
 #include "Common/Text.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 
 #include <charconv>
 #include <clocale>
@@ -68,9 +69,12 @@ void getTickSeries(uint32_t reference, int firstTick, std::span<double> series)
         return;
 
     const eColumnScale scale = columnScale(reference);
+    const bool marksNoValue = !channelRef::isBit(reference) && hasNoValueMarker(channelRef::id(reference));
     const auto valueOf = [&](int64_t raw) -> double {
         if (channelRef::isBit(reference))
             return raw >> channelRef::bitIndex(reference) & 1;
+        if (marksNoValue && raw == noValueSample)
+            return noSample; // An empty cell.
         return scale.offset + raw * scale.multiplier / scale.divider;
     };
 

@@ -4,6 +4,7 @@
 #include "Model/Channels/ChannelRef.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 #include "UI/Logs/LogGroupRows.h"
 
 namespace
@@ -52,7 +53,8 @@ eTuneDisplayReading eTuneDisplayCell::read() const
             reading.label += " " + bit->label;
     }
 
-    if (logged.getEndStep() != 0)
+    // A sample that stands for no value leaves the cell without one.
+    if (logged.getEndStep() != 0 && !isNoValueSample(channelRef::id(reference), raw))
     {
         const double value = channel.rawToValue(raw);
         const float divider = cellDivider(channel);
