@@ -258,6 +258,30 @@ TEST_F(ScatterPlot, DotsTakeTheirPlaceAndColourAndObeyTheGating)
     EXPECT_EQ(dotOfStep(2), std::nullopt);
 }
 
+// A float that its channel could not carry has no dot, and its scale is that of the samples that have a value.
+TEST_F(ScatterPlot, AFloatThatItsChannelCannotCarryHasNoDot)
+{
+    const std::string text = "BO_ 259 Floats: 8 X\n"
+                             " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
+                             "SIG_VALTYPE_ 259 Ratio : 1;\n";
+    eDbcConverter dbc;
+    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    dbc.finishLoad();
+    eDbcImport import{std::move(dbc)};
+    for (eDbcRow& row : import.rows())
+        row.checked = true;
+    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    config = eScatterPlotConfig::fromPath("Ratio\tsensors/clt\tecu.rpm");
+    config.rebind();
+
+    logSteps({{"Ratio", {1500, INT32_MIN, 2500}}, {coolant, {10, 30, 90}}, {rpm, {0, 2000, 4000}}});
+    plot.update(config, size);
+    EXPECT_EQ(plot.positionOfStep(0), wxPoint(0, 200));
+    EXPECT_EQ(plot.positionOfStep(1), std::nullopt) << "no dot stands for the value that the channel could not carry";
+    EXPECT_EQ(plot.positionOfStep(2), wxPoint(400, 0));
+    EXPECT_TRUE(dotOfStep(0).has_value());
+}
+
 TEST_F(ScatterPlot, AGrowingLogGivesThePictureOfTheWholeLog)
 {
     for (const int32_t value : {100, 200, 150, 120, 250, 130})

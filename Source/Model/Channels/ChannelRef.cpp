@@ -3,6 +3,7 @@
 #include "Common/Numbers.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogStore.h"
+#include "Model/Log/LogValueText.h"
 
 #include <cmath>
 
@@ -70,7 +71,9 @@ eSampleRange eChannelRef::getValueRange() const
 {
     const eChannelDef& channel = getChannelDef();
     const eLogChannel* series = theLogStore->channel(m_channelId);
-    eSampleRange range = series ? series->getMinMax() : eSampleRange{};
+    eSampleRange range = !series                         ? eSampleRange{}
+                         : hasNoValueMarker(m_channelId) ? series->getValuedMinMax(noValueSample)
+                                                         : series->getMinMax();
 
     if (channel.hotspotMax > channel.hotspotMin)
     {

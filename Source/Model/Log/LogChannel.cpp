@@ -1,5 +1,8 @@
 #include "Model/Log/LogChannel.h"
 
+#include <algorithm>
+#include <vector>
+
 size_t eLogChannel::findBufferIndex(int tick) const
 {
     const auto after = std::ranges::upper_bound(m_buffers, tick, {}, &eLogBuffer::startTick);
@@ -11,6 +14,31 @@ eSampleRange eLogChannel::getMinMax() const
     eSampleRange range;
     for (const eLogBuffer& buffer : m_buffers)
         range.add(buffer.getMinMax());
+    return range;
+}
+
+eSampleRange eLogChannel::getValuedMinMax(int64_t noValue) const
+{
+    constexpr int block = eLogBuffer::summarySamples;
+    eSampleRange range;
+    std::vector<int64_t> samples;
+    for (const eLogBuffer& run : m_buffers)
+    {
+        for (int first = 0; first < run.sampleCount(); first += block)
+        {
+            const int end = std::min(first + block, run.sampleCount());
+            if (const eSampleRange part = run.getMinMax(first, end); part.min != noValue)
+            {
+                range.add(part);
+                continue;
+            }
+            samples.resize(end - first);
+            run.readSamples(first, samples);
+            for (const int64_t sample : samples)
+                if (sample != noValue)
+                    range.add(sample);
+        }
+    }
     return range;
 }
 

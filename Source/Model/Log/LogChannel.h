@@ -17,6 +17,9 @@ public:
 
     // Empty when nothing is logged.
     eSampleRange getMinMax() const;
+    // Of the samples that have a value, where `noValue` stands for none: a block of the summaries that holds it is
+    // read sample by sample.
+    eSampleRange getValuedMinMax(int64_t noValue) const;
 
     // The run that a sample at this tick continues, or a new one. The caller appends at least one sample to it.
     eLogBuffer& getBufferFor(eLogFrequency frequency, int tick, eSampleType type)

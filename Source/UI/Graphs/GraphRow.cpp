@@ -42,33 +42,6 @@ void fitToSamples(eDisplayRange& range, const eChannelDef& channel, eSampleRange
     }
 }
 
-// Of the samples that have a value, in a channel whose lowest raw value stands for none: a block of the summaries
-// that holds such a sample is read sample by sample.
-eSampleRange valuedMinMax(const eLogChannel& data)
-{
-    constexpr int block = eLogBuffer::summarySamples;
-    eSampleRange range;
-    std::vector<int64_t> samples;
-    for (const eLogBuffer& run : data.buffers())
-    {
-        for (int first = 0; first < run.sampleCount(); first += block)
-        {
-            const int end = std::min(first + block, run.sampleCount());
-            if (const eSampleRange part = run.getMinMax(first, end); part.min != noValueSample)
-            {
-                range.add(part);
-                continue;
-            }
-            samples.resize(end - first);
-            run.readSamples(first, samples);
-            for (const int64_t sample : samples)
-                if (sample != noValueSample)
-                    range.add(sample);
-        }
-    }
-    return range;
-}
-
 template <class Value, class Choose>
 double extremeOf(const eGraphAxis& axis, Value value, Choose isBetter, double fallback)
 {
@@ -118,7 +91,7 @@ eDisplayRange getDisplayRange(const eChannelSelection& selection)
     else if (data && !list && !isBooleanLike(channel))
     {
         const eSampleRange samples =
-            hasNoValueMarker(channelRef::id(selection.id())) ? valuedMinMax(*data) : data->getMinMax();
+            hasNoValueMarker(channelRef::id(selection.id())) ? data->getValuedMinMax(noValueSample) : data->getMinMax();
         if (!samples.isEmpty())
             fitToSamples(range, channel, samples);
     }

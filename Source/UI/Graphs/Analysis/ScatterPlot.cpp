@@ -3,6 +3,7 @@
 #include "Common/Numbers.h"
 #include "Model/Channels/ChannelRef.h"
 #include "Model/Channels/LogMap.h"
+#include "Model/Log/LogValueText.h"
 #include "UI/Graphs/Analysis/EngineChannels.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfig.h"
 
@@ -30,9 +31,14 @@ class eStepReader
 {
 public:
     explicit eStepReader(uint32_t reference)
-        : m_reference{reference}, m_channel{reference == channelRef::none ? noChannel : channelRef::id(reference)}
+        : m_reference{reference}, m_channel{reference == channelRef::none ? noChannel : channelRef::id(reference)},
+          m_marksNoValue{reference != channelRef::none && !channelRef::isBit(reference) &&
+                         hasNoValueMarker(channelRef::id(reference))}
     {
     }
+
+    // False where the channel's sample stands for a value that it could not carry: no dot is drawn there.
+    bool hasValue(int step) const { return !m_marksNoValue || m_channel.getValueAtStep(step) != noValueSample; }
 
     int64_t operator()(int step) const
     {
@@ -49,6 +55,7 @@ public:
 private:
     uint32_t m_reference;
     eChannelRef m_channel;
+    bool m_marksNoValue;
 };
 
 eScatterAxis axisOf(const eChannelSelection& selection)
@@ -203,6 +210,8 @@ void eScatterPlot::drawSteps(int first, int end)
     const eScatterAxis& scale = m_view.colour;
     for (int step = first; step < end; ++step)
     {
+        if (!readX.hasValue(step) || !readY.hasValue(step) || !readColour.hasValue(step))
+            continue;
         const int64_t value = readColour(step);
         if (!isOnScale(scale, value) || (m_view.hidesHighestColour && value == scale.range.max))
             continue;
