@@ -142,10 +142,10 @@ void eSmartGridWindow::onValueChanged(wxSGEvent& event)
 void eSmartGridWindow::onKey(wxSGEvent& event)
 {
     const auto* row = dynamic_cast<eSGTextLogProperty*>(event.property);
-    const std::optional<eLogFrequency> frequency = logFrequencyOfAltKey(event.keyCode);
+    const std::optional<eLogFrequency> frequency = logFrequencyOfKey(event.key, false);
     if (!row || row->channelRef == channelRef::undefined)
         event.Skip();
-    else if (event.keyCode == showInGraphLogKey)
+    else if (isShowInGraphLogKey(event.key))
         theGraphLogRequests->showChannelInGraphLog.emit(row->channelRef);
     else if (frequency)
         setChannelLogFrequency(channelRef::id(row->channelRef), *frequency);
