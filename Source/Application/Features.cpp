@@ -38,6 +38,7 @@
 #include "UI/Panes/LogFrequencyMenu.h"
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/PaneFactory.h"
+#include "UI/Panes/SettingHelp.h"
 #include "UI/Panes/Shell.h"
 #include "UI/Panes/ShellSections.h"
 #include "UI/Sensors/SensorCommands.h"
@@ -63,6 +64,7 @@ struct eFeatures::eOwners
 
     eTableObjects tables;
     eSingleOwner<eCalibrationManager> calibrations{theCalibrationManager};
+    eSingleOwner<eSettingHelp> settingHelp{theSettingHelp};
     eSubscription conversionReports = showConversionReports();
 };
 

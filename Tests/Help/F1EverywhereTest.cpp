@@ -24,6 +24,7 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -117,17 +118,34 @@ protected:
         theHelpManual().frame()->Hide();
     }
 
-    // Presses F1 in the dialog that open shows, and returns what the manual showed then.
-    static eShownChapter pressF1In(const std::function<void()>& open, wxString& title)
+    // Presses F1 in the dialog that open shows, puts the manual away with Escape, and returns what the manual showed.
+    // The dialog takes the keyboard again: a key reaches it. A fresh manual is built while the dialog runs, as the
+    // first F1 of a session builds it.
+    static eShownChapter pressF1In(const std::function<void()>& open, wxString& title, bool freshManual)
     {
-        putTheManualAway();
+        if (freshManual)
+            releaseHelpManual();
+        else
+            putTheManualAway();
         eShownChapter shown;
         withModalDialog(open, [&](wxDialog& dialog) {
             title = dialog.GetTitle();
             pressKey("F1");
-            processEventsUntil([] { return theHelpManual().frame()->IsShown(); });
+            processEventsUntil([] { return theHelpManual().frame() && theHelpManual().frame()->IsActive(); });
             shown = shownChapter();
-            theHelpManual().frame()->Hide();
+            pressKey("Escape");
+            EXPECT_TRUE(processEventsUntil([&] { return !theHelpManual().frame()->IsShown() && dialog.IsActive(); }))
+                << title << " does not get the keyboard back from the manual";
+            int keysReceived = 0;
+            const auto count = [&](wxKeyEvent& event) {
+                ++keysReceived;
+                event.Skip();
+            };
+            dialog.Bind(wxEVT_CHAR_HOOK, count);
+            pressKey("Tab");
+            EXPECT_TRUE(processEventsUntil([&] { return keysReceived > 0; }, 2))
+                << title << " takes no key after its manual was closed";
+            dialog.Unbind(wxEVT_CHAR_HOOK, count);
             dialog.EndModal(wxID_CANCEL);
         });
         return shown;
@@ -166,6 +184,7 @@ TEST_F(F1Everywhere, EveryKindOfPaneOpensItsChapterAndSelectsItInTheContents)
     }
 }
 
+// Each dialog takes the keyboard again once its manual is put away.
 TEST_F(F1Everywhere, EveryDialogOpensItsChapterAndSelectsItInTheContents)
 {
     const auto command = [this](int id) { return [this, id] { runCommand(id); }; };
@@ -189,10 +208,11 @@ TEST_F(F1Everywhere, EveryDialogOpensItsChapterAndSelectsItInTheContents)
         {sensorWizard("sensors/map/sensor/calibration"), helpTopicName(eHelpTopic::pressureWizard)},
     };
     EXPECT_EQ(eChoosePaneType::helpTopic, helpTopicName(eHelpTopic::selectPanel));
+    bool first = true;
     for (const auto& [open, topic] : dialogs)
     {
         wxString title;
-        const eShownChapter shown = pressF1In(open, title);
+        const eShownChapter shown = pressF1In(open, title, std::exchange(first, false));
         expectChapterShownAndSelected(shown, topic, title);
         showAndActivate(theMainFrame.get());
     }

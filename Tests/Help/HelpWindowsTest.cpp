@@ -201,6 +201,13 @@ TEST_F(HelpWindows, aSelectedSettingShowsItsTrailNameBodyAndValues)
     EXPECT_THAT(pane.pageHtml(), Not(HasSubstr("{#1}")));
 }
 
+// Opened after a setting was selected, the help pane shows that setting's help at once.
+TEST_F(HelpWindows, theHelpPaneOpenedLaterShowsTheSelectedSetting)
+{
+    selectSetting("rpm limiter cut type", "engine/rpmLimiter/cylinderCutType");
+    EXPECT_THAT(helpPane().pageHtml(), HasSubstr("What is cut when the limiter cuts a cylinder"));
+}
+
 TEST_F(HelpWindows, linksOpenTheirPagesAndTheHistoryKeepsNineteen)
 {
     eHelpPanel& pane = helpPane();

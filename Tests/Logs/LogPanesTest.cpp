@@ -117,6 +117,10 @@ TEST_F(TextLog, ShowsLiveValuesAndAQuestionMarkForAChannelThatIsNotLogged)
     std::vector<uint32_t> graphs;
     const eSubscription graphLog =
         theGraphLogRequests->showChannelInGraphLog.subscribe([&](uint32_t reference) { graphs.push_back(reference); });
+    for (const char* other : {"shift+Insert", "ctrl+Insert", "ctrl+alt+8"})
+        pressKey(other);
+    EXPECT_THAT(graphs, IsEmpty()) << "Insert with a modifier";
+    EXPECT_EQ(workingLogSettings().channelFrequencies[voltage], notLogged);
     pressKey("Insert");
     EXPECT_TRUE(comesToShow(list, voltage, "0.000"));
     EXPECT_THAT(graphs, ElementsAre(voltage));
@@ -337,6 +341,10 @@ TEST_F(LoggedChannels, KeysSetBothProfilesOrOneAndTheStreamFollows)
     tree->Expand(group("Sensors"));
     tree->SelectItem(child(group("Sensors"), "Intake air temperature"));
 
+    const auto ratesBefore = selectedRates();
+    for (const char* other : {"ctrl+alt+6", "alt+shift+6", "shift+Delete", "shift+Insert"})
+        pressKey(other);
+    EXPECT_EQ(selectedRates(), ratesBefore) << "a rate key with a modifier";
     pressKey("alt+6");
     EXPECT_THAT(selectedRates(), ElementsAre("100", "100"));
     EXPECT_TRUE(processEventsUntil(

@@ -131,6 +131,15 @@ TEST_F(SettingsPane, TheRowsKeysStepAChoiceBothWaysCollapseEveryGroupAndGoToTheF
     long to = 0;
     grid->filterBox()->GetSelection(&from, &to);
     EXPECT_EQ(to - from, 11) << "the filter's text is selected";
+
+    // The filter box's keys act alone: with Shift, Down and Return are the text's.
+    for (const char* other : {"shift+Down", "ctrl+Return"})
+    {
+        pressKey(other);
+        EXPECT_TRUE(grid->filterBox()->HasFocus()) << other;
+    }
+    pressKey("Down");
+    EXPECT_TRUE(grid->rowArea()->HasFocus());
 }
 
 TEST_F(SettingsPane, WhatIsNoNumberOrOutOfRangeIsNeverSent)
@@ -233,6 +242,12 @@ TEST_F(SettingsPane, ALiveRowFollowsItsChannelAndSetsItsRate)
     goTo("running time", "engine/runningTime");
     EXPECT_TRUE(processEventsUntil([&] { return grid->getCurrentProperty()->getValueText() == "123.4"; }));
 
+    // The keys act with exactly the modifiers that their rows name.
+    const eLogFrequencyPair before = workingLogSettings().channelFrequencies[channel];
+    for (const char* other : {"ctrl+alt+8", "alt+shift+8", "ctrl+8"})
+        pressKey(other);
+    EXPECT_EQ(workingLogSettings().channelFrequencies[channel], before);
+    EXPECT_EQ(theUndoHistory->count(), 0);
     pressKey("alt+8");
     EXPECT_EQ(getLogFrequencyText(workingLogSettings().channelFrequencies[channel][0]), "500");
     EXPECT_EQ(theUndoHistory->count(), 1);
@@ -243,6 +258,9 @@ TEST_F(SettingsPane, ALiveRowFollowsItsChannelAndSetsItsRate)
     uint32_t graphed = channelRef::none;
     const eSubscription graph =
         theGraphLogRequests->showChannelInGraphLog.subscribe([&](uint32_t id) { graphed = id; });
+    for (const char* other : {"shift+Insert", "ctrl+Insert", "alt+Insert"})
+        pressKey(other);
+    EXPECT_EQ(graphed, channelRef::none) << "Insert with a modifier";
     pressKey("Insert");
     EXPECT_EQ(graphed, channel);
 }

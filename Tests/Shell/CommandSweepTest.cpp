@@ -314,6 +314,8 @@ TEST_F(CommandSweep, TheFixedKeysOfPanesDialogsAndTheMainWindowAreListed)
         {"Project Tree", "Add", "Alt+A (fixed)"},
         {"Smart Grid", "Collapse all", "Ctrl+\\ (fixed)"},
         {"Smart Grid", "Log at 25 Hz", "Alt+4 (fixed)"},
+        {"Smart Grid", "Go to the rows", "Up, Down, Return, Page Up, Page Down (fixed)"},
+        {"Smart Grid", "Select the filter", "Esc (fixed)"},
         {"Log Groups", "Stop logging", "Delete, Alt+` (fixed)"},
         {"Logged Channels", "Log and show in the graph log", "Insert (fixed)"},
         {"Element dialogs", "OK", "Ctrl+Return (fixed)"},

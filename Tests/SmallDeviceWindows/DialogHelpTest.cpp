@@ -5,6 +5,7 @@
 
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
+#include <wx/radiobut.h>
 
 namespace
 {
@@ -51,6 +52,43 @@ TEST_F(SmallDeviceDialogHelp, f1InADialogOpensItsPartOfTheChapter)
         });
         EXPECT_EQ(theHelpManual().getTopic().utf8_string(), topic);
         EXPECT_THAT(opened.utf8_string(), testing::EndsWith(page)) << topic;
+    }
+}
+// The manual opened with F1 from the bit-rate dialog, which the program shows first and without a parent, and put away
+// again with Escape or its close box, leaves the dialog in use: a click picks a rate and Tab moves the focus.
+TEST_F(SmallDeviceDialogHelp, theBitRateDialogTakesInputAfterItsManualIsClosed)
+{
+    for (const bool byEscape : {false, true})
+    {
+        SCOPED_TRACE(byEscape ? "closed with Escape" : "closed with its close box");
+        withModalDialog(
+            [] {
+                eTSSpeedDialog{nullptr, "Halvorn VELLIX Client"}.ShowModal();
+            },
+            [byEscape](wxDialog& dialog) {
+                const std::vector<wxRadioButton*> rates = findWindows<wxRadioButton>(&dialog);
+                ASSERT_EQ(rates.size(), 6u);
+                pressKey("F1");
+                wxFrame* manual = theHelpManual().frame();
+                ASSERT_TRUE(manual);
+                ASSERT_TRUE(processEventsUntil([&] { return manual->IsActive(); })) << "the manual has no keyboard";
+                if (byEscape)
+                    pressKey("Escape");
+                else
+                    manual->Close();
+                ASSERT_TRUE(processEventsUntil([&] { return !manual->IsShown() && dialog.IsActive(); }))
+                    << "the dialog does not get the keyboard back";
+                click(rates[2]);
+                EXPECT_TRUE(processEventsUntil([&] { return rates[2]->GetValue(); })) << "a click picks no rate";
+                rates[2]->SetFocus();
+                processEventsUntil([&] { return wxWindow::FindFocus() == rates[2]; }, 1);
+                pressKey("Tab");
+                EXPECT_TRUE(processEventsUntil([&] {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return focus && focus != rates[2] && !dynamic_cast<wxRadioButton*>(focus);
+                })) << "Tab does not move the focus";
+                dialog.EndModal(wxID_CANCEL);
+            });
     }
 }
 } // namespace

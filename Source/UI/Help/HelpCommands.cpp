@@ -4,8 +4,8 @@
 #include "Model/Help/HelpDatabase.h"
 #include "UI/Help/HelpEditor.h"
 #include "UI/Help/HelpPanel.h"
-#include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/SettingHelp.h"
 #include "UI/Panes/Shell.h"
 
 namespace
@@ -28,10 +28,9 @@ void viewHelp()
     auto* pane = dynamic_cast<eHelpPanel*>(theShell->showPane(paneType::helpPanel));
     if (!pane || pane->hasOpenedPage())
         return;
-    const eContainerPane* grid = theChildrenManager->findPaneByType(paneType::smartGrid);
-    if (!grid)
+    if (!theSettingHelp || !theSettingHelp->hasGrid())
         pane->showPage(eHelpPanel::hintText);
-    else if (const std::optional<wxString> text = grid->selectedSettingHelp())
+    else if (const std::optional<wxString> text = theSettingHelp->selectedHelp())
         pane->showPage(*text);
 }
 

@@ -3,7 +3,7 @@
 #include "Common/HelpMarkup.h"
 #include "Model/Help/HelpDatabase.h"
 #include "UI/Help/HelpPages.h"
-#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/SettingHelp.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/html/htmlwin.h>
@@ -37,11 +37,11 @@ eHelpPanel::eHelpPanel(wxWindow* parent) : eContainerPane(parent)
     m_toolBar->Realize();
     sizer->Add(m_toolBar, 0, wxEXPAND);
 
-    if (const eContainerPane* grid =
-            theChildrenManager ? theChildrenManager->findPaneByType(paneType::smartGrid) : nullptr)
+    if (theSettingHelp)
     {
-        if (const std::optional<wxString> text = grid->selectedSettingHelp())
+        if (const std::optional<wxString> text = theSettingHelp->selectedHelp())
             displayPage(*text, true);
+        m_followingSettings = theSettingHelp->follow([this](const wxString& text) { showPage(text, true); });
     }
 
     sizer->Add(m_htmlView, 1, wxEXPAND);

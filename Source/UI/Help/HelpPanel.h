@@ -2,6 +2,7 @@
 // to page and keeps a short history for its previous and next buttons. It never edits help.
 #pragma once
 
+#include "Common/Signal.h"
 #include "UI/Help/HelpHistory.h"
 #include "UI/Panes/ContainerPane.h"
 
@@ -12,7 +13,7 @@ class wxToolBar;
 class eHelpPanel : public eContainerPane
 {
 public:
-    static constexpr int windowId = helpPaneWindowId;
+    static constexpr int windowId = 25163;
     static constexpr int htmlViewId = 25164;
     static constexpr const char* hintText =
         "This panel shows help for currently selected setting in the Smart Grid Window.";
@@ -32,7 +33,6 @@ public:
     wxHtmlWindow* htmlView() const { return m_htmlView; }
     wxToolBar* toolBar() const { return m_toolBar; }
     const wxString& pageHtml() const { return m_pageHtml; }
-    void followSettingHelp(const wxString& text) override { showPage(text, true); }
 
     void OnLinkClicked(wxHtmlLinkEvent& event);
     void OnPreviousPage();
@@ -47,4 +47,5 @@ private:
     eHelpHistory m_history;
     wxString m_pageHtml;
     bool m_opened = false;
+    eSubscription m_followingSettings; // Shows the help of each setting that a settings grid selects.
 };

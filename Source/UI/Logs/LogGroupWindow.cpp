@@ -238,7 +238,7 @@ bool eLogGroupWindow::onRowKey(const wxKeyEvent& event, int row)
     // The keys that every list of channels shares, which the logging commands' rows list.
     const eLogGroupEntry entry = m_list->rows().at(row);
     const bool exists = entry.channel != channelRef::deleted;
-    if (event.GetKeyCode() == showInGraphLogKey && exists)
+    if (isShowInGraphLogKey(event) && exists)
     {
         if (!theMemoryMap->isChannelLogged(entry.channel))
             setChannelLogFrequency(entry.channel, eLogFrequency::hz25);

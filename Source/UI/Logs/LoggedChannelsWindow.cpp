@@ -257,7 +257,7 @@ void eLoggedChannelsWindow::OnKeyDown(wxTreeEvent& event)
     {
         setLogFrequency(*target, m_tree->GetCurrentColumn(), *frequency);
     }
-    else if (target && !target->isGroup && event.GetKeyCode() == showInGraphLogKey)
+    else if (target && !target->isGroup && isShowInGraphLogKey(event.GetKeyEvent()))
     {
         theGraphLogRequests->showChannelInGraphLog.emit(target->id);
         if (!theMemoryMap->isChannelLogged(target->id))

@@ -76,10 +76,6 @@ public:
     // the layouts of its texts are made before the window comes up. Only a pane whose paint makes more than its own
     // font does so.
     virtual void drawAhead(wxDC& /*dc*/) {}
-    // A settings grid: the help page text of the selected row, if one is selected. The help pane follows it.
-    virtual std::optional<wxString> selectedSettingHelp() const { return std::nullopt; }
-    // The help pane: shows the help page text of the setting that a grid selected.
-    virtual void followSettingHelp(const wxString& /*text*/) {}
     virtual void setUpdateFlag(bool flag) { m_updateFlag = flag; }
     // Gives the direct children the theme's colours. The pane factory calls it after construction.
     virtual void applyColours();

@@ -53,20 +53,34 @@ std::optional<eLogFrequency> logFrequencyOfCommand(int commandId)
     return std::nullopt;
 }
 
-std::optional<eLogFrequency> logFrequencyOfAltKey(int keyCode)
+std::optional<eLogFrequency> logFrequencyOfKey(eShortcut pressed, bool withDelete)
 {
-    if (keyCode == '`')
+    pressed = mainKeyOf(pressed);
+    if (withDelete && pressed == eShortcut{WXK_DELETE})
         return eLogFrequency::off;
-    if (keyCode >= '1' && keyCode <= '8')
-        return logFrequencyFromCode('8' - keyCode);
+    if (pressed.ctrl || !pressed.alt || pressed.shift)
+        return std::nullopt;
+    if (pressed.key == '`')
+        return eLogFrequency::off;
+    // Alt+1 is the slowest rate, as fixedShortcut names it.
+    if (pressed.key >= '1' && pressed.key <= '1' + slowestCode)
+        return logFrequencyFromCode(slowestCode + 1 - (pressed.key - '0'));
     return std::nullopt;
 }
 
-std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event)
+std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event, bool withDelete)
 {
-    if (event.GetKeyCode() == WXK_DELETE)
-        return eLogFrequency::off;
-    return event.GetModifiers() == wxMOD_ALT ? logFrequencyOfAltKey(event.GetKeyCode()) : std::nullopt;
+    return logFrequencyOfKey(eShortcut::fromEvent(event), withDelete);
+}
+
+bool isShowInGraphLogKey(eShortcut pressed)
+{
+    return mainKeyOf(pressed) == showInGraphLogKey;
+}
+
+bool isShowInGraphLogKey(const wxKeyEvent& event)
+{
+    return isShowInGraphLogKey(eShortcut::fromEvent(event));
 }
 
 void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, bool deleteStops)
@@ -83,5 +97,5 @@ void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, boo
                   .fixedKeyText = deleteStops ? fixedShortcut(eLogFrequency::off) + ", Alt+`" : wxString{"Alt+`"},
                   .place = place,
                   .title = "Stop logging"});
-    commands.add({.label = "Log and show in the graph log", .fixedKey = {showInGraphLogKey}, .place = place});
+    commands.add({.label = "Log and show in the graph log", .fixedKey = showInGraphLogKey, .place = place});
 }

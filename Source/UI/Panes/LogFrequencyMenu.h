@@ -3,6 +3,7 @@
 // The menu entries and keys that choose a log frequency. Model/Log/LogFrequencyChange.h applies the choice.
 
 #include "Model/Channels/LogFrequency.h"
+#include "UI/wx/KeyBindings.h"
 
 #include <wx/string.h>
 
@@ -25,14 +26,16 @@ void appendLogFrequencyMenu(wxMenu& menu, bool enabled, const wxString& place);
 // Nothing for a command that is none of those entries.
 std::optional<eLogFrequency> logFrequencyOfCommand(int commandId);
 
-// With Alt held, the keys along the top of the keyboard run from "not logged" (`) to the fastest rate (8).
-std::optional<eLogFrequency> logFrequencyOfAltKey(int keyCode);
+// The rate that a key of the rows of addLogFrequencyCommands sets, pressed with exactly the modifiers that its row
+// names: with Alt alone, the keys along the top of the keyboard run from "not logged" (`) to the fastest rate (8);
+// Delete alone stops logging where `withDelete`. Nothing for any other key.
+std::optional<eLogFrequency> logFrequencyOfKey(eShortcut pressed, bool withDelete = true);
+std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event, bool withDelete = true);
 
-// Those, and Delete.
-std::optional<eLogFrequency> logFrequencyOfKey(const wxKeyEvent& event);
-
-// Logs a channel, if it is not, and shows it in the graph log; without modifiers.
-constexpr int showInGraphLogKey = WXK_INSERT;
+// Logs a channel, if it is not, and shows it in the graph log; Insert without modifiers.
+constexpr eShortcut showInGraphLogKey{WXK_INSERT};
+bool isShowInGraphLogKey(eShortcut pressed);
+bool isShowInGraphLogKey(const wxKeyEvent& event);
 
 // Lists those keys, Delete if the place takes it too, and Insert, which logs a channel and shows it in the graph log.
 void addLogFrequencyCommands(eCommandTable& commands, const wxString& place, bool deleteStops = true);

@@ -23,9 +23,6 @@ constexpr const char* tuneDisplayPanel = "TuneDisplayPanel";
 constexpr const char* undoList = "UndoList";
 } // namespace paneType
 
-// The window id by which the panes that the help pane follows find it.
-constexpr int helpPaneWindowId = 25163;
-
 // What identifies a pane, and all that is needed to build it again. The path names the object shown
 // (a table, a log group); it is empty for the types of which there is only one pane.
 struct ePaneId

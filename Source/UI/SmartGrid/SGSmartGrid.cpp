@@ -31,8 +31,8 @@ constexpr int leastLabelRoom = 150;
 constexpr int rowPadding = 4;
 }
 
-wxSGEvent::wxSGEvent(wxEventType type, wxSGSmartGrid& sender, wxSGProperty* subject, int key)
-    : wxCommandEvent(type, sender.GetId()), property(subject), grid(&sender), keyCode(key)
+wxSGEvent::wxSGEvent(wxEventType type, wxSGSmartGrid& sender, wxSGProperty* subject, eShortcut pressed)
+    : wxCommandEvent(type, sender.GetId()), property(subject), grid(&sender), key(pressed)
 {
     SetEventObject(&sender);
 }
@@ -130,9 +130,9 @@ void wxSGSmartGrid::updateScrollBar()
         m_container->SetScrollbar(wxVERTICAL, position, thumb, range);
 }
 
-bool wxSGSmartGrid::sendEvent(wxEventType type, wxSGProperty* property, int keyCode)
+bool wxSGSmartGrid::sendEvent(wxEventType type, wxSGProperty* property, eShortcut key)
 {
-    wxSGEvent event{type, *this, property, keyCode};
+    wxSGEvent event{type, *this, property, key};
     return ProcessWindowEvent(event);
 }
 

@@ -15,19 +15,19 @@ class wxTextCtrl;
 class wxSGEvent : public wxCommandEvent
 {
 public:
-    wxSGEvent(wxEventType type, wxSGSmartGrid& sender, wxSGProperty* subject, int key);
+    wxSGEvent(wxEventType type, wxSGSmartGrid& sender, wxSGProperty* subject, eShortcut pressed = {});
     wxEvent* Clone() const override { return new wxSGEvent{*this}; }
 
     wxSGProperty* property; // Null when there is no current row.
     wxSGSmartGrid* grid;
-    int keyCode;
+    eShortcut key; // With its modifiers.
 };
 
 wxDECLARE_EVENT(wxEVT_SG_SELECTION_CHANGED, wxSGEvent);
 // The user has stored a new value in the property.
 wxDECLARE_EVENT(wxEVT_SG_VALUE_CHANGED, wxSGEvent);
 wxDECLARE_EVENT(wxEVT_SG_EDITOR_CLOSED, wxSGEvent);
-// Insert, or a character with Alt. A handler skips the keys that it has no use for.
+// Insert, or a character with Alt, with whatever modifiers. A handler skips the keys that it has no use for.
 wxDECLARE_EVENT(wxEVT_SG_KEY, wxSGEvent);
 
 // An owner-drawn tree of settings under a filter box: label, value and units on one line each, edited in place. It
@@ -80,12 +80,13 @@ private:
     using eGridKey = eFixedKey<void (*)(wxSGSmartGrid&)>;
     static std::span<const eGridKey> rowKeys();
     static std::span<const eGridKey> rowHookKeys();
+    static std::span<const eGridKey> filterKeys();
     void leaveRows();
 
     // Runs a change of the model, and then brings the window and the owner up to date with it.
     void change(const std::function<void()>& action);
     void updateScrollBar();
-    bool sendEvent(wxEventType type, wxSGProperty* property, int keyCode = 0);
+    bool sendEvent(wxEventType type, wxSGProperty* property, eShortcut key = {});
     void focusRows(bool rows);
     void onFocusMoved();
     void onSize(wxSizeEvent& event);

@@ -37,10 +37,14 @@ constexpr const char* smartGridPlace = "Smart Grid";
 
 auto findNavigation(const wxKeyEvent& event) -> void (wxSGRowModel::*)()
 {
+    // Alone or with Ctrl alone, as their rows name them.
+    const int modifiers = event.GetModifiers();
+    if (modifiers != wxMOD_NONE && modifiers != wxMOD_CONTROL)
+        return nullptr;
     for (const eNavigationKey& entry : navigationKeys)
     {
         if (event.GetKeyCode() == entry.key || event.GetKeyCode() == entry.keypadKey)
-            return event.ControlDown() ? entry.withCtrl : entry.plain;
+            return modifiers == wxMOD_CONTROL ? entry.withCtrl : entry.plain;
     }
     return nullptr;
 }
@@ -79,6 +83,26 @@ std::span<const wxSGSmartGrid::eGridKey> wxSGSmartGrid::rowHookKeys()
     return keys;
 }
 
+// Those of the filter box, which takes every other key as text.
+std::span<const wxSGSmartGrid::eGridKey> wxSGSmartGrid::filterKeys()
+{
+    // With no rows the key goes nowhere.
+    constexpr auto toRows = [](wxSGSmartGrid& grid) {
+        if (!grid.m_model.rows().empty())
+            grid.focusRows(true);
+    };
+    static constexpr eGridKey keys[] = {
+        {{WXK_UP}, "Go to the rows", toRows},
+        {{WXK_DOWN}, "Go to the rows", toRows},
+        {{WXK_RETURN}, "Go to the rows", toRows},
+        {{WXK_PAGEUP}, "Go to the rows", toRows},
+        {{WXK_PAGEDOWN}, "Go to the rows", toRows},
+        {{WXK_ESCAPE}, "Select the filter", [](wxSGSmartGrid& grid) { grid.m_filterBox->SelectAll(); }},
+        {collapseAllKey, "Collapse all", [](wxSGSmartGrid& grid) { grid.change([&] { grid.m_model.collapseAll(); }); }},
+    };
+    return keys;
+}
+
 // Escape cancels an open editor, or else goes to the filter with its text selected.
 void wxSGSmartGrid::leaveRows()
 {
@@ -111,26 +135,8 @@ void wxSGSmartGrid::bindInput()
 
 void wxSGSmartGrid::onFilterKey(wxKeyEvent& event)
 {
-    switch (event.GetKeyCode())
-    {
-    case WXK_UP:
-    case WXK_DOWN:
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-    case WXK_PAGEUP:
-    case WXK_PAGEDOWN:
-        if (event.HasModifiers())
-            event.Skip();
-        else if (!m_model.rows().empty())
-            focusRows(true);
-        break;
-    case WXK_ESCAPE: m_filterBox->SelectAll(); break;
-    default:
-        if (shortcutOfCharacter(event) == collapseAllKey)
-            change([this] { m_model.collapseAll(); });
-        else
-            event.Skip();
-    }
+    if (!runFixedKey(filterKeys(), shortcutOfCharacter(event), *this))
+        event.Skip();
 }
 
 void wxSGSmartGrid::onRowsChar(wxKeyEvent& event)
@@ -139,8 +145,8 @@ void wxSGSmartGrid::onRowsChar(wxKeyEvent& event)
         return editor->onChar(event);
 
     const int key = event.GetKeyCode();
-    if (event.AltDown() || key == WXK_INSERT)
-        event.Skip(!sendEvent(wxEVT_SG_KEY, getCurrentProperty(), key));
+    if (event.AltDown() || key == WXK_INSERT || key == WXK_NUMPAD_INSERT)
+        event.Skip(!sendEvent(wxEVT_SG_KEY, getCurrentProperty(), shortcutOfCharacter(event)));
     else if (runFixedKey(rowKeys(), shortcutOfCharacter(event), *this))
         return;
     else if (key == '-' || (key >= '0' && key <= '9'))
@@ -242,5 +248,10 @@ void addSmartGridCommands(eCommandTable& commands)
     }
     addFixedKeys(commands, smartGridPlace, wxSGSmartGrid::rowKeys());
     addFixedKeys(commands, smartGridPlace, wxSGSmartGrid::rowHookKeys());
+    // Collapse all is a row of the rows' keys already.
+    std::vector<wxSGSmartGrid::eGridKey> filterRows;
+    std::ranges::copy_if(wxSGSmartGrid::filterKeys(), std::back_inserter(filterRows),
+                         [](const auto& each) { return each.key != collapseAllKey; });
+    addFixedKeys(commands, smartGridPlace, filterRows);
     commands.add({.label = "Type a new value", .fixedKeyText = "0 to 9, -", .place = smartGridPlace});
 }

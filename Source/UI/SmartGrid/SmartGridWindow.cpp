@@ -7,6 +7,7 @@
 #include "Model/ModelEvents.h"
 #include "UI/Panes/LogFrequencyMenu.h"
 #include "UI/Panes/LogObjects.h"
+#include "UI/Panes/SettingHelp.h"
 #include "UI/SmartGrid/SGProperty.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/SmartGrid/SettingEdit.h"
@@ -21,8 +22,8 @@ namespace
 // document is not parsed for nothing.
 void showSettingHelp(const wxSGProperty& row)
 {
-    if (auto* pane = dynamic_cast<eContainerPane*>(wxWindow::FindWindowById(helpPaneWindowId)))
-        pane->followSettingHelp(row.helpTopic());
+    if (theSettingHelp)
+        theSettingHelp->selected([&row] { return row.helpTopic(); });
 }
 
 constexpr const char* expandedKey = "expanded";
@@ -48,6 +49,8 @@ eSmartGridWindow::eSmartGridWindow(wxWindow* parent, ePItem* scope) : eContainer
     Bind(wxEVT_SG_SELECTION_CHANGED, &eSmartGridWindow::onSelectionChanged, this);
     Bind(wxEVT_SG_VALUE_CHANGED, &eSmartGridWindow::onValueChanged, this);
     Bind(wxEVT_SG_KEY, &eSmartGridWindow::onKey, this);
+    if (theSettingHelp)
+        m_settingHelp = theSettingHelp->offer([this] { return selectedSettingHelp(); });
 }
 
 eSmartGridWindow::~eSmartGridWindow()
@@ -142,10 +145,10 @@ void eSmartGridWindow::onValueChanged(wxSGEvent& event)
 void eSmartGridWindow::onKey(wxSGEvent& event)
 {
     const auto* row = dynamic_cast<eSGTextLogProperty*>(event.property);
-    const std::optional<eLogFrequency> frequency = logFrequencyOfAltKey(event.keyCode);
+    const std::optional<eLogFrequency> frequency = logFrequencyOfKey(event.key, false);
     if (!row || row->channelRef == channelRef::undefined)
         event.Skip();
-    else if (event.keyCode == showInGraphLogKey)
+    else if (isShowInGraphLogKey(event.key))
         theGraphLogRequests->showChannelInGraphLog.emit(row->channelRef);
     else if (frequency)
         setChannelLogFrequency(channelRef::id(row->channelRef), *frequency);

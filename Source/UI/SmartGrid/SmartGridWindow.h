@@ -20,7 +20,6 @@ public:
     wxSGSmartGrid& grid() const { return *m_grid; }
     // Null when there is no current row.
     wxSGProperty* getSelectedProperty() const;
-    std::optional<wxString> selectedSettingHelp() const override;
 
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
@@ -34,6 +33,8 @@ public:
 
 private:
     void dropRows();
+    // The help page text of the selected row, if one is selected.
+    std::optional<wxString> selectedSettingHelp() const;
     void onSelectionChanged(wxSGEvent& event);
     void onValueChanged(wxSGEvent& event);
     void onKey(wxSGEvent& event);
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<eSettingsTree> m_tree;
     eSubscription m_rowsChanged;
     eSubscription m_descriptionClosing;
+    eSubscription m_settingHelp;
 };
 
 // An empty path gives "All Settings"; any other is the name of a top-level scope, and null when there is none.
