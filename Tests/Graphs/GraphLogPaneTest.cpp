@@ -1,5 +1,8 @@
 #include "GraphTestLog.h"
 
+#include "Application/UserFolders.h"
+#include "Common/Numbers.h"
+#include "Common/Xml.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeLook.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -9,10 +12,13 @@
 #include "UI/Graphs/GraphLegend.h"
 #include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/GraphScales.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
 #include "UI/Graphs/ReadOut.h"
 #include "UI/Graphs/RowPainter.h"
+#include "UI/Panes/GridSplitterWindow.h"
+#include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/OwnAttributes.h"
@@ -535,4 +541,66 @@ TEST_F(GraphLogPane, TheCursorsValueMarksAndTheLabelsOnTheRightStandApart)
         EXPECT_GE(shown.size(), all.size() - 2) << "more labels went than the marks cover, at " << cursorX;
     }
     EXPECT_GT(gaveWay, 0);
+}
+
+// The factory desktops put the graph log on Logs and on Analysis, at other widths. Where a click put the cursor, it
+// stays across the switches, and its label, its line and the log store's cursor, which the other panes show, agree.
+TEST_F(GraphLogPane, TheCursorStaysWhereItWasPutAcrossDesktops)
+{
+    const auto layout = loadXmlFile(installedLayoutPath());
+    ASSERT_TRUE(layout);
+    const wxXmlNode* desktops = layout->GetRoot()->GetChildren();
+    while (desktops && desktops->GetName() != "desktops")
+        desktops = desktops->GetNext();
+    ASSERT_TRUE(desktops);
+    eDesktopList list = loadDesktopList(*desktops);
+    const int first = static_cast<int>(theMainFrame->grid().desktops().size());
+    list.activeIndex = first;
+    theMainFrame->showDesktops(std::move(list));
+    eGridSplitterWindow& grid = theMainFrame->grid();
+    const auto indexOf = [&](const wxString& name) {
+        for (int i = 0; i < static_cast<int>(grid.desktops().size()); ++i)
+            if (grid.desktops()[i]->name == name)
+                return i;
+        return -1;
+    };
+    const int logs = indexOf("Logs"), analysis = indexOf("Analysis");
+    ASSERT_GE(logs, first);
+    ASSERT_GE(analysis, first);
+
+    std::vector<int32_t> rpm(400);
+    for (size_t i = 0; i < rpm.size(); ++i)
+        rpm[i] = static_cast<int32_t>(1000 + 10 * i);
+    logSamples("engine/rpm", eLogFrequency::hz10, rpm);
+    advanceLog(20000); // 40 s
+    grid.switchDesktop(logs);
+    processEvents();
+    wxWindow* plot = &findGraphLog()->container();
+    waitUntilPainted(plot);
+    focusWindow(plot);
+    pressKey("space");
+    ASSERT_FALSE(theCommManager->liveLog().liveLogging);
+    clickAt(plot, {graphStyle::plotLeft + plot->GetClientSize().x / 3, 100});
+    processEvents();
+    const int clicked = theLogStore->cursorTick();
+    ASSERT_GT(clicked, 0);
+
+    const auto expectAgreement = [&](const char* where) {
+        SCOPED_TRACE(where);
+        eGraphLogWindow& shown = *findGraphLog();
+        waitUntilPainted(&shown.container());
+        processEvents();
+        EXPECT_EQ(theLogStore->cursorTick(), clicked);
+        EXPECT_EQ(roundTo(shown.viewport().cursorTick()), clicked);
+        const wxString label = "C: " + formatTime(int64_t{clicked} * millisecondsPerTick, true) + "s";
+        EXPECT_EQ(findWindows<eReadOut>(&shown).at(1)->GetLabel(), label);
+        const double pixel = shown.viewport().pixelOf(shown.viewport().cursorTick());
+        EXPECT_GE(pixel, 0) << "the cursor is in view";
+        EXPECT_LE(pixel, shown.viewport().width());
+    };
+    expectAgreement("Logs");
+    grid.switchDesktop(analysis);
+    expectAgreement("Analysis");
+    grid.switchDesktop(logs);
+    expectAgreement("Logs again");
 }

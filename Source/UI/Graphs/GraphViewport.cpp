@@ -133,6 +133,13 @@ void eGraphViewport::placeCursor(bool live)
         theLogStore->followLiveEnd();
 }
 
+void eGraphViewport::bringCursorIntoView()
+{
+    const double pixel = pixelOf(m_cursorTick);
+    if (pixel < 0 || pixel > m_width)
+        scrollTo(m_cursorTick - m_width / m_zoom / 2);
+}
+
 void eGraphViewport::moveCursor(int steps, bool screen, bool withSelection)
 {
     if (withSelection && m_rangeState != eRangeState::keyboardRange)
