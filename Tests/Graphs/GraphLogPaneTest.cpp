@@ -17,6 +17,8 @@
 #include "UI/Graphs/GraphTabs.h"
 #include "UI/Graphs/ReadOut.h"
 #include "UI/Graphs/RowPainter.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/LogObjects.h"
@@ -266,7 +268,9 @@ TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)
 
     pressKey("alt+o");
     pressKey("s");
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Enter bookmark text:", "Not able to save multiple files."));
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Enter bookmark text:", HasSubstr("The live recording has stopped"),
+                            "Not able to save multiple files."));
 
     pressKey("space");
     EXPECT_TRUE(processEventsUntil([] { return theLogStore->files().empty() && theLogStore->visibleEndTick() > 0; }));
@@ -603,4 +607,50 @@ TEST_F(GraphLogPane, TheCursorStaysWhereItWasPutAcrossDesktops)
     expectAgreement("Analysis");
     grid.switchDesktop(logs);
     expectAgreement("Logs again");
+}
+
+// While the graph is paused, the panes that show the values at its cursor say so in their captions, with the time of
+// the cursor that the graph shows; they say nothing once it runs again.
+TEST_F(GraphLogLive, PanesThatShowThePastSaySoInTheirCaptions)
+{
+    showChannel("engine/rpm");
+    openPane(paneType::tuneDisplayPanel);
+    openPane(paneType::smartGrid);
+    std::vector<eContainerPane*> panes{theChildrenManager->findPaneByType(paneType::tuneDisplayPanel),
+                                       theChildrenManager->findPaneByType(paneType::smartGrid)};
+    openPane(paneType::graphLog);
+    receiveTicks(200);
+    const auto notes = [&] {
+        std::vector<wxString> shown;
+        for (const eContainerPane* each : panes)
+            shown.push_back(each->captionNote());
+        return shown;
+    };
+    const auto hasWarningColour = [](wxWindow* window) {
+        window->Update();
+        syncWithWindowSystem();
+        const wxImage picture = screenPicture({window->GetScreenPosition(), window->GetSize()});
+        const wxColour warning = themeColour(eThemeColour::warning);
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                if (picture.GetRed(x, y) == warning.Red() && picture.GetGreen(x, y) == warning.Green() &&
+                    picture.GetBlue(x, y) == warning.Blue())
+                    return true;
+        return false;
+    };
+    EXPECT_THAT(notes(), testing::Each(wxString{}));
+    EXPECT_FALSE(hasWarningColour(panes[0]->captionBar()));
+
+    focusWindow(&pane().container());
+    pressKey("space");
+    const wxString cursor = findWindows<eReadOut>(&pane()).at(1)->GetLabel();
+    ASSERT_TRUE(cursor.StartsWith("C: ")) << cursor;
+    const wxString expected = "At cursor " + cursor.Mid(3).BeforeLast('s');
+    EXPECT_TRUE(processEventsUntil([&] { return notes() == std::vector{expected, expected}; })) << expected;
+    for (eContainerPane* each : panes)
+        EXPECT_TRUE(hasWarningColour(each->captionBar())) << each->caption();
+
+    pressKey("space");
+    EXPECT_TRUE(processEventsUntil([&] { return notes() == std::vector<wxString>(2); }));
+    EXPECT_FALSE(hasWarningColour(panes[1]->captionBar()));
 }

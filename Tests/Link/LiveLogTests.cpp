@@ -195,8 +195,8 @@ TEST_F(LiveLog, ARecordedSessionLoadsWithItsSamplesLapsAndBookmarks)
     EXPECT_THAT(theLogStore->laps(), testing::Not(IsEmpty()));
     EXPECT_EQ(theCommManager->getStatus(eStatusField::EngineState).text, "-");
     // The tuner is told that the session is no longer recorded, how to record again, and the status bar says so.
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre(AllOf(HasSubstr("The live recording has stopped"),
-                                                           HasSubstr("Space in the graph log"))));
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(AllOf(HasSubstr("The live recording has stopped"), HasSubstr("Space in the graph log"))));
     const auto logField = [] { return theCommManager->getStatus(eStatusField::SavingLog); };
     EXPECT_EQ(logField(), (eStatusText{"STOPPED", eStatusLevel::Warning}));
 

@@ -233,5 +233,8 @@ std::array<wxString, 2> eGraphViewport::cursorTexts() const
 {
     if (const std::optional<eTickRange> selected = range())
         return {"S: " + formatPosition(selected->first), "L: " + formatPosition(selected->length())};
-    return {"C: " + formatPosition(m_cursorTick), {}};
+    // The sample that the other panes show: a whole tick, and at the end of the view the last one.
+    const double shown =
+        isByDistance() ? m_cursorTick : std::max(std::min(std::round(m_cursorTick), visibleEnd() - 1), 0.0);
+    return {"C: " + formatPosition(shown), {}};
 }
