@@ -33,14 +33,26 @@ bool eLiveLink::sendPacket(ePacketBuilder& builder)
 
 bool eLiveLink::sendPacketNoLock(ePacketBuilder& builder)
 {
-    return isConnected() ? theTransport->sendPacketNoLock(builder) : std::exchange(builder, {}).empty();
+    if (!isConnected())
+        return std::exchange(builder, {}).empty();
+    const ePacketBuilder::eItemSet items = builder.heldItems();
+    const bool sent = theTransport->sendPacketNoLock(builder);
+    if (sent)
+        theCommManager->commands().countSent(items);
+    return sent;
 }
 
 bool eLiveLink::queuePacket(ePacketBuilder& builder, eSendFailure onFailure)
 {
     if (!isConnected())
         return std::exchange(builder, {}).empty();
-    return thePacketQueue ? thePacketQueue->send(builder, std::move(onFailure)) : sendPacket(builder);
+    if (!thePacketQueue)
+        return sendPacket(builder);
+    const ePacketBuilder::eItemSet items = builder.heldItems();
+    const bool sent = thePacketQueue->send(builder, std::move(onFailure));
+    if (sent)
+        theCommManager->commands().countSent(items);
+    return sent;
 }
 
 bool eLiveLink::sendPacketAndRefreshLogBase(ePacketBuilder& builder)
