@@ -28,6 +28,8 @@
 
 #include <random>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 using testing::ElementsAre;
@@ -653,4 +655,76 @@ TEST_F(GraphLogLive, PanesThatShowThePastSaySoInTheirCaptions)
     pressKey("space");
     EXPECT_TRUE(processEventsUntil([&] { return notes() == std::vector<wxString>(2); }));
     EXPECT_FALSE(hasWarningColour(panes[1]->captionBar()));
+}
+
+// Behind a modal file dialog the live graph goes on drawing what comes, up to its live end, and no sample is lost.
+TEST_F(GraphLogLive, BehindAModalFileDialogTheGraphDrawsWhatComes)
+{
+    showChannel("engine/rpm");
+    receiveTicks(200);
+    eGraphContainer& plot = pane().container();
+    const uint16_t rpm = channelNamed("engine/rpm");
+    // Of the hundred columns before the live end, those that show a curve in the first row.
+    constexpr int columns = 100;
+    int paintedEnd = 0; // Where the live end was at the last paint.
+    const auto noteEnd = [&](wxPaintEvent& event) {
+        paintedEnd = graphStyle::plotLeft + roundTo(pane().viewport().pixelOf(theLogStore->visibleEndTick()));
+        event.Skip();
+    };
+    plot.Bind(wxEVT_PAINT, noteEnd);
+    const auto drawnAtTheEnd = [&] {
+        const int end = paintedEnd;
+        const int bottom = tab().rows.at(0).bottomY - 2;
+        int drawn = 0;
+        for (int x = end - columns - 4; x < end - 4; ++x)
+        {
+            for (int y = 1; y < bottom; ++y)
+                if (plot.canvas().pixel(x, y) != graphStyle::background)
+                {
+                    ++drawn;
+                    break;
+                }
+        }
+        return drawn;
+    };
+    receiveTicks(ticksPerSecond);
+    plot.Update();
+    ASSERT_EQ(drawnAtTheEnd(), columns);
+    const int start = theLogStore->endTick();
+    int endInDialog = 0;
+    int drawn = 0;
+    int paints = 0;
+    const auto counting = [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    // The toolkit's own dialog, with its own loop: a timer looks at the graph while it is up, and then closes it.
+    wxFileDialog dialog{theMainFrame.get(), "Open data log file", tempPath(""), {}, "*.vellixlog"};
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (theLogStore->endTick() < start + 3 * ticksPerSecond)
+            return;
+        if (paints == 0)
+        {
+            paints = 1;
+            plot.Bind(wxEVT_PAINT, counting);
+            return;
+        }
+        // A paint of the graph's own since the dialog came up.
+        if (paints < 3)
+            return;
+        watch.Stop();
+        plot.Unbind(wxEVT_PAINT, counting);
+        endInDialog = theLogStore->visibleEndTick();
+        drawn = drawnAtTheEnd();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    watch.Start(50);
+    dialog.ShowModal();
+    EXPECT_EQ(drawn, columns) << "the newest samples are drawn";
+    plot.Unbind(wxEVT_PAINT, noteEnd);
+    ASSERT_GT(endInDialog, start);
+    for (int tick = start; tick < endInDialog; tick += 2)
+        ASSERT_TRUE(loggedValueAt(rpm, tick)) << "no rpm at tick " << tick;
+    EXPECT_EQ(theCommManager->getDamagedLogFrames(), 0U);
 }
