@@ -297,7 +297,7 @@ bool QarnoFrame::confirmExit()
     // Yes exits, as it always has; the button that keeps the changes is the default.
     const int answer = thePrompter->showMessage({.text = text,
                                                  .style = wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING,
-                                                 .labels = {"Exit without", "Make permanent and exit", "Cancel"}});
+                                                 .labels = {"Exit", "Make permanent and exit", "Cancel"}});
     if (answer != wxNO)
         return answer == wxYES;
     // As F2 does, with its quick save; it says itself what went wrong.
