@@ -19,6 +19,7 @@
 #include "UI/Graphs/RowPainter.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/ContainerPane.h"
+#include "UI/Panes/CursorNote.h"
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/LogObjects.h"
@@ -727,4 +728,14 @@ TEST_F(GraphLogLive, BehindAModalFileDialogTheGraphDrawsWhatComes)
     for (int tick = start; tick < endInDialog; tick += 2)
         ASSERT_TRUE(loggedValueAt(rpm, tick)) << "no rpm at tick " << tick;
     EXPECT_EQ(theCommManager->getDamagedLogFrames(), 0U);
+}
+
+// An empty log paused: the cursor stands at its start, as the graph's read-out says.
+TEST_F(GraphLogPane, TheNoteOfAnEmptyLogGivesItsStart)
+{
+    focusWindow(&pane().container());
+    pressKey("space");
+    ASSERT_FALSE(theCommManager->liveLog().liveLogging);
+    EXPECT_EQ(findWindows<eReadOut>(&pane()).at(1)->GetLabel(), "C: 0:00.000s");
+    EXPECT_EQ(cursorNoteText(), "At cursor 0:00.000");
 }

@@ -6,6 +6,8 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int padding = 4; // Pixels on either side of the text, and after the badge.
@@ -15,7 +17,8 @@ wxString cursorNoteText()
 {
     if (!theLogStore || theLogStore->cursorTick() == eLogStore::liveEndCursor)
         return {};
-    const int64_t milliseconds = int64_t{theLogStore->cursorTick()} * millisecondsPerTick;
+    // Before the first sample of an empty log, it stands at its start.
+    const int64_t milliseconds = int64_t{std::max(theLogStore->cursorTick(), 0)} * millisecondsPerTick;
     const int64_t seconds = milliseconds / 1000;
     const int64_t minutes = seconds / 60;
     const int fraction = static_cast<int>(milliseconds % 1000);
