@@ -286,6 +286,7 @@ void QarnoFrame::OnActivate(wxActivateEvent& event)
 bool QarnoFrame::confirmExit()
 {
     constexpr const char* question = "Are you sure to exit the application?";
+    // What the unit has acknowledged: an edit still on its way, as to a unit fallen silent, is told of at the close.
     const int changes = theCommManager->isConnected() ? theCommManager->commands().changesNotPermanent() : 0;
     if (changes == 0)
         return showMessageBox(question, wxYES_NO | wxICON_QUESTION) == wxYES;

@@ -46,13 +46,8 @@ bool eLiveLink::queuePacket(ePacketBuilder& builder, eSendFailure onFailure)
 {
     if (!isConnected())
         return std::exchange(builder, {}).empty();
-    if (!thePacketQueue)
-        return sendPacket(builder);
-    const ePacketBuilder::eItemSet items = builder.heldItems();
-    const bool sent = thePacketQueue->send(builder, std::move(onFailure));
-    if (sent)
-        theCommManager->commands().countSent(items);
-    return sent;
+    // The queue counts what the unit acknowledged.
+    return thePacketQueue ? thePacketQueue->send(builder, std::move(onFailure)) : sendPacket(builder);
 }
 
 bool eLiveLink::sendPacketAndRefreshLogBase(ePacketBuilder& builder)

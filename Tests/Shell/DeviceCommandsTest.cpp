@@ -321,18 +321,23 @@ TEST_F(DeviceCommands, TheExitQuestionOffersToMakeTheUnitsChangesPermanent)
     const int permanent = flashCylinders();
     editCylinders(permanent + 1);
     editCylinders(permanent + 2);
+    // As the settings grid sends: behind the queue, counted once the unit has acknowledged it.
+    ePacketBuilder queued;
+    variableAt("engine/cylindersCount").setRawValueAt(permanent + 3, 0, queued);
+    ASSERT_TRUE(deviceLink().queuePacket(queued));
+    settleQueuedEdits();
     prompter.answers = {wxCANCEL};
     pressKey("alt+x");
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre(AllOf(testing::StartsWith(std::string{question} + "\n\n"),
-                                  HasSubstr("The unit holds 2 changes that were not made permanent"))));
+                                  HasSubstr("The unit holds 3 changes that were not made permanent"))));
     ASSERT_TRUE(theMainFrame);
     EXPECT_EQ(flashCylinders(), permanent);
 
     // "Make permanent and exit"
     prompter.answers = {wxNO};
     exitApplication();
-    EXPECT_EQ(flashCylinders(), permanent + 2);
+    EXPECT_EQ(flashCylinders(), permanent + 3);
     EXPECT_FALSE(wxDir::FindFirst(userPath("Car/QuickSave"), "*").empty()) << "as F2, it saves a copy";
 }
 
