@@ -28,7 +28,9 @@ constexpr eFieldDef fields[] = {
     {160, "USB: ", "USB logger state"},
     {75, "GRADE: ", "USB buffer usage"},
     {55, "T: ", "Board temperature", wxALIGN_RIGHT},
-    {100, "SL ", "Saving log in progress, and how many frames of this connection arrived damaged"},
+    {100, "SL ",
+     "Saving log in progress, how many frames of this connection arrived damaged, or STOPPED while a log file is "
+     "shown"},
     {60, "FW: ", "Device firmware version"},
     {36, "", "Device type", wxALIGN_CENTRE},
     {380, "", "Used resources"},

@@ -287,12 +287,37 @@ void QarnoFrame::OnActivate(wxActivateEvent& event)
     event.Skip();
 }
 
+// The unit loses with its power what was not made permanent: the question offers to make it permanent first.
+bool QarnoFrame::confirmExit()
+{
+    constexpr const char* question = "Are you sure to exit the application?";
+    // What the unit has acknowledged: an edit still on its way, as to a unit fallen silent, is told of at the close.
+    const int changes = theCommManager->isConnected() ? theCommManager->commands().changesNotPermanent() : 0;
+    if (changes == 0)
+        return showMessageBox(question, wxYES_NO | wxICON_QUESTION) == wxYES;
+
+    const wxString text =
+        wxString::Format("%s\n\nThe unit holds %s that %s not made permanent: %s when its power is switched off.",
+                         question, changes == 1 ? wxString{"1 change"} : wxString::Format("%i changes", changes),
+                         changes == 1 ? "was" : "were", changes == 1 ? "it ends" : "they end");
+    // Yes exits, as it always has; the button that keeps the changes is the default.
+    const int answer = thePrompter->showMessage({.text = text,
+                                                 .style = wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING,
+                                                 .labels = {"Exit", "Make permanent and exit", "Cancel"}});
+    if (answer != wxNO)
+        return answer == wxYES;
+    // As F2 does, with its quick save; it says itself what went wrong.
+    runCommand(command::makePermanent);
+    return theCommManager->commands().changesNotPermanent() == 0 ||
+           showMessageBox(question, wxYES_NO | wxICON_QUESTION) == wxYES;
+}
+
 void QarnoFrame::OnClose(wxCloseEvent& event)
 {
     const bool asked = event.CanVeto() && !m_closing;
     if (asked)
     {
-        if (showMessageBox("Are you sure to exit the application?", wxYES_NO | wxICON_QUESTION) != wxYES)
+        if (!confirmExit())
         {
             event.Veto();
             return;

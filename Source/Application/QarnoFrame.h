@@ -70,6 +70,7 @@ private:
     bool runShortcut(const wxKeyEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
+    bool confirmExit();
 
     eLogWindow* m_logWindow = nullptr;
     eDarkModeMenuBar* m_menuBar = nullptr;

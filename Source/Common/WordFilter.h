@@ -12,6 +12,8 @@ public:
     // A filter without words matches everything.
     bool empty() const { return m_alternatives.empty(); }
     bool matches(const wxString& lowerCaseText) const;
+    // The lower-case words of each alternative.
+    const std::vector<std::vector<wxString>>& alternatives() const { return m_alternatives; }
 
 private:
     std::vector<std::vector<wxString>> m_alternatives;

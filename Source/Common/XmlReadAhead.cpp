@@ -1,6 +1,7 @@
 #include "Common/XmlReadAhead.h"
 
 #include "Common/Xml.h"
+#include "Platform/Process.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,10 @@ eXmlReadAhead::eXmlReadAhead(const std::vector<wxString>& paths)
     {
         try
         {
-            m_documents.try_emplace(path, std::async(std::launch::async, readAndParse, path.utf8_string()));
+            m_documents.try_emplace(path, std::async(std::launch::async, [file = path.utf8_string()] {
+                                        setThreadName("xml read");
+                                        return readAndParse(file);
+                                    }));
         }
         catch (const std::system_error&)
         {

@@ -105,7 +105,7 @@ bool eDeviceCommands::writeConfiguration()
 {
     if (!m_state.isConnected())
         return false;
-    return behindProgress("Sending project...", "Sending the project to the device...", [this] {
+    const bool sent = behindProgress("Sending project...", "Sending the project to the device...", [] {
         eIDeviceLink& link = deviceLink();
         eUploadPackets packets = prepareUpload();
         const bool sent = awaitExchange([&] {
@@ -115,6 +115,7 @@ bool eDeviceCommands::writeConfiguration()
         finishUpload(link);
         return sent;
     });
+    return sent;
 }
 
 bool eDeviceCommands::syncLogRequests()
@@ -157,6 +158,21 @@ bool eDeviceCommands::writeSingleVariable(const eMapVariable& variable)
     return deviceLink().queuePacket(builder);
 }
 
+void eDeviceCommands::countSent(const ePacketBuilder::eItemSet& items)
+{
+    if (ePacketBuilder::holds(items, eItem::beginUpload))
+        m_inUpload = true;
+    if (ePacketBuilder::holds(items, eItem::endUpload))
+    {
+        m_inUpload = false;
+        ++m_changesNotPermanent;
+    }
+    else if (!m_inUpload && ePacketBuilder::writesConfiguration(items))
+    {
+        ++m_changesNotPermanent;
+    }
+}
+
 bool eDeviceCommands::makeMapsPermanent()
 {
     if (!m_state.isConnected() ||
@@ -165,6 +181,7 @@ bool eDeviceCommands::makeMapsPermanent()
         return false;
     m_host.get().playMakePermanentSound();
     m_state.setStatus(eStatusField::Connection, "PERMANENT", eStatusLevel::Warning);
+    m_changesNotPermanent = 0;
     return true;
 }
 
@@ -183,6 +200,8 @@ bool eDeviceCommands::rebootDevice()
         debugTrace("ERROR: the device did not take the reboot command\n");
     else
     {
+        // It starts again from its permanent memory.
+        m_changesNotPermanent = 0;
         m_state.setConnected(false);
         // The unit's time to restart, and its answer, are awaited off the GUI thread.
         answered = behindProgress("Rebooting device...", "Waiting for the device...", [this] {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Common/Bytes.h"
+#include "Protocol/PacketBuilder.h"
 
 #include <wx/datetime.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -13,7 +15,6 @@ class eDeviceList;
 class eLinkState;
 class eMapTable;
 class eMapVariable;
-class ePacketBuilder;
 enum class eItem : uint8_t;
 
 // What the link asks of the connected unit: its configuration read and written and made permanent, a restart, its
@@ -62,6 +63,11 @@ public:
     // These wait for the unit behind a progress, with the exchanges on a thread of their own.
     // Shows "PERMANENT" until the next `setConnected`. False when not connected or refused.
     bool makeMapsPermanent();
+    // The edits, and the projects, that the unit took since it was last made permanent or restarted by us: they end
+    // with its power. A packet that writes the configuration is an edit; the packets of an upload, from its beginning
+    // to its end, are one.
+    int changesNotPermanent() const { return m_changesNotPermanent; }
+    void countSent(const ePacketBuilder::eItemSet& items);
     // Restarts the unit and connects to it again. When it does not come back, says "Connection lost".
     bool rebootDevice();
     bool writeDeviceName(const wxString& name);
@@ -113,4 +119,7 @@ private:
     const eConnectionHostSlot& m_host;
     eRestart& m_restart;
     std::vector<eOwedItem> m_owed;
+    // Counted on whichever thread sends.
+    std::atomic<int> m_changesNotPermanent = 0;
+    std::atomic<bool> m_inUpload = false;
 };

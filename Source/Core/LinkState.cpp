@@ -12,6 +12,8 @@
 namespace
 {
 constexpr const char* noValue = "-";
+// While a log file is shown, what the unit sends is not recorded.
+constexpr const char* notRecording = "STOPPED";
 constexpr int highBufferUsagePercent = 80;
 
 wxString valueText(const eChannelDef& channel, int64_t raw)
@@ -169,7 +171,9 @@ void eLinkState::updateStatusAndAlarms()
 
     const bool recording = m_connected && !m_sources.isInBootloader() && !m_sources.isLogFileLoaded();
     const size_t damaged = m_connected ? m_sources.damagedLogFrames() : 0;
-    if (damaged > 0)
+    if (m_connected && m_sources.isLogFileLoaded())
+        setStatus(eStatusField::SavingLog, notRecording, eStatusLevel::Warning);
+    else if (damaged > 0)
         setStatus(eStatusField::SavingLog, wxString::Format("%zu damaged", damaged), eStatusLevel::Warning);
     else
         setStatus(eStatusField::SavingLog, {}, recording ? eStatusLevel::Good : eStatusLevel::Plain);

@@ -33,7 +33,13 @@ bool eLiveLink::sendPacket(ePacketBuilder& builder)
 
 bool eLiveLink::sendPacketNoLock(ePacketBuilder& builder)
 {
-    return isConnected() ? theTransport->sendPacketNoLock(builder) : std::exchange(builder, {}).empty();
+    if (!isConnected())
+        return std::exchange(builder, {}).empty();
+    const ePacketBuilder::eItemSet items = builder.heldItems();
+    const bool sent = theTransport->sendPacketNoLock(builder);
+    if (sent)
+        theCommManager->commands().countSent(items);
+    return sent;
 }
 
 bool eLiveLink::queuePacket(ePacketBuilder& builder, eSendFailure onFailure)
@@ -44,6 +50,7 @@ bool eLiveLink::queuePacket(ePacketBuilder& builder, eSendFailure onFailure)
             thePacketQueue->noteEditAfterLoss(builder);
         return std::exchange(builder, {}).empty();
     }
+    // The queue counts what the unit acknowledged.
     return thePacketQueue ? thePacketQueue->send(builder, std::move(onFailure)) : sendPacket(builder);
 }
 

@@ -170,9 +170,18 @@ bool eLiveLog::prepareRealtimeRecording()
 bool eLiveLog::loadLog(const wxString& path, wxString& error, bool append)
 {
     drainLogQueue();
+    const bool wasRecording = m_state.isConnected() && !isLogFileLoaded();
     if (!m_recorder->loadLog(path, append, error))
         return false;
     m_events.logLoaded.emit();
+    // What the unit sends from now on is not recorded: a tuner who only meant to look would lose the rest of the
+    // session.
+    if (wasRecording)
+        showMessageBox(
+            "The live recording has stopped while the graph log shows the log file: what the unit sends now "
+            "is not recorded.\nPress Space in the graph log, or its Pause/Resume log tool, to close the file "
+            "and record live again.",
+            wxOK | wxICON_INFORMATION);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
 #include "Core/CommThread.h"
+#include "Core/Communication.h"
 #include "Core/Transport.h"
 #include "Core/UnwrittenEdits.h"
 #include "Platform/Process.h"
@@ -44,7 +45,11 @@ bool ePacketQueue::send(ePacketBuilder& builder, eOnFailure onFailure)
             builder.clear();
             return false;
         }
-        return theTransport->sendPacket(builder);
+        const ePacketBuilder::eItemSet items = builder.heldItems();
+        const bool sent = theTransport->sendPacket(builder);
+        if (sent)
+            countAcknowledged(items);
+        return sent;
     }
     std::vector<ePacketBuilder> notSent;
     {
@@ -126,6 +131,13 @@ int ePacketQueue::pendingCount() const
     return static_cast<int>(m_entries.size()) + (m_sending ? 1 : 0);
 }
 
+// What the unit holds until it is made permanent.
+void ePacketQueue::countAcknowledged(const ePacketBuilder::eItemSet& items)
+{
+    if (theCommManager)
+        theCommManager->commands().countSent(items);
+}
+
 void ePacketQueue::run(const std::stop_token& stop)
 {
     setThreadName("packets");
@@ -142,7 +154,9 @@ void ePacketQueue::run(const std::stop_token& stop)
         }
         ePacketBuilder sent;
         const eOutcome outcome = sendOne(entry, sent);
-        if (outcome == eOutcome::Failed)
+        if (outcome == eOutcome::Sent)
+            countAcknowledged(sent.heldItems());
+        else if (outcome == eOutcome::Failed)
             fail(entry, std::move(sent));
         else if (outcome == eOutcome::Dropped)
             drop({std::move(entry.packet)});

@@ -86,6 +86,7 @@ private:
     void run(const std::stop_token& stop);
     // `sent` is given what was sent, which sending takes from the entry.
     eOutcome sendOne(eEntry& entry, ePacketBuilder& sent);
+    static void countAcknowledged(const ePacketBuilder::eItemSet& items);
     void fail(eEntry& entry, ePacketBuilder sent);
     void drop(std::vector<ePacketBuilder> packets);
     void scheduleDelivery();

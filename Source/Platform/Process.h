@@ -13,7 +13,8 @@ std::vector<std::string> getStartWords();
 // Names the calling thread for the debugger.
 void setThreadName(const char* name);
 // The names of the threads beside the calling one that the program started and that have not ended: those named by
-// setThreadName, and those that kept the name of the main thread or of one of those. The libraries name their own.
+// setThreadName, and those that kept the name of one of those. Every thread of the program names itself: a thread that
+// kept the main thread's name is a library's, as the software renderer's unnamed workers are.
 std::vector<wxString> getOtherOwnThreads();
 // The same, once they are as `settled` wants them or `patience` has passed: a thread that has been joined leaves the
 // system's list a moment after the join returns.

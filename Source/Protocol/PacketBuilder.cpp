@@ -2,6 +2,7 @@
 
 #include "Common/Crc16.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -78,8 +79,16 @@ eBytes ePacketBuilder::finalize(uint8_t sequence, uint8_t secondSequence, uint8_
     return bytes;
 }
 
+bool ePacketBuilder::writesConfiguration(const eItemSet& items)
+{
+    constexpr eItem writes[] = {eItem::writeTables, eItem::writeImage,   eItem::swapTables, eItem::swapImageRuns,
+                                eItem::writeBuffer, eItem::uberWriteRaw, eItem::uberSplice, eItem::uberSwap};
+    return std::ranges::any_of(writes, [&](eItem item) { return holds(items, item); });
+}
+
 void ePacketBuilder::place(eItem item, eByteSpan payload)
 {
+    m_heldItems.set(static_cast<uint8_t>(item));
     const size_t size = hasPayload(item) ? itemHeaderSize + payload.size() : 1;
     if (m_packets.empty() || m_packets.back().size() + size > dataCapacity)
         m_packets.emplace_back();

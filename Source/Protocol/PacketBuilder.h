@@ -7,6 +7,8 @@
 #include "Common/Bytes.h"
 #include "Protocol/ItemCodes.h"
 
+#include <bitset>
+
 class ePacketBuilder
 {
 public:
@@ -31,6 +33,13 @@ public:
 
     bool empty() const { return m_packets.empty(); }
     size_t packetCount() const { return m_packets.size(); }
+    // The kinds of item that it holds, by their codes.
+    using eItemSet = std::bitset<256>;
+    const eItemSet& heldItems() const { return m_heldItems; }
+    static bool holds(const eItemSet& items, eItem item) { return items.test(static_cast<uint8_t>(item)); }
+    // Whether they change the unit's configuration, which it keeps only until its power ends unless it is made
+    // permanent.
+    static bool writesConfiguration(const eItemSet& items);
 
     // The finished items of one packet.
     eByteSpan items(size_t packet = 0) const { return m_packets.at(packet); }
@@ -45,4 +54,5 @@ private:
     std::vector<eBytes> m_packets;
     eItem m_openItem{};
     eBytes m_openPayload;
+    eItemSet m_heldItems;
 };

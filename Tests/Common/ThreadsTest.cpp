@@ -19,13 +19,19 @@ long countOf(const wxString& name, long expected)
 }
 }
 
+// A thread that kept the main thread's name is a library's, as the software renderer's workers are: every thread of
+// ours names itself, and one that it starts carries that name.
 TEST(OwnThreads, ARunningThreadIsFoundByItsNameOrByThatOfItsStarterUntilItHasEnded)
 {
     const wxString unnamed = wxString::FromUTF8(getStartWords().at(0)).AfterLast('/').Left(15);
-    const long before = std::ranges::count(getOtherOwnThreads(), unnamed);
-    std::latch started{3}, release{1};
+    std::latch started{4}, release{1};
+    std::jthread child;
     std::jthread named{[&] {
         setThreadName("our worker");
+        child = std::jthread{[&] {
+            started.count_down();
+            release.wait();
+        }};
         started.count_down();
         release.wait();
     }};
@@ -41,13 +47,14 @@ TEST(OwnThreads, ARunningThreadIsFoundByItsNameOrByThatOfItsStarterUntilItHasEnd
     }};
     started.wait();
 
-    EXPECT_EQ(countOf("our worker", 1), 1);
-    EXPECT_EQ(countOf(unnamed, before + 1), before + 1);
+    EXPECT_EQ(countOf("our worker", 2), 2);
+    EXPECT_EQ(countOf(unnamed, 0), 0);
     EXPECT_EQ(countOf("lib worker", 0), 0);
 
     release.count_down();
-    for (std::jthread* thread : {&named, &plain, &library})
+    named.join();
+    child.join();
+    for (std::jthread* thread : {&plain, &library})
         thread->join();
     EXPECT_EQ(countOf("our worker", 0), 0);
-    EXPECT_EQ(countOf(unnamed, before), before);
 }

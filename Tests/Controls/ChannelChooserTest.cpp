@@ -94,4 +94,44 @@ TEST_F(ChannelChooser, LongLabelsAreShownWholeAndInTheirTip)
         EXPECT_THAT(tips, testing::Contains(label + "\n" + list.GetItemText(0, 2)));
     });
 }
+
+// Enter takes the first row: a channel named by the typed words before one that only holds them, words at the starts
+// of words before words inside, the sensors and the engine before the flags and the streams. The first case is the
+// README's tour.
+TEST_F(ChannelChooser, EnterTakesTheChannelThatTheWordsName)
+{
+    const struct
+    {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"coolant temp", "sensors/clt"}, // Not the stream's error flag of the same name.
+        {"engine rpm", "engine/rpm"},    // Not the cut request "Engine Cut requests RPM limiter".
+        {"rpm", "engine/rpm"},           // Before "Drivetrain Gearbox RPM matching ...".
+        {"map", "sensors/map"},          // By its stored name.
+        {"lambda", "sensors/lambda1"},   // Before "Communication CAN2 OBD2 lambda faults".
+        {"oolant temp", "sensors/clt"},  // Inside words, the sensor still before the flags.
+        {"speed, rpm", "engine/rpm"},    // The nearer of the alternatives.
+    };
+    for (const auto& [typed, chosen] : cases)
+    {
+        SCOPED_TRACE(typed);
+        EXPECT_THAT(chooseChannels([&](wxDialog&) {
+                        typeText(typed);
+                        pressKey("Return");
+                    }),
+                    testing::Optional(ElementsAre(theLogMap->findChannel(chosen))));
+    }
+
+    // The stream's flag is still offered, below.
+    chooseChannels([](wxDialog& dialog) {
+        typeText("coolant temp");
+        wxListView& list = listOf(dialog);
+        EXPECT_EQ(list.GetItemText(0, 0), "Sensors Coolant temperature");
+        std::vector<wxString> labels;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            labels.push_back(list.GetItemText(row, 0));
+        EXPECT_THAT(labels, testing::Contains("Communication Dravik stream Error flags Coolant temperature"));
+    });
+}
 } // namespace

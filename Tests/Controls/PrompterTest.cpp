@@ -59,6 +59,12 @@ TEST_F(Prompts, AMessageShowsTheIconOfItsKindAndEscapeAnswersCancelOrNo)
          wxCANCEL,
          wxYES},
         {{"Done.", wxOK | wxCANCEL}, "Information", {"Cancel", "OK"}, wxCANCEL, wxOK},
+        // Beside Cancel, No is a button of its own too.
+        {{"Exit?", wxYES_NO | wxCANCEL | wxNO_DEFAULT, {}, {"Exit", "Keep and exit"}},
+         "Question",
+         {"Keep and exit", "Cancel", "Exit"},
+         wxCANCEL,
+         wxNO},
     };
     for (const eCase& each : cases)
     {

@@ -6,17 +6,12 @@
 
 namespace
 {
-// The helpers keep the name of the thread that started them. Those that were stopped leave the system's list a moment
-// after.
-const wxString& unnamed()
-{
-    static const wxString name = wxString::FromUTF8(getStartWords().at(0)).AfterLast('/').Left(15);
-    return name;
-}
+// Those that were stopped leave the system's list a moment after.
+const wxString helperName = "strips";
 
-long unnamedThreads(long expected)
+long helperThreads(long expected)
 {
-    const wxString& name = unnamed();
+    const wxString& name = helperName;
     return std::ranges::count(
         getOtherOwnThreadsOnce(
             [&](const std::vector<wxString>& running) { return std::ranges::count(running, name) == expected; },
@@ -29,7 +24,7 @@ TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
 {
     constexpr eRgb background{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
     eGraphCanvas::stopHelpers();
-    const long before = std::ranges::count(getOtherOwnThreads(), unnamed());
+    const long before = std::ranges::count(getOtherOwnThreads(), helperName);
     const long running = before + eGraphCanvas::helperCount();
     {
         eGraphCanvas canvas;
@@ -37,15 +32,15 @@ TEST(GraphHelpers, StoppingEndsThemAndTheNextPictureStartsThemAgain)
         canvas.fillRect({0, 0, 512, 64}, red);
         EXPECT_EQ(canvas.pixel(500, 10), red);
     }
-    EXPECT_EQ(unnamedThreads(running), running);
+    EXPECT_EQ(helperThreads(running), running);
 
     eGraphCanvas::stopHelpers();
-    EXPECT_EQ(unnamedThreads(before), before);
+    EXPECT_EQ(helperThreads(before), before);
 
     eGraphCanvas canvas;
     canvas.reset({512, 64}, background);
     canvas.fillRect({0, 0, 512, 64}, blue);
     EXPECT_EQ(canvas.pixel(500, 10), blue);
-    EXPECT_EQ(unnamedThreads(running), running);
+    EXPECT_EQ(helperThreads(running), running);
     eGraphCanvas::stopHelpers();
 }

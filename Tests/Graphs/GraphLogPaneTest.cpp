@@ -1,5 +1,8 @@
 #include "GraphTestLog.h"
 
+#include "Application/UserFolders.h"
+#include "Common/Numbers.h"
+#include "Common/Xml.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/NativeLook.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -9,10 +12,16 @@
 #include "UI/Graphs/GraphLegend.h"
 #include "UI/Graphs/GraphLogDrawer.h"
 #include "UI/Graphs/GraphLogWindow.h"
+#include "UI/Graphs/GraphScales.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTabs.h"
 #include "UI/Graphs/ReadOut.h"
 #include "UI/Graphs/RowPainter.h"
+#include "UI/Panes/ChildrenManager.h"
+#include "UI/Panes/ContainerPane.h"
+#include "UI/Panes/CursorNote.h"
+#include "UI/Panes/GridSplitterWindow.h"
+#include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/wx/OwnAttributes.h"
@@ -20,6 +29,8 @@
 
 #include <random>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 using testing::ElementsAre;
@@ -260,7 +271,9 @@ TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)
 
     pressKey("alt+o");
     pressKey("s");
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Enter bookmark text:", "Not able to save multiple files."));
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre("Enter bookmark text:", HasSubstr("The live recording has stopped"),
+                            "Not able to save multiple files."));
 
     pressKey("space");
     EXPECT_TRUE(processEventsUntil([] { return theLogStore->files().empty() && theLogStore->visibleEndTick() > 0; }));
@@ -535,4 +548,194 @@ TEST_F(GraphLogPane, TheCursorsValueMarksAndTheLabelsOnTheRightStandApart)
         EXPECT_GE(shown.size(), all.size() - 2) << "more labels went than the marks cover, at " << cursorX;
     }
     EXPECT_GT(gaveWay, 0);
+}
+
+// The factory desktops put the graph log on Logs and on Analysis, at other widths. Where a click put the cursor, it
+// stays across the switches, and its label, its line and the log store's cursor, which the other panes show, agree.
+TEST_F(GraphLogPane, TheCursorStaysWhereItWasPutAcrossDesktops)
+{
+    const auto layout = loadXmlFile(installedLayoutPath());
+    ASSERT_TRUE(layout);
+    const wxXmlNode* desktops = layout->GetRoot()->GetChildren();
+    while (desktops && desktops->GetName() != "desktops")
+        desktops = desktops->GetNext();
+    ASSERT_TRUE(desktops);
+    eDesktopList list = loadDesktopList(*desktops);
+    const int first = static_cast<int>(theMainFrame->grid().desktops().size());
+    list.activeIndex = first;
+    theMainFrame->showDesktops(std::move(list));
+    eGridSplitterWindow& grid = theMainFrame->grid();
+    const auto indexOf = [&](const wxString& name) {
+        for (int i = 0; i < static_cast<int>(grid.desktops().size()); ++i)
+            if (grid.desktops()[i]->name == name)
+                return i;
+        return -1;
+    };
+    const int logs = indexOf("Logs"), analysis = indexOf("Analysis");
+    ASSERT_GE(logs, first);
+    ASSERT_GE(analysis, first);
+
+    std::vector<int32_t> rpm(400);
+    for (size_t i = 0; i < rpm.size(); ++i)
+        rpm[i] = static_cast<int32_t>(1000 + 10 * i);
+    logSamples("engine/rpm", eLogFrequency::hz10, rpm);
+    advanceLog(20000); // 40 s
+    grid.switchDesktop(logs);
+    processEvents();
+    wxWindow* plot = &findGraphLog()->container();
+    waitUntilPainted(plot);
+    focusWindow(plot);
+    pressKey("space");
+    ASSERT_FALSE(theCommManager->liveLog().liveLogging);
+    clickAt(plot, {graphStyle::plotLeft + plot->GetClientSize().x / 3, 100});
+    processEvents();
+    const int clicked = theLogStore->cursorTick();
+    ASSERT_GT(clicked, 0);
+
+    const auto expectAgreement = [&](const char* where) {
+        SCOPED_TRACE(where);
+        eGraphLogWindow& shown = *findGraphLog();
+        waitUntilPainted(&shown.container());
+        processEvents();
+        EXPECT_EQ(theLogStore->cursorTick(), clicked);
+        EXPECT_EQ(roundTo(shown.viewport().cursorTick()), clicked);
+        const wxString label = "C: " + formatTime(int64_t{clicked} * millisecondsPerTick, true) + "s";
+        EXPECT_EQ(findWindows<eReadOut>(&shown).at(1)->GetLabel(), label);
+        const double pixel = shown.viewport().pixelOf(shown.viewport().cursorTick());
+        EXPECT_GE(pixel, 0) << "the cursor is in view";
+        EXPECT_LE(pixel, shown.viewport().width());
+    };
+    expectAgreement("Logs");
+    grid.switchDesktop(analysis);
+    expectAgreement("Analysis");
+    grid.switchDesktop(logs);
+    expectAgreement("Logs again");
+}
+
+// While the graph is paused, the panes that show the values at its cursor say so in their captions, with the time of
+// the cursor that the graph shows; they say nothing once it runs again.
+TEST_F(GraphLogLive, PanesThatShowThePastSaySoInTheirCaptions)
+{
+    showChannel("engine/rpm");
+    openPane(paneType::tuneDisplayPanel);
+    openPane(paneType::smartGrid);
+    std::vector<eContainerPane*> panes{theChildrenManager->findPaneByType(paneType::tuneDisplayPanel),
+                                       theChildrenManager->findPaneByType(paneType::smartGrid)};
+    openPane(paneType::graphLog);
+    receiveTicks(200);
+    const auto notes = [&] {
+        std::vector<wxString> shown;
+        for (const eContainerPane* each : panes)
+            shown.push_back(each->captionNote());
+        return shown;
+    };
+    const auto hasWarningColour = [](wxWindow* window) {
+        window->Update();
+        syncWithWindowSystem();
+        const wxImage picture = screenPicture({window->GetScreenPosition(), window->GetSize()});
+        const wxColour warning = themeColour(eThemeColour::warning);
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                if (picture.GetRed(x, y) == warning.Red() && picture.GetGreen(x, y) == warning.Green() &&
+                    picture.GetBlue(x, y) == warning.Blue())
+                    return true;
+        return false;
+    };
+    EXPECT_THAT(notes(), testing::Each(wxString{}));
+    EXPECT_FALSE(hasWarningColour(panes[0]->captionBar()));
+
+    focusWindow(&pane().container());
+    pressKey("space");
+    const wxString cursor = findWindows<eReadOut>(&pane()).at(1)->GetLabel();
+    ASSERT_TRUE(cursor.StartsWith("C: ")) << cursor;
+    const wxString expected = "At cursor " + cursor.Mid(3).BeforeLast('s');
+    EXPECT_TRUE(processEventsUntil([&] { return notes() == std::vector{expected, expected}; })) << expected;
+    for (eContainerPane* each : panes)
+        EXPECT_TRUE(hasWarningColour(each->captionBar())) << each->caption();
+
+    pressKey("space");
+    EXPECT_TRUE(processEventsUntil([&] { return notes() == std::vector<wxString>(2); }));
+    EXPECT_FALSE(hasWarningColour(panes[1]->captionBar()));
+}
+
+// Behind a modal file dialog the live graph goes on drawing what comes, up to its live end, and no sample is lost.
+TEST_F(GraphLogLive, BehindAModalFileDialogTheGraphDrawsWhatComes)
+{
+    showChannel("engine/rpm");
+    receiveTicks(200);
+    eGraphContainer& plot = pane().container();
+    const uint16_t rpm = channelNamed("engine/rpm");
+    // Of the hundred columns before the live end, those that show a curve in the first row.
+    constexpr int columns = 100;
+    int paintedEnd = 0; // Where the live end was at the last paint.
+    const auto noteEnd = [&](wxPaintEvent& event) {
+        paintedEnd = graphStyle::plotLeft + roundTo(pane().viewport().pixelOf(theLogStore->visibleEndTick()));
+        event.Skip();
+    };
+    plot.Bind(wxEVT_PAINT, noteEnd);
+    const auto drawnAtTheEnd = [&] {
+        const int end = paintedEnd;
+        const int bottom = tab().rows.at(0).bottomY - 2;
+        int drawn = 0;
+        for (int x = end - columns - 4; x < end - 4; ++x)
+        {
+            for (int y = 1; y < bottom; ++y)
+                if (plot.canvas().pixel(x, y) != graphStyle::background)
+                {
+                    ++drawn;
+                    break;
+                }
+        }
+        return drawn;
+    };
+    receiveTicks(ticksPerSecond);
+    plot.Update();
+    ASSERT_EQ(drawnAtTheEnd(), columns);
+    const int start = theLogStore->endTick();
+    int endInDialog = 0;
+    int drawn = 0;
+    int paints = 0;
+    const auto counting = [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    // The toolkit's own dialog, with its own loop: a timer looks at the graph while it is up, and then closes it.
+    wxFileDialog dialog{theMainFrame.get(), "Open data log file", tempPath(""), {}, "*.vellixlog"};
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (theLogStore->endTick() < start + 3 * ticksPerSecond)
+            return;
+        if (paints == 0)
+        {
+            paints = 1;
+            plot.Bind(wxEVT_PAINT, counting);
+            return;
+        }
+        // A paint of the graph's own since the dialog came up.
+        if (paints < 3)
+            return;
+        watch.Stop();
+        plot.Unbind(wxEVT_PAINT, counting);
+        endInDialog = theLogStore->visibleEndTick();
+        drawn = drawnAtTheEnd();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    watch.Start(50);
+    dialog.ShowModal();
+    EXPECT_EQ(drawn, columns) << "the newest samples are drawn";
+    plot.Unbind(wxEVT_PAINT, noteEnd);
+    ASSERT_GT(endInDialog, start);
+    for (int tick = start; tick < endInDialog; tick += 2)
+        ASSERT_TRUE(loggedValueAt(rpm, tick)) << "no rpm at tick " << tick;
+    EXPECT_EQ(theCommManager->getDamagedLogFrames(), 0U);
+}
+
+// An empty log paused: the cursor stands at its start, as the graph's read-out says.
+TEST_F(GraphLogPane, TheNoteOfAnEmptyLogGivesItsStart)
+{
+    focusWindow(&pane().container());
+    pressKey("space");
+    ASSERT_FALSE(theCommManager->liveLog().liveLogging);
+    EXPECT_EQ(findWindows<eReadOut>(&pane()).at(1)->GetLabel(), "C: 0:00.000s");
+    EXPECT_EQ(cursorNoteText(), "At cursor 0:00.000");
 }

@@ -194,12 +194,18 @@ TEST_F(LiveLog, ARecordedSessionLoadsWithItsSamplesLapsAndBookmarks)
     EXPECT_EQ(theLogStore->bookmarks(), bookmarks);
     EXPECT_THAT(theLogStore->laps(), testing::Not(IsEmpty()));
     EXPECT_EQ(theCommManager->getStatus(eStatusField::EngineState).text, "-");
+    // The tuner is told that the session is no longer recorded, how to record again, and the status bar says so.
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(AllOf(HasSubstr("The live recording has stopped"), HasSubstr("Space in the graph log"))));
+    const auto logField = [] { return theCommManager->getStatus(eStatusField::SavingLog); };
+    EXPECT_EQ(logField(), (eStatusText{"STOPPED", eStatusLevel::Warning}));
 
     prompter.answers = {wxCANCEL, wxOK};
     EXPECT_FALSE(theCommManager->prepareRealtimeRecording());
     EXPECT_TRUE(theCommManager->prepareRealtimeRecording());
     receiveFrames(5);
     EXPECT_EQ(theLogStore->endTick(), 100);
+    EXPECT_EQ(logField(), (eStatusText{"", eStatusLevel::Good}));
 }
 
 TEST_F(LiveLog, ALateAnswerLosesNothingAndCorruptFramesWarnOnceAConnectionAndAreCounted)

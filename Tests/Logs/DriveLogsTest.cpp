@@ -126,6 +126,6 @@ TEST_F(FlashDriveDialog, ADoubleClickLoadsTheLogAndAFailureIsTold)
     EXPECT_FALSE(theCommManager->liveLog().isLogFileLoaded());
 
     openRow(1);
-    EXPECT_THAT(prompter.messages, IsEmpty());
+    EXPECT_THAT(prompter.messages, ElementsAre(testing::StartsWith("The live recording has stopped")));
     EXPECT_THAT(theLogStore->files(), ElementsAre(Field(&eLogFileInfo::fileName, recorded)));
 }

@@ -224,7 +224,7 @@ TEST_F(InternalLogDialog, OpensALogAndErasesOnlyWhenConfirmed)
         selectListItem(&list, 0, true);
         click(dialog.FindWindow(wxID_OPEN));
     });
-    EXPECT_THAT(prompter.takeMessages(), ElementsAre(StartsWith("OKAY")));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(StartsWith("OKAY"), StartsWith("The live recording has stopped")));
     EXPECT_THAT(loggedSamples(pressure), ElementsAre(1000, 1001, 1002));
 
     browse([&](wxDialog& dialog, wxListCtrl& list) {

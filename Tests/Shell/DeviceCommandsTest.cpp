@@ -310,3 +310,51 @@ TEST_F(DeviceCommands, PermanentIsOnTheScreenUntilTheBarsHalfSecondTimerEnds)
     EXPECT_EQ(bar.field(connection).text, "CONNECTED");
     EXPECT_EQ(shownFill(), colourOf(eThemeColour::good));
 }
+
+// A tuner who exits and switches the unit off loses what was not made permanent: the exit question counts it, and
+// offers to make it permanent first. Without such changes it is the plain question.
+TEST_F(DeviceCommands, TheExitQuestionOffersToMakeTheUnitsChangesPermanent)
+{
+    constexpr const char* question = "Are you sure to exit the application?";
+    const auto flashCylinders = [this] {
+        auto unit = device(0);
+        eUnitMemory memory = unit->memory;
+        unit->flash.load(memory);
+        return memory.variable("engine/cylindersCount")[0];
+    };
+    prompter.answers = {wxNO};
+    pressKey("alt+x");
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre(question));
+
+    const int permanent = flashCylinders();
+    editCylinders(permanent + 1);
+    editCylinders(permanent + 2);
+    // As the settings grid sends: behind the queue, counted once the unit has acknowledged it.
+    ePacketBuilder queued;
+    variableAt("engine/cylindersCount").setRawValueAt(permanent + 3, 0, queued);
+    ASSERT_TRUE(deviceLink().queuePacket(queued));
+    settleQueuedEdits();
+    prompter.answers = {wxCANCEL};
+    pressKey("alt+x");
+    EXPECT_THAT(prompter.takeMessages(),
+                ElementsAre(AllOf(testing::StartsWith(std::string{question} + "\n\n"),
+                                  HasSubstr("The unit holds 3 changes that were not made permanent"))));
+    ASSERT_TRUE(theMainFrame);
+    EXPECT_EQ(flashCylinders(), permanent);
+
+    // "Make permanent and exit"
+    prompter.answers = {wxNO};
+    exitApplication();
+    EXPECT_EQ(flashCylinders(), permanent + 3);
+    EXPECT_FALSE(wxDir::FindFirst(userPath("Car/QuickSave"), "*").empty()) << "as F2, it saves a copy";
+}
+
+// F2 and a restart leave nothing that the exit would count.
+TEST_F(DeviceCommands, AfterF2TheExitQuestionIsThePlainOne)
+{
+    editCylinders(6);
+    pressKey("F2");
+    prompter.answers = {wxNO};
+    pressKey("alt+x");
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Are you sure to exit the application?"));
+}

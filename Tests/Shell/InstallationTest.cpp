@@ -12,6 +12,7 @@
 #include "Support/Windows/ProgramTest.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace
@@ -125,6 +126,34 @@ TEST_P(ScaledProgram, ConnectsShowsEveryDesktopAndExitsWithoutAWordOnStderr)
     EXPECT_EQ(program.wait(), 0);
     EXPECT_EQ(readFile(tempPath("output")), "");
     EXPECT_THAT(readFile(workingLayoutPath()), testing::ContainsRegex("name=\"Analysis\"[^>]*active=\"1\""));
+}
+
+// The software renderer of the Fuel desktop's surface keeps threads of its own, as many as the machine has processors,
+// which carry the program's name: the exit names only the program's own threads, and says nothing of them.
+TEST_F(Program, ExitsQuietlyAfterTheSurfaceWasDrawnBySoftwareWithItsThreads)
+{
+    const std::string before = getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "";
+    setenv("LP_NUM_THREADS", "4", true);
+    const eTestBus bus;
+    eChildProcess program{{builtProgram("vellix")}, tempPath("output").utf8_string()};
+    setenv("LP_NUM_THREADS", before.c_str(), true);
+    ASSERT_TRUE(activate("Device name: Car$"));
+    xdotool({"key", "ctrl+2", "sleep", "1"});
+    const std::string tasks = "/proc/" + std::to_string(program.id()) + "/task";
+    int rendererThreads = 0;
+    for (const auto& task : std::filesystem::directory_iterator{tasks})
+    {
+        std::string name;
+        std::getline(std::ifstream{task.path() / "comm"}, name);
+        rendererThreads += name.starts_with("llvmpipe");
+    }
+    EXPECT_EQ(rendererThreads, 4) << "the surface was drawn in software, with threads";
+
+    xdotool({"key", "alt+x"});
+    ASSERT_TRUE(activate("^Halvorn VELLIX Client$"));
+    xdotool({"key", "alt+y"});
+    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(readFile(tempPath("output")), "");
 }
 
 TEST_F(Program, OnceInstalledItFindsItsDataAndItsDriversFromAnyFolder)

@@ -3,6 +3,7 @@
 #include "Common/Trace.h"
 #include "Core/LogFiles/LogFile.h"
 #include "Model/Log/LogPackets.h"
+#include "Platform/Process.h"
 
 #include <wx/file.h>
 
@@ -82,7 +83,10 @@ eLogFileReader::eLogFileReader(const wxString& path) : m_window(windowSize)
     if (!m_ended)
     {
         m_ahead = std::make_unique<eInflatingAhead>();
-        m_ahead->thread = std::thread{[this] { inflateAhead(); }};
+        m_ahead->thread = std::thread{[this] {
+            setThreadName("inflate");
+            inflateAhead();
+        }};
     }
 }
 

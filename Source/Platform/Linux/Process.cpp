@@ -87,7 +87,6 @@ std::vector<wxString> getOtherOwnThreads()
         const std::scoped_lock lock{givenNamesLock()};
         return givenNames();
     }();
-    ours.insert(readLine("/proc/self/comm"));
     std::vector<wxString> names;
     for (const std::string& name : getOtherThreadNames())
         if (ours.contains(name))

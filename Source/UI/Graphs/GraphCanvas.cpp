@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/NativePixels.h"
+#include "Platform/Process.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,7 +35,10 @@ public:
     explicit eStripHelpers(unsigned count) : m_strips(count)
     {
         for (unsigned helper = 0; helper < count; ++helper)
-            m_threads.emplace_back([this, helper](std::stop_token stop) { serve(stop, m_strips[helper]); });
+            m_threads.emplace_back([this, helper](std::stop_token stop) {
+                setThreadName("strips");
+                serve(stop, m_strips[helper]);
+            });
     }
 
     ~eStripHelpers()
@@ -142,7 +146,10 @@ void eGraphCanvas::startHelpers()
     eHelperStart& start = theHelperStart();
     if (start.starter.joinable() || start.helpers)
         return;
-    start.starter = std::jthread{[&start] { start.helpers = makeStripHelpers(); }};
+    start.starter = std::jthread{[&start] {
+        setThreadName("strips start");
+        start.helpers = makeStripHelpers();
+    }};
 }
 
 unsigned eGraphCanvas::helperCount()

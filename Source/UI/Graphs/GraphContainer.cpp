@@ -130,8 +130,17 @@ void eGraphContainer::onPaint(wxPaintEvent&)
     viewport.setWidth(GetClientSize().x - graphStyle::plotLeft);
     if (const std::optional<int> span = std::exchange(m_wantedSpan, std::nullopt))
         viewport.zoomToSpan(*span);
-    if (std::exchange(m_placeCursor, false) || theCommManager->liveLog().liveLogging)
-        viewport.placeCursor(theCommManager->liveLog().liveLogging);
+    const bool live = theCommManager->liveLog().liveLogging;
+    const bool keep = std::exchange(m_keepCursor, false);
+    const double cursorBefore = viewport.cursorTick();
+    const double scrollBefore = viewport.scrollPosition();
+    if (std::exchange(m_placeCursor, false) || live)
+        viewport.placeCursor(live);
+    else if (keep)
+        viewport.bringCursorIntoView();
+    // The read-outs and the scroll bar were given the cursor and the view before the width was known.
+    if (!live && (viewport.cursorTick() != cursorBefore || viewport.scrollPosition() != scrollBefore))
+        CallAfter([this] { m_owner.updateView(); });
 
     // The canvas is the buffer: it shows each picture whole, at once. The window is changed once it is on the screen.
     if (!std::exchange(m_unbuffered, true))

@@ -26,6 +26,8 @@ public:
 
     // When the width is known.
     void resetCursorOnNextPaint() { m_placeCursor = true; }
+    // The cursor stays where it was put, and the view is scrolled to show it at the new width.
+    void keepCursorOnNextPaint() { m_keepCursor = true; }
     void zoomToSpanOnNextPaint(int millimetres) { m_wantedSpan = millimetres; }
 
     // Over the selected range, or at the cursor.
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<eGraphLogDrawer> m_drawer;
     bool m_editingTabs = false; // The strip already shows the change being made to the list.
     bool m_placeCursor = true;
+    bool m_keepCursor = false;
     std::optional<int> m_wantedSpan;
     bool m_leftPressedHere = false;
     bool m_unbuffered = false;

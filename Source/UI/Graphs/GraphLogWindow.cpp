@@ -260,7 +260,8 @@ void eGraphLogWindow::loadSettings(ePaneSettings& settings)
 {
     if (const double zoom = settings.getDouble("zoom", 1); zoom >= leastStoredZoom && zoom <= greatestStoredZoom)
         m_viewport.setZoom(zoom);
-    m_container->resetCursorOnNextPaint();
+    // A desktop switch loads the settings again: the cursor stays where the user put it.
+    m_container->keepCursorOnNextPaint();
     m_container->selectTabByName(settings.getString("activeTab", {}));
     updateView();
 }

@@ -133,6 +133,13 @@ void eGraphViewport::placeCursor(bool live)
         theLogStore->followLiveEnd();
 }
 
+void eGraphViewport::bringCursorIntoView()
+{
+    const double pixel = pixelOf(m_cursorTick);
+    if (pixel < 0 || pixel > m_width)
+        scrollTo(m_cursorTick - m_width / m_zoom / 2);
+}
+
 void eGraphViewport::moveCursor(int steps, bool screen, bool withSelection)
 {
     if (withSelection && m_rangeState != eRangeState::keyboardRange)
@@ -226,5 +233,8 @@ std::array<wxString, 2> eGraphViewport::cursorTexts() const
 {
     if (const std::optional<eTickRange> selected = range())
         return {"S: " + formatPosition(selected->first), "L: " + formatPosition(selected->length())};
-    return {"C: " + formatPosition(m_cursorTick), {}};
+    // The sample that the other panes show: a whole tick, and at the end of the view the last one.
+    const double shown =
+        isByDistance() ? m_cursorTick : std::max(std::min(std::round(m_cursorTick), visibleEnd() - 1), 0.0);
+    return {"C: " + formatPosition(shown), {}};
 }

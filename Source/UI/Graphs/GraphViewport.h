@@ -66,6 +66,8 @@ public:
     // At the live end, where the other panes show the newest values; or else in the middle of the data shown.
     void placeCursor(bool live);
     void moveCursor(int steps, bool screen, bool withSelection);
+    // Scrolls the cursor into the middle of the view when the view does not show it; the cursor stays.
+    void bringCursorIntoView();
 
     std::optional<eTickRange> range() const;
     void clearSelection();

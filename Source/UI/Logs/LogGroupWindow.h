@@ -25,6 +25,7 @@ public:
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
     void refreshLiveValues() override;
+    bool showsCursorValues() const override { return true; }
     void rebuild() override;
     // The names keep room for a dozen letters, or all of the longest, beside the values and units.
     int leastReadableWidth() const override;

@@ -23,6 +23,7 @@ public:
 
     void refreshValues() override;
     void refreshLiveValues() override;
+    bool showsCursorValues() const override { return true; }
     void rebuild() override;
     // Its channels' names whole, up to an ample width, beside the two profiles.
     int leastReadableWidth() const override;

@@ -7,6 +7,7 @@
 #include "Model/Image/UberBuffer.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/ContainerWindow.h"
+#include "UI/Panes/CursorNote.h"
 #include "UI/Panes/GridSplitterWindow.h"
 #include "UI/Panes/TabWindow.h"
 #include "UI/Panes/TimerUpdatable.h"
@@ -165,7 +166,10 @@ void eChildrenManager::onRefreshTick()
 
     const eScopedValue inTick{m_inTick, true};
     const bool slowPanesAreDue = ++m_tickCount % ticksPerSlowRefresh == 0;
+    const wxString cursorNote = cursorNoteText();
     forEachPane(m_panes, [&](eContainerPane& pane) {
+        if (pane.showsCursorValues())
+            pane.setCaptionNote(cursorNote);
         if (slowPanesAreDue || pane.needsFastRefresh())
             pane.refreshLiveValues();
     });

@@ -72,6 +72,14 @@ void eContainerPane::setIcon(const wxString& iconName)
     refreshCaptionBar();
 }
 
+void eContainerPane::setCaptionNote(const wxString& note)
+{
+    if (note == m_captionNote)
+        return;
+    m_captionNote = note;
+    refreshCaptionBar();
+}
+
 wxWindow* eContainerPane::captionBar() const
 {
     return m_captionBar;

@@ -34,6 +34,9 @@ public:
 
     const wxString& caption() const { return m_caption; }
     void setCaption(const wxString& caption);
+    // Beside the caption: where the pane shows the values at the graph log's cursor, when they are not the newest.
+    const wxString& captionNote() const { return m_captionNote; }
+    void setCaptionNote(const wxString& note);
     const wxString& iconName() const { return m_iconName; }
     // A name of the icon library.
     void setIcon(const wxString& iconName);
@@ -62,6 +65,8 @@ public:
     // Called just before a step is undone or redone.
     virtual void afterUndoRedo() {}
     virtual bool needsFastRefresh() const { return false; }
+    // The pane shows the values at the graph log's cursor, which are the past while the graph is paused.
+    virtual bool showsCursorValues() const { return false; }
     // The manual's topic that F1 and the Help tool open. A pane whose caption names it (a table, a group of settings)
     // overrides this; the others name a topic of their kind.
     virtual wxString helpTopic() const { return m_helpTopic; }
@@ -97,6 +102,7 @@ private:
     wxString m_iconName;
     wxString m_caption;
     wxString m_helpTopic;
+    wxString m_captionNote;
     eContainerPaneCaption* m_captionBar = nullptr;
     wxWeakRef<wxWindow> m_focusWindow;
     wxWeakRef<wxWindow> m_focusWindowParent;

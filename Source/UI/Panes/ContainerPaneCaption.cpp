@@ -4,6 +4,7 @@
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/ContainerWindow.h"
+#include "UI/Panes/CursorNote.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/Theme.h"
@@ -96,8 +97,9 @@ void eContainerPaneCaption::onPaint(wxPaintEvent&)
         textLeft += iconSize.x;
     }
 
+    const int noteWidth = drawCursorNote(dc, m_pane.captionNote(), {textLeft, 0, size.x - textLeft - margin, size.y});
     dc.SetTextForeground(colours.text);
-    const int room = std::max(size.x - textLeft - margin, 1);
+    const int room = std::max(size.x - textLeft - margin - noteWidth, 1);
     const wxString text = wxControl::Ellipsize(m_pane.caption(), dc, wxELLIPSIZE_END, room, wxELLIPSIZE_FLAGS_NONE);
     dc.DrawText(text, textLeft, (size.y - dc.GetCharHeight()) / 2);
 }

@@ -24,6 +24,7 @@ public:
     void saveSettings(ePaneSettings& settings) override;
     void loadSettings(ePaneSettings& settings) override;
     void refreshLiveValues() override;
+    bool showsCursorValues() const override { return true; }
     wxString helpTopic() const override { return caption(); }
     int leastReadableWidth() const override;
     void rebuild() override;

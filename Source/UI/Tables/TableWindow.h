@@ -24,6 +24,7 @@ public:
     void loadSettings(ePaneSettings& settings) override;
     void refreshValues() override;
     void refreshLiveValues() override;
+    bool showsCursorValues() const override { return true; }
     wxString helpTopic() const override { return caption(); }
     void rebuild() override { refreshValues(); }
     void onProjectOpened() override { m_tab->grid().cancelEdit(false); }

@@ -129,6 +129,10 @@ eMessageBox::eMessageBox(wxWindow* parent, const eMessage& message)
     };
     wxButton* affirmative = style & wxYES ? add(wxID_YES, 0) : add(wxID_OK, 0);
     wxButton* negative = style & wxYES && style & wxNO ? add(wxID_NO, 1) : nullptr;
+    // The dialog ends by itself only at its affirmative and its escape button, and the escape is Cancel where there
+    // is one.
+    if (negative)
+        negative->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); });
     wxButton* cancel = style & wxCANCEL ? add(wxID_CANCEL, style & wxYES ? 2 : 1) : nullptr;
     buttons->Realize();
 

@@ -43,7 +43,10 @@ void eOfflineApplicationTest::exitApplication()
     prompter.answers.push_back(wxYES);
     runCommand(command::exit);
     ASSERT_TRUE(processEventsUntil([] { return !theMainFrame; }));
-    std::erase(prompter.messages, "Are you sure to exit the application?");
+    // With the changes that the unit holds, when there are.
+    std::erase_if(prompter.messages, [](const std::string& message) {
+        return message.starts_with("Are you sure to exit the application?");
+    });
     m_running.reset();
     *theSettings = {};
 }

@@ -3,6 +3,7 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayCore.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/ContainerPane.h"
+#include "UI/Panes/CursorNote.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/KeyBindings.h"
@@ -55,8 +56,14 @@ eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
             close();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (theChildrenManager->isRefreshEnabled())
-            m_view.tick();
+        if (!theChildrenManager->isRefreshEnabled())
+            return;
+        m_view.tick();
+        if (wxString note = cursorNoteText(); note != m_cursorNote)
+        {
+            m_cursorNote = std::move(note);
+            m_canvas->RefreshRect({0, 0, m_canvas->GetClientSize().x, eContainerPane::captionHeight()});
+        }
     });
     // The caption shows whether the frame is active.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
@@ -134,8 +141,10 @@ void eTuneDisplayFrame::drawCaption(wxDC& dc, int width)
     dc.DrawRectangle(strip);
 
     dc.SetFont(GetFont());
+    wxRect room = strip.Deflate(captionMargin, 0);
+    room.width -= drawCursorNote(dc, m_cursorNote, room);
     dc.SetTextForeground(colours.text);
-    dc.DrawLabel(GetTitle(), theIconLibrary->getBitmap(eTuneDisplayCore::iconName), strip.Deflate(captionMargin, 0),
+    dc.DrawLabel(GetTitle(), theIconLibrary->getBitmap(eTuneDisplayCore::iconName), room,
                  wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
 }
 

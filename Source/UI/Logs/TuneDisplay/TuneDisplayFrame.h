@@ -7,7 +7,8 @@
 
 #include <optional>
 
-// The floating tune display: a tool window with a caption of its own, which is moved by dragging its body.
+// The floating tune display: a tool window with a caption of its own, which is moved by dragging its body. Its
+// caption says when the values are those at the graph log's cursor.
 // eTuneDisplayCore opens and closes it.
 class eTuneDisplayFrame : public wxMiniFrame
 {
@@ -36,5 +37,6 @@ private:
     wxWindow* m_canvas;
     wxTimer m_refreshTimer{this};
     wxPoint m_dragOffset; // From the frame's corner to the mouse.
+    wxString m_cursorNote;
     eTuneDisplayView m_view{*m_canvas};
 };

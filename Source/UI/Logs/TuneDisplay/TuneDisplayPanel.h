@@ -12,6 +12,7 @@ public:
     explicit eTuneDisplayPanel(wxWindow* parent);
 
     void refreshLiveValues() override { m_view.tick(); }
+    bool showsCursorValues() const override { return true; }
     const eTuneDisplayView& view() const { return m_view; }
     // Each column as wide as its captions need in the smallest legible font.
     int leastReadableWidth() const override;
