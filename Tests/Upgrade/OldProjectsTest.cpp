@@ -173,7 +173,8 @@ TEST_F(OldProject, EachWheelSpeedSensorKeepsItsNumber)
     EXPECT_EQ(value("sensors/wheelSpeed/sensor2/teethCount"), "48"); // The default.
     EXPECT_EQ(value("sensors/wheelSpeed/sensor3/teethCount"), "58");
     EXPECT_EQ(value("sensors/wheelSpeed/sensor4/teethCount"), "60");
-    EXPECT_EQ(reports.details(), "");
+    // Its status is renamed to the diagnostics, which a speed sensor has only as a channel.
+    EXPECT_EQ(reports.details(), "Note: Setting 'sensors/wheelSpeed/sensor4/status' no longer exists. Dropped.\n");
     expectSameAfterSavingAndReopening();
 }
 
