@@ -192,6 +192,21 @@ TEST_F(OldProject, AWheelSpeedSensorBeyondTheArrayIsSaidToBeDropped)
                                  "Note: Setting 'sensors/wheelSpeed/sensor5/input' no longer exists. Dropped.\n");
 }
 
+// The status of any sensor becomes its diagnostics, which a sensor has only as a channel, while a name that the old
+// version never had stays silent.
+TEST_F(OldProject, AValueRenamedToAPlaceWithoutSettingIsSaidToBeDropped)
+{
+    addXml("sensors", "<variable id='wheelSpeed' type='eSensorsWheelSpeed'><variable id='sensor2'>"
+                      "<variable id='teethCount' value='36'/><variable id='status' value='1'/>"
+                      "<variable id='longForgotten' value='1'/></variable></variable>");
+    addSetting("sensors/clt/status", "2");
+    open(80);
+
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor2/teethCount"), "36");
+    EXPECT_EQ(reports.details(), "Note: Setting 'sensors/wheelSpeed/sensor2/status' no longer exists. Dropped.\n"
+                                 "Note: Setting 'sensors/clt/status' no longer exists. Dropped.\n");
+}
+
 TEST_F(OldProject, RetardsBecomeCorrectionsAndReferencesFollow)
 {
     addTable("ignition/cltCorrection", "sensors/clt", "0 50 100", "3 0 -2");

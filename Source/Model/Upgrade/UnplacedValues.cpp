@@ -87,7 +87,7 @@ void forEachValue(wxXmlNode& node, const wxString& path, const eValueVisitor& vi
         }
         return;
     }
-    if (kind != "variable")
+    if (kind != "variable" && kind != "scope")
         return;
     for (wxXmlNode* child : xmlChildren(&node))
         forEachValue(*child, path + "/" + getXmlAttr(child, "id"), visit);
