@@ -6,6 +6,7 @@
 #include "Model/Upgrade/ProjectUpgrader.h"
 #include "UpgradeTest.h"
 
+#include <map>
 #include <set>
 
 namespace
@@ -189,6 +190,180 @@ TEST_F(FinalPaths, AllExistInTheShippedDescription)
             pathsThatEndNowhere, [&, &path = path](const char* pattern) { return path.Matches(pattern); });
         EXPECT_TRUE(isExcepted || described.has(path, kinds)) << path << " (kinds " << kinds << ")";
     }
+}
+
+// The values that the rows of one version's steps take from the project as that version's predecessor wrote it: the
+// paths that the rows read, less those that earlier rows of the same version put in place.
+class eOldValues
+{
+public:
+    bool collect(const eBoundEdit& edit)
+    {
+        const auto& [row, path, argument, detail] = edit;
+        switch (row.kind)
+        {
+        // A condition's value is read, not carried; it only has to be there for the rows behind it to run.
+        case eEditKind::onlyWith:
+        case eEditKind::onlyIfValue:
+        case eEditKind::onlyUnlessValue:
+            if (!path.empty() && !read_.contains(path))
+                conditions.insert(path);
+            break;
+        case eEditKind::addScope:
+        case eEditKind::addStructure:
+        case eEditKind::addArray:
+        case eEditKind::addValue: produced.insert(path); break;
+        case eEditKind::move:
+        case eEditKind::moveQuietly:
+        case eEditKind::moveTableAndChannel:
+        case eEditKind::copy:
+            read(path, setting);
+            produced.insert(argument);
+            break;
+        case eEditKind::rename:
+        case eEditKind::setId:
+            read(path, detail == "table" ? table : setting);
+            produced.insert(parentProjectPath(path) + "/" + argument);
+            break;
+        case eEditKind::remove:
+        case eEditKind::scaleValue:
+        case eEditKind::rewriteValue: read(path, setting); break;
+        case eEditKind::scaleCells: read(path, table); break;
+        default: break;
+        }
+        return true;
+    }
+
+    // Only the innermost: a path that holds others is a structure.
+    std::map<wxString, unsigned> leaves() const
+    {
+        std::map<wxString, unsigned> result;
+        for (const auto& [path, kind] : read_)
+        {
+            if (!holdsOthers(path))
+                result.emplace(path, kind);
+        }
+        return result;
+    }
+
+    // The settings that conditions ask for and no row reads.
+    std::vector<wxString> conditionLeaves() const
+    {
+        std::vector<wxString> result;
+        for (const wxString& path : conditions)
+        {
+            if (path.Contains("/") && !read_.contains(path) && !holdsOthers(path))
+                result.push_back(path);
+        }
+        return result;
+    }
+
+private:
+    bool holdsOthers(const wxString& path) const
+    {
+        const auto inside = [&](const wxString& other) { return other.StartsWith(path + "/"); };
+        return std::ranges::any_of(read_, [&](const auto& entry) { return inside(entry.first); }) ||
+               std::ranges::any_of(conditions, inside);
+    }
+
+    void read(const wxString& path, unsigned kind)
+    {
+        const bool isNew = std::ranges::any_of(
+            produced, [&](const wxString& made) { return path == made || path.StartsWith(made + "/"); });
+        if (!isNew && !path.Contains("$") && !read_.contains(path))
+            read_.emplace(path, kind);
+    }
+
+    std::set<wxString> produced;
+    std::set<wxString> conditions;
+    std::map<wxString, unsigned> read_;
+};
+
+// Old values that are meant to go without a line.
+const char* const valuesThatVanish[] = {
+    // A structure's own value is a channel: what a step moves there is the old channel, and only its log rate goes on.
+    "*/^",
+    // The old channel of the relative slip became a scope of its own settings.
+    "tractionCtrl/relative",
+    // Items of an array that moves as a whole; the sweep writes them as settings of their own, which no old file had.
+    "ignition/trimCylinder*",
+};
+
+// Where each marked node of the document stands now, by its mark.
+void findMarked(const wxXmlNode* node, const wxString& path, std::multimap<wxString, wxString>& found)
+{
+    if (node->HasAttribute("sweptFrom"))
+        found.emplace(node->GetAttribute("sweptFrom"), path);
+    if (node->GetName() == "arrayVariable")
+    {
+        int number = 0;
+        for (const wxXmlNode* item : xmlChildren(node, "item"))
+        {
+            const wxString itemPath = path + std::to_string(++number);
+            for (const wxXmlNode* child : xmlChildren(item))
+                findMarked(child, itemPath + "/" + getXmlAttr(child, "id"), found);
+        }
+        return;
+    }
+    for (const wxXmlNode* child : xmlChildren(node))
+    {
+        if (child->GetName() != "x" && child->GetName() != "v" && child->GetName() != "y")
+            findMarked(child, (path.empty() ? "" : path + "/") + getXmlAttr(child, "id"), found);
+    }
+}
+
+// A value that an old project holds where a step looks for it either arrives where the description reads a setting or
+// a table, or its dropping has a line in the report.
+TEST_F(FinalPaths, EveryOldValueArrivesOrIsSaidToBeDropped)
+{
+    const eDescribedPaths described;
+    std::set<int> versions;
+    for (const eUpgradeStep& step : eProjectUpgrader::steps())
+        versions.insert(step.version);
+    size_t swept = 0;
+    for (const int version : versions)
+    {
+        eOldValues old;
+        for (const eUpgradeStep& step : eProjectUpgrader::steps())
+        {
+            if (step.version == version)
+                visitEdits(step.edits, [&](const eBoundEdit& edit) { return old.collect(edit); });
+        }
+        document = parseXml(asBytes("<project><scopes/><loggedGroups/></project>"));
+        scopes = findXmlChild(document->GetRoot(), "scopes");
+        const std::map<wxString, unsigned> values = old.leaves();
+        for (const auto& [path, kind] : values)
+        {
+            if (kind == table)
+                addTable(path, "engine/rpm", "1000 2000", "1 2");
+            else
+                addSetting(path, "1");
+            findProjectNode(path, scopes)->AddAttribute("sweptFrom", path);
+        }
+        for (const wxString& path : old.conditionLeaves())
+        {
+            if (!findProjectNode(path, scopes))
+                addSetting(path, "1");
+        }
+        upgrade(version - 1, 90);
+
+        std::multimap<wxString, wxString> found;
+        findMarked(scopes, {}, found);
+        for (const auto& [path, kind] : values)
+        {
+            const auto [first, end] = found.equal_range(path);
+            const bool arrives = std::any_of(first, end, [&](const auto& entry) {
+                return described.has(entry.second, setting | table) ||
+                       std::ranges::any_of(valuesThatVanish,
+                                           [&](const char* pattern) { return entry.second.Matches(pattern); });
+            });
+            const bool isSaid = conversion.report().Contains("'" + path + "' no longer exists. Dropped.");
+            EXPECT_TRUE(arrives || isSaid)
+                << "From " << version - 1 << ": " << path << (first == end ? " vanished" : " ends at " + first->second);
+        }
+        swept += values.size();
+    }
+    EXPECT_GT(swept, 1000u);
 }
 
 }

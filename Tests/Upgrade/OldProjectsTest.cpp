@@ -173,7 +173,8 @@ TEST_F(OldProject, EachWheelSpeedSensorKeepsItsNumber)
     EXPECT_EQ(value("sensors/wheelSpeed/sensor2/teethCount"), "48"); // The default.
     EXPECT_EQ(value("sensors/wheelSpeed/sensor3/teethCount"), "58");
     EXPECT_EQ(value("sensors/wheelSpeed/sensor4/teethCount"), "60");
-    EXPECT_EQ(reports.details(), "");
+    // Its status is renamed to the diagnostics, which a speed sensor has only as a channel.
+    EXPECT_EQ(reports.details(), "Note: Setting 'sensors/wheelSpeed/sensor4/status' no longer exists. Dropped.\n");
     expectSameAfterSavingAndReopening();
 }
 
@@ -189,6 +190,21 @@ TEST_F(OldProject, AWheelSpeedSensorBeyondTheArrayIsSaidToBeDropped)
     EXPECT_EQ(attribute("sensors/wheelSpeed/sensor5", "id"), "absent");
     EXPECT_EQ(reports.details(), "Note: Setting 'sensors/wheelSpeed/sensor5/teethCount' no longer exists. Dropped.\n"
                                  "Note: Setting 'sensors/wheelSpeed/sensor5/input' no longer exists. Dropped.\n");
+}
+
+// The status of any sensor becomes its diagnostics, which a sensor has only as a channel, while a name that the old
+// version never had stays silent.
+TEST_F(OldProject, AValueRenamedToAPlaceWithoutSettingIsSaidToBeDropped)
+{
+    addXml("sensors", "<variable id='wheelSpeed' type='eSensorsWheelSpeed'><variable id='sensor2'>"
+                      "<variable id='teethCount' value='36'/><variable id='status' value='1'/>"
+                      "<variable id='longForgotten' value='1'/></variable></variable>");
+    addSetting("sensors/clt/status", "2");
+    open(80);
+
+    EXPECT_EQ(value("sensors/wheelSpeed/sensor2/teethCount"), "36");
+    EXPECT_EQ(reports.details(), "Note: Setting 'sensors/wheelSpeed/sensor2/status' no longer exists. Dropped.\n"
+                                 "Note: Setting 'sensors/clt/status' no longer exists. Dropped.\n");
 }
 
 TEST_F(OldProject, RetardsBecomeCorrectionsAndReferencesFollow)

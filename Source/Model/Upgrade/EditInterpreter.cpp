@@ -4,6 +4,7 @@
 #include "Common/Xml.h"
 #include "Model/Project/ProjectConversion.h"
 #include "Model/Upgrade/TableXml.h"
+#include "Model/Upgrade/UnplacedValues.h"
 
 namespace
 {
@@ -189,7 +190,7 @@ void dropProjectNode(eProjectConversion& conversion, wxXmlNode* node, const wxSt
     forEachStoredValue(*node, path, [&](const wxXmlNode& value, const wxString& valuePath) {
         const char* format = value.GetName() == "table" ? "Table '%s' no longer exists. Dropped."
                                                         : "Setting '%s' no longer exists. Dropped.";
-        conversion.addNote(wxString::Format(format, valuePath));
+        conversion.addNote(wxString::Format(format, oldPathOfValue(value, valuePath)));
     });
     deleteXmlNode(node);
 }

@@ -1,7 +1,9 @@
 #include "Model/Upgrade/ProjectUpgrader.h"
 
+#include "Model/Image/MemoryMap.h"
 #include "Model/Project/ProjectConversion.h"
 #include "Model/Upgrade/EditInterpreter.h"
+#include "Model/Upgrade/UnplacedValues.h"
 
 std::span<const eUpgradeStep> eProjectUpgrader::steps()
 {
@@ -57,9 +59,16 @@ std::span<const eUpgradeStep> eProjectUpgrader::steps()
 
 void eProjectUpgrader::upgrade(eProjectConversion& conversion, wxXmlNode* scopes, int targetVersion)
 {
+    // Only the loaded description tells where a value is read; the steps towards another version are not checked.
+    const bool isUpgrade = conversion.projectVersion() < targetVersion;
+    const bool isChecked = isUpgrade && targetVersion == theMemoryMap->configurationVersion;
+    if (isChecked)
+        markOldValues(scopes);
     for (const eUpgradeStep& step : steps())
     {
         if (conversion.projectVersion() < step.version && step.version <= targetVersion)
             applyEdits(step.edits, conversion, scopes);
     }
+    if (isChecked)
+        dropUnplacedValues(conversion, scopes);
 }
