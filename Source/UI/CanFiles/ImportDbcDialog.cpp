@@ -119,6 +119,9 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
 
 eImportDbcDialog::~eImportDbcDialog()
 {
+    // The list raises a change of selection as it goes, when this part of the dialog is gone already.
+    m_view->Unbind(wxEVT_DATAVIEW_SELECTION_CHANGED, &eImportDbcDialog::OnSelectionChanged, this);
+    m_view->Unbind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &eImportDbcDialog::OnItemActivated, this);
     // A file of thousands of signals takes a while to free: its rows and list go on a thread of their own, and the
     // window closes at once. The list's view asks nothing of the emptied list while it is destroyed.
     auto ended = std::make_shared<std::atomic<bool>>(false);
