@@ -15,6 +15,7 @@
 #include "Support/CanmatrixPeer.h"
 #include "Support/ChildProcess.h"
 #include "Support/ConnectedTest.h"
+#include "Support/DbcText.h"
 #include "Support/TestElements.h"
 
 #include <bit>
@@ -41,14 +42,6 @@ const std::string twoTemps = "BO_ 256 Engine: 8 ECU\n"
                              " SG_ Always : 56|8@1+ (1,0) [0|0] \"\" X\n";
 
 std::vector<double> frameValues(int frame, const eCanData& data);
-
-eDbcConverter readDbc(const std::string& text)
-{
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    return dbc;
-}
 
 class DbcImport : public eModelTest
 {

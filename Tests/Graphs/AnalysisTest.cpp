@@ -1,8 +1,8 @@
 // The CSV export, the channel report and the scatter plot, on logs made by hand.
 
-#include "Model/CanFiles/DbcImport.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/ChannelRefText.h"
+#include "Support/DbcText.h"
 #include "Support/ModelTest.h"
 #include "Support/TestLog.h"
 #include "UI/Graphs/Analysis/ChannelReport.h"
@@ -120,13 +120,7 @@ TEST_F(CsvExport, ImportedCanChannelsKeepTheirDecimals)
                              " SG_ Pressure : 8|16@1+ (0.01,0) [0|0] \"\" X\n"
                              " SG_ Odometer : 32|32@1- (0.001,0) [0|0] \"\" X\n"
                              " SG_ Count : 24|8@1+ (1,0) [0|0] \"\" X\n";
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    eDbcImport import{std::move(dbc)};
-    for (eDbcRow& row : import.rows())
-        row.checked = true;
-    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(importDbcText(text));
 
     const std::map<wxString, eSamples> raw = {{"Coolant", {249, 250}},
                                               {"Pressure", {8450, 24614}},
@@ -154,13 +148,7 @@ TEST_F(CsvExport, AFloatThatItsChannelCannotCarryIsAnEmptyCell)
                              " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
                              " SG_ Count : 32|32@1- (0.001,0) [0|0] \"\" X\n"
                              "SIG_VALTYPE_ 259 Ratio : 1;\n";
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    eDbcImport import{std::move(dbc)};
-    for (eDbcRow& row : import.rows())
-        row.checked = true;
-    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(importDbcText(text));
 
     // The lowest value of a channel that is no float is a number like any other.
     logSteps({{"Ratio", {1500, INT32_MIN, -2'147'483'647, 0}}, {"Count", {1, INT32_MIN, 2, INT32_MIN}}});
@@ -264,13 +252,7 @@ TEST_F(ScatterPlot, AFloatThatItsChannelCannotCarryHasNoDot)
     const std::string text = "BO_ 259 Floats: 8 X\n"
                              " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
                              "SIG_VALTYPE_ 259 Ratio : 1;\n";
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    eDbcImport import{std::move(dbc)};
-    for (eDbcRow& row : import.rows())
-        row.checked = true;
-    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(importDbcText(text));
     config = eScatterPlotConfig::fromPath("Ratio\tsensors/clt\tecu.rpm");
     config.rebind();
 

@@ -1,8 +1,8 @@
 #include "GraphTestLog.h"
 
-#include "Model/CanFiles/DbcImport.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Log/LogValueText.h"
+#include "Support/DbcText.h"
 #include "Support/ModelTest.h"
 #include "UI/Graphs/ChannelTrace.h"
 #include "UI/Graphs/GraphCanvas.h"
@@ -226,13 +226,7 @@ TEST_F(GraphTrace, ImportedCanChannelsShowEveryDecimalOfTheirScale)
                              " SG_ Fine : 0|16@1- (0.0625,0) [0|0] \"\" X\n"
                              " SG_ Kelvin : 16|16@1+ (0.01,-273.15) [0|0] \"\" X\n"
                              " SG_ Whole : 32|32@1+ (1,0) [0|0] \"\" X\n";
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    eDbcImport import{std::move(dbc)};
-    for (eDbcRow& row : import.rows())
-        row.checked = true;
-    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(importDbcText(text));
 
     const struct
     {
@@ -272,13 +266,7 @@ TEST_F(GraphTrace, AFloatThatItsChannelCannotCarryIsAGapWithNoValue)
     const std::string text = "BO_ 259 Floats: 8 X\n"
                              " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
                              "SIG_VALTYPE_ 259 Ratio : 1;\n";
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    eDbcImport import{std::move(dbc)};
-    for (eDbcRow& row : import.rows())
-        row.checked = true;
-    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(importDbcText(text));
     const uint32_t ratio = parseChannelRef("Ratio");
 
     const std::vector<int32_t> samples = {50'000, INT32_MIN, 60'500, INT32_MIN, INT32_MIN, 70'000, -2'147'483'647};

@@ -1,9 +1,9 @@
 #include "Common/Xml.h"
-#include "Model/CanFiles/DbcImport.h"
 #include "Model/Elements/ChannelRefText.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Platform/DisplaySurface.h"
 #include "Platform/HiddenDrawing.h"
+#include "Support/DbcText.h"
 #include "Support/TestElements.h"
 #include "Support/TestLog.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -117,13 +117,7 @@ TEST_F(TuneDisplay, AFloatThatItsChannelCannotCarryHasNoValue)
     const std::string text = "BO_ 259 Floats: 8 X\n"
                              " SG_ Ratio : 0|32@1- (1,0) [0|0] \"\" X\n"
                              "SIG_VALTYPE_ 259 Ratio : 1;\n";
-    eDbcConverter dbc;
-    dbc.loadDbcText({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    dbc.finishLoad();
-    eDbcImport import{std::move(dbc)};
-    for (eDbcRow& row : import.rows())
-        row.checked = true;
-    ASSERT_TRUE(importDbcRows(import, 0, nullptr).applied);
+    ASSERT_TRUE(importDbcText(text));
     const uint32_t ratio = parseChannelRef("Ratio");
 
     EXPECT_NE(readingOf(ratio, {1500}).value, std::nullopt);
