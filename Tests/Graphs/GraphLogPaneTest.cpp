@@ -27,6 +27,7 @@
 #include "UI/wx/OwnAttributes.h"
 #include "UI/wx/Theme.h"
 
+#include <algorithm>
 #include <random>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -278,6 +279,37 @@ TEST_F(GraphLogLive, ABookmarkIsSavedWithTheLogButTwoFilesAreNot)
     pressKey("space");
     EXPECT_TRUE(processEventsUntil([] { return theLogStore->files().empty() && theLogStore->visibleEndTick() > 0; }));
     EXPECT_EQ(pane().caption(), "Graph Log");
+}
+
+// At 1366 x 768 or at twice the scale the pane is narrower than its tools and read-outs together: the read-outs go to
+// a row below the tools, each whole inside the pane, and come back beside them when there is room.
+TEST_F(GraphLogPane, EveryReadOutStaysWholeInANarrowPane)
+{
+    wxToolBar* tools = findWindows<wxToolBar>(&pane()).at(0);
+    const std::vector<eReadOut*> readOuts = findWindows<eReadOut>(&pane());
+    ASSERT_EQ(readOuts.size(), 3U);
+    const int toolsWidth = tools->GetBestSize().x, readOutsWidth = readOuts[0]->GetParent()->GetBestSize().x;
+    const int oneRow = toolsWidth + readOutsWidth;
+    const int height = pane().GetSize().y;
+    for (const int width : {oneRow + 40, oneRow - 10, std::max(toolsWidth, readOutsWidth) + 4})
+    {
+        pane().SetSize(width, height);
+        const wxRect inside{0, 0, width, height};
+        const auto whole = [&](eReadOut* readOut) {
+            const wxRect place{pane().ScreenToClient(readOut->GetScreenPosition()), readOut->GetSize()};
+            const wxRect bar{readOut->GetParent()->GetClientSize()};
+            return readOut->IsShownOnScreen() && inside.Contains(place) &&
+                   bar.Contains(wxRect{readOut->GetPosition(), readOut->GetSize()});
+        };
+        // The toolkit places the bars' contents once it has given the pane its size.
+        processEventsUntil([&] { return std::ranges::all_of(readOuts, whole); }, 3);
+        for (eReadOut* readOut : readOuts)
+            EXPECT_TRUE(whole(readOut)) << width << ": " << readOut->GetLabel() << " at "
+                                        << pane().ScreenToClient(readOut->GetScreenPosition()).x;
+        const int toolsBottom = pane().ScreenToClient(tools->GetScreenPosition()).y + tools->GetSize().y;
+        const int readOutsTop = pane().ScreenToClient(readOuts[0]->GetParent()->GetScreenPosition()).y;
+        EXPECT_EQ(readOutsTop >= toolsBottom, width < oneRow) << width;
+    }
 }
 
 TEST_F(GraphLogPane, TabsRowsAndZoomAreBackAfterARestart)

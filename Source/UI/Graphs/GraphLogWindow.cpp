@@ -106,13 +106,21 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
 
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     addCaptionBar(sizer);
-    sizer->Add(m_toolBar, 0, wxEXPAND);
+    // The read-outs go below the tools where the pane is narrower than both, as at 1366 x 768 or at twice the scale.
+    m_bars = new wxBoxSizer{wxHORIZONTAL};
+    m_bars->Add(m_toolBar, 0, wxEXPAND);
+    m_bars->Add(m_readOutBar, 1, wxEXPAND);
+    sizer->Add(m_bars, 0, wxEXPAND);
     sizer->Add(m_tabWindow, 0, wxEXPAND);
     sizer->Add(m_strips, 1, wxEXPAND);
     sizer->Add(m_scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
     setFocusWindow(m_container);
 
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        placeReadOuts(event.GetSize().x);
+        event.Skip();
+    });
     m_container->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { event.Skip(!onKey(event)); });
     m_container->Bind(wxEVT_MOUSEWHEEL, &eGraphLogWindow::onMouseWheel, this);
     m_scrollBar->Bind(wxEVT_MOUSEWHEEL, &eGraphLogWindow::onMouseWheel, this);
@@ -144,9 +152,9 @@ void eGraphLogWindow::addTool(int id, const wxString& label, const wxString& ico
 wxControl* eGraphLogWindow::addReadOut(const wxString& widestText)
 {
     constexpr int padding = 8;
-    auto* label = new eReadOut{m_toolBar, GetTextExtent(widestText) + wxSize{padding, 0}};
+    auto* label = new eReadOut{m_readOutBar, GetTextExtent(widestText) + wxSize{padding, 0}};
     ownInheritedFont(*label);
-    m_toolBar->AddControl(label);
+    m_readOutBar->AddControl(label);
     return label;
 }
 
@@ -164,11 +172,24 @@ void eGraphLogWindow::createToolBar()
     addTool(clearLogTool, "Clear log", "clearLog", [this] { onClearLog(); });
     addTool(pauseResumeTool, "Pause/Resume log", "stopLog", [this] { toggleLogging(); });
     m_toolBar->AddSeparator();
+    m_toolBar->Realize();
+
+    // A bar of its own, so that the read-outs keep the tool bar's background wherever they go.
+    m_readOutBar =
+        new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER};
     m_zoomLabel = addReadOut("zoom: 1600%");
-    m_toolBar->AddSeparator();
+    m_readOutBar->AddSeparator();
     for (wxControl*& label : m_cursorLabels)
         label = addReadOut("C: 0:00:00.000s");
-    m_toolBar->Realize();
+    m_readOutBar->Realize();
+}
+
+void eGraphLogWindow::placeReadOuts(int paneWidth)
+{
+    const int oneRow = m_toolBar->GetBestSize().x + m_readOutBar->GetBestSize().x;
+    const int orientation = paneWidth >= oneRow ? wxHORIZONTAL : wxVERTICAL;
+    if (m_bars->GetOrientation() != orientation)
+        m_bars->SetOrientation(orientation);
 }
 
 void eGraphLogWindow::subscribe()

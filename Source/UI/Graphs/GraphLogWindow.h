@@ -9,6 +9,7 @@
 #include <wx/scrolwin.h>
 
 class eCommandTable;
+class wxBoxSizer;
 class eGraphContainer;
 class eGraphLogExporter;
 class eTabWindow;
@@ -62,6 +63,8 @@ private:
     ePictureStamp pictureStamp() const;
 
     void createToolBar();
+    // The read-outs beside the tools where the pane is wide enough for both, else below them.
+    void placeReadOuts(int paneWidth);
     void addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action = {});
     wxControl* addReadOut(const wxString& widestText);
     void subscribe();
@@ -81,6 +84,8 @@ private:
 
     eGraphViewport m_viewport;
     wxToolBar* m_toolBar = nullptr;
+    wxToolBar* m_readOutBar = nullptr; // The zoom and the cursors' read-outs.
+    wxBoxSizer* m_bars = nullptr;      // Both bars, in a row or one above the other.
     wxScrolledWindow* m_strips = nullptr;
     eGraphContainer* m_container = nullptr;
     eTabWindow* m_tabWindow = nullptr;
