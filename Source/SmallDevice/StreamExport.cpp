@@ -48,6 +48,17 @@ wxString canxType(const eTSStreamItem& item)
     }
 }
 
+// A DBC file has no word on its encoding: readers take its units as ISO 8859-1 and its other texts as Windows-1252,
+// which agree on every character of the first. A character beyond it is written as "?".
+eBytes toLatin1(const wxString& text)
+{
+    eBytes bytes;
+    bytes.reserve(text.length());
+    for (const wxUniChar c : text)
+        bytes.push_back(c.GetValue() <= 0xFF ? static_cast<uint8_t>(c.GetValue()) : uint8_t{'?'});
+    return bytes;
+}
+
 // A unit or enumeration text inside DBC quotes.
 wxString dbcText(wxString text)
 {
@@ -322,10 +333,11 @@ void writeDbcFile(const eTSDevice& device, const eTSStreamState& state, const wx
             const eSignalLayout layout = dbcLayout(*item);
             const uint32_t divider = decodeScaledU16(item->dividerField);
             // The offset is added after the division, as in the live view.
-            text += wxString::Format(
-                " SG_ %s : %i|%i@%c%c (%s,%s) [0|0] \"%s\" Vector__XXX\n", signal, layout.start, layout.size,
-                item->isLittleEndian() ? '1' : '0', isSignedType(item->plainType()) ? '-' : '+',
-                formatScaleText(item->multiplier, divider), formatScaleText(item->offset, 1), dbcText(item->unit));
+            text += wxString::Format(" SG_ %s : %i|%i@%c%c (%s,%s) [0|0] \"%s\" Vector__XXX\n", signal, layout.start,
+                                     layout.size, item->isLittleEndian() ? '1' : '0',
+                                     isSignedType(item->plainType()) ? '-' : '+',
+                                     formatScaleText(item->multiplier, divider), formatScaleText(item->offset, 1),
+                                     dbcText(eUnitRegistry::exchangeUnitName(item->unit)));
             if (item->isEnumerated())
                 valueTables.push_back({dbcId, signal, item->detail});
         }
@@ -341,7 +353,7 @@ void writeDbcFile(const eTSDevice& device, const eTSStreamState& state, const wx
                 text += wxString::Format(" %i \"%s\"", entry.value, dbcText(entry.text));
         text += " ;\n";
     }
-    const eBytes bytes = toUtf8(text);
+    const eBytes bytes = toLatin1(text);
     file.write(bytes);
     if (!file.commit())
         showMessageBox(wxString::Format("Failed to save file '%s'.", path), wxOK | wxICON_ERROR | wxCENTRE);

@@ -6,6 +6,7 @@
 #include "Common/Files.h"
 #include "Common/Html.h"
 #include "Common/Prompter.h"
+#include "Model/Channels/UnitRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
 #include "Platform/Desktop.h"
 
@@ -201,7 +202,7 @@ eTSStreamHtml streamHtmlPage(const eTSDescriptor& descriptor, const eTSStreamHtm
                        plainCell(wxString::Format(
                            "%llu", static_cast<unsigned long long>(decodedDivider(item->dividerField)))) +
                        plainCell(wxString::Format("%i", static_cast<int>(item->offset))) +
-                       plainCell(escapeHtml(item->unit));
+                       plainCell(escapeHtml(eUnitRegistry::exchangeUnitName(item->unit)));
                 out += "</TR>\n";
             }
         }

@@ -105,10 +105,20 @@ def list_messages(path):
         print("%X %s %s" % (frame.arbitration_id.id, frame.name, " ".join(sorted(s.name for s in frame.signals))))
 
 
+def list_units(path):
+    # Read as any reader does by default, which takes the units as ISO 8859-1; written out in UTF-8.
+    db = canmatrix.formats.loadp_flat(path)
+    for frame in db.frames:
+        for signal in frame.signals:
+            sys.stdout.buffer.write(("%s %s\n" % (signal.name, signal.unit)).encode("utf-8"))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "list":
         list_messages(sys.argv[2])
+    elif sys.argv[1] == "units":
+        list_units(sys.argv[2])
     else:
         decode(sys.argv[2], sys.argv[3])

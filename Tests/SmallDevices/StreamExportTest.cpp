@@ -182,13 +182,24 @@ TEST_F(StreamExport, TheDbcFileDecodesToTheLiveValuesElsewhereToo)
     EXPECT_EQ(prompter.takeMessages(), noIdAndCompound);
     const std::string text = readFile(path);
     EXPECT_NE(text.find("BO_ 2147558213 Lumora_00012345: 8 Vector__XXX\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" SG_ Temp : 7|16@0+ (0.1,-40) [0|0] \"degC\" Vector__XXX\n"), std::string::npos);
+    // The unit as the screen shows it, in the file's own encoding (ISO 8859-1), which our import and the peer read.
+    EXPECT_NE(text.find(" SG_ Temp : 7|16@0+ (0.1,-40) [0|0] \"\xB0"
+                        "C\" Vector__XXX\n"),
+              std::string::npos);
     EXPECT_NE(text.find("VAL_ 1538 State 0 \"Off\" 1 \"On 'full'\" ;\n"), std::string::npos);
 
     eDbcConverter ours;
     ASSERT_TRUE(ours.loadDbcFile(path)) << ours.failure;
     ASSERT_EQ(ours.messages.size(), 3u);
     EXPECT_EQ(ours.messages[2].id, 0x12345u | dbcExtendedFlag);
+    std::map<wxString, wxString> ourUnits;
+    for (const eDbcMessage& message : ours.messages)
+        for (const eDbcSignal& signal : message.signals)
+            ourUnits[signal.name()] = signal.unit();
+    EXPECT_EQ(ourUnits["Temp"], wxString::FromUTF8("\xC2\xB0"
+                                                   "C"));
+    EXPECT_EQ(unitsWithCanmatrix(path.utf8_string())["Temp"], "\xC2\xB0"
+                                                              "C");
 
     std::map<std::string, double> decoded =
         bySignal(decodeWithCanmatrix(path.utf8_string(), sampleFrames, tempPath("frames.txt").utf8_string()));

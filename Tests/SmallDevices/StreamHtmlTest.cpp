@@ -38,11 +38,8 @@ eSimDescriptorBuilder streamDevice()
     b.variable({.text = "Mode", .offset = 0});
     b.enumItem(0, "Off").enumItem(1, "<Boost> & more").endEnum();
     // Frame 1 comes first in the descriptor, and is written after frame 0.
-    b.streamItem({.text = "Temp\n\xC2\xB0"
-                          "C",
-                  .frame = 1,
-                  .divider = 10,
-                  .offset = -40});
+    // The descriptor's plain ASCII, which the page writes as the screen shows it.
+    b.streamItem({.text = "Temp\ndegC", .frame = 1, .divider = 10, .offset = -40});
     b.streamItem({.text = "Speed\nkm/h", .byteInFrame = 2, .type = u16Type, .slotByte = little});
     b.streamItem({.text = "Flag", .byteInFrame = 3, .bitCount = 1, .bitPosition = 5});
     b.streamItem({.text = "Temp", .byteInFrame = 1, .frame = 1, .offset = -40});

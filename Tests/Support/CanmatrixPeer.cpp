@@ -53,6 +53,22 @@ std::vector<std::string> listWithCanmatrix(const std::string& dbcPath)
     return lines;
 }
 
+std::map<std::string, std::string> unitsWithCanmatrix(const std::string& dbcPath)
+{
+    const std::string outputPath = dbcPath + ".units";
+    const std::optional<int> exitCode =
+        eChildProcess({peerPython, canmatrixPeer(), "units", dbcPath}, outputPath).wait();
+    std::ifstream output{outputPath};
+    std::map<std::string, std::string> units;
+    for (std::string line; std::getline(output, line);)
+    {
+        const size_t blank = line.find(' ');
+        units[line.substr(0, blank)] = blank == std::string::npos ? std::string{} : line.substr(blank + 1);
+    }
+    EXPECT_EQ(exitCode, 0) << dbcPath;
+    return units;
+}
+
 std::map<std::string, double> byFrameAndSignal(const std::vector<eDecodedSignal>& decoded)
 {
     std::map<std::string, double> values;

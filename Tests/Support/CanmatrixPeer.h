@@ -46,6 +46,9 @@ std::vector<eDecodedSignal> decodeWithCanmatrix(const std::string& dbcPath, cons
 // hexadecimal and the signals sorted by name.
 std::vector<std::string> listWithCanmatrix(const std::string& dbcPath);
 
+// The unit of each signal that the peer reads in the DBC file, in UTF-8, by the signal's name.
+std::map<std::string, std::string> unitsWithCanmatrix(const std::string& dbcPath);
+
 // Keyed by "FRAME SIGNAL".
 std::map<std::string, double> byFrameAndSignal(const std::vector<eDecodedSignal>& decoded);
 // Keyed by the signal alone: the value of the last frame that carried it.
