@@ -468,9 +468,8 @@ TEST_F(Manual, theChaptersOfTheDaysWorkAreInTheContentsAndOnTheWelcomePageWithTh
     }
 }
 
-// A picture is shown at its own size, so that its text reads as it does on the screen, and fits the page's width at
-// GDK_SCALE=2. The older pictures of dialogs are wider; the chapters of the day's work and of the most used windows
-// keep to it.
+// A picture is shown at its own size, so that its text reads as it does on the screen, and every picture of the book
+// fits the page's width at GDK_SCALE=2. The chapters of the day's work and of the most used windows show one.
 TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePageAtScale2)
 {
     wxArrayString pages;
@@ -499,6 +498,16 @@ TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePag
     }
     for (const char* window : {"settings-grid", "table-editor", "graph-log", "scope", "tune-display", "project-tree"})
         EXPECT_TRUE(mostUsed.contains(window)) << "No page shows the picture " << window << ".png";
+
+    wxArrayString pictures;
+    wxDir::GetAllFiles(joinPath(bookFolder(), "pictures"), &pictures, "*.png", wxDIR_FILES);
+    EXPECT_FALSE(pictures.empty());
+    for (const wxString& path : pictures)
+    {
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+        EXPECT_LE(image.GetWidth(), widestPictureAtScale2) << wxFileName{path}.GetFullName();
+    }
 }
 
 // What the chapters tell the user to press does what they say.
