@@ -121,3 +121,62 @@ TEST_F(SmartGridPaint, AnOpenEditorLeavesANarrowRowsNameWhole)
     processEventsUntil([] { return false; }, 0.2);
     EXPECT_TRUE(samePixels(screenPicture(name), before)) << "the name is cut or drawn over";
 }
+
+namespace
+{
+// A group that shows a live value, as a sensor's does.
+class eValuedGroup : public wxSGProperty
+{
+public:
+    using wxSGProperty::wxSGProperty;
+    bool hasValue() const override { return true; }
+    wxString getValueText() const override { return "94"; }
+};
+}
+
+// As at twice the scale: a group whose name is longer than the names' column, but not than the room that its value
+// leaves, shows its name whole, as a grid wide enough for it does.
+TEST_F(SmartGridPaint, AGroupsNameTakesTheRoomThatItsValueLeaves)
+{
+    wxFrame frame{nullptr, wxID_ANY, "Grids"};
+    auto* narrow = new wxSGSmartGrid{&frame};
+    auto* wide = new wxSGSmartGrid{&frame};
+    auto* elsewhere = new wxTextCtrl{&frame, wxID_ANY, {}, {10, 230}};
+    const wxString label = "Throttle position 1 sensor";
+    for (wxSGSmartGrid* grid : {narrow, wide})
+    {
+        grid->clear();
+        wxSGProperty& header = grid->root().append(std::make_unique<wxSGProperty>("Sensors"));
+        header.expanded = true;
+        auto& group = header.append(std::make_unique<eValuedGroup>(label));
+        group.append(std::make_unique<wxSGIntProperty>("Input", "mV")).setValue(3);
+        grid->resetRows();
+    }
+    const int labelWidth = narrow->rowArea()->GetTextExtent(label).x;
+    const int labelLeft = wxSGRowModel::getLabelLeft(narrow->model().rows().at(1));
+    // The narrowest grid whose group's value leaves room for the name.
+    int width = 120;
+    const auto fits = [&](int x) {
+        narrow->SetSize(10, 10, x, 200);
+        const wxRect value = narrow->getValueCell(1);
+        return labelLeft + labelWidth + 24 + narrow->rowArea()->GetTextExtent("94").x <= value.GetRight();
+    };
+    while (width < 700 && !fits(width))
+        ++width;
+    wide->SetSize(10 + width + 20, 10, labelLeft + labelWidth + 400, 200);
+    frame.SetClientSize(width + labelLeft + labelWidth + 460, 270);
+    showAndActivate(&frame);
+    focusWindow(elsewhere);
+    processEventsUntil([] { return false; }, 0.2);
+    ASSERT_LT(narrow->getValueCell(1).x, labelLeft + labelWidth) << "the names' column has room for the name";
+
+    const auto name = [&](wxSGSmartGrid* grid) {
+        grid->rowArea()->Refresh();
+        grid->rowArea()->Update();
+        processEventsUntil([] { return false; }, 0.2);
+        const wxRect cell = grid->getValueCell(1);
+        return screenPicture(
+            {grid->rowArea()->ClientToScreen(wxPoint{labelLeft, cell.y}), wxSize{labelWidth, cell.height}});
+    };
+    EXPECT_TRUE(samePixels(name(narrow), name(wide))) << "the group's name is cut at " << width;
+}

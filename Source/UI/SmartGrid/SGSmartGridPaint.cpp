@@ -121,14 +121,15 @@ private:
         fill({0, cell.y, m_width, m_model.getHeight(index)}, isHighlighted ? m_highlight.background : lineColour);
         // No channel colour reads well on every highlight, so the value keeps its dark cell, and with it its colour.
         const eRgb textColour = isHighlighted ? m_highlight.text : property.getTextColour();
+        useFont(isHeader && row.depth == 0);
+        const int textX = paintSymbols(row, line);
+        const wxRect valueCell = isHeader && !editor ? headerValueCell(property, cell, textX) : cell;
         if (property.hasValue())
-            fill(isHighlighted ? cell.Deflate(0, 1) : cell,
+            fill(isHighlighted ? valueCell.Deflate(0, 1) : valueCell,
                  drawnColour(editor ? eDrawnColour::gridBackground : eDrawnColour::gridValueCell));
         fill({0, cell.y + m_model.getHeight(index) - 1, m_width, 1}, drawnColour(eDrawnColour::gridSeparator));
 
-        useFont(isHeader && row.depth == 0);
-        const int textX = paintSymbols(row, line);
-        const int labelEnd = (property.hasValue() ? cell.x : m_width) - textMargin;
+        const int labelEnd = (property.hasValue() ? valueCell.x : m_width) - textMargin;
         const wxRect labelBox{textX, cell.y, labelEnd - textX, cell.height};
         if (!editor || !paintHint(*editor, property.label, labelBox, textColour))
             drawText(property.label, labelBox, textColour);
@@ -144,6 +145,26 @@ private:
             property.drawEmbedded(m_dc, area, editor != nullptr);
             m_fontIsBold.reset(); // The table has set its own.
         }
+    }
+
+    // A group's name is shown whole where its value leaves room for it: the value's cell then begins after the name,
+    // as far as the value's own text allows. With the label's font set.
+    wxRect headerValueCell(wxSGProperty& property, const wxRect& cell, int textX)
+    {
+        if (!property.hasValue())
+            return cell;
+        const int labelEnd = textX + m_extents.of(m_dc, property.label).x + textMargin;
+        if (labelEnd <= cell.x)
+            return cell;
+        property.updateText();
+        const bool labelBold = m_fontIsBold.value_or(false);
+        useFont(false);
+        const int valueWidth = m_extents.of(m_dc, property.getValueText()).x;
+        useFont(labelBold);
+        const int left = std::min(labelEnd, cell.GetRight() + 1 - valueWidth - 2 * textMargin);
+        if (left <= cell.x)
+            return cell;
+        return {left, cell.y, cell.GetRight() + 1 - left, cell.height};
     }
 
     // The expander and the icon. Returns where the label starts.
