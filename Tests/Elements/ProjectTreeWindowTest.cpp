@@ -9,7 +9,10 @@
 #include "UI/Panes/Shell.h"
 #include "UI/wx/TreeListCtrl.h"
 
+#include <algorithm>
+#include <set>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -114,6 +117,37 @@ TEST_F(ProjectTreeWindow, ANewElementIsShownSelectedAndSent)
     EXPECT_THAT(rows(), ElementsAre("f_logical1: false", "f_logical2: false"));
     EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "f_logical2");
     EXPECT_TRUE(deviceHoldsImage());
+}
+
+// Each entry of the Add menu is chosen by a letter of its own, underlined under a letter, not a dot.
+TEST_F(ProjectTreeWindow, EachEntryOfTheAddMenuHasALetterOfItsOwn)
+{
+    theAdapterRegistry->importers[".canx"] = [](const wxString&) { return 0; };
+    open();
+    std::vector<wxString> labels;
+    const bool opened = withPopupMenu(
+        [&] {
+            wxCommandEvent click{wxEVT_BUTTON, buttonOf(*pane, "Add")->GetId()};
+            click.SetEventObject(buttonOf(*pane, "Add"));
+            buttonOf(*pane, "Add")->ProcessWindowEvent(click);
+        },
+        [&](wxMenu& menu) {
+            for (const wxMenuItem* item : menu.GetMenuItems())
+                if (!item->IsSeparator())
+                    labels.push_back(item->GetItemLabel());
+            return std::vector<std::string>{"Escape"};
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_NE(std::ranges::find(labels, "&Import .CANX/.DBC file"), labels.end()) << testing::PrintToString(labels);
+    std::set<wxUniChar> letters;
+    for (const wxString& label : labels)
+    {
+        const size_t mark = label.find('&');
+        ASSERT_LT(mark + 1, label.length()) << label;
+        const wxUniChar letter = wxTolower(label[mark + 1]);
+        EXPECT_TRUE(wxIsalpha(letter)) << label;
+        EXPECT_TRUE(letters.insert(letter).second) << label;
+    }
 }
 
 // Ctrl+Shift+K saves a picture of an element's dialog, but only for a developer.
