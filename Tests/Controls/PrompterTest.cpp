@@ -1,3 +1,4 @@
+#include "Common/Files.h"
 #include "Common/Paths.h"
 #include "Common/ScopeExit.h"
 #include "Support/ChildProcess.h"
@@ -208,6 +209,31 @@ TEST_F(Prompts, AnAddedExtensionNeverOverwritesUnasked)
                               "--sync", "key", "--window", "0", "--repeat", "100", "--repeat-delay", "300", "Return"}};
     EXPECT_EQ(dialogs.askFileToSave({"Save", "Projects|*.vellix", home.path(), "engine.v2"}), existing);
     EXPECT_THAT(questions, testing::ElementsAre(testing::HasSubstr("already exists")));
+}
+
+// The chooser proposes "run.vellixlog" with its stem selected: typing the whole name over it gives the name typed, not
+// "run.vellixlog.vellixlog", and an existing file of that name is asked about.
+TEST_F(Prompts, AWholeNameTypedOverTheProposedStemGetsItsExtensionOnce)
+{
+    for (const bool exists : {false, true})
+    {
+        const wxString typed = joinPath(home.path(), "run.vellixlog");
+        if (exists)
+            writeFile("run.vellixlog", "the old log");
+        std::vector<std::string> questions;
+        const eNativeDialogUser user{[&](wxDialog& dialog) {
+            const auto* box = dynamic_cast<eMessageBox*>(&dialog);
+            if (box)
+                questions.push_back(box->text().utf8_string());
+            return box ? wxID_YES : wxID_NONE;
+        }};
+        const eChildProcess hand{{"sh", "-c",
+                                  "xdotool search --sync --onlyvisible --name '^Save log$' windowactivate --sync; "
+                                  "sleep 1; xdotool type --delay 20 run.vellixlog; sleep 0.5; xdotool key Return"}};
+        EXPECT_EQ(dialogs.askFileToSave({"Save log", "Logs|*.vellixlog", home.path(), "log.vellixlog"}), typed)
+            << exists;
+        EXPECT_EQ(questions.size(), exists ? 1U : 0U) << exists;
+    }
 }
 
 // The chooser opens at the size it last had, on this screen or a larger one, or at one made for its font: on a scaled

@@ -135,11 +135,19 @@ std::optional<wxString> eWindowPrompter::askFileToSave(const eFileRequest& reque
         return std::nullopt;
 
     const wxString extension = filterExtension(request.wildcard, dialog.GetFilterIndex());
-    if (extension.empty() || endsWithNoCase(dialog.GetPath(), "." + extension))
-        return dialog.GetPath();
+    wxString path = dialog.GetPath();
+    if (extension.empty())
+        return path;
+    const wxString dotted = "." + extension;
+    if (endsWithNoCase(path, dotted + dotted))
+        // The chooser selects the stem of the proposed name: a whole name typed over it keeps the old extension too.
+        path.RemoveLast(dotted.length());
+    else if (endsWithNoCase(path, dotted))
+        return path;
+    else
+        path += dotted;
 
     // The dialog has asked about overwriting the name as it was typed, but not about this one.
-    const wxString path = dialog.GetPath() + "." + extension;
     const wxString question = wxString::Format("File '%s' already exists. Do you want to replace it?", path);
     if (wxFileExists(path) && showMessage({question, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING}) != wxYES)
         return askFileToSave({request.title, request.wildcard, dialog.GetDirectory(), dialog.GetFilename()});
