@@ -171,12 +171,21 @@ TEST_F(ImportDialogs, AFailedLoadOfARuleFileEmptiesTheFieldAndTheUnits)
     withModalDialog([&] { importDbcFile(dbcPath); },
                     [&](wxDialog& shown) {
                         auto& dialog = dynamic_cast<eImportDbcDialog&>(shown);
+                        dialog.setWarningsOnly(true);
+                        EXPECT_EQ(dialog.tree().nodes().size(), 5u)
+                            << "Two frames, and no rule for the unit of any row.";
                         dialog.loadUnitMap();
                         EXPECT_FALSE(dialog.tree().inputs()[0].warnings[2]);
+                        EXPECT_EQ(dialog.tree().text(0, 3), wxString::FromUTF8("\u00B0C"));
                         EXPECT_EQ(dialog.unitMap().path(), good);
+                        // The two signals named Temp keep the warning of their renamed channels; Oil goes.
+                        ASSERT_EQ(dialog.tree().nodes().size(), 4u) << "The row that the rule resolved went.";
+                        EXPECT_EQ(dialog.tree().shownInputIndex(dialog.tree().topNodes()[0] + 1), 1u);
                         dialog.loadUnitMap();
                         EXPECT_TRUE(dialog.unitMap().path().empty());
                         EXPECT_TRUE(dialog.tree().inputs()[0].warnings[2]) << "The rows show that the rules are gone.";
+                        EXPECT_EQ(dialog.tree().text(0, 3), "");
+                        EXPECT_EQ(dialog.tree().nodes().size(), 5u);
                         EXPECT_THAT(prompter.messages.back(), HasSubstr("broken.unitmap"));
                         shown.EndModal(wxID_CANCEL);
                     });

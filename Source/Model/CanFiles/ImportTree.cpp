@@ -101,6 +101,12 @@ wxString eImportTree::nameOf(size_t input) const
     return name.empty() ? text(input, 0) : name;
 }
 
+void eImportTree::columnChanged(size_t column)
+{
+    m_longest.at(column + 1) = longest(m_inputs.size(), [&](size_t i) { return text(i, column).length(); });
+    m_passes.clear();
+}
+
 const std::vector<size_t>& eImportTree::longestInputs(int column) const
 {
     return m_longest.at(static_cast<size_t>(column + 1));

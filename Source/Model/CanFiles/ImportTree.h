@@ -59,6 +59,11 @@ public:
     // width: found by setInputs, where the texts are made anyway.
     const std::vector<size_t>& longestInputs(int column) const;
 
+    // After the texts that the source gives for the column changed, and the inputs' warnings with them: measures the
+    // column anew, and the next rebuild looks again at which inputs pass the warnings choice. Names and searched texts
+    // are as they were, so nothing is sorted or searched again.
+    void columnChanged(size_t column);
+
     // Rebuilds the nodes; the ticks stay with the inputs.
     void setFilter(const wxString& text);
     // All that decides which rows are shown, set together and rebuilt once, as a dialog does on any change.

@@ -35,6 +35,7 @@ constexpr const char* unitMapWildcard = "Unit Mappings file (*.unitmap)|*.unitma
 constexpr size_t signalNameColumn = 0;
 constexpr size_t channelNameColumn = 1;
 constexpr size_t dbcUnitColumn = 2;
+constexpr size_t channelUnitColumn = 3;
 
 bool hasWarning(const eImportTreeInput& input)
 {
@@ -81,7 +82,8 @@ eImportTree::eTextSource dbcTexts(const eDbcImport& import)
         case signalNameColumn: return row.signalName();
         case channelNameColumn: return row.channelName();
         case dbcUnitColumn: return row.dbcUnit();
-        default: return row.channelUnit();
+        case channelUnitColumn: return row.channelUnit();
+        default: return wxString{};
         }
     };
 }
@@ -288,19 +290,12 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
 
 void eImportDbcDialog::translateUnits()
 {
+    // A rule changes only the channel units and which units resolve: the names, their order and what the filter
+    // searches stay, so that a file of 200,000 signals is not listed anew. The ticks live in the tree meanwhile.
     m_import->translateUnits(m_unitMap);
-}
-
-void eImportDbcDialog::fillRows()
-{
-    std::vector<eImportTreeInput> inputs = treeInputs(*m_import);
-    // The ticks live in the tree while the dialog is open; a refill keeps them.
-    for (size_t i = 0; i < inputs.size() && i < m_tree.inputs().size(); ++i)
-        inputs[i].checked = m_tree.inputs()[i].checked;
-    m_tree.setTextSource(dbcTexts(*m_import));
-    m_tree.setInputs(std::move(inputs));
-    m_tree.releaseSearched();
-    m_tree.setWarningsOnly(m_warningsOnly->GetValue(), hasWarning);
+    for (size_t i = 0; i < m_tree.inputs().size(); ++i)
+        m_tree.inputs()[i].warnings[dbcUnitColumn] = !m_import->rows()[i].unitResolved();
+    m_tree.columnChanged(channelUnitColumn);
     fillTree();
 }
 
@@ -385,7 +380,6 @@ void eImportDbcDialog::addRuleFor(int node)
         dialog.storeRule(rule);
         m_unitMap.addRule(rule);
         translateUnits();
-        fillRows();
     }
     updateAddUnit();
 }
@@ -398,7 +392,6 @@ void eImportDbcDialog::allUnits()
     m_unitMap = dialog.unitMap;
     showUnitMapPath();
     translateUnits();
-    fillRows();
 }
 
 void eImportDbcDialog::showUnitMapPath()
@@ -420,7 +413,6 @@ void eImportDbcDialog::loadUnitMap()
     // A failed load leaves an empty map: the field and the rows show that too.
     showUnitMapPath();
     translateUnits();
-    fillRows();
 }
 
 void eImportDbcDialog::clearUnitMap()
@@ -430,7 +422,6 @@ void eImportDbcDialog::clearUnitMap()
     m_unitMap.clear();
     showUnitMapPath();
     translateUnits();
-    fillRows();
 }
 
 bool eImportDbcDialog::saveUnitMapIfChanged()

@@ -63,7 +63,6 @@ private:
     // After the user changed a tick in the list.
     void OnItemChecked();
 
-    void fillRows();
     void fillTree();
     void translateUnits();
     void updateOkButton();

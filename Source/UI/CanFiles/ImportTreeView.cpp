@@ -3,16 +3,72 @@
 #include "Common/Prompter.h"
 #include "Common/Trace.h"
 #include "Platform/Clock.h"
+#include "Platform/NativeCheckBox.h"
 #include "Platform/NativeList.h"
 #include "UI/wx/IconLibrary.h"
 
 #include <wx/clipbrd.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
 
-namespace
+#include <map>
+#include <tuple>
+
+// The check box, icon and text of the first column, as the toolkit's renderer draws them. The check box is a picture
+// of the desktop's, made once for each state and scale: the toolkit's renderer loads the theme's icon again for every
+// box, some 3 ms each, so that a page of ticked rows took 60 to 90 ms to repaint.
+class eCheckTextRenderer : public wxDataViewCheckIconTextRenderer
 {
-}
+public:
+    bool SetValue(const wxVariant& value) override
+    {
+        m_value << value;
+        return wxDataViewCheckIconTextRenderer::SetValue(value);
+    }
+
+    bool Render(wxRect cell, wxDC* dc, int state) override
+    {
+        const wxBitmap& box = checkBox(m_value.GetCheckedState(), (state & wxDATAVIEW_CELL_PRELIT) != 0, *dc);
+        const wxSize boxSize = box.GetLogicalSize();
+        dc->DrawBitmap(box, cell.x, cell.y + (cell.height - boxSize.y) / 2, true);
+        int x = boxSize.x + checkToIcon;
+        if (const wxBitmapBundle& icon = m_value.GetBitmapBundle(); icon.IsOk())
+        {
+            const wxBitmap picture = icon.GetBitmapFor(GetView());
+            const wxSize iconSize = picture.GetLogicalSize();
+            dc->DrawBitmap(picture, cell.x + x, cell.y + (cell.height - iconSize.y) / 2, true);
+            x += iconSize.x + iconToText;
+        }
+        RenderText(m_value.GetText(), x, cell, dc, state);
+        return true;
+    }
+
+    // After the theme changed: the boxes are drawn anew.
+    void forgetPictures() { m_boxes.clear(); }
+
+private:
+    // The toolkit's margins between the check box, the icon and the text, in pixels.
+    static constexpr int checkToIcon = 3;
+    static constexpr int iconToText = 4;
+
+    const wxBitmap& checkBox(wxCheckBoxState checked, bool current, const wxDC& target)
+    {
+        const double scale = target.GetContentScaleFactor();
+        const auto key = std::tuple{static_cast<int>(checked), current, scale};
+        if (const auto known = m_boxes.find(key); known != m_boxes.end())
+            return known->second;
+        const eNativeCheck native = checked == wxCHK_CHECKED        ? eNativeCheck::checked
+                                    : checked == wxCHK_UNDETERMINED ? eNativeCheck::undetermined
+                                                                    : eNativeCheck::unchecked;
+        wxBitmap box =
+            nativeCheckBoxPicture(wxRendererNative::Get().GetCheckBoxSize(GetView()), scale, native, current);
+        return m_boxes.emplace(key, std::move(box)).first->second;
+    }
+
+    wxDataViewCheckIconText m_value;
+    std::map<std::tuple<int, bool, double>, wxBitmap> m_boxes; // By state, whether under the mouse, and scale.
+};
 
 // A text with the warning icon before it when the row has a warning in this column. The toolkit's icon-text renderer
 // shows no icon on GTK for a column after the first.
@@ -203,8 +259,12 @@ eImportTreeView::eImportTreeView(wxWindow* parent, eImportTree& tree, const std:
         const int flags = wxDATAVIEW_COL_RESIZABLE | (columns.size() > 1 ? wxDATAVIEW_COL_REORDERABLE : 0);
         if (c == 0)
         {
-            auto* renderer = new wxDataViewCheckIconTextRenderer{};
+            auto* renderer = new eCheckTextRenderer{};
             renderer->Allow3rdStateForUser(false);
+            Bind(wxEVT_SYS_COLOUR_CHANGED, [renderer](wxSysColourChangedEvent& event) {
+                renderer->forgetPictures();
+                event.Skip();
+            });
             AppendColumn(new wxDataViewColumn{columns[c].heading, renderer, 0, width, wxALIGN_LEFT, flags});
         }
         else
