@@ -118,7 +118,7 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, comm
     setFocusWindow(m_container);
 
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        placeReadOuts(event.GetSize().x);
+        placeReadOuts(event.GetSize());
         event.Skip();
     });
     m_container->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { event.Skip(!onKey(event)); });
@@ -184,10 +184,13 @@ void eGraphLogWindow::createToolBar()
     m_readOutBar->Realize();
 }
 
-void eGraphLogWindow::placeReadOuts(int paneWidth)
+void eGraphLogWindow::placeReadOuts(wxSize paneSize)
 {
+    // A pane too short for a second row keeps one: its plot and scroll bar need the height more than the read-outs.
     const int oneRow = m_toolBar->GetBestSize().x + m_readOutBar->GetBestSize().x;
-    const int orientation = paneWidth >= oneRow ? wxHORIZONTAL : wxVERTICAL;
+    const int rowHeight = m_readOutBar->GetBestSize().y;
+    const bool roomBelow = paneSize.y >= 6 * rowHeight;
+    const int orientation = paneSize.x >= oneRow || !roomBelow ? wxHORIZONTAL : wxVERTICAL;
     if (m_bars->GetOrientation() != orientation)
         m_bars->SetOrientation(orientation);
 }

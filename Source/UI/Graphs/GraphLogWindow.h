@@ -64,7 +64,7 @@ private:
 
     void createToolBar();
     // The read-outs beside the tools where the pane is wide enough for both, else below them.
-    void placeReadOuts(int paneWidth);
+    void placeReadOuts(wxSize paneSize);
     void addTool(int id, const wxString& label, const wxString& iconName, std::function<void()> action = {});
     wxControl* addReadOut(const wxString& widestText);
     void subscribe();
