@@ -66,7 +66,7 @@ eTarselWindow::eTarselWindow(eTarselSession& mode, const wxString& versionText)
       m_versionText(versionText)
 {
     eTSDevice::developerMode = mode.options().developer;
-    m_session.chooseFirmware = [this](const eTSDevice& device) {
+    m_session.upgrade.chooseFirmware = [this](const eTSDevice& device) {
         const bool packaged =
             device.descriptor() && (device.descriptor()->architecture() & packagedArchitectureBit) != 0;
         return runUpgradeWizard(this, device.kindName(), device.webFolder(), device.webLabel(), packaged);
@@ -259,7 +259,7 @@ wxSizer* eTarselWindow::section(wxWindow* control, const char* caption, wxToolBa
 
 bool eTarselWindow::build(bool autodetect, bool offline, int rateIndex)
 {
-    const bool result = m_session.build(autodetect, offline, rateIndex);
+    const bool result = m_session.activation.build(autodetect, offline, rateIndex);
     if (offline)
     {
         m_buttonSetBitRate->Disable();
@@ -368,7 +368,7 @@ void eTarselWindow::fillDeviceList()
     m_listCtrlDevices->DeleteAllItems();
     for (size_t row = 0; row < m_session.rowCount(); ++row)
         setDeviceRowTexts(row);
-    const eTSActivation activation = m_session.currentActivation();
+    const eTSActivation activation = m_session.activation.currentActivation();
     if (m_session.selectedDevice >= 0)
         m_listCtrlDevices->SetItemState(m_session.selectedDevice, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -542,7 +542,7 @@ void eTarselWindow::onPropertyChanged(ePropertyItem* item)
     else if (item->kind == ePropertyKind::doubleNumber && row.kind == eTSRowKind::integer)
         row.raw = static_cast<int32_t>(static_cast<uint32_t>(m_wideValues[index]));
     const bool bank = row.entry.semanticKind() == bankSelectorSemantic;
-    m_session.onPropertyChanged(index);
+    m_session.variables.onPropertyChanged(index);
     if (m_session.selectedDevice >= 0)
         m_listCtrlDevices->SetItem(m_session.selectedDevice, 6,
                                    m_session.currentDevice() ? m_session.currentDevice()->statusText()
@@ -575,7 +575,7 @@ void eTarselWindow::onTimerTick()
 
 void eTarselWindow::activateRow(int row)
 {
-    const eTSActivation activation = m_session.activateRow(row);
+    const eTSActivation activation = m_session.activation.activateRow(row);
     // The device was read again, and may have been given firmware on the way.
     updateDeviceRowTexts(static_cast<size_t>(row));
     applyActivation(activation);
@@ -820,7 +820,7 @@ int runTarselWindow(eTarselSession& mode)
         window->Layout();
         window->setSplitter();
         window->ShowModal();
-        window->session().unfinalize();
+        window->session().activation.unfinalize();
         window->Destroy();
         return 0;
     }

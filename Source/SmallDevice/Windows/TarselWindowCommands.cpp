@@ -71,7 +71,7 @@ void eTarselWindow::addCommands()
                                  : format == eTSStreamFormat::dbc ? "DBC"
                                                                   : "HTML";
         add({.id = id, .label = wxString::Format("Export CAN definition .%s...", name), .isEnabled = deviceChosen},
-            [this, format] { m_session.exportStream(format); });
+            [this, format] { m_session.files.exportStream(format); });
     }
     add({.id = about, .label = "About"}, [this] { onAbout(); });
 
@@ -138,14 +138,14 @@ void eTarselWindow::onRefresh()
 {
     m_propertyGrid->clear();
     m_propertyItems.clear();
-    m_session.refresh();
+    m_session.activation.refresh();
     fillDeviceList();
     updateTitles();
 }
 
 void eTarselWindow::onSetComment()
 {
-    if (!m_session.editComment())
+    if (!m_session.variables.editComment())
         return;
     m_listCtrlDevices->SetItem(m_session.selectedDevice, 5, m_session.currentDevice()->comment());
     fitDeviceColumns();
@@ -154,12 +154,12 @@ void eTarselWindow::onSetComment()
 
 void eTarselWindow::onUserManual()
 {
-    m_session.openManual();
+    m_session.files.openManual();
 }
 
 void eTarselWindow::onUpgrade()
 {
-    const std::optional<eTSActivation> activation = m_session.upgradeCurrentDevice();
+    const std::optional<eTSActivation> activation = m_session.upgrade.upgradeCurrentDevice();
     if (!activation)
         return;
     // The grid was cleared when the device went to its bootloader; show what the device holds now.
@@ -196,7 +196,7 @@ void eTarselWindow::onTools()
     const eTSDevice* device = m_session.currentDevice();
     if (!device || !device->isLive())
         return;
-    m_tools = m_session.toolList();
+    m_tools = m_session.tools.toolList();
     if (m_tools.empty())
         return;
     wxMenu menu;
@@ -212,7 +212,7 @@ void eTarselWindow::onTool(wxCommandEvent& event)
     if (index >= m_tools.size())
         return;
     const eTSToolRecord tool = m_tools[index];
-    m_session.startTool(tool);
+    m_session.tools.startTool(tool);
     fillDeviceList();
 }
 
@@ -237,12 +237,12 @@ void eTarselWindow::onClearTrace()
 
 void eTarselWindow::onSaveTrace()
 {
-    m_session.saveTrace();
+    m_session.files.saveTrace();
 }
 
 void eTarselWindow::onLoadProject()
 {
-    if (!m_session.loadProject())
+    if (!m_session.files.loadProject())
         return;
     buildVariablesGrid();
     refreshChannels();
@@ -250,12 +250,12 @@ void eTarselWindow::onLoadProject()
 
 void eTarselWindow::onSaveProject()
 {
-    m_session.saveProject();
+    m_session.files.saveProject();
 }
 
 void eTarselWindow::onRestoreDefaults()
 {
-    if (!m_session.restoreDefaults())
+    if (!m_session.files.restoreDefaults())
         return;
     if (const eTSKeypad* keypad = m_session.currentKeypad())
     {
@@ -283,7 +283,7 @@ void eTarselWindow::onMountServer()
 
 void eTarselWindow::mountDeviceFile(const wxString& path)
 {
-    const std::optional<eTSActivation> activation = m_session.mountProject(path);
+    const std::optional<eTSActivation> activation = m_session.activation.mountProject(path);
     if (!activation)
         return;
     const int row = m_session.selectedDevice;
