@@ -116,7 +116,8 @@ double measure()
     device->setLive(false);
     session.devices.push_back(std::move(device));
     wxString error;
-    if (!session.activateDevice(0, false, false, error).ok || session.channels.rows().size() != slots * itemsASlot)
+    if (!session.activation.activateDevice(0, false, false, error).ok ||
+        session.channels.rows().size() != slots * itemsASlot)
         throw std::runtime_error{"The device was not activated."};
 
     std::minstd_rand random;

@@ -25,7 +25,7 @@ struct eTSBitRateOffer
 class eTSBusRate
 {
 public:
-    // Runs a step that asks the bus behind a progress that says the text (`eTSDeviceSession::exchange`).
+    // Runs a step that asks the bus behind a progress that says the text (`eTSSessionState::exchange`).
     using eExchange = std::function<bool(const wxString& text, const std::function<bool()>& step)>;
 
     eTSBusRate(eISmallDevicePort& port, eISmallDeviceClock& clock, eTSKeypadList& keypads,

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(Session, FindsTheDevicesAndReleasesTheLastOneOnce)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: 500 kbps");
     EXPECT_EQ(bus.bitRate, 1);
     ASSERT_EQ(session.devices.size(), 2u);
@@ -107,12 +107,12 @@ TEST_F(Session, FindsTheDevicesAndReleasesTheLastOneOnce)
     EXPECT_EQ(bus.lowest(), 0u);
     EXPECT_EQ(bus.highest(), 0xFFFFFFFFu);
 
-    session.unfinalize();
-    session.unfinalize();
+    session.activation.unfinalize();
+    session.activation.unfinalize();
     EXPECT_EQ(releaseFrames(), 1u);
 
     // Nothing is left pointing at the models that a refresh deletes.
-    session.clearDevices();
+    session.activation.clearDevices();
     EXPECT_EQ(session.selectedDevice, -1);
     EXPECT_TRUE(session.variableRows.rows().empty());
     EXPECT_FALSE(session.streamState.bound());
@@ -121,18 +121,18 @@ TEST_F(Session, FindsTheDevicesAndReleasesTheLastOneOnce)
 
 TEST_F(Session, AnEditReachesTheDeviceOrIsReportedOnce)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     auto& rows = session.variableRows.rows();
     EXPECT_FALSE(rows[3].shown);
     rows[1].scaled = 25.5f;
-    session.onPropertyChanged(1);
+    session.variables.onPropertyChanged(1);
     EXPECT_EQ(simulated("Bridge").variables[0], 255);
     EXPECT_TRUE(rows[3].shown);
     EXPECT_TRUE(session.pendingMessage.empty());
 
     simulated("Bridge").silent = true;
     rows[1].scaled = 5.0f;
-    session.onPropertyChanged(1);
+    session.variables.onPropertyChanged(1);
     session.tick();
     session.tick();
     EXPECT_THAT(prompter.takeMessages(),
@@ -145,16 +145,16 @@ TEST_F(Session, AnEditReachesTheDeviceOrIsReportedOnce)
 // which value did not go in, and the next edit's block does not carry it in.
 TEST_F(Session, AWriteThatTheDeviceDidNotTakeIsUndoneAndNamed)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     eSimSmallDevice& device = simulated("Bridge");
     auto& rows = session.variableRows.rows();
     rows[1].scaled = 25.5f;
-    session.onPropertyChanged(1);
+    session.variables.onPropertyChanged(1);
     ASSERT_EQ(device.variables[0], 255);
 
     device.refuseWrites = true;
     rows[1].scaled = 5.0f;
-    session.onPropertyChanged(1);
+    session.variables.onPropertyChanged(1);
     EXPECT_EQ(rows[1].scaled, 25.5f);
     EXPECT_TRUE(rows[3].shown) << "the rules follow the value that the device holds";
     session.tick();
@@ -163,7 +163,7 @@ TEST_F(Session, AWriteThatTheDeviceDidNotTakeIsUndoneAndNamed)
 
     device.refuseWrites = false;
     rows[2].raw = 0x602;
-    session.onPropertyChanged(2);
+    session.variables.onPropertyChanged(2);
     EXPECT_EQ(device.variables[0], 255) << "the refused value slipped in with another edit";
     EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
     EXPECT_EQ(session.devices[0]->statusText(), "Out: 602");
@@ -171,7 +171,7 @@ TEST_F(Session, AWriteThatTheDeviceDidNotTakeIsUndoneAndNamed)
     // The device takes the block but its acknowledgement is lost: the rows keep what it took.
     bus.dropReply = [](const eCanFrame& reply) { return reply.id == replyHeaderId && reply.data[5] == ackCrcOk; };
     rows[1].scaled = 7.5f;
-    session.onPropertyChanged(1);
+    session.variables.onPropertyChanged(1);
     bus.dropReply = nullptr;
     EXPECT_EQ(device.variables[0], 75);
     EXPECT_EQ(rows[1].scaled, 7.5f);
@@ -181,7 +181,7 @@ TEST_F(Session, AWriteThatTheDeviceDidNotTakeIsUndoneAndNamed)
 
 TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     eTSCanFrame frame;
     frame.id = 0x123;
     frame.length = 2;
@@ -224,14 +224,14 @@ TEST_F(Session, ATickSendsDueFramesAndDecodesWhatArrived)
 
 TEST_F(Session, ChangesTheBitRateOnlyWhenTheDevicesWereTold)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     bus.written.clear();
     ASSERT_TRUE(session.rate.setSpeed(3, true));
     ASSERT_FALSE(bus.written.empty());
     EXPECT_THAT(bus.written[0].data, ElementsAre(0x05, 0xE7, 0x59, 0xEE, 0xD0, 0x00, 0x00, 0x7D));
     EXPECT_EQ(bus.bitRate, 3);
     EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: 125 kbps");
-    EXPECT_TRUE(session.enumAllDevicesAndKeypads());
+    EXPECT_TRUE(session.activation.enumAllDevicesAndKeypads());
     EXPECT_EQ(session.devices.size(), 2u);
 
     bus.refuseWrites = true;
@@ -249,30 +249,30 @@ TEST_F(Session, ChangesTheBitRateOnlyWhenTheDevicesWereTold)
 
 TEST_F(Session, ACommentIsWrittenOverWhatTheDeviceHolds)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     wxString error;
-    ASSERT_TRUE(session.setComment("pump room", error)) << error;
+    ASSERT_TRUE(session.variables.setComment("pump room", error)) << error;
     eSimSmallDevice& device = simulated("Bridge");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(device.identity.data())), "pump room");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(device.identity.data()) + 20), "Bridge");
 
     device.silent = true;
-    EXPECT_FALSE(session.setComment("cellar", error));
+    EXPECT_FALSE(session.variables.setComment("cellar", error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(session.devices[0]->comment(), "pump room");
 
     device.silent = false;
     device.refuseWrites = true;
-    EXPECT_FALSE(session.setComment("cellar", error));
+    EXPECT_FALSE(session.variables.setComment("cellar", error));
     EXPECT_EQ(session.devices[0]->comment(), "pump room");
 }
 
 // "Set comment" asks again, with the text cut to fit, until the comment fits the device.
 TEST_F(Session, ACommentThatDoesNotFitIsAskedForAgain)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     prompter.texts = {"a comment much too long", "pump room"};
-    EXPECT_TRUE(session.editComment());
+    EXPECT_TRUE(session.variables.editComment());
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("Enter comment: ",
                             "Comment too long. It has 23 characters after encoding, but 20 characters is allowed.",
@@ -281,27 +281,27 @@ TEST_F(Session, ACommentThatDoesNotFitIsAskedForAgain)
 
     simulated("Bridge").silent = true;
     prompter.texts = {"cellar"};
-    EXPECT_FALSE(session.editComment());
+    EXPECT_FALSE(session.variables.editComment());
     const std::vector<std::string> told = prompter.takeMessages();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_THAT(told[1], testing::StartsWith("Failed to set user comment.\n("));
     EXPECT_EQ(session.currentDevice()->comment(), "pump room");
 
-    EXPECT_FALSE(session.editComment()) << "cancelled";
+    EXPECT_FALSE(session.variables.editComment()) << "cancelled";
     EXPECT_EQ(session.currentDevice()->comment(), "pump room");
 }
 
 // A device that keeps its own bit rate is named before the rate is changed, and the dialog is told of it.
 TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     EXPECT_TRUE(session.rate.confirmBitRateChange());
     EXPECT_TRUE(prompter.takeMessages().empty()) << "nothing to warn of";
     EXPECT_FALSE(session.rate.offer(session.rowCount() > 0).fixedRateDevice);
 
     constexpr std::array<uint8_t, 8> thirdAddress{0xA0, 0x01, 0x02, 0x00, 0x55, 0x66, 0x77, 0x88};
     nameDevice(bus.add(thirdAddress, meterDescriptor().addFlags(fixedBitRateFlag)), "Fixed");
-    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+    ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
     ASSERT_EQ(session.devices.size(), 3u);
     prompter.answers = {wxCANCEL};
     EXPECT_FALSE(session.rate.confirmBitRateChange());
@@ -321,12 +321,12 @@ TEST_F(Session, ABitRateChangeWarnsOfADeviceWithAFixedRate)
 
 TEST_F(Session, ExportsTheStreamDefinitionWhereTheUserSays)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     const wxString canx = tempPath("bridge.canx"), dbc = tempPath("bridge.dbc");
     prompter.files = {canx, dbc};
-    session.exportStream(eTSStreamFormat::canx);
-    session.exportStream(eTSStreamFormat::dbc);
-    session.exportStream(eTSStreamFormat::dbc); // Cancelled.
+    session.files.exportStream(eTSStreamFormat::canx);
+    session.files.exportStream(eTSStreamFormat::dbc);
+    session.files.exportStream(eTSStreamFormat::dbc); // Cancelled.
     ASSERT_EQ(prompter.fileRequests.size(), 3u);
     EXPECT_EQ(prompter.fileRequests[0].title, "Save .CANX file");
     EXPECT_EQ(prompter.fileRequests[0].wildcard, "CANX file (*.canx)|*.canx");
@@ -336,24 +336,24 @@ TEST_F(Session, ExportsTheStreamDefinitionWhereTheUserSays)
     EXPECT_THAT(readFile(dbc), testing::HasSubstr("Temp"));
 
     session.selectedDevice = -1;
-    session.exportStream(eTSStreamFormat::canx);
+    session.files.exportStream(eTSStreamFormat::canx);
     EXPECT_EQ(prompter.fileRequests.size(), 3u) << "no device, nothing asked";
 }
 
 // What the user is told when a row, a project file, the manual or the trace cannot be had.
 TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     simulated("Ctrl").silent = true;
-    EXPECT_FALSE(session.activateRow(1).ok);
+    EXPECT_FALSE(session.activation.activateRow(1).ok);
     std::vector<std::string> told = prompter.takeMessages();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_THAT(told[0], testing::StartsWith("Failed to activate device.\n("));
-    EXPECT_TRUE(session.activateRow(0).ok);
+    EXPECT_TRUE(session.activation.activateRow(0).ok);
     EXPECT_TRUE(prompter.takeMessages().empty());
 
     const wxString broken = writeFile("broken.tsl-Bridge", "not an archive");
-    EXPECT_FALSE(session.mountProject(broken).has_value());
+    EXPECT_FALSE(session.activation.mountProject(broken).has_value());
     told = prompter.takeMessages();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_THAT(told[0], testing::StartsWith("Failed to load file " + broken.utf8_string() + ".\n("));
@@ -361,7 +361,7 @@ TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
     wxString error;
     const wxString project = tempPath("bridge.tsl-Bridge");
     ASSERT_TRUE(writePackage(*session.devices[0], project, error)) << error;
-    const std::optional<eTSActivation> mounted = session.mountProject(project);
+    const std::optional<eTSActivation> mounted = session.activation.mountProject(project);
     ASSERT_TRUE(mounted.has_value());
     EXPECT_TRUE(mounted->ok && mounted->ready && mounted->smallDevice);
     EXPECT_EQ(session.currentDevice()->serialText(), "FILE");
@@ -370,7 +370,7 @@ TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
     session.currentDevice()->setCustomWebAddress(
         eByteSpan{reinterpret_cast<const uint8_t*>(notAWebPage), std::strlen(notAWebPage)});
     session.currentDevice()->applyCustomWebAddress();
-    session.openManual();
+    session.files.openManual();
     EXPECT_THAT(prompter.takeMessages(), ElementsAre("This device names no web address for its manual."));
     {
         // The desktop finds no program that opens the address.
@@ -383,9 +383,9 @@ TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
         session.currentDevice()->setCustomWebAddress(
             eByteSpan{reinterpret_cast<const uint8_t*>(manual), std::strlen(manual)});
         session.currentDevice()->applyCustomWebAddress();
-        const wxString address = session.manualAddress();
+        const wxString address = session.files.manualAddress();
         ASSERT_THAT(address.utf8_string(), testing::StartsWith("https://"));
-        session.openManual();
+        session.files.openManual();
         wxSetEnv("PATH", path);
         EXPECT_THAT(prompter.takeMessages(),
                     ElementsAre("Could not open '" + address.utf8_string() + "' in a browser."));
@@ -394,39 +394,39 @@ TEST_F(Session, TellsTheUserWhyARowAFileOrTheManualIsRefused)
     session.tick();
     const wxString trace = tempPath("bus.trace");
     prompter.files = {trace, tempPath("")};
-    session.saveTrace();
+    session.files.saveTrace();
     EXPECT_TRUE(prompter.takeMessages().empty());
     EXPECT_TRUE(wxFileExists(trace));
     EXPECT_EQ(prompter.fileRequests.back().wildcard, "Trace files (*.trace)|*.trace");
-    session.saveTrace(); // Into a folder's name.
+    session.files.saveTrace(); // Into a folder's name.
     EXPECT_EQ(prompter.takeMessages().size(), 1u) << "the failed write was not told";
 }
 
 TEST_F(Session, NumbersToolsAsTheDeviceDoes)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
-    const std::vector<eTSToolRecord> tools = session.toolList();
+    ASSERT_TRUE(session.activation.build(false, false, 1));
+    const std::vector<eTSToolRecord> tools = session.tools.toolList();
     ASSERT_EQ(tools.size(), 2u);
     EXPECT_EQ(tools[0].name, "Calibrate");
     EXPECT_EQ(tools[0].number, 0);
     EXPECT_EQ(tools[1].name, "Reset");
     EXPECT_EQ(tools[1].number, 3); // Two extra empty entries lie before it.
-    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 0), "OK");
-    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 1), "Too cold");
-    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 2), "Error code 0x02");
-    EXPECT_EQ(eTSDeviceSession::toolResultText(tools[0], 255), "<NOT IMPLEMENTED>");
+    EXPECT_EQ(eTSDeviceTools::toolResultText(tools[0], 0), "OK");
+    EXPECT_EQ(eTSDeviceTools::toolResultText(tools[0], 1), "Too cold");
+    EXPECT_EQ(eTSDeviceTools::toolResultText(tools[0], 2), "Error code 0x02");
+    EXPECT_EQ(eTSDeviceTools::toolResultText(tools[0], 255), "<NOT IMPLEMENTED>");
 }
 
 TEST_F(Session, OfflineTouchesNoAdapter)
 {
-    ASSERT_TRUE(session.build(false, true, 0));
+    ASSERT_TRUE(session.activation.build(false, true, 0));
     EXPECT_EQ(session.rate.windowTitle(), "Halvorn VELLIX Client: Offline");
     EXPECT_EQ(session.rate.bitRateText(), "Bit rate: Offline");
     session.tick();
     EXPECT_TRUE(bus.written.empty());
 
     adapter.open = false;
-    EXPECT_FALSE(session.build(false, false, 1));
+    EXPECT_FALSE(session.activation.build(false, false, 1));
 }
 
 namespace
@@ -437,7 +437,7 @@ protected:
     void SetUp() override
     {
         sim.clockMs = [this] { return clock.now; };
-        ASSERT_TRUE(session.build(false, false, 1));
+        ASSERT_TRUE(session.activation.build(false, false, 1));
         ASSERT_EQ(session.devices.size(), 1u);
     }
 
@@ -462,12 +462,12 @@ TEST_F(SessionUpgrade, AFailedUpgradeLeavesNothingEditingTheOldModelAndCanBeRepe
 {
     eTSDevice& device = *session.devices[0];
     wxString error;
-    EXPECT_FALSE(session.upgradeDevice(device, 0, true, "", error)); // The wizard was cancelled.
+    EXPECT_FALSE(session.upgrade.upgradeDevice(device, 0, true, "", error)); // The wizard was cancelled.
     EXPECT_TRUE(error.empty());
     EXPECT_FALSE(session.variableRows.rows().empty());
 
     sim.refusePages = 1;
-    EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+    EXPECT_FALSE(session.upgrade.upgradeDevice(device, 0, true, firmware(), error));
     EXPECT_EQ(error, "The device has rejected the upgrade.");
     EXPECT_EQ(device.statusText(), "Upgrade failed");
     EXPECT_TRUE(session.variableRows.rows().empty());
@@ -476,7 +476,7 @@ TEST_F(SessionUpgrade, AFailedUpgradeLeavesNothingEditingTheOldModelAndCanBeRepe
 
     // The device waits in its bootloader; the next attempt goes straight to the pages.
     error.clear();
-    ASSERT_TRUE(session.upgradeDevice(device, 0, false, firmware(), error)) << error;
+    ASSERT_TRUE(session.upgrade.upgradeDevice(device, 0, false, firmware(), error)) << error;
     EXPECT_EQ(device.versionText(), "FW 1.3");
     EXPECT_TRUE(device.isReady());
     EXPECT_FALSE(session.variableRows.rows().empty());
@@ -504,10 +504,10 @@ TEST_F(SessionUpgrade, AnUpgradeCountsOnlyWhenTheDeviceRunsTheNewFirmware)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
         eTSDevice& device = *session.devices[0];
         wxString error;
-        EXPECT_FALSE(session.upgradeDevice(device, 0, device.isReady(), fileOf(c.payload), error));
+        EXPECT_FALSE(session.upgrade.upgradeDevice(device, 0, device.isReady(), fileOf(c.payload), error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(device.statusText(), "Upgrade failed");
     }
@@ -524,7 +524,7 @@ TEST_F(SessionUpgrade, AStaleDuplicateAcknowledgementIsNotTheNextAnswer)
         return reply.id == replyHeaderId && sim.pagesTaken == 4 && !std::exchange(repeated, true);
     };
     wxString error;
-    EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+    EXPECT_FALSE(session.upgrade.upgradeDevice(device, 0, true, firmware(), error));
     EXPECT_TRUE(repeated);
     EXPECT_EQ(error, "ack failed: 5");
     EXPECT_EQ(device.statusText(), "Upgrade failed");
@@ -551,13 +551,13 @@ TEST_F(SessionUpgrade, AfterALostAcknowledgementTheDeviceIsAskedWhereItIs)
     {
         SCOPED_TRACE(c.lost);
         sim.bootloaderRequests = sim.finishRequests = 0;
-        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
         eTSDevice& device = *session.devices[0];
         ASSERT_TRUE(device.isReady());
         bool dropped = false;
         bus.dropReply = [&](const eCanFrame&) { return c.isTheAcknowledgement() && !std::exchange(dropped, true); };
         wxString error;
-        EXPECT_EQ(session.upgradeDevice(device, 0, true, firmware(), error), c.upgraded);
+        EXPECT_EQ(session.upgrade.upgradeDevice(device, 0, true, firmware(), error), c.upgraded);
         bus.dropReply = nullptr;
         EXPECT_TRUE(dropped);
         EXPECT_EQ(error, c.error);
@@ -582,38 +582,38 @@ TEST_F(SessionUpgrade, ALinkThatDiesIsToldAndTheDeviceIsUpgradedWhenItIsBack)
         {"after three pages", [](const eSimSmallDevice& d) { return d.pagesTaken >= 3; }},
         {"after the last page", [](const eSimSmallDevice& d) { return d.pagesTaken > 3 && !d.inBootloader; }},
     };
-    session.chooseFirmware = [this](const eTSDevice&) { return firmware(); };
+    session.upgrade.chooseFirmware = [this](const eTSDevice&) { return firmware(); };
     // By the time the line is back the bootloader has long started, and answers the first selection.
     sim.unansweredSelections = 0;
     for (const auto& cut : cuts)
     {
         SCOPED_TRACE(cut.when);
-        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
         ASSERT_EQ(session.devices.size(), 1u);
         sim.pagesTaken = 0;
         eTSDevice& device = *session.devices[0];
         ASSERT_TRUE(device.isReady());
         wxString error;
         bus.lineIsDead = [this, &cut] { return cut.dead(sim); };
-        EXPECT_FALSE(session.upgradeDevice(device, 0, true, firmware(), error));
+        EXPECT_FALSE(session.upgrade.upgradeDevice(device, 0, true, firmware(), error));
         EXPECT_FALSE(error.empty()) << "the user was not told";
         EXPECT_TRUE(session.variableRows.rows().empty() || device.isReady());
 
         bus.lineIsDead = nullptr;
-        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
         ASSERT_EQ(session.devices.size(), 1u);
         eTSDevice& found = *session.devices[0];
         error.clear();
         if (found.state() == eTSDevice::noFirmware)
         {
             prompter.answers = {wxOK};
-            EXPECT_TRUE(session.activateDevice(0, true, true, error).ok) << error;
+            EXPECT_TRUE(session.activation.activateDevice(0, true, true, error).ok) << error;
             EXPECT_THAT(prompter.takeMessages(),
                         ElementsAre("The device does not contain a firmware. Please install firmware."));
         }
         else if (found.versionText() != "FW 1.3")
         {
-            EXPECT_TRUE(session.upgradeDevice(found, 0, true, firmware(), error)) << error;
+            EXPECT_TRUE(session.upgrade.upgradeDevice(found, 0, true, firmware(), error)) << error;
         }
         ASSERT_NE(session.currentDevice(), nullptr);
         EXPECT_EQ(session.currentDevice()->versionText(), "FW 1.3");
@@ -627,7 +627,7 @@ TEST_F(SessionUpgrade, ALinkThatDiesIsToldAndTheDeviceIsUpgradedWhenItIsBack)
 TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
 {
     int asked = 0;
-    session.chooseFirmware = [&](const eTSDevice&) {
+    session.upgrade.chooseFirmware = [&](const eTSDevice&) {
         ++asked;
         return firmware();
     };
@@ -646,9 +646,9 @@ TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
     {
         SCOPED_TRACE(refusal.what);
         sim.versionBytes[1] = refusal.bootloaderVersion;
-        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
         sim.silent = refusal.silent;
-        ASSERT_TRUE(session.upgradeCurrentDevice().has_value());
+        ASSERT_TRUE(session.upgrade.upgradeCurrentDevice().has_value());
         EXPECT_THAT(prompter.takeMessages(), ElementsAre(refusal.message));
         EXPECT_EQ(asked, 0);
         EXPECT_EQ(bus.lowest(), 0u);
@@ -658,8 +658,8 @@ TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
 
     sim.versionBytes[1] = 3;
     sim.silent = false;
-    ASSERT_TRUE(session.enumAllDevicesAndKeypads());
-    const std::optional<eTSActivation> upgraded = session.upgradeCurrentDevice();
+    ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
+    const std::optional<eTSActivation> upgraded = session.upgrade.upgradeCurrentDevice();
     ASSERT_TRUE(upgraded.has_value());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(prompter.takeMessages().empty());
@@ -668,15 +668,15 @@ TEST_F(SessionUpgrade, TheUpgradeCommandChecksTheDeviceBeforeAskingForFirmware)
     EXPECT_EQ(bus.highest(), eTSDeviceSession::allIds);
 
     session.selectedDevice = -1;
-    EXPECT_FALSE(session.upgradeCurrentDevice().has_value()) << "no device, nothing tried";
+    EXPECT_FALSE(session.upgrade.upgradeCurrentDevice().has_value()) << "no device, nothing tried";
     EXPECT_EQ(asked, 1);
 }
 
 TEST_F(Session, OpensOnlyAWebPageAsTheManual)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
-    EXPECT_TRUE(session.manualAddress().StartsWith("https://")) << session.manualAddress();
-    EXPECT_TRUE(session.manualAddress().EndsWith("BridgeManual.pdf"));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
+    EXPECT_TRUE(session.files.manualAddress().StartsWith("https://")) << session.files.manualAddress();
+    EXPECT_TRUE(session.files.manualAddress().EndsWith("BridgeManual.pdf"));
     const struct
     {
         const char* address;
@@ -690,24 +690,24 @@ TEST_F(Session, OpensOnlyAWebPageAsTheManual)
         session.devices[0]->setCustomWebAddress(
             eByteSpan{reinterpret_cast<const uint8_t*>(c.address), std::strlen(c.address)});
         session.devices[0]->applyCustomWebAddress();
-        EXPECT_EQ(!session.manualAddress().empty(), c.opened) << c.address;
+        EXPECT_EQ(!session.files.manualAddress().empty(), c.opened) << c.address;
     }
 }
 
 TEST_F(Session, RunsAToolAndReportsACancelThatFailed)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     eSimSmallDevice& device = simulated("Bridge");
     device.tools.resize(4);
-    const std::vector<eTSToolRecord> tools = session.toolList();
-    session.startTool(tools[0]);
+    const std::vector<eTSToolRecord> tools = session.tools.toolList();
+    session.tools.startTool(tools[0]);
     EXPECT_THAT(prompter.takeMessages(), testing::Contains("Calibrate FINISHED SUCCESSFULLY\n\nOK"));
 
     prompter.onProgress = [&](int, int) {
         device.runningTool = -1; // The device refuses to cancel what it does not run.
         return false;
     };
-    session.startTool(tools[0]);
+    session.tools.startTool(tools[0]);
     const std::vector<std::string> messages = prompter.takeMessages();
     EXPECT_THAT(messages, testing::Contains(testing::StartsWith("The tool could not be cancelled")));
     EXPECT_EQ(bus.lowest(), 0u);
@@ -722,7 +722,7 @@ class MountedProject : public Session, protected eLoopbackDownloads
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.build(false, false, 1));
+        ASSERT_TRUE(session.activation.build(false, false, 1));
         eTSDevice& bridge = *session.devices[0];
         bridge.setRawValue(bridge.descriptor()->entries()[1], 255);
         const wxString saved = tempPath("saved." + packageExtension(bridge));
@@ -753,13 +753,13 @@ protected:
 
 TEST_F(MountedProject, AProjectFromTheServerIsMountedOfflineAndSendsNothing)
 {
-    ASSERT_TRUE(offline.build(false, true, 0));
+    ASSERT_TRUE(offline.activation.build(false, true, 0));
     ASSERT_TRUE(offline.devices.empty());
     bus.written.clear();
 
     const wxString path = downloadFirstProject("Bridge/");
     ASSERT_EQ(path, projectCacheFolder() + "pump.tsl-Bridge");
-    ASSERT_TRUE(offline.mountDeviceFile(path, message)) << message;
+    ASSERT_TRUE(offline.activation.mountDeviceFile(path, message)) << message;
     ASSERT_EQ(offline.devices.size(), 1u);
     EXPECT_EQ(offline.selectedDevice, 0);
     const eTSDevice& mounted = *offline.devices[0];
@@ -774,9 +774,9 @@ TEST_F(MountedProject, AProjectFromTheServerIsMountedOfflineAndSendsNothing)
 
     // Edits and a new comment stay in the model.
     rows[1].scaled = 1.0f;
-    offline.onPropertyChanged(1);
+    offline.variables.onPropertyChanged(1);
     EXPECT_EQ(mounted.getValue(mounted.descriptor()->entries()[1]), 10);
-    EXPECT_TRUE(offline.setComment("bench", message)) << message;
+    EXPECT_TRUE(offline.variables.setComment("bench", message)) << message;
     offline.tick();
     EXPECT_TRUE(bus.written.empty());
     EXPECT_TRUE(offline.pendingMessage.empty());
@@ -786,19 +786,19 @@ TEST_F(MountedProject, AProjectFromTheServerIsMountedOfflineAndSendsNothing)
 TEST_F(MountedProject, MountsAfterTheLiveDevicesAndABadFileChangesNothing)
 {
     ASSERT_EQ(session.devices.size(), 2u);
-    session.activateDevice(1, false, false, message);
+    session.activation.activateDevice(1, false, false, message);
 
     const wxString broken =
         downloads.downloadFile(projectCacheFolder() + "broken.tsl-Bridge", at("Bridge/broken.tsl-Bridge"));
     ASSERT_FALSE(broken.empty());
-    EXPECT_FALSE(session.mountDeviceFile(broken, message));
+    EXPECT_FALSE(session.activation.mountDeviceFile(broken, message));
     EXPECT_FALSE(message.empty());
-    EXPECT_FALSE(session.mountDeviceFile(tempPath("missing.tsl-Bridge"), message));
+    EXPECT_FALSE(session.activation.mountDeviceFile(tempPath("missing.tsl-Bridge"), message));
     EXPECT_EQ(session.devices.size(), 2u);
     EXPECT_EQ(session.selectedDevice, 1);
 
     bus.written.clear();
-    ASSERT_TRUE(session.mountDeviceFile(downloadFirstProject("Bridge/"), message)) << message;
+    ASSERT_TRUE(session.activation.mountDeviceFile(downloadFirstProject("Bridge/"), message)) << message;
     ASSERT_EQ(session.devices.size(), 3u);
     EXPECT_EQ(session.selectedDevice, 2);
     EXPECT_EQ(session.currentDevice()->serialText(), "FILE");
@@ -812,7 +812,7 @@ TEST_F(MountedProject, MountsAfterTheLiveDevicesAndABadFileChangesNothing)
 // user agrees, and a file that cannot be read changes nothing.
 TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     eTSDevice& bridge = *session.devices[0];
     eSimSmallDevice& device = simulated("Bridge");
     bridge.setRawValue(bridge.descriptor()->entries()[1], 200);
@@ -823,7 +823,7 @@ TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
     const wxString broken = writeFile("broken." + packageExtension(bridge), "not an archive");
 
     prompter.files = {broken};
-    EXPECT_FALSE(session.loadProject());
+    EXPECT_FALSE(session.files.loadProject());
     const std::vector<std::string> refused = prompter.takeMessages();
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_THAT(refused[0], testing::StartsWith("Failed to load file " + broken.utf8_string() + ".\n("));
@@ -833,7 +833,7 @@ TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
     storeU16(&bridge.record()[firmwareVersionAt], 22);
     prompter.files = {project};
     prompter.answers = {wxCANCEL};
-    EXPECT_FALSE(session.loadProject());
+    EXPECT_FALSE(session.files.loadProject());
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("Loading project from OLDER major version of firmware (1.2 => 2.2)."));
     EXPECT_EQ(prompter.boxes.back().labels, (std::vector<wxString>{"Load anyway"}));
@@ -843,7 +843,7 @@ TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
 
     prompter.files = {project};
     prompter.answers = {wxOK};
-    EXPECT_TRUE(session.loadProject());
+    EXPECT_TRUE(session.files.loadProject());
     EXPECT_EQ(device.variables[0], 200);
     EXPECT_FLOAT_EQ(session.variableRows.rows()[1].scaled, 20.0f);
     EXPECT_TRUE(session.variableRows.rows()[3].shown) << "the rules follow the loaded values";
@@ -851,21 +851,21 @@ TEST_F(Session, AProjectIsLoadedIntoTheDeviceAfterItsChecks)
 
 TEST_F(Session, TheDefaultsAreRestoredOnlyWhenTheUserAgrees)
 {
-    ASSERT_TRUE(session.build(false, false, 1));
+    ASSERT_TRUE(session.activation.build(false, false, 1));
     eSimSmallDevice& device = simulated("Bridge");
     auto& rows = session.variableRows.rows();
     rows[2].raw = 0x602;
-    session.onPropertyChanged(2);
+    session.variables.onPropertyChanged(2);
     ASSERT_EQ(loadU16(&device.variables[2]), 0x602);
 
     prompter.answers = {wxNO};
-    EXPECT_FALSE(session.restoreDefaults());
+    EXPECT_FALSE(session.files.restoreDefaults());
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre("You are about restoring all parameters to default values. Are you sure?"));
     EXPECT_EQ(loadU16(&device.variables[2]), 0x602);
 
     prompter.answers = {wxYES};
-    EXPECT_TRUE(session.restoreDefaults());
+    EXPECT_TRUE(session.files.restoreDefaults());
     EXPECT_EQ(loadU16(&device.variables[2]), 0x601);
     EXPECT_EQ(session.variableRows.rows()[2].raw, 0x601);
     EXPECT_EQ(session.currentDevice()->statusText(), "Out: 601");

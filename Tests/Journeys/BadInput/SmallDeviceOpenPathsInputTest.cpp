@@ -30,7 +30,7 @@ struct eBench
     explicit eBench(const eSimDescriptorBuilder& builder)
     {
         bus.add(firstAddress, builder).clockMs = [this] { return clock.now; };
-        EXPECT_TRUE(session.build(false, false, 1));
+        EXPECT_TRUE(session.activation.build(false, false, 1));
         EXPECT_EQ(session.devices.size(), 1u);
     }
 
@@ -71,7 +71,7 @@ TEST_F(BadSmallDeviceOpenedInput, ProjectsLoadedAndMounted)
         eBench bench{builder};
         const wxString path = tempPath("sample.tsl-Pendix");
         prompter.files = {path};
-        bench.session.saveProject();
+        bench.session.files.saveProject();
         samples.push_back(unzipped(path));
         ASSERT_FALSE(samples.back().empty());
     }
@@ -88,12 +88,12 @@ TEST_F(BadSmallDeviceOpenedInput, ProjectsLoadedAndMounted)
         const std::string file = readFile(input);
         bool read = false;
         if (mounting)
-            read = bench->session.mountDeviceFile(input, mountError);
+            read = bench->session.activation.mountDeviceFile(input, mountError);
         else
         {
             // The window's load command, as the user picks the file.
             prompter.files = {input};
-            read = bench->session.loadProject();
+            read = bench->session.files.loadProject();
         }
         EXPECT_EQ(readFile(input), file) << "the project was changed by opening it";
         if (!read)
@@ -120,7 +120,7 @@ TEST_F(BadSmallDeviceOpenedInput, ProjectsLoadedAndMounted)
         // What the grid cannot show was a warning as the project came in.
         prompter.messages.clear();
         prompter.files = {saved};
-        session.saveProject();
+        session.files.saveProject();
         EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
         eTSDevice again;
         wxString error;
@@ -174,8 +174,8 @@ TEST_F(BadSmallDeviceOpenedInput, FirmwareChosenForAnUpgrade)
             repairFirmwareCrcs(file);
         const wxString path = writeInput(tempPath(kind.fileName), file);
         eTSDeviceSession& session = bench->session;
-        session.chooseFirmware = [&](const eTSDevice&) { return path; };
-        const std::optional<eTSActivation> activation = session.upgradeCurrentDevice();
+        session.upgrade.chooseFirmware = [&](const eTSDevice&) { return path; };
+        const std::optional<eTSActivation> activation = session.upgrade.upgradeCurrentDevice();
         EXPECT_TRUE(activation);
         // The window tells a failed upgrade once its rows show what the device holds now.
         if (activation && !activation->failure.empty())
@@ -195,9 +195,9 @@ TEST_F(BadSmallDeviceOpenedInput, FirmwareChosenForAnUpgrade)
             !(device->isReady() || device->state() == eTSDevice::noFirmware || inBootloader))
             return false;
         const wxString sound = writeInput(tempPath(kind.fileName), kind.files[0]);
-        session.chooseFirmware = [&](const eTSDevice&) { return sound; };
+        session.upgrade.chooseFirmware = [&](const eTSDevice&) { return sound; };
         prompter.messages.clear();
-        const std::optional<eTSActivation> again = session.upgradeCurrentDevice();
+        const std::optional<eTSActivation> again = session.upgrade.upgradeCurrentDevice();
         EXPECT_TRUE(again && again->failure.empty()) << (again ? again->failure.ToStdString() : std::string{});
         EXPECT_TRUE(prompter.messages.empty())
             << testing::PrintToString(prompter.messages) << " after " << testing::PrintToString(told);
@@ -232,11 +232,11 @@ TEST_F(BadSmallDeviceOpenedInput, DevicesFoundAndActivated)
         eTSDeviceSession& session = bench->session;
         bench->port.mutator = &mutator;
         bench->port.damageOneIn = mutator.oneIn(3) ? SIZE_MAX : 1 + mutator.below(40);
-        session.enumAllDevicesAndKeypads();
+        session.activation.enumAllDevicesAndKeypads();
         for (int row = 0; row < static_cast<int>(session.rowCount()); ++row)
         {
             wxString error;
-            session.activateDevice(row, mutator.oneIn(2), false, error);
+            session.activation.activateDevice(row, mutator.oneIn(2), false, error);
             for (int tick = 0; tick < 3; ++tick)
                 session.tick();
         }
@@ -247,14 +247,14 @@ TEST_F(BadSmallDeviceOpenedInput, DevicesFoundAndActivated)
         // Once the line is sound, the sound device is found again, and the window shows what it holds.
         eTSDeviceSession& session = bench->session;
         prompter.messages.clear();
-        ASSERT_TRUE(session.enumAllDevicesAndKeypads());
+        ASSERT_TRUE(session.activation.enumAllDevicesAndKeypads());
         const auto sound = std::ranges::find_if(session.devices, [](const auto& device) {
             return std::equal(firstAddress.begin(), firstAddress.end(), device->record().begin()) && device->isReady();
         });
         ASSERT_NE(sound, session.devices.end());
         wxString error;
         const int row = static_cast<int>(sound - session.devices.begin());
-        ASSERT_TRUE(session.activateDevice(row, true, false, error).ok) << error;
+        ASSERT_TRUE(session.activation.activateDevice(row, true, false, error).ok) << error;
         EXPECT_EQ(heldBy(session, **sound), deviceState(**sound));
     };
     feedBadInput(prompter, {100, read, [] { return std::string{}; }, use});
