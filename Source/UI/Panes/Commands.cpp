@@ -38,6 +38,11 @@ int eCommandTable::add(eCommand row, eHandler run)
 
 eKeyContext eCommandTable::contextOf(const wxString& place)
 {
+    return keyContextOf(place);
+}
+
+eKeyContext keyContextOf(const wxString& place)
+{
     if (place == commandPlace::table)
         return eKeyContext::table;
     if (place == commandPlace::graphLog)

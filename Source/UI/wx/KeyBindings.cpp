@@ -114,14 +114,11 @@ void eKeyBindings::loadDefaults()
 eKey eKeyBindings::addAction(const wxString& idText, eKeyContext context, const wxString& name,
                              const eShortcut& defaultKey)
 {
-    for (const eKey action : actions())
-    {
-        if (actionName(action) == idText)
-            return action;
-    }
+    if (const eKey known = find(idText.utf8_string()); known != eKEY_NONE)
+        return known;
     const auto action = static_cast<eKey>(eKEY_NONE + 1 + m_added.size());
     m_added.push_back({defaultKey, action, context, name});
-    m_addedDefs.push_back({idText, defaultKey});
+    m_addedDefs.push_back({idText.utf8_string(), defaultKey});
     return action;
 }
 
@@ -159,7 +156,9 @@ void eKeyBindings::loadFromSettings()
 
 void eKeyBindings::storeInSettings() const
 {
-    theSettings->storedBindings.clear();
+    // The keys of actions that this run does not know, of a feature that this build or mode leaves out, stay stored.
+    std::erase_if(theSettings->storedBindings,
+                  [this](const eStoredBinding& stored) { return find(stored.action.utf8_string()) != eKEY_NONE; });
     for (const eKey action : actions())
     {
         const eKeyBinding& each = binding(action);
@@ -169,18 +168,41 @@ void eKeyBindings::storeInSettings() const
 
 void eKeyBindings::applyStoredBinding(const wxString& idText, const eShortcut& shortcut)
 {
+    if (const eKey action = find(idText.utf8_string()); action != eKEY_NONE)
+        binding(action).assign(shortcut);
+}
+
+eKey eKeyBindings::find(std::string_view idText) const
+{
+    for (size_t i = 0; i < m_bindings.size(); ++i)
+    {
+        if (idText == actionDefs[i].id)
+            return static_cast<eKey>(i);
+    }
+    for (size_t i = 0; i < m_addedDefs.size(); ++i)
+    {
+        if (idText == m_addedDefs[i].id)
+            return static_cast<eKey>(eKEY_NONE + 1 + i);
+    }
+    return eKEY_NONE;
+}
+
+eKey eKeyBindings::actionOf(const eShortcut& pressed, eKeyContext context) const
+{
     for (const eKey action : actions())
     {
-        if (!idText.empty() && idText == actionName(action))
-            binding(action).assign(shortcut);
+        const eKeyBinding& each = binding(action);
+        if (each.context == context && each.key != 0 && pressed == each)
+            return action;
     }
+    return eKEY_NONE;
 }
 
 wxString eKeyBindings::actionName(eKey action) const
 {
     if (action < eKEY_NONE)
         return actionDefs[action].id;
-    return isAction(action) ? m_addedDefs[action - eKEY_NONE - 1].id : wxString{};
+    return isAction(action) ? wxString::FromUTF8(m_addedDefs[action - eKEY_NONE - 1].id) : wxString{};
 }
 
 wxString eKeyBindings::shortcutText(eKey action) const

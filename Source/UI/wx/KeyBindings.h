@@ -4,6 +4,8 @@
 #include "Common/Single.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <wx/string.h>
 
@@ -73,6 +75,12 @@ public:
     // An unknown id changes nothing.
     void applyStoredBinding(const wxString& idText, const eShortcut& shortcut);
 
+    // The action that "config.xml" stores under that id, or eKEY_NONE.
+    eKey find(std::string_view idText) const;
+    // The action of that context, not a global one, whose key is the one pressed with exactly its modifiers; or
+    // eKEY_NONE.
+    eKey actionOf(const eShortcut& pressed, eKeyContext context) const;
+
     // Empty for eKEY_NONE and for no action.
     wxString actionName(eKey action) const;
     bool isAction(int action) const;
@@ -99,7 +107,7 @@ public:
 private:
     struct eAddedAction
     {
-        wxString id;
+        std::string id;
         eShortcut defaultKey;
     };
 
