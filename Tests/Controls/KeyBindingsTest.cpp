@@ -2,6 +2,7 @@
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Dialogs/OptionsDialog.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Tables/TableGridCtrl.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -21,7 +22,7 @@ protected:
         };
         for (const auto& [keyId, name, key] : menuKeys)
             theCommands->add({.label = name, .keyId = keyId, .defaultKey = key, .title = name});
-        addKeyActionCommands(*theCommands, eKeyContext::table, commandPlace::table);
+        eTableGridCtrl::addKeyRows(*theCommands);
     }
 
     static eKey keyAction(const char* keyId) { return theKeyBindings->find(keyId); }
@@ -39,8 +40,8 @@ TEST_F(Shortcuts, RealKeysFindTheirActions)
     focusWindow(window);
 
     const std::pair<const char*, int> cases[] = {{"ctrl+s", keyAction("eKEY_GLOBAL_SAVE_PROJECT")},
-                                                 {"shift+equal", eKEY_TABLE_INCREASE_VALUE_COARSE},
-                                                 {"shift+minus", eKEY_TABLE_DECREASE_VALUE_COARSE},
+                                                 {"shift+equal", keyAction("eKEY_TABLE_INCREASE_VALUE_COARSE")},
+                                                 {"shift+minus", keyAction("eKEY_TABLE_DECREASE_VALUE_COARSE")},
                                                  {"ctrl+shift+1", keyAction("eKEY_GLOBAL_SET_DEVICE_1")},
                                                  {"alt+grave", eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF},
                                                  {"shift+Tab", keyAction("eKEY_GLOBAL_PREVIOUS_WINDOW")},
@@ -59,17 +60,17 @@ TEST_F(Shortcuts, TheWizardRefusesAsksAndAssigns)
 {
     eKeysWizardDialog wizard(nullptr);
     wizard.assignShortcut(keyAction("eKEY_GLOBAL_ABOUT"), {'A'});
-    wizard.assignShortcut(eKEY_TABLE_COPY, {'5'});
-    wizard.assignShortcut(eKEY_TABLE_COPY, {.key = '5', .ctrl = true});
+    wizard.assignShortcut(keyAction("eKEY_TABLE_COPY"), {'5'});
+    wizard.assignShortcut(keyAction("eKEY_TABLE_COPY"), {.key = '5', .ctrl = true});
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre(HasSubstr("one-key shortcuts"), HasSubstr("reserved"),
                             "Ctrl+5 is already assigned to Desktops->Select desktop 5. \nDo you want to take over?"));
     EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_GLOBAL_ABOUT")), "");
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_TABLE_COPY), "Ctrl+C");
+    EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_TABLE_COPY")), "Ctrl+C");
 
     prompter.answers = {wxYES};
-    wizard.assignShortcut(eKEY_TABLE_COPY, {.key = '5', .ctrl = true});
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_TABLE_COPY), "Ctrl+5");
+    wizard.assignShortcut(keyAction("eKEY_TABLE_COPY"), {.key = '5', .ctrl = true});
+    EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_TABLE_COPY")), "Ctrl+5");
     EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_GLOBAL_DESKTOP_5")), "");
 }
 
