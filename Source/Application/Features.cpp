@@ -95,7 +95,6 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     panes.add<eChannelReportWindow>(paneType::channelReport);
     panes.add<eGraphLogWindow>(paneType::graphLog);
     eGraphLogWindow::addCommands(commands);
-    addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
     panes.add<eHelpPanel>(paneType::helpPanel);
     eTuneDisplayCore::addCommands(commands);

@@ -1,6 +1,7 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Dialogs/OptionsDialog.h"
+#include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Tables/TableGridCtrl.h"
 
@@ -23,6 +24,7 @@ protected:
         for (const auto& [keyId, name, key] : menuKeys)
             theCommands->add({.label = name, .keyId = keyId, .defaultKey = key, .title = name});
         eTableGridCtrl::addKeyRows(*theCommands);
+        eGraphLogWindow::addKeyRows(*theCommands);
     }
 
     static eKey keyAction(const char* keyId) { return theKeyBindings->find(keyId); }
@@ -43,7 +45,7 @@ TEST_F(Shortcuts, RealKeysFindTheirActions)
                                                  {"shift+equal", keyAction("eKEY_TABLE_INCREASE_VALUE_COARSE")},
                                                  {"shift+minus", keyAction("eKEY_TABLE_DECREASE_VALUE_COARSE")},
                                                  {"ctrl+shift+1", keyAction("eKEY_GLOBAL_SET_DEVICE_1")},
-                                                 {"alt+grave", eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF},
+                                                 {"alt+grave", keyAction("eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF")},
                                                  {"shift+Tab", keyAction("eKEY_GLOBAL_PREVIOUS_WINDOW")},
                                                  {"q", eKeyBindings::noAction}};
     for (const auto& [keys, expected] : cases)
