@@ -82,7 +82,6 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
     eTableWindow::addCommands(commands);
     panes.add<eScopeWindow>(paneType::scope);
-    addKeyActionCommands(commands, eKeyContext::scope, commandPlace::scope);
     eScopeWindow::addCommands(commands);
     panes.add<eUndoListView>(paneType::undoList);
     panes.addWithPath(paneType::textLog, createTextLogPane);

@@ -191,16 +191,6 @@ wxString eCommandTable::shortcutTextOf(const eCommand& row)
     return row.fixedKeyText.empty() ? row.fixedKey.shortcutText() : row.fixedKeyText;
 }
 
-void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place)
-{
-    for (int action = 0; action < eKEY_NONE; ++action)
-    {
-        const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
-        if (binding.context == context && !commands.find(place, binding.action))
-            commands.add({.label = binding.name, .action = binding.action, .place = place});
-    }
-}
-
 namespace
 {
 // An item that remembers the row that it shows.

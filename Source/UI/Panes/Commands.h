@@ -190,9 +190,6 @@ private:
 
 inline eSingle<eCommandTable> theCommands;
 
-// Lists the key actions of a kind of pane, which that pane matches itself, but for those that its menu has listed.
-void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place);
-
 // The context of the key actions of a place: a pane's or the main window's.
 eKeyContext keyContextOf(const wxString& place);
 

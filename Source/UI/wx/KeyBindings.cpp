@@ -4,33 +4,6 @@
 
 namespace
 {
-enum eModifiers
-{
-    plain = 0,
-    ctrl = 1,
-    alt = 2,
-    shift = 4
-};
-
-struct eActionDef
-{
-    const char* id;
-    eKeyContext context;
-    const char* name;
-    eShortcut shortcut;
-};
-
-constexpr eShortcut makeShortcut(int key, int modifiers)
-{
-    return {key, (modifiers & ctrl) != 0, (modifiers & alt) != 0, (modifiers & shift) != 0};
-}
-
-constexpr eActionDef actionDefs[] = {
-#define KEY_ACTION(id, context, name, key, modifiers) {#id, eKeyContext::context, name, makeShortcut(key, modifiers)},
-#include "UI/wx/KeyActions.def"
-#undef KEY_ACTION
-};
-
 struct eKeyName
 {
     int key;
@@ -105,10 +78,8 @@ wxString eShortcut::shortcutText() const
 
 void eKeyBindings::loadDefaults()
 {
-    for (size_t i = 0; i < m_bindings.size(); ++i)
-        m_bindings[i] = {actionDefs[i].shortcut, static_cast<eKey>(i), actionDefs[i].context, actionDefs[i].name};
-    for (size_t i = 0; i < m_added.size(); ++i)
-        m_added[i].assign(m_addedDefs[i].defaultKey);
+    for (eKeyBinding& each : m_bindings)
+        each.assign(each.defaultKey);
 }
 
 eKey eKeyBindings::addAction(const wxString& idText, eKeyContext context, const wxString& name,
@@ -116,34 +87,30 @@ eKey eKeyBindings::addAction(const wxString& idText, eKeyContext context, const 
 {
     if (const eKey known = find(idText.utf8_string()); known != eKEY_NONE)
         return known;
-    const auto action = static_cast<eKey>(eKEY_NONE + 1 + m_added.size());
-    m_added.push_back({defaultKey, action, context, name});
-    m_addedDefs.push_back({idText.utf8_string(), defaultKey});
+    const auto action = static_cast<eKey>(m_bindings.size() + 1);
+    m_bindings.push_back({defaultKey, action, context, name, idText.utf8_string(), defaultKey});
     return action;
 }
 
 bool eKeyBindings::isAction(int action) const
 {
-    return (action >= 0 && action < eKEY_NONE) ||
-           (action > eKEY_NONE && action - eKEY_NONE - 1 < static_cast<int>(m_added.size()));
+    return action > eKEY_NONE && action <= static_cast<int>(m_bindings.size());
 }
 
 eKeyBinding& eKeyBindings::binding(eKey action)
 {
-    return action < eKEY_NONE ? m_bindings.at(action) : m_added.at(action - eKEY_NONE - 1);
+    return m_bindings.at(action - 1);
 }
 
 const eKeyBinding& eKeyBindings::binding(eKey action) const
 {
-    return action < eKEY_NONE ? m_bindings.at(action) : m_added.at(action - eKEY_NONE - 1);
+    return m_bindings.at(action - 1);
 }
 
 std::vector<eKey> eKeyBindings::actions() const
 {
     std::vector<eKey> all;
     for (const eKeyBinding& each : m_bindings)
-        all.push_back(each.action);
-    for (const eKeyBinding& each : m_added)
         all.push_back(each.action);
     return all;
 }
@@ -174,35 +141,21 @@ void eKeyBindings::applyStoredBinding(const wxString& idText, const eShortcut& s
 
 eKey eKeyBindings::find(std::string_view idText) const
 {
-    for (size_t i = 0; i < m_bindings.size(); ++i)
-    {
-        if (idText == actionDefs[i].id)
-            return static_cast<eKey>(i);
-    }
-    for (size_t i = 0; i < m_addedDefs.size(); ++i)
-    {
-        if (idText == m_addedDefs[i].id)
-            return static_cast<eKey>(eKEY_NONE + 1 + i);
-    }
-    return eKEY_NONE;
+    const auto found = std::ranges::find(m_bindings, idText, &eKeyBinding::id);
+    return found == m_bindings.end() || idText.empty() ? eKEY_NONE : found->action;
 }
 
 eKey eKeyBindings::actionOf(const eShortcut& pressed, eKeyContext context) const
 {
-    for (const eKey action : actions())
-    {
-        const eKeyBinding& each = binding(action);
-        if (each.context == context && each.key != 0 && pressed == each)
-            return action;
-    }
-    return eKEY_NONE;
+    const auto found = std::ranges::find_if(m_bindings, [&](const eKeyBinding& each) {
+        return each.context == context && each.key != 0 && pressed == each;
+    });
+    return found == m_bindings.end() ? eKEY_NONE : found->action;
 }
 
 wxString eKeyBindings::actionName(eKey action) const
 {
-    if (action < eKEY_NONE)
-        return actionDefs[action].id;
-    return isAction(action) ? wxString::FromUTF8(m_addedDefs[action - eKEY_NONE - 1].id) : wxString{};
+    return isAction(action) ? wxString::FromUTF8(binding(action).id) : wxString{};
 }
 
 wxString eKeyBindings::shortcutText(eKey action) const

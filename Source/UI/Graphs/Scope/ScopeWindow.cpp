@@ -268,6 +268,7 @@ std::span<const eScopeWindow::eScopeKey> eScopeWindow::fixedKeys()
 
 void eScopeWindow::addCommands(eCommandTable& commands)
 {
+    eScopeGraph::addKeyRows(commands);
     addFixedKeys(commands, commandPlace::scope, fixedKeys());
     commands.add({.label = configureVvtAngles, .place = commandPlace::scope});
 }
