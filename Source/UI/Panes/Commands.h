@@ -228,7 +228,9 @@ void addKeyRows(eCommandTable& commands, const wxString& place, const auto& keyR
 const auto* findKeyRow(const auto& keyRows, eKeyContext context, const eShortcut& pressed)
 {
     const eKey action = theKeyBindings->actionOf(pressed, context);
-    const std::string id = action == eKEY_NONE ? std::string{} : theKeyBindings->actionName(action).utf8_string();
+    if (action == eKEY_NONE)
+        return static_cast<decltype(&*std::ranges::begin(keyRows))>(nullptr);
+    const std::string& id = theKeyBindings->binding(action).id;
     const auto found = std::ranges::find_if(keyRows, [&id](const auto& each) { return id == each.keyId; });
     return found == std::ranges::end(keyRows) ? nullptr : &*found;
 }
