@@ -15,7 +15,7 @@ constexpr int largeStepMs = 10;
 using eScopeKey = eKeyRow<void (*)(eScopeWindow& pane)>;
 
 constexpr eScopeKey scopeKeys[] = {
-    {"eKEY_SCOPE_GET_DATA", "Get data", {.key = WXK_SPACE}, [](eScopeWindow& pane) { pane.OnGetScopeData(); }},
+    {eScopeGraph::getDataKeyId, "Get data", {.key = WXK_SPACE}, [](eScopeWindow& pane) { pane.OnGetScopeData(); }},
     {"eKEY_SCOPE_ZOOM_IN", "Zoom in", {.key = WXK_UP}, [](eScopeWindow& pane) { pane.OnZoomIn(); }},
     {"eKEY_SCOPE_ZOOM_OUT", "Zoom out", {.key = WXK_DOWN}, [](eScopeWindow& pane) { pane.OnZoomOut(); }},
     {"eKEY_SCOPE_ZOOM_EXTENTS", "Zoom extents", {.key = 'Z'}, [](eScopeWindow& pane) { pane.OnZoomExtents(); }},

@@ -15,6 +15,7 @@ public:
 
     // The rows of the keys that the user may change, which the graph runs.
     static void addKeyRows(eCommandTable& commands);
+    static constexpr const char* getDataKeyId = "eKEY_SCOPE_GET_DATA";
 
     eScopeMarks marks;
 
