@@ -20,16 +20,43 @@ struct ePaneCommand
 {
     int commandId;
     const char* label;
-    eKey action;
+    const char* keyId;
+    eShortcut defaultKey;
+    const char* title;
     const char* type;
 };
 
 constexpr ePaneCommand paneCommands[] = {
-    {command::showUndoList, "&Show undo list...", eKEY_GLOBAL_UNDO_LIST, paneType::undoList},
-    {command::loggedChannels, "Logged Channels", eKEY_GLOBAL_LOGGED_CHANNELS, paneType::loggedChannels},
-    {command::projectTree, "Project Tree", eKEY_GLOBAL_PROJECT_TREE, paneType::projectTree},
-    {command::variablesInspector, "Variables Inspector", eKEY_GLOBAL_VARIABLES_INSPECTOR, paneType::channelsInspector},
-    {command::smartGridPanel, "Smart Grid Panel", eKEY_GLOBAL_SMART_GRID_WINDOW, paneType::smartGrid},
+    {command::showUndoList,
+     "&Show undo list...",
+     "eKEY_GLOBAL_UNDO_LIST",
+     {},
+     "Edit->Show undo list",
+     paneType::undoList},
+    {command::loggedChannels,
+     "Logged Channels",
+     "eKEY_GLOBAL_LOGGED_CHANNELS",
+     {.key = WXK_F8},
+     "Tools->Logged Channels",
+     paneType::loggedChannels},
+    {command::projectTree,
+     "Project Tree",
+     "eKEY_GLOBAL_PROJECT_TREE",
+     {.key = WXK_F7, .shift = true},
+     "Tools->Project Tree",
+     paneType::projectTree},
+    {command::variablesInspector,
+     "Variables Inspector",
+     "eKEY_GLOBAL_VARIABLES_INSPECTOR",
+     {.key = WXK_F11, .shift = true},
+     "Tools->Variables Inspector",
+     paneType::channelsInspector},
+    {command::smartGridPanel,
+     "Smart Grid Panel",
+     "eKEY_GLOBAL_SMART_GRID_WINDOW",
+     {},
+     "Tools->Smart Grid Panel",
+     paneType::smartGrid},
 };
 
 void OnRevertDesktops()
@@ -65,31 +92,42 @@ void addDesktopCommands(eCommandTable& commands)
     commands.add({.id = command::revertDesktops,
                   .label = "&Revert desktops",
                   .tool = {"Restore desktops", "Restore desktops", "openDesktops"},
-                  .action = eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS},
+                  .keyId = "eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS",
+                  .title = "Desktops->Revert desktops"},
                  OnRevertDesktops);
     commands.add({.id = command::storeDesktops,
                   .label = "&Store desktops",
                   .tool = {"Store desktops", "Store desktops", "saveDesktops"},
-                  .action = eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS},
+                  .keyId = "eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS",
+                  .title = "Desktops->Store desktops"},
                  [] { theMainFrame->saveCurrentDesktops(); });
     commands.add({.id = command::openDesktopsTemplate,
                   .label = "Open desktops &template...",
-                  .action = eKEY_GLOBAL_OPEN_DESKTOPS_TEMPLATE},
+                  .keyId = "eKEY_GLOBAL_OPEN_DESKTOPS_TEMPLATE",
+                  .title = "Desktops->Open desktops template"},
                  OnOpenDesktopsTemplate);
     commands.add({.id = command::saveDesktopsTemplate,
                   .label = "S&ave desktops template...",
-                  .action = eKEY_GLOBAL_SAVE_DESKTOPS_TEMPLATE},
+                  .keyId = "eKEY_GLOBAL_SAVE_DESKTOPS_TEMPLATE",
+                  .title = "Desktops->Save desktops template"},
                  OnSaveDesktopsTemplate);
     commands.add({.id = command::restoreDesktopsToDefault,
                   .label = "Restore desktops to default",
-                  .action = eKEY_GLOBAL_RESTORE_DESKTOPS_TO_DEFAULT},
+                  .keyId = "eKEY_GLOBAL_RESTORE_DESKTOPS_TO_DEFAULT",
+                  .title = "Desktops->Restore desktops to default"},
                  OnRestoreDesktopsToDefault);
     commands.add({.id = command::addNewPanel,
                   .label = "&Add new panel",
                   .tool = {"Add panel", "Add panel", "addPane"},
-                  .action = eKEY_GLOBAL_ADD_NEW_PANE},
+                  .keyId = "eKEY_GLOBAL_ADD_NEW_PANE",
+                  .defaultKey = {.key = WXK_F9},
+                  .title = "Desktops->Add new panel"},
                  [] { theMainFrame->chooseAndAddNewPaneAtEnd(); });
-    commands.add({.id = command::replacePanel, .label = "Replace panel", .action = eKEY_GLOBAL_REPLACE_PANE},
+    commands.add({.id = command::replacePanel,
+                  .label = "Replace panel",
+                  .keyId = "eKEY_GLOBAL_REPLACE_PANE",
+                  .defaultKey = {.key = WXK_F9, .shift = true},
+                  .title = "Desktops->Replace panel"},
                  [] { theMainFrame->replacePane3(); });
     addPaneNavigationCommands(commands);
     addPaneMenuCommands(commands);
@@ -97,21 +135,43 @@ void addDesktopCommands(eCommandTable& commands)
     for (int index = 0; index < command::selectDesktopCount; ++index)
         commands.add({.id = command::selectDesktop1 + index,
                       .label = wxString::Format("Desktop &%i", index + 1),
-                      .action = static_cast<eKey>(eKEY_GLOBAL_DESKTOP_1 + index)},
+                      .keyId = wxString::Format("eKEY_GLOBAL_DESKTOP_%i", index + 1),
+                      .defaultKey = {.key = '1' + index, .ctrl = true},
+                      .title = wxString::Format("Desktops->Select desktop %i", index + 1)},
                      [index] { theMainFrame->desktopTabs().selectTab(index, false); });
-    commands.add({.id = command::nextDesktop, .label = "&Next desktop", .action = eKEY_GLOBAL_NEXT_DESKTOP},
+    commands.add({.id = command::nextDesktop,
+                  .label = "&Next desktop",
+                  .keyId = "eKEY_GLOBAL_NEXT_DESKTOP",
+                  .defaultKey = {.key = WXK_TAB, .ctrl = true},
+                  .title = "Desktops->Next desktop"},
                  [] { theMainFrame->selectNeighbourDesktop(+1); });
-    commands.add({.id = command::previousDesktop, .label = "P&revious desktop", .action = eKEY_GLOBAL_PREVIOUS_DESKTOP},
+    commands.add({.id = command::previousDesktop,
+                  .label = "P&revious desktop",
+                  .keyId = "eKEY_GLOBAL_PREVIOUS_DESKTOP",
+                  .defaultKey = {.key = WXK_TAB, .ctrl = true, .shift = true},
+                  .title = "Desktops->Previous desktop"},
                  [] { theMainFrame->selectNeighbourDesktop(-1); });
-    commands.add({.id = command::nextWindow, .label = "&Next window", .action = eKEY_GLOBAL_NEXT_WINDOW},
+    commands.add({.id = command::nextWindow,
+                  .label = "&Next window",
+                  .keyId = "eKEY_GLOBAL_NEXT_WINDOW",
+                  .defaultKey = {.key = WXK_TAB},
+                  .title = "Windows->Next window"},
                  [] { theChildrenManager->activateNext(); });
-    commands.add({.id = command::previousWindow, .label = "&Previous window", .action = eKEY_GLOBAL_PREVIOUS_WINDOW},
+    commands.add({.id = command::previousWindow,
+                  .label = "&Previous window",
+                  .keyId = "eKEY_GLOBAL_PREVIOUS_WINDOW",
+                  .defaultKey = {.key = WXK_TAB, .shift = true},
+                  .title = "Windows->Previous window"},
                  [] { theChildrenManager->activatePrevious(); });
 
     for (const ePaneCommand& entry : paneCommands)
     {
         if (thePaneFactory->knows(entry.type))
-            commands.add({.id = entry.commandId, .label = entry.label, .action = entry.action},
+            commands.add({.id = entry.commandId,
+                          .label = entry.label,
+                          .keyId = entry.keyId,
+                          .defaultKey = entry.defaultKey,
+                          .title = entry.title},
                          [&entry] { theMainFrame->showPane(entry.type); });
     }
 }

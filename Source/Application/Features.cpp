@@ -82,7 +82,6 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     panes.add(paneType::longTermFuelTrimTable, createFuelTrimPane);
     eTableWindow::addCommands(commands);
     panes.add<eScopeWindow>(paneType::scope);
-    addKeyActionCommands(commands, eKeyContext::scope, commandPlace::scope);
     eScopeWindow::addCommands(commands);
     panes.add<eUndoListView>(paneType::undoList);
     panes.addWithPath(paneType::textLog, createTextLogPane);
@@ -95,7 +94,6 @@ void addPaneTypes(ePaneFactory& panes, eCommandTable& commands)
     panes.add<eChannelReportWindow>(paneType::channelReport);
     panes.add<eGraphLogWindow>(paneType::graphLog);
     eGraphLogWindow::addCommands(commands);
-    addKeyActionCommands(commands, eKeyContext::graphLog, commandPlace::graphLog);
     panes.add<eTuneDisplayPanel>(paneType::tuneDisplayPanel);
     panes.add<eHelpPanel>(paneType::helpPanel);
     eTuneDisplayCore::addCommands(commands);
@@ -132,15 +130,30 @@ void addCommands(eCommandTable& commands)
     addHelpCommands(commands);
     commands.add({.id = command::browseFlashDrive,
                   .label = "Browse PC connected flash drive...",
-                  .action = eKEY_GLOBAL_BROWSE_FLASH_DRIVE},
+                  .keyId = "eKEY_GLOBAL_BROWSE_FLASH_DRIVE",
+                  .defaultKey = {.key = WXK_F4, .shift = true},
+                  .title = "File->Browse PC connected flash drive"},
                  browseDeviceLogs);
-    commands.add({.id = command::tuneDisplay, .label = "Tune Display", .action = eKEY_GLOBAL_TUNE_DISPLAY},
+    commands.add({.id = command::tuneDisplay,
+                  .label = "Tune Display",
+                  .keyId = eTuneDisplayCore::keyId,
+                  .defaultKey = {.key = WXK_F7},
+                  .title = "Tools->Tune Display"},
                  [] { theTuneDisplay->toggleFloatingFrame(); });
-    commands.add({.id = command::apsTuner, .label = "APS tuner...", .action = eKEY_GLOBAL_APS_TUNER},
+    commands.add({.id = command::apsTuner,
+                  .label = "APS tuner...",
+                  .keyId = "eKEY_GLOBAL_APS_TUNER",
+                  .title = "Tools->APS tuner"},
                  [] { runApsTuner(theShell->frame()); });
-    commands.add({.id = command::dbwTuner, .label = "DBW tuner...", .action = eKEY_GLOBAL_DBW_TUNER},
+    commands.add({.id = command::dbwTuner,
+                  .label = "DBW tuner...",
+                  .keyId = "eKEY_GLOBAL_DBW_TUNER",
+                  .title = "Tools->DBW tuner"},
                  [] { runDbwTuner(theShell->frame()); });
-    commands.add({.id = command::vvtTuner, .label = "VVT tuner...", .action = eKEY_GLOBAL_VVT_TUNER},
+    commands.add({.id = command::vvtTuner,
+                  .label = "VVT tuner...",
+                  .keyId = "eKEY_GLOBAL_VVT_TUNER",
+                  .title = "Tools->VVT tuner"},
                  [] { runVvtTuner(theShell->frame()); });
     // Nothing offers it: no menu, and its key action raises nothing.
     commands.add(command::setMeters, [] { showSetMetersDialog(theShell->frame()); });

@@ -8,9 +8,11 @@
 
 void addFirmwareCommands(eCommandTable& commands)
 {
-    commands.add(
-        {.id = command::upgradeFirmware, .label = "&Upgrade firmware...", .action = eKEY_GLOBAL_UPGRADE_FIRMWARE},
-        [] { theCommManager->upgradeFirmwareFromFile({}); });
+    commands.add({.id = command::upgradeFirmware,
+                  .label = "&Upgrade firmware...",
+                  .keyId = "eKEY_GLOBAL_UPGRADE_FIRMWARE",
+                  .title = "File->Upgrade firmware"},
+                 [] { theCommManager->upgradeFirmwareFromFile({}); });
     commands.add(command::offerFirmwareUpgrade, [] { theVersionPrompts->offerFirmwareUpgradeOnConnect(); });
     commands.add(command::programEncryptionKey, [] { theCommManager->programEncryptionKey(); });
     if (theBlowfishContext->blowfish_isEncrypted)

@@ -132,42 +132,64 @@ void addProjectCommands(eCommandTable& commands)
     commands.add({.id = command::openProject,
                   .label = "&Open project...",
                   .tool = {"Open", "Open project", "open"},
-                  .action = eKEY_GLOBAL_OPEN_PROJECT},
+                  .keyId = "eKEY_GLOBAL_OPEN_PROJECT",
+                  .defaultKey = {.key = 'O', .ctrl = true},
+                  .title = "File->Open project"},
                  OnOpenProject);
     commands.add({.id = command::saveProject,
                   .label = "&Save project",
                   .icon = "save",
                   .tool = {"Save", "Save project"},
-                  .action = eKEY_GLOBAL_SAVE_PROJECT},
+                  .keyId = "eKEY_GLOBAL_SAVE_PROJECT",
+                  .defaultKey = {.key = 'S', .ctrl = true},
+                  .title = "File->Save project"},
                  OnSaveProject);
     commands.add({.id = command::saveProjectAs,
                   .label = "Save project &as",
                   .icon = "save",
-                  .action = eKEY_GLOBAL_SAVE_PROJECT_AS},
+                  .keyId = "eKEY_GLOBAL_SAVE_PROJECT_AS",
+                  .defaultKey = {.key = 'S', .ctrl = true, .shift = true},
+                  .title = "File->Save project as"},
                  [] { saveProjectAs(); });
-    commands.add(
-        {.id = command::restoreToDefaults, .label = "&Restore to defaults", .action = eKEY_GLOBAL_RESTORE_TO_DEFAULT},
-        OnRestoreToDefaults);
+    commands.add({.id = command::restoreToDefaults,
+                  .label = "&Restore to defaults",
+                  .keyId = "eKEY_GLOBAL_RESTORE_TO_DEFAULT",
+                  .title = "File->Restore to defaults"},
+                 OnRestoreToDefaults);
     commands.add({.id = command::makePermanent,
                   .label = "&Make permanent",
                   .icon = "mkPerm",
                   .tool = {"Make permanent", "Make permanent"},
-                  .action = eKEY_GLOBAL_MAKE_PERMANENT},
+                  .keyId = "eKEY_GLOBAL_MAKE_PERMANENT",
+                  .defaultKey = {.key = WXK_F2},
+                  .title = "File->Make permanent"},
                  OnMakePermanent);
-    commands.add(
-        {.id = command::toggleFullScreen, .label = "Show &full screen", .action = eKEY_GLOBAL_TOGGLE_FULLSCREEN},
-        OnToggleFullScreen);
-    commands.add({.id = command::exit, .label = "&Exit", .action = eKEY_GLOBAL_EXIT}, [] { theMainFrame->Close(); });
+    commands.add({.id = command::toggleFullScreen,
+                  .label = "Show &full screen",
+                  .keyId = "eKEY_GLOBAL_TOGGLE_FULLSCREEN",
+                  .defaultKey = {.key = 'F', .ctrl = true},
+                  .title = "File->Show full screen"},
+                 OnToggleFullScreen);
+    commands.add({.id = command::exit,
+                  .label = "&Exit",
+                  .keyId = "eKEY_GLOBAL_EXIT",
+                  .defaultKey = {.key = 'X', .alt = true},
+                  .title = "File->Exit"},
+                 [] { theMainFrame->Close(); });
     commands.add({.id = command::undo,
                   .label = "&Undo",
                   .icon = "undo",
-                  .action = eKEY_GLOBAL_UNDO,
+                  .keyId = "eKEY_GLOBAL_UNDO",
+                  .defaultKey = {.key = 'Z', .ctrl = true},
+                  .title = "Edit->Undo",
                   .isEnabled = [] { return theUndoHistory->canUndo(); }},
                  OnUndo);
     commands.add({.id = command::redo,
                   .label = "&Redo",
                   .icon = "redo",
-                  .action = eKEY_GLOBAL_REDO,
+                  .keyId = "eKEY_GLOBAL_REDO",
+                  .defaultKey = {.key = 'Y', .ctrl = true},
+                  .title = "Edit->Redo",
                   .isEnabled = [] { return theUndoHistory->canRedo(); }},
                  OnRedo);
 }

@@ -59,20 +59,26 @@ void addToolCommands(eCommandTable& commands)
     commands.add({.id = command::customizeKeys,
                   .label = "C&ustomize keys...",
                   .icon = "keyboard",
-                  .action = eKEY_GLOBAL_CUSTOMIZE_KEYS},
+                  .keyId = "eKEY_GLOBAL_CUSTOMIZE_KEYS",
+                  .title = "Tools->Customize keys"},
                  OnCustomizeKeys);
     commands.add({.id = command::options,
                   .label = "Options...",
                   .icon = "configuration",
                   .tool = {"Options", "Configuration"},
-                  .action = eKEY_GLOBAL_OPTIONS},
+                  .keyId = "eKEY_GLOBAL_OPTIONS",
+                  .defaultKey = {.key = 'O', .ctrl = true, .shift = true},
+                  .title = "Tools->Options"},
                  OnOptions);
     commands.add({.id = command::captureSelectedChild,
                   .label = "Capture selected child",
                   .fixedKey = fixedKey::capture,
                   .developerOnly = true},
                  OnCaptureSelectedChild);
-    commands.add({.id = command::memoryReport, .label = "&Memory report...", .action = eKEY_GLOBAL_MEMORY_REPORT},
+    commands.add({.id = command::memoryReport,
+                  .label = "&Memory report...",
+                  .keyId = "eKEY_GLOBAL_MEMORY_REPORT",
+                  .title = "Tools->Memory report"},
                  [] { eMemoryReportDialog{theMainFrame.get()}.ShowModal(); });
     // No menu offers it.
     commands.add(command::memoryDump, OnMemoryDump);
@@ -84,7 +90,7 @@ void addToolCommands(eCommandTable& commands)
                  [] { buildFirmwareSymbols(exportFirmwareSources); });
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
     commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);
-    commands.add({.id = command::about, .label = "&About", .action = eKEY_GLOBAL_ABOUT},
+    commands.add({.id = command::about, .label = "&About", .keyId = "eKEY_GLOBAL_ABOUT", .title = "Help->About"},
                  [] { showSplash(aboutTimeoutMs, theMainFrame.get()); });
     commands.add(command::contributors, [] { new ContributorsSplashScreen{aboutTimeoutMs, theMainFrame.get()}; });
 }

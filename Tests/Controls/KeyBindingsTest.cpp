@@ -1,7 +1,9 @@
 #include "Support/Windows/WindowTest.h"
 #include "UI/Dialogs/KeysWizardDialog.h"
 #include "UI/Dialogs/OptionsDialog.h"
+#include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Tables/TableGridCtrl.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -12,9 +14,20 @@ class Shortcuts : public eWindowTest
 protected:
     Shortcuts()
     {
-        addKeyActionCommands(*theCommands, eKeyContext::global, commandPlace::menu);
-        addKeyActionCommands(*theCommands, eKeyContext::table, commandPlace::table);
+        const std::tuple<const char*, const char*, eShortcut> menuKeys[] = {
+            {"eKEY_GLOBAL_SAVE_PROJECT", "File->Save project", {.key = 'S', .ctrl = true}},
+            {"eKEY_GLOBAL_SET_DEVICE_1", "Devices->Set device #1", {.key = '1', .ctrl = true, .shift = true}},
+            {"eKEY_GLOBAL_PREVIOUS_WINDOW", "Windows->Previous window", {.key = WXK_TAB, .shift = true}},
+            {"eKEY_GLOBAL_ABOUT", "Help->About", {}},
+            {"eKEY_GLOBAL_DESKTOP_5", "Desktops->Select desktop 5", {.key = '5', .ctrl = true}},
+        };
+        for (const auto& [keyId, name, key] : menuKeys)
+            theCommands->add({.label = name, .keyId = keyId, .defaultKey = key, .title = name});
+        eTableGridCtrl::addKeyRows(*theCommands);
+        eGraphLogWindow::addKeyRows(*theCommands);
     }
+
+    static eKey keyAction(const char* keyId) { return theKeyBindings->find(keyId); }
 
     eSingleOwner<eCommandTable> commands{theCommands};
 };
@@ -28,12 +41,12 @@ TEST_F(Shortcuts, RealKeysFindTheirActions)
     showAndActivate(frame);
     focusWindow(window);
 
-    const std::pair<const char*, int> cases[] = {{"ctrl+s", eKEY_GLOBAL_SAVE_PROJECT},
-                                                 {"shift+equal", eKEY_TABLE_INCREASE_VALUE_COARSE},
-                                                 {"shift+minus", eKEY_TABLE_DECREASE_VALUE_COARSE},
-                                                 {"ctrl+shift+1", eKEY_GLOBAL_SET_DEVICE_1},
-                                                 {"alt+grave", eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF},
-                                                 {"shift+Tab", eKEY_GLOBAL_PREVIOUS_WINDOW},
+    const std::pair<const char*, int> cases[] = {{"ctrl+s", keyAction("eKEY_GLOBAL_SAVE_PROJECT")},
+                                                 {"shift+equal", keyAction("eKEY_TABLE_INCREASE_VALUE_COARSE")},
+                                                 {"shift+minus", keyAction("eKEY_TABLE_DECREASE_VALUE_COARSE")},
+                                                 {"ctrl+shift+1", keyAction("eKEY_GLOBAL_SET_DEVICE_1")},
+                                                 {"alt+grave", keyAction("eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF")},
+                                                 {"shift+Tab", keyAction("eKEY_GLOBAL_PREVIOUS_WINDOW")},
                                                  {"q", eKeyBindings::noAction}};
     for (const auto& [keys, expected] : cases)
     {
@@ -48,19 +61,19 @@ TEST_F(Shortcuts, RealKeysFindTheirActions)
 TEST_F(Shortcuts, TheWizardRefusesAsksAndAssigns)
 {
     eKeysWizardDialog wizard(nullptr);
-    wizard.assignShortcut(eKEY_GLOBAL_ABOUT, {'A'});
-    wizard.assignShortcut(eKEY_TABLE_COPY, {'5'});
-    wizard.assignShortcut(eKEY_TABLE_COPY, {.key = '5', .ctrl = true});
+    wizard.assignShortcut(keyAction("eKEY_GLOBAL_ABOUT"), {'A'});
+    wizard.assignShortcut(keyAction("eKEY_TABLE_COPY"), {'5'});
+    wizard.assignShortcut(keyAction("eKEY_TABLE_COPY"), {.key = '5', .ctrl = true});
     EXPECT_THAT(prompter.takeMessages(),
                 ElementsAre(HasSubstr("one-key shortcuts"), HasSubstr("reserved"),
                             "Ctrl+5 is already assigned to Desktops->Select desktop 5. \nDo you want to take over?"));
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_ABOUT), "");
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_TABLE_COPY), "Ctrl+C");
+    EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_GLOBAL_ABOUT")), "");
+    EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_TABLE_COPY")), "Ctrl+C");
 
     prompter.answers = {wxYES};
-    wizard.assignShortcut(eKEY_TABLE_COPY, {.key = '5', .ctrl = true});
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_TABLE_COPY), "Ctrl+5");
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_DESKTOP_5), "");
+    wizard.assignShortcut(keyAction("eKEY_TABLE_COPY"), {.key = '5', .ctrl = true});
+    EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_TABLE_COPY")), "Ctrl+5");
+    EXPECT_EQ(theKeyBindings->shortcutText(keyAction("eKEY_GLOBAL_DESKTOP_5")), "");
 }
 
 TEST_F(Shortcuts, ATypedShortcutHoldsOnOkAndAfterARestartButNotOnCancel)
@@ -69,14 +82,17 @@ TEST_F(Shortcuts, ATypedShortcutHoldsOnOkAndAfterARestartButNotOnCancel)
     {
         withModalDialog([] { eKeysWizardDialog{nullptr}.ShowModal(); },
                         [button](wxDialog& wizard) {
-                            for (const char* keys : {"Down", "Return", "ctrl+shift+F6"})
+                            // The third row, by name: File->Save project.
+                            for (const char* keys : {"Down", "Down", "Return", "ctrl+shift+F6"})
                                 pressKey(keys);
                             click(wizard.FindWindow(button));
                         });
         theKeyBindings->storeInSettings();
-        eKeyBindings restarted;
+        eKeyBindings restarted = *theKeyBindings;
+        restarted.loadDefaults();
         restarted.loadFromSettings();
-        EXPECT_EQ(restarted.shortcutText(eKEY_GLOBAL_SAVE_PROJECT), button == wxID_OK ? "Ctrl+Shift+F6" : "Ctrl+S");
+        EXPECT_EQ(restarted.shortcutText(keyAction("eKEY_GLOBAL_SAVE_PROJECT")),
+                  button == wxID_OK ? "Ctrl+Shift+F6" : "Ctrl+S");
     }
 }
 

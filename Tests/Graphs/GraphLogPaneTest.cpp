@@ -118,6 +118,25 @@ TEST_F(GraphLogLive, SpaceFreezesTheViewAndAKeyChangesTheFrequency)
     EXPECT_TRUE(deviceHoldsImage());
 }
 
+TEST_F(GraphLogLive, AKeyActsOnlyWithTheModifiersOfItsBinding)
+{
+    showChannel("engine/rpm");
+    receiveTicks(100);
+    for (const char* key : {"shift+space", "ctrl+space", "alt+shift+3", "ctrl+alt+3"})
+        pressKey(key);
+    const int live = theLogStore->visibleEndTick();
+    receiveTicks(100);
+    EXPECT_GT(theLogStore->visibleEndTick(), live) << "no key froze the view";
+    EXPECT_EQ(legendName(tab().items().at(0)), "RPM (100 Hz)");
+
+    pressKey("space");
+    const int frozen = theLogStore->visibleEndTick();
+    receiveTicks(100);
+    EXPECT_EQ(theLogStore->visibleEndTick(), frozen);
+    pressKey("alt+3");
+    EXPECT_EQ(legendName(tab().items().at(0)), "RPM (10 Hz)");
+}
+
 TEST_F(GraphLogLive, IsRepaintedOnlyForNewSamplesAndNeverWhilePaused)
 {
     showChannel("engine/rpm");

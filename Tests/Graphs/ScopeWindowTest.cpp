@@ -91,8 +91,16 @@ TEST_F(OfflineScopePane, AFileOnTheCommandLineIsShownAndCanBeStudied)
     EXPECT_FALSE(bar.IsShown());
 
     pressKey("space");
-    EXPECT_THAT(prompter.messages, ElementsAre("Not connected to device."));
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected to device."));
     EXPECT_EQ(pane.trace().length(), 143);
+    // Wherever the focus is, the key that gets data is the one that the user has bound.
+    eKeyBinding& getData = theKeyBindings->binding(theKeyBindings->find(eScopeGraph::getDataKeyId));
+    getData.assign({'G'});
+    pressKey("space");
+    EXPECT_THAT(prompter.takeMessages(), IsEmpty());
+    pressKey("g");
+    EXPECT_THAT(prompter.takeMessages(), ElementsAre("Not connected to device."));
+    getData.assign(getData.defaultKey);
 
     dragMouse(&graph, {view.pixelAt(70), 100}, &graph, {view.pixelAt(50), 100});
     EXPECT_EQ(graph.marks.cursor1, 70);

@@ -517,35 +517,36 @@ TEST_F(Manual, everyKeyThatTheChaptersPromiseIsBoundToWhatTheySay)
     {
         const char* page;
         const char* words; // As the page has them.
-        eKey action;
+        const char* keyId;
     };
     const ePromise promises[] = {
-        {"projects.htm", "Ctrl+S (File > Save project)", eKEY_GLOBAL_SAVE_PROJECT},
-        {"projects.htm", "Ctrl+Shift+S (Save project as)", eKEY_GLOBAL_SAVE_PROJECT_AS},
-        {"projects.htm", "Ctrl+O (File > Open project...)", eKEY_GLOBAL_OPEN_PROJECT},
-        {"projects.htm", "F2 (File > Make permanent", eKEY_GLOBAL_MAKE_PERMANENT},
-        {"projects.htm", "Ctrl+Z undoes", eKEY_GLOBAL_UNDO},
-        {"projects.htm", "Ctrl+Y does it again", eKEY_GLOBAL_REDO},
-        {"projects.htm", "Devices > Reconnect, Ctrl+Shift+B", eKEY_GLOBAL_RECONNECT},
-        {"connecting.htm", "Devices > Reconnect (Ctrl+Shift+B)", eKEY_GLOBAL_RECONNECT},
-        {"logging.htm", "Logged Channels (F8", eKEY_GLOBAL_LOGGED_CHANNELS},
-        {"logging.htm", "Browse PC connected flash drive... (Shift+F4", eKEY_GLOBAL_BROWSE_FLASH_DRIVE},
-        {"tuning-workflow.htm", "tune display (F7", eKEY_GLOBAL_TUNE_DISPLAY},
-        {"tuning-workflow.htm", "Ctrl+2 opens the Fuel desktop", eKEY_GLOBAL_DESKTOP_2},
-        {"tuning-workflow.htm", "Ctrl+3 opens the Ignition desktop", eKEY_GLOBAL_DESKTOP_3},
-        {"tuning-workflow.htm", "Ctrl+4 opens the Trigger desktop", eKEY_GLOBAL_DESKTOP_4},
-        {"analysis.htm", "Analysis desktop (Ctrl+7)", eKEY_GLOBAL_DESKTOP_7},
-        {"welcome.htm", "Ctrl+1 to Ctrl+7", eKEY_GLOBAL_DESKTOP_1},
-        {"welcome.htm", "Ctrl+1 to Ctrl+7", eKEY_GLOBAL_DESKTOP_7},
-        {"welcome.htm", "Ctrl+8 and Ctrl+9", eKEY_GLOBAL_DESKTOP_8},
-        {"welcome.htm", "Ctrl+8 and Ctrl+9", eKEY_GLOBAL_DESKTOP_9},
+        {"projects.htm", "Ctrl+S (File > Save project)", "eKEY_GLOBAL_SAVE_PROJECT"},
+        {"projects.htm", "Ctrl+Shift+S (Save project as)", "eKEY_GLOBAL_SAVE_PROJECT_AS"},
+        {"projects.htm", "Ctrl+O (File > Open project...)", "eKEY_GLOBAL_OPEN_PROJECT"},
+        {"projects.htm", "F2 (File > Make permanent", "eKEY_GLOBAL_MAKE_PERMANENT"},
+        {"projects.htm", "Ctrl+Z undoes", "eKEY_GLOBAL_UNDO"},
+        {"projects.htm", "Ctrl+Y does it again", "eKEY_GLOBAL_REDO"},
+        {"projects.htm", "Devices > Reconnect, Ctrl+Shift+B", "eKEY_GLOBAL_RECONNECT"},
+        {"connecting.htm", "Devices > Reconnect (Ctrl+Shift+B)", "eKEY_GLOBAL_RECONNECT"},
+        {"logging.htm", "Logged Channels (F8", "eKEY_GLOBAL_LOGGED_CHANNELS"},
+        {"logging.htm", "Browse PC connected flash drive... (Shift+F4", "eKEY_GLOBAL_BROWSE_FLASH_DRIVE"},
+        {"tuning-workflow.htm", "tune display (F7", "eKEY_GLOBAL_TUNE_DISPLAY"},
+        {"tuning-workflow.htm", "Ctrl+2 opens the Fuel desktop", "eKEY_GLOBAL_DESKTOP_2"},
+        {"tuning-workflow.htm", "Ctrl+3 opens the Ignition desktop", "eKEY_GLOBAL_DESKTOP_3"},
+        {"tuning-workflow.htm", "Ctrl+4 opens the Trigger desktop", "eKEY_GLOBAL_DESKTOP_4"},
+        {"analysis.htm", "Analysis desktop (Ctrl+7)", "eKEY_GLOBAL_DESKTOP_7"},
+        {"welcome.htm", "Ctrl+1 to Ctrl+7", "eKEY_GLOBAL_DESKTOP_1"},
+        {"welcome.htm", "Ctrl+1 to Ctrl+7", "eKEY_GLOBAL_DESKTOP_7"},
+        {"welcome.htm", "Ctrl+8 and Ctrl+9", "eKEY_GLOBAL_DESKTOP_8"},
+        {"welcome.htm", "Ctrl+8 and Ctrl+9", "eKEY_GLOBAL_DESKTOP_9"},
     };
-    const eKeyBindings factoryKeys;
-    for (const auto& [page, words, action] : promises)
+    eKeyBindings factoryKeys = *theKeyBindings;
+    factoryKeys.loadDefaults();
+    for (const auto& [page, words, keyId] : promises)
     {
         EXPECT_THAT(readableText(page), testing::HasSubstr(words)) << page;
         // The key of the action is one of those the words name.
-        const std::string key = factoryKeys.shortcutText(action).utf8_string();
+        const std::string key = factoryKeys.shortcutText(factoryKeys.find(keyId)).utf8_string();
         ASSERT_FALSE(key.empty()) << words;
         EXPECT_TRUE(std::regex_search(
             words, std::regex{"(^|[ (,])" + std::regex_replace(key, std::regex{"[+.]"}, "[$&]") + "($|[ ),])"}))

@@ -503,7 +503,7 @@ TEST_F(TuneDisplay, TheFloatingFrameAndItsChangesSurviveARestart)
 
 TEST_F(TuneDisplay, TheFloatingFrameClosesOnTheKeyThatOpensIt)
 {
-    theKeyBindings->binding(eKEY_GLOBAL_TUNE_DISPLAY).assign({'T', true, false, true});
+    theKeyBindings->binding(theKeyBindings->find(eTuneDisplayCore::keyId)).assign({'T', true, false, true});
     pressKey("ctrl+shift+t");
     floatingCanvas();
     pressKey("F7");

@@ -155,8 +155,8 @@ std::vector<const eListed*> rowsNamed(const std::vector<eListed>& rows, const wx
 }
 
 // The keys that the pane navigation matches in every pane, and that no menu offers.
-const std::vector<eKey> navigationKeys = {eKEY_GLOBAL_CLOSE_PANE, eKEY_GLOBAL_NEXT_DESKTOP2,
-                                          eKEY_GLOBAL_PREVIOUS_DESKTOP2};
+const char* const navigationKeys[] = {"eKEY_GLOBAL_CLOSE_PANE", "eKEY_GLOBAL_NEXT_DESKTOP2",
+                                      "eKEY_GLOBAL_PREVIOUS_DESKTOP2"};
 
 TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThatCannotRun)
 {
@@ -184,8 +184,8 @@ TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThat
     }
 
     // What the main window's page lists beyond them is reached by its key alone.
-    for (const eKey action : navigationKeys)
-        reached.insert(theKeyBindings->binding(action).name);
+    for (const char* keyId : navigationKeys)
+        reached.insert(theKeyBindings->binding(theKeyBindings->find(keyId)).name);
     for (const eListed& row : listed)
     {
         SCOPED_TRACE((row.page + ": " + row.name).utf8_string());
@@ -201,9 +201,9 @@ TEST_F(CommandSweep, TheShortcutsWizardListsEachCommandOnceWithItsKeyAndNoneThat
     const std::map<eKeyContext, wxString> pages = {{eKeyContext::table, commandPlace::table},
                                                    {eKeyContext::graphLog, commandPlace::graphLog},
                                                    {eKeyContext::scope, commandPlace::scope}};
-    for (int action = 0; action < eKEY_NONE; ++action)
+    for (const eKey action : theKeyBindings->actions())
     {
-        const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
+        const eKeyBinding& binding = theKeyBindings->binding(action);
         if (binding.context == eKeyContext::global)
             continue;
         SCOPED_TRACE(theKeyBindings->actionName(binding.action).utf8_string());
@@ -338,21 +338,16 @@ TEST_F(CommandSweep, WithoutDeveloperModeItsCommandsAreNeitherListedNorRun)
     EXPECT_THAT(rowsNamed(listed, "Element dialogs", "Capture the dialog"), IsEmpty());
     EXPECT_FALSE(theCommands->knows(command::captureSelectedChild));
     EXPECT_FALSE(theMainFrame->menus().findItem(command::captureSelectedChild));
-    // What this build has no handler for, and what nothing offers, is listed nowhere, though its key is kept.
-    const std::pair<int, eKey> missing[] = {{command::setMeters, eKEY_GLOBAL_SET_METERS}};
-    for (const auto& [commandId, action] : missing)
-    {
-        SCOPED_TRACE(theKeyBindings->actionName(action).utf8_string());
-        EXPECT_THAT(rowsNamed(listed, commandPlace::menu, theKeyBindings->binding(action).name), IsEmpty());
-        EXPECT_FALSE(theMainFrame->menus().findItem(commandId));
-    }
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_HELP), "F1");
+    // What nothing offers is listed nowhere.
+    EXPECT_THAT(rowsNamed(listed, commandPlace::menu, "Tools->Set meters"), IsEmpty());
+    EXPECT_FALSE(theMainFrame->menus().findItem(command::setMeters));
+    EXPECT_EQ(theKeyBindings->shortcutText(theKeyBindings->find("eKEY_GLOBAL_HELP")), "F1");
 }
 } // namespace
 
 namespace
 {
-// A command that a feature adds with a key of its own, which KeyActions.def does not name, and no id.
+// A command that a feature adds with a key of its own, and no id.
 class AddedCommand : public eOfflineApplicationTest
 {
 protected:
@@ -407,8 +402,7 @@ TEST_F(AddedCommand, IsOneRowWhoseKeyRunsItIsListedCanBeChangedAndIsStored)
     pressKey("ctrl+shift+e");
     pressKey("ctrl+j");
     EXPECT_EQ(runs, 2);
-    // The keys of KeyActions.def keep their place.
-    EXPECT_EQ(theKeyBindings->actionName(eKEY_GLOBAL_EXIT), "eKEY_GLOBAL_EXIT");
-    EXPECT_EQ(theKeyBindings->shortcutText(eKEY_GLOBAL_SAVE_PROJECT), "Ctrl+S");
+    // The keys of the program's own commands keep theirs.
+    EXPECT_EQ(theKeyBindings->shortcutText(theKeyBindings->find("eKEY_GLOBAL_SAVE_PROJECT")), "Ctrl+S");
 }
 } // namespace

@@ -20,6 +20,7 @@
 #include "UI/wx/DarkModeMenuBar.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/SplashScreen.h"
+#include "UI/wx/TreeListCtrl.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -220,7 +221,14 @@ TEST_F(MainFrame, AReboundKeyIsShownWorksAloneAndSurvivesARestart)
     const auto rebindSave = [this](const char* keys, int button) {
         withModalDialog([this] { runCommand(command::customizeKeys); },
                         [&](wxDialog& wizard) {
-                            for (const char* key : {"Down", "Return", keys})
+                            auto* list = findWindows<wxTreeListCtrl2>(&wizard).at(0);
+                            const std::vector<wxTreeItemId> rows = list->GetItemChildren(list->GetRootItem());
+                            const auto save =
+                                std::ranges::find(rows, wxString{"File->Save project"},
+                                                  [list](wxTreeItemId row) { return list->GetItemText(row); });
+                            ASSERT_NE(save, rows.end());
+                            list->SelectItem(*save);
+                            for (const char* key : {"Return", keys})
                                 pressKey(key);
                             click(wizard.FindWindow(button));
                         });

@@ -139,6 +139,30 @@ TEST_F(TablePane, TheValueKeysAndTheCellEditorActOnce)
     EXPECT_TRUE(deviceHoldsImage());
 }
 
+// A key acts only with the modifiers of its binding, and a key that the user has bound elsewhere no longer acts.
+TEST_F(TablePane, AKeyActsOnlyWithTheModifiersOfItsBinding)
+{
+    open();
+    clickCell({2, 2});
+    const eFloats cells = cellsOf(config());
+    const int steps = theUndoHistory->count();
+    for (const char* key : {"shift+bracketright", "ctrl+equal", "alt+minus", "shift+Home", "ctrl+End", "shift+e",
+                            "ctrl+shift+a", "alt+Delete"})
+        pressKey(key);
+    EXPECT_EQ(cellsOf(config()), cells);
+    EXPECT_EQ(grid->editor().selection().cursor(), (eCellPosition{2, 2}));
+    EXPECT_EQ(theUndoHistory->count(), steps);
+
+    eKeyBinding& increase = theKeyBindings->binding(theKeyBindings->find("eKEY_TABLE_INCREASE_VALUE"));
+    increase.assign({.key = 'K', .ctrl = true});
+    pressKey("equal");
+    EXPECT_EQ(cellsOf(config()), cells);
+    pressKey("ctrl+k");
+    EXPECT_NE(cellsOf(config()), cells);
+    EXPECT_EQ(theUndoHistory->count(), steps + 1);
+    increase.assign(increase.defaultKey);
+}
+
 TEST_F(TablePane, WhatIsRepaintedInPartsLooksAsIfPaintedWhole)
 {
     device()->driveChannel(theLogMap->findChannel("engine/rpm"), [](int64_t) { return 3250; });

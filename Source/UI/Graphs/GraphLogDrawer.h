@@ -8,6 +8,9 @@
 #include <memory>
 
 class eCommandTable;
+
+// The id of the key that sets the log frequency of that code.
+const char* logFrequencyKeyId(int code);
 class eGraphViewport;
 class wxDC;
 class wxMouseEvent;

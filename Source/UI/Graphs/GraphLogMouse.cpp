@@ -29,26 +29,26 @@ struct eMenuEntry
 {
     int id;
     const char* label;
-    eKey action;
+    const char* keyId;
 };
 
 // In the order of the menu; a null label is a separator, and the log frequencies follow the third.
 constexpr eMenuEntry menuEntries[] = {
-    {changeChannelId, "Change channel", eKEY_GRAPH_LOG_CHANGE_CHANNEL},
-    {createGraphId, "Create new graph", eKEY_GRAPH_LOG_CREATE_GRAPH},
-    {insertChannelsId, "Insert channels", eKEY_GRAPH_LOG_INSERT_GRAPH},
+    {changeChannelId, "Change channel", "eKEY_GRAPH_LOG_CHANGE_CHANNEL"},
+    {createGraphId, "Create new graph", "eKEY_GRAPH_LOG_CREATE_GRAPH"},
+    {insertChannelsId, "Insert channels", "eKEY_GRAPH_LOG_INSERT_GRAPH"},
     {},
-    {removeGraphId, "Remove graph", eKEY_GRAPH_LOG_DELETE_GRAPH},
-    {removeChannelId, "Remove channel", eKEY_GRAPH_LOG_DELETE_PLOT},
+    {removeGraphId, "Remove graph", "eKEY_GRAPH_LOG_DELETE_GRAPH"},
+    {removeChannelId, "Remove channel", "eKEY_GRAPH_LOG_DELETE_PLOT"},
     {},
-    {moveUpId, "Move up", eKEY_GRAPH_LOG_MOVE_SELECTION_UP},
-    {moveDownId, "Move down", eKEY_GRAPH_LOG_MOVE_SELECTION_DOWN},
+    {moveUpId, "Move up", "eKEY_GRAPH_LOG_MOVE_SELECTION_UP"},
+    {moveDownId, "Move down", "eKEY_GRAPH_LOG_MOVE_SELECTION_DOWN"},
     {},
     {},
-    {toggleAutoscaleId, "Toggle autoscale", eKEY_GRAPH_LOG_TOGGLE_AUTOSCALE},
+    {toggleAutoscaleId, "Toggle autoscale", "eKEY_GRAPH_LOG_TOGGLE_AUTOSCALE"},
     {},
-    {channelPropertiesId, "Channel properties", eKEY_GRAPH_LOG_PROPERTIES},
-    {axisPropertiesId, "Axis properties", eKEY_GRAPH_LOG_AXIS_PROPERTIES},
+    {channelPropertiesId, "Channel properties", "eKEY_GRAPH_LOG_PROPERTIES"},
+    {axisPropertiesId, "Axis properties", "eKEY_GRAPH_LOG_AXIS_PROPERTIES"},
 };
 
 constexpr int frequenciesAfter = 9; // The separator that the frequencies follow.
@@ -71,7 +71,8 @@ void fillMenu(wxMenu& menu, const eGraphTab& tab)
         if (!entry.label)
             menu.AppendSeparator();
         else
-            appendCommandItem(menu, entry.id, theCommands->find(commandPlace::graphLog, entry.action),
+            appendCommandItem(menu, entry.id,
+                              theCommands->find(commandPlace::graphLog, theKeyBindings->find(entry.keyId)),
                               isEnabled(entry.id, tab));
         if (index++ == frequenciesAfter)
             appendLogFrequencyMenu(menu, !tab.rows.empty(), commandPlace::graphLog);
@@ -84,11 +85,11 @@ void eGraphLogDrawer::addMenuCommands(eCommandTable& commands)
     for (const eMenuEntry& entry : menuEntries)
     {
         if (entry.label)
-            commands.add({.label = entry.label, .action = entry.action, .place = commandPlace::graphLog});
+            commands.add({.label = entry.label, .keyId = entry.keyId, .place = commandPlace::graphLog});
     }
     for (int code = 0; code <= logFrequencyCode(eLogFrequency::off); ++code)
         commands.add({.label = logFrequencyLabel(logFrequencyFromCode(code)),
-                      .action = static_cast<eKey>(eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_0 + code),
+                      .keyId = logFrequencyKeyId(code),
                       .place = commandPlace::graphLog});
 }
 

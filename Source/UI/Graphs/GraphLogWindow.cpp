@@ -72,9 +72,12 @@ constexpr const char* tabTitle = "Tab";
 
 void eGraphLogWindow::addCommands(eCommandTable& commands)
 {
+    addKeyActions();
     eGraphLogDrawer::addMenuCommands(commands);
     eTabWindow::addCommands(commands, commandPlace::graphLog, tabTitle);
-    addOpenCommands(commands, commandPlace::graphLog, eKEY_GRAPH_LOG_OPEN_LOG_REPLACE, eKEY_GRAPH_LOG_OPEN_LOG_APPEND);
+    addOpenCommands(commands, commandPlace::graphLog, "eKEY_GRAPH_LOG_OPEN_LOG_REPLACE",
+                    "eKEY_GRAPH_LOG_OPEN_LOG_APPEND");
+    addKeyRows(commands);
 }
 
 wxString eGraphLogWindow::helpTopic() const
@@ -84,6 +87,9 @@ wxString eGraphLogWindow::helpTopic() const
 
 eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow{parent, commandPlace::graphLog}
 {
+    // The program gave the keys their actions at its start, before it read the user's; a pane of a test has them with
+    // their defaults.
+    addKeyActions();
     setIcon("graph");
     // Its children cover it, and the frame's background lies beneath them: erasing it at each change of a read-out
     // would cost a device context and draw nothing.

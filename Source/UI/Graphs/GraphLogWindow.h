@@ -3,8 +3,10 @@
 #include "Common/Signal.h"
 #include "UI/Graphs/GraphViewport.h"
 #include "UI/Graphs/LogUserWindow.h"
+#include "UI/Panes/Commands.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 #include <wx/scrolwin.h>
 
@@ -23,6 +25,11 @@ class eGraphLogWindow : public eLogUserWindow
 public:
     // Those of its menus: the rows', the legend's and the tab strip's.
     static void addCommands(eCommandTable& commands);
+    // The keys that the user may change: their actions, in the order that the shortcuts wizard lists them, before the
+    // menus' rows name them; and the rows of those that no menu lists.
+    static void addKeyActions();
+    static void addKeyRows(eCommandTable& commands);
+    using eGraphKey = eKeyRow<void (*)(eGraphLogWindow&, bool shiftDown)>;
 
     explicit eGraphLogWindow(wxWindow* parent);
     ~eGraphLogWindow() override;
@@ -80,6 +87,9 @@ private:
 
     // GraphLogKeys.cpp
     bool onKey(const wxKeyEvent& event);
+    bool runStretchingKey(const wxKeyEvent& event);
+    static std::span<const eGraphKey> keyRows();
+    friend struct eGraphLogKeys;
     void moveCursor(int steps, bool screen = false, bool withSelection = false);
 
     eGraphViewport m_viewport;

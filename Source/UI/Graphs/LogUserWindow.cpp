@@ -22,10 +22,11 @@ wxString logFileFilter()
 }
 }
 
-void eLogUserWindow::addOpenCommands(eCommandTable& commands, const wxString& place, eKey replaceKey, eKey appendKey)
+void eLogUserWindow::addOpenCommands(eCommandTable& commands, const wxString& place, const char* replaceKeyId,
+                                     const char* appendKeyId)
 {
-    commands.add({.label = replaceLabel, .action = replaceKey, .place = place});
-    commands.add({.label = appendLabel, .action = appendKey, .place = place});
+    commands.add({.label = replaceLabel, .keyId = replaceKeyId, .place = place});
+    commands.add({.label = appendLabel, .keyId = appendKeyId, .place = place});
 }
 
 eLogUserWindow::eLogUserWindow(wxWindow* parent, const wxString& place) : eContainerPane{parent}, m_place{place}

@@ -18,8 +18,8 @@ class eLogUserWindow : public eContainerPane
 public:
     // The menu of the open tool shows the commands of that place, which addOpenCommands() has added.
     eLogUserWindow(wxWindow* parent, const wxString& place);
-    static void addOpenCommands(eCommandTable& commands, const wxString& place, eKey replaceKey = eKEY_NONE,
-                                eKey appendKey = eKEY_NONE);
+    static void addOpenCommands(eCommandTable& commands, const wxString& place, const char* replaceKeyId = "",
+                                const char* appendKeyId = "");
 
     virtual void updateTitle() {}
 

@@ -40,7 +40,9 @@ void addHelpCommands(eCommandTable& commands)
                   .label = "View &help",
                   .icon = "help",
                   .tool = {"About", "Help"},
-                  .action = eKEY_GLOBAL_HELP},
+                  .keyId = "eKEY_GLOBAL_HELP",
+                  .defaultKey = {.key = WXK_F1},
+                  .title = "Help->View help"},
                  viewHelp);
 }
 

@@ -38,6 +38,11 @@ int eCommandTable::add(eCommand row, eHandler run)
 
 eKeyContext eCommandTable::contextOf(const wxString& place)
 {
+    return keyContextOf(place);
+}
+
+eKeyContext keyContextOf(const wxString& place)
+{
     if (place == commandPlace::table)
         return eKeyContext::table;
     if (place == commandPlace::graphLog)
@@ -184,16 +189,6 @@ wxString eCommandTable::shortcutTextOf(const eCommand& row)
     if (row.action != eKEY_NONE)
         return theKeyBindings->shortcutText(row.action);
     return row.fixedKeyText.empty() ? row.fixedKey.shortcutText() : row.fixedKeyText;
-}
-
-void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place)
-{
-    for (int action = 0; action < eKEY_NONE; ++action)
-    {
-        const eKeyBinding& binding = theKeyBindings->binding(static_cast<eKey>(action));
-        if (binding.context == context && !commands.find(place, binding.action))
-            commands.add({.label = binding.name, .action = binding.action, .place = place});
-    }
 }
 
 namespace

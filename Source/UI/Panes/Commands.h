@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -124,13 +125,13 @@ struct eCommand
     wxString icon = {};         // A name of the icon library.
     eToolButton tool = {};      // For a command that the main window's tool bar offers.
     eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
-    wxString keyId = {};        // Or, for a command that KeyActions.def does not name, the id of a new action
-    eShortcut defaultKey = {};  // and that action's default key. Without an id the command is given one.
+    wxString keyId = {};        // Or the id of that action, which it is given if it has none yet,
+    eShortcut defaultKey = {};  // and the action's default key. Without an id the command is given one.
     eShortcut fixedKey = {};    // Or a key that cannot be changed,
     wxString fixedKeyText = {}; // or keys that no one shortcut spells: "Tab+Shift+Up".
     wxString place = commandPlace::menu;
-    wxString title = {};        // The wizard's name, when no action gives one; else the label without mnemonic.
-    bool developerOnly = false; // Offered only with "-dev".
+    wxString title = {}; // The wizard's name, and a new action's; else the action's or the label without mnemonic.
+    bool developerOnly = false;           // Offered only with "-dev".
     std::function<bool()> isEnabled = {}; // Empty: always.
 };
 
@@ -189,8 +190,65 @@ private:
 
 inline eSingle<eCommandTable> theCommands;
 
-// Lists the key actions of a kind of pane, which that pane matches itself, but for those that its menu has listed.
-void addKeyActionCommands(eCommandTable& commands, eKeyContext context, const wxString& place);
+// The context of the key actions of a place: a pane's or the main window's.
+eKeyContext keyContextOf(const wxString& place);
+
+// A key of a pane that the user may change, and what it runs there. One list of them gives the actions whose keys
+// "config.xml" stores, the rows that the shortcuts wizard shows, and what the pane's key handler does.
+template <class Run>
+struct eKeyRow
+{
+    const char* keyId; // What "config.xml" stores the user's key under: it never changes.
+    const char* name;  // As the shortcuts wizard shows it.
+    eShortcut defaultKey;
+    Run run;
+};
+
+// Gives the rows their actions, in the order in which the shortcuts wizard lists them. Before the menu rows of the
+// place, which name them by their ids.
+void addKeyActions(const wxString& place, const auto& keyRows)
+{
+    for (const auto& each : keyRows)
+        theKeyBindings->addAction(each.keyId, keyContextOf(place), each.name, each.defaultKey);
+}
+
+// Lists the rows that no menu row of the place has listed.
+void addKeyRows(eCommandTable& commands, const wxString& place, const auto& keyRows)
+{
+    addKeyActions(place, keyRows);
+    for (const auto& each : keyRows)
+    {
+        const eKey action = theKeyBindings->find(each.keyId);
+        if (!commands.find(place, action))
+            commands.add({.label = each.name, .action = action, .place = place});
+    }
+}
+
+// The row whose key, as the user has bound it, is the one pressed with exactly its modifiers; or null.
+const auto* findKeyRow(const auto& keyRows, eKeyContext context, const eShortcut& pressed)
+{
+    const eKey action = theKeyBindings->actionOf(pressed, context);
+    if (action == eKEY_NONE)
+        return static_cast<decltype(&*std::ranges::begin(keyRows))>(nullptr);
+    const std::string& id = theKeyBindings->binding(action).id;
+    const auto found = std::ranges::find_if(keyRows, [&id](const auto& each) { return id == each.keyId; });
+    return found == std::ranges::end(keyRows) ? nullptr : &*found;
+}
+
+// Runs the row of the key pressed, with those arguments; false when it is none of them. A row that returns a bool says
+// with false that it does not apply here, and the key goes on as if it were none of them.
+template <class... Args>
+bool runKeyRow(const auto& keyRows, eKeyContext context, const wxKeyEvent& event, Args&&... args)
+{
+    const auto* found = findKeyRow(keyRows, context, eShortcut::fromEvent(event));
+    if (!found)
+        return false;
+    if constexpr (std::is_same_v<std::invoke_result_t<decltype(found->run), Args...>, bool>)
+        return std::invoke(found->run, std::forward<Args>(args)...);
+    else
+        std::invoke(found->run, std::forward<Args>(args)...);
+    return true;
+}
 
 // A key of a pane or dialog that no one may change, and what it runs there: a member function, say. One list of them
 // gives both the rows that the shortcuts wizard shows and what the pane's key handler does, so the two cannot differ.

@@ -5,6 +5,7 @@
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Panes/ContainerWindow.h"
 #include "UI/Panes/CursorNote.h"
+#include "UI/Panes/PaneNavigation.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/MenuItems.h"
 #include "UI/wx/Theme.h"
@@ -50,7 +51,7 @@ void showPaneMenu(eContainerWindow& container)
         appendCommandItem(menu, *replace);
         menu.AppendSeparator();
     }
-    appendMenuItem(menu, closePanelId, "Close panel", {}, eKEY_GLOBAL_CLOSE_PANE);
+    appendMenuItem(menu, closePanelId, "Close panel", {}, theKeyBindings->find(closePanelKeyId));
 
     const int chosen = chooseFromPopupMenu(container, menu);
     for (const eAddPanelEntry& entry : addPanelEntries)

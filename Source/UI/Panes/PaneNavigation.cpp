@@ -23,6 +23,23 @@ ePlacement directionOfKey(int keyCode)
     }
 }
 
+using eNavigationKey = eKeyRow<void (*)(eContainerWindow&)>;
+
+constexpr eNavigationKey navigationKeys[] = {
+    {closePanelKeyId,
+     "Desktops->Close panel",
+     {.key = WXK_F4, .ctrl = true},
+     [](eContainerWindow& container) { container.onClosePane(); }},
+    {"eKEY_GLOBAL_NEXT_DESKTOP2",
+     "Desktops->Next desktop #2",
+     {.key = WXK_PAGEDOWN, .ctrl = true},
+     [](eContainerWindow& container) { container.selectNeighbourDesktop(+1); }},
+    {"eKEY_GLOBAL_PREVIOUS_DESKTOP2",
+     "Desktops->Previous desktop #2",
+     {.key = WXK_PAGEUP, .ctrl = true},
+     [](eContainerWindow& container) { container.selectNeighbourDesktop(-1); }},
+};
+
 eContainerPane* findTargetPane(const eGridSplitterWindow& grid, int arrowKey)
 {
     eContainerPane* active = theChildrenManager->findActivePane();
@@ -62,15 +79,7 @@ bool ePaneNavigation::onPaneKeyDown(const wxKeyEvent& event)
     if (m_tabHeld && !event.ControlDown() && onArrowWhileTabHeld(event))
         return true;
 
-    if (theKeyBindings->matches(eKEY_GLOBAL_CLOSE_PANE, event))
-        m_container.onClosePane();
-    else if (theKeyBindings->matches(eKEY_GLOBAL_NEXT_DESKTOP2, event))
-        m_container.selectNeighbourDesktop(+1);
-    else if (theKeyBindings->matches(eKEY_GLOBAL_PREVIOUS_DESKTOP2, event))
-        m_container.selectNeighbourDesktop(-1);
-    else
-        return false;
-    return true;
+    return runKeyRow(navigationKeys, eKeyContext::global, event, m_container);
 }
 
 bool ePaneNavigation::onArrowWhileTabHeld(const wxKeyEvent& event)
@@ -135,9 +144,7 @@ bool ePaneNavigation::comesFromContainer(const wxEvent& event) const
 
 void addPaneNavigationCommands(eCommandTable& commands)
 {
-    commands.add({.label = "Close panel", .action = eKEY_GLOBAL_CLOSE_PANE});
-    commands.add({.label = "Next desktop", .action = eKEY_GLOBAL_NEXT_DESKTOP2});
-    commands.add({.label = "Previous desktop", .action = eKEY_GLOBAL_PREVIOUS_DESKTOP2});
+    addKeyRows(commands, commandPlace::menu, navigationKeys);
     for (const auto& [key, side] :
          {std::pair{"Up", "above"}, {"Down", "below"}, {"Left", "on the left"}, {"Right", "on the right"}})
         commands.add({.label = wxString{"Go to the panel "} + side, .fixedKeyText = wxString{"Tab+"} + key});

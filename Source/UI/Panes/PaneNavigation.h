@@ -8,6 +8,9 @@
 class eCommandTable;
 class eContainerWindow;
 
+// The key that closes the active pane, which its caption's menu shows.
+inline constexpr const char* closePanelKeyId = "eKEY_GLOBAL_CLOSE_PANE";
+
 // The keys that move between panes. Tab alone cycles when it is released; while it is held an arrow
 // goes to the neighbouring pane, and with Shift adds a pane on that side. A lone Alt goes to the menus.
 class ePaneNavigation : public wxEventFilter

@@ -11,11 +11,19 @@ void addSensorFeatures(ePaneFactory& panes, eCommandTable& commands)
 {
     // Only layouts open it: no menu names it.
     panes.add<eOBD2ErrorListWindow>(paneType::obd2ErrorList);
-    commands.add({.id = command::testOutputs, .label = "Test outputs...", .action = eKEY_GLOBAL_TEST_OUTPUTS},
+    commands.add({.id = command::testOutputs,
+                  .label = "Test outputs...",
+                  .keyId = "eKEY_GLOBAL_TEST_OUTPUTS",
+                  .title = "Tools->Test outputs"},
                  [] { runOutputTester(theShell->frame()); });
-    commands.add(
-        {.id = command::assignedOutputs, .label = "Assigned outputs...", .action = eKEY_GLOBAL_ASSIGNED_OUTPUTS},
-        [] { showAssignedOutputs(theShell->frame()); });
-    commands.add({.id = command::assignedInputs, .label = "Assigned inputs...", .action = eKEY_GLOBAL_ASSIGNED_INPUTS},
+    commands.add({.id = command::assignedOutputs,
+                  .label = "Assigned outputs...",
+                  .keyId = "eKEY_GLOBAL_ASSIGNED_OUTPUTS",
+                  .title = "Tools->Assigned outputs"},
+                 [] { showAssignedOutputs(theShell->frame()); });
+    commands.add({.id = command::assignedInputs,
+                  .label = "Assigned inputs...",
+                  .keyId = "eKEY_GLOBAL_ASSIGNED_INPUTS",
+                  .title = "Tools->Assigned inputs"},
                  [] { showAssignedInputs(theShell->frame()); });
 }

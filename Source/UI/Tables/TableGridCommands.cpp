@@ -114,26 +114,28 @@ private:
             m_menu.AppendSubMenu(createAxesMenu(), "&Modify axes");
         }
         separate();
-        add(m_menu, tableCommand(eKEY_TABLE_COPY), true, [this] { m_grid.copyCells(); });
+        add(m_menu, tableCommand(theKeyBindings->find("eKEY_TABLE_COPY")), true, [this] { m_grid.copyCells(); });
         if (m_editor.readOnly)
             return;
         takeClipboardBlock();
-        add(m_menu, tableCommand(eKEY_TABLE_PASTE), true, [this] { m_grid.pasteCells(); });
+        add(m_menu, tableCommand(theKeyBindings->find("eKEY_TABLE_PASTE")), true, [this] { m_grid.pasteCells(); });
     }
 
     void addValueItems()
     {
         const bool wide = m_editor.canInterpolate(eAxis::x);
         const bool high = m_editor.canInterpolate(eAxis::y);
-        add(m_menu, tableCommand(eKEY_TABLE_INTERPOLATE_HORIZONATALLY), wide,
+        add(m_menu, tableCommand(theKeyBindings->find("eKEY_TABLE_INTERPOLATE_HORIZONATALLY")), wide,
             [this] { m_editor.interpolate(eAxis::x); });
         if (!m_editor.config().hasYAxis())
             return;
 
-        add(m_menu, tableCommand(eKEY_TABLE_INTERPOLATE_VERTICALLY), high, [this] { m_editor.interpolate(eAxis::y); });
-        add(m_menu, tableCommand(eKEY_TABLE_INTERPOLATE_DIAGONALLY), wide && high,
+        add(m_menu, tableCommand(theKeyBindings->find("eKEY_TABLE_INTERPOLATE_VERTICALLY")), high,
+            [this] { m_editor.interpolate(eAxis::y); });
+        add(m_menu, tableCommand(theKeyBindings->find("eKEY_TABLE_INTERPOLATE_DIAGONALLY")), wide && high,
             [this] { m_editor.interpolateDiagonally(); });
-        add(m_menu, tableCommand(eKEY_TABLE_EQUALIZE_SELECTION), true, [this] { m_editor.equalizeSelection(); });
+        add(m_menu, tableCommand(theKeyBindings->find("eKEY_TABLE_EQUALIZE_SELECTION")), true,
+            [this] { m_editor.equalizeSelection(); });
         if (!m_editor.canReshape())
             return;
         separate();
@@ -161,8 +163,10 @@ private:
         addInsert(hasRows ? label::insertColumnAfter : label::insertCellAfter, eAxis::x, eSide::after);
         menu->AppendSeparator();
         if (hasRows)
-            addDelete(tableCommand(eKEY_TABLE_DELETE_ROW), eAxis::y);
-        addDelete(hasRows ? tableCommand(eKEY_TABLE_DELETE_COL) : tableCommand(label::deleteCell), eAxis::x);
+            addDelete(tableCommand(theKeyBindings->find("eKEY_TABLE_DELETE_ROW")), eAxis::y);
+        addDelete(hasRows ? tableCommand(theKeyBindings->find("eKEY_TABLE_DELETE_COL"))
+                          : tableCommand(label::deleteCell),
+                  eAxis::x);
         menu->AppendSeparator();
         addBinsWizard(*menu, eAxis::x);
         addBinsWizard(*menu, eAxis::y);
@@ -188,13 +192,13 @@ void eTableGridCtrl::addMenuCommands(eCommandTable& commands)
         row.place = commandPlace::table;
         commands.add(std::move(row));
     };
-    add({.label = "Interpolate &horizontally", .icon = "horizontal", .action = eKEY_TABLE_INTERPOLATE_HORIZONATALLY});
-    add({.label = "Interpolate &vertically", .icon = "vertical", .action = eKEY_TABLE_INTERPOLATE_VERTICALLY});
-    add({.label = "Interpolate &diagonally", .icon = "diagonal", .action = eKEY_TABLE_INTERPOLATE_DIAGONALLY});
-    add({.label = "&Equalize selection", .icon = "equalize", .action = eKEY_TABLE_EQUALIZE_SELECTION});
+    add({.label = "Interpolate &horizontally", .icon = "horizontal", .keyId = "eKEY_TABLE_INTERPOLATE_HORIZONATALLY"});
+    add({.label = "Interpolate &vertically", .icon = "vertical", .keyId = "eKEY_TABLE_INTERPOLATE_VERTICALLY"});
+    add({.label = "Interpolate &diagonally", .icon = "diagonal", .keyId = "eKEY_TABLE_INTERPOLATE_DIAGONALLY"});
+    add({.label = "&Equalize selection", .icon = "equalize", .keyId = "eKEY_TABLE_EQUALIZE_SELECTION"});
     add({.label = label::swapAxes});
-    add({.label = "Copy cells", .icon = "copyIcon", .action = eKEY_TABLE_COPY});
-    add({.label = "Paste cells", .icon = "pasteIcon", .action = eKEY_TABLE_PASTE, .isEnabled = [] {
+    add({.label = "Copy cells", .icon = "copyIcon", .keyId = "eKEY_TABLE_COPY"});
+    add({.label = "Paste cells", .icon = "pasteIcon", .keyId = "eKEY_TABLE_PASTE", .isEnabled = [] {
              return !thePasteBuffer->empty();
          }});
     // Rows lie along the vertical axis, and their icon says that they are horizontal; columns the other way round.
@@ -204,11 +208,11 @@ void eTableGridCtrl::addMenuCommands(eCommandTable& commands)
         add({.label = each, .icon = "vertical"});
     for (const char* each : {label::insertCellBefore, label::insertCellAfter})
         add({.label = each, .icon = "vertical", .title = wxString{each} + " (1D tables)"});
-    add({.label = "Delete row", .icon = "horizontal", .action = eKEY_TABLE_DELETE_ROW});
-    add({.label = "Delete column", .icon = "vertical", .action = eKEY_TABLE_DELETE_COL});
+    add({.label = "Delete row", .icon = "horizontal", .keyId = "eKEY_TABLE_DELETE_ROW"});
+    add({.label = "Delete column", .icon = "vertical", .keyId = "eKEY_TABLE_DELETE_COL"});
     add({.label = label::deleteCell,
          .icon = "vertical",
-         .action = eKEY_TABLE_DELETE_COL,
+         .keyId = "eKEY_TABLE_DELETE_COL",
          .title = "Delete cell (1D tables)"});
     add({.label = label::xAxisWizard, .icon = "wizard"});
     add({.label = label::yAxisWizard, .icon = "wizard"});

@@ -27,6 +27,9 @@ int countRectangles(const wxRegion& region)
 
 eTableGridCtrl::eTableGridCtrl(wxWindow* parent, eTableConfig* config, bool embedded) : m_embedded{embedded}
 {
+    // The program gave the keys their actions at its start, before it read the user's; a grid of its own, in a dialog
+    // or a test, has them with their defaults.
+    addKeyActions();
     if (embedded)
     {
         Hide();

@@ -44,6 +44,7 @@ public:
     eTableEditor& editor() { return m_editor; }
     void setConfig(eTableConfig* config);
     void setHost(eITableHost* host) { m_host = host; }
+    eITableHost* host() const { return m_host; }
     // Fractions of a column and of a row that are left free around the table.
     void setLayoutSlack(float columnSlack, float rowSlack);
     // The cursor and the selection follow the engine's operating point.
@@ -58,6 +59,11 @@ public:
     static void addMenuCommands(eCommandTable& commands);
     // The keys of the cells that no one can change.
     static void addFixedKeyCommands(eCommandTable& commands);
+    // The keys of the table that the user may change: their actions, in the order that the shortcuts wizard lists
+    // them, before the menu's rows name them; and the rows of those that the menu does not list.
+    static void addKeyActions();
+    static void addKeyRows(eCommandTable& commands);
+    using eTableKey = eKeyRow<bool (*)(eTableGridCtrl&)>;
     void runSensorWizard();
     void runBinsWizard(eAxis axis);
     void copyCells();
@@ -102,6 +108,7 @@ private:
     bool runArrowKey(const wxKeyEvent& event);
     bool runTypingKey(const wxKeyEvent& event);
     static std::span<const eFixedKey<void (*)(eTableGridCtrl&)>> cellKeys();
+    static std::span<const eKeyRow<bool (*)(eTableGridCtrl&)>> keyRows();
     void showCursorMenu();
     // Without a first character the text is the present value.
     void startEditAtCursor(const wxString& firstCharacter = {});

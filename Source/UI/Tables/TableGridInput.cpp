@@ -1,87 +1,143 @@
 // The keys and the mouse of the table grid.
+#include "UI/Panes/Commands.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/KeyBindings.h"
 
 namespace
 {
-struct eStepKey
-{
-    eKey action;
-    int eMapTable::*step;
-    int direction;
-};
-
-constexpr eStepKey stepKeys[] = {
-    {eKEY_TABLE_INCREASE_VALUE, &eMapTable::step, +1},
-    {eKEY_TABLE_INCREASE_VALUE_FINE, &eMapTable::stepFine, +1},
-    {eKEY_TABLE_INCREASE_VALUE_COARSE, &eMapTable::stepCoarse, +1},
-    {eKEY_TABLE_DECREASE_VALUE, &eMapTable::step, -1},
-    {eKEY_TABLE_DECREASE_VALUE_FINE, &eMapTable::stepFine, -1},
-    {eKEY_TABLE_DECREASE_VALUE_COARSE, &eMapTable::stepCoarse, -1},
-};
-
-struct eEditorKey
-{
-    eKey action;
-    void (*run)(eTableEditor&);
-};
-
-constexpr eEditorKey editorKeys[] = {
-    {eKEY_TABLE_SELECT_ALL_CELLS, [](eTableEditor& editor) { editor.selection().selectAll(); }},
-    {eKEY_TABLE_INTERPOLATE_HORIZONATALLY, [](eTableEditor& editor) { editor.interpolate(eAxis::x); }},
-    {eKEY_TABLE_INTERPOLATE_VERTICALLY, [](eTableEditor& editor) { editor.interpolate(eAxis::y); }},
-    {eKEY_TABLE_INTERPOLATE_DIAGONALLY, [](eTableEditor& editor) { editor.interpolateDiagonally(); }},
-    {eKEY_TABLE_EQUALIZE_SELECTION, [](eTableEditor& editor) { editor.equalizeSelection(); }},
-    {eKEY_TABLE_SET_DEFAULT_VALUE, [](eTableEditor& editor) { editor.setDefaultValues(); }},
-    {eKEY_TABLE_DELETE_ROW, [](eTableEditor& editor) { editor.deleteLine(eAxis::y); }},
-    {eKEY_TABLE_DELETE_COL, [](eTableEditor& editor) { editor.deleteLine(eAxis::x); }},
-    {eKEY_TABLE_SELECT_TOP_LEFT,
-     [](eTableEditor& editor) {
-         editor.selection().moveTo({0, maxTableBins});
-     }},
-    {eKEY_TABLE_SELECT_BOTTOM_RIGHT,
-     [](eTableEditor& editor) {
-         editor.selection().moveTo({maxTableBins, 0});
-     }},
-    {eKEY_TABLE_TOGGLE_AXIS_MODE, [](eTableEditor& editor) { editor.selection().toggleAxisMode(); }},
-};
-
-struct eHostKey
-{
-    eKey action;
-    void (*run)(eITableHost&);
-};
-
-constexpr eHostKey hostKeys[] = {
-    {eKEY_TABLE_TOGGLE_FOLLOW_CURSOR, [](eITableHost& host) { host.toggleFollowCursor(); }},
-    {eKEY_TABLE_ROTATE_ZERO_PLUS, [](eITableHost& host) { host.rotateView(0, +1); }},
-    {eKEY_TABLE_ROTATE_ZERO_MINUS, [](eITableHost& host) { host.rotateView(0, -1); }},
-    {eKEY_TABLE_ROTATE_PLUS_ZERO, [](eITableHost& host) { host.rotateView(+1, 0); }},
-    {eKEY_TABLE_ROTATE_MINUS_ZERO, [](eITableHost& host) { host.rotateView(-1, 0); }},
-};
-
 struct eArrowKey
 {
-    eKey action;
+    const char* keyId;
     eAxis axis;
     int direction;
 };
 
+// With Shift they stretch the selection, and with Ctrl they copy the cursor's value along.
 constexpr eArrowKey arrowKeys[] = {
-    {eKEY_TABLE_LEFT, eAxis::x, -1},
-    {eKEY_TABLE_RIGHT, eAxis::x, +1},
-    {eKEY_TABLE_UP, eAxis::y, +1},
-    {eKEY_TABLE_DOWN, eAxis::y, -1},
+    {"eKEY_TABLE_LEFT", eAxis::x, -1},
+    {"eKEY_TABLE_RIGHT", eAxis::x, +1},
+    {"eKEY_TABLE_UP", eAxis::y, +1},
+    {"eKEY_TABLE_DOWN", eAxis::y, -1},
 };
 
-template <typename Row, size_t count>
-const Row* findKey(const Row (&rows)[count], const wxKeyEvent& event, bool ignoreCtrlAndShift = false)
+template <int eMapTable::*size, int direction>
+bool stepBy(eTableGridCtrl& grid)
 {
-    const Row* found = std::ranges::find_if(rows, [&](const Row& row) {
-        return theKeyBindings->matches(row.action, event, ignoreCtrlAndShift, false, ignoreCtrlAndShift);
-    });
-    return found == std::end(rows) ? nullptr : found;
+    grid.editor().stepSelection(direction * grid.editor().config().table().*size);
+    return true;
 }
+
+template <auto change>
+bool onEditor(eTableGridCtrl& grid)
+{
+    change(grid.editor());
+    return true;
+}
+
+// False without a view beside the grid, as in a dialog.
+template <auto change>
+bool onHost(eTableGridCtrl& grid)
+{
+    if (grid.host())
+        change(*grid.host());
+    return grid.host() != nullptr;
+}
+
+// An arrow is no key action here: runArrowKey takes it, with any of its modifiers.
+bool arrow(eTableGridCtrl&)
+{
+    return false;
+}
+
+template <int yaw, int pitch>
+bool rotateBy(eTableGridCtrl& grid)
+{
+    return onHost<[](eITableHost& host) { host.rotateView(yaw, pitch); }>(grid);
+}
+
+using eEditor = eTableEditor;
+constexpr eTableGridCtrl::eTableKey tableKeys[] = {
+    {"eKEY_TABLE_INCREASE_VALUE", "Increase value", {.key = '='}, stepBy<&eMapTable::step, +1>},
+    {"eKEY_TABLE_INCREASE_VALUE_FINE", "Increase value fine", {.key = ']'}, stepBy<&eMapTable::stepFine, +1>},
+    {"eKEY_TABLE_INCREASE_VALUE_COARSE",
+     "Increase value coarse",
+     {.key = '=', .shift = true},
+     stepBy<&eMapTable::stepCoarse, +1>},
+    {"eKEY_TABLE_DECREASE_VALUE", "Decrease value", {.key = '-'}, stepBy<&eMapTable::step, -1>},
+    {"eKEY_TABLE_DECREASE_VALUE_FINE", "Decrease value fine", {.key = '['}, stepBy<&eMapTable::stepFine, -1>},
+    {"eKEY_TABLE_DECREASE_VALUE_COARSE",
+     "Decrease value coarse",
+     {.key = '-', .shift = true},
+     stepBy<&eMapTable::stepCoarse, -1>},
+    {"eKEY_TABLE_INTERPOLATE_HORIZONATALLY",
+     "Interpolate horizontally",
+     {.key = 'H', .ctrl = true},
+     onEditor<[](eEditor& editor) { editor.interpolate(eAxis::x); }>},
+    {"eKEY_TABLE_INTERPOLATE_VERTICALLY",
+     "Interpolate vertically",
+     {.key = 'L', .ctrl = true},
+     onEditor<[](eEditor& editor) { editor.interpolate(eAxis::y); }>},
+    {"eKEY_TABLE_INTERPOLATE_DIAGONALLY",
+     "Interpolate diagonally",
+     {.key = 'D', .ctrl = true},
+     onEditor<[](eEditor& editor) { editor.interpolateDiagonally(); }>},
+    {"eKEY_TABLE_TOGGLE_FOLLOW_CURSOR",
+     "Toggle follow cursor",
+     {.key = 'F'},
+     onHost<[](eITableHost& host) { host.toggleFollowCursor(); }>},
+    {"eKEY_TABLE_SELECT_ALL_CELLS",
+     "Select all cells",
+     {.key = 'A', .ctrl = true},
+     onEditor<[](eEditor& editor) { editor.selection().selectAll(); }>},
+    {"eKEY_TABLE_EQUALIZE_SELECTION",
+     "Equalize selection",
+     {.key = 'E'},
+     onEditor<[](eEditor& editor) { editor.equalizeSelection(); }>},
+    {"eKEY_TABLE_UP", "Move up", {.key = WXK_UP}, arrow},
+    {"eKEY_TABLE_DOWN", "Move down", {.key = WXK_DOWN}, arrow},
+    {"eKEY_TABLE_LEFT", "Move left", {.key = WXK_LEFT}, arrow},
+    {"eKEY_TABLE_RIGHT", "Move right", {.key = WXK_RIGHT}, arrow},
+    {"eKEY_TABLE_SET_DEFAULT_VALUE",
+     "Set default value",
+     {.key = WXK_DELETE},
+     onEditor<[](eEditor& editor) { editor.setDefaultValues(); }>},
+    {"eKEY_TABLE_DELETE_ROW",
+     "Delete row",
+     {.key = WXK_BACK, .alt = true, .shift = true},
+     onEditor<[](eEditor& editor) { editor.deleteLine(eAxis::y); }>},
+    {"eKEY_TABLE_DELETE_COL",
+     "Delete column",
+     {.key = WXK_BACK, .alt = true},
+     onEditor<[](eEditor& editor) { editor.deleteLine(eAxis::x); }>},
+    {"eKEY_TABLE_SELECT_TOP_LEFT", "Select top-left cell", {.key = WXK_HOME}, onEditor<[](eEditor& editor) {
+         editor.selection().moveTo({0, maxTableBins});
+     }>},
+    {"eKEY_TABLE_SELECT_BOTTOM_RIGHT", "Select bottom-right cell", {.key = WXK_END}, onEditor<[](eEditor& editor) {
+         editor.selection().moveTo({maxTableBins, 0});
+     }>},
+    {"eKEY_TABLE_TOGGLE_AXIS_MODE",
+     "Toggle axis mode",
+     {.key = 'X'},
+     onEditor<[](eEditor& editor) { editor.selection().toggleAxisMode(); }>},
+    {"eKEY_TABLE_ROTATE_ZERO_PLUS", "3D Rotate view upwards", {.key = 'W'}, rotateBy<0, +1>},
+    {"eKEY_TABLE_ROTATE_ZERO_MINUS", "3D Rotate view downwards", {.key = 'S'}, rotateBy<0, -1>},
+    {"eKEY_TABLE_ROTATE_PLUS_ZERO", "3D Rotate view clockwise", {.key = 'A'}, rotateBy<+1, 0>},
+    {"eKEY_TABLE_ROTATE_MINUS_ZERO", "3D Rotate view anticlockwise", {.key = 'D'}, rotateBy<-1, 0>},
+    {"eKEY_TABLE_COPY",
+     "Copy cells",
+     {.key = 'C', .ctrl = true},
+     [](eTableGridCtrl& grid) {
+         grid.copyCells();
+         return true;
+     }},
+    {"eKEY_TABLE_PASTE",
+     "Paste cells",
+     {.key = 'V', .ctrl = true},
+     [](eTableGridCtrl& grid) {
+         grid.pasteCells();
+         return true;
+     }},
+};
 
 bool isEnter(int key)
 {
@@ -114,26 +170,23 @@ void eTableGridCtrl::onCharHook(wxKeyEvent& event)
 
 bool eTableGridCtrl::runKeyAction(const wxKeyEvent& event)
 {
-    if (theKeyBindings->matches(eKEY_TABLE_COPY, event))
-        copyCells();
-    else if (theKeyBindings->matches(eKEY_TABLE_PASTE, event))
-        pasteCells();
-    else if (const eStepKey* stepKey = findKey(stepKeys, event))
-        m_editor.stepSelection(stepKey->direction * m_editor.config().table().*stepKey->step);
-    else if (const eEditorKey* editorKey = findKey(editorKeys, event))
-        editorKey->run(m_editor);
-    else if (const eHostKey* hostKey = findKey(hostKeys, event); hostKey && m_host)
-        hostKey->run(*m_host);
-    else
-        return false;
-    return true;
+    return runKeyRow(keyRows(), eKeyContext::table, event, *this);
+}
+
+std::span<const eTableGridCtrl::eTableKey> eTableGridCtrl::keyRows()
+{
+    return tableKeys;
 }
 
 bool eTableGridCtrl::runArrowKey(const wxKeyEvent& event)
 {
-    const eArrowKey* arrow = findKey(arrowKeys, event, true);
-    if (!arrow || m_followLive)
-        return arrow != nullptr;
+    const auto* arrow = std::ranges::find_if(arrowKeys, [&event](const eArrowKey& each) {
+        return theKeyBindings->matches(theKeyBindings->find(each.keyId), event, true, false, true);
+    });
+    if (arrow == std::end(arrowKeys))
+        return false;
+    if (m_followLive)
+        return true;
 
     const bool copies = event.ControlDown() && !event.ShiftDown();
     if (!copies || !m_editor.copyValueTo(arrow->axis, arrow->direction))
@@ -156,6 +209,16 @@ std::span<const eFixedKey<void (*)(eTableGridCtrl&)>> eTableGridCtrl::cellKeys()
 void eTableGridCtrl::addFixedKeyCommands(eCommandTable& commands)
 {
     addFixedKeys(commands, commandPlace::table, cellKeys());
+}
+
+void eTableGridCtrl::addKeyActions()
+{
+    ::addKeyActions(commandPlace::table, keyRows());
+}
+
+void eTableGridCtrl::addKeyRows(eCommandTable& commands)
+{
+    ::addKeyRows(commands, commandPlace::table, keyRows());
 }
 
 void eTableGridCtrl::showCursorMenu()

@@ -54,8 +54,9 @@ constexpr eSplitCommand splitCommands[] = {
 
 void eTableWindow::addCommands(eCommandTable& commands)
 {
+    eTableGridCtrl::addKeyActions();
     eTableGridCtrl::addMenuCommands(commands);
-    addKeyActionCommands(commands, eKeyContext::table, commandPlace::table);
+    eTableGridCtrl::addKeyRows(commands);
     for (const eSplitCommand& split : splitCommands)
         commands.add(
             {.label = wxString{split.label} + " (3D tables)", .fixedKey = split.key, .place = commandPlace::table});

@@ -4,33 +4,6 @@
 
 namespace
 {
-enum eModifiers
-{
-    plain = 0,
-    ctrl = 1,
-    alt = 2,
-    shift = 4
-};
-
-struct eActionDef
-{
-    const char* id;
-    eKeyContext context;
-    const char* name;
-    eShortcut shortcut;
-};
-
-constexpr eShortcut makeShortcut(int key, int modifiers)
-{
-    return {key, (modifiers & ctrl) != 0, (modifiers & alt) != 0, (modifiers & shift) != 0};
-}
-
-constexpr eActionDef actionDefs[] = {
-#define KEY_ACTION(id, context, name, key, modifiers) {#id, eKeyContext::context, name, makeShortcut(key, modifiers)},
-#include "UI/wx/KeyActions.def"
-#undef KEY_ACTION
-};
-
 struct eKeyName
 {
     int key;
@@ -105,48 +78,39 @@ wxString eShortcut::shortcutText() const
 
 void eKeyBindings::loadDefaults()
 {
-    for (size_t i = 0; i < m_bindings.size(); ++i)
-        m_bindings[i] = {actionDefs[i].shortcut, static_cast<eKey>(i), actionDefs[i].context, actionDefs[i].name};
-    for (size_t i = 0; i < m_added.size(); ++i)
-        m_added[i].assign(m_addedDefs[i].defaultKey);
+    for (eKeyBinding& each : m_bindings)
+        each.assign(each.defaultKey);
 }
 
 eKey eKeyBindings::addAction(const wxString& idText, eKeyContext context, const wxString& name,
                              const eShortcut& defaultKey)
 {
-    for (const eKey action : actions())
-    {
-        if (actionName(action) == idText)
-            return action;
-    }
-    const auto action = static_cast<eKey>(eKEY_NONE + 1 + m_added.size());
-    m_added.push_back({defaultKey, action, context, name});
-    m_addedDefs.push_back({idText, defaultKey});
+    if (const eKey known = find(idText.utf8_string()); known != eKEY_NONE)
+        return known;
+    const auto action = static_cast<eKey>(m_bindings.size() + 1);
+    m_bindings.push_back({defaultKey, action, context, name, idText.utf8_string(), defaultKey});
     return action;
 }
 
 bool eKeyBindings::isAction(int action) const
 {
-    return (action >= 0 && action < eKEY_NONE) ||
-           (action > eKEY_NONE && action - eKEY_NONE - 1 < static_cast<int>(m_added.size()));
+    return action > eKEY_NONE && action <= static_cast<int>(m_bindings.size());
 }
 
 eKeyBinding& eKeyBindings::binding(eKey action)
 {
-    return action < eKEY_NONE ? m_bindings.at(action) : m_added.at(action - eKEY_NONE - 1);
+    return m_bindings.at(action - 1);
 }
 
 const eKeyBinding& eKeyBindings::binding(eKey action) const
 {
-    return action < eKEY_NONE ? m_bindings.at(action) : m_added.at(action - eKEY_NONE - 1);
+    return m_bindings.at(action - 1);
 }
 
 std::vector<eKey> eKeyBindings::actions() const
 {
     std::vector<eKey> all;
     for (const eKeyBinding& each : m_bindings)
-        all.push_back(each.action);
-    for (const eKeyBinding& each : m_added)
         all.push_back(each.action);
     return all;
 }
@@ -159,7 +123,9 @@ void eKeyBindings::loadFromSettings()
 
 void eKeyBindings::storeInSettings() const
 {
-    theSettings->storedBindings.clear();
+    // The keys of actions that this run does not know, of a feature that this build or mode leaves out, stay stored.
+    std::erase_if(theSettings->storedBindings,
+                  [this](const eStoredBinding& stored) { return find(stored.action.utf8_string()) != eKEY_NONE; });
     for (const eKey action : actions())
     {
         const eKeyBinding& each = binding(action);
@@ -169,18 +135,27 @@ void eKeyBindings::storeInSettings() const
 
 void eKeyBindings::applyStoredBinding(const wxString& idText, const eShortcut& shortcut)
 {
-    for (const eKey action : actions())
-    {
-        if (!idText.empty() && idText == actionName(action))
-            binding(action).assign(shortcut);
-    }
+    if (const eKey action = find(idText.utf8_string()); action != eKEY_NONE)
+        binding(action).assign(shortcut);
+}
+
+eKey eKeyBindings::find(std::string_view idText) const
+{
+    const auto found = std::ranges::find(m_bindings, idText, &eKeyBinding::id);
+    return found == m_bindings.end() || idText.empty() ? eKEY_NONE : found->action;
+}
+
+eKey eKeyBindings::actionOf(const eShortcut& pressed, eKeyContext context) const
+{
+    const auto found = std::ranges::find_if(m_bindings, [&](const eKeyBinding& each) {
+        return each.context == context && each.key != 0 && pressed == each;
+    });
+    return found == m_bindings.end() ? eKEY_NONE : found->action;
 }
 
 wxString eKeyBindings::actionName(eKey action) const
 {
-    if (action < eKEY_NONE)
-        return actionDefs[action].id;
-    return isAction(action) ? m_addedDefs[action - eKEY_NONE - 1].id : wxString{};
+    return isAction(action) ? wxString::FromUTF8(binding(action).id) : wxString{};
 }
 
 wxString eKeyBindings::shortcutText(eKey action) const

@@ -1,20 +1,20 @@
-// Every keyboard shortcut of the program. No handler names a key: it asks whether an event is one of its actions.
+// Every keyboard shortcut that the user may change. The rows of the commands give the actions, each with the id under
+// which "config.xml" stores its key; no handler names a key: it asks which of its actions an event is.
 #pragma once
 
 #include "Common/Single.h"
 
-#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <wx/string.h>
 
 class wxKeyEvent;
 
+// An action, numbered from 1 in the order in which the commands' rows gave them.
 enum eKey
 {
-#define KEY_ACTION(id, ...) id,
-#include "UI/wx/KeyActions.def"
-#undef KEY_ACTION
-    eKEY_NONE // Also their number. The actions that commands add follow it.
+    eKEY_NONE
 };
 
 // Where an action's key is handled.
@@ -47,6 +47,8 @@ struct eKeyBinding : eShortcut
     eKey action = eKEY_NONE;
     eKeyContext context = eKeyContext::global;
     wxString name;
+    std::string id;
+    eShortcut defaultKey;
 
     void assign(const eShortcut& shortcut) { static_cast<eShortcut&>(*this) = shortcut; }
     void clear() { assign({}); }
@@ -58,27 +60,31 @@ public:
     static constexpr int noAction = -1;
     static constexpr int reservedKey = 0xFFFF;
 
-    eKeyBindings() { loadDefaults(); }
-
     void loadDefaults();
 
     // From and to theSettings, which loads and saves the file.
     void loadFromSettings();
     void storeInSettings() const;
 
-    // An action of a command that has no line in KeyActions.def. Its id is what "config.xml" stores, and must be new;
-    // an id that is known already gives its action. Before loadFromSettings, or the user's key is not applied.
+    // An action of a command's row. Its id is what "config.xml" stores; an id that is known already gives its action.
+    // Before loadFromSettings, or the user's key is not applied.
     eKey addAction(const wxString& idText, eKeyContext context, const wxString& name, const eShortcut& defaultKey);
 
     // An unknown id changes nothing.
     void applyStoredBinding(const wxString& idText, const eShortcut& shortcut);
+
+    // The action that "config.xml" stores under that id, or eKEY_NONE.
+    eKey find(std::string_view idText) const;
+    // The action of that context, not a global one, whose key is the one pressed with exactly its modifiers; or
+    // eKEY_NONE.
+    eKey actionOf(const eShortcut& pressed, eKeyContext context) const;
 
     // Empty for eKEY_NONE and for no action.
     wxString actionName(eKey action) const;
     bool isAction(int action) const;
     eKeyBinding& binding(eKey action);
     const eKeyBinding& binding(eKey action) const;
-    // The actions of KeyActions.def, then those that were added.
+    // In the order in which they were added.
     std::vector<eKey> actions() const;
 
     // Empty for eKEY_NONE.
@@ -97,15 +103,7 @@ public:
     static bool isAllowedShortcut(bool isMenu, const eShortcut& shortcut);
 
 private:
-    struct eAddedAction
-    {
-        wxString id;
-        eShortcut defaultKey;
-    };
-
-    std::array<eKeyBinding, eKEY_NONE> m_bindings;
-    std::vector<eKeyBinding> m_added; // Action eKEY_NONE + 1 + i.
-    std::vector<eAddedAction> m_addedDefs;
+    std::vector<eKeyBinding> m_bindings; // Action i + 1.
 };
 
 inline eSingle<eKeyBindings> theKeyBindings;

@@ -62,8 +62,12 @@ TEST_F(BadFileInput, Firmware)
 
 TEST_F(BadFileInput, Settings)
 {
-    eKeyBindings{}.storeInSettings();
-    theSettings->storedBindings.resize(6);
+    theSettings->storedBindings = {{"eKEY_TABLE_INCREASE_VALUE", '=', false, false, false},
+                                   {"eKEY_TABLE_DELETE_ROW", WXK_BACK, false, true, true},
+                                   {"eKEY_GRAPH_LOG_ZOOM_IN", WXK_UP, false, false, false},
+                                   {"eKEY_GLOBAL_SAVE_PROJECT", 'S', true, false, false},
+                                   {"eKEY_GLOBAL_DESKTOP_1", '1', true, false, false},
+                                   {"eKEY_SCOPE_GET_DATA", WXK_SPACE, false, false, false}};
     ASSERT_TRUE(theSettings->save());
     const std::string sample = readFile(userPath("config.xml"));
 
@@ -83,9 +87,11 @@ TEST_F(BadFileInput, Settings)
             EXPECT_THAT(theSettings->getSettingValue(setting.id),
                         testing::AllOf(testing::Ge(setting.minimum), testing::Le(setting.maximum)));
         eKeyBindings bindings;
+        bindings.addAction("eKEY_TABLE_INCREASE_VALUE", eKeyContext::table, "Increase value", {'='});
+        bindings.addAction("eKEY_GLOBAL_SAVE_PROJECT", eKeyContext::global, "File->Save project", {'S', true});
         bindings.loadFromSettings();
-        for (int action = 0; action < eKEY_NONE; ++action)
-            bindings.shortcutText(static_cast<eKey>(action));
+        for (const eKey action : bindings.actions())
+            bindings.shortcutText(action);
     };
     feedBadInput(prompter, {200, read, state, use});
 }

@@ -2,6 +2,7 @@
 
 #include "Common/ClientSettings.h"
 #include "UI/Graphs/Scope/ScopeWindow.h"
+#include "UI/Panes/Commands.h"
 #include "UI/wx/KeyBindings.h"
 
 #include <wx/dcbuffer.h>
@@ -11,29 +12,45 @@ namespace
 constexpr int scrollStepPixels = 10;
 constexpr int largeStepMs = 10;
 
-struct eKeyCommand
-{
-    eKey action;
-    void (*run)(eScopeWindow& pane);
-};
+using eScopeKey = eKeyRow<void (*)(eScopeWindow& pane)>;
 
-constexpr eKeyCommand keyCommands[] = {
-    {eKEY_SCOPE_GET_DATA, [](eScopeWindow& pane) { pane.OnGetScopeData(); }},
-    {eKEY_SCOPE_ZOOM_IN, [](eScopeWindow& pane) { pane.OnZoomIn(); }},
-    {eKEY_SCOPE_ZOOM_OUT, [](eScopeWindow& pane) { pane.OnZoomOut(); }},
-    {eKEY_SCOPE_ZOOM_EXTENTS, [](eScopeWindow& pane) { pane.OnZoomExtents(); }},
-    {eKEY_SCOPE_FIT_ALL, [](eScopeWindow& pane) { pane.view().fitAll(); }},
-    {eKEY_SCOPE_MOVE_RIGHT, [](eScopeWindow& pane) { pane.view().moveBy(1); }},
-    {eKEY_SCOPE_MOVE_LEFT, [](eScopeWindow& pane) { pane.view().moveBy(-1); }},
-    {eKEY_SCOPE_MOVE_RIGHT_BIG, [](eScopeWindow& pane) { pane.view().moveBy(largeStepMs); }},
-    {eKEY_SCOPE_MOVE_LEFT_BIG, [](eScopeWindow& pane) { pane.view().moveBy(-largeStepMs); }},
-    {eKEY_SCOPE_SET_AT_START, [](eScopeWindow& pane) { pane.view().scrollTo(0); }},
-    {eKEY_SCOPE_SET_AT_END, [](eScopeWindow& pane) { pane.view().scrollTo(pane.view().range()); }},
+constexpr eScopeKey scopeKeys[] = {
+    {eScopeGraph::getDataKeyId, "Get data", {.key = WXK_SPACE}, [](eScopeWindow& pane) { pane.OnGetScopeData(); }},
+    {"eKEY_SCOPE_ZOOM_IN", "Zoom in", {.key = WXK_UP}, [](eScopeWindow& pane) { pane.OnZoomIn(); }},
+    {"eKEY_SCOPE_ZOOM_OUT", "Zoom out", {.key = WXK_DOWN}, [](eScopeWindow& pane) { pane.OnZoomOut(); }},
+    {"eKEY_SCOPE_ZOOM_EXTENTS", "Zoom extents", {.key = 'Z'}, [](eScopeWindow& pane) { pane.OnZoomExtents(); }},
+    {"eKEY_SCOPE_FIT_ALL", "Fit all", {.key = 'X'}, [](eScopeWindow& pane) { pane.view().fitAll(); }},
+    {"eKEY_SCOPE_MOVE_RIGHT", "Move right", {.key = WXK_RIGHT}, [](eScopeWindow& pane) { pane.view().moveBy(1); }},
+    {"eKEY_SCOPE_MOVE_LEFT", "Move left", {.key = WXK_LEFT}, [](eScopeWindow& pane) { pane.view().moveBy(-1); }},
+    {"eKEY_SCOPE_MOVE_RIGHT_BIG",
+     "Move right large step",
+     {.key = WXK_RIGHT, .ctrl = true},
+     [](eScopeWindow& pane) { pane.view().moveBy(largeStepMs); }},
+    {"eKEY_SCOPE_MOVE_LEFT_BIG",
+     "Move left large step",
+     {.key = WXK_LEFT, .ctrl = true},
+     [](eScopeWindow& pane) { pane.view().moveBy(-largeStepMs); }},
+    {"eKEY_SCOPE_SET_AT_START",
+     "Set cursor at start",
+     {.key = WXK_HOME},
+     [](eScopeWindow& pane) { pane.view().scrollTo(0); }},
+    {"eKEY_SCOPE_SET_AT_END",
+     "Set cursor at end",
+     {.key = WXK_END},
+     [](eScopeWindow& pane) { pane.view().scrollTo(pane.view().range()); }},
 };
+}
+
+void eScopeGraph::addKeyRows(eCommandTable& commands)
+{
+    ::addKeyRows(commands, commandPlace::scope, scopeKeys);
 }
 
 eScopeGraph::eScopeGraph(eScopeWindow& pane) : m_pane{pane}
 {
+    // The program gave the keys their actions at its start, before it read the user's; a pane of a test has them with
+    // their defaults.
+    addKeyActions(commandPlace::scope, scopeKeys);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(&pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE);
     SetVirtualSize(1, leastScopeHeight(*this));
@@ -110,10 +127,7 @@ void eScopeGraph::OnMouseWheel(wxMouseEvent& event)
 
 void eScopeGraph::OnKeyDown(wxKeyEvent& event)
 {
-    const auto* command = std::ranges::find_if(
-        keyCommands, [&](const eKeyCommand& candidate) { return theKeyBindings->matches(candidate.action, event); });
-    if (command == std::end(keyCommands))
+    if (!runKeyRow(scopeKeys, eKeyContext::scope, event, m_pane))
         return event.Skip();
-    command->run(m_pane);
     m_pane.applyView();
 }

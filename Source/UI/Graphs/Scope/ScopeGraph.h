@@ -4,6 +4,7 @@
 
 #include <wx/scrolwin.h>
 
+class eCommandTable;
 class eScopeWindow;
 
 // The drawing surface of a scope pane. It sets the cursors, and passes other input on to the pane.
@@ -11,6 +12,10 @@ class eScopeGraph : public wxScrolledWindow
 {
 public:
     explicit eScopeGraph(eScopeWindow& pane);
+
+    // The rows of the keys that the user may change, which the graph runs.
+    static void addKeyRows(eCommandTable& commands);
+    static constexpr const char* getDataKeyId = "eKEY_SCOPE_GET_DATA";
 
     eScopeMarks marks;
 

@@ -268,14 +268,15 @@ std::span<const eScopeWindow::eScopeKey> eScopeWindow::fixedKeys()
 
 void eScopeWindow::addCommands(eCommandTable& commands)
 {
+    eScopeGraph::addKeyRows(commands);
     addFixedKeys(commands, commandPlace::scope, fixedKeys());
     commands.add({.label = configureVvtAngles, .place = commandPlace::scope});
 }
 
-// Space is also the customisable key of getting data, which the graph matches: this takes it wherever the focus is.
+// The key of getting data, as the user has bound it, is taken wherever the focus is, and not by the graph alone.
 void eScopeWindow::OnCharHook(wxKeyEvent& event)
 {
-    if (eShortcut::fromEvent(event) == eShortcut{WXK_SPACE})
+    if (theKeyBindings->matches(theKeyBindings->find(eScopeGraph::getDataKeyId), event))
         OnGetScopeData();
     else if (!runFixedKey(fixedKeys(), event, *this))
         event.Skip();

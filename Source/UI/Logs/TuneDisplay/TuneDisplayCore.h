@@ -25,6 +25,8 @@ class eTuneDisplayCore : public eLayoutSection
 public:
     static constexpr const char* title = "Tune display";
     static constexpr const char* iconName = "tuneDisplay";
+    // The key that shows and hides the floating window, which the window itself also answers.
+    static constexpr const char* keyId = "eKEY_GLOBAL_TUNE_DISPLAY";
     // The page of its menu's commands in the command table, for the pane and the floating window alike.
     static constexpr const char* commandPlace = "Tune Display";
     static void addCommands(eCommandTable& commands);

@@ -52,7 +52,7 @@ eTuneDisplayFrame::eTuneDisplayFrame(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { close(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         // The floating window is no child of the main frame, which would toggle it with the same key.
-        if (theKeyBindings->matches(eKEY_GLOBAL_TUNE_DISPLAY, event))
+        if (theKeyBindings->matches(theKeyBindings->find(eTuneDisplayCore::keyId), event))
             close();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
