@@ -79,7 +79,8 @@ void eHelpHtmlExporter::decodeTextBytes(eByteSpan bytes)
         m_source = fromUtf8OrLatin1(bytes.subspan(3)).ToStdWstring();
         return;
     }
-    m_source.assign(bytes.begin(), bytes.end()); // ISO 8859-1: one byte, one character.
+    // ISO 8859-1: one byte, one character. Built in one pass: an assignment from the bytes would build a copy first.
+    m_source = std::wstring(bytes.begin(), bytes.end());
 }
 
 bool eHelpHtmlExporter::loadSourceFile(const wxString& path)

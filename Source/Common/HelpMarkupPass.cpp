@@ -20,6 +20,7 @@ constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
 constexpr std::wstring_view headingCloseAndLineBreak = L"</font></b><br>\r\n";
+constexpr std::wstring_view headingCloseLineBreakAndOpen = L"</font></b><br>\r\n<font size=\"+5\"><b>";
 constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
 constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
 constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
@@ -84,6 +85,7 @@ constexpr bool isPlain(wchar_t c)
 
 // Of the first 128 characters, those that are plain and need no escape, when HTML passes and when it does not: the
 // test of a character in a run of plain text is one look-up. Every character above them is plain and needs none.
+// Once the page's tables hold all the cells they may, a bar outside a table is written as it stands, and is plain.
 struct ePlainTexts
 {
     constexpr ePlainTexts()
@@ -93,9 +95,14 @@ struct ePlainTexts
             passingHtml[c] = isPlain(c);
             escapingHtml[c] = isPlain(c) && !needsEscape(c);
         }
+        std::copy(std::begin(passingHtml), std::end(passingHtml), passingHtmlPastTables);
+        std::copy(std::begin(escapingHtml), std::end(escapingHtml), escapingHtmlPastTables);
+        passingHtmlPastTables[L'|'] = escapingHtmlPastTables[L'|'] = true;
     }
     bool passingHtml[128] = {};
     bool escapingHtml[128] = {};
+    bool passingHtmlPastTables[128] = {};
+    bool escapingHtmlPastTables[128] = {};
 };
 constexpr ePlainTexts plainTexts;
 
@@ -155,6 +162,8 @@ private:
     // When the page's tables hold as many cells as the view may take: ends the table after the cell that the bar
     // before m_at closed, and is true.
     bool tablesAreFull();
+    // The table is closed; when the page's tables are full, every bar after it is plain text.
+    void endTable();
     void webAddress();
     void blanks();
     void lineEnd();
@@ -220,7 +229,7 @@ private:
     const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
     const bool m_tellHeadings;
-    const bool* const m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtml : plainTexts.escapingHtml;
+    const bool* m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtml : plainTexts.escapingHtml;
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
@@ -365,6 +374,20 @@ void eHelpHtmlExporter::ePass::heading()
         return; // "####": nothing was written since the tags that this heading's would replace.
     write(headingOpen);
     m_heading = true;
+    if (m_tellHeadings || m_bold || m_italic || m_mono || m_red || m_table || m_list)
+        return;
+    // With nothing else open, the heading's text (most often plain), the end of its line and the heading of the next
+    // line are taken here rather than a step each, as change logs have one a version. The line stays at its start.
+    for (;;)
+    {
+        if (m_at < m_s.size() && isPlainText(m_s[m_at]) && !(m_s[m_at] == L'#' && at(m_at + 1) == L'#'))
+            character();
+        if (!(m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'#' && m_s[m_at + 2] == L'#'))
+            return;
+        write(headingCloseLineBreakAndOpen);
+        breakWord();
+        m_at += 3;
+    }
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
@@ -411,24 +434,24 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
 void eHelpHtmlExporter::ePass::character()
 {
     // The run of plain characters that follows is written at once, and so is each single space between words, as the
-    // rule of blanks writes it.
+    // rule of blanks writes it: as the space it is, and a place to break the line.
     text(m_s[m_at]);
-    size_t from = m_at + 1;
+    const size_t from = m_at + 1;
+    size_t end = from;
+    bool spaced = false;
     for (;;)
     {
-        size_t end = from;
         while (end < m_s.size() && isPlainText(m_s[end]))
             ++end;
-        write(std::wstring_view{m_s}.substr(from, end - from));
         if (!singleSpaceAt(end))
-        {
-            m_at = end;
-            return;
-        }
-        put(L' ');
-        breakWord();
-        from = end + 1;
+            break;
+        ++end;
+        spaced = true;
     }
+    write(m_s.substr(from, end - from));
+    if (spaced)
+        breakWord();
+    m_at = end;
 }
 
 void eHelpHtmlExporter::ePass::image()
@@ -614,14 +637,14 @@ void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
 
 void eHelpHtmlExporter::ePass::tableBar()
 {
-    ++m_at;
     if (!m_table)
     {
         if (m_cellsInTables >= eHelpMarkupBounds::cellsInTables)
         {
-            put(L'|');
+            character(); // The bar, and the plain text after it.
             return;
         }
+        ++m_at;
         m_table = true;
         m_firstRow = true;
         m_cellsInRow = 1;
@@ -630,6 +653,7 @@ void eHelpHtmlExporter::ePass::tableBar()
         breakWord();
         return;
     }
+    ++m_at;
     for (;;)
     {
         if (!m_firstRow && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
@@ -685,8 +709,15 @@ bool eHelpHtmlExporter::ePass::tablesAreFull()
     if (m_cellsInTables < eHelpMarkupBounds::cellsInTables)
         return false;
     write(L"</td></tr></table>"sv);
-    m_table = false;
+    endTable();
     return true;
+}
+
+void eHelpHtmlExporter::ePass::endTable()
+{
+    m_table = false;
+    if (m_cellsInTables >= eHelpMarkupBounds::cellsInTables)
+        m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtmlPastTables : plainTexts.escapingHtmlPastTables;
 }
 
 bool eHelpHtmlExporter::ePass::endsBodyRowThatGoesOn() const
@@ -744,7 +775,7 @@ bool eHelpHtmlExporter::ePass::barInTable()
         return false;
     }
     write(L"</tr></table>"sv);
-    m_table = false;
+    endTable();
     return false;
 }
 
@@ -808,6 +839,15 @@ void eHelpHtmlExporter::ePass::blanks()
 
 void eHelpHtmlExporter::ePass::lineEnd()
 {
+    if (!(m_heading || m_bold || m_italic || m_mono || m_red || m_table || m_list))
+    {
+        // A line of text with nothing open at its end.
+        write(lineBreak);
+        breakWord();
+        m_lineStart = true;
+        ++m_at;
+        return;
+    }
     if (m_heading && !(m_bold || m_italic || m_mono || m_red || m_table || m_list))
     {
         // The line of a heading with nothing else open, as most change logs have one a version.
