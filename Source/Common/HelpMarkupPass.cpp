@@ -319,9 +319,15 @@ inline void eHelpHtmlExporter::ePass::step()
         }
         m_lineStart = false;
     }
+    if (isPlainText(c))
+    {
+        // Words, the most common construct of all, are taken before the table of the others.
+        character();
+        return;
+    }
     if (c == L'\n')
     {
-        // The most common construct of all, and the one that follows a heading: tested before the table of the others.
+        // And line ends, which follow most of them.
         lineEnd();
         return;
     }
