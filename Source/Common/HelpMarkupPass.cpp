@@ -150,6 +150,9 @@ private:
     void heading();
     void escape();
     void toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length);
+    // The style markers here and after, while there is no room for their tags, and the escapes between them: each is
+    // written as its text. None of them is a place to break the line, so none of them makes room.
+    void rawMarkers();
     void image();
     void listItem();
     void rule();
@@ -420,13 +423,16 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
     while (!roomForTags(1))
     {
         // So is every marker of the same kind that follows in this run (none of them is escaped), and the words after
-        // them, up to the next marker of this kind while the run goes on.
+        // them, up to the next marker of this kind while the run goes on; and so are the markers of other kinds that
+        // follow at once.
         size_t end = m_at + length;
         while (markerAt(end))
             end += length;
         write(std::wstring_view{m_s}.substr(m_at, end - m_at));
         m_at = end;
-        if (m_at == m_s.size() || !isPlainText(m_s[m_at]))
+        if (m_at < m_s.size() && !isPlainText(m_s[m_at]))
+            rawMarkers();
+        if (m_at >= m_s.size() || !isPlainText(m_s[m_at]))
             return;
         character();
         if (!markerAt(m_at))
@@ -435,6 +441,30 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
     write(on ? closing : opening);
     on = !on;
     m_at += length;
+}
+
+void eHelpHtmlExporter::ePass::rawMarkers()
+{
+    // The markers stand as they are in the text: those between two escapes are written in one piece.
+    size_t from = m_at;
+    while (m_at < m_s.size())
+    {
+        const wchar_t c = m_s[m_at], n = at(m_at + 1);
+        if (c == L'\\')
+        {
+            write(m_s.substr(from, m_at - from));
+            escape();
+            from = m_at;
+        }
+        else if (c == L'`')
+            ++m_at;
+        else if (n == c && (c == L'*' || c == L'_' || c == L'!'))
+            m_at += 2;
+        else
+            break;
+    }
+    if (m_at > from)
+        write(m_s.substr(from, m_at - from));
 }
 
 void eHelpHtmlExporter::ePass::character()
@@ -558,9 +588,12 @@ void eHelpHtmlExporter::ePass::listItem()
     ++m_openItems;
     breakWord();
     m_at += 2;
-    // The text of the item, most often plain, is taken here rather than in a step of its own.
+    // The text of the item, most often plain, is taken here rather than in a step of its own, and so is an item that
+    // follows it on the line.
     if (m_at < m_s.size() && isPlainText(m_s[m_at]))
         character();
+    if (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ')
+        listItem();
 }
 
 void eHelpHtmlExporter::ePass::rule()
@@ -847,12 +880,21 @@ void eHelpHtmlExporter::ePass::lineEnd()
 {
     if (!(m_heading || m_bold || m_italic || m_mono || m_red || m_table || m_list))
     {
-        // A line of text with nothing open at its end.
-        write(lineBreak);
-        breakWord();
-        m_lineStart = true;
-        ++m_at;
-        return;
+        // A line of text with nothing open at its end; and the lines of plain words after it, each taken here rather
+        // than in two steps while it ends so too.
+        for (;;)
+        {
+            write(lineBreak);
+            breakWord();
+            m_lineStart = true;
+            ++m_at;
+            if (m_at == m_s.size() || !isPlainText(m_s[m_at]) || (m_s[m_at] == L'#' && at(m_at + 1) == L'#'))
+                return;
+            m_lineStart = false;
+            character();
+            if (m_at == m_s.size() || m_s[m_at] != L'\n')
+                return;
+        }
     }
     if (m_heading && !(m_bold || m_italic || m_mono || m_red || m_table || m_list))
     {
@@ -887,13 +929,18 @@ void eHelpHtmlExporter::ePass::lineEnd()
     {
         write(L"</li>"sv);
         m_openItems = std::max(0, m_openItems - 1);
-        if (!(m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' '))
+        if (m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' ')
         {
-            write(L"\n</ul>"sv);
-            m_list = false;
-            m_openItems = 0;
-            breakWord();
+            // The list goes on with the item that starts the next line, taken here rather than in a step of its own.
+            ++m_at;
+            m_lineStart = false;
+            listItem();
+            return;
         }
+        write(L"\n</ul>"sv);
+        m_list = false;
+        m_openItems = 0;
+        breakWord();
     }
     m_lineStart = true;
     ++m_at;
