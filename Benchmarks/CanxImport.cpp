@@ -1,16 +1,19 @@
 // Importing 250 received frames of a CANX file into the image and sending them, against the floor of that job written
-// as plain C would do it: each name, as the file's bytes, checked in a hash table of fixed size against the project's
-// names and the import's own, and the records that the import adds written once into buffers of fixed size.
+// as plain C would do it: the state before kept for undo, as one copy of the image's bytes; each name, as the file's
+// bytes, checked in a hash table of fixed size against the project's names and the import's own; the records that the
+// import adds written once into buffers of fixed size; and those copied once more into packets for the device.
 #include "Model/CanFiles/CanxImport.h"
 #include "Bench.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Elements/AdapterRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
+#include "Model/Image/MemoryMap.h"
 #include "Model/Image/NameEntry.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/UberRegions.h"
 #include "Model/Undo/UndoHistory.h"
+#include "Protocol/PacketBuilder.h"
 #include "Support/ExtendedDescription.h"
 #include "Support/ModelTest.h"
 
@@ -136,7 +139,11 @@ struct eCInput
     std::vector<eFrame> frames;
     std::vector<eCName> projectNames;
     eBytes framePrototype;
+    eBytes stateBefore; // The image's elements and variables, as undo keeps them.
 };
+
+constexpr size_t packetSize = ePacketBuilder::dataCapacity;
+constexpr size_t packetHeaderSize = ePacketBuilder::headerSize;
 
 struct eCOutput
 {
@@ -149,7 +156,31 @@ struct eCOutput
     size_t takenCount;
     eProjectTable project;
     eImportTable own;
+    uint8_t undo[1 << 16];
+    uint8_t packets[8 * (packetHeaderSize + packetSize)];
+    size_t packetBytes;
 };
+
+// Appends the bytes to the packets, a header at the start of each.
+void queueBytes(eCOutput& out, const uint8_t* bytes, size_t length)
+{
+    while (length > 0)
+    {
+        const size_t inPacket = out.packetBytes % (packetHeaderSize + packetSize);
+        if (inPacket == 0)
+        {
+            std::memset(out.packets + out.packetBytes, 0, packetHeaderSize);
+            out.packets[out.packetBytes] = ePacketBuilder::packetKind;
+            out.packetBytes += packetHeaderSize;
+            continue;
+        }
+        const size_t piece = std::min(length, packetHeaderSize + packetSize - inPacket);
+        std::memcpy(out.packets + out.packetBytes, bytes, piece);
+        out.packetBytes += piece;
+        bytes += piece;
+        length -= piece;
+    }
+}
 
 // Writes "-N"; the characters written.
 size_t writeSuffix(char* at, unsigned number)
@@ -190,6 +221,8 @@ void writeUniqueName(eCOutput& out, const std::string& name, uint8_t kind)
 void writeCRecords(const eCInput& in, eCOutput& out)
 {
     out.frameBytes = out.subFrameBytes = out.channelBytes = out.nameBytesWritten = out.takenCount = 0;
+    out.packetBytes = 0;
+    std::memcpy(out.undo, in.stateBefore.data(), in.stateBefore.size());
     std::memset(&out.own, 0, sizeof out.own);
     const size_t frameSize = in.framePrototype.size();
     for (const eCInput::eFrame& frame : in.frames)
@@ -212,6 +245,10 @@ void writeCRecords(const eCInput& in, eCOutput& out)
         out.subFrames[out.subFrameBytes + receiveSubFrameField::numChannels] = 1;
         out.subFrameBytes += receiveSubFrameField::size;
     }
+    queueBytes(out, out.frames, out.frameBytes);
+    queueBytes(out, out.subFrames, out.subFrameBytes);
+    queueBytes(out, out.channels, out.channelBytes);
+    queueBytes(out, out.names, out.nameBytesWritten);
 }
 
 eCInput floorInput(const std::vector<eImportFrame>& frames, const std::unordered_set<std::wstring>& project,
@@ -228,6 +265,9 @@ eCInput floorInput(const std::vector<eImportFrame>& frames, const std::unordered
     for (const std::wstring& name : project)
         in.projectNames.push_back(lowered(wxString{name}.utf8_string()));
     in.framePrototype = framePrototype;
+    const eByteSpan variables{theMemoryMap->workingImage.data(), static_cast<size_t>(theMemoryMap->variableEnd)};
+    in.stateBefore.assign(theUberBuffer->image().begin(), theUberBuffer->image().end());
+    in.stateBefore.insert(in.stateBefore.end(), variables.begin(), variables.end());
     return in;
 }
 
@@ -253,7 +293,8 @@ double measure()
         throw std::runtime_error{"The project has more names than the floor's table holds."};
     for (const eCName& name : floor.projectNames)
         put(out->project, name);
-    if (floor.frames.front().channelRecord.size() > 64 || framePrototype.size() > 64 || receiveSubFrameField::size > 8)
+    if (floor.frames.front().channelRecord.size() > 64 || framePrototype.size() > 64 ||
+        receiveSubFrameField::size > 8 || floor.stateBefore.size() > sizeof out->undo)
         throw std::runtime_error{"A record is larger than the floor's buffers allow."};
 
     constexpr int runs = 10;
@@ -284,6 +325,14 @@ double measure()
     }
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
     {
+        const size_t before = link.packets.size();
+        importReceiveFrames(frames, "Load CANX File", nullptr);
+        size_t sent = 0;
+        for (size_t p = before; p < link.packets.size(); ++p)
+            sent += link.packets[p].size();
+        std::fprintf(stderr, "%zu packets, %zu bytes of items; the floor %zu bytes of packets, %zu kept for undo\n",
+                     link.packets.size() - before, sent, out->packetBytes, floor.stateBefore.size());
+        theUndoHistory->undo();
         const double warm = bestSeconds(
                                 [&] {
                                     for (int i = 0; i < 100; ++i)

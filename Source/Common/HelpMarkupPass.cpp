@@ -20,6 +20,7 @@ constexpr std::wstring_view headingOpen = L"<font size=\"+5\"><b>";
 constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
 constexpr std::wstring_view headingCloseAndLineBreak = L"</font></b><br>\r\n";
+constexpr std::wstring_view headingCloseLineBreakAndOpen = L"</font></b><br>\r\n<font size=\"+5\"><b>";
 constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
 constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
 constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
@@ -84,6 +85,7 @@ constexpr bool isPlain(wchar_t c)
 
 // Of the first 128 characters, those that are plain and need no escape, when HTML passes and when it does not: the
 // test of a character in a run of plain text is one look-up. Every character above them is plain and needs none.
+// Once the page's tables hold all the cells they may, a bar outside a table is written as it stands, and is plain.
 struct ePlainTexts
 {
     constexpr ePlainTexts()
@@ -93,9 +95,14 @@ struct ePlainTexts
             passingHtml[c] = isPlain(c);
             escapingHtml[c] = isPlain(c) && !needsEscape(c);
         }
+        std::copy(std::begin(passingHtml), std::end(passingHtml), passingHtmlPastTables);
+        std::copy(std::begin(escapingHtml), std::end(escapingHtml), escapingHtmlPastTables);
+        passingHtmlPastTables[L'|'] = escapingHtmlPastTables[L'|'] = true;
     }
     bool passingHtml[128] = {};
     bool escapingHtml[128] = {};
+    bool passingHtmlPastTables[128] = {};
+    bool escapingHtmlPastTables[128] = {};
 };
 constexpr ePlainTexts plainTexts;
 
@@ -143,6 +150,9 @@ private:
     void heading();
     void escape();
     void toggle(bool& on, std::wstring_view opening, std::wstring_view closing, size_t length);
+    // The style markers here and after, while there is no room for their tags, and the escapes between them: each is
+    // written as its text. None of them is a place to break the line, so none of them makes room.
+    void rawMarkers();
     void image();
     void listItem();
     void rule();
@@ -155,6 +165,8 @@ private:
     // When the page's tables hold as many cells as the view may take: ends the table after the cell that the bar
     // before m_at closed, and is true.
     bool tablesAreFull();
+    // The table is closed; when the page's tables are full, every bar after it is plain text.
+    void endTable();
     void webAddress();
     void blanks();
     void lineEnd();
@@ -220,7 +232,7 @@ private:
     const std::wstring_view m_s;
     eHelpHtmlSink& m_sink;
     const bool m_tellHeadings;
-    const bool* const m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtml : plainTexts.escapingHtml;
+    const bool* m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtml : plainTexts.escapingHtml;
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
@@ -310,9 +322,15 @@ inline void eHelpHtmlExporter::ePass::step()
         }
         m_lineStart = false;
     }
+    if (isPlainText(c))
+    {
+        // Words, the most common construct of all, are taken before the table of the others.
+        character();
+        return;
+    }
     if (c == L'\n')
     {
-        // The most common construct of all, and the one that follows a heading: tested before the table of the others.
+        // And line ends, which follow most of them.
         lineEnd();
         return;
     }
@@ -365,6 +383,20 @@ void eHelpHtmlExporter::ePass::heading()
         return; // "####": nothing was written since the tags that this heading's would replace.
     write(headingOpen);
     m_heading = true;
+    if (m_tellHeadings || m_bold || m_italic || m_mono || m_red || m_table || m_list)
+        return;
+    // With nothing else open, the heading's text (most often plain), the end of its line and the heading of the next
+    // line are taken here rather than a step each, as change logs have one a version. The line stays at its start.
+    for (;;)
+    {
+        if (m_at < m_s.size() && isPlainText(m_s[m_at]) && !(m_s[m_at] == L'#' && at(m_at + 1) == L'#'))
+            character();
+        if (!(m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'#' && m_s[m_at + 2] == L'#'))
+            return;
+        write(headingCloseLineBreakAndOpen);
+        breakWord();
+        m_at += 3;
+    }
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
@@ -391,13 +423,16 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
     while (!roomForTags(1))
     {
         // So is every marker of the same kind that follows in this run (none of them is escaped), and the words after
-        // them, up to the next marker of this kind while the run goes on.
+        // them, up to the next marker of this kind while the run goes on; and so are the markers of other kinds that
+        // follow at once.
         size_t end = m_at + length;
         while (markerAt(end))
             end += length;
         write(std::wstring_view{m_s}.substr(m_at, end - m_at));
         m_at = end;
-        if (m_at == m_s.size() || !isPlainText(m_s[m_at]))
+        if (m_at < m_s.size() && !isPlainText(m_s[m_at]))
+            rawMarkers();
+        if (m_at >= m_s.size() || !isPlainText(m_s[m_at]))
             return;
         character();
         if (!markerAt(m_at))
@@ -408,27 +443,51 @@ void eHelpHtmlExporter::ePass::toggle(bool& on, std::wstring_view opening, std::
     m_at += length;
 }
 
+void eHelpHtmlExporter::ePass::rawMarkers()
+{
+    // The markers stand as they are in the text: those between two escapes are written in one piece.
+    size_t from = m_at;
+    while (m_at < m_s.size())
+    {
+        const wchar_t c = m_s[m_at], n = at(m_at + 1);
+        if (c == L'\\')
+        {
+            write(m_s.substr(from, m_at - from));
+            escape();
+            from = m_at;
+        }
+        else if (c == L'`')
+            ++m_at;
+        else if (n == c && (c == L'*' || c == L'_' || c == L'!'))
+            m_at += 2;
+        else
+            break;
+    }
+    if (m_at > from)
+        write(m_s.substr(from, m_at - from));
+}
+
 void eHelpHtmlExporter::ePass::character()
 {
     // The run of plain characters that follows is written at once, and so is each single space between words, as the
-    // rule of blanks writes it.
+    // rule of blanks writes it: as the space it is, and a place to break the line.
     text(m_s[m_at]);
-    size_t from = m_at + 1;
+    const size_t from = m_at + 1;
+    size_t end = from;
+    bool spaced = false;
     for (;;)
     {
-        size_t end = from;
         while (end < m_s.size() && isPlainText(m_s[end]))
             ++end;
-        write(std::wstring_view{m_s}.substr(from, end - from));
         if (!singleSpaceAt(end))
-        {
-            m_at = end;
-            return;
-        }
-        put(L' ');
-        breakWord();
-        from = end + 1;
+            break;
+        ++end;
+        spaced = true;
     }
+    write(m_s.substr(from, end - from));
+    if (spaced)
+        breakWord();
+    m_at = end;
 }
 
 void eHelpHtmlExporter::ePass::image()
@@ -529,9 +588,12 @@ void eHelpHtmlExporter::ePass::listItem()
     ++m_openItems;
     breakWord();
     m_at += 2;
-    // The text of the item, most often plain, is taken here rather than in a step of its own.
+    // The text of the item, most often plain, is taken here rather than in a step of its own, and so is an item that
+    // follows it on the line.
     if (m_at < m_s.size() && isPlainText(m_s[m_at]))
         character();
+    if (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ')
+        listItem();
 }
 
 void eHelpHtmlExporter::ePass::rule()
@@ -614,14 +676,14 @@ void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
 
 void eHelpHtmlExporter::ePass::tableBar()
 {
-    ++m_at;
     if (!m_table)
     {
         if (m_cellsInTables >= eHelpMarkupBounds::cellsInTables)
         {
-            put(L'|');
+            character(); // The bar, and the plain text after it.
             return;
         }
+        ++m_at;
         m_table = true;
         m_firstRow = true;
         m_cellsInRow = 1;
@@ -630,6 +692,7 @@ void eHelpHtmlExporter::ePass::tableBar()
         breakWord();
         return;
     }
+    ++m_at;
     for (;;)
     {
         if (!m_firstRow && !(m_heading || m_bold || m_italic || m_mono || m_red || m_list))
@@ -685,8 +748,15 @@ bool eHelpHtmlExporter::ePass::tablesAreFull()
     if (m_cellsInTables < eHelpMarkupBounds::cellsInTables)
         return false;
     write(L"</td></tr></table>"sv);
-    m_table = false;
+    endTable();
     return true;
+}
+
+void eHelpHtmlExporter::ePass::endTable()
+{
+    m_table = false;
+    if (m_cellsInTables >= eHelpMarkupBounds::cellsInTables)
+        m_plainTexts = m_exporter.m_passHtml ? plainTexts.passingHtmlPastTables : plainTexts.escapingHtmlPastTables;
 }
 
 bool eHelpHtmlExporter::ePass::endsBodyRowThatGoesOn() const
@@ -744,7 +814,7 @@ bool eHelpHtmlExporter::ePass::barInTable()
         return false;
     }
     write(L"</tr></table>"sv);
-    m_table = false;
+    endTable();
     return false;
 }
 
@@ -808,6 +878,24 @@ void eHelpHtmlExporter::ePass::blanks()
 
 void eHelpHtmlExporter::ePass::lineEnd()
 {
+    if (!(m_heading || m_bold || m_italic || m_mono || m_red || m_table || m_list))
+    {
+        // A line of text with nothing open at its end; and the lines of plain words after it, each taken here rather
+        // than in two steps while it ends so too.
+        for (;;)
+        {
+            write(lineBreak);
+            breakWord();
+            m_lineStart = true;
+            ++m_at;
+            if (m_at == m_s.size() || !isPlainText(m_s[m_at]) || (m_s[m_at] == L'#' && at(m_at + 1) == L'#'))
+                return;
+            m_lineStart = false;
+            character();
+            if (m_at == m_s.size() || m_s[m_at] != L'\n')
+                return;
+        }
+    }
     if (m_heading && !(m_bold || m_italic || m_mono || m_red || m_table || m_list))
     {
         // The line of a heading with nothing else open, as most change logs have one a version.
@@ -841,13 +929,18 @@ void eHelpHtmlExporter::ePass::lineEnd()
     {
         write(L"</li>"sv);
         m_openItems = std::max(0, m_openItems - 1);
-        if (!(m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' '))
+        if (m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' ')
         {
-            write(L"\n</ul>"sv);
-            m_list = false;
-            m_openItems = 0;
-            breakWord();
+            // The list goes on with the item that starts the next line, taken here rather than in a step of its own.
+            ++m_at;
+            m_lineStart = false;
+            listItem();
+            return;
         }
+        write(L"\n</ul>"sv);
+        m_list = false;
+        m_openItems = 0;
+        breakWord();
     }
     m_lineStart = true;
     ++m_at;

@@ -150,6 +150,17 @@ TEST(HelpMarkup, defaultMarkerAndDecoding)
     const uint8_t latin[] = {0xE9};
     exporter.decodeTextBytes(latin);
     EXPECT_EQ(exporter.source(), L"\u00e9");
+
+    // Every byte value, in long blocks and the odd bytes after them, is the character of the same number.
+    eBytes everyByte;
+    for (int round = 0; round < 3; ++round)
+        for (int value = 255; value >= 0; --value)
+            everyByte.push_back(static_cast<uint8_t>(value));
+    everyByte.resize(everyByte.size() - 5);
+    exporter.decodeTextBytes(everyByte);
+    ASSERT_EQ(exporter.source().size(), everyByte.size());
+    for (size_t i = 0; i < everyByte.size(); ++i)
+        ASSERT_EQ(static_cast<uint32_t>(exporter.source()[i]), everyByte[i]) << i;
 }
 
 namespace
