@@ -60,8 +60,11 @@ size_t readDecodeAndScan(const wxString& path)
     constexpr uint8_t byteOrderMark[] = {0xEF, 0xBB, 0xBF};
     const bool marked =
         bytes->size() > 3 && std::equal(std::begin(byteOrderMark), std::end(byteOrderMark), bytes->begin());
-    const std::wstring text = marked ? fromUtf8OrLatin1(eByteSpan{*bytes}.subspan(3)).ToStdWstring()
-                                     : std::wstring(bytes->begin(), bytes->end());
+    std::wstring text;
+    if (marked)
+        text = fromUtf8OrLatin1(eByteSpan{*bytes}.subspan(3)).ToStdWstring();
+    else
+        widenLatin1(*bytes, text);
     // A flat scan: a table lookup a character, with no branch that the shape of the text could make the processor
     // guess wrong, so that each shape costs the same.
     size_t markers = 0;

@@ -6,7 +6,6 @@
 #include "Common/Trace.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
 #endif
 
 namespace
@@ -83,28 +82,7 @@ void eHelpHtmlExporter::decodeTextBytes(eByteSpan bytes)
         m_source = fromUtf8OrLatin1(bytes.subspan(3)).ToStdWstring();
         return;
     }
-    // ISO 8859-1: one byte, one character. Widened sixteen at a time: a byte at a time, the loads and stores of a large
-    // text fall over each other and take twice as long.
-    m_source.resize(bytes.size());
-    const uint8_t* from = bytes.data();
-    wchar_t* to = m_source.data();
-    size_t i = 0;
-#ifdef __SSE2__
-    static_assert(sizeof(wchar_t) == 4);
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= bytes.size(); i += 16)
-    {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i low = _mm_unpacklo_epi8(sixteen, zero), high = _mm_unpackhi_epi8(sixteen, zero);
-        __m128i* const out = reinterpret_cast<__m128i*>(to + i);
-        _mm_storeu_si128(out, _mm_unpacklo_epi16(low, zero));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, zero));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, zero));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, zero));
-    }
-#endif
-    for (; i < bytes.size(); ++i)
-        to[i] = from[i];
+    widenLatin1(bytes, m_source);
 }
 
 bool eHelpHtmlExporter::loadSourceFile(const wxString& path)

@@ -5,6 +5,9 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -90,6 +93,32 @@ wxString fromUtf8(eByteSpan bytes)
     while (!bytes.empty())
         text += decodeCharacter(bytes);
     return text;
+}
+
+void widenLatin1(eByteSpan bytes, std::wstring& to)
+{
+    // Sixteen at a time: a byte at a time, the loads and stores of a large text fall over each other and take twice as
+    // long.
+    to.resize(bytes.size());
+    const uint8_t* from = bytes.data();
+    wchar_t* out = to.data();
+    size_t i = 0;
+#ifdef __SSE2__
+    static_assert(sizeof(wchar_t) == 4);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes.size(); i += 16)
+    {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i low = _mm_unpacklo_epi8(sixteen, zero), high = _mm_unpackhi_epi8(sixteen, zero);
+        __m128i* const block = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(block, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(block + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(block + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(block + 3, _mm_unpackhi_epi16(high, zero));
+    }
+#endif
+    for (; i < bytes.size(); ++i)
+        out[i] = from[i];
 }
 
 wxString fromUtf8OrLatin1(eByteSpan bytes)

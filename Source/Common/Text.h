@@ -17,6 +17,9 @@ wxString fromUtf8(eByteSpan bytes);
 // UTF-8 when all of it is, and otherwise ISO 8859-1: one byte, one character.
 wxString fromUtf8OrLatin1(eByteSpan bytes);
 
+// ISO 8859-1 into `to`, one byte, one character.
+void widenLatin1(eByteSpan bytes, std::wstring& to);
+
 // The text of a fixed-size field: up to its first zero byte, or all of it.
 wxString stringFromFixedUtf8(eByteSpan field);
 
