@@ -131,6 +131,7 @@ eImportDbcDialog::~eImportDbcDialog()
                        setThreadName("free");
                        import.reset();
                        tree = {};
+                       returnFreeMemory();
                        *ended = true;
                    }},
                    ended);
@@ -280,6 +281,8 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
     }
     m_import = std::move(import);
     m_tree = std::move(tree);
+    // The reader's and the list's passing lists were freed on the worker.
+    returnFreeMemory();
     if (!m_import->leftOut().empty())
         showMessageBox(leftOutText(m_import->leftOut()), wxOK | wxICON_WARNING);
     m_view->refill();
@@ -368,7 +371,7 @@ void eImportDbcDialog::addRuleFor(int node)
 {
     if (node < 0 || m_tree.nodes()[static_cast<size_t>(node)].isGroup)
         return;
-    const size_t input = static_cast<size_t>(m_tree.nodes()[static_cast<size_t>(node)].inputs.back());
+    const size_t input = m_tree.shownInputIndex(node);
     const eDbcRow& row = m_import->rows().at(input);
     if (row.unitResolved())
         return;
