@@ -3,18 +3,12 @@
 // on.
 #pragma once
 
-#include "UI/wx/FormDialog.h"
+#include "UI/CanFiles/ImportDialogBase.h"
 
-class wxBoxSizer;
-class wxButton;
-class wxCheckBox;
-class wxChoice;
-class wxListBox;
 class wxSpinCtrl;
 class wxSpinEvent;
-class wxTextCtrl;
 
-class eImportCANXDialogBase : public eFormDialog
+class eImportCANXDialogBase : public eImportDialogBase
 {
 protected:
     eImportCANXDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -25,22 +19,9 @@ protected:
     virtual void OnChoice(wxCommandEvent& event);
     virtual void OnBaseIdSpin(wxSpinEvent& event);
     virtual void OnBaseIdText(wxCommandEvent& event);
-    virtual void OnShowFrames(wxCommandEvent& event);
-    virtual void OnFilterText(wxCommandEvent& event);
-    virtual void OnFilterEnter(wxCommandEvent& event);
-    virtual void OnSelectAll(wxCommandEvent& event);
-    virtual void OnSelectNone(wxCommandEvent& event);
-    virtual void OnOK(wxCommandEvent& event);
 
-    wxTextCtrl* m_name;
-    wxChoice* m_bus;
     wxSpinCtrl* m_baseSpin;
     wxChoice* m_idType;
-    wxCheckBox* m_showFrames;
-    wxTextCtrl* m_filter;
     // The sizer that holds the placeholder of the list.
     wxBoxSizer* m_listSizer;
-    wxListBox* m_listPlaceholder;
-    wxButton* m_selectAll;
-    wxButton* m_selectNone;
 };

@@ -158,7 +158,7 @@ void eImportDbcDialog::OnFilterText(wxCommandEvent&)
     fillTree();
 }
 
-void eImportDbcDialog::OnFilterTextEnter(wxCommandEvent&)
+void eImportDbcDialog::OnFilterEnter(wxCommandEvent&)
 {
     fillTree();
 }

@@ -48,7 +48,7 @@ public:
 
 private:
     void OnFilterText(wxCommandEvent& event) override;
-    void OnFilterTextEnter(wxCommandEvent& event) override;
+    void OnFilterEnter(wxCommandEvent& event) override;
     void OnLoadUnitMap(wxCommandEvent& event) override;
     void OnClearUnitMap(wxCommandEvent& event) override;
     void OnShowFrames(wxCommandEvent& event) override;
