@@ -164,15 +164,12 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { OnClose(event); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnCancel(event); }, wxID_CANCEL);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnApply(event); }, wxID_OK);
 }
 
 eAPSTunerDialog::eAPSTunerDialog(wxWindow* parent) : eAPSTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::apsTuner);
+    bindApplyAndCancel(*this, m_controller);
     m_startButton->SetLabel("&START");
     m_applyButton->SetLabel("&Apply");
     m_gauge->SetRange(eAPSTunerController::holdBlobs);
@@ -455,18 +452,6 @@ void eAPSTunerDialog::OnStart(wxCommandEvent& /*event*/)
         m_controller->abort();
     else
         m_controller->start();
-}
-
-void eAPSTunerDialog::OnCancel(wxCommandEvent& /*event*/)
-{
-    if (m_controller)
-        m_controller->onCancel();
-}
-
-void eAPSTunerDialog::OnApply(wxCommandEvent& /*event*/)
-{
-    if (m_controller)
-        m_controller->onApply();
 }
 
 void runApsTuner(wxWindow* parent)

@@ -29,8 +29,6 @@ protected:
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnStart(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnApply(wxCommandEvent& event) { event.Skip(); }
 
     struct eSignalRow
     {
@@ -95,8 +93,6 @@ private:
     void OnCharHook(wxKeyEvent& event) override;
     void OnClose(wxCloseEvent& event) override;
     void OnStart(wxCommandEvent& event) override;
-    void OnCancel(wxCommandEvent& event) override;
-    void OnApply(wxCommandEvent& event) override;
 
     void setCalibrationCurves(double at0, double at100, const eTunerCurve& check);
     void setMessage(const wxString& title, bool isError, bool isSuccess, const wxString& description = {});

@@ -4,7 +4,7 @@
 
 #include "Core/Communication.h"
 
-class wxWindow;
+#include <wx/window.h>
 
 template <class Dialog, class Logic>
 void runTunerDialog(wxWindow* parent, void (Dialog::*attach)(Logic*))
@@ -19,4 +19,25 @@ void runTunerDialog(wxWindow* parent, void (Dialog::*attach)(Logic*))
         (dialog->*attach)(nullptr);
     }
     dialog->Destroy();
+}
+
+// Has the dialog's Apply (wxID_OK) and Cancel (wxID_CANCEL) buttons go to the logic's onApply and onCancel while
+// `logic` names one; with none they do nothing. `logic` is the dialog's own member, which outlives the binding.
+template <class Logic>
+void bindApplyAndCancel(wxWindow& dialog, Logic* const& logic)
+{
+    dialog.Bind(
+        wxEVT_BUTTON,
+        [&logic](wxCommandEvent&) {
+            if (logic)
+                logic->onApply();
+        },
+        wxID_OK);
+    dialog.Bind(
+        wxEVT_BUTTON,
+        [&logic](wxCommandEvent&) {
+            if (logic)
+                logic->onCancel();
+        },
+        wxID_CANCEL);
 }

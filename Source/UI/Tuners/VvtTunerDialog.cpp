@@ -175,15 +175,12 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
     m_pidTuningChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnPidTuningChoice(event); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnCancel(event); }, wxID_CANCEL);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnApply(event); }, wxID_OK);
 }
 
 eVVTTunerDialog::eVVTTunerDialog(wxWindow* parent) : eVVTTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::vvtTuner);
+    bindApplyAndCancel(*this, m_calibration);
     m_progressGauge->SetRange(progressStates);
     m_stepGauge->SetRange(stepRange);
     setButtons({});
@@ -367,18 +364,6 @@ void eVVTTunerDialog::OnStart(wxCommandEvent& /*event*/)
         break;
     case eStartAction::none: break;
     }
-}
-
-void eVVTTunerDialog::OnCancel(wxCommandEvent& /*event*/)
-{
-    if (m_calibration)
-        m_calibration->onCancel();
-}
-
-void eVVTTunerDialog::OnApply(wxCommandEvent& /*event*/)
-{
-    if (m_calibration)
-        m_calibration->onApply();
 }
 
 void runVvtTuner(wxWindow* parent)

@@ -29,8 +29,6 @@ protected:
     virtual void OnCamshaftChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPidTuningChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnStart(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnApply(wxCommandEvent& event) { event.Skip(); }
 
     wxChoice* m_camshaftChoice;
     wxChoice* m_pidTuningChoice;
@@ -85,8 +83,6 @@ private:
     void OnClose(wxCloseEvent& event) override;
     void OnCamshaftChoice(wxCommandEvent& event) override;
     void OnStart(wxCommandEvent& event) override;
-    void OnCancel(wxCommandEvent& event) override;
-    void OnApply(wxCommandEvent& event) override;
 
     void fitLogToScreen();
 
