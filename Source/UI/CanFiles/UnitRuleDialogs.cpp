@@ -164,6 +164,11 @@ eDbcAllRulesDialog::eDbcAllRulesDialog(wxWindow* parent, const eUnitMap& map)
     SetTitle("Unit Mapping file: " + (unitMap.path().empty() ? wxString{"<untitled>"} : unitMap.path()));
     fillList();
     scaleDialogLayout(this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialog::OnItemActivated, this);
+    m_edit->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnEdit, this);
+    m_delete->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnDelete, this);
+    m_clear->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnClear, this);
+    m_ok->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnOK, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
         updateButtons();
         event.Skip();

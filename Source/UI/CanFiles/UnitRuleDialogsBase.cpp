@@ -111,41 +111,4 @@ eDbcAllRulesDialogBase::eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id, 
     sizer->Add(row, wxSizerFlags(1).Expand());
     addFormLine(sizer, border);
     finishForm(sizer, border);
-
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialogBase::OnItemActivated, this);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &eDbcAllRulesDialogBase::OnItemSelected, this);
-    m_edit->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnEdit, this);
-    m_delete->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnDelete, this);
-    m_clear->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnClear, this);
-    m_ok->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnOK, this);
-}
-
-void eDbcAllRulesDialogBase::OnItemActivated(wxListEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnItemSelected(wxListEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnEdit(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnDelete(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnClear(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnOK(wxCommandEvent& event)
-{
-    event.Skip();
 }

@@ -161,7 +161,6 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     SetSizer(top);
 
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { OnClose(event); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
 }
@@ -169,7 +168,7 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
 eAPSTunerDialog::eAPSTunerDialog(wxWindow* parent) : eAPSTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::apsTuner);
-    bindApplyAndCancel(*this, m_controller);
+    bindTunerLogic(*this, m_controller);
     m_startButton->SetLabel("&START");
     m_applyButton->SetLabel("&Apply");
     m_gauge->SetRange(eAPSTunerController::holdBlobs);
@@ -421,10 +420,7 @@ void eAPSTunerDialog::showSuccess(double main0, double main100, double checkRest
 
 void eAPSTunerDialog::closeView()
 {
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
+    closeTunerDialog(*this);
 }
 
 // --- Handlers
@@ -434,14 +430,6 @@ void eAPSTunerDialog::OnCharHook(wxKeyEvent& event)
     if (event.GetKeyCode() != WXK_ESCAPE || !m_controller)
         return event.Skip();
     m_controller->onEscapeKey();
-}
-
-void eAPSTunerDialog::OnClose(wxCloseEvent& event)
-{
-    if (m_controller)
-        m_controller->onClose();
-    else
-        event.Skip();
 }
 
 void eAPSTunerDialog::OnStart(wxCommandEvent& /*event*/)

@@ -27,7 +27,6 @@ public:
 
 protected:
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
-    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnStart(wxCommandEvent& event) { event.Skip(); }
 
     struct eSignalRow
@@ -91,7 +90,6 @@ public:
 
 private:
     void OnCharHook(wxKeyEvent& event) override;
-    void OnClose(wxCloseEvent& event) override;
     void OnStart(wxCommandEvent& event) override;
 
     void setCalibrationCurves(double at0, double at100, const eTunerCurve& check);

@@ -4,7 +4,7 @@
 
 #include "Core/Communication.h"
 
-#include <wx/window.h>
+#include <wx/dialog.h>
 
 template <class Dialog, class Logic>
 void runTunerDialog(wxWindow* parent, void (Dialog::*attach)(Logic*))
@@ -21,10 +21,11 @@ void runTunerDialog(wxWindow* parent, void (Dialog::*attach)(Logic*))
     dialog->Destroy();
 }
 
-// Has the dialog's Apply (wxID_OK) and Cancel (wxID_CANCEL) buttons go to the logic's onApply and onCancel while
-// `logic` names one; with none they do nothing. `logic` is the dialog's own member, which outlives the binding.
+// Has the dialog's Apply (wxID_OK) and Cancel (wxID_CANCEL) buttons, and its closing, go to the logic's onApply,
+// onCancel and onClose while `logic` names one. Without logic the buttons do nothing and the dialog closes.
+// `logic` is the dialog's own member, which outlives the binding.
 template <class Logic>
-void bindApplyAndCancel(wxWindow& dialog, Logic* const& logic)
+void bindTunerLogic(wxWindow& dialog, Logic* const& logic)
 {
     dialog.Bind(
         wxEVT_BUTTON,
@@ -40,4 +41,13 @@ void bindApplyAndCancel(wxWindow& dialog, Logic* const& logic)
                 logic->onCancel();
         },
         wxID_CANCEL);
+    dialog.Bind(wxEVT_CLOSE_WINDOW, [&logic](wxCloseEvent& event) {
+        if (logic)
+            logic->onClose();
+        else
+            event.Skip();
+    });
 }
+
+// The end of a tuner's dialog as its logic asks for it: modal or not.
+void closeTunerDialog(wxDialog& dialog);

@@ -170,7 +170,6 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
     SetSizer(top);
 
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { OnClose(event); });
     m_camshaftChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnCamshaftChoice(event); });
     m_pidTuningChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnPidTuningChoice(event); });
     Bind(
@@ -180,7 +179,7 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
 eVVTTunerDialog::eVVTTunerDialog(wxWindow* parent) : eVVTTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::vvtTuner);
-    bindApplyAndCancel(*this, m_calibration);
+    bindTunerLogic(*this, m_calibration);
     m_progressGauge->SetRange(progressStates);
     m_stepGauge->SetRange(stepRange);
     setButtons({});
@@ -319,10 +318,7 @@ void eVVTTunerDialog::onConnectionLost()
 
 void eVVTTunerDialog::closeView()
 {
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
+    closeTunerDialog(*this);
 }
 
 void eVVTTunerDialog::OnCharHook(wxKeyEvent& event)
@@ -333,14 +329,6 @@ void eVVTTunerDialog::OnCharHook(wxKeyEvent& event)
         m_calibration->abortCalibration();
     else
         Close();
-}
-
-void eVVTTunerDialog::OnClose(wxCloseEvent& event)
-{
-    if (m_calibration)
-        m_calibration->onClose();
-    else
-        event.Skip();
 }
 
 void eVVTTunerDialog::OnCamshaftChoice(wxCommandEvent& /*event*/)

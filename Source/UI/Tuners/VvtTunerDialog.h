@@ -25,7 +25,6 @@ public:
 
 protected:
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
-    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnCamshaftChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPidTuningChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnStart(wxCommandEvent& event) { event.Skip(); }
@@ -80,7 +79,6 @@ public:
 
 private:
     void OnCharHook(wxKeyEvent& event) override;
-    void OnClose(wxCloseEvent& event) override;
     void OnCamshaftChoice(wxCommandEvent& event) override;
     void OnStart(wxCommandEvent& event) override;
 
