@@ -44,24 +44,4 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
     m_listSizer->Add(listPlaceholder(), wxSizerFlags(1).Expand());
     sizer->Add(m_listSizer, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, border));
     finishImportForm(sizer);
-
-    m_bus->Bind(wxEVT_CHOICE, &eImportCANXDialogBase::OnChoice, this);
-    m_idType->Bind(wxEVT_CHOICE, &eImportCANXDialogBase::OnChoice, this);
-    m_baseSpin->Bind(wxEVT_SPINCTRL, &eImportCANXDialogBase::OnBaseIdSpin, this);
-    m_baseSpin->Bind(wxEVT_TEXT, &eImportCANXDialogBase::OnBaseIdText, this);
-}
-
-void eImportCANXDialogBase::OnChoice(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eImportCANXDialogBase::OnBaseIdSpin(wxSpinEvent& event)
-{
-    event.Skip();
-}
-
-void eImportCANXDialogBase::OnBaseIdText(wxCommandEvent& event)
-{
-    event.Skip();
 }

@@ -1,12 +1,11 @@
 // The layout of the CANX import dialog: the message name, the bus, the base identifier and its type, the choices of
-// what the list shows, a place for the list, the selection buttons, OK and Cancel. Its handlers let every event pass
-// on.
+// what the list shows, a place for the list, the selection buttons, OK and Cancel. The dialog binds the bus and the
+// identifier's type itself.
 #pragma once
 
 #include "UI/CanFiles/ImportDialogBase.h"
 
 class wxSpinCtrl;
-class wxSpinEvent;
 
 class eImportCANXDialogBase : public eImportDialogBase
 {
@@ -14,11 +13,6 @@ protected:
     eImportCANXDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                           const wxPoint& position = wxDefaultPosition, const wxSize& size = {442, 682},
                           long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-
-    // Both choices reach OnChoice.
-    virtual void OnChoice(wxCommandEvent& event);
-    virtual void OnBaseIdSpin(wxSpinEvent& event);
-    virtual void OnBaseIdText(wxCommandEvent& event);
 
     wxSpinCtrl* m_baseSpin;
     wxChoice* m_idType;

@@ -92,6 +92,11 @@ eImportTree::eTextSource dbcTexts(const eDbcImport& import)
 eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     : eImportDbcDialogBase{parent, wxID_ANY, title}
 {
+    m_loadUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnLoadUnitMap, this);
+    m_clearUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnClearUnitMap, this);
+    m_warningsOnly->Bind(wxEVT_CHECKBOX, &eImportDbcDialog::OnShowWarningsOnly, this);
+    m_addUnit->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnAddUnit, this);
+    m_allUnits->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnAllUnits, this);
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     bindDialogHelp(this, eHelpTopic::dbcImport);
     // The list takes the place that the layout keeps for it.

@@ -59,41 +59,4 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     m_listRow->Add(unitButtons, wxSizerFlags().Border(wxLEFT | wxRIGHT, border));
     sizer->Add(m_listRow, wxSizerFlags(1).Expand());
     finishImportForm(sizer);
-
-    m_bus->Bind(wxEVT_CHOICE, &eImportDbcDialogBase::OnBusChoice, this);
-    m_loadUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialogBase::OnLoadUnitMap, this);
-    m_clearUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialogBase::OnClearUnitMap, this);
-    m_warningsOnly->Bind(wxEVT_CHECKBOX, &eImportDbcDialogBase::OnShowWarningsOnly, this);
-    m_addUnit->Bind(wxEVT_BUTTON, &eImportDbcDialogBase::OnAddUnit, this);
-    m_allUnits->Bind(wxEVT_BUTTON, &eImportDbcDialogBase::OnAllUnits, this);
-}
-
-void eImportDbcDialogBase::OnBusChoice(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eImportDbcDialogBase::OnLoadUnitMap(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eImportDbcDialogBase::OnClearUnitMap(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eImportDbcDialogBase::OnShowWarningsOnly(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eImportDbcDialogBase::OnAddUnit(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eImportDbcDialogBase::OnAllUnits(wxCommandEvent& event)
-{
-    event.Skip();
 }

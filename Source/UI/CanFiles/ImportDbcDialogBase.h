@@ -1,6 +1,6 @@
 // The layout of the DBC import dialog: the bus, the unit mapping file, the choices of what the list shows, a place
-// for the list with the unit buttons beside it, the selection buttons, OK and Cancel. Its handlers let every event
-// pass on.
+// for the list with the unit buttons beside it, the selection buttons, OK and Cancel. The dialog binds the controls of
+// the unit mapping itself.
 #pragma once
 
 #include "UI/CanFiles/ImportDialogBase.h"
@@ -11,14 +11,6 @@ protected:
     eImportDbcDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxPoint& position = wxDefaultPosition, const wxSize& size = {785, 788},
                          long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-
-    // Each control reaches its own handler: the two check boxes and the two text fields are told apart.
-    virtual void OnBusChoice(wxCommandEvent& event);
-    virtual void OnLoadUnitMap(wxCommandEvent& event);
-    virtual void OnClearUnitMap(wxCommandEvent& event);
-    virtual void OnShowWarningsOnly(wxCommandEvent& event);
-    virtual void OnAddUnit(wxCommandEvent& event);
-    virtual void OnAllUnits(wxCommandEvent& event);
 
     wxTextCtrl* m_unitMapPath;
     wxButton* m_loadUnitMap;

@@ -129,7 +129,7 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     messages->Add(m_message, 0, wxEXPAND | wxALL, 3);
     messages->Add(m_message2, 1, wxEXPAND | wxALL, 3);
     messageRow->Add(messages, 1, wxEXPAND);
-    m_startButton = new wxButton{box, startButtonId, "START"};
+    m_startButton = new wxButton{box, tunerStartButtonId, "START"};
     m_startButton->SetMinSize({150, -1});
     messageRow->Add(m_startButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     group->Add(messageRow, 0, wxEXPAND);
@@ -159,16 +159,14 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
-
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
 }
 
 eAPSTunerDialog::eAPSTunerDialog(wxWindow* parent) : eAPSTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::apsTuner);
     bindTunerLogic(*this, m_controller);
+    Bind(wxEVT_CHAR_HOOK, &eAPSTunerDialog::OnCharHook, this);
+    m_startButton->Bind(wxEVT_BUTTON, &eAPSTunerDialog::OnStart, this);
     m_startButton->SetLabel("&START");
     m_applyButton->SetLabel("&Apply");
     m_gauge->SetRange(eAPSTunerController::holdBlobs);

@@ -166,7 +166,7 @@ void eDBWTunerDialogBase::buildRunBox(wxSizer* sizer)
     m_info = new wxStaticText{boxWindow, wxID_ANY, "Press the START button to begin the calibration process..."};
     box->Add(m_info, wxSizerFlags().Border(wxALL, border));
     auto* runRow = new wxBoxSizer{wxHORIZONTAL};
-    m_start = new wxButton{boxWindow, startButtonId, "START"};
+    m_start = new wxButton{boxWindow, tunerStartButtonId, "START"};
     runRow->Add(m_start, wxSizerFlags().Top().Border(wxRIGHT, 2 * border));
     auto* progress = new wxFlexGridSizer{2, border, 2 * border};
     progress->AddGrowableCol(1, 1);

@@ -7,6 +7,9 @@
 
 class wxButton;
 
+// The window id of a tuner's START button.
+constexpr int tunerStartButtonId = 1000;
+
 enum class eStartLabel
 {
     start,

@@ -136,7 +136,7 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
     m_instruction = new wxStaticText{box, wxID_ANY, "Press the START button to begin the calibration process..."};
     m_instruction->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     group->Add(m_instruction, 0, wxEXPAND | wxALL, 5);
-    m_startButton = new wxButton{box, startButtonId, "START"};
+    m_startButton = new wxButton{box, tunerStartButtonId, "START"};
     m_startButton->SetMinSize({150, -1});
     group->Add(m_startButton, 0, wxALL, 5);
 
@@ -168,18 +168,15 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
-
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
-    m_camshaftChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnCamshaftChoice(event); });
-    m_pidTuningChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnPidTuningChoice(event); });
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
 }
 
 eVVTTunerDialog::eVVTTunerDialog(wxWindow* parent) : eVVTTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::vvtTuner);
     bindTunerLogic(*this, m_calibration);
+    Bind(wxEVT_CHAR_HOOK, &eVVTTunerDialog::OnCharHook, this);
+    m_startButton->Bind(wxEVT_BUTTON, &eVVTTunerDialog::OnStart, this);
+    m_camshaftChoice->Bind(wxEVT_CHOICE, &eVVTTunerDialog::OnCamshaftChoice, this);
     m_progressGauge->SetRange(progressStates);
     m_stepGauge->SetRange(stepRange);
     setButtons({});
