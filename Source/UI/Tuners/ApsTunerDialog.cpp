@@ -151,13 +151,7 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     group->Add(m_log, 10, wxEXPAND | wxALL, 3);
     top->Add(group, 1, wxEXPAND | wxALL, 5);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_applyButton = new wxButton{this, wxID_OK};
-    m_cancelButton = new wxButton{this, wxID_CANCEL};
-    buttons->AddButton(m_applyButton);
-    buttons->AddButton(m_cancelButton);
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    top->Add(makeApplyAndCancel(this, m_applyButton, m_cancelButton), 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
 }
 

@@ -193,13 +193,7 @@ void eDBWTunerDialogBase::buildLogAndButtons(wxSizer* sizer)
     m_log->SetMinSize({-1, logHeight});
     sizer->Add(m_log, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_apply = new wxButton{this, wxID_OK};
-    m_cancel = new wxButton{this, wxID_CANCEL};
-    buttons->AddButton(m_apply);
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
-    sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    sizer->Add(makeApplyAndCancel(this, m_apply, m_cancel), wxSizerFlags().Expand().Border(wxALL, border));
 }
 
 void eDBWTunerDialogBase::bindControls()
