@@ -15,9 +15,8 @@ namespace
 constexpr int maxStandardId = 0x7FF;
 }
 
-eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                             const wxPoint& position, const wxSize& size, long style)
-    : eImportDialogBase{parent, id, title, position, size, style}
+eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, const wxString& title)
+    : eImportDialogBase{parent, title, {442, 682}}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     const auto addRow = [&](wxSizer* row) { sizer->Add(row, wxSizerFlags().Border(wxALL, border)); };

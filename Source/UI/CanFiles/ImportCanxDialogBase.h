@@ -10,9 +10,7 @@ class wxSpinCtrl;
 class eImportCANXDialogBase : public eImportDialogBase
 {
 protected:
-    eImportCANXDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                          const wxPoint& position = wxDefaultPosition, const wxSize& size = {442, 682},
-                          long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    eImportCANXDialogBase(wxWindow* parent, const wxString& title);
 
     wxSpinCtrl* m_baseSpin;
     wxChoice* m_idType;

@@ -89,8 +89,7 @@ eImportTree::eTextSource dbcTexts(const eDbcImport& import)
 }
 }
 
-eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
-    : eImportDbcDialogBase{parent, wxID_ANY, title}
+eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title) : eImportDbcDialogBase{parent, title}
 {
     m_loadUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnLoadUnitMap, this);
     m_clearUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnClearUnitMap, this);

@@ -14,9 +14,8 @@ namespace
 constexpr int unitButtonsGap = 50;
 }
 
-eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                           const wxPoint& position, const wxSize& size, long style)
-    : eImportDialogBase{parent, id, title, position, size, style}
+eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, const wxString& title)
+    : eImportDialogBase{parent, title, {785, 788}}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
 

@@ -8,9 +8,7 @@
 class eImportDbcDialogBase : public eImportDialogBase
 {
 protected:
-    eImportDbcDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                         const wxPoint& position = wxDefaultPosition, const wxSize& size = {785, 788},
-                         long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    eImportDbcDialogBase(wxWindow* parent, const wxString& title);
 
     wxTextCtrl* m_unitMapPath;
     wxButton* m_loadUnitMap;

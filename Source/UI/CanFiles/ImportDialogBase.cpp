@@ -15,9 +15,9 @@ namespace
 constexpr int nameLength = 16;
 }
 
-eImportDialogBase::eImportDialogBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                                     const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eImportDialogBase::eImportDialogBase(wxWindow* parent, const wxString& title, const wxSize& size)
+    : eFormDialog{
+          parent, wxID_ANY, title, wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL}
 {
 }
 

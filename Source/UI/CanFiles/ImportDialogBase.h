@@ -17,8 +17,8 @@ protected:
     static constexpr int border = 5;
     static constexpr int fieldWidth = 120;
 
-    eImportDialogBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                      const wxSize& size, long style);
+    // A resizable dialog of that designed size.
+    eImportDialogBase(wxWindow* parent, const wxString& title, const wxSize& size);
 
     virtual void OnShowFrames(wxCommandEvent& event);
     virtual void OnFilterText(wxCommandEvent& event);

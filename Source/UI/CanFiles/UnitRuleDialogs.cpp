@@ -27,8 +27,7 @@ int selectedValue(const wxChoice* choice, const std::vector<int>& values)
 }
 }
 
-eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title)
-    : eDbcEditRuleDialogBase{parent, wxID_ANY, title}
+eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title) : eDbcEditRuleDialogBase{parent, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     bindDialogHelp(this, eHelpTopic::unitRule);

@@ -31,9 +31,10 @@ wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
 }
 }
 
-eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                               const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent,     wxID_ANY,
+                  title,      wxDefaultPosition,
+                  {500, 209}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     auto* grid = new wxFlexGridSizer{3, border, border};

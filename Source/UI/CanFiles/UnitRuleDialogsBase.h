@@ -15,9 +15,7 @@ class wxTextCtrl;
 class eDbcEditRuleDialogBase : public eFormDialog
 {
 protected:
-    eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                           const wxPoint& position = wxDefaultPosition, const wxSize& size = {500, 209},
-                           long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eDbcEditRuleDialogBase(wxWindow* parent, const wxString& title);
 
     virtual void OnChoice(wxCommandEvent& event);
     virtual void OnOK(wxCommandEvent& event);
