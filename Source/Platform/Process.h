@@ -23,6 +23,10 @@ std::vector<wxString> getOtherOwnThreadsOnce(const std::function<bool(const std:
 // The names of all the process's threads beside the calling one, as the system gives them.
 std::vector<std::string> getOtherThreadNames();
 
+// Gives the heap's free memory back to the system. The allocator keeps what a thread freed for that thread's next
+// requests: after a big file was read on a thread of its own, its passing lists would stay in the process's memory.
+void returnFreeMemory();
+
 // Goes to stderr while VELLIX_TRACE is set, and nowhere otherwise.
 void writeDebuggerOutput(const wxString& text);
 // Whether writeDebuggerOutput writes anything.

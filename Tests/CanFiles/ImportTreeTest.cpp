@@ -25,13 +25,13 @@ std::vector<std::string> shown(const eImportTree& tree)
     const auto add = [&](int node) {
         const eImportTreeNode& n = tree.nodes()[static_cast<size_t>(node)];
         const std::string text =
-            n.isGroup ? "[" + n.label.utf8_string() + "]" : tree.shownInput(node).name.utf8_string();
+            n.isGroup ? "[" + tree.labelOf(node).utf8_string() + "]" : tree.shownInput(node).name.get().utf8_string();
         rows.push_back(marks[static_cast<int>(tree.state(node))] + text);
     };
     for (const int top : tree.topNodes())
     {
         add(top);
-        for (const int child : tree.nodes()[static_cast<size_t>(top)].children)
+        for (const int child : tree.childrenOf(top))
             add(child);
     }
     return rows;
@@ -54,7 +54,7 @@ TEST_F(ImportTree, FramesGroupTheirChannelsAndTheFlatListHasOneRowAName)
     EXPECT_THAT(shown(tree), ElementsAre(" [frame0]", " rpm", " oilTemp", " [frame1]", " rpm", " map10", " map2",
                                          " [frame2]", " ecu.tps"));
     // Ticking one channel under a frame leaves the frame undetermined, and the same name elsewhere unticked.
-    tree.setChecked(tree.nodes()[static_cast<size_t>(tree.topNodes()[0])].children[0], true);
+    tree.setChecked(tree.childrenOf(tree.topNodes()[0])[0], true);
     EXPECT_THAT(shown(tree), ElementsAre("~[frame0]", "xrpm", " oilTemp", " [frame1]", " rpm", " map10", " map2",
                                          " [frame2]", " ecu.tps"));
     EXPECT_TRUE(tree.inputs()[0].checked);
@@ -90,7 +90,7 @@ TEST_F(ImportTree, TheFilterNeedsEveryWordInSomeTextAndKeepsTheTicks)
     EXPECT_TRUE(tree.inputs()[1].checked);
     EXPECT_EQ(shown(tree).size(), 9u);
 
-    tree.setWarningsOnly(true, [](const eImportTreeInput& row) { return row.name.StartsWith("map"); });
+    tree.setWarningsOnly(true, [](const eImportTreeInput& row) { return row.name.get().StartsWith("map"); });
     EXPECT_THAT(shown(tree), ElementsAre(" [frame1]", " map10", " map2"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(ImportTree, TheFilterNeedsEveryWordInSomeTextAndKeepsTheTicks)
 // way: each step shows what a tree that was given only that filter shows.
 TEST_F(ImportTree, EachFilterShowsTheSameAsWhenItIsTheFirst)
 {
-    const auto hasWarning = [](const eImportTreeInput& row) { return row.name.StartsWith("map"); };
+    const auto hasWarning = [](const eImportTreeInput& row) { return row.name.get().StartsWith("map"); };
     tree.setWarningsOnly(false, hasWarning);
     const struct
     {

@@ -125,7 +125,7 @@ TEST_F(ImportDialogs, ARuleAddedForAUnitResolvesEveryRowOfItAndIsSavedForTheNext
                         EXPECT_EQ(tree.text(2, 1), "Temp-2");
 
                         // The first row of the first frame.
-                        const int row = tree.nodes()[static_cast<size_t>(tree.topNodes()[0])].children[0];
+                        const int row = tree.childrenOf(tree.topNodes()[0])[0];
                         dialog.treeView()->Select(dialog.treeView()->itemOf(row));
                         withModalDialog([&] { dialog.addUnit(); },
                                         [&](wxDialog& ruleShown) {
@@ -469,7 +469,7 @@ TEST_F(ImportDialogs, TheDbcDialogTakesASmallMultipleOfItsFileAndSaysWhatItCut)
         size_t mostTimesTheFile;
     } files[] = {
         {"BO_ 256 " + longName + ": 8 ECU\n SG_ Speed : 0|8@1+ (1,0) [0|0] \"km/h\" X\n", 3},
-        {manySignals(6000, 8), 15},
+        {manySignals(6000, 8), 9},
     };
     for (const auto& file : files)
     {

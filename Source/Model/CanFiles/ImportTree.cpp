@@ -52,15 +52,15 @@ void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
     m_searchedEnds.reserve(m_inputs.size());
     for (eImportTreeInput& input : m_inputs)
     {
-        for (wxString& text : input.searched)
+        for (const wxString& text : input.searched.get())
         {
-            text.MakeLower();
-            m_searched.append(text.wc_str(), text.length());
-            m_searched += L'\n';
+            m_searched += text.Lower().utf8_string();
+            m_searched += '\n';
         }
         m_searchedEnds.push_back(m_searched.size());
     }
-    m_longest[0] = longest(m_inputs.size(), [&](size_t i) { return m_inputs[i].groupLabel.length(); });
+    m_searched.shrink_to_fit();
+    m_longest[0] = longest(m_inputs.size(), [&](size_t i) { return m_inputs[i].groupLabel.get().length(); });
     for (size_t column = 0; column < importTreeColumns; ++column)
         m_longest[column + 1] = longest(m_inputs.size(), [&](size_t i) { return text(i, column).length(); });
 
@@ -84,7 +84,7 @@ void eImportTree::setInputs(std::vector<eImportTreeInput> inputs)
 void eImportTree::releaseSearched()
 {
     for (eImportTreeInput& input : m_inputs)
-        std::vector<wxString>{}.swap(input.searched);
+        input.searched.clear();
 }
 
 wxString eImportTree::text(size_t input, size_t column) const
@@ -123,7 +123,7 @@ void eImportTree::setWords(const wxString& filter)
     m_words.clear();
     for (const wxString& word : splitAndTrim(filter.Lower(), ' '))
         if (!word.empty())
-            m_words.emplace_back(word.wc_str(), word.length());
+            m_words.push_back(word.utf8_string());
 }
 
 void eImportTree::setShown(bool grouped, bool warningsOnly, const wxString& filter)
@@ -155,17 +155,17 @@ bool eImportTree::matchesFilter(size_t i) const
     if (m_warningsOnly && m_hasWarning && !m_hasWarning(m_inputs[i]))
         return false;
     const size_t from = i == 0 ? 0 : m_searchedEnds[i - 1];
-    const std::wstring_view searched = std::wstring_view{m_searched}.substr(from, m_searchedEnds[i] - from);
-    return std::ranges::all_of(
-        m_words, [&](const std::wstring& word) { return searched.find(word) != std::wstring_view::npos; });
+    const std::string_view searched = std::string_view{m_searched}.substr(from, m_searchedEnds[i] - from);
+    return std::ranges::all_of(m_words,
+                               [&](const std::string& word) { return searched.find(word) != std::string_view::npos; });
 }
 
 void eImportTree::match()
 {
     const bool narrows =
-        m_passes.size() == m_inputs.size() && std::ranges::all_of(m_passedWords, [&](const std::wstring& earlier) {
+        m_passes.size() == m_inputs.size() && std::ranges::all_of(m_passedWords, [&](const std::string& earlier) {
             return std::ranges::any_of(
-                m_words, [&](const std::wstring& word) { return word.find(earlier) != std::wstring::npos; });
+                m_words, [&](const std::string& word) { return word.find(earlier) != std::string::npos; });
         });
     if (narrows && m_words == m_passedWords)
         return;
@@ -178,16 +178,11 @@ void eImportTree::match()
 
 eImportTreeNode& eImportTree::nextNode(size_t& count)
 {
-    // The nodes of the last filter are overwritten in place, so that their lists and labels keep their memory and a
-    // keystroke in the filter allocates nothing for the rows that it keeps.
+    // The nodes of the last filter are overwritten in place: a keystroke in the filter allocates nothing.
     if (count == m_nodes.size())
         m_nodes.emplace_back();
     eImportTreeNode& node = m_nodes[count++];
-    node.isGroup = false;
-    node.parent = -1;
-    node.inputs.clear();
-    node.children.clear();
-    node.label.clear();
+    node = eImportTreeNode{};
     return node;
 }
 
@@ -200,12 +195,12 @@ void eImportTree::rebuild()
     {
         int group = -1;
         int groupValue = 0;
-        const wxString* label = nullptr; // Of the run of inputs with the same group, from its first.
+        int labelInput = -1; // Of the run of inputs with the same group, its first.
         for (size_t i = 0; i < m_inputs.size(); ++i)
         {
             const eImportTreeInput& input = m_inputs[i];
             if (i == 0 || input.group != m_inputs[i - 1].group)
-                label = &input.groupLabel;
+                labelInput = static_cast<int>(i);
             if (!m_passes[i])
                 continue;
             if (group < 0 || input.group != groupValue)
@@ -214,25 +209,28 @@ void eImportTree::rebuild()
                 groupValue = input.group;
                 eImportTreeNode& node = nextNode(count);
                 node.isGroup = true;
-                node.label = *label;
+                node.input = labelInput;
                 m_top.push_back(group);
             }
-            const int row = static_cast<int>(count);
             eImportTreeNode& node = nextNode(count);
             node.parent = group;
-            node.inputs.push_back(static_cast<int>(i));
-            m_nodes[static_cast<size_t>(group)].children.push_back(row);
+            node.input = static_cast<int>(i);
+            ++m_nodes[static_cast<size_t>(group)].childCount;
         }
     }
     else
     {
         for (size_t name = 0, from = 0; name < m_nameEnds.size(); from = m_nameEnds[name++])
         {
-            const auto inputs = std::span{m_nameOrder}.subspan(from, m_nameEnds[name] - from);
-            if (!m_passes[static_cast<size_t>(inputs.back())])
+            const size_t end = m_nameEnds[name];
+            if (!m_passes[static_cast<size_t>(m_nameOrder[end - 1])])
                 continue;
             m_top.push_back(static_cast<int>(count));
-            nextNode(count).inputs.assign(inputs.begin(), inputs.end());
+            eImportTreeNode& node = nextNode(count);
+            node.namesFrom = static_cast<int>(from);
+            node.namesCount = static_cast<int>(end - from);
+            if (node.namesCount == 1)
+                node.input = m_nameOrder[from];
         }
     }
     m_nodes.resize(count);
@@ -245,38 +243,62 @@ const eImportTreeInput& eImportTree::shownInput(int node) const
 
 size_t eImportTree::shownInputIndex(int node) const
 {
-    return static_cast<size_t>(m_nodes.at(static_cast<size_t>(node)).inputs.back());
+    return static_cast<size_t>(inputsOf(node).back());
 }
 
-std::vector<int> eImportTree::inputsUnder(int node) const
+std::span<const int> eImportTree::inputsOf(int node) const
+{
+    const eImportTreeNode& n = m_nodes.at(static_cast<size_t>(node));
+    if (n.isGroup)
+        return {};
+    if (n.namesCount > 1)
+        return std::span{m_nameOrder}.subspan(static_cast<size_t>(n.namesFrom), static_cast<size_t>(n.namesCount));
+    return {&n.input, 1};
+}
+
+std::ranges::iota_view<int, int> eImportTree::childrenOf(int node) const
+{
+    const eImportTreeNode& n = m_nodes.at(static_cast<size_t>(node));
+    return std::views::iota(node + 1, node + 1 + n.childCount);
+}
+
+const wxString& eImportTree::labelOf(int node) const
+{
+    static const wxString none;
+    const eImportTreeNode& n = m_nodes.at(static_cast<size_t>(node));
+    return n.isGroup ? m_inputs.at(static_cast<size_t>(n.input)).groupLabel : none;
+}
+
+template <class Visit>
+void eImportTree::forEachInputUnder(int node, const Visit& visit) const
 {
     const eImportTreeNode& n = m_nodes.at(static_cast<size_t>(node));
     if (!n.isGroup)
-        return n.inputs;
-    std::vector<int> inputs;
-    for (const int child : n.children)
-        for (const int input : m_nodes[static_cast<size_t>(child)].inputs)
-            inputs.push_back(input);
-    return inputs;
+    {
+        for (const int input : inputsOf(node))
+            visit(static_cast<size_t>(input));
+        return;
+    }
+    for (const int child : childrenOf(node))
+        for (const int input : inputsOf(child))
+            visit(static_cast<size_t>(input));
 }
 
 eCheckState eImportTree::state(int node) const
 {
     bool any = false;
     bool all = true;
-    for (const int input : inputsUnder(node))
-    {
-        const bool checked = m_inputs[static_cast<size_t>(input)].checked;
+    forEachInputUnder(node, [&](size_t input) {
+        const bool checked = m_inputs[input].checked;
         any |= checked;
         all &= checked;
-    }
+    });
     return all && any ? eCheckState::checked : any ? eCheckState::undetermined : eCheckState::unchecked;
 }
 
 void eImportTree::setChecked(int node, bool checked)
 {
-    for (const int input : inputsUnder(node))
-        m_inputs[static_cast<size_t>(input)].checked = checked;
+    forEachInputUnder(node, [&](size_t input) { m_inputs[input].checked = checked; });
 }
 
 void eImportTree::toggle(const std::vector<int>& nodes)

@@ -6,23 +6,70 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ranges>
+#include <span>
 #include <string>
 #include <vector>
 #include <wx/string.h>
 
 constexpr size_t importTreeColumns = 4;
 
+// A value that most inputs leave empty, kept behind a pointer: when empty it takes 8 bytes instead of its own size,
+// which counts in a list of hundreds of thousands of inputs.
+template <class T>
+class eRarely
+{
+public:
+    eRarely() = default;
+    eRarely(const eRarely& other) : m_value{copyOf(other)} {}
+    eRarely(eRarely&&) noexcept = default;
+    eRarely& operator=(const eRarely& other)
+    {
+        if (this != &other)
+            m_value = copyOf(other);
+        return *this;
+    }
+    eRarely& operator=(eRarely&&) noexcept = default;
+    eRarely& operator=(T value)
+    {
+        if (value.empty())
+            m_value.reset();
+        else
+            m_value = std::make_unique<T>(std::move(value));
+        return *this;
+    }
+
+    const T& get() const
+    {
+        static const T none;
+        return m_value ? *m_value : none;
+    }
+    operator const T&() const { return get(); }
+    bool empty() const { return !m_value; }
+    void clear() { m_value.reset(); }
+
+private:
+    static std::unique_ptr<T> copyOf(const eRarely& other)
+    {
+        return other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+    }
+
+    std::unique_ptr<T> m_value;
+};
+
 struct eImportTreeInput
 {
-    int group = 0;       // Inputs of one frame follow each other with the same group.
-    wxString groupLabel; // The first input of a group's gives the group's; the others may leave it empty.
-    // The key of the flat list: inputs of names that compare equal share one row. Empty: the text of column 0.
-    wxString name;
-    // Of the columns, from the first; empty when the tree's text source gives them.
-    std::vector<wxString> texts;
+    int group = 0; // Inputs of one frame follow each other with the same group.
     std::array<bool, importTreeColumns> warnings{};
-    std::vector<wxString> searched; // What the filter's words are looked for in, in any letter case; read by setInputs.
     bool checked = false;
+    eRarely<wxString> groupLabel; // The first input of a group's gives the group's; the others may leave it empty.
+    // The key of the flat list: inputs of names that compare equal share one row. Empty: the text of column 0.
+    eRarely<wxString> name;
+    // Of the columns, from the first; empty when the tree's text source gives them.
+    eRarely<std::vector<wxString>> texts;
+    // What the filter's words are looked for in, in any letter case; read by setInputs.
+    eRarely<std::vector<wxString>> searched;
 };
 
 enum class eCheckState
@@ -32,13 +79,17 @@ enum class eCheckState
     undetermined,
 };
 
+// A row or a group of the shown list. Small and without lists of its own, as a file can make hundreds of thousands:
+// a group's rows are the nodes that follow it, and a row's inputs lie in the tree (eImportTree::inputsOf).
 struct eImportTreeNode
 {
     bool isGroup = false;
-    int parent = -1;           // A node of a group's row, or -1 at the top.
-    std::vector<int> inputs;   // A row's inputs: one, or in the flat list all of its name.
-    std::vector<int> children; // A group's rows.
-    wxString label;            // A group's.
+    int parent = -1; // A node of a group's row, or -1 at the top.
+    int input = -1;  // A group's: the input that gives its label. A row's: its input when it has one only.
+    int childCount = 0;
+    // A row's inputs in the flat list, where all the inputs of its name share it: a range of the tree's name order.
+    int namesFrom = 0;
+    int namesCount = 0;
 };
 
 class eImportTree
@@ -76,6 +127,11 @@ public:
     std::vector<eImportTreeInput>& inputs() { return m_inputs; }
     const std::vector<eImportTreeNode>& nodes() const { return m_nodes; }
     const std::vector<int>& topNodes() const { return m_top; }
+    // A row's inputs: one, or in the flat list all of its name.
+    std::span<const int> inputsOf(int node) const;
+    // A group's rows: the nodes after it.
+    std::ranges::iota_view<int, int> childrenOf(int node) const;
+    const wxString& labelOf(int node) const;
     // The input whose texts a row shows.
     const eImportTreeInput& shownInput(int node) const;
     size_t shownInputIndex(int node) const;
@@ -102,7 +158,9 @@ private:
     void rebuild();
     // The next node of a rebuild, emptied; `count` is the number of nodes made so far.
     eImportTreeNode& nextNode(size_t& count);
-    std::vector<int> inputsUnder(int node) const;
+    // Calls visit(input) for each input of the row, or of a group's rows.
+    template <class Visit>
+    void forEachInputUnder(int node, const Visit& visit) const;
 
     std::vector<eImportTreeInput> m_inputs;
     eTextSource m_textSource;
@@ -112,10 +170,11 @@ private:
     std::vector<size_t> m_nameEnds;
     std::vector<eImportTreeNode> m_nodes;
     std::vector<int> m_top;
-    std::vector<std::wstring> m_words;
+    // In UTF-8, where a word is in a text just where its characters are: a quarter of the memory of wide characters.
+    std::vector<std::string> m_words;
     std::vector<char> m_passes; // Of each input, under m_passedWords; empty when not known.
-    std::vector<std::wstring> m_passedWords;
-    std::wstring m_searched;
+    std::vector<std::string> m_passedWords;
+    std::string m_searched;
     std::vector<size_t> m_searchedEnds; // Of each input's lines in m_searched.
     bool m_grouped = true;
     bool m_warningsOnly = false;

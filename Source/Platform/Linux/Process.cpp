@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <mutex>
 #include <pthread.h>
 #include <set>
@@ -188,4 +189,9 @@ std::vector<std::string> getStartWords()
         at = end + 1;
     }
     return words;
+}
+
+void returnFreeMemory()
+{
+    malloc_trim(0);
 }

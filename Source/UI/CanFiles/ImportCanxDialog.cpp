@@ -47,8 +47,10 @@ std::vector<eImportTreeInput> canxInputs(const eCanxImport& import)
 } // namespace
 
 eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title, eCanxChoice& choice, eImportTree tree)
-    : eImportCANXDialogBase{parent, wxID_ANY, title}, m_choice{choice}, m_tree{std::move(tree)}
+    : eImportCANXDialogBase{parent, title}, m_choice{choice}, m_tree{std::move(tree)}
 {
+    m_bus->Bind(wxEVT_CHOICE, &eImportCANXDialog::OnChoice, this);
+    m_idType->Bind(wxEVT_CHOICE, &eImportCANXDialog::OnChoice, this);
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     bindDialogHelp(this, eHelpTopic::canxImport);
     // Wide enough for an extended identifier in hexadecimal; attach then sets the range of the type.

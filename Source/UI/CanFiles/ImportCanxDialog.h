@@ -33,7 +33,8 @@ public:
     bool isOkEnabled() const;
 
 private:
-    void OnChoice(wxCommandEvent& event) override;
+    // The bus and the identifier's type.
+    void OnChoice(wxCommandEvent& event);
     void OnShowFrames(wxCommandEvent& event) override;
     void OnFilterText(wxCommandEvent& event) override;
     void OnFilterEnter(wxCommandEvent& event) override;

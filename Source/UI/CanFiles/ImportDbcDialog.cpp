@@ -89,9 +89,13 @@ eImportTree::eTextSource dbcTexts(const eDbcImport& import)
 }
 }
 
-eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
-    : eImportDbcDialogBase{parent, wxID_ANY, title}
+eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title) : eImportDbcDialogBase{parent, title}
 {
+    m_loadUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnLoadUnitMap, this);
+    m_clearUnitMap->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnClearUnitMap, this);
+    m_warningsOnly->Bind(wxEVT_CHECKBOX, &eImportDbcDialog::OnShowWarningsOnly, this);
+    m_addUnit->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnAddUnit, this);
+    m_allUnits->Bind(wxEVT_BUTTON, &eImportDbcDialog::OnAllUnits, this);
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     bindDialogHelp(this, eHelpTopic::dbcImport);
     // The list takes the place that the layout keeps for it.
@@ -131,6 +135,7 @@ eImportDbcDialog::~eImportDbcDialog()
                        setThreadName("free");
                        import.reset();
                        tree = {};
+                       returnFreeMemory();
                        *ended = true;
                    }},
                    ended);
@@ -157,7 +162,7 @@ void eImportDbcDialog::OnFilterText(wxCommandEvent&)
     fillTree();
 }
 
-void eImportDbcDialog::OnFilterTextEnter(wxCommandEvent&)
+void eImportDbcDialog::OnFilterEnter(wxCommandEvent&)
 {
     fillTree();
 }
@@ -280,6 +285,8 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
     }
     m_import = std::move(import);
     m_tree = std::move(tree);
+    // The reader's and the list's passing lists were freed on the worker.
+    returnFreeMemory();
     if (!m_import->leftOut().empty())
         showMessageBox(leftOutText(m_import->leftOut()), wxOK | wxICON_WARNING);
     m_view->refill();
@@ -368,7 +375,7 @@ void eImportDbcDialog::addRuleFor(int node)
 {
     if (node < 0 || m_tree.nodes()[static_cast<size_t>(node)].isGroup)
         return;
-    const size_t input = static_cast<size_t>(m_tree.nodes()[static_cast<size_t>(node)].inputs.back());
+    const size_t input = m_tree.shownInputIndex(node);
     const eDbcRow& row = m_import->rows().at(input);
     if (row.unitResolved())
         return;

@@ -48,13 +48,13 @@ public:
 
 private:
     void OnFilterText(wxCommandEvent& event) override;
-    void OnFilterTextEnter(wxCommandEvent& event) override;
-    void OnLoadUnitMap(wxCommandEvent& event) override;
-    void OnClearUnitMap(wxCommandEvent& event) override;
+    void OnFilterEnter(wxCommandEvent& event) override;
+    void OnLoadUnitMap(wxCommandEvent& event);
+    void OnClearUnitMap(wxCommandEvent& event);
     void OnShowFrames(wxCommandEvent& event) override;
-    void OnShowWarningsOnly(wxCommandEvent& event) override;
-    void OnAddUnit(wxCommandEvent& event) override;
-    void OnAllUnits(wxCommandEvent& event) override;
+    void OnShowWarningsOnly(wxCommandEvent& event);
+    void OnAddUnit(wxCommandEvent& event);
+    void OnAllUnits(wxCommandEvent& event);
     void OnSelectAll(wxCommandEvent& event) override;
     void OnSelectNone(wxCommandEvent& event) override;
     void OnOK(wxCommandEvent& event) override;

@@ -136,7 +136,7 @@ public:
         for (const int top : m_tree.topNodes())
         {
             m_nodes.push_back(top);
-            for (const int child : m_tree.nodes()[static_cast<size_t>(top)].children)
+            for (const int child : m_tree.childrenOf(top))
                 m_nodes.push_back(child);
         }
         for (size_t row = 0; row < m_nodes.size(); ++row)
@@ -171,7 +171,7 @@ public:
         if (treeNode.isGroup)
         {
             if (column == 0)
-                value << wxDataViewCheckIconText{treeNode.label, {}, checkBoxState(n)};
+                value << wxDataViewCheckIconText{m_tree.labelOf(n), {}, checkBoxState(n)};
             else
                 value << wxDataViewIconText{};
             return;

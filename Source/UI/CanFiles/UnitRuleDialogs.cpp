@@ -27,8 +27,7 @@ int selectedValue(const wxChoice* choice, const std::vector<int>& values)
 }
 }
 
-eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title)
-    : eDbcEditRuleDialogBase{parent, wxID_ANY, title}
+eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title) : eDbcEditRuleDialogBase{parent, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_canxFile"));
     bindDialogHelp(this, eHelpTopic::unitRule);
@@ -164,6 +163,11 @@ eDbcAllRulesDialog::eDbcAllRulesDialog(wxWindow* parent, const eUnitMap& map)
     SetTitle("Unit Mapping file: " + (unitMap.path().empty() ? wxString{"<untitled>"} : unitMap.path()));
     fillList();
     scaleDialogLayout(this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialog::OnItemActivated, this);
+    m_edit->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnEdit, this);
+    m_delete->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnDelete, this);
+    m_clear->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnClear, this);
+    m_ok->Bind(wxEVT_BUTTON, &eDbcAllRulesDialog::OnOK, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
         updateButtons();
         event.Skip();

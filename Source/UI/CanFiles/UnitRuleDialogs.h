@@ -5,6 +5,8 @@
 #include "Model/CanFiles/UnitMap.h"
 #include "UI/CanFiles/UnitRuleDialogsBase.h"
 
+class wxListEvent;
+
 class eDbcEditRuleDialog : public eDbcEditRuleDialogBase
 {
 public:
@@ -48,11 +50,11 @@ public:
     void clearRules();
 
 private:
-    void OnItemActivated(wxListEvent& event) override;
-    void OnEdit(wxCommandEvent& event) override;
-    void OnDelete(wxCommandEvent& event) override;
-    void OnClear(wxCommandEvent& event) override;
-    void OnOK(wxCommandEvent& event) override;
+    void OnItemActivated(wxListEvent& event);
+    void OnEdit(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnClear(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
     void fillList();
     void setRow(int row, const eUnitMapRule& rule);
     void updateButtons();

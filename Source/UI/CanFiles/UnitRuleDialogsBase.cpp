@@ -31,9 +31,10 @@ wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& text)
 }
 }
 
-eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                               const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent,     wxID_ANY,
+                  title,      wxDefaultPosition,
+                  {500, 209}, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     auto* grid = new wxFlexGridSizer{3, border, border};
@@ -111,41 +112,4 @@ eDbcAllRulesDialogBase::eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id, 
     sizer->Add(row, wxSizerFlags(1).Expand());
     addFormLine(sizer, border);
     finishForm(sizer, border);
-
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &eDbcAllRulesDialogBase::OnItemActivated, this);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &eDbcAllRulesDialogBase::OnItemSelected, this);
-    m_edit->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnEdit, this);
-    m_delete->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnDelete, this);
-    m_clear->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnClear, this);
-    m_ok->Bind(wxEVT_BUTTON, &eDbcAllRulesDialogBase::OnOK, this);
-}
-
-void eDbcAllRulesDialogBase::OnItemActivated(wxListEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnItemSelected(wxListEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnEdit(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnDelete(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnClear(wxCommandEvent& event)
-{
-    event.Skip();
-}
-
-void eDbcAllRulesDialogBase::OnOK(wxCommandEvent& event)
-{
-    event.Skip();
 }

@@ -1,5 +1,6 @@
-// The layouts of the unit mapping dialogs: one rule (the DBC unit, case, quantity and unit, scale and offset), and
-// the list of all rules with Edit, Delete and Clear. Their handlers let every event pass on.
+// The layouts of the unit mapping dialogs: one rule (the DBC unit, case, quantity and unit, scale and offset), whose
+// handlers let every event pass on, and the list of all rules with Edit, Delete and Clear, whose dialog binds its
+// controls itself.
 #pragma once
 
 #include "UI/wx/FormDialog.h"
@@ -8,16 +9,13 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListCtrl;
-class wxListEvent;
 class wxSpinCtrlDouble;
 class wxTextCtrl;
 
 class eDbcEditRuleDialogBase : public eFormDialog
 {
 protected:
-    eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                           const wxPoint& position = wxDefaultPosition, const wxSize& size = {500, 209},
-                           long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eDbcEditRuleDialogBase(wxWindow* parent, const wxString& title);
 
     virtual void OnChoice(wxCommandEvent& event);
     virtual void OnOK(wxCommandEvent& event);
@@ -37,13 +35,6 @@ protected:
                            const wxString& title = "Unit Mapping file:", const wxPoint& position = wxDefaultPosition,
                            const wxSize& size = {550, 514},
                            long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-
-    virtual void OnItemActivated(wxListEvent& event);
-    virtual void OnItemSelected(wxListEvent& event);
-    virtual void OnEdit(wxCommandEvent& event);
-    virtual void OnDelete(wxCommandEvent& event);
-    virtual void OnClear(wxCommandEvent& event);
-    virtual void OnOK(wxCommandEvent& event);
 
     wxListCtrl* m_list;
     wxButton* m_edit;

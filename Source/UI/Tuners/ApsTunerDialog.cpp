@@ -129,7 +129,7 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     messages->Add(m_message, 0, wxEXPAND | wxALL, 3);
     messages->Add(m_message2, 1, wxEXPAND | wxALL, 3);
     messageRow->Add(messages, 1, wxEXPAND);
-    m_startButton = new wxButton{box, startButtonId, "START"};
+    m_startButton = new wxButton{box, tunerStartButtonId, "START"};
     m_startButton->SetMinSize({150, -1});
     messageRow->Add(m_startButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     group->Add(messageRow, 0, wxEXPAND);
@@ -151,28 +151,16 @@ eAPSTunerDialogBase::eAPSTunerDialogBase(wxWindow* parent)
     group->Add(m_log, 10, wxEXPAND | wxALL, 3);
     top->Add(group, 1, wxEXPAND | wxALL, 5);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_applyButton = new wxButton{this, wxID_OK};
-    m_cancelButton = new wxButton{this, wxID_CANCEL};
-    buttons->AddButton(m_applyButton);
-    buttons->AddButton(m_cancelButton);
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    top->Add(makeApplyAndCancel(this, m_applyButton, m_cancelButton), 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
-
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { OnClose(event); });
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnCancel(event); }, wxID_CANCEL);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnApply(event); }, wxID_OK);
 }
 
 eAPSTunerDialog::eAPSTunerDialog(wxWindow* parent) : eAPSTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::apsTuner);
+    bindTunerLogic(*this, m_controller);
+    Bind(wxEVT_CHAR_HOOK, &eAPSTunerDialog::OnCharHook, this);
+    m_startButton->Bind(wxEVT_BUTTON, &eAPSTunerDialog::OnStart, this);
     m_startButton->SetLabel("&START");
     m_applyButton->SetLabel("&Apply");
     m_gauge->SetRange(eAPSTunerController::holdBlobs);
@@ -424,10 +412,7 @@ void eAPSTunerDialog::showSuccess(double main0, double main100, double checkRest
 
 void eAPSTunerDialog::closeView()
 {
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
+    closeTunerDialog(*this);
 }
 
 // --- Handlers
@@ -439,14 +424,6 @@ void eAPSTunerDialog::OnCharHook(wxKeyEvent& event)
     m_controller->onEscapeKey();
 }
 
-void eAPSTunerDialog::OnClose(wxCloseEvent& event)
-{
-    if (m_controller)
-        m_controller->onClose();
-    else
-        event.Skip();
-}
-
 void eAPSTunerDialog::OnStart(wxCommandEvent& /*event*/)
 {
     if (!m_controller)
@@ -455,18 +432,6 @@ void eAPSTunerDialog::OnStart(wxCommandEvent& /*event*/)
         m_controller->abort();
     else
         m_controller->start();
-}
-
-void eAPSTunerDialog::OnCancel(wxCommandEvent& /*event*/)
-{
-    if (m_controller)
-        m_controller->onCancel();
-}
-
-void eAPSTunerDialog::OnApply(wxCommandEvent& /*event*/)
-{
-    if (m_controller)
-        m_controller->onApply();
 }
 
 void runApsTuner(wxWindow* parent)

@@ -17,21 +17,13 @@ class wxSizer;
 class eTunerReading;
 class wxStaticText;
 
-// The layout, and the handlers that the window's events go to; each only lets its event go on.
+// The layout. The dialog binds its controls itself.
 class eAPSTunerDialogBase : public wxDialog
 {
 public:
-    static constexpr int startButtonId = 1000;
-
     explicit eAPSTunerDialogBase(wxWindow* parent);
 
 protected:
-    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
-    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
-    virtual void OnStart(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnApply(wxCommandEvent& event) { event.Skip(); }
-
     struct eSignalRow
     {
         wxStaticText* title;
@@ -92,11 +84,8 @@ public:
     wxString messageTitle() const;
 
 private:
-    void OnCharHook(wxKeyEvent& event) override;
-    void OnClose(wxCloseEvent& event) override;
-    void OnStart(wxCommandEvent& event) override;
-    void OnCancel(wxCommandEvent& event) override;
-    void OnApply(wxCommandEvent& event) override;
+    void OnCharHook(wxKeyEvent& event);
+    void OnStart(wxCommandEvent& event);
 
     void setCalibrationCurves(double at0, double at100, const eTunerCurve& check);
     void setMessage(const wxString& title, bool isError, bool isSuccess, const wxString& description = {});

@@ -166,7 +166,7 @@ void eDBWTunerDialogBase::buildRunBox(wxSizer* sizer)
     m_info = new wxStaticText{boxWindow, wxID_ANY, "Press the START button to begin the calibration process..."};
     box->Add(m_info, wxSizerFlags().Border(wxALL, border));
     auto* runRow = new wxBoxSizer{wxHORIZONTAL};
-    m_start = new wxButton{boxWindow, startButtonId, "START"};
+    m_start = new wxButton{boxWindow, tunerStartButtonId, "START"};
     runRow->Add(m_start, wxSizerFlags().Top().Border(wxRIGHT, 2 * border));
     auto* progress = new wxFlexGridSizer{2, border, 2 * border};
     progress->AddGrowableCol(1, 1);
@@ -193,13 +193,7 @@ void eDBWTunerDialogBase::buildLogAndButtons(wxSizer* sizer)
     m_log->SetMinSize({-1, logHeight});
     sizer->Add(m_log, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_apply = new wxButton{this, wxID_OK};
-    m_cancel = new wxButton{this, wxID_CANCEL};
-    buttons->AddButton(m_apply);
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
-    sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL, border));
+    sizer->Add(makeApplyAndCancel(this, m_apply, m_cancel), wxSizerFlags().Expand().Border(wxALL, border));
 }
 
 void eDBWTunerDialogBase::bindControls()

@@ -19,8 +19,6 @@ class wxTextCtrl;
 class eDBWTunerDialogBase : public wxDialog
 {
 public:
-    static constexpr int startButtonId = 1000;
-
 protected:
     eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                         const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,

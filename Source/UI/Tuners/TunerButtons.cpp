@@ -1,6 +1,18 @@
 #include "UI/Tuners/TunerButtons.h"
 
 #include <wx/button.h>
+#include <wx/sizer.h>
+
+wxSizer* makeApplyAndCancel(wxWindow* dialog, wxButton*& apply, wxButton*& cancel, const wxString& applyLabel)
+{
+    auto* buttons = new wxStdDialogButtonSizer;
+    apply = new wxButton{dialog, wxID_OK, applyLabel};
+    cancel = new wxButton{dialog, wxID_CANCEL};
+    buttons->AddButton(apply);
+    buttons->AddButton(cancel);
+    buttons->Realize();
+    return buttons;
+}
 
 wxString startLabelText(eStartLabel label)
 {

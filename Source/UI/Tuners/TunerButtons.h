@@ -6,6 +6,11 @@
 #include <wx/string.h>
 
 class wxButton;
+class wxSizer;
+class wxWindow;
+
+// The window id of a tuner's START button.
+constexpr int tunerStartButtonId = 1000;
 
 enum class eStartLabel
 {
@@ -33,6 +38,10 @@ enum class eStartAction
 
 // "&START", "&START AGAIN", "&ABORT".
 wxString startLabelText(eStartLabel label);
+
+// Apply (wxID_OK, showing `applyLabel`; the toolkit's own when empty) and Cancel, made in `dialog` in that order and
+// placed as the desktop places them.
+wxSizer* makeApplyAndCancel(wxWindow* dialog, wxButton*& apply, wxButton*& cancel, const wxString& applyLabel = {});
 
 // Relabels the OK button "Apply" and sets all three.
 void applyTunerButtons(wxButton& start, wxButton& apply, wxButton& cancel, const eTunerButtons& buttons);

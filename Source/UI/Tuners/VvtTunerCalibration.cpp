@@ -556,43 +556,48 @@ void eVVTTunerCalibration::handleRamp(const eVvtBlobData& blob, int16_t dutyMin,
     }
 }
 
-void eVVTTunerCalibration::handleRelay(const eVvtBlobData& blob)
+bool eVVTTunerCalibration::storePidGains(const std::optional<ePidGains>& gains, const wxString& clampedText,
+                                         eVvtLogStyle clampedStyle)
 {
-    const double range = std::abs(m_highPosition - m_lowPosition);
-    const double d = m_actuatorType == 0 ? m_measuredSteadyStateDuty : otherActuatorRelayDuty;
-    const std::optional<ePidGains> gains = relayGains(blob.relayPeriod, blob.relayAmplitude, range, d);
     if (!gains)
-        return calibrationFailed(pidFailed);
+    {
+        calibrationFailed(pidFailed);
+        return false;
+    }
     m_view.logResultLine(
         wxString::Format("PID settings   kP: %.3f    kI: %.3f    kD: %.3f\r\n", gains->kP, gains->kI, gains->kD),
         black);
     const eCamshaftGainValues values = camshaftGainValues(*gains);
     if (!writePidGains(values.values[0], values.values[1], values.values[2]))
-        return writeRefused("PID gains");
+    {
+        writeRefused("PID gains");
+        return false;
+    }
     if (values.limited)
-        m_view.logResultLine("PID parameters were clamped to maximal values. Please check the numbers and consider "
-                             "recalibration.\r\n",
-                             orange);
+        m_view.logResultLine(clampedText, clampedStyle);
     releaseOverride();
+    return true;
+}
+
+void eVVTTunerCalibration::handleRelay(const eVvtBlobData& blob)
+{
+    const double range = std::abs(m_highPosition - m_lowPosition);
+    const double d = m_actuatorType == 0 ? m_measuredSteadyStateDuty : otherActuatorRelayDuty;
+    if (!storePidGains(relayGains(blob.relayPeriod, blob.relayAmplitude, range, d),
+                       "PID parameters were clamped to maximal values. Please check the numbers and consider "
+                       "recalibration.\r\n",
+                       orange))
+        return;
     calibrationSuccessful();
 }
 
 void eVVTTunerCalibration::handleAmigo(const eVvtBlobData& blob)
 {
-    const std::optional<ePidGains> gains = amigoGains(blob.stepDeadTime, blob.stepTimeConstant);
-    if (!gains)
-        return calibrationFailed(pidFailed);
-    m_view.logResultLine(
-        wxString::Format("PID settings   kP: %.3f    kI: %.3f    kD: %.3f\r\n", gains->kP, gains->kI, gains->kD),
-        black);
-    const eCamshaftGainValues values = camshaftGainValues(*gains);
-    if (!writePidGains(values.values[0], values.values[1], values.values[2]))
-        return writeRefused("PID gains");
-    if (values.limited)
-        m_view.logResultLine("PID parameters were clamped to maximal value. Please check the numbers and consider "
-                             "recalibration.\r\n",
-                             black);
-    releaseOverride();
+    if (!storePidGains(amigoGains(blob.stepDeadTime, blob.stepTimeConstant),
+                       "PID parameters were clamped to maximal value. Please check the numbers and consider "
+                       "recalibration.\r\n",
+                       black))
+        return;
     if (!writeSteadyStateDC(m_measuredSteadyStateDuty))
         return writeRefused("steady state duty cycle");
     calibrationSuccessful();

@@ -8,12 +8,14 @@
 #include "Common/Bytes.h"
 #include "Core/Scope/ScopeAnalysis.h"
 #include "Model/Image/MapItem.h"
+#include "Model/Tuners/PidGains.h"
 #include "Model/Tuners/VvtBlob.h"
 #include "UI/Tuners/TunerButtons.h"
 #include "UI/Tuners/TunerRunRollback.h"
 #include "UI/Tuners/TunerSession.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class eMapVariable;
@@ -133,6 +135,10 @@ private:
     void process(const eVvtBlobData& blob);
     wxString runHandler(const eVvtBlobData& blob, int16_t dutyMin, int16_t dutyMax);
     void handleRamp(const eVvtBlobData& blob, int16_t dutyMin, int16_t dutyMax);
+    // Logs the gains that a test found, writes them, and says so, with `clampedText` where they were clamped; then
+    // releases the position override. False, after the user was told why, when the test found none or the unit
+    // refused them.
+    bool storePidGains(const std::optional<ePidGains>& gains, const wxString& clampedText, eVvtLogStyle clampedStyle);
     void handleRelay(const eVvtBlobData& blob);
     void handleAmigo(const eVvtBlobData& blob);
 

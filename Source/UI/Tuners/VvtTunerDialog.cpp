@@ -136,7 +136,7 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
     m_instruction = new wxStaticText{box, wxID_ANY, "Press the START button to begin the calibration process..."};
     m_instruction->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     group->Add(m_instruction, 0, wxEXPAND | wxALL, 5);
-    m_startButton = new wxButton{box, startButtonId, "START"};
+    m_startButton = new wxButton{box, tunerStartButtonId, "START"};
     m_startButton->SetMinSize({150, -1});
     group->Add(m_startButton, 0, wxALL, 5);
 
@@ -160,30 +160,17 @@ eVVTTunerDialogBase::eVVTTunerDialogBase(wxWindow* parent)
     group->Add(m_log, 1, wxEXPAND | wxALL, 5);
     top->Add(group, 1, wxEXPAND | wxALL, 5);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_applyButton = new wxButton{this, wxID_OK, "Apply"};
-    m_cancelButton = new wxButton{this, wxID_CANCEL};
-    buttons->AddButton(m_applyButton);
-    buttons->AddButton(m_cancelButton);
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    top->Add(makeApplyAndCancel(this, m_applyButton, m_cancelButton, "Apply"), 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
-
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) { OnClose(event); });
-    m_camshaftChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnCamshaftChoice(event); });
-    m_pidTuningChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { OnPidTuningChoice(event); });
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnStart(event); }, startButtonId);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnCancel(event); }, wxID_CANCEL);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent& event) { OnApply(event); }, wxID_OK);
 }
 
 eVVTTunerDialog::eVVTTunerDialog(wxWindow* parent) : eVVTTunerDialogBase{parent}
 {
     bindDialogHelp(this, eHelpTopic::vvtTuner);
+    bindTunerLogic(*this, m_calibration);
+    Bind(wxEVT_CHAR_HOOK, &eVVTTunerDialog::OnCharHook, this);
+    m_startButton->Bind(wxEVT_BUTTON, &eVVTTunerDialog::OnStart, this);
+    m_camshaftChoice->Bind(wxEVT_CHOICE, &eVVTTunerDialog::OnCamshaftChoice, this);
     m_progressGauge->SetRange(progressStates);
     m_stepGauge->SetRange(stepRange);
     setButtons({});
@@ -322,10 +309,7 @@ void eVVTTunerDialog::onConnectionLost()
 
 void eVVTTunerDialog::closeView()
 {
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
+    closeTunerDialog(*this);
 }
 
 void eVVTTunerDialog::OnCharHook(wxKeyEvent& event)
@@ -336,14 +320,6 @@ void eVVTTunerDialog::OnCharHook(wxKeyEvent& event)
         m_calibration->abortCalibration();
     else
         Close();
-}
-
-void eVVTTunerDialog::OnClose(wxCloseEvent& event)
-{
-    if (m_calibration)
-        m_calibration->onClose();
-    else
-        event.Skip();
 }
 
 void eVVTTunerDialog::OnCamshaftChoice(wxCommandEvent& /*event*/)
@@ -367,18 +343,6 @@ void eVVTTunerDialog::OnStart(wxCommandEvent& /*event*/)
         break;
     case eStartAction::none: break;
     }
-}
-
-void eVVTTunerDialog::OnCancel(wxCommandEvent& /*event*/)
-{
-    if (m_calibration)
-        m_calibration->onCancel();
-}
-
-void eVVTTunerDialog::OnApply(wxCommandEvent& /*event*/)
-{
-    if (m_calibration)
-        m_calibration->onApply();
 }
 
 void runVvtTuner(wxWindow* parent)

@@ -15,23 +15,13 @@ class wxSizer;
 class eTunerReading;
 class wxStaticText;
 
-// The layout, and the handlers that the window's events go to; each only lets its event go on.
+// The layout. The dialog binds its controls itself.
 class eVVTTunerDialogBase : public wxDialog
 {
 public:
-    static constexpr int startButtonId = 1000;
-
     explicit eVVTTunerDialogBase(wxWindow* parent);
 
 protected:
-    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
-    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
-    virtual void OnCamshaftChoice(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnPidTuningChoice(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnStart(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
-    virtual void OnApply(wxCommandEvent& event) { event.Skip(); }
-
     wxChoice* m_camshaftChoice;
     wxChoice* m_pidTuningChoice;
     eTunerReading* m_dutyCycleSlider;
@@ -81,12 +71,9 @@ public:
     const eTunerButtons& buttons() const { return m_buttons; }
 
 private:
-    void OnCharHook(wxKeyEvent& event) override;
-    void OnClose(wxCloseEvent& event) override;
-    void OnCamshaftChoice(wxCommandEvent& event) override;
-    void OnStart(wxCommandEvent& event) override;
-    void OnCancel(wxCommandEvent& event) override;
-    void OnApply(wxCommandEvent& event) override;
+    void OnCharHook(wxKeyEvent& event);
+    void OnCamshaftChoice(wxCommandEvent& event);
+    void OnStart(wxCommandEvent& event);
 
     void fitLogToScreen();
 
