@@ -21,11 +21,14 @@ eOutlinedRectangles::eOutlinedRectangles(wxDC& dc, eOutlineCorners corners) : m_
     {
         m_context = context;
         context->SetPen(wxNullGraphicsPen);
+        if (m_direct.emplace(dc); !m_direct->fills())
+            m_direct.reset();
     }
 }
 
 eOutlinedRectangles::~eOutlinedRectangles()
 {
+    m_direct.reset();
     if (!m_context)
         return;
     m_context->SetPen(m_dc.GetPen());
@@ -43,6 +46,8 @@ void eOutlinedRectangles::draw(const wxRect& rect, eRgb outline, eRgb inside)
     }
     else if (!rect.IsEmpty())
     {
+        if (m_direct)
+            m_direct->pause();
         const wxPen pen = m_dc.GetPen();
         const wxBrush brush = m_dc.GetBrush();
         wxPen outlinePen{wxColour(outline)};
@@ -58,6 +63,8 @@ void eOutlinedRectangles::draw(const wxRect& rect, eRgb outline, eRgb inside)
             m_context->SetPen(wxNullGraphicsPen);
             m_brush.reset();
         }
+        if (m_direct)
+            m_direct->resume();
     }
 }
 
@@ -65,6 +72,8 @@ void eOutlinedRectangles::fill(const wxRect& rect, eRgb colour)
 {
     if (rect.IsEmpty())
         return;
+    if (m_direct)
+        return m_direct->fill(rect, uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue);
     if (colour != m_brush)
     {
         m_context->SetBrush(wxBrush{wxColour(colour)});
