@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <vector>
 
 #include <cairo.h>
@@ -114,10 +115,12 @@ void eDirectFills::fill(const wxRect& rect, uint32_t rgb)
         const wxRect filled = onPicture.Intersect(part);
         if (filled.IsEmpty())
             continue;
+        // A pixel is as wide as a wide character here, and the C library fills those the fastest way.
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t));
         for (int y = filled.y; y <= filled.GetBottom(); ++y)
         {
-            auto* row = reinterpret_cast<uint32_t*>(m_picture->pixels + static_cast<ptrdiff_t>(y) * m_picture->stride);
-            std::fill(row + filled.x, row + filled.x + filled.width, pixel);
+            auto* row = reinterpret_cast<wchar_t*>(m_picture->pixels + static_cast<ptrdiff_t>(y) * m_picture->stride);
+            wmemset(row + filled.x, static_cast<wchar_t>(pixel), static_cast<size_t>(filled.width));
         }
     }
 }

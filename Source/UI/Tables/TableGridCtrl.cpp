@@ -1,6 +1,7 @@
 #include "UI/Tables/TableGridCtrl.h"
 
 #include "Common/Numbers.h"
+#include "Platform/DisplaySurface.h"
 #include "UI/Tables/TableTextCtrl.h"
 #include "UI/wx/Theme.h"
 
@@ -274,9 +275,15 @@ void eTableGridCtrl::updateCanvas()
     {
         dc.DestroyClippingRegion();
         dc.SetDeviceClippingRegion(box);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(eTableScene::backgroundColour());
-        dc.DrawRectangle(box);
+        const wxColour background = eTableScene::backgroundColour();
+        if (eDirectFills direct{dc}; direct.fills() && background.IsSolid())
+            direct.fill(box, uint32_t{background.Red()} << 16 | uint32_t{background.Green()} << 8 | background.Blue());
+        else
+        {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(background);
+            dc.DrawRectangle(box);
+        }
         const wxRegion only{box};
         m_scene.paint(dc, m_font, &only);
     }

@@ -39,7 +39,17 @@ void eOutlinedRectangles::draw(const wxRect& rect, eRgb outline, eRgb inside)
 {
     // With the offset, the pen covers the rectangle's outermost pixels and the brush what they enclose, but a
     // rectangle of one pixel has no outline to stroke, only a corner.
-    if (m_context && rect.width > 1 && rect.height > 1)
+    if (m_direct && rect.width > 1 && rect.height > 1)
+    {
+        // Each pixel once: the outline's four sides, and what they enclose.
+        const wxRect enclosed = wxRect{rect}.Deflate(1);
+        fill({rect.x, rect.y, rect.width, 1}, outline);
+        fill({rect.x, rect.GetBottom(), rect.width, 1}, outline);
+        fill({rect.x, enclosed.y, 1, enclosed.height}, outline);
+        fill({rect.GetRight(), enclosed.y, 1, enclosed.height}, outline);
+        fill(enclosed, inside);
+    }
+    else if (m_context && rect.width > 1 && rect.height > 1)
     {
         fill(rect, outline);
         fill(wxRect{rect}.Deflate(1), inside);
