@@ -21,6 +21,7 @@
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/Tables/TableGridCtrl.h"
+#include "UI/Tables/Views3D.h"
 #include "Yardsticks/ScreenKeys.h"
 
 #include <cstdio>
@@ -118,6 +119,7 @@ double measureKeyToPixels()
     createUserFolders(); // And no desktops of the user's: the client shows its defaults, as on a first start.
     struct eRunning
     {
+        e3DViewObjects views3D; // As the client has them: they outlive its windows.
         eModelObjects model;
         eCoreObjects core;
         eApplication application;

@@ -131,6 +131,37 @@ TEST_F(QuickDrawing, LooksInMemoryAsTheToolkitsOwnAtEachScale)
     }
 }
 
+// Filled straight into the picture's pixels: within the clipping, where the origin puts them, and as the toolkit draws
+// where the DC scales.
+TEST_F(QuickDrawing, InMemoryKeepsToTheClippingOriginAndScaleOfTheDC)
+{
+    struct eCase
+    {
+        wxPoint origin;
+        wxRect clip;
+        double userScale;
+    };
+    for (const eCase& each : {eCase{{0, 0}, {15, 12, 60, 25}, 1}, eCase{{7, -3}, {40, 0, 30, 90}, 1},
+                              eCase{{-5, 4}, {0, 0, 200, 90}, 1}, eCase{{0, 0}, {20, 10, 50, 30}, 2}})
+    {
+        const auto picture = [&](bool quick) {
+            wxBitmap bitmap{pictureSize, 24};
+            {
+                wxMemoryDC dc{bitmap};
+                dc.SetBackground(*wxBLUE_BRUSH);
+                dc.Clear();
+                dc.SetDeviceOrigin(each.origin.x, each.origin.y);
+                dc.SetUserScale(each.userScale, each.userScale);
+                dc.SetClippingRegion(each.clip);
+                drawScene(dc, quick, eOutlineCorners::square);
+            }
+            return bitmap.ConvertToImage();
+        };
+        EXPECT_TRUE(samePixels(picture(true), picture(false)))
+            << each.origin.x << " " << each.clip.x << " " << each.userScale;
+    }
+}
+
 // A grid drawn in memory to be put on a window: its outlines are whole pixels to the corners, filled.
 TEST_F(QuickDrawing, SquareCornersInMemoryAreThoseOfMitredJoinsAtEachScale)
 {

@@ -4,6 +4,9 @@
 
 #include <wx/control.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include <cairo.h>
 
 namespace
 {
@@ -84,6 +87,81 @@ TEST_F(TextDrawing, RotatedLooksAsDrawRotatedText)
         });
     };
     EXPECT_TRUE(samePixels(draw(true), draw(false)));
+}
+
+// A grid's numbers line by line, a change of colour and of font within a line, and texts that the toolkit lays out
+// in its own way: one that falls back to another font, one on a coloured ground and one in several lines.
+TEST_F(TextDrawing, ARunOfTextsLooksAsEachDrawnAlone)
+{
+    const auto draw = [&](bool run) {
+        return picture([&](wxDC& dc) {
+            std::optional<eTextRun> texts;
+            if (run)
+                texts.emplace(dc);
+            const auto text = [&](const wxString& shown, wxPoint at) {
+                run ? texts->draw(shown, at) : dc.DrawText(shown, at);
+            };
+            wxFont font = *wxNORMAL_FONT;
+            font.SetPointSize(8);
+            dc.SetFont(font);
+            dc.SetTextForeground(*wxBLACK);
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 5; ++column)
+                    text(wxString::Format("%d.%d", row * 37 - column * 11, column), {4 + column * 40, 2 + row * 16});
+            dc.SetTextForeground(wxColour{200, 30, 30});
+            text("-3.5", {210, 50});
+            text("-12.25", {4, 66});
+            font.SetPointSize(12);
+            dc.SetFont(font.Bold());
+            text("88.8", {60, 66});
+            text("\u65e5\u672c 4.5", {120, 66});
+            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            dc.SetTextBackground(*wxYELLOW);
+            text("Ignition", {4, 90});
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            text("two\nlines", {120, 90});
+            text("1.5", {4, 130});
+        });
+    };
+    EXPECT_TRUE(samePixels(draw(true), draw(false)));
+}
+
+// A window's paint and a picture in memory, or two DCs of which one sets the font options, draw in turn: each text is
+// laid out once for each, and looks as the toolkit draws it on each.
+TEST_F(TextDrawing, TextsDrawnInTurnWithOtherFontOptionsAreLaidOutOnceForEach)
+{
+    wxFont font = *wxNORMAL_FONT;
+    font.SetPointSize(9);
+    const auto draw = [&](bool ownOptions, bool unmeasured) {
+        return picture([&](wxDC& dc) {
+            if (ownOptions)
+            {
+                auto* context = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
+                cairo_font_options_t* options = cairo_font_options_create();
+                cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+                cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+                cairo_set_font_options(context, options);
+                cairo_font_options_destroy(options);
+            }
+            dc.SetFont(font);
+            dc.SetTextForeground(*wxBLACK);
+            int y = 2;
+            for (const wxString& text : texts)
+            {
+                unmeasured ? drawTextUnmeasured(dc, text, {3, y}) : dc.DrawText(text, 3, y);
+                y += 28;
+            }
+        });
+    };
+    const wxImage expected[] = {draw(false, false), draw(true, false)};
+    ASSERT_FALSE(samePixels(expected[0], expected[1])) << "The options change nothing.";
+    for (const bool ownOptions : {false, true})
+        EXPECT_TRUE(samePixels(draw(ownOptions, true), expected[ownOptions])) << ownOptions;
+    const unsigned laidOut = shapedTextsLaidOut();
+    for (int round = 0; round < 3; ++round)
+        for (const bool ownOptions : {false, true})
+            EXPECT_TRUE(samePixels(draw(ownOptions, true), expected[ownOptions])) << ownOptions;
+    EXPECT_EQ(shapedTextsLaidOut(), laidOut);
 }
 
 // Where text is drawn on a coloured ground, or the DC inverts, the toolkit's own drawing does it.

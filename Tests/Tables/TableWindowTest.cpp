@@ -6,6 +6,7 @@
 #include "Model/Image/UberItem.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Simulator/DiagnosticsMemory.h"
+#include "Support/ChildProcess.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "Tables/TableTest.h"
 #include "UI/Panes/ChildrenManager.h"
@@ -270,6 +271,48 @@ TEST_F(TablePane, TheSurfaceIsColouredAndTurnsWithTheMouse)
     EXPECT_EQ(graph.pitch(), 79);
     clickAt(&graph, {200, 200}, 1, 2);
     EXPECT_EQ(std::pair(graph.yaw(), graph.pitch()), std::pair(22, 39));
+}
+
+// The keys come faster than the software draws the surface: the grid shows each at once, and the surface, once they
+// pause, the table as the last left it.
+TEST_F(TablePane, TheSurfaceShowsTheTablesValuesOnceTheKeysPause)
+{
+    open();
+    eTableGraph3D& graph = *graph3DOf(*pane);
+    clickCell({3, 3});
+    ASSERT_TRUE(processEventsUntil([&] { return graph.drawnCells() == cellsOf(config()); }));
+    const eFloats before = cellsOf(config());
+    const int renderings = graph.renderings();
+    constexpr int keys = 12;
+    std::vector<std::string> burst = {"xdotool", "key", "--delay", "0"};
+    for (int key = 0; key < keys; ++key)
+        burst.emplace_back(key % 3 == 2 ? "minus" : "equal");
+    // All are on their way before the client takes the first.
+    ASSERT_EQ(eChildProcess{burst}.wait(), 0);
+    processEventsUntil([] { return false; }, 0.3);
+    EXPECT_NE(cellsOf(config()), before);
+    EXPECT_EQ(graph.drawnCells(), cellsOf(config()));
+    EXPECT_LT(graph.renderings() - renderings, keys / 2) << graph.renderings() - renderings;
+    EXPECT_GT(graph.renderings(), renderings);
+}
+
+// The sash is drawn where it is, and only a repaint that touches it draws it again.
+TEST_F(TablePane, TheSashIsDrawnWhereItIsMoved)
+{
+    open();
+    eTableTab& tab = pane->tab();
+    ASSERT_EQ(tab.GetSplitMode(), wxSPLIT_VERTICAL);
+    const auto sashPicture = [&](int x) {
+        processEventsUntil([] { return false; }, 0.2);
+        return screenPicture({tab.ClientToScreen(wxPoint{x, 0}), wxSize{tab.GetSashSize(), tab.GetClientSize().y}});
+    };
+    const int first = tab.GetSashPosition();
+    const wxImage sash = sashPicture(first);
+    grid->Refresh();
+    EXPECT_TRUE(sash == sashPicture(first));
+    tab.SetSashPosition(first - 60);
+    EXPECT_TRUE(sash == sashPicture(first - 60));
+    EXPECT_FALSE(sash == sashPicture(first));
 }
 
 TEST_F(TablePane, TheSurfaceKeepsItsTextsApartWhereverTheCursorIsAndTheViewTurns)

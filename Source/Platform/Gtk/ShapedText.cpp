@@ -4,7 +4,9 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,6 +20,7 @@ namespace
 {
 constexpr size_t maxFonts = 8;
 constexpr size_t maxTextsAFont = 4096; // More than any window shows at a time: each is a kilobyte or two.
+unsigned textsLaidOut = 0;
 
 // A text laid out, and its glyphs as the layout's renderer would hand them to cairo, where all are of one font:
 // drawing those costs less than walking the layout again at each paint.
@@ -35,27 +38,79 @@ struct eFontTexts
     std::unordered_map<std::string, eLaidOutText> layouts; // By the text in UTF-8.
 };
 
-// A context of the kind that the toolkit makes for each text it draws, kept for each kind of surface: the context
-// takes the surface's font options, and a change of them would lay every text out again.
+// A context of the kind that the toolkit makes for each text it draws, kept for each kind of surface and font options:
+// a context takes them from the surface and the cairo context drawn on, and bringing it up to date with others lays
+// every text in it out again. Surfaces of one kind are drawn on with different options (a window's paint and a
+// picture in memory, or a DC that turns font metrics' hinting off and one that leaves it on), so that a single
+// context would flip between them and shape each text anew at each paint.
 struct eSurfaceTexts
 {
-    PangoContext* context = nullptr;
-    // What the context was last brought up to date with: Pango takes each update for a change.
+    cairo_surface_type_t type{};
     cairo_font_options_t* surfaceOptions = nullptr;
     cairo_font_options_t* options = nullptr;
-    cairo_matrix_t matrix{};
+    double xScale = 0;
+    double yScale = 0;
+    PangoContext* context = nullptr;
     std::vector<eFontTexts> fonts;
 };
 
+constexpr size_t maxSurfaceKinds = 4; // Each with its fonts and their texts.
+
 // Kept to the very end: the layouts and font options belong to the toolkit's libraries, which must not be asked to
-// free them while the program's statics go.
-std::map<cairo_surface_type_t, eSurfaceTexts>& surfaces = *new std::map<cairo_surface_type_t, eSurfaceTexts>;
+// free them while the program's statics go. The one used last comes first.
+std::vector<std::unique_ptr<eSurfaceTexts>>& surfaces = *new std::vector<std::unique_ptr<eSurfaceTexts>>;
 
 void release(eFontTexts& texts)
 {
     for (auto& entry : texts.layouts)
         g_object_unref(entry.second.layout);
     texts.layouts.clear();
+}
+
+void release(eSurfaceTexts& surface)
+{
+    for (eFontTexts& texts : surface.fonts)
+    {
+        release(texts);
+        pango_font_description_free(texts.font);
+    }
+    g_object_unref(surface.context);
+    cairo_font_options_destroy(surface.surfaceOptions);
+    cairo_font_options_destroy(surface.options);
+}
+
+// The context for the surface and options that the cairo context draws with, made if they are new.
+eSurfaceTexts& surfaceFor(cairo_t* context, const cairo_matrix_t& matrix)
+{
+    cairo_surface_t* target = cairo_get_target(context);
+    cairo_font_options_t* surfaceOptions = cairo_font_options_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(target, surfaceOptions);
+    cairo_get_font_options(context, options);
+    const auto same = [&](const std::unique_ptr<eSurfaceTexts>& kind) {
+        return kind->type == cairo_surface_get_type(target) && kind->xScale == matrix.xx && kind->yScale == matrix.yy &&
+               cairo_font_options_equal(kind->surfaceOptions, surfaceOptions) &&
+               cairo_font_options_equal(kind->options, options);
+    };
+    const auto found = std::ranges::find_if(surfaces, same);
+    if (found != surfaces.end())
+    {
+        cairo_font_options_destroy(surfaceOptions);
+        cairo_font_options_destroy(options);
+        std::rotate(surfaces.begin(), found, found + 1);
+        return *surfaces.front();
+    }
+    if (surfaces.size() >= maxSurfaceKinds)
+    {
+        release(*surfaces.back());
+        surfaces.pop_back();
+    }
+    auto kind =
+        std::make_unique<eSurfaceTexts>(cairo_surface_get_type(target), surfaceOptions, options, matrix.xx, matrix.yy,
+                                        pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    pango_cairo_update_context(context, kind->context);
+    surfaces.insert(surfaces.begin(), std::move(kind));
+    return *surfaces.front();
 }
 
 eFontTexts& textsIn(eSurfaceTexts& surface, const PangoFontDescription* font)
@@ -84,6 +139,7 @@ struct eShapedText
 // The glyphs of a layout of one line in one font, placed as its renderer places them; none where it is not so.
 void keepGlyphs(eLaidOutText& text)
 {
+    ++textsLaidOut;
     text.font = nullptr;
     text.glyphs.clear();
     text.serial = pango_layout_get_serial(text.layout);
@@ -136,31 +192,7 @@ std::optional<eShapedText> shapedText(wxDC& dc, const wxString& text)
     if (matrix.xy != 0 || matrix.yx != 0)
         return std::nullopt;
 
-    cairo_surface_t* target = cairo_get_target(context);
-    eSurfaceTexts& surface = surfaces[cairo_surface_get_type(target)];
-    if (!surface.context)
-    {
-        surface.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        surface.surfaceOptions = cairo_font_options_create();
-        surface.options = cairo_font_options_create();
-    }
-    // A change of the font options or of the scale lays the texts out again when they are next shown.
-    cairo_font_options_t* surfaceOptions = cairo_font_options_create();
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_surface_get_font_options(target, surfaceOptions);
-    cairo_get_font_options(context, options);
-    if (!cairo_font_options_equal(surfaceOptions, surface.surfaceOptions) ||
-        !cairo_font_options_equal(options, surface.options) || matrix.xx != surface.matrix.xx ||
-        matrix.yy != surface.matrix.yy)
-    {
-        pango_cairo_update_context(context, surface.context);
-        std::swap(surfaceOptions, surface.surfaceOptions);
-        std::swap(options, surface.options);
-        surface.matrix = matrix;
-    }
-    cairo_font_options_destroy(surfaceOptions);
-    cairo_font_options_destroy(options);
-
+    eSurfaceTexts& surface = surfaceFor(context, matrix);
     eFontTexts& texts = textsIn(surface, info->description);
     if (texts.layouts.size() >= maxTextsAFont)
         release(texts);
@@ -179,32 +211,113 @@ std::optional<eShapedText> shapedText(wxDC& dc, const wxString& text)
 }
 } // namespace
 
+namespace
+{
+void setSourceColour(cairo_t* context, const wxColour& colour)
+{
+    cairo_set_source_rgba(context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+}
+
+void showGlyphs(cairo_t* context, cairo_scaled_font_t* font, const std::vector<cairo_glyph_t>& glyphs)
+{
+    cairo_set_scaled_font(context, font);
+    cairo_show_glyphs(context, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+void appendPlaced(std::vector<cairo_glyph_t>& placed, const eLaidOutText& laidOut, const wxPoint& at)
+{
+    for (cairo_glyph_t glyph : laidOut.glyphs)
+    {
+        glyph.x += at.x;
+        glyph.y += at.y;
+        placed.push_back(glyph);
+    }
+}
+
+void showLayout(cairo_t* context, const eLaidOutText& laidOut, const wxPoint& at)
+{
+    cairo_move_to(context, at.x, at.y);
+    pango_cairo_show_layout(context, laidOut.layout);
+    cairo_new_path(context);
+}
+} // namespace
+
 bool drawShapedText(wxDC& dc, const wxString& text, const wxPoint& at)
 {
     const std::optional<eShapedText> shaped = shapedText(dc, text);
     if (!shaped)
         return false;
-    const wxColour colour = dc.GetTextForeground();
-    cairo_set_source_rgba(shaped->context, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                          colour.Alpha() / 255.0);
+    setSourceColour(shaped->context, dc.GetTextForeground());
     const eLaidOutText& laidOut = *shaped->text;
     if (laidOut.font && !laidOut.glyphs.empty())
     {
         thread_local std::vector<cairo_glyph_t> placed;
-        placed.assign(laidOut.glyphs.begin(), laidOut.glyphs.end());
-        for (cairo_glyph_t& glyph : placed)
-        {
-            glyph.x += at.x;
-            glyph.y += at.y;
-        }
-        cairo_set_scaled_font(shaped->context, laidOut.font);
-        cairo_show_glyphs(shaped->context, placed.data(), static_cast<int>(placed.size()));
+        placed.clear();
+        appendPlaced(placed, laidOut, at);
+        showGlyphs(shaped->context, laidOut.font, placed);
         return true;
     }
-    cairo_move_to(shaped->context, at.x, at.y);
-    pango_cairo_show_layout(shaped->context, laidOut.layout);
-    cairo_new_path(shaped->context);
+    showLayout(shaped->context, laidOut, at);
     return true;
+}
+
+// The glyphs kept hold a reference to their font: the layout that owns it may be forgotten before they are drawn.
+struct eShapedTextRun::eKept
+{
+    cairo_t* context = nullptr;
+    cairo_scaled_font_t* font = nullptr;
+    wxColour colour;
+    int line = 0;
+    std::vector<cairo_glyph_t> glyphs;
+};
+
+eShapedTextRun::eShapedTextRun(wxDC& dc) : m_dc{dc}, m_kept{std::make_unique<eKept>()} {}
+
+eShapedTextRun::~eShapedTextRun()
+{
+    flush();
+}
+
+bool eShapedTextRun::add(const wxString& text, const wxPoint& at)
+{
+    const std::optional<eShapedText> shaped = shapedText(m_dc, text);
+    if (!shaped)
+        return false;
+    const eLaidOutText& laidOut = *shaped->text;
+    const wxColour colour = m_dc.GetTextForeground();
+    if (!laidOut.font || laidOut.glyphs.empty())
+    {
+        flush();
+        setSourceColour(shaped->context, colour);
+        showLayout(shaped->context, laidOut, at);
+        return true;
+    }
+    eKept& kept = *m_kept;
+    // The glyphs of one pass go through a mask as large as all of them together: a line of texts at a time.
+    if (kept.font &&
+        (kept.context != shaped->context || kept.font != laidOut.font || kept.colour != colour || kept.line != at.y))
+        flush();
+    if (!kept.font)
+    {
+        kept.context = shaped->context;
+        kept.font = cairo_scaled_font_reference(laidOut.font);
+        kept.colour = colour;
+        kept.line = at.y;
+    }
+    appendPlaced(kept.glyphs, laidOut, at);
+    return true;
+}
+
+void eShapedTextRun::flush()
+{
+    eKept& kept = *m_kept;
+    if (!kept.font)
+        return;
+    setSourceColour(kept.context, kept.colour);
+    showGlyphs(kept.context, kept.font, kept.glyphs);
+    cairo_scaled_font_destroy(std::exchange(kept.font, nullptr));
+    kept.glyphs.clear();
 }
 
 std::optional<wxSize> shapedTextSize(wxDC& dc, const wxString& text)
@@ -216,4 +329,9 @@ std::optional<wxSize> shapedTextSize(wxDC& dc, const wxString& text)
     int height = 0;
     pango_layout_get_pixel_size(shaped->text->layout, &width, &height);
     return wxSize{width, height};
+}
+
+unsigned shapedTextsLaidOut()
+{
+    return textsLaidOut;
 }

@@ -139,8 +139,14 @@ bool eTableGraph3D::render()
     glRotatef(static_cast<float>(m_yaw + fullTurn / 2), 0, 1, 0);
     glScalef(-1, 1, 1);
 
-    editor.config().updateValueRange();
-    const eTableMesh mesh{editor.config()};
+    eTableConfig& config = editor.config();
+    config.updateValueRange();
+    const eTableMesh mesh{config};
+    ++m_renderings;
+    m_drawnCells.clear();
+    for (int row = 0; row < config.getRows(); ++row)
+        for (int column = 0; column < config.getColumns(); ++column)
+            m_drawnCells.push_back(config.getCell(column, row));
     glEnable(GL_DEPTH_TEST);
     drawLitScene(*context, mesh);
     mesh.drawSurfaceGrid(editor.selection().cells());

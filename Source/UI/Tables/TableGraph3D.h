@@ -25,6 +25,10 @@ public:
     const std::vector<wxRect>& textAreas() const { return m_textAreas; }
     // Where it drew the line and point that mark the cursor's value, which the texts keep clear of; empty for none.
     wxRect markerArea() const { return m_markerArea; }
+    // The values of the cells, row by row, that the last rendering drew the surface of, and how many renderings there
+    // have been.
+    const std::vector<float>& drawnCells() const { return m_drawnCells; }
+    int renderings() const { return m_renderings; }
 
 private:
     static constexpr int initialYaw = 22;
@@ -40,6 +44,8 @@ private:
     int m_pitch = initialPitch;
     std::vector<wxRect> m_textAreas;
     wxRect m_markerArea;
+    std::vector<float> m_drawnCells;
+    int m_renderings = 0;
     wxPoint m_lastMouse;
     bool m_dragging = false;
 };

@@ -1,6 +1,7 @@
 #include "UI/Tables/TableGridCtrl.h"
 
 #include "Common/Numbers.h"
+#include "Platform/DisplaySurface.h"
 #include "UI/Tables/TableTextCtrl.h"
 #include "UI/wx/Theme.h"
 
@@ -14,14 +15,44 @@ namespace
 constexpr int unlimitedHeight = 9999;
 // The bar that an embedded grid draws below its columns when they scroll.
 constexpr int embeddedBarHeight = 10;
-constexpr int fewRectangles = 8;
+constexpr size_t fewRectangles = 8;
 
-int countRectangles(const wxRegion& region)
+// Beyond that many rectangles in the stale region, finding the boxes would cost more than painting the grid.
+constexpr size_t manyRectangles = 32;
+
+int64_t areaOf(const wxRect& rect)
 {
-    int count = 0;
-    for (wxRegionIterator part{region}; part && count <= fewRectangles; ++part)
-        ++count;
-    return count;
+    return int64_t{rect.width} * rect.height;
+}
+
+// Boxes that cover the region, few enough to be painted each with a clip of its own: a region of many rectangles makes
+// each fill pass through all of them. Two boxes become one where that adds little area, so that the long strips of a
+// moved cross-hair stay apart from the cell that a key changed, and the grid is not painted whole for them.
+std::vector<wxRect> coveringBoxes(const wxRegion& region)
+{
+    std::vector<wxRect> boxes;
+    for (wxRegionIterator part{region}; part && boxes.size() <= manyRectangles; ++part)
+        boxes.push_back(part.GetRect());
+    if (boxes.size() > manyRectangles)
+        return {region.GetBox()};
+    for (bool joined = true; joined;)
+    {
+        joined = false;
+        for (size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !joined; ++j)
+            {
+                const wxRect both = boxes[i].Union(boxes[j]);
+                if (areaOf(both) <= 2 * (areaOf(boxes[i]) + areaOf(boxes[j])))
+                {
+                    boxes[i] = both;
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+    }
+    if (boxes.size() > fewRectangles)
+        return {region.GetBox()};
+    return boxes;
 }
 } // namespace
 
@@ -241,15 +272,24 @@ void eTableGridCtrl::updateCanvas()
         return;
 
     wxMemoryDC dc{m_canvas};
-    // A region of many rectangles makes each fill pass through it: where many cells changed, as when the value range
-    // moved and every cell's colour with it, their box is painted whole.
-    if (countRectangles(m_stale) > fewRectangles)
-        m_stale = m_stale.GetBox();
-    dc.SetDeviceClippingRegion(m_stale);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(eTableScene::backgroundColour());
-    dc.DrawRectangle(m_stale.GetBox());
-    m_scene.paint(dc, m_font, &m_stale);
+    // Where many cells changed, as when the value range moved and every cell's colour with it, their box is painted
+    // whole. What lies in a box besides the stale parts is painted as it was.
+    for (const wxRect& box : coveringBoxes(m_stale))
+    {
+        dc.DestroyClippingRegion();
+        dc.SetDeviceClippingRegion(box);
+        const wxColour background = eTableScene::backgroundColour();
+        if (eDirectFills direct{dc}; direct.fills() && background.IsSolid())
+            direct.fill(box, uint32_t{background.Red()} << 16 | uint32_t{background.Green()} << 8 | background.Blue());
+        else
+        {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(background);
+            dc.DrawRectangle(box);
+        }
+        const wxRegion only{box};
+        m_scene.paint(dc, m_font, &only);
+    }
     m_stale.Clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <bit>
+#include <deque>
 #include <unordered_map>
 
 namespace
@@ -101,12 +102,12 @@ void drawAxisIcon(wxDC& dc, const eAxisInfo& axis, int x, int y)
 }
 
 // The sizes of numbers in a font, from the advances of their characters: measuring each text anew costs as much as
-// drawing it. Digits, point and sign neither kern nor join, so a number is as wide as its characters together.
+// drawing it. Digits, point and sign neither kern nor join, so a number is as wide as its characters together. The
+// advances are kept for each font and scale: grids of several sizes paint in turn.
 class eNumberExtents
 {
 public:
-    // Measures the characters again when the DC's font or scale is another than last time. False where the DC cannot
-    // tell the advances.
+    // Measures the characters when the DC's font or scale is new. False where the DC cannot tell the advances.
     bool prepare(wxDC& dc)
     {
         wxGraphicsContext* context = dc.GetGraphicsContext();
@@ -115,14 +116,25 @@ public:
         // Comparing fonts as such asks the toolkit for their pixel sizes, which costs more than measuring.
         const wxString font = dc.GetFont().GetNativeFontInfoDesc();
         const double scale = dc.GetContentScaleFactor();
-        if (font == m_font && scale == m_scale)
+        if (m_font && m_font->font == font && m_font->scale == scale)
             return true;
-        m_font = font;
-        m_scale = scale;
+        const auto found = std::ranges::find_if(
+            m_fonts, [&](const eFontAdvances& each) { return each.font == font && each.scale == scale; });
+        if (found != m_fonts.end())
+        {
+            m_font = &*found;
+            return true;
+        }
+        if (m_fonts.size() >= maxFonts)
+            m_fonts.pop_front();
+        eFontAdvances& measured = m_fonts.emplace_back();
+        measured.font = font;
+        measured.scale = scale;
         context->SetFont(dc.GetFont(), dc.GetTextForeground());
         for (size_t i = 0; i < numberCharacters.length(); ++i)
-            context->GetTextExtent(wxString{numberCharacters[i]}, &m_advances[i], nullptr);
-        m_height = dc.GetTextExtent("0").y;
+            context->GetTextExtent(wxString{numberCharacters[i]}, &measured.advances[i], nullptr);
+        measured.height = dc.GetTextExtent("0").y;
+        m_font = &measured;
         return true;
     }
 
@@ -137,18 +149,25 @@ public:
             const size_t at = numberCharacters.find(character);
             if (at == wxString::npos)
                 return dc.GetTextExtent(text);
-            width += m_advances[at];
+            width += m_font->advances[at];
         }
-        return {static_cast<int>(width + 0.5), m_height};
+        return {static_cast<int>(width + 0.5), m_font->height};
     }
 
 private:
     static inline const wxString numberCharacters = "0123456789.-";
+    static constexpr size_t maxFonts = 16; // The fonts of a window's grids; a resize goes through many sizes.
 
-    wxString m_font;
-    double m_scale = 0;
-    std::array<double, 12> m_advances{};
-    int m_height = 0;
+    struct eFontAdvances
+    {
+        wxString font;
+        double scale = 0;
+        std::array<double, 12> advances{};
+        int height = 0;
+    };
+
+    std::deque<eFontAdvances> m_fonts; // A deque keeps the place of those that stay.
+    const eFontAdvances* m_font = nullptr;
 };
 
 eNumberExtents numberExtents;
@@ -318,9 +337,10 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     for (const bool cells : {false, true})
     {
         dc.SetTextForeground(drawnColour(cells ? eDrawnColour::tableCellText : eDrawnColour::tableHeaderText));
+        eTextRun texts{dc};
         for (const eCellPosition position : visible)
             if (position.isCell() == cells)
-                paintText(dc, position, measured);
+                paintText(dc, texts, position, measured);
     }
     paintFrames(dc);
 }
@@ -333,7 +353,7 @@ void eTableScene::paintBackground(eOutlinedRectangles& cells, eCellPosition posi
                look.fill);
 }
 
-void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) const
+void eTableScene::paintText(wxDC& dc, eTextRun& texts, eCellPosition position, bool measured) const
 {
     const eTableLayout& layout = m_setting.layout;
     if (position.isCorner() || !layout.columns.isFull(position.column) || !layout.rows.isFull(position.row))
@@ -345,7 +365,7 @@ void eTableScene::paintText(wxDC& dc, eCellPosition position, bool measured) con
                                                      : formats.yFormat;
     const wxString& text = numberTexts.of(m_looks[indexOf(position)].value, format.decimals);
     const wxSize size = measured ? numberExtents.of(dc, text) : dc.GetTextExtent(text);
-    drawTextUnmeasured(dc, text, wxRect{size}.CentreIn(layout.cellRect(position)).GetPosition());
+    texts.draw(text, wxRect{size}.CentreIn(layout.cellRect(position)).GetPosition());
 }
 
 void eTableScene::paintTitles(wxDC& dc, wxFont font) const

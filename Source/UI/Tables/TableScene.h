@@ -8,6 +8,7 @@
 
 class eOutlinedRectangles;
 class eTableEditor;
+class eTextRun;
 class wxDC;
 
 // The size of a number's text in the DC's font, as wxDC::GetTextExtent gives it, in less time.
@@ -71,7 +72,7 @@ private:
     size_t indexOf(eCellPosition position) const;
     void paintBackground(eOutlinedRectangles& cells, eCellPosition position) const;
     // Measured: by the numbers' advances, prepared for the DC's font.
-    void paintText(wxDC& dc, eCellPosition position, bool measured) const;
+    void paintText(wxDC& dc, eTextRun& texts, eCellPosition position, bool measured) const;
     void paintTitles(wxDC& dc, wxFont font) const;
     void paintCrossHair(wxDC& dc) const;
     void paintFrames(wxDC& dc) const;

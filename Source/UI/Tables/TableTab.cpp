@@ -1,17 +1,21 @@
 #include "UI/Tables/TableTab.h"
 
 #include "Common/Numbers.h"
+#include "Platform/Clock.h"
 #include "UI/Tables/SurfaceView.h"
 #include "UI/Tables/TableGraph2D.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/Theme.h"
 
+#include <wx/dcclient.h>
 #include <wx/stattext.h>
 
 namespace
 {
 constexpr int oneRowGridHeight = 50;
 constexpr int minViewSize = 20;
+constexpr int frameMilliseconds = 16;    // Of a screen that shows 60 pictures a second.
+constexpr double longestGraphWait = 0.1; // In seconds: while the keys go on faster than the screen's frames.
 
 wxWindow* createNoOpenGLNotice(wxWindow* parent)
 {
@@ -29,14 +33,26 @@ eTableTab::eTableTab(wxWindow* parent, std::unique_ptr<eTableConfig> config)
 {
     applyThemeColours(this, eThemeColour::panel);
     SetMinimumPaneSize(minViewSize);
-    m_contentChanged = m_grid->contentChanged.subscribe([this] {
-        if (wxWindow* graph = m_hasYAxis ? m_surfaceView : m_graph2D)
-            graph->Refresh(false);
-    });
+    m_contentChanged = m_grid->contentChanged.subscribe([this] { redrawGraphSoon(); });
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            m_graphStale = false;
+            if (wxWindow* graph = m_hasYAxis ? m_surfaceView : m_graph2D)
+                graph->Refresh(false);
+        },
+        m_graphRedraw.GetId());
 
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
         placeSash();
         UpdateSize();
+    });
+    // The toolkit's theme draws the sash at a cost greater than a key press's repaint of the grid, and each repaint
+    // of the grid paints the window around it: the sash is drawn where it is to be repainted.
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        if (GetUpdateRegion().Contains(sashArea()) != wxOutRegion)
+            return event.Skip();
+        const wxPaintDC dc{this};
     });
     Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
         if (m_hasYAxis && wxGetMouseState().LeftIsDown())
@@ -47,9 +63,22 @@ eTableTab::eTableTab(wxWindow* parent, std::unique_ptr<eTableConfig> config)
 
 eTableTab::~eTableTab()
 {
+    m_graphRedraw.Stop();
     // The views read the configuration, which is gone by the time the base class would destroy them.
     m_contentChanged.reset();
     DestroyChildren();
+}
+
+// A surface drawn in software takes longer than a key's change of the grid: the graph is drawn once the changes
+// pause for a screen frame, so that keys in quick succession do not wait for it, and at the latest a few frames after
+// the first change that it does not show yet.
+void eTableTab::redrawGraphSoon()
+{
+    if (!std::exchange(m_graphStale, true))
+        m_graphStaleSince = getPerfCounter();
+    const double waited = getElapsedSeconds(m_graphStaleSince);
+    const int milliseconds = std::clamp(roundTo((longestGraphWait - waited) * 1000), 1, frameMilliseconds);
+    m_graphRedraw.StartOnce(milliseconds);
 }
 
 eISurfaceView* eTableTab::graph3D() const
@@ -115,6 +144,16 @@ void eTableTab::show(wxWindow* first, wxWindow* second, wxSplitMode mode)
         SplitHorizontally(first, second);
     placeSash();
     UpdateSize();
+}
+
+wxRect eTableTab::sashArea() const
+{
+    if (!IsSplit())
+        return {};
+    const wxSize size = GetClientSize();
+    const wxRect sash = GetSplitMode() == wxSPLIT_VERTICAL ? wxRect{GetSashPosition(), 0, GetSashSize(), size.y}
+                                                           : wxRect{0, GetSashPosition(), size.x, GetSashSize()};
+    return wxRect{sash}.Inflate(GetBorderSize() + 1);
 }
 
 int eTableTab::paneLength() const

@@ -5,6 +5,7 @@
 #include "Common/Signal.h"
 
 #include <wx/splitter.h>
+#include <wx/timer.h>
 
 class eMapTable;
 class eTableConfig;
@@ -42,10 +43,13 @@ public:
     bool followTableShape();
 
 private:
+    void redrawGraphSoon();
     void layoutViews();
     void show(wxWindow* first, wxWindow* second = nullptr, wxSplitMode mode = wxSPLIT_HORIZONTAL);
     void placeSash();
     int paneLength() const;
+    // Where the sash is drawn; empty where the views are not split.
+    wxRect sashArea() const;
     wxWindow* surfaceView();
 
     std::unique_ptr<eTableConfig> m_config;
@@ -56,4 +60,7 @@ private:
     eSplitType m_splitType = eSplitType::vertical;
     double m_sashFraction = 0.5;
     eSubscription m_contentChanged;
+    wxTimer m_graphRedraw{this};
+    bool m_graphStale = false; // It shows the grid as it was before a change.
+    uint64_t m_graphStaleSince = 0;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Common/Rgb.h"
+#include "Platform/DisplaySurface.h"
 
 #include <wx/gdicmn.h>
 
@@ -42,4 +43,5 @@ private:
     eOutlineCorners m_corners;
     wxGraphicsContext* m_context = nullptr; // Null where it strokes.
     std::optional<eRgb> m_brush;            // The context's.
+    std::optional<eDirectFills> m_direct;   // Where it fills, and a picture in memory lets it fill the pixels.
 };

@@ -1,7 +1,5 @@
 #include "UI/wx/TextDrawing.h"
 
-#include "Platform/ShapedText.h"
-
 #include <wx/control.h>
 #include <wx/graphics.h>
 
@@ -23,6 +21,14 @@ void drawTextUnmeasured(wxDC& dc, const wxString& text, const wxPoint& at)
         dc.GetLogicalFunction() != wxCOPY)
         return dc.DrawText(text, at);
     context->DrawText(text, at.x, at.y);
+}
+
+void eTextRun::draw(const wxString& text, const wxPoint& at)
+{
+    if (m_shaped.add(text, at))
+        return;
+    m_shaped.flush();
+    drawTextUnmeasured(m_dc, text, at);
 }
 
 void drawRotatedTextUnmeasured(wxDC& dc, const wxString& text, const wxPoint& at, double degrees)

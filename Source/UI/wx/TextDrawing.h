@@ -2,6 +2,8 @@
 // device context's DrawText measures each text once more for its bounding box, which nothing here asks for.
 #pragma once
 
+#include "Platform/ShapedText.h"
+
 #include <wx/dc.h>
 
 #include <map>
@@ -11,6 +13,21 @@
 // Draws in the DC's font and text colour, pixel for pixel as DrawText and DrawRotatedText would, without measuring.
 void drawTextUnmeasured(wxDC& dc, const wxString& text, const wxPoint& at);
 void drawRotatedTextUnmeasured(wxDC& dc, const wxString& text, const wxPoint& at, double degrees);
+
+// Texts that do not overlap, each drawn as drawTextUnmeasured() draws it, but those that can be in a pass together,
+// at the latest when the run ends: a grid's hundreds of numbers cost a few passes instead of one each. Nothing else
+// drawn on the DC while the run lasts may overlap its texts.
+class eTextRun
+{
+public:
+    explicit eTextRun(wxDC& dc) : m_dc{dc}, m_shaped{dc} {}
+
+    void draw(const wxString& text, const wxPoint& at);
+
+private:
+    wxDC& m_dc;
+    eShapedTextRun m_shaped;
+};
 
 // The sizes of texts, and their shortened forms, in each font that they were measured in, kept from one paint to the
 // next.
