@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <mutex>
 #include <pthread.h>
 #include <set>
+#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +33,28 @@ std::set<std::string>& givenNames()
     return names;
 }
 
+constexpr uintptr_t largePageBytes = 2 << 20;
+}
+
+void reserveHeapInLargePages(size_t bytes)
+{
+    // Blocks of this size come from the heap too, and the heap keeps what it frees up to it.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
+    mallopt(M_TOP_PAD, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
+    // The heap grows to hold the block and its top pad, and what it grew by stays its free top once the block is freed.
+    void* block = malloc(bytes / 2);
+    if (!block)
+        return;
+    const auto start = (reinterpret_cast<uintptr_t>(block) + largePageBytes - 1) & ~(largePageBytes - 1);
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(largePageBytes - 1);
+    free(block);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+namespace
+{
 std::string readLine(const std::filesystem::path& path)
 {
     std::ifstream file{path};
