@@ -106,6 +106,7 @@ private:
     std::vector<int> m_nameOrder;
     std::vector<size_t> m_nameEnds;
     std::vector<eImportTreeNode> m_nodes;
+    std::vector<eImportTreeNode> m_spareNodes; // Emptied, with the memory of their lists, for a wider filter.
     std::vector<int> m_top;
     std::vector<std::wstring> m_words;
     std::vector<char> m_passes; // Of each input, under m_passedWords; empty when not known.
