@@ -34,16 +34,18 @@ std::set<std::string>& givenNames()
 }
 
 constexpr uintptr_t largePageBytes = 2 << 20;
+// Larger blocks are mappings of their own, given back when they are freed, as the allocator makes them at first anyway.
+constexpr size_t largestHeapBlock = 4 << 20;
 }
 
 void reserveHeapInLargePages(size_t bytes)
 {
-    // Blocks of this size come from the heap too, and the heap keeps what it frees up to it.
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
-    mallopt(M_TOP_PAD, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
-    // The heap grows to hold the block and its top pad, and what it grew by stays its free top once the block is freed.
-    void* block = malloc(bytes / 2);
+    const int pad = static_cast<int>(std::min<size_t>(bytes, INT_MAX));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));
+    mallopt(M_TOP_PAD, pad);
+    mallopt(M_TRIM_THRESHOLD, pad);
+    // The heap grows by the block and the pad; once the block is freed, the pad stays its free top.
+    void* block = malloc(largestHeapBlock - 4096);
     if (!block)
         return;
     const auto start = (reinterpret_cast<uintptr_t>(block) + largePageBytes - 1) & ~(largePageBytes - 1);
