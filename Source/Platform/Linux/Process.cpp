@@ -36,16 +36,21 @@ std::set<std::string>& givenNames()
 constexpr uintptr_t largePageBytes = 2 << 20;
 // Larger blocks are mappings of their own, given back when they are freed, as the allocator makes them at first anyway.
 constexpr size_t largestHeapBlock = 4 << 20;
+// The allocator's own.
+constexpr int defaultTopPad = 128 << 10;
 }
 
 void reserveHeapInLargePages(size_t bytes)
 {
-    const int pad = static_cast<int>(std::min<size_t>(bytes, INT_MAX));
+    const int pad = static_cast<int>(std::min<size_t>(bytes, INT_MAX / 2));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));
+    // Above the reserve, so that freeing the block below does not give the reserve back.
+    mallopt(M_TRIM_THRESHOLD, pad + pad / 4 + static_cast<int>(largestHeapBlock));
     mallopt(M_TOP_PAD, pad);
-    mallopt(M_TRIM_THRESHOLD, pad);
-    // The heap grows by the block and the pad; once the block is freed, the pad stays its free top.
+    // The heap grows by the block and the pad; once the block is freed, both are its free top.
     void* block = malloc(largestHeapBlock - 4096);
+    // The threads' heaps, and the main one past the reserve, grow as they did.
+    mallopt(M_TOP_PAD, defaultTopPad);
     if (!block)
         return;
     const auto start = (reinterpret_cast<uintptr_t>(block) + largePageBytes - 1) & ~(largePageBytes - 1);
