@@ -45,11 +45,15 @@ double measureStartup()
 
     double ours = patienceSeconds;
     double bare = patienceSeconds;
+    const bool verbose = std::getenv("VELLIX_BENCH_VERBOSE") != nullptr;
     for (int run = 0; run < runs; ++run)
     {
-        ours =
-            std::min(ours, secondsUntilOutput(sandbox, "vellix", "painted: Halvorn VELLIX Client. Device name: Car"));
-        bare = std::min(bare, secondsUntilOutput(sandbox, "bare-frame", "painted"));
+        const double client = secondsUntilOutput(sandbox, "vellix", "painted: Halvorn VELLIX Client. Device name: Car");
+        const double frame = secondsUntilOutput(sandbox, "bare-frame", "painted");
+        if (verbose)
+            std::fprintf(stderr, "client %.1f ms, bare frame %.1f ms\n", client * 1e3, frame * 1e3);
+        ours = std::min(ours, client);
+        bare = std::min(bare, frame);
     }
     return ours / bare;
 }

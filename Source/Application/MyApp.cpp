@@ -107,6 +107,8 @@ private:
 
 MyApp::MyApp(bool smallDevices) : m_smallDevices{smallDevices}, m_startTime{getPerfCounter()}
 {
+    if (!smallDevices)
+        reserveHeapInLargePages(64 << 20);
     useUtf8Everywhere();
     // The toolkit starts after this, and loads its theme dark at once.
     addNativeDefaultsFolder(resourcePath("Gtk"));

@@ -10,6 +10,11 @@
 // The words that the process was started with, as the bytes that they are, its own name first.
 std::vector<std::string> getStartWords();
 
+// Lets the main heap take its next `bytes` in the system's large pages, where it offers them on request, and keep about
+// that much free at its top. A program that builds megabytes of small objects at its start otherwise spends a third of
+// that time on the faults of single pages. Call it once, before the work, from the main thread.
+void reserveHeapInLargePages(size_t bytes);
+
 // Names the calling thread for the debugger.
 void setThreadName(const char* name);
 // The names of the threads beside the calling one that the program started and that have not ended: those named by

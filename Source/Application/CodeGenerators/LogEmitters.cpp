@@ -112,7 +112,7 @@ void eProjectCodeGenerator::writeLogStructs(eGeneratedFile& file) const
             file.write("\n{\n");
             eAccessorLines lines;
             int offset = 0;
-            const std::vector<eChannelDef>& channels = structure.channels;
+            const std::deque<eChannelDef>& channels = structure.channels;
             for (size_t i = 0; i < channels.size();)
             {
                 const eChannelDef& entry = channels[i];

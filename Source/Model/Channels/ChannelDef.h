@@ -131,13 +131,3 @@ struct eChannelDef : eMapItem
 
 // The bits in one sample of a class.
 int spaceClassFlag(uint8_t spaceClass);
-
-// Before adding a channel to a list that a description fills one by one. A move of a definition costs as much as
-// copying its kilobyte, so that a list which grows from one by doubling moves each of its first channels several
-// times: it starts with room for eight.
-inline void reserveForOneMore(std::vector<eChannelDef>& channels)
-{
-    constexpr size_t firstRoom = 8;
-    if (channels.size() == channels.capacity())
-        channels.reserve(std::max(firstRoom, 2 * channels.capacity()));
-}

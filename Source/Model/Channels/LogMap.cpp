@@ -38,7 +38,6 @@ eLogGroupDef& eLogGroupDef::operator=(eLogGroupDef&& other) noexcept
 void eLogGroupDef::addChannel(eChannelDef&& channel)
 {
     totals.addChannel(channel);
-    reserveForOneMore(channels);
     channels.push_back(std::move(channel));
     channels.back().groupName = name;
 }

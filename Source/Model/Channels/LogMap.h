@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <span>
 #include <unordered_map>
@@ -33,10 +34,10 @@ struct eLogGroupDef
     eLogFrequency defaultFrequency = eLogFrequency::off;
     int groupSlot = -1; // Its entry of the group frequency table; negative for none.
     bool appendAtEnd = false;
-    wxString icon;                     // A name in the icon library.
-    std::vector<eChannelDef> channels; // As declared: without the prefix, arrays not expanded.
-    wxString prefix;                   // Put in front of a channel's id to form its full name.
-    eChannelSpace start;               // Where the group begins in each class; set by the layout.
+    wxString icon;                    // A name in the icon library.
+    std::deque<eChannelDef> channels; // As declared: without the prefix, arrays not expanded.
+    wxString prefix;                  // Put in front of a channel's id to form its full name.
+    eChannelSpace start;              // Where the group begins in each class; set by the layout.
     eChannelSpace totals;
 
     void addChannel(eChannelDef&& channel);

@@ -31,7 +31,6 @@ eStructDef::~eStructDef() = default;
 void eStructDef::addChannel(eChannelDef&& channel)
 {
     channelTotals.addChannel(channel);
-    reserveForOneMore(channels);
     channels.push_back(std::move(channel));
 }
 

@@ -37,7 +37,7 @@ struct eStructDef
     std::vector<eMapItem*> layoutOrder;
     std::vector<eMapItem*> vLengthFields; // The bases' first.
     std::vector<eMapTable> tables;        // Its own and those of its structure-typed fields; never a base's.
-    std::vector<eChannelDef> channels;    // Likewise.
+    std::deque<eChannelDef> channels;     // Likewise. Addresses are stable.
     eChannelSpace channelTotals;
     int size = 0;
     int fixedSize = 0; // Without the variable-length part.

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <set>
+#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,6 +33,35 @@ std::set<std::string>& givenNames()
     return names;
 }
 
+constexpr uintptr_t largePageBytes = 2 << 20;
+// Larger blocks are mappings of their own, given back when they are freed, as the allocator makes them at first anyway.
+constexpr size_t largestHeapBlock = 4 << 20;
+// The allocator's own.
+constexpr int defaultTopPad = 128 << 10;
+}
+
+void reserveHeapInLargePages(size_t bytes)
+{
+    const int pad = static_cast<int>(std::min<size_t>(bytes, INT_MAX / 2));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));
+    // Above the reserve, so that freeing the block below does not give the reserve back.
+    mallopt(M_TRIM_THRESHOLD, pad + pad / 4 + static_cast<int>(largestHeapBlock));
+    mallopt(M_TOP_PAD, pad);
+    // The heap grows by the block and the pad; once the block is freed, both are its free top.
+    void* block = malloc(largestHeapBlock - 4096);
+    // The threads' heaps, and the main one past the reserve, grow as they did.
+    mallopt(M_TOP_PAD, defaultTopPad);
+    if (!block)
+        return;
+    const auto start = (reinterpret_cast<uintptr_t>(block) + largePageBytes - 1) & ~(largePageBytes - 1);
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(largePageBytes - 1);
+    free(block);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+namespace
+{
 std::string readLine(const std::filesystem::path& path)
 {
     std::ifstream file{path};

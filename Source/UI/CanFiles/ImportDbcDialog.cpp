@@ -316,8 +316,18 @@ void eImportDbcDialog::fillTree()
 
 void eImportDbcDialog::setFilter(const wxString& text)
 {
-    m_filter->ChangeValue(text);
-    fillTree();
+    // As typing does: the box takes in or gives up only the characters at its end that differ, and lays its text out
+    // once; its change of text refills the list.
+    const wxString shown = m_filter->GetValue();
+    if (text.length() > shown.length() && text.StartsWith(shown))
+        m_filter->AppendText(text.Mid(shown.length()));
+    else if (text.length() < shown.length() && shown.StartsWith(text))
+        m_filter->Remove(static_cast<long>(text.length()), static_cast<long>(shown.length()));
+    else
+    {
+        m_filter->ChangeValue(text);
+        fillTree();
+    }
 }
 
 void eImportDbcDialog::setShowFrames(bool show)
