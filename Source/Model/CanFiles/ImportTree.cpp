@@ -176,31 +176,11 @@ void eImportTree::match()
     m_passedWords = m_words;
 }
 
-namespace
-{
-// The toolkit's text has no move, and a copy would allocate again.
-void swapNodes(eImportTreeNode& a, eImportTreeNode& b)
-{
-    std::swap(a.isGroup, b.isGroup);
-    std::swap(a.parent, b.parent);
-    a.inputs.swap(b.inputs);
-    a.children.swap(b.children);
-    a.label.swap(b.label);
-}
-} // namespace
-
 eImportTreeNode& eImportTree::nextNode(size_t& count)
 {
     // The nodes of the last filter are overwritten in place: a keystroke in the filter allocates nothing.
     if (count == m_nodes.size())
-    {
         m_nodes.emplace_back();
-        if (!m_spareNodes.empty())
-        {
-            swapNodes(m_nodes.back(), m_spareNodes.back());
-            m_spareNodes.pop_back();
-        }
-    }
     eImportTreeNode& node = m_nodes[count++];
     node = eImportTreeNode{};
     return node;
@@ -253,10 +233,6 @@ void eImportTree::rebuild()
                 node.input = m_nameOrder[from];
         }
     }
-    // The nodes that a narrower filter leaves keep their memory for the next wider one.
-    m_spareNodes.reserve(m_spareNodes.size() + m_nodes.size() - std::min(count, m_nodes.size()));
-    for (size_t spare = count; spare < m_nodes.size(); ++spare)
-        swapNodes(m_spareNodes.emplace_back(), m_nodes[spare]);
     m_nodes.resize(count);
 }
 

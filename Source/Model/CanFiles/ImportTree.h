@@ -169,7 +169,6 @@ private:
     std::vector<int> m_nameOrder;
     std::vector<size_t> m_nameEnds;
     std::vector<eImportTreeNode> m_nodes;
-    std::vector<eImportTreeNode> m_spareNodes; // Emptied, with the memory of their lists, for a wider filter.
     std::vector<int> m_top;
     // In UTF-8, where a word is in a text just where its characters are: a quarter of the memory of wide characters.
     std::vector<std::string> m_words;
