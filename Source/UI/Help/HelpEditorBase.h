@@ -14,8 +14,6 @@ class wxTreeEvent;
 class eHelpEditorBase : public wxDialog
 {
 public:
-    static constexpr int treeId = 8306;
-    static constexpr int editorId = 8307;
     static constexpr int saveSingleTool = 25167;
     static constexpr int revertAllTool = 25168;
     static constexpr int revertFileTool = 25169;
