@@ -3,21 +3,20 @@
 // Its handlers let every event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/Keypads/KeyCells.h"
+
+#include "UI/wx/FormDialog.h"
 
 #include <array>
 
 class eScrolledBody;
-class wxBitmapButton;
-class wxBoxSizer;
 class wxButton;
 class wxChoice;
-class wxGridSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
 
-class eKeypadEmulatorDialogBase : public wxDialog
+class eKeypadEmulatorDialogBase : public eFormDialog
 {
 protected:
     static constexpr int cellCount = 20;
@@ -35,14 +34,6 @@ protected:
     virtual void OnKeyButton(wxCommandEvent& event);
     virtual void OnOK(wxCommandEvent& event);
 
-    // One key cell: its sizer is put into the grid or taken out of it by the emulator.
-    struct eCellControls
-    {
-        wxBoxSizer* sizer = nullptr;
-        wxStaticText* indicator = nullptr;
-        wxBitmapButton* key = nullptr;
-    };
-
     wxStaticText* m_sizeLabel;
     wxChoice* m_sizeChoice;
     wxStaticText* m_brightnessValue;
@@ -51,6 +42,7 @@ protected:
     wxChoice* m_canIdChoice;
     eScrolledBody* m_keyArea;
     wxGridSizer* m_keyGrid;
-    std::array<eCellControls, cellCount> m_cells;
+    // Each an LED row above a key: its sizer is put into the grid or taken out of it by the emulator.
+    std::array<eKeyCell, cellCount> m_cells;
     wxButton* m_okButton;
 };
