@@ -9,15 +9,15 @@
 
 namespace
 {
+constexpr long dialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 constexpr int border = 5;
 constexpr int middleWidth = 40;
 // The lists scroll: as tall as all their lines, they would leave the text boxes beneath them no room.
 const wxSize leastListSize{150, 80};
 } // namespace
 
-eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                       const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, dialogStyle}
 {
     auto* columns = new wxBoxSizer{wxHORIZONTAL};
 

@@ -19,9 +19,7 @@ public:
     static constexpr int copyId = 25175;
 
 protected:
-    eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                               const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                               long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    eHelpDeadItemsOverviewBase(wxWindow* parent, const wxString& title);
 
     virtual void OnTreeSelChanging(wxTreeEvent& event);
     virtual void OnSelectAll(wxCommandEvent& event);

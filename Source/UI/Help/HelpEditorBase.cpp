@@ -9,6 +9,7 @@
 
 namespace
 {
+constexpr long dialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 constexpr int border = 5;
 constexpr int defaultsHeight = 100;
 // Of the width: the tree, and the markup with its preview.
@@ -16,9 +17,8 @@ constexpr int treeShare = 3;
 constexpr int editingShare = 5;
 } // namespace
 
-eHelpEditorBase::eHelpEditorBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                                 const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+eHelpEditorBase::eHelpEditorBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, dialogStyle}
 {
     auto* column = new wxBoxSizer{wxVERTICAL};
     m_toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL};

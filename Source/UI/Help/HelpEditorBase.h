@@ -24,8 +24,7 @@ public:
     static constexpr int deadItemsTool = 25171;
 
 protected:
-    eHelpEditorBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position = wxDefaultPosition,
-                    const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    eHelpEditorBase(wxWindow* parent, const wxString& title);
 
     virtual void OnTreeSelChanging(wxTreeEvent& event);
     virtual void OnTreeRightClick(wxTreeEvent& event);

@@ -6,16 +6,16 @@
 
 namespace
 {
+constexpr long dialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+// The size that the dialog is made at.
+const wxSize designedSize{1000, 726};
 constexpr int border = 5;
 const wxSize pageListSize{350, 60};
 constexpr long listStyle = wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE;
 } // namespace
 
-eCanbusKeyboardButtonImageDialogBase::eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, wxWindowID id,
-                                                                           const wxString& title,
-                                                                           const wxPoint& position, const wxSize& size,
-                                                                           long style)
-    : wxDialog{parent, id, title, position, size, style}
+eCanbusKeyboardButtonImageDialogBase::eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, designedSize, dialogStyle}
 {
     auto* main = new wxBoxSizer{wxVERTICAL};
     auto* firstRow = new wxBoxSizer{wxHORIZONTAL};

@@ -15,6 +15,8 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{784, 678};
 constexpr int border = 5;
 constexpr int cellWidth = 185;
 constexpr int keyAreaScrollStep = 10;
@@ -63,9 +65,8 @@ void addSeparator(wxWindow* parent, wxSizer* top)
 }
 } // namespace
 
-eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                     const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* top = new wxBoxSizer{wxVERTICAL};
     buildDeviceRows(top);

@@ -26,9 +26,7 @@ class eCanbusKeyboardDialogBase : public eFormDialog
 protected:
     static constexpr int cellCount = 20;
 
-    eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {784, 678},
-                              long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eCanbusKeyboardDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusKeyboardDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);

@@ -15,6 +15,8 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{784, 663};
 constexpr int border = 5;
 constexpr int sizeChoiceWidth = 220;
 constexpr int keyAreaScrollStep = 10;
@@ -22,9 +24,8 @@ constexpr int keyRowGap = 6;
 constexpr int keyBorder = 3;
 } // namespace
 
-eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                     const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent)
+    : eFormDialog{parent, "Keypad Emulator", designedSize, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL}
 {
     auto* main = new wxBoxSizer{wxVERTICAL};
     main->AddSpacer(FromDIP(20));

@@ -22,9 +22,7 @@ protected:
     static constexpr int cellCount = 20;
     static constexpr int firstKeyId = 1000;
 
-    eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = "Keypad Emulator",
-                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {784, 663},
-                              long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    explicit eKeypadEmulatorDialogBase(wxWindow* parent);
     ~eKeypadEmulatorDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);
