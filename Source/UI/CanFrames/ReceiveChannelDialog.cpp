@@ -78,7 +78,7 @@ double typedValue(const wxSpinCtrlDouble* spin)
 }
 
 eCanbusReceiveChannelDialog::eCanbusReceiveChannelDialog(wxWindow* parent, const wxString& title)
-    : eCanbusReceiveChannelDialogBase{parent, wxID_ANY, title}
+    : eCanbusReceiveChannelDialogBase{parent, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     SetDefaultItem(m_ok);

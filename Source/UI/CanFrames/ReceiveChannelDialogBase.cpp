@@ -15,6 +15,8 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{394, 720};
 constexpr int border = 5;
 constexpr int labelWidth = 100;
 constexpr int nameLength = 16;
@@ -84,10 +86,8 @@ wxStaticLine* addSeparator(wxWindow* body, wxSizer* sizer)
 }
 }
 
-eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                                 const wxPoint& position, const wxSize& size,
-                                                                 long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eCanbusReceiveChannelDialogBase::eCanbusReceiveChannelDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL}
 {
     m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);

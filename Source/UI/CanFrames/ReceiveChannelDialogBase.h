@@ -27,9 +27,7 @@ class wxTextCtrl;
 class eCanbusReceiveChannelDialogBase : public eFormDialog
 {
 protected:
-    eCanbusReceiveChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                    const wxPoint& position = wxDefaultPosition, const wxSize& size = {394, 720},
-                                    long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    eCanbusReceiveChannelDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusReceiveChannelDialogBase() override;
 
     virtual void onChoice(wxCommandEvent& event);

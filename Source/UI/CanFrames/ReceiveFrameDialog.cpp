@@ -25,8 +25,6 @@
 
 namespace
 {
-constexpr int designedWidth = 895;
-constexpr int designedHeight = 770;
 constexpr int nameLengthLimit = 16; // Longer names, from files, are kept as they are.
 constexpr int captureDelayMs = 300; // Identifier keys typed within this time make one capture request.
 constexpr const char* listPlace = "Received Frame";
@@ -76,14 +74,8 @@ void eCanbusReceiveFrameDialog::addCommands(eCommandTable& commands)
 
 eCanbusReceiveFrameDialog::eCanbusReceiveFrameDialog(const wxString& title, eUberItems& items, int elementIndex,
                                                      bool isNew, const wxString& name, eCanCapture::eClock clock)
-    : eCanbusReceiveFrameDialogBase{nullptr,
-                                    wxID_ANY,
-                                    title,
-                                    wxDefaultPosition,
-                                    {designedWidth, designedHeight},
-                                    wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL},
-      m_model{items, elementIndex, isNew, name}, m_capture{*theCommManager, *theLogStore, std::move(clock)},
-      m_captureTimer{this}
+    : eCanbusReceiveFrameDialogBase{nullptr, title}, m_model{items, elementIndex, isNew, name},
+      m_capture{*theCommManager, *theLogStore, std::move(clock)}, m_captureTimer{this}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     bindDialogHelp(this, eHelpTopic::receiveFrame);

@@ -15,6 +15,8 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{895, 770};
 constexpr int border = 6;
 constexpr int buttonWidth = 90;
 constexpr int nameLength = 16;
@@ -43,9 +45,8 @@ wxChoice* makeChoice(wxWindow* parent, std::initializer_list<const char*> items)
 }
 }
 
-eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                             const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eCanbusReceiveFrameDialogBase::eCanbusReceiveFrameDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     buildFrameFields(sizer);

@@ -21,9 +21,7 @@ class wxTextCtrl;
 class eCanbusReceiveFrameDialogBase : public eFormDialog
 {
 protected:
-    eCanbusReceiveFrameDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                  const wxPoint& position = wxDefaultPosition, const wxSize& size = {895, 770},
-                                  long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    eCanbusReceiveFrameDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusReceiveFrameDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);

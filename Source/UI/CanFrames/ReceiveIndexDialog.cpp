@@ -20,7 +20,7 @@ int typedHexValue(const wxSpinCtrl* spin)
 }
 
 eCanbusReceiveIndexDialog::eCanbusReceiveIndexDialog(wxWindow* parent, const wxString& title)
-    : eCanbusReceiveIndexDialogBase{parent, wxID_ANY, title}
+    : eCanbusReceiveIndexDialogBase{parent, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_inputCAN"));
     SetDefaultItem(m_ok);

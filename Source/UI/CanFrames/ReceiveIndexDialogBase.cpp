@@ -10,14 +10,15 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{394, 266};
 constexpr int border = 8;
 constexpr int indexId = 1000;
 constexpr int firstTestDataId = 1001; // Length, Live Capture, then the eight bytes.
 }
 
-eCanbusReceiveIndexDialogBase::eCanbusReceiveIndexDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                             const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eCanbusReceiveIndexDialogBase::eCanbusReceiveIndexDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     auto* row = new wxBoxSizer{wxHORIZONTAL};

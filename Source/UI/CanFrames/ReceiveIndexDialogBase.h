@@ -15,9 +15,7 @@ class wxSpinEvent;
 class eCanbusReceiveIndexDialogBase : public eFormDialog
 {
 protected:
-    eCanbusReceiveIndexDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                  const wxPoint& position = wxDefaultPosition, const wxSize& size = {394, 266},
-                                  long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eCanbusReceiveIndexDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusReceiveIndexDialogBase() override;
 
     virtual void OnIndexSpin(wxSpinEvent& event);

@@ -12,7 +12,7 @@ constexpr uint8_t bitCountMask = 0x1F;
 }
 
 eCanbusTransmitChannelDialog::eCanbusTransmitChannelDialog(wxWindow* parent, uint8_t format)
-    : eCanbusTransmitChannelDialogBase{parent, wxID_ANY, "Enter custom bit count"}
+    : eCanbusTransmitChannelDialogBase{parent, "Enter custom bit count"}
 {
     SetDefaultItem(m_ok);
     m_bitCount->SetValue((format & bitCountMask) + 1);

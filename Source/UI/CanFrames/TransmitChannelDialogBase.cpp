@@ -8,15 +8,15 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{333, 190};
 constexpr int border = 8;
 constexpr int labelWidth = 100;
 constexpr int bitCountId = 1000;
 }
 
-eCanbusTransmitChannelDialogBase::eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id,
-                                                                   const wxString& title, const wxPoint& position,
-                                                                   const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eCanbusTransmitChannelDialogBase::eCanbusTransmitChannelDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* grid = new wxFlexGridSizer{2, border, border};
     grid->Add(new wxStaticText{this, wxID_ANY, "Bit count:", wxDefaultPosition, {labelWidth, -1}, wxALIGN_RIGHT},

@@ -12,9 +12,7 @@ class wxSpinEvent;
 class eCanbusTransmitChannelDialogBase : public eFormDialog
 {
 protected:
-    eCanbusTransmitChannelDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                     const wxPoint& position = wxDefaultPosition, const wxSize& size = {333, 190},
-                                     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eCanbusTransmitChannelDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusTransmitChannelDialogBase() override;
 
     virtual void OnBitCountSpin(wxSpinEvent& event);

@@ -57,7 +57,7 @@ void writeU16(eMutableByteSpan record, size_t offset, uint16_t value)
 
 eCanbusTransmitDialog::eCanbusTransmitDialog(wxWindow* parent, const wxString& title, eCanbusTransmitAdapter& adapter,
                                              int index, eUberItem& item, bool isNew, const wxString& name)
-    : eCanbusTransmitDialogBase{parent, wxID_ANY, title}, m_adapter{adapter}, m_index{index}, m_item{item}
+    : eCanbusTransmitDialogBase{parent, title}, m_adapter{adapter}, m_index{index}, m_item{item}
 {
     if (m_item.data().empty())
         m_item.initNew(nameKind::plain, 0, "object");

@@ -14,6 +14,8 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{585, 512};
 constexpr int border = 5;
 constexpr int labelWidth = 100;
 
@@ -93,9 +95,8 @@ struct eCanbusTransmitDialogBase::eRows
     }
 };
 
-eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                     const wxPoint& position, const wxSize& size, long style)
-    : eFormDialog{parent, id, title, position, size, style}
+eCanbusTransmitDialogBase::eCanbusTransmitDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     m_body = new eScrolledBody{this};
     m_body->SetScrollRate(0, 10);

@@ -22,9 +22,7 @@ class eCanbusTransmitDialogBase : public eFormDialog
 protected:
     static constexpr int slotCount = 8;
 
-    eCanbusTransmitDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {585, 512},
-                              long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eCanbusTransmitDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusTransmitDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);

@@ -16,7 +16,7 @@ constexpr int designedHeight = 618;
 }
 
 eHelpDeadItemsOverview::eHelpDeadItemsOverview(wxWindow* parent, std::vector<eDeadHelpEntry> deadEntries)
-    : eHelpDeadItemsOverviewBase{parent, wxID_ANY, "Dead items overview"}, m_deadEntries(std::move(deadEntries))
+    : eHelpDeadItemsOverviewBase{parent, "Dead items overview"}, m_deadEntries(std::move(deadEntries))
 {
     m_removeDeadButton->SetToolTip("Removes the checked entries now");
     m_copyButton->SetToolTip("Adds the old text to the new one");

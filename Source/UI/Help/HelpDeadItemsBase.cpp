@@ -1,22 +1,23 @@
 #include "UI/Help/HelpDeadItemsBase.h"
 
+#include "UI/Help/HelpTree.h"
+
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 
 namespace
 {
+constexpr long dialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 constexpr int border = 5;
 constexpr int middleWidth = 40;
 // The lists scroll: as tall as all their lines, they would leave the text boxes beneath them no room.
 const wxSize leastListSize{150, 80};
 } // namespace
 
-eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                       const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style, "dialog"}
+eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, dialogStyle}
 {
     auto* columns = new wxBoxSizer{wxHORIZONTAL};
 
@@ -27,12 +28,10 @@ eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindo
     m_deselectAllButton = new wxButton{this, deselectAllId, "Deselect all"};
     buttons->Add(m_deselectAllButton, 1, wxALL, border);
     left->Add(buttons, 0, wxEXPAND);
-    m_deadList = new wxCheckListBox{this,    deadListId, wxDefaultPosition,  wxDefaultSize, 0,
-                                    nullptr, 0,          wxDefaultValidator, "listBox"};
+    m_deadList = new wxCheckListBox{this, deadListId};
     m_deadList->SetMinSize(FromDIP(leastListSize));
     left->Add(m_deadList, 1, wxEXPAND | wxALL, border);
-    m_oldTextView = new wxTextCtrl{this,           wxID_ANY,           {},    wxDefaultPosition, wxDefaultSize,
-                                   wxTE_MULTILINE, wxDefaultValidator, "text"};
+    m_oldTextView = new wxTextCtrl{this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE};
     left->Add(m_oldTextView, 1, wxEXPAND | wxALL, border);
     left->AddSpacer(25);
     columns->Add(left, 1, wxEXPAND);
@@ -50,17 +49,10 @@ eHelpDeadItemsOverviewBase::eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindo
 
     auto* right = new wxBoxSizer{wxVERTICAL};
     right->AddSpacer(35);
-    m_tree = new wxTreeCtrl{this,
-                            treeId,
-                            wxDefaultPosition,
-                            wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
-                            wxDefaultValidator,
-                            "treeCtrl"};
+    m_tree = eHelpTree::createControl(this);
     m_tree->SetMinSize(FromDIP(leastListSize));
     right->Add(m_tree, 1, wxEXPAND | wxALL, border);
-    m_newTextEditor = new wxTextCtrl{this,           newTextId,          {},    wxDefaultPosition, wxDefaultSize,
-                                     wxTE_MULTILINE, wxDefaultValidator, "text"};
+    m_newTextEditor = new wxTextCtrl{this, eHelpTree::textId, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE};
     right->Add(m_newTextEditor, 1, wxEXPAND | wxALL, border);
     auto* dialogButtons = new wxStdDialogButtonSizer;
     m_okButton = new wxButton{this, wxID_OK};

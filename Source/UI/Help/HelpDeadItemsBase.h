@@ -16,14 +16,10 @@ class eHelpDeadItemsOverviewBase : public wxDialog
 public:
     static constexpr int deadListId = 5050;
     static constexpr int deselectAllId = 25172;
-    static constexpr int treeId = 8306;
     static constexpr int copyId = 25175;
-    static constexpr int newTextId = 8307;
 
 protected:
-    eHelpDeadItemsOverviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                               const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                               long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    eHelpDeadItemsOverviewBase(wxWindow* parent, const wxString& title);
 
     virtual void OnTreeSelChanging(wxTreeEvent& event);
     virtual void OnSelectAll(wxCommandEvent& event);

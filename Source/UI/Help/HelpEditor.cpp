@@ -73,7 +73,7 @@ void tellFailures(const wxString& what, const std::vector<wxString>& files)
 }
 }
 
-eHelpEditor::eHelpEditor(wxWindow* parent) : eHelpEditorBase{parent, wxID_ANY, "Help Editor"}
+eHelpEditor::eHelpEditor(wxWindow* parent) : eHelpEditorBase{parent, "Help Editor"}
 {
     buildToolBar();
     const eEditorColours colours = editorColours();

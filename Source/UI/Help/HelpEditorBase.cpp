@@ -1,13 +1,15 @@
 #include "UI/Help/HelpEditorBase.h"
 
+#include "UI/Help/HelpTree.h"
+
 #include <wx/html/htmlwin.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/treectrl.h>
 
 namespace
 {
+constexpr long dialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 constexpr int border = 5;
 constexpr int defaultsHeight = 100;
 // Of the width: the tree, and the markup with its preview.
@@ -15,49 +17,30 @@ constexpr int treeShare = 3;
 constexpr int editingShare = 5;
 } // namespace
 
-eHelpEditorBase::eHelpEditorBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                                 const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style, "dialog"}
+eHelpEditorBase::eHelpEditorBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, dialogStyle}
 {
     auto* column = new wxBoxSizer{wxVERTICAL};
-    m_toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL, "toolbar"};
+    m_toolBar = new wxToolBar{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL};
     m_toolBar->Realize();
     column->Add(m_toolBar, 0, wxEXPAND);
 
     auto* row = new wxBoxSizer{wxHORIZONTAL};
-    m_tree = new wxTreeCtrl{this,
-                            treeId,
-                            wxDefaultPosition,
-                            wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
-                            wxDefaultValidator,
-                            "treeCtrl"};
+    m_tree = eHelpTree::createControl(this);
     // Wide enough for a long name with its "*" a few levels down.
     row->Add(m_tree, treeShare, wxEXPAND | wxALL, border);
     auto* inner = new wxBoxSizer{wxHORIZONTAL};
     auto* editing = new wxBoxSizer{wxVERTICAL};
-    m_markupEditor = new wxTextCtrl{this,
-                                    editorId,
-                                    {},
-                                    wxDefaultPosition,
-                                    wxDefaultSize,
-                                    wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE,
-                                    wxDefaultValidator,
-                                    "text"};
+    const long markupStyle = wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE;
+    m_markupEditor = new wxTextCtrl{this, eHelpTree::textId, {}, wxDefaultPosition, wxDefaultSize, markupStyle};
     editing->Add(m_markupEditor, 1, wxEXPAND | wxALL, border);
-    m_defaultsView = new wxTextCtrl{this,
-                                    wxID_ANY,
-                                    {},
-                                    wxDefaultPosition,
-                                    wxDefaultSize,
-                                    wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE,
-                                    wxDefaultValidator,
-                                    "text"};
+    m_defaultsView = new wxTextCtrl{
+        this, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE};
     m_defaultsView->SetMinSize({-1, FromDIP(defaultsHeight)});
     m_defaultsView->SetMaxSize({-1, FromDIP(defaultsHeight)});
     editing->Add(m_defaultsView, 0, wxEXPAND | wxALL, border);
     inner->Add(editing, 1, wxEXPAND);
-    m_htmlView = new wxHtmlWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow"};
+    m_htmlView = new wxHtmlWindow{this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO};
     inner->Add(m_htmlView, 1, wxEXPAND | wxALL, border);
     row->Add(inner, editingShare, wxEXPAND);
     column->Add(row, 1, wxEXPAND);

@@ -14,8 +14,6 @@ class wxTreeEvent;
 class eHelpEditorBase : public wxDialog
 {
 public:
-    static constexpr int treeId = 8306;
-    static constexpr int editorId = 8307;
     static constexpr int saveSingleTool = 25167;
     static constexpr int revertAllTool = 25168;
     static constexpr int revertFileTool = 25169;
@@ -26,8 +24,7 @@ public:
     static constexpr int deadItemsTool = 25171;
 
 protected:
-    eHelpEditorBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position = wxDefaultPosition,
-                    const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    eHelpEditorBase(wxWindow* parent, const wxString& title);
 
     virtual void OnTreeSelChanging(wxTreeEvent& event);
     virtual void OnTreeRightClick(wxTreeEvent& event);

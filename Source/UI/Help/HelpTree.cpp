@@ -11,6 +11,12 @@ eHelpTree::eHelpTree(wxTreeCtrl* tree, eHelpEdits& edits, bool withIcons)
 {
 }
 
+wxTreeCtrl* eHelpTree::createControl(wxWindow* parent)
+{
+    return new wxTreeCtrl{parent, treeId, wxDefaultPosition, wxDefaultSize,
+                          wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT};
+}
+
 void eHelpTree::build()
 {
     m_tree->DeleteAllItems();

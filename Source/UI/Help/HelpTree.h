@@ -18,7 +18,14 @@ struct eHelpTreeData : wxTreeItemData
 class eHelpTree
 {
 public:
+    // The ids of the tree control and of the entry's text beside it, in both windows.
+    static constexpr int treeId = 8306;
+    static constexpr int textId = 8307;
+
     eHelpTree(wxTreeCtrl* tree, eHelpEdits& edits, bool withIcons);
+
+    // A tree control as both windows show it: lines and buttons from the top level down, the root hidden.
+    static wxTreeCtrl* createControl(wxWindow* parent);
 
     // Every top-level item of the project structure and all below it; the edits are forgotten.
     void build();

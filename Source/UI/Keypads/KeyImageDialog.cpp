@@ -25,7 +25,7 @@ void selectAndShow(wxListCtrl* list, long item)
 
 eCanbusKeyboardButtonImageDialog::eCanbusKeyboardButtonImageDialog(wxWindow* parent, eCanbusKeyboardPalette& palette,
                                                                    uint16_t currentCode)
-    : eCanbusKeyboardButtonImageDialogBase{parent, wxID_ANY, "Choose Button Image"}, m_palette{palette}
+    : eCanbusKeyboardButtonImageDialogBase{parent, "Choose Button Image"}, m_palette{palette}
 {
     SetIcon(theIconLibrary->getIcon("strell_keyboardButton"));
     m_okButton->SetDefault();

@@ -6,43 +6,30 @@
 
 namespace
 {
+constexpr long dialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+// The size that the dialog is made at.
+const wxSize designedSize{1000, 726};
 constexpr int border = 5;
 const wxSize pageListSize{350, 60};
+constexpr long listStyle = wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE;
 } // namespace
 
-eCanbusKeyboardButtonImageDialogBase::eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, wxWindowID id,
-                                                                           const wxString& title,
-                                                                           const wxPoint& position, const wxSize& size,
-                                                                           long style)
-    : wxDialog{parent, id, title, position, size, style, "dialog"}
+eCanbusKeyboardButtonImageDialogBase::eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, designedSize, dialogStyle}
 {
     auto* main = new wxBoxSizer{wxVERTICAL};
     auto* firstRow = new wxBoxSizer{wxHORIZONTAL};
-    m_imageListCtrl = new wxListCtrl{this,
-                                     imageListId,
-                                     wxDefaultPosition,
-                                     wxDefaultSize,
-                                     wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE,
-                                     wxDefaultValidator,
-                                     "listCtrl"};
+    m_imageListCtrl = new wxListCtrl{this, imageListId, wxDefaultPosition, wxDefaultSize, listStyle};
     firstRow->Add(m_imageListCtrl, 3, wxEXPAND | wxALL, border);
     main->Add(firstRow, 1, wxEXPAND | wxALL, border);
 
     auto* secondRow = new wxBoxSizer{wxHORIZONTAL};
-    m_pageListCtrl = new wxListCtrl{this,
-                                    pageListId,
-                                    wxDefaultPosition,
-                                    FromDIP(pageListSize),
-                                    wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE,
-                                    wxDefaultValidator,
-                                    "listCtrl"};
+    m_pageListCtrl = new wxListCtrl{this, pageListId, wxDefaultPosition, FromDIP(pageListSize), listStyle};
     secondRow->Add(m_pageListCtrl, 0, wxALL, border);
     m_stdButtons = new wxStdDialogButtonSizer;
-    m_okButton =
-        new wxButton{this, wxID_OK, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"};
+    m_okButton = new wxButton{this, wxID_OK};
     m_stdButtons->AddButton(m_okButton);
-    m_cancelButton = new wxButton{this,          wxID_CANCEL, wxEmptyString,      wxDefaultPosition,
-                                  wxDefaultSize, 0,           wxDefaultValidator, "button"};
+    m_cancelButton = new wxButton{this, wxID_CANCEL};
     m_stdButtons->AddButton(m_cancelButton);
     m_stdButtons->Realize();
     secondRow->Add(m_stdButtons, 1, wxEXPAND | wxALL, border);

@@ -15,9 +15,7 @@ protected:
     static constexpr int imageListId = 1000;
     static constexpr int pageListId = 1001;
 
-    eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                         const wxPoint& position = wxDefaultPosition, const wxSize& size = {1000, 726},
-                                         long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    eCanbusKeyboardButtonImageDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusKeyboardButtonImageDialogBase() override;
 
     virtual void OnImageActivated(wxListEvent& event);

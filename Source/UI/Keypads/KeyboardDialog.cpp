@@ -46,7 +46,7 @@ constexpr const char* buttonNamePrefix = "k_button";
 } // namespace
 
 eCanbusKeyboardDialog::eCanbusKeyboardDialog(wxWindow* parent, const wxString& title)
-    : eCanbusKeyboardDialogBase{parent, wxID_ANY, title}
+    : eCanbusKeyboardDialogBase{parent, title}
 {
     SetIcon(theIconLibrary->getIcon("strell_keyboard"));
     m_okButton->SetDefault();

@@ -3,7 +3,6 @@
 #include "UI/Keypads/KeyCells.h"
 #include "UI/wx/ScrolledBody.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -16,17 +15,20 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{784, 678};
 constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int cellWidth = 185;
+constexpr int keyAreaScrollStep = 10;
+constexpr int keyRowGap = 6;
 constexpr int nameWidth = 106;
 constexpr int maxNameLength = 30;
 const wxSize speedInfoSize{25, 23};
 
-wxStaticText* addLabel(wxWindow* parent, wxSizer* row, const wxString& text, int width = -1)
+// Puts `control` at the end of `row`, centred on it.
+template <class Control>
+Control* place(wxSizer* row, Control* control)
 {
-    auto* control = new wxStaticText{parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT};
-    control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
     row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     return control;
 }
@@ -37,8 +39,7 @@ wxChoice* addChoice(wxWindow* parent, wxSizer* row, std::initializer_list<const 
     for (const char* item : items)
         control->Append(item);
     control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-    row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    return control;
+    return place(row, control);
 }
 
 wxSpinCtrl* addSpin(wxWindow* parent, wxSizer* row, int minimum, int maximum, int width)
@@ -48,8 +49,7 @@ wxSpinCtrl* addSpin(wxWindow* parent, wxSizer* row, int minimum, int maximum, in
         minimum, maximum,  minimum};
     // GTK draws a spin control's buttons inside it: narrower than its best size, it has no room for digits.
     control->SetMinSize({std::max(width, control->GetBestSize().x), -1});
-    row->Add(control, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    return control;
+    return place(row, control);
 }
 
 wxSizer* addRow(wxSizer* top)
@@ -65,10 +65,8 @@ void addSeparator(wxWindow* parent, wxSizer* top)
 }
 } // namespace
 
-eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                     const wxPoint& position, const wxSize& size, long style,
-                                                     const wxString& name)
-    : wxDialog{parent, id, title, position, size, style, name}
+eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, const wxString& title)
+    : eFormDialog{parent, title, designedSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL}
 {
     auto* top = new wxBoxSizer{wxVERTICAL};
     buildDeviceRows(top);
@@ -82,7 +80,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
 void eCanbusKeyboardDialogBase::buildDeviceRows(wxSizer* top)
 {
     wxSizer* row = addRow(top);
-    addLabel(this, row, "Name:", labelWidth);
+    place(row, formLabel("Name:"));
     m_nameText = new wxTextCtrl{this, wxID_ANY};
     m_nameText->SetMaxLength(maxNameLength);
     m_nameText->SetMinSize({150, -1});
@@ -90,7 +88,7 @@ void eCanbusKeyboardDialogBase::buildDeviceRows(wxSizer* top)
     addSeparator(this, top);
 
     row = addRow(top);
-    addLabel(this, row, "Size:", labelWidth);
+    place(row, formLabel("Size:"));
     m_sizeChoice = addChoice(this, row, {}, 150);
     row->AddSpacer(border);
     m_moreSettingsButton = new wxButton{this, moreSettingsId, "More settings..."};
@@ -107,12 +105,12 @@ void eCanbusKeyboardDialogBase::buildDeviceRows(wxSizer* top)
     infoColumn->Add(m_speedInfoButton);
     infoColumn->Add(m_speedInfoButton->GetMinSize().x, 0);
     row->Add(infoColumn, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
-    addLabel(this, row, "CANbus:", labelWidth - m_speedInfoButton->GetMinSize().x - border);
+    place(row, formLabel("CANbus:", labelWidth - m_speedInfoButton->GetMinSize().x - border));
     m_busChoice = addChoice(this, row, {"CAN1", "CAN2"}, 60);
     row->AddSpacer(20);
-    m_nodeIdLabel = addLabel(this, row, "CANopen node ID:");
+    m_nodeIdLabel = place(row, formLabel("CANopen node ID:", 0));
     m_nodeIdSpin = addSpin(this, row, 1, 127, 90);
-    m_canIdLabel = addLabel(this, row, "  ID (hex):");
+    m_canIdLabel = place(row, formLabel("  ID (hex):", 0));
     m_canIdText = new wxStaticText{this, wxID_ANY, "0x000"};
     row->Add(m_canIdText, wxSizerFlags().CenterVertical().Border(wxRIGHT, border));
     m_canIdChoice = addChoice(this, row, {"0x741 (v2.1)", "0x751 (v2.2)"}, 100);
@@ -121,39 +119,24 @@ void eCanbusKeyboardDialogBase::buildDeviceRows(wxSizer* top)
 
 void eCanbusKeyboardDialogBase::buildKeyArea(wxSizer* top)
 {
-    m_keyArea = new eScrolledBody{this};
-    m_keyArea->SetScrollRate(0, 10);
+    const eKeyArea keyArea = makeKeyArea(this, keyAreaScrollStep, keyRowGap);
+    m_keyArea = keyArea.body;
+    m_keyGrid = keyArea.grid;
     wxWindow* keys = m_keyArea->content();
-    m_keyGrid = new wxGridSizer{5, 4, 6, 0};
     for (size_t k = 0; k < m_cells.size(); ++k)
     {
         eCellControls& cell = m_cells[k];
-        const auto cellLabel = [&] {
-            auto* control =
-                new wxStaticText{keys, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
-            control->SetMinSize({-1, control->GetCharHeight()});
-            return control;
-        };
-        cell.sizer = new wxBoxSizer{wxVERTICAL};
-        cell.sizer->SetMinSize({cellWidth, -1});
-        cell.indicator = cellLabel();
-        cell.key = new wxBitmapButton{
-            keys, firstKeyId + static_cast<int>(k), wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
-        cell.spacer = cellLabel();
-        cell.name = cellLabel();
+        makeKeyCell(keys, cell, firstKeyId + static_cast<int>(k), cellWidth, 0);
+        cell.spacer = makeCellText(keys);
+        cell.name = makeCellText(keys);
         cell.name->SetFont(cell.name->GetFont().Bold());
         cell.name->SetMinSize({nameWidth, cell.name->GetCharHeight()});
-        cell.type = cellLabel();
-        cell.state = cellLabel();
-        cell.keyLabel = cellLabel();
-        cell.sizer->Add(cell.indicator, wxSizerFlags().Expand());
-        cell.sizer->Add(cell.key, wxSizerFlags().CenterHorizontal());
+        cell.type = makeCellText(keys);
+        cell.state = makeCellText(keys);
+        cell.keyLabel = makeCellText(keys);
         for (wxStaticText* text : {cell.spacer, cell.name, cell.type, cell.state, cell.keyLabel})
             cell.sizer->Add(text, wxSizerFlags().Expand());
     }
-    auto* keyAreaSizer = new wxBoxSizer{wxVERTICAL};
-    keyAreaSizer->Add(m_keyGrid, wxSizerFlags().CenterHorizontal().Border(wxALL, border));
-    keys->SetSizer(keyAreaSizer);
     top->Add(m_keyArea, wxSizerFlags(1).Expand());
     addSeparator(this, top);
 }

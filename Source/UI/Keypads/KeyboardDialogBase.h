@@ -5,32 +5,28 @@
 // handlers let every event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/Keypads/KeyCells.h"
+
+#include "UI/wx/FormDialog.h"
 
 #include <array>
 
 class eScrolledBody;
-class wxBitmapButton;
-class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxGridSizer;
 class wxSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
 
-class eCanbusKeyboardDialogBase : public wxDialog
+class eCanbusKeyboardDialogBase : public eFormDialog
 {
 protected:
     static constexpr int cellCount = 20;
 
-    eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {784, 678},
-                              long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL,
-                              const wxString& name = "dialog");
+    eCanbusKeyboardDialogBase(wxWindow* parent, const wxString& title);
     ~eCanbusKeyboardDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);
@@ -45,12 +41,10 @@ protected:
     virtual void OnOrderButtons(wxCommandEvent& event);
     virtual void OnOK(wxCommandEvent& event);
 
-    // One key cell, top to bottom. Its sizer is put into the grid or taken out of it by the editor.
-    struct eCellControls
+    // One key cell, top to bottom, below its LED row and key. Its sizer is put into the grid or taken out of it by the
+    // editor.
+    struct eCellControls : eKeyCell
     {
-        wxBoxSizer* sizer = nullptr;
-        wxStaticText* indicator = nullptr;
-        wxBitmapButton* key = nullptr;
         wxStaticText* spacer = nullptr;
         wxStaticText* name = nullptr;
         wxStaticText* type = nullptr;

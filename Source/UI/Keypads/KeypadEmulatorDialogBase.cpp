@@ -6,7 +6,6 @@
 #include "Model/Keypads/KeypadProtocol.h"
 #include "UI/wx/ScrolledBody.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -16,22 +15,23 @@
 
 namespace
 {
+// The size that the dialog is made at.
+const wxSize designedSize{784, 663};
 constexpr int border = 5;
-constexpr int labelWidth = 100;
 constexpr int sizeChoiceWidth = 220;
 constexpr int keyAreaScrollStep = 10;
+constexpr int keyRowGap = 6;
+constexpr int keyBorder = 3;
 } // namespace
 
-eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                                     const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent)
+    : eFormDialog{parent, "Keypad Emulator", designedSize, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL}
 {
     auto* main = new wxBoxSizer{wxVERTICAL};
     main->AddSpacer(FromDIP(20));
 
     auto* sizeRow = new wxBoxSizer{wxHORIZONTAL};
-    m_sizeLabel =
-        new wxStaticText{this, wxID_ANY, "Size:", wxDefaultPosition, FromDIP(wxSize{labelWidth, -1}), wxALIGN_RIGHT};
+    m_sizeLabel = formLabel("Size:", FromDIP(labelWidth));
     sizeRow->Add(m_sizeLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
     // Wider than the 150 pixels of a short keypad name: the names of the other makers' keypads are long.
     m_sizeChoice = new wxChoice{this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize{sizeChoiceWidth, -1})};
@@ -44,8 +44,7 @@ eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowI
     main->Add(sizeRow, 0, wxEXPAND | wxBOTTOM, border);
 
     auto* idRow = new wxBoxSizer{wxHORIZONTAL};
-    m_canIdLabel =
-        new wxStaticText{this, wxID_ANY, "CAN ID:", wxDefaultPosition, FromDIP(wxSize{labelWidth, -1}), wxALIGN_RIGHT};
+    m_canIdLabel = formLabel("CAN ID:", FromDIP(labelWidth));
     idRow->Add(m_canIdLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     // GTK draws a spin control's buttons inside it: it keeps its best width, or it has no room for the digits.
     m_canIdSpin = new wxSpinCtrl{this,
@@ -66,27 +65,11 @@ eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowI
     main->Add(idRow, 0, wxEXPAND | wxBOTTOM, border);
     main->Add(new wxStaticLine{this}, 0, wxEXPAND | wxALL, border);
 
-    m_keyArea = new eScrolledBody{this};
-    m_keyArea->SetScrollRate(0, FromDIP(keyAreaScrollStep));
-    wxWindow* keys = m_keyArea->content();
-    m_keyGrid = new wxGridSizer{5, 4, FromDIP(6), 0};
+    const eKeyArea keyArea = makeKeyArea(this, FromDIP(keyAreaScrollStep), FromDIP(keyRowGap));
+    m_keyArea = keyArea.body;
+    m_keyGrid = keyArea.grid;
     for (int k = 0; k < cellCount; ++k)
-    {
-        eCellControls& cell = m_cells[k];
-        cell.sizer = new wxBoxSizer{wxVERTICAL};
-        cell.indicator = new wxStaticText{
-            keys, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL};
-        // A line of the font's height: 13 pixels cut the squares off on GTK.
-        cell.indicator->SetMinSize({-1, cell.indicator->GetCharHeight()});
-        cell.sizer->Add(cell.indicator, 0, wxEXPAND);
-        cell.key =
-            new wxBitmapButton{keys, firstKeyId + k, wxBitmap{}, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW};
-        cell.sizer->Add(cell.key, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 3);
-        cell.sizer->SetMinSize(FromDIP(wxSize{keypad::cellMinimumWidth / 2, -1}));
-    }
-    auto* area = new wxBoxSizer{wxVERTICAL};
-    area->Add(m_keyGrid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, border);
-    keys->SetSizer(area);
+        makeKeyCell(m_keyArea->content(), m_cells[k], firstKeyId + k, FromDIP(keypad::cellMinimumWidth / 2), keyBorder);
     main->Add(m_keyArea, 1, wxEXPAND);
     main->AddSpacer(3);
     main->Add(new wxStaticLine{this}, 0, wxEXPAND | wxLEFT | wxRIGHT, border);

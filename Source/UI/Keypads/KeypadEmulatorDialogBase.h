@@ -3,29 +3,26 @@
 // Its handlers let every event pass on.
 #pragma once
 
-#include <wx/dialog.h>
+#include "UI/Keypads/KeyCells.h"
+
+#include "UI/wx/FormDialog.h"
 
 #include <array>
 
 class eScrolledBody;
-class wxBitmapButton;
-class wxBoxSizer;
 class wxButton;
 class wxChoice;
-class wxGridSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
 
-class eKeypadEmulatorDialogBase : public wxDialog
+class eKeypadEmulatorDialogBase : public eFormDialog
 {
 protected:
     static constexpr int cellCount = 20;
     static constexpr int firstKeyId = 1000;
 
-    eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = "Keypad Emulator",
-                              const wxPoint& position = wxDefaultPosition, const wxSize& size = {784, 663},
-                              long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    explicit eKeypadEmulatorDialogBase(wxWindow* parent);
     ~eKeypadEmulatorDialogBase() override;
 
     virtual void OnChoice(wxCommandEvent& event);
@@ -35,14 +32,6 @@ protected:
     virtual void OnKeyButton(wxCommandEvent& event);
     virtual void OnOK(wxCommandEvent& event);
 
-    // One key cell: its sizer is put into the grid or taken out of it by the emulator.
-    struct eCellControls
-    {
-        wxBoxSizer* sizer = nullptr;
-        wxStaticText* indicator = nullptr;
-        wxBitmapButton* key = nullptr;
-    };
-
     wxStaticText* m_sizeLabel;
     wxChoice* m_sizeChoice;
     wxStaticText* m_brightnessValue;
@@ -51,6 +40,7 @@ protected:
     wxChoice* m_canIdChoice;
     eScrolledBody* m_keyArea;
     wxGridSizer* m_keyGrid;
-    std::array<eCellControls, cellCount> m_cells;
+    // Each an LED row above a key: its sizer is put into the grid or taken out of it by the emulator.
+    std::array<eKeyCell, cellCount> m_cells;
     wxButton* m_okButton;
 };

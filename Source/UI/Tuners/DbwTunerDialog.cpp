@@ -50,7 +50,7 @@ void setSliderIfChanged(wxSlider* slider, int value)
 } // namespace
 
 eDBWTunerDialog::eDBWTunerDialog(wxWindow* parent)
-    : eDBWTunerDialogBase{parent, wxID_ANY, "DBW throttle and throttle position calibration"}
+    : eDBWTunerDialogBase{parent, "DBW throttle and throttle position calibration"}
 {
     bindDialogHelp(this, eHelpTopic::dbwTuner);
     m_progress->SetRange(progressRange);

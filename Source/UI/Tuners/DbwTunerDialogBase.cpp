@@ -15,6 +15,7 @@
 
 namespace
 {
+constexpr long dialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL;
 constexpr int border = 5;
 constexpr int chartHeight = 170;
 constexpr int logHeight = 100;
@@ -42,9 +43,8 @@ wxStaticText* makeBold(wxWindow* parent, const wxString& label)
 }
 } // namespace
 
-eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                                         const wxPoint& position, const wxSize& size, long style)
-    : wxDialog{parent, id, title, position, size, style}
+eDBWTunerDialogBase::eDBWTunerDialogBase(wxWindow* parent, const wxString& title)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, dialogStyle}
 {
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     buildThrottleChoice(sizer);

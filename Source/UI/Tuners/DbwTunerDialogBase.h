@@ -20,9 +20,7 @@ class eDBWTunerDialogBase : public wxDialog
 {
 public:
 protected:
-    eDBWTunerDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                        const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    eDBWTunerDialogBase(wxWindow* parent, const wxString& title);
 
     virtual void OnCharHook(wxKeyEvent& event);
     virtual void OnClose(wxCloseEvent& event);

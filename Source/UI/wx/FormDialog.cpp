@@ -13,6 +13,11 @@ eFormDialog::eFormDialog(wxWindow* parent, wxWindowID id, const wxString& title,
 {
 }
 
+eFormDialog::eFormDialog(wxWindow* parent, const wxString& title, const wxSize& size, long style)
+    : wxDialog{parent, wxID_ANY, title, wxDefaultPosition, size, style}
+{
+}
+
 wxStaticText* eFormDialog::formLabel(const wxString& text, int minWidth, long align)
 {
     return formLabel(this, text, minWidth, align);

@@ -20,6 +20,8 @@ protected:
 
     eFormDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
                 long style);
+    // Placed by the window manager, and `size` where its content needs no more.
+    eFormDialog(wxWindow* parent, const wxString& title, const wxSize& size, long style);
 
     // A label at least `minWidth` wide, its text aligned as `align`. Made before its control, it comes first in the
     // tab order.
