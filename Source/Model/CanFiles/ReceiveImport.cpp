@@ -168,12 +168,24 @@ public:
             auto [base, number] = splitNameSuffix(name, 1);
             if (base.empty() || base.StartsWith("-"))
                 base.Prepend("_");
+            // The base is cut and lower-cased again only when the suffix grows by a digit: "-" and digits are the
+            // same in lower case.
+            size_t cutFor = 0;
+            wxString head, lowerHead;
             do
             {
                 // Not formatted: the toolkit's formatting costs more than the rest of the name's check.
-                const wxString suffix = L"-" + std::to_wstring(++number);
-                result = truncateToUtf8Length(base, maxElementNameBytes - suffix.length()) + suffix;
-                lower = result.Lower();
+                char digits[16];
+                const char* end = std::to_chars(digits, std::end(digits), ++number).ptr;
+                const wxString suffix = L"-" + wxString::FromAscii(digits, static_cast<size_t>(end - digits));
+                if (suffix.length() != cutFor)
+                {
+                    cutFor = suffix.length();
+                    head = truncateToUtf8Length(base, maxElementNameBytes - cutFor);
+                    lowerHead = head.Lower();
+                }
+                result = head + suffix;
+                lower = lowerHead + suffix;
             } while (!isFree(result, lower));
         }
         m_taken.insert(std::move(lower));
