@@ -3,6 +3,7 @@
 #include "Model/CanFiles/CanxImport.h"
 #include "Common/Bytes.h"
 #include "Common/Text.h"
+#include "Model/CanFiles/DbcImport.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
 #include "Model/Channels/UnitRegistry.h"
 #include "Model/Elements/CanbusAdapters.h"
@@ -10,6 +11,7 @@
 #include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 #include "Support/ConnectedTest.h"
+#include "Support/DbcText.h"
 #include "Support/TestElements.h"
 
 #include <climits>
@@ -376,6 +378,118 @@ TEST_F(CanxImport, AnImportThatDoesNotFitSaysWhichLimitAndChangesNothing)
 
 namespace
 {
+// FNV-1a of the bytes, as hex.
+std::string digest(eByteSpan bytes)
+{
+    uint64_t hash = 14695981039346656037u;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211u;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// Sixty messages of one to three channels of every kind, some of them two frames wide; names repeat among them and
+// with the project's, and every tenth lands on the project's frames of identifier 0. `round` 1 gives the same
+// identifiers with a channel more each, some equal to one they have.
+std::string manyMessages(int round)
+{
+    constexpr const char* types[] = {"u8", "u16-le", "s16-be", "f32-le", "u32-be", "s8"};
+    std::string mobs;
+    for (int m = 0; m < 60; m += round + 1)
+    {
+        const int canId = m % 10 == 0 ? 0 : 0x100 + m * 3;
+        const int width = m % 3 == 0 ? 2 : 1;
+        char id[16];
+        std::snprintf(id, sizeof id, "%X", canId);
+        mobs += "<mob id=\"e" + std::to_string(m % 7) + "\" canbusID=\"" + id + "\" width=\"" + std::to_string(width) +
+                "\">";
+        for (int f = 0; f < width; ++f)
+        {
+            mobs += "<frame offset=\"" + std::to_string(f) + "\">";
+            for (int c = 0; c < 1 + (m + f) % 3 + round; ++c)
+            {
+                const int kind = (m + c + round) % 6;
+                const std::string name = c == 0 && m % 4 == 0   ? "rpm"
+                                         : m % 9 == 5 && c == 1 ? ""
+                                                                : "c" + std::to_string(m) + "_" + std::to_string(c);
+                mobs += "<channel" + (name.empty() ? std::string{} : " id=\"" + name + "\"") + " type=\"" +
+                        types[kind] + "\" byteOffset=\"" + std::to_string((c * 2 + round) % 4) + "\"" +
+                        (kind == 0 && c > 0 ? " bitPosition=\"3\" bitCount=\"4\"" : "") +
+                        (m % 5 == 1 ? " multiplier=\"3\" divider=\"7\" offset=\"-40\" decimalPlaces=\"2\" unit=\"C\""
+                                    : "") +
+                        "/>";
+            }
+            mobs += "</frame>";
+        }
+        mobs += "</mob>";
+    }
+    return canx(mobs);
+}
+
+// Multiplexed messages on identifiers that the first import gave, and a new one.
+const std::string pagedMessages = "BO_ 259 Shared: 8 ECU\n"
+                                  " SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                                  " SG_ PageA m0 : 8|16@1+ (0.5,-10) [0|0] \"\" X\n"
+                                  " SG_ PageB m1 : 8|16@1+ (1,0) [0|0] \"\" X\n"
+                                  " SG_ PageC m7 : 24|8@1- (1,0) [0|0] \"\" X\n"
+                                  "BO_ 262 Other: 8 ECU\n"
+                                  " SG_ Mode M : 56|8@1+ (1,0) [0|0] \"\" X\n"
+                                  " SG_ Low m2 : 0|16@1+ (1,0) [0|0] \"\" X\n"
+                                  " SG_ Always : 16|8@1+ (1,0) [0|0] \"\" X\n"
+                                  "BO_ 2047 Fresh: 8 ECU\n"
+                                  " SG_ Sel M : 0|4@1+ (1,0) [0|0] \"\" X\n"
+                                  " SG_ One m1 : 8|8@1+ (1,0) [0|0] \"\" X\n";
+}
+
+// The bytes that a large import of merged, renamed and compound frames leaves in the image, and those it sends, are
+// the ones that this program has always made of these files.
+TEST_F(CanxImport, ManyMergedFramesGiveTheKnownImageAndSendTheKnownBytes)
+{
+    const eRecordingLink link;
+    ASSERT_TRUE(addReceiveFrame("m", {{"rpm"}}));
+    ASSERT_TRUE(addReceiveFrame("mux", {{"sel"}, {"pageA"}, {"pageB"}}));
+    ASSERT_TRUE(addReceiveFrame("tail", {{"t"}}));
+    const eBytes start = image();
+    const int steps = theUndoHistory->position();
+
+    struct eStep
+    {
+        const char* what;
+        std::function<bool()> run;
+        int frameCount;
+        const char* image;   // The uberBuffer.
+        const char* working; // The whole working image.
+        const char* sent;    // The items of every packet.
+    };
+    const eStep imports[] = {
+        {"many new frames", [&] { return import(manyMessages(0)).applied; }, 76, "14ebddaba4dcf54e", "fa8c4e7beebf5efa",
+         "8fd53eb01caa7751"},
+        {"the same frames with more channels", [&] { return import(manyMessages(1)).applied; }, 76, "f2d0f59ebe877f69",
+         "fa15b386b2e7783b", "1d1ea0dfef6dbbb2"},
+        {"compound frames", [&] { return importDbcText(pagedMessages); }, 77, "f9f72f73b26e0557", "afff48af6950f69a",
+         "d73062b260899400"},
+    };
+    for (const eStep& step : imports)
+    {
+        SCOPED_TRACE(step.what);
+        const size_t sentBefore = link.packets.size();
+        ASSERT_TRUE(step.run());
+        eBytes sent;
+        for (size_t p = sentBefore; p < link.packets.size(); ++p)
+            sent.insert(sent.end(), link.packets[p].begin(), link.packets[p].end());
+        EXPECT_EQ(frames.count(), step.frameCount);
+        EXPECT_EQ(digest(image()), step.image);
+        EXPECT_EQ(digest(theMemoryMap->workingImage.bytes), step.working);
+        EXPECT_EQ(digest(sent), step.sent);
+    }
+    while (theUndoHistory->position() > steps)
+        theUndoHistory->undo();
+    EXPECT_EQ(image(), start);
+}
+
+namespace
+{
 class CanxImportOnTheUnit : public eConnectedTest
 {
 protected:
@@ -413,6 +527,16 @@ TEST_F(CanxImportOnTheUnit, TheUnitHoldsWhatWasImportedAndNothingOfARefusedImpor
     EXPECT_TRUE(outcome.messages.empty());
     EXPECT_EQ(theAdapterRegistry->receiveFrames().count(), 80);
     EXPECT_GT(theUberBuffer->image().size() - imageBefore, ePacketBuilder::dataCapacity) << "More than one packet.";
+    EXPECT_TRUE(deviceHoldsImage());
+
+    // Channels added to frames in the middle, and frames after them.
+    std::string more;
+    for (int m = 0; m < 24; m += 3)
+        more += "<mob id=\"n" + std::to_string(m) + "\" canbusID=\"" + std::to_string(100 + m * 8) + "\"><frame>" +
+                channels(1, "c" + std::to_string(m) + "_", "type=\"s16-le\"") + "</frame></mob>";
+    const eImportOutcome merged = importAll(canx(more));
+    ASSERT_TRUE(merged.applied) << (merged.messages.empty() ? prompter.messages.back() : merged.messages[0]);
+    EXPECT_EQ(theAdapterRegistry->receiveFrames().count(), 81);
     EXPECT_TRUE(deviceHoldsImage());
 
     const eBytes before(theUberBuffer->image().begin(), theUberBuffer->image().end());

@@ -13,6 +13,7 @@
 #include "Protocol/PacketBuilder.h"
 
 #include <charconv>
+#include <unordered_map>
 #include <unordered_set>
 #include <wx/hashmap.h>
 
@@ -24,6 +25,29 @@ constexpr int framesLevel = 0;
 constexpr int subFramesLevel = 1;
 constexpr int channelsLevel = 2;
 
+// The sum of a count over the records before each record, known for the first records and extended on demand: an
+// import that appends frame after frame adds each frame's counts once rather than summing all records before it again.
+class eRunningSums
+{
+public:
+    template <class Count>
+    int before(int index, Count count)
+    {
+        while (std::ssize(m_sums) <= index)
+        {
+            const int record = static_cast<int>(m_sums.size()) - 1;
+            m_sums.push_back(m_sums.back() + count(record));
+        }
+        return m_sums[static_cast<size_t>(index)];
+    }
+
+    // The count of `record` changed, or a record was inserted there: the sums after it are read again.
+    void changedAt(int record) { m_sums.resize(std::min(m_sums.size(), static_cast<size_t>(record) + 1)); }
+
+private:
+    std::vector<int> m_sums{0};
+};
+
 // Where the frames, sub-frames and channels of one frame lie in the three working copies.
 class eMergeTarget
 {
@@ -31,51 +55,66 @@ public:
     explicit eMergeTarget(eUberItems& items)
         : m_frames{items[framesLevel]}, m_subFrames{items[subFramesLevel]}, m_channels{items[channelsLevel]}
     {
-    }
-
-    int frameCount() const { return m_frames.count(); }
-    eMutableByteSpan frame(int k) { return m_frames.record(k); }
-    eMutableByteSpan subFrame(int s) { return m_subFrames.record(s); }
-
-    int findFrame(uint32_t canId, uint8_t bus) const
-    {
         for (int k = 0; k < m_frames.count(); ++k)
         {
             const eByteSpan record = m_frames.record(k);
-            if (loadU32(&record[receiveFrameField::canId]) == canId && record[receiveFrameField::bus] == bus)
-                return k;
+            m_frameAt.emplace(frameKey(loadU32(&record[receiveFrameField::canId]), record[receiveFrameField::bus]), k);
         }
-        return -1;
     }
 
-    int subFrameCount(int k) { return frame(k)[receiveFrameField::numSubFrames]; }
-    int channelsIn(int s) { return subFrame(s)[receiveSubFrameField::numChannels]; }
+    int frameCount() const { return m_frames.count(); }
+    eByteSpan subFrame(int s) const { return m_subFrames.record(s); }
+
+    // The first frame of that identifier on that bus, or -1.
+    int findFrame(uint32_t canId, uint8_t bus) const
+    {
+        const auto found = m_frameAt.find(frameKey(canId, bus));
+        return found == m_frameAt.end() ? -1 : found->second;
+    }
+
+    int subFrameCount(int k) const { return m_frames.record(k)[receiveFrameField::numSubFrames]; }
+    int channelsIn(int s) const { return m_subFrames.record(s)[receiveSubFrameField::numChannels]; }
+
+    void setSubFrameCount(int k, int count, bool compound)
+    {
+        const eMutableByteSpan record = m_frames.record(k);
+        record[receiveFrameField::numSubFrames] = static_cast<uint8_t>(count);
+        if (compound)
+            record[receiveFrameField::type] = 1;
+        m_subFramesBefore.changedAt(k);
+    }
+    void setChannelCount(int s, int count)
+    {
+        m_subFrames.record(s)[receiveSubFrameField::numChannels] = static_cast<uint8_t>(count);
+        m_channelsBefore.changedAt(s);
+    }
 
     int firstSubFrame(int k)
     {
-        int first = 0;
-        for (int i = 0; i < k; ++i)
-            first += subFrameCount(i);
+        const int first = m_subFramesBefore.before(k, [&](int i) { return subFrameCount(i); });
         return std::min(first, m_subFrames.count());
     }
 
     int firstChannel(int s)
     {
-        int first = 0;
-        for (int i = 0; i < s; ++i)
-            first += channelsIn(i);
+        const int first = m_channelsBefore.before(s, [&](int i) { return channelsIn(i); });
         return std::min(first, m_channels.count());
     }
 
     bool appendFrame(eByteSpan record, const eUberNameEntry& entry)
     {
-        return m_frames.appendChannel(record, entry) >= 0;
+        const int k = m_frames.appendChannel(record, entry);
+        if (k < 0)
+            return false;
+        m_frameAt.emplace(frameKey(loadU32(&record[receiveFrameField::canId]), record[receiveFrameField::bus]), k);
+        return true;
     }
     void insertSubFrame(int s, uint16_t indexValue)
     {
         eBytes record(m_subFrames.recordSize(), 0);
         storeU16(&record[receiveSubFrameField::index], indexValue);
         m_subFrames.insertChannel(s, record, {});
+        m_channelsBefore.changedAt(s);
     }
     bool insertChannel(int c, const eReceiveChannel& channel)
     {
@@ -86,9 +125,14 @@ public:
     const eUberNameEntry& channelEntry(int c) const { return m_channels.entry(c); }
 
 private:
+    static uint64_t frameKey(uint32_t canId, uint8_t bus) { return uint64_t{bus} << 32 | canId; }
+
     eCanbusReceiveChannelList m_frames;
     eCanbusReceiveChannelList m_subFrames;
     eCanbusReceiveChannelList m_channels;
+    std::unordered_map<uint64_t, int> m_frameAt; // The first frame of each bus and identifier.
+    eRunningSums m_subFramesBefore;              // By frame.
+    eRunningSums m_channelsBefore;               // By sub-frame.
 };
 
 // Same bit layout and scaling; names and units are not compared.
@@ -124,12 +168,24 @@ public:
             auto [base, number] = splitNameSuffix(name, 1);
             if (base.empty() || base.StartsWith("-"))
                 base.Prepend("_");
+            // The base is cut and lower-cased again only when the suffix grows by a digit: "-" and digits are the
+            // same in lower case.
+            size_t cutFor = 0;
+            wxString head, lowerHead;
             do
             {
                 // Not formatted: the toolkit's formatting costs more than the rest of the name's check.
-                const wxString suffix = L"-" + std::to_wstring(++number);
-                result = truncateToUtf8Length(base, maxElementNameBytes - suffix.length()) + suffix;
-                lower = result.Lower();
+                char digits[16];
+                const char* end = std::to_chars(digits, std::end(digits), ++number).ptr;
+                const wxString suffix = L"-" + wxString::FromAscii(digits, static_cast<size_t>(end - digits));
+                if (suffix.length() != cutFor)
+                {
+                    cutFor = suffix.length();
+                    head = truncateToUtf8Length(base, maxElementNameBytes - cutFor);
+                    lowerHead = head.Lower();
+                }
+                result = head + suffix;
+                lower = lowerHead + suffix;
             } while (!isFree(result, lower));
         }
         m_taken.insert(std::move(lower));
@@ -148,18 +204,18 @@ private:
 
 // Merges one frame; the text of the limit it passes, or nothing.
 wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportNames& names, int& lowest,
-                    const eUberItem& prototype)
+                    const eBytes& newFrame)
 {
     int k = target.findFrame(frame.canId, frame.bus);
     if (k < 0)
     {
-        eUberItem item = prototype;
-        item.initNew(nameKind::plain, 0, names.unique(frame.name));
-        eBytes& record = item.data();
+        eBytes record = newFrame;
         storeU32(&record[receiveFrameField::canId], frame.canId);
         record[receiveFrameField::numSubFrames] = 0;
         record[receiveFrameField::bus] = frame.bus;
-        if (!target.appendFrame(record, item.names.front()))
+        eUberNameEntry entry;
+        entry.name = names.unique(frame.name);
+        if (!target.appendFrame(record, entry))
             return wxString::Format("The name '%s' cannot be stored.", frame.name);
         k = target.frameCount() - 1;
     }
@@ -220,11 +276,9 @@ wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportName
             else if (selector)
                 ++compared; // The frame's own channels moved up by one.
         }
-        target.subFrame(s)[receiveSubFrameField::numChannels] = static_cast<uint8_t>(count);
+        target.setChannelCount(s, count);
     }
-    target.frame(k)[receiveFrameField::numSubFrames] = static_cast<uint8_t>(subCount);
-    if (subCount > 1)
-        target.frame(k)[receiveFrameField::type] = 1;
+    target.setSubFrameCount(k, subCount, subCount > 1);
     return {};
 }
 
@@ -320,13 +374,24 @@ eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames)
     merged.items = adapter.loadItems(0, adapter.count());
     markUberItemsLoaded(merged.items);
     const eUberItems loaded = merged.items;
-    const eUberItem prototype = adapter.loadItems(adapter.count(), 0).front();
+    // The record of a new frame, with the defaults of its structure.
+    eUberItem prototype = adapter.loadItems(adapter.count(), 0).front();
+    prototype.initNew(nameKind::plain, 0, {});
+    const eBytes newFrame = prototype.data();
+
+    // Room for every frame and channel that the import may add, so that the entries are not moved as they come.
+    size_t channelCount = 0;
+    for (const eImportFrame& frame : frames)
+        for (const eImportSubFrame& sub : frame.subFrames)
+            channelCount += sub.channels.size();
+    merged.items[framesLevel].names.reserve(merged.items[framesLevel].names.size() + frames.size());
+    merged.items[channelsLevel].names.reserve(merged.items[channelsLevel].names.size() + channelCount);
 
     eMergeTarget target{merged.items};
     eImportNames names;
     for (const eImportFrame& frame : frames)
     {
-        merged.problem = mergeFrame(target, frame, names, merged.lowest, prototype);
+        merged.problem = mergeFrame(target, frame, names, merged.lowest, newFrame);
         if (!merged.problem.empty())
             return merged;
     }

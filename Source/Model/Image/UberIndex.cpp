@@ -55,7 +55,7 @@ void eUberIndex::readArray(eUberArray& array)
     for (size_t c = 0; c < unifiedClassCount; ++c)
         array.channelCounts[c] = m_next.channelsBefore[c] - first.channelsBefore[c];
     array.nameBytes = m_next.start[N_TypesNames] - first.start[N_TypesNames];
-    append(m_next, {});
+    appendTerminator();
 }
 
 bool eUberIndex::readItem(const eUberArray& array)
@@ -71,43 +71,57 @@ bool eUberIndex::readItem(const eUberArray& array)
     if (length > unread(array.settingsRegion).size() || stateLength > unread(array.runtimeRegion).size())
         return fail(array, "an item is cut short");
 
-    eUberItemLayout item = m_next;
-    item.length[array.runtimeRegion] = static_cast<uint16_t>(stateLength);
-    item.length[array.settingsRegion] = static_cast<uint16_t>(length);
-    if (!array.hasNames)
+    std::optional<eUberNameEntry> name;
+    if (array.hasNames)
     {
-        append(item, {});
-        return true;
+        name = parseNameEntry(unread(N_TypesNames));
+        if (!name)
+            return fail(array, "a name is cut short");
+        if (name->kind == nameKind::counterSet)
+            return fail(array, "unknown counter set");
+        if (isUnifiedClass(name->kind))
+        {
+            const eByteSpan records = unread(unifiedRegion(name->kind));
+            if (records.size() < eUnifiedChannel::encodedSize)
+                return fail(array, "a channel has no record");
+            name->channel = eUnifiedChannel::decode(records);
+        }
     }
 
-    std::optional<eUberNameEntry> name = parseNameEntry(unread(N_TypesNames));
-    if (!name)
-        return fail(array, "a name is cut short");
-    if (name->kind == nameKind::counterSet)
-        return fail(array, "unknown counter set");
-    if (isUnifiedClass(name->kind))
+    // Written in place: the record is large, and an index is read anew after every change.
+    eUberItemLayout& item = layout.emplace_back(m_next);
+    item.length[array.runtimeRegion] = static_cast<uint16_t>(stateLength);
+    item.length[array.settingsRegion] = static_cast<uint16_t>(length);
+    if (name)
     {
-        const uint8_t region = unifiedRegion(name->kind);
-        if (unread(region).size() < eUnifiedChannel::encodedSize)
-            return fail(array, "a channel has no record");
-        item.length[region] = eUnifiedChannel::encodedSize;
-        name->channel = eUnifiedChannel::decode(unread(region));
+        if (isUnifiedClass(name->kind))
+            item.length[unifiedRegion(name->kind)] = eUnifiedChannel::encodedSize;
+        item.length[N_TypesNames] = static_cast<uint16_t>(name->encodedLength);
+        item.channelCounts = name->counts;
+        name->slots = item.channelsBefore;
+        names.push_back(std::move(*name));
     }
-    item.length[N_TypesNames] = static_cast<uint16_t>(name->encodedLength);
-    item.channelCounts = name->counts;
-    name->slots = item.channelsBefore;
-    append(item, std::move(*name));
+    else
+        names.emplace_back();
+    advancePast(item);
     return true;
 }
 
-void eUberIndex::append(const eUberItemLayout& item, eUberNameEntry name)
+void eUberIndex::appendTerminator()
 {
-    layout.push_back(item);
-    names.push_back(std::move(name));
+    advancePast(layout.emplace_back(m_next));
+    names.emplace_back();
+}
+
+void eUberIndex::advancePast(const eUberItemLayout& item)
+{
+    // Summed in a copy, which the item cannot alias.
+    std::array<uint16_t, uber::maxRegionSlots> start = m_next.start;
     for (size_t region = 0; region < uber::maxRegionSlots; ++region)
-        m_next.start[region] += layout.back().length[region];
+        start[region] = static_cast<uint16_t>(start[region] + item.length[region]);
+    m_next.start = start;
     for (size_t c = 0; c < unifiedClassCount; ++c)
-        m_next.channelsBefore[c] += layout.back().channelCounts[c];
+        m_next.channelsBefore[c] += item.channelCounts[c];
 }
 
 eByteSpan eUberIndex::unread(uint8_t region) const

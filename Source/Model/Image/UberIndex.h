@@ -32,7 +32,9 @@ private:
     size_t countRecords() const;
     void readArray(eUberArray& array);
     bool readItem(const eUberArray& array);
-    void append(const eUberItemLayout& item, eUberNameEntry name);
+    void appendTerminator();
+    // Moves the running totals past the item just appended.
+    void advancePast(const eUberItemLayout& item);
     eByteSpan unread(uint8_t region) const;
     bool fail(const eUberArray& array, const wxString& problem);
 
