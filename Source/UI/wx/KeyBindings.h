@@ -11,8 +11,8 @@
 
 class wxKeyEvent;
 
-// An action, numbered from 1 in the order in which the commands' rows gave them.
-enum eKey
+// An action, numbered from 1 in the order in which the commands' rows gave them: any int is a value of it.
+enum eKey : int
 {
     eKEY_NONE
 };
