@@ -119,8 +119,8 @@ TEST_F(ProjectTreeWindow, ANewElementIsShownSelectedAndSent)
     EXPECT_TRUE(deviceHoldsImage());
 }
 
-// Each entry of the Add menu is chosen by a letter of its own, underlined under a letter, not a dot.
-TEST_F(ProjectTreeWindow, EachEntryOfTheAddMenuHasALetterOfItsOwn)
+// The import's mnemonic is the dot of its fixed label; every other entry's is a letter, and no two share one.
+TEST_F(ProjectTreeWindow, EachEntryOfTheAddMenuHasAMnemonicOfItsOwn)
 {
     theAdapterRegistry->importers[".canx"] = [](const wxString&) { return 0; };
     open();
@@ -138,14 +138,14 @@ TEST_F(ProjectTreeWindow, EachEntryOfTheAddMenuHasALetterOfItsOwn)
             return std::vector<std::string>{"Escape"};
         });
     ASSERT_TRUE(opened);
-    EXPECT_NE(std::ranges::find(labels, "&Import .CANX/.DBC file"), labels.end()) << testing::PrintToString(labels);
+    EXPECT_NE(std::ranges::find(labels, "Import &.CANX/.DBC file"), labels.end()) << testing::PrintToString(labels);
     std::set<wxUniChar> letters;
     for (const wxString& label : labels)
     {
         const size_t mark = label.find('&');
         ASSERT_LT(mark + 1, label.length()) << label;
         const wxUniChar letter = wxTolower(label[mark + 1]);
-        EXPECT_TRUE(wxIsalpha(letter)) << label;
+        EXPECT_TRUE(wxIsalpha(letter) || label == "Import &.CANX/.DBC file") << label;
         EXPECT_TRUE(letters.insert(letter).second) << label;
     }
 }

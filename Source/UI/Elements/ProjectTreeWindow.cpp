@@ -103,7 +103,7 @@ std::vector<eProjectTreeWindow::eNewEntry> eProjectTreeWindow::listNewEntries()
             entries.emplace_back();
     }
     if (!theAdapterRegistry->importers.empty())
-        entries.push_back({importId, "&Import .CANX/.DBC file", "strell_canxFile"});
+        entries.push_back({importId, "Import &.CANX/.DBC file", "strell_canxFile"});
     else if (!entries.empty())
         entries.pop_back();
     return entries;
