@@ -4,7 +4,8 @@
 
 class wxWindow;
 
-// The window takes input even while a modal dialog of this process holds it for itself.
+// The window takes input, and its close box closes it, even while a modal dialog of this process holds the input for
+// itself.
 void keepUsableBesideModalDialogs(wxWindow& topLevel);
 
 // The window manager keeps the window in front of `owner`, a top-level window, or of none when it is null.

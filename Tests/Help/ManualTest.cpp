@@ -7,6 +7,7 @@
 #include "Model/Elements/ProgramAdapter.h"
 #include "Platform/IndependentWindow.h"
 #include "Support/Windows/ApplicationTest.h"
+#include "Support/Windows/Stacking.h"
 #include "UI/Dialogs/HelpManual.h"
 #include "UI/Graphs/GraphLogWindow.h"
 #include "UI/Panes/PaneCatalogue.h"
@@ -382,6 +383,29 @@ TEST_F(Manual, theManualOpenedFromAModalDialogTakesInputWhileTheDialogRuns)
                     });
     EXPECT_EQ(theHelpManual().getTopic(), "Number");
     EXPECT_TRUE(navigationHidden);
+}
+
+// The memory report, for one, is modal and has no Help button: F1 opens the manual, whose close box must still put it
+// away while the report stays open.
+TEST_F(Manual, theManualOpenedFromAModalDialogClosesFromItsCloseBoxWhileTheDialogRuns)
+{
+    wxDialog dialog{theMainFrame.get(), wxID_ANY, "Memory report"};
+    bool shownBefore = false;
+    bool shownAfter = true;
+    bool dialogRunning = false;
+    withModalDialog([&] { dialog.ShowModal(); },
+                    [&](wxDialog& running) {
+                        showHelpTopic(&running, helpTopicName(eHelpTopic::memoryReport));
+                        showAndActivate(theHelpManual().frame());
+                        shownBefore = theHelpManual().frame()->IsShown();
+                        pressCloseBox(*theHelpManual().frame());
+                        shownAfter = theHelpManual().frame()->IsShown();
+                        dialogRunning = running.IsModal();
+                        running.EndModal(wxID_CANCEL);
+                    });
+    EXPECT_TRUE(shownBefore);
+    EXPECT_FALSE(shownAfter);
+    EXPECT_TRUE(dialogRunning);
 }
 
 // A modal dialog without a parent, as the small-device program's window is, would otherwise stay in front of it.

@@ -32,6 +32,8 @@ void keepUsableBesideModalDialogs(wxWindow& topLevel)
     g_object_set_data_full(G_OBJECT(widget), ownGroupKey, group, g_object_unref); // The window keeps it.
     g_signal_connect_after(widget, "realize", G_CALLBACK(backToOwnGroup), nullptr);
     g_signal_connect_after(widget, "map", G_CALLBACK(backToOwnGroup), nullptr);
+    // The toolkit closes a frame from its close box only while no modal dialog runs, a dialog always.
+    topLevel.SetExtraStyle(topLevel.GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
 }
 
 void keepInFrontOf(wxWindow& topLevel, wxWindow* owner)

@@ -90,3 +90,15 @@ bool isUppermostAmong(const wxWindow& window, const std::vector<unsigned long>& 
     gdk_x11_display_error_trap_pop_ignored(trapping);
     return isOurs;
 }
+
+void pressCloseBox(wxWindow& topLevel)
+{
+    GdkWindow* window = gtk_widget_get_window(topLevel.GetHandle());
+    if (!window)
+        return;
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(window));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}

@@ -18,3 +18,6 @@ bool isUppermostAt(const wxWindow& window, wxPoint onScreen);
 // The same among those windows, bottom first. One that has gone since they were listed, as the window manager's frame
 // of a closed window does at any moment, lies nowhere.
 bool isUppermostAmong(const wxWindow& window, const std::vector<unsigned long>& stack, wxPoint onScreen);
+
+// What the window manager's close box does: asks the top-level window to close, as a press on it would.
+void pressCloseBox(wxWindow& topLevel);
