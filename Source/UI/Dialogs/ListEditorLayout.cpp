@@ -62,9 +62,10 @@ void addOkCancelRow(wxDialog* dialog, const std::function<bool()>& accept)
 void bindListKeys(wxWindow* list, wxTextCtrl* name, const eListActions& actions)
 {
     list->Bind(wxEVT_CHAR_HOOK, [actions](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_INSERT)
+        const bool plain = !event.HasAnyModifiers();
+        if (plain && event.GetKeyCode() == WXK_INSERT)
             actions.add();
-        else if (event.GetKeyCode() == WXK_DELETE)
+        else if (plain && event.GetKeyCode() == WXK_DELETE)
             actions.remove();
         else if (isPlainEnter(event))
             actions.edit();
