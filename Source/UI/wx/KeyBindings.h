@@ -1,5 +1,5 @@
-// Every keyboard shortcut that the user may change. The rows of the commands give the actions, each with the id under
-// which "config.xml" stores its key; no handler names a key: it asks which of its actions an event is.
+// Every keyboard shortcut that the user may change. The rows of the commands give the actions, each with its number
+// and the id under which "config.xml" stores its key; no handler names a key: it asks which of its actions an event is.
 #pragma once
 
 #include "Common/Single.h"
