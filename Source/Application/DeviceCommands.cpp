@@ -164,40 +164,47 @@ void addDeviceCommands(eCommandTable& commands)
 {
     commands.add({.id = command::deviceSelector,
                   .label = "Device Selector...",
+                  .action = eKey{86},
                   .keyId = "eKEY_GLOBAL_DEVICE_SELECTOR",
                   .title = "Devices->Device selector"},
                  OnDeviceSelector);
     for (int index = 0; index < command::setDeviceCount; ++index)
         commands.add({.id = command::setDevice1 + index,
                       .label = wxString::Format("Set device #%i", index + 1),
+                      .action = eKey{87 + index},
                       .keyId = wxString::Format("eKEY_GLOBAL_SET_DEVICE_%i", index + 1),
                       .defaultKey = {.key = '1' + index, .ctrl = true, .shift = true},
                       .title = wxString::Format("Devices->Set device #%i", index + 1)},
                      [index] { setDevice(index); });
     commands.add({.id = command::setDeviceName,
                   .label = "Set device name...",
+                  .action = eKey{92},
                   .keyId = "eKEY_GLOBAL_SET_DEVICE_NAME",
                   .title = "Devices->Set device name"},
                  OnSetDeviceName);
     commands.add({.id = command::rebootDevice,
                   .label = "Reboot device",
+                  .action = eKey{93},
                   .keyId = "eKEY_GLOBAL_REBOOT_DEVICE",
                   .defaultKey = {.key = 'R', .ctrl = true, .shift = true},
                   .title = "Devices->Reboot device"},
                  OnRebootDevice);
     commands.add({.id = command::reconnect,
                   .label = "Reconnect",
+                  .action = eKey{94},
                   .keyId = "eKEY_GLOBAL_RECONNECT",
                   .defaultKey = {.key = 'B', .ctrl = true, .shift = true},
                   .title = "Devices->Reconnect"},
                  OnReconnect);
     commands.add({.id = command::setRealTimeClock,
                   .label = "Set Real Time Clock",
+                  .action = eKey{95},
                   .keyId = "eKEY_GLOBAL_SET_RTC",
                   .title = "Devices->Set Real Time Clock"},
                  OnSetRealTimeClock);
     commands.add({.id = command::restartProject,
                   .label = wxString::Format("Restart project in the %s", theProductName),
+                  .action = eKey{96},
                   .keyId = "eKEY_GLOBAL_RESTART_PROJECT",
                   .defaultKey = {.key = WXK_F5},
                   .title = "Devices->Restart project"},

@@ -130,28 +130,33 @@ void addCommands(eCommandTable& commands)
     addHelpCommands(commands);
     commands.add({.id = command::browseFlashDrive,
                   .label = "Browse PC connected flash drive...",
+                  .action = eKey{75},
                   .keyId = "eKEY_GLOBAL_BROWSE_FLASH_DRIVE",
                   .defaultKey = {.key = WXK_F4, .shift = true},
                   .title = "File->Browse PC connected flash drive"},
                  browseDeviceLogs);
     commands.add({.id = command::tuneDisplay,
                   .label = "Tune Display",
+                  .action = eKey{106},
                   .keyId = eTuneDisplayCore::keyId,
                   .defaultKey = {.key = WXK_F7},
                   .title = "Tools->Tune Display"},
                  [] { theTuneDisplay->toggleFloatingFrame(); });
     commands.add({.id = command::apsTuner,
                   .label = "APS tuner...",
+                  .action = eKey{100},
                   .keyId = "eKEY_GLOBAL_APS_TUNER",
                   .title = "Tools->APS tuner"},
                  [] { runApsTuner(theShell->frame()); });
     commands.add({.id = command::dbwTuner,
                   .label = "DBW tuner...",
+                  .action = eKey{101},
                   .keyId = "eKEY_GLOBAL_DBW_TUNER",
                   .title = "Tools->DBW tuner"},
                  [] { runDbwTuner(theShell->frame()); });
     commands.add({.id = command::vvtTuner,
                   .label = "VVT tuner...",
+                  .action = eKey{102},
                   .keyId = "eKEY_GLOBAL_VVT_TUNER",
                   .title = "Tools->VVT tuner"},
                  [] { runVvtTuner(theShell->frame()); });

@@ -10,6 +10,7 @@ void addFirmwareCommands(eCommandTable& commands)
 {
     commands.add({.id = command::upgradeFirmware,
                   .label = "&Upgrade firmware...",
+                  .action = eKey{77},
                   .keyId = "eKEY_GLOBAL_UPGRADE_FIRMWARE",
                   .title = "File->Upgrade firmware"},
                  [] { theCommManager->upgradeFirmwareFromFile({}); });

@@ -59,6 +59,7 @@ void addToolCommands(eCommandTable& commands)
     commands.add({.id = command::customizeKeys,
                   .label = "C&ustomize keys...",
                   .icon = "keyboard",
+                  .action = eKey{104},
                   .keyId = "eKEY_GLOBAL_CUSTOMIZE_KEYS",
                   .title = "Tools->Customize keys"},
                  OnCustomizeKeys);
@@ -66,6 +67,7 @@ void addToolCommands(eCommandTable& commands)
                   .label = "Options...",
                   .icon = "configuration",
                   .tool = {"Options", "Configuration"},
+                  .action = eKey{111},
                   .keyId = "eKEY_GLOBAL_OPTIONS",
                   .defaultKey = {.key = 'O', .ctrl = true, .shift = true},
                   .title = "Tools->Options"},
@@ -77,6 +79,7 @@ void addToolCommands(eCommandTable& commands)
                  OnCaptureSelectedChild);
     commands.add({.id = command::memoryReport,
                   .label = "&Memory report...",
+                  .action = eKey{105},
                   .keyId = "eKEY_GLOBAL_MEMORY_REPORT",
                   .title = "Tools->Memory report"},
                  [] { eMemoryReportDialog{theMainFrame.get()}.ShowModal(); });
@@ -90,7 +93,11 @@ void addToolCommands(eCommandTable& commands)
                  [] { buildFirmwareSymbols(exportFirmwareSources); });
     commands.add(command::toggleLog, [] { theMainFrame->toggleLog(); });
     commands.add({.id = command::onlineChangeLog, .label = "Online &ChangeLog"}, OnOnlineChangeLog);
-    commands.add({.id = command::about, .label = "&About", .keyId = "eKEY_GLOBAL_ABOUT", .title = "Help->About"},
+    commands.add({.id = command::about,
+                  .label = "&About",
+                  .action = eKey{82},
+                  .keyId = "eKEY_GLOBAL_ABOUT",
+                  .title = "Help->About"},
                  [] { showSplash(aboutTimeoutMs, theMainFrame.get()); });
     commands.add(command::contributors, [] { new ContributorsSplashScreen{aboutTimeoutMs, theMainFrame.get()}; });
 }

@@ -14,15 +14,15 @@ class Shortcuts : public eWindowTest
 protected:
     Shortcuts()
     {
-        const std::tuple<const char*, const char*, eShortcut> menuKeys[] = {
-            {"eKEY_GLOBAL_SAVE_PROJECT", "File->Save project", {.key = 'S', .ctrl = true}},
-            {"eKEY_GLOBAL_SET_DEVICE_1", "Devices->Set device #1", {.key = '1', .ctrl = true, .shift = true}},
-            {"eKEY_GLOBAL_PREVIOUS_WINDOW", "Windows->Previous window", {.key = WXK_TAB, .shift = true}},
-            {"eKEY_GLOBAL_ABOUT", "Help->About", {}},
-            {"eKEY_GLOBAL_DESKTOP_5", "Desktops->Select desktop 5", {.key = '5', .ctrl = true}},
+        const std::tuple<eKey, const char*, const char*, eShortcut> menuKeys[] = {
+            {eKey{73}, "eKEY_GLOBAL_SAVE_PROJECT", "File->Save project", {.key = 'S', .ctrl = true}},
+            {eKey{87}, "eKEY_GLOBAL_SET_DEVICE_1", "Devices->Set device #1", {.key = '1', .ctrl = true, .shift = true}},
+            {eKey{134}, "eKEY_GLOBAL_PREVIOUS_WINDOW", "Windows->Previous window", {.key = WXK_TAB, .shift = true}},
+            {eKey{82}, "eKEY_GLOBAL_ABOUT", "Help->About", {}},
+            {eKey{116}, "eKEY_GLOBAL_DESKTOP_5", "Desktops->Select desktop 5", {.key = '5', .ctrl = true}},
         };
-        for (const auto& [keyId, name, key] : menuKeys)
-            theCommands->add({.label = name, .keyId = keyId, .defaultKey = key, .title = name});
+        for (const auto& [action, keyId, name, key] : menuKeys)
+            theCommands->add({.label = name, .action = action, .keyId = keyId, .defaultKey = key, .title = name});
         eTableGridCtrl::addKeyRows(*theCommands);
         eGraphLogWindow::addKeyRows(*theCommands);
     }
@@ -82,8 +82,8 @@ TEST_F(Shortcuts, ATypedShortcutHoldsOnOkAndAfterARestartButNotOnCancel)
     {
         withModalDialog([] { eKeysWizardDialog{nullptr}.ShowModal(); },
                         [button](wxDialog& wizard) {
-                            // The third row, by name: File->Save project.
-                            for (const char* keys : {"Down", "Down", "Return", "ctrl+shift+F6"})
+                            // The first row, by number: File->Save project.
+                            for (const char* keys : {"Return", "ctrl+shift+F6"})
                                 pressKey(keys);
                             click(wizard.FindWindow(button));
                         });
@@ -94,6 +94,69 @@ TEST_F(Shortcuts, ATypedShortcutHoldsOnOkAndAfterARestartButNotOnCancel)
         EXPECT_EQ(restarted.shortcutText(keyAction("eKEY_GLOBAL_SAVE_PROJECT")),
                   button == wxID_OK ? "Ctrl+Shift+F6" : "Ctrl+S");
     }
+}
+
+// The table of key actions, without a window.
+class KeyActions : public eTest
+{
+protected:
+    // What the rows of the program could give.
+    static eKey bring(eKeyBindings& bindings, int number, const char* id, eKeyContext context)
+    {
+        return bindings.addAction(eKey{number}, id, context, id, {'Q', true});
+    }
+};
+
+TEST_F(KeyActions, HaveTheNumbersOfTheirRowsWhateverOrderTheyAreBroughtIn)
+{
+    eKeyBindings bindings;
+    EXPECT_EQ(bring(bindings, 134, "eKEY_GLOBAL_PREVIOUS_WINDOW", eKeyContext::global), 134);
+    EXPECT_EQ(bring(bindings, 145, "eKEY_SCOPE_SET_AT_END", eKeyContext::scope), 145);
+    EXPECT_EQ(bring(bindings, 0, "eKEY_TABLE_INCREASE_VALUE", eKeyContext::table), 0);
+    EXPECT_EQ(bring(bindings, 71, "eKEY_GRAPH_LOG_AXIS_PROPERTIES", eKeyContext::graphLog), 71);
+    // A second row that brings one again.
+    EXPECT_EQ(bring(bindings, 0, "eKEY_TABLE_INCREASE_VALUE", eKeyContext::table), 0);
+
+    EXPECT_THAT(bindings.actions(), ElementsAre(0, 71, 134, 145));
+    EXPECT_EQ(bindings.find("eKEY_GRAPH_LOG_AXIS_PROPERTIES"), 71);
+    EXPECT_EQ(bindings.actionName(eKey{134}), "eKEY_GLOBAL_PREVIOUS_WINDOW");
+    EXPECT_EQ(bindings.binding(eKey{145}).action, 145);
+    // A number that no row brought is no action, as is the one past them all.
+    for (const int none : {1, 72, int{eKEY_NONE}})
+    {
+        EXPECT_FALSE(bindings.isAction(none)) << none;
+        EXPECT_EQ(bindings.actionName(eKey{none}), "") << none;
+        EXPECT_EQ(bindings.shortcutText(eKey{none}), "") << none;
+    }
+    EXPECT_EQ(bindings.binding(eKey{1}).action, eKEY_NONE);
+}
+
+// Each is a fault of the program's rows, which its tests hear of; the action brought before keeps its number and id.
+TEST_F(KeyActions, ARowThatNumbersItsActionWronglyBringsNone)
+{
+    static int faults = 0;
+    faults = 0;
+    const wxAssertHandler_t heard =
+        wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++faults; });
+    eKeyBindings bindings;
+    bring(bindings, 73, "eKEY_GLOBAL_SAVE_PROJECT", eKeyContext::global);
+    const std::tuple<int, const char*, eKeyContext> wrong[] = {
+        {28, "eKEY_TABLE_INCREASE_VALUE", eKeyContext::table}, // Past the table's rows.
+        {27, "eKEY_GRAPH_LOG_TOGGLE_LOG", eKeyContext::graphLog},
+        {-1, "eKEY_GLOBAL_OPEN_PROJECT", eKeyContext::global},
+        {eKEY_NONE, "eKEY_SCOPE_GET_DATA", eKeyContext::scope},
+        {73, "eKEY_GLOBAL_OPEN_PROJECT", eKeyContext::global}, // Another action's number,
+        {72, "eKEY_GLOBAL_SAVE_PROJECT", eKeyContext::global}, // and another number of an action.
+        {72, "", eKeyContext::global},
+    };
+    for (const auto& [number, id, context] : wrong)
+        EXPECT_EQ(bring(bindings, number, id, context), eKEY_NONE) << number << " " << id;
+    wxSetAssertHandler(heard);
+
+    EXPECT_EQ(faults, static_cast<int>(std::size(wrong)));
+    EXPECT_THAT(bindings.actions(), ElementsAre(73));
+    EXPECT_EQ(bindings.find("eKEY_GLOBAL_SAVE_PROJECT"), 73);
+    EXPECT_EQ(bindings.find("eKEY_GLOBAL_OPEN_PROJECT"), eKEY_NONE);
 }
 
 using Options = eWindowTest;

@@ -347,35 +347,33 @@ TEST_F(CommandSweep, WithoutDeveloperModeItsCommandsAreNeitherListedNorRun)
 
 namespace
 {
-// A command that a feature adds with a key of its own, and no id.
+// A command that a feature adds with a key action of its own, that no other feature brings, and no id.
 class AddedCommand : public eOfflineApplicationTest
 {
 protected:
     void addTestFeatures() override
     {
-        checkSensors = theCommands->add({.label = "Check &sensors...",
-                                         .keyId = "eKEY_GLOBAL_CHECK_SENSORS",
-                                         .defaultKey = {'E', true, false, true}},
-                                        [this] { ++runs; });
-        checkWiring = theCommands->add({.label = "Check &wiring...", .keyId = "eKEY_GLOBAL_CHECK_WIRING"},
-                                       [this] { runs += 10; });
+        setMeters = theCommands->add({.label = "Set &meters...",
+                                      .action = eKey{103},
+                                      .keyId = "eKEY_GLOBAL_SET_METERS",
+                                      .defaultKey = {'E', true, false, true},
+                                      .title = "Tools->Set meters"},
+                                     [this] { ++runs; });
     }
 
-    int checkSensors = command::none;
-    int checkWiring = command::none;
+    int setMeters = command::none;
     int runs = 0;
 };
 
 TEST_F(AddedCommand, IsOneRowWhoseKeyRunsItIsListedCanBeChangedAndIsStored)
 {
-    // Each is given an id of its own, by which the menus and the tool bar raise it, and the menu layout finds it by its
-    // key's id.
-    EXPECT_GE(checkSensors, command::firstAssigned);
-    EXPECT_NE(checkWiring, checkSensors);
-    EXPECT_EQ(theCommands->findByKeyId("eKEY_GLOBAL_CHECK_SENSORS"), theCommands->find(checkSensors));
-    EXPECT_EQ(theCommands->find(checkWiring)->label, "Check &wiring...");
-    EXPECT_TRUE(theCommands->run(checkWiring));
-    EXPECT_EQ(runs, 10);
+    // It is given an id of its own, by which the menus and the tool bar raise it, and the menu layout finds it by its
+    // key's id. Its key action has the number that its row gave.
+    EXPECT_GE(setMeters, command::firstAssigned);
+    EXPECT_EQ(theCommands->findByKeyId("eKEY_GLOBAL_SET_METERS"), theCommands->find(setMeters));
+    EXPECT_EQ(theCommands->find(setMeters)->action, 103);
+    EXPECT_TRUE(theCommands->run(setMeters));
+    EXPECT_EQ(runs, 1);
 
     runs = 0;
     pressKey("ctrl+shift+e");
@@ -386,17 +384,17 @@ TEST_F(AddedCommand, IsOneRowWhoseKeyRunsItIsListedCanBeChangedAndIsStored)
                         const auto* list =
                             static_cast<wxTreeListCtrl2*>(findWindows<wxNotebook>(&wizard).at(0)->GetPage(0));
                         const std::vector<wxTreeItemId> items = list->GetItemChildren(list->GetRootItem());
-                        const auto row = std::ranges::find(items, wxString{"Check sensors"}, [list](wxTreeItemId item) {
-                            return list->GetItemText(item, 0);
-                        });
+                        const auto row =
+                            std::ranges::find(items, wxString{"Tools->Set meters"},
+                                              [list](wxTreeItemId item) { return list->GetItemText(item, 0); });
                         ASSERT_NE(row, items.end());
                         EXPECT_EQ(list->GetItemText(*row, 1), "Ctrl+Shift+E");
                     });
 
-    const eKey action = theCommands->find(checkSensors)->action;
+    const eKey action = theCommands->find(setMeters)->action;
     theKeyBindings->binding(action).assign({'J', true});
     exitApplication();
-    EXPECT_THAT(readFile(userPath("config.xml")), testing::HasSubstr("eKEY_GLOBAL_CHECK_SENSORS"));
+    EXPECT_THAT(readFile(userPath("config.xml")), testing::HasSubstr("eKEY_GLOBAL_SET_METERS"));
 
     startApplication();
     pressKey("ctrl+shift+e");

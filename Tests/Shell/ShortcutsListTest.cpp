@@ -4,6 +4,7 @@
 #include "Common/Paths.h"
 #include "Support/Windows/ApplicationTest.h"
 #include "UI/Panes/Commands.h"
+#include "UI/wx/KeyBindings.h"
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/filename.h>
@@ -18,13 +19,167 @@ namespace
 {
 const std::string sourceDir = VELLIX_SOURCE_DIR "/Tests/Shell/";
 
+// The id of each key action, at its number: what earlier versions numbered them by, and what "config.xml" stores.
+constexpr const char* keyActionIds[] = {
+    // 0: Table.
+    "eKEY_TABLE_INCREASE_VALUE",
+    "eKEY_TABLE_INCREASE_VALUE_FINE",
+    "eKEY_TABLE_INCREASE_VALUE_COARSE",
+    "eKEY_TABLE_DECREASE_VALUE",
+    "eKEY_TABLE_DECREASE_VALUE_FINE",
+    "eKEY_TABLE_DECREASE_VALUE_COARSE",
+    "eKEY_TABLE_INTERPOLATE_HORIZONATALLY",
+    "eKEY_TABLE_INTERPOLATE_VERTICALLY",
+    "eKEY_TABLE_INTERPOLATE_DIAGONALLY",
+    "eKEY_TABLE_TOGGLE_FOLLOW_CURSOR",
+    "eKEY_TABLE_SELECT_ALL_CELLS",
+    "eKEY_TABLE_EQUALIZE_SELECTION",
+    "eKEY_TABLE_UP",
+    "eKEY_TABLE_DOWN",
+    "eKEY_TABLE_LEFT",
+    "eKEY_TABLE_RIGHT",
+    "eKEY_TABLE_SET_DEFAULT_VALUE",
+    "eKEY_TABLE_DELETE_ROW",
+    "eKEY_TABLE_DELETE_COL",
+    "eKEY_TABLE_SELECT_TOP_LEFT",
+    "eKEY_TABLE_SELECT_BOTTOM_RIGHT",
+    "eKEY_TABLE_TOGGLE_AXIS_MODE",
+    "eKEY_TABLE_ROTATE_ZERO_PLUS",
+    "eKEY_TABLE_ROTATE_ZERO_MINUS",
+    "eKEY_TABLE_ROTATE_PLUS_ZERO",
+    "eKEY_TABLE_ROTATE_MINUS_ZERO",
+    "eKEY_TABLE_COPY",
+    "eKEY_TABLE_PASTE",
+    // 28: Graph log.
+    "eKEY_GRAPH_LOG_TOGGLE_LOG",
+    "eKEY_GRAPH_LOG_ZOOM_IN",
+    "eKEY_GRAPH_LOG_ZOOM_OUT",
+    "eKEY_GRAPH_LOG_MOVE_RIGHT",
+    "eKEY_GRAPH_LOG_MOVE_LEFT",
+    "eKEY_GRAPH_LOG_MOVE_RIGHT_BIG",
+    "eKEY_GRAPH_LOG_MOVE_LEFT_BIG",
+    "eKEY_GRAPH_LOG_MOVE_RIGHT_BIG_SELECTION",
+    "eKEY_GRAPH_LOG_MOVE_LEFT_BIG_SELECTION",
+    "eKEY_GRAPH_LOG_MOVE_SCREEN_RIGHT",
+    "eKEY_GRAPH_LOG_MOVE_SCREEN_LEFT",
+    "eKEY_GRAPH_LOG_CLEAR_LOG",
+    "eKEY_GRAPH_LOG_OPEN_LOG_APPEND",
+    "eKEY_GRAPH_LOG_OPEN_LOG_REPLACE",
+    "eKEY_GRAPH_LOG_SAVE_LOG",
+    "eKEY_GRAPH_LOG_ZOOM_100",
+    "eKEY_GRAPH_LOG_ZOOM_EXTENTS",
+    "eKEY_GRAPH_LOG_SET_AT_START",
+    "eKEY_GRAPH_LOG_SET_AT_END",
+    "eKEY_GRAPH_LOG_CHANGE_SELECTION_UP",
+    "eKEY_GRAPH_LOG_CHANGE_SELECTION_DOWN",
+    "eKEY_GRAPH_LOG_MOVE_SELECTION_UP",
+    "eKEY_GRAPH_LOG_MOVE_SELECTION_DOWN",
+    "eKEY_GRAPH_LOG_CHANGE_CHANNEL",
+    "eKEY_GRAPH_LOG_CREATE_GRAPH",
+    "eKEY_GRAPH_LOG_INSERT_GRAPH",
+    "eKEY_GRAPH_LOG_DELETE_PLOT",
+    "eKEY_GRAPH_LOG_DELETE_GRAPH",
+    "eKEY_GRAPH_LOG_GROUP_SELECTION",
+    "eKEY_GRAPH_LOG_UNGROUP_SELECTION",
+    "eKEY_GRAPH_LOG_TOGGLE_AUTOSCALE",
+    "eKEY_GRAPH_LOG_ADD_BOOKMARK",
+    "eKEY_GRAPH_LOG_TOGGLE_DOTS",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_0",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_1",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_2",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_3",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_4",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_5",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_6",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_7",
+    "eKEY_GRAPH_LOG_SET_CHANNEL_FREQ_OFF",
+    "eKEY_GRAPH_LOG_PROPERTIES",
+    "eKEY_GRAPH_LOG_AXIS_PROPERTIES",
+    // 72: Main window.
+    "eKEY_GLOBAL_OPEN_PROJECT",
+    "eKEY_GLOBAL_SAVE_PROJECT",
+    "eKEY_GLOBAL_SAVE_PROJECT_AS",
+    "eKEY_GLOBAL_BROWSE_FLASH_DRIVE",
+    "eKEY_GLOBAL_TOGGLE_FULLSCREEN",
+    "eKEY_GLOBAL_UPGRADE_FIRMWARE",
+    "eKEY_GLOBAL_RESTORE_TO_DEFAULT",
+    "eKEY_GLOBAL_MAKE_PERMANENT",
+    "eKEY_GLOBAL_EXIT",
+    "eKEY_GLOBAL_HELP",
+    "eKEY_GLOBAL_ABOUT",
+    "eKEY_GLOBAL_UNDO",
+    "eKEY_GLOBAL_REDO",
+    "eKEY_GLOBAL_UNDO_LIST",
+    "eKEY_GLOBAL_DEVICE_SELECTOR",
+    "eKEY_GLOBAL_SET_DEVICE_1",
+    "eKEY_GLOBAL_SET_DEVICE_2",
+    "eKEY_GLOBAL_SET_DEVICE_3",
+    "eKEY_GLOBAL_SET_DEVICE_4",
+    "eKEY_GLOBAL_SET_DEVICE_5",
+    "eKEY_GLOBAL_SET_DEVICE_NAME",
+    "eKEY_GLOBAL_REBOOT_DEVICE",
+    "eKEY_GLOBAL_RECONNECT",
+    "eKEY_GLOBAL_SET_RTC",
+    "eKEY_GLOBAL_RESTART_PROJECT",
+    "eKEY_GLOBAL_TEST_OUTPUTS",
+    "eKEY_GLOBAL_ASSIGNED_OUTPUTS",
+    "eKEY_GLOBAL_ASSIGNED_INPUTS",
+    "eKEY_GLOBAL_APS_TUNER",
+    "eKEY_GLOBAL_DBW_TUNER",
+    "eKEY_GLOBAL_VVT_TUNER",
+    "eKEY_GLOBAL_SET_METERS",
+    "eKEY_GLOBAL_CUSTOMIZE_KEYS",
+    "eKEY_GLOBAL_MEMORY_REPORT",
+    "eKEY_GLOBAL_TUNE_DISPLAY",
+    "eKEY_GLOBAL_LOGGED_CHANNELS",
+    "eKEY_GLOBAL_PROJECT_TREE",
+    "eKEY_GLOBAL_VARIABLES_INSPECTOR",
+    "eKEY_GLOBAL_SMART_GRID_WINDOW",
+    "eKEY_GLOBAL_OPTIONS",
+    "eKEY_GLOBAL_DESKTOP_1",
+    "eKEY_GLOBAL_DESKTOP_2",
+    "eKEY_GLOBAL_DESKTOP_3",
+    "eKEY_GLOBAL_DESKTOP_4",
+    "eKEY_GLOBAL_DESKTOP_5",
+    "eKEY_GLOBAL_DESKTOP_6",
+    "eKEY_GLOBAL_DESKTOP_7",
+    "eKEY_GLOBAL_DESKTOP_8",
+    "eKEY_GLOBAL_DESKTOP_9",
+    "eKEY_GLOBAL_RESTORE_DESKTOPS_TO_DEFAULT",
+    "eKEY_GLOBAL_REVERT_CURRENT_DESKTOPS",
+    "eKEY_GLOBAL_SAVE_CURRENT_DESKTOPS",
+    "eKEY_GLOBAL_OPEN_DESKTOPS_TEMPLATE",
+    "eKEY_GLOBAL_SAVE_DESKTOPS_TEMPLATE",
+    "eKEY_GLOBAL_ADD_NEW_PANE",
+    "eKEY_GLOBAL_CLOSE_PANE",
+    "eKEY_GLOBAL_REPLACE_PANE",
+    "eKEY_GLOBAL_NEXT_DESKTOP",
+    "eKEY_GLOBAL_PREVIOUS_DESKTOP",
+    "eKEY_GLOBAL_NEXT_DESKTOP2",
+    "eKEY_GLOBAL_PREVIOUS_DESKTOP2",
+    "eKEY_GLOBAL_NEXT_WINDOW",
+    "eKEY_GLOBAL_PREVIOUS_WINDOW",
+    // 135: Scope.
+    "eKEY_SCOPE_GET_DATA",
+    "eKEY_SCOPE_ZOOM_IN",
+    "eKEY_SCOPE_ZOOM_OUT",
+    "eKEY_SCOPE_ZOOM_EXTENTS",
+    "eKEY_SCOPE_FIT_ALL",
+    "eKEY_SCOPE_MOVE_RIGHT",
+    "eKEY_SCOPE_MOVE_LEFT",
+    "eKEY_SCOPE_MOVE_RIGHT_BIG",
+    "eKEY_SCOPE_MOVE_LEFT_BIG",
+    "eKEY_SCOPE_SET_AT_START",
+    "eKEY_SCOPE_SET_AT_END",
+};
+static_assert(std::size(keyActionIds) == eKEY_NONE);
+
 class ShortcutsList : public eOfflineApplicationTest
 {
 protected:
     void SetUp() override {}
 
-    // A line a row: its page, its name and its key, as the wizard shows them. The main window's page, whose rows many
-    // features add, is compared as a set: it is ordered by name.
+    // A line a row, in the order of the pages and their rows: its page, its name and its key, as the wizard shows them.
     std::vector<std::string> listedInWizard()
     {
         std::vector<std::string> lines;
@@ -40,14 +195,6 @@ protected:
                                                         .utf8_string());
                             }
                         });
-        return inComparableOrder(std::move(lines));
-    }
-
-    static std::vector<std::string> inComparableOrder(std::vector<std::string> lines)
-    {
-        const auto menuEnd =
-            std::ranges::find_if(lines, [](const std::string& line) { return !line.starts_with("Menu\t"); });
-        std::sort(lines.begin(), menuEnd);
         return lines;
     }
 
@@ -62,7 +209,7 @@ protected:
             const auto change = changed.find(row);
             lines.push_back(change == changed.end() ? line : row + "\t" + change->second);
         }
-        return inComparableOrder(std::move(lines));
+        return lines;
     }
 };
 
@@ -70,6 +217,29 @@ TEST_F(ShortcutsList, HasTheNamesKeysAndPagesThatItAlwaysHad)
 {
     startApplication();
     EXPECT_EQ(listedInWizard(), listBefore());
+}
+
+// Whichever feature brings an action, and in whatever order, it has the number of its row; the one that no feature
+// of the program brings has none.
+TEST_F(ShortcutsList, EachKeyActionHasTheNumberOfItsRow)
+{
+    startApplication();
+    for (int number = 0; number < eKEY_NONE; ++number)
+    {
+        const std::string id = keyActionIds[number];
+        if (id == "eKEY_GLOBAL_SET_METERS")
+        {
+            EXPECT_EQ(theKeyBindings->find(id), eKEY_NONE);
+            EXPECT_FALSE(theKeyBindings->isAction(number));
+            continue;
+        }
+        EXPECT_EQ(theKeyBindings->find(id), number) << id;
+        EXPECT_EQ(theKeyBindings->actionName(eKey{number}), id);
+        EXPECT_EQ(theKeyBindings->binding(eKey{number}).action, number) << id;
+    }
+    EXPECT_EQ(theKeyBindings->actions().size(), size_t{eKEY_NONE - 1});
+    EXPECT_EQ(theKeyBindings->actionName(eKEY_NONE), "");
+    EXPECT_FALSE(theKeyBindings->isAction(eKEY_NONE));
 }
 
 // A "config.xml" of an earlier version, which stored every key, the user's own among them.

@@ -13,9 +13,11 @@
 #include "Common/SettingsStore.h"
 #include "Core/Communication.h"
 #include "Platform/Folders.h"
+#include "Platform/NativeMenu.h"
 #include "SmallDevices/LoopbackDownloads.h"
 #include "SmallDevices/SmallDeviceBus.h"
 #include "Support/ConnectedTest.h"
+#include "Support/Windows/MenuRoom.h"
 #include "Support/Windows/WindowTest.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
@@ -388,14 +390,22 @@ TEST_F(TarselWindow, ShowsItsCommandsWithTheirLabelsTipsAndKeys)
     EXPECT_THAT(tips, ElementsAre("Load project", "Save project", "Restore project to default", "Start (Space)",
                                   "Pause (Space)", "Add (Insert)", "Delete (Delete)", "Edit (Enter)"));
 
+    // No entry shows a key: the window binds none of them, though the desktop has its own for Open and Save.
     std::vector<std::string> entries;
     const bool opened =
         withPopupMenu([&] { click(window->FindWindow(wxID_MORE)); },
                       [&](wxMenu& menu) {
                           for (const wxMenuItem* item : menu.GetMenuItems())
+                          {
                               entries.push_back(item->IsSeparator() ? "-"
                                                                     : item->GetItemLabel().utf8_string() +
                                                                           (item->IsEnabled() ? "" : " (off)"));
+                              if (!item->IsSeparator())
+                              {
+                                  EXPECT_EQ(desktopShortcutWidth(*item), 0) << item->GetItemLabel();
+                                  EXPECT_EQ(getMenuShortcutText(*item), "") << item->GetItemLabel();
+                              }
+                          }
                           return std::vector<std::string>{"Escape"};
                       });
     ASSERT_TRUE(opened);

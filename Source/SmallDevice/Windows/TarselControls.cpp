@@ -4,6 +4,7 @@
 #include "SmallDevice/Windows/TarselLists.h"
 
 #include "UI/wx/IconLibrary.h"
+#include "UI/wx/MenuItems.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -110,8 +111,9 @@ void eTSCommandControls::popupMenu(std::span<const int> ids)
             menu.AppendSeparator();
         else if (const eCommand* row = m_commands.find(id))
         {
-            // Plain items, without the tool bar's icons or room for keys that none of them has.
-            menu.Append(id, row->label)->Enable(!row->isEnabled || row->isEnabled());
+            // Plain items, without the tool bar's icons, and without the keys that the desktop would show for the
+            // standard ones, Open and Save: the window binds none.
+            appendMenuItem(menu, id, row->label)->Enable(!row->isEnabled || row->isEnabled());
         }
     }
     m_window.PopupMenu(&menu);

@@ -30,18 +30,13 @@ std::vector<std::pair<wxString, std::vector<const eCommand*>>> commandsByPlace()
         found->second.push_back(command);
     }
     std::erase_if(places, [](const auto& each) { return each.second.empty(); });
-    // Those that have a key action first, the fixed ones after them. A pane's in the order of its actions; the main
-    // window's, which many features add, by name, so that each menu's stand together ("File->...").
+    // Those that have a key action first, by its number, whichever feature added them; the others after them, as they
+    // were added.
     for (auto& [place, commands] : places)
     {
         std::ranges::stable_sort(commands, {}, [](const eCommand* command) {
             return command->action == eKEY_NONE ? std::numeric_limits<int>::max() : static_cast<int>(command->action);
         });
-        if (place == commandPlace::menu)
-            std::ranges::stable_sort(commands, {}, [](const eCommand* command) {
-                const bool fixed = command->action == eKEY_NONE;
-                return std::pair{fixed, fixed ? wxString{} : eCommandTable::titleOf(*command).Lower()};
-            });
     }
     return places;
 }

@@ -40,6 +40,7 @@ void addHelpCommands(eCommandTable& commands)
                   .label = "View &help",
                   .icon = "help",
                   .tool = {"About", "Help"},
+                  .action = eKey{81},
                   .keyId = "eKEY_GLOBAL_HELP",
                   .defaultKey = {.key = WXK_F1},
                   .title = "Help->View help"},

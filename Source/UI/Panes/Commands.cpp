@@ -8,11 +8,20 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <utility>
 
 int eCommandTable::add(eCommand row, eHandler run)
 {
-    if (row.action == eKEY_NONE && !row.keyId.empty())
-        row.action = theKeyBindings->addAction(row.keyId, contextOf(row.place), titleOf(row), row.defaultKey);
+    if (!row.keyId.empty())
+    {
+        // The title of a row that brings its action is its own.
+        const eKey numbered = std::exchange(row.action, eKEY_NONE);
+        row.action = numbered == eKEY_NONE ? theKeyBindings->find(row.keyId.utf8_string())
+                                           : theKeyBindings->addAction(numbered, row.keyId, contextOf(row.place),
+                                                                       titleOf(row), row.defaultKey);
+        wxASSERT_MSG(numbered != eKEY_NONE || row.action != eKEY_NONE,
+                     "A command names a key action that no row has brought: " + row.keyId);
+    }
     if (row.id == command::none && !row.keyId.empty() && run && row.place == commandPlace::menu)
     {
         const eCommand* known = findByKeyId(row.keyId);

@@ -124,9 +124,9 @@ struct eCommand
     wxString label;             // As a menu shows it, with its mnemonic. Without one the command is offered nowhere.
     wxString icon = {};         // A name of the icon library.
     eToolButton tool = {};      // For a command that the main window's tool bar offers.
-    eKey action = eKEY_NONE;    // Its key, which the user may change; "config.xml" stores the action's id.
-    wxString keyId = {};        // Or the id of that action, which it is given if it has none yet,
-    eShortcut defaultKey = {};  // and the action's default key. Without an id the command is given one.
+    eKey action = eKEY_NONE;    // Its key, which the user may change: the action's number, its row of the key table.
+    wxString keyId = {};        // With a number the id that "config.xml" stores the action's key under, and the row
+    eShortcut defaultKey = {};  // brings the action with its default key; alone it names an action brought before.
     eShortcut fixedKey = {};    // Or a key that cannot be changed,
     wxString fixedKeyText = {}; // or keys that no one shortcut spells: "Tab+Shift+Up".
     wxString place = commandPlace::menu;
@@ -198,18 +198,19 @@ eKeyContext keyContextOf(const wxString& place);
 template <class Run>
 struct eKeyRow
 {
+    int action;        // Its number, the row of the key table.
     const char* keyId; // What "config.xml" stores the user's key under: it never changes.
     const char* name;  // As the shortcuts wizard shows it.
     eShortcut defaultKey;
     Run run;
 };
 
-// Gives the rows their actions, in the order in which the shortcuts wizard lists them. Before the menu rows of the
-// place, which name them by their ids.
+// Gives the rows their actions. Before the menu rows of the place, which name them by their ids.
 void addKeyActions(const wxString& place, const auto& keyRows)
 {
     for (const auto& each : keyRows)
-        theKeyBindings->addAction(each.keyId, keyContextOf(place), each.name, each.defaultKey);
+        theKeyBindings->addAction(static_cast<eKey>(each.action), each.keyId, keyContextOf(place), each.name,
+                                  each.defaultKey);
 }
 
 // Lists the rows that no menu row of the place has listed.

@@ -26,15 +26,18 @@ ePlacement directionOfKey(int keyCode)
 using eNavigationKey = eKeyRow<void (*)(eContainerWindow&)>;
 
 constexpr eNavigationKey navigationKeys[] = {
-    {closePanelKeyId,
+    {127,
+     closePanelKeyId,
      "Desktops->Close panel",
      {.key = WXK_F4, .ctrl = true},
      [](eContainerWindow& container) { container.onClosePane(); }},
-    {"eKEY_GLOBAL_NEXT_DESKTOP2",
+    {131,
+     "eKEY_GLOBAL_NEXT_DESKTOP2",
      "Desktops->Next desktop #2",
      {.key = WXK_PAGEDOWN, .ctrl = true},
      [](eContainerWindow& container) { container.selectNeighbourDesktop(+1); }},
-    {"eKEY_GLOBAL_PREVIOUS_DESKTOP2",
+    {132,
+     "eKEY_GLOBAL_PREVIOUS_DESKTOP2",
      "Desktops->Previous desktop #2",
      {.key = WXK_PAGEUP, .ctrl = true},
      [](eContainerWindow& container) { container.selectNeighbourDesktop(-1); }},

@@ -55,6 +55,25 @@ wxString keyName(int key)
     return key >= WXK_BACK && key < 255 ? wxString{static_cast<wchar_t>(key)} : wxString{};
 }
 
+// The rows of the table of key actions that a context's actions have.
+bool isInRowsOf(eKeyContext context, int action)
+{
+    struct eRows
+    {
+        eKeyContext context;
+        int first;
+        int last;
+    };
+    constexpr eRows rows[] = {
+        {eKeyContext::table, 0, 27},
+        {eKeyContext::graphLog, 28, 71},
+        {eKeyContext::global, 72, 134},
+        {eKeyContext::scope, 135, 145},
+    };
+    const auto found = std::ranges::find(rows, context, &eRows::context);
+    return action >= found->first && action <= found->last;
+}
+
 // Some window systems report the character that Shift makes, and not the key.
 int unshifted(int key)
 {
@@ -82,36 +101,48 @@ void eKeyBindings::loadDefaults()
         each.assign(each.defaultKey);
 }
 
-eKey eKeyBindings::addAction(const wxString& idText, eKeyContext context, const wxString& name,
+eKey eKeyBindings::addAction(eKey action, const wxString& idText, eKeyContext context, const wxString& name,
                              const eShortcut& defaultKey)
 {
-    if (const eKey known = find(idText.utf8_string()); known != eKEY_NONE)
+    const std::string id = idText.utf8_string();
+    wxCHECK_MSG(!id.empty() && isInRowsOf(context, action), eKEY_NONE,
+                wxString::Format("The key action %s has a number, %d, outside its context's rows.", idText, action));
+    if (const eKey known = find(id); known != eKEY_NONE)
+    {
+        wxCHECK_MSG(known == action, eKEY_NONE,
+                    wxString::Format("The key action %s has the numbers %d and %d.", idText, known, action));
         return known;
-    const auto action = static_cast<eKey>(m_bindings.size() + 1);
-    m_bindings.push_back({defaultKey, action, context, name, idText.utf8_string(), defaultKey});
+    }
+    eKeyBinding& slot = m_bindings[action];
+    wxCHECK_MSG(slot.action == eKEY_NONE, eKEY_NONE,
+                wxString::Format("The key actions %s and %s have the number %d.", slot.id, idText, action));
+    slot = {defaultKey, action, context, name, id, defaultKey};
     return action;
 }
 
 bool eKeyBindings::isAction(int action) const
 {
-    return action > eKEY_NONE && action <= static_cast<int>(m_bindings.size());
+    return action >= 0 && action < eKEY_NONE && m_bindings[action].action == action;
 }
 
 eKeyBinding& eKeyBindings::binding(eKey action)
 {
-    return m_bindings.at(action - 1);
+    return m_bindings.at(action);
 }
 
 const eKeyBinding& eKeyBindings::binding(eKey action) const
 {
-    return m_bindings.at(action - 1);
+    return m_bindings.at(action);
 }
 
 std::vector<eKey> eKeyBindings::actions() const
 {
     std::vector<eKey> all;
     for (const eKeyBinding& each : m_bindings)
-        all.push_back(each.action);
+    {
+        if (each.action != eKEY_NONE)
+            all.push_back(each.action);
+    }
     return all;
 }
 
@@ -148,7 +179,7 @@ eKey eKeyBindings::find(std::string_view idText) const
 eKey eKeyBindings::actionOf(const eShortcut& pressed, eKeyContext context) const
 {
     const auto found = std::ranges::find_if(m_bindings, [&](const eKeyBinding& each) {
-        return each.context == context && each.key != 0 && pressed == each;
+        return each.action != eKEY_NONE && each.context == context && each.key != 0 && pressed == each;
     });
     return found == m_bindings.end() ? eKEY_NONE : found->action;
 }

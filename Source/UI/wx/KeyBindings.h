@@ -1,9 +1,10 @@
-// Every keyboard shortcut that the user may change. The rows of the commands give the actions, each with the id under
-// which "config.xml" stores its key; no handler names a key: it asks which of its actions an event is.
+// Every keyboard shortcut that the user may change. The rows of the commands give the actions, each with its number
+// and the id under which "config.xml" stores its key; no handler names a key: it asks which of its actions an event is.
 #pragma once
 
 #include "Common/Single.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,12 @@
 
 class wxKeyEvent;
 
-// An action, numbered from 1 in the order in which the commands' rows gave them: any int is a value of it.
+// An action: its row of the table of key actions, 0 to 145, which the command row that brings it gives together with
+// its id. The rows of one context are contiguous: 0 to 27 table, 28 to 71 graph log, 72 to 134 global, 135 to 145
+// scope. The wizard lists them in that order.
 enum eKey : int
 {
-    eKEY_NONE
+    eKEY_NONE = 146 // No action, and the count of actions.
 };
 
 // Where an action's key is handled.
@@ -66,9 +69,11 @@ public:
     void loadFromSettings();
     void storeInSettings() const;
 
-    // An action of a command's row. Its id is what "config.xml" stores; an id that is known already gives its action.
-    // Before loadFromSettings, or the user's key is not applied.
-    eKey addAction(const wxString& idText, eKeyContext context, const wxString& name, const eShortcut& defaultKey);
+    // The action of a command's row, with its number. Its id is what "config.xml" stores; an id that is known already
+    // at that number gives its action. A number out of its context's rows, or another action's number or id, is a fault
+    // of the rows: that gives eKEY_NONE. Before loadFromSettings, or the user's key is not applied.
+    eKey addAction(eKey action, const wxString& idText, eKeyContext context, const wxString& name,
+                   const eShortcut& defaultKey);
 
     // An unknown id changes nothing.
     void applyStoredBinding(const wxString& idText, const eShortcut& shortcut);
@@ -84,7 +89,7 @@ public:
     bool isAction(int action) const;
     eKeyBinding& binding(eKey action);
     const eKeyBinding& binding(eKey action) const;
-    // In the order in which they were added.
+    // Those that rows have brought, by number.
     std::vector<eKey> actions() const;
 
     // Empty for eKEY_NONE.
@@ -103,7 +108,7 @@ public:
     static bool isAllowedShortcut(bool isMenu, const eShortcut& shortcut);
 
 private:
-    std::vector<eKeyBinding> m_bindings; // Action i + 1.
+    std::array<eKeyBinding, eKEY_NONE> m_bindings; // Indexed by action; one that no row brought has eKEY_NONE.
 };
 
 inline eSingle<eKeyBindings> theKeyBindings;

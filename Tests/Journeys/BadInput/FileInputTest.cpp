@@ -87,8 +87,9 @@ TEST_F(BadFileInput, Settings)
             EXPECT_THAT(theSettings->getSettingValue(setting.id),
                         testing::AllOf(testing::Ge(setting.minimum), testing::Le(setting.maximum)));
         eKeyBindings bindings;
-        bindings.addAction("eKEY_TABLE_INCREASE_VALUE", eKeyContext::table, "Increase value", {'='});
-        bindings.addAction("eKEY_GLOBAL_SAVE_PROJECT", eKeyContext::global, "File->Save project", {'S', true});
+        bindings.addAction(eKey{0}, "eKEY_TABLE_INCREASE_VALUE", eKeyContext::table, "Increase value", {'='});
+        bindings.addAction(eKey{73}, "eKEY_GLOBAL_SAVE_PROJECT", eKeyContext::global, "File->Save project",
+                           {'S', true});
         bindings.loadFromSettings();
         for (const eKey action : bindings.actions())
             bindings.shortcutText(action);

@@ -23,3 +23,9 @@ int missingShortcutRoom(const wxMenuItem& item)
     g_object_unref(shortcut);
     return needed - gtk_widget_get_allocated_width(label);
 }
+
+int desktopShortcutWidth(const wxMenuItem& item)
+{
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(item.GetMenuItem()));
+    return GTK_IS_ACCEL_LABEL(label) ? static_cast<int>(gtk_accel_label_get_accel_width(GTK_ACCEL_LABEL(label))) : 0;
+}
