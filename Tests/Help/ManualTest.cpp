@@ -406,9 +406,6 @@ namespace
 constexpr const char* chaptersOfTheDaysWork[] = {"connecting.htm", "status-bar.htm", "logging.htm",
                                                  "analysis.htm",   "projects.htm",   "tuning-workflow.htm"};
 
-// The widest picture that the page shows at its own size at GDK_SCALE=2 on a screen of 1920 x 1080, where the viewer
-// draws each picture twice as large: its page is then about 500 of its pixels wide inside the margins.
-constexpr int widestPictureAtScale2 = 480;
 // The page draws a wider picture as wide as itself; as the manual opens, no picture is narrowed to less than this part
 // of its size, so that its text still reads.
 constexpr double leastScaleOfAPicture = 0.75;
@@ -473,10 +470,11 @@ TEST_F(Manual, theChaptersOfTheDaysWorkAreInTheContentsAndOnTheWelcomePageWithTh
     }
 }
 
-// A picture is a screenshot at the screen's own scale, so that its text reads as it does on the screen. Those of the
-// day's work and of the most used windows are shown at their own size even at GDK_SCALE=2; any other is shown whole, at
-// its own size as the manual opens at scale 1 or narrowed to the page, never so far that its text no longer reads.
-TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePageAtScale2)
+// A picture is a screenshot at the screen's own scale, so that its text reads as it does on the screen. As the manual
+// opens at scale 1 a page shows it at its own size, or narrowed to the page's width, never so far that its text no
+// longer reads; at GDK_SCALE=2 every picture is narrowed to the page (HelpPicturesTest). The chapters of the day's work
+// and of the most used windows show one.
+TEST_F(Manual, everyPictureIsShownWholeWhereItsTextReadsAndTheMostUsedWindowsHaveOne)
 {
     wxArrayString pages;
     wxDir::GetAllFiles(bookFolder(), &pages, "*.htm", wxDIR_FILES);
@@ -495,12 +493,7 @@ TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePag
         const ePageLinks links = linksOf(page);
         EXPECT_FALSE(links.pictures.empty()) << page << " shows no picture of its window";
         for (const wxString& picture : links.pictures)
-        {
-            wxImage image;
-            ASSERT_TRUE(image.LoadFile(joinPath(bookFolder(), picture), wxBITMAP_TYPE_PNG)) << picture;
-            EXPECT_LE(image.GetWidth(), widestPictureAtScale2) << page << " shows " << picture;
             mostUsed.insert(wxFileName{picture}.GetName());
-        }
     }
     for (const char* window : {"settings-grid", "table-editor", "graph-log", "scope", "tune-display", "project-tree"})
         EXPECT_TRUE(mostUsed.contains(window)) << "No page shows the picture " << window << ".png";
@@ -521,7 +514,7 @@ TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePag
         wxImage image;
         ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
         EXPECT_GE(pageWidth, image.GetWidth() * leastScaleOfAPicture)
-            << wxFileName{path}.GetFullName() << " is " << image.GetWidth() << " pixels wide";
+            << wxFileName{path}.GetFullName() << " is " << image.GetWidth() << " pixels wide, the page " << pageWidth;
     }
 }
 
