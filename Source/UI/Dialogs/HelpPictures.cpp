@@ -33,10 +33,6 @@ public:
         wxHtmlCell::Layout(width);
     }
 
-    // Every pixel of the picture counts in deciding whether the page needs a horizontal scroll bar: none is needed, as
-    // the picture narrows with the page.
-    int GetMaxTotalWidth() const override { return m_Width; }
-
     void Draw(wxDC& dc, int x, int y, int, int, wxHtmlRenderingInfo&) override
     {
         if (!m_image.IsOk() || m_Width <= 0 || m_Height <= 0)
@@ -49,9 +45,13 @@ public:
         if (!m_shown.IsOk() || m_shownPixels != pixels)
         {
             m_shownPixels = pixels;
-            m_shown = pixels == m_image.GetSize() ? wxBitmap{m_image}
-                                                  : wxBitmap{m_image.Scale(pixels.x, pixels.y, wxIMAGE_QUALITY_HIGH),
-                                                             wxBITMAP_SCREEN_DEPTH, scale};
+            // Averaging keeps the text of a narrowed picture even; the toolkit's bicubic enlargement would take some
+            // 40 ms a picture each time the page's width changes, bilinear a quarter of that.
+            const wxImageResizeQuality quality =
+                pixels.x < m_image.GetWidth() ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_BILINEAR;
+            m_shown = pixels == m_image.GetSize()
+                          ? wxBitmap{m_image}
+                          : wxBitmap{m_image.Scale(pixels.x, pixels.y, quality), wxBITMAP_SCREEN_DEPTH, scale};
         }
         dc.DrawBitmap(m_shown, x + m_PosX, y + m_PosY, true);
     }
