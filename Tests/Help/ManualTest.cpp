@@ -430,9 +430,11 @@ namespace
 constexpr const char* chaptersOfTheDaysWork[] = {"connecting.htm", "status-bar.htm", "logging.htm",
                                                  "analysis.htm",   "projects.htm",   "tuning-workflow.htm"};
 
-// The widest picture that the page shows whole at GDK_SCALE=2 on a screen of 1920 x 1080, where the viewer draws each
-// picture twice as large: its page is then about 500 of its pixels wide inside the margins.
-constexpr int widestPictureAtScale2 = 480;
+// The page draws a wider picture as wide as itself; as the manual opens, no picture is narrowed to less than this part
+// of its size, so that its text still reads.
+constexpr double leastScaleOfAPicture = 0.75;
+// The margins of the manual's page, on either side.
+constexpr int pageMargin = 10;
 
 std::string pageText(const wxString& page)
 {
@@ -492,9 +494,11 @@ TEST_F(Manual, theChaptersOfTheDaysWorkAreInTheContentsAndOnTheWelcomePageWithTh
     }
 }
 
-// A picture is shown at its own size, so that its text reads as it does on the screen, and every picture of the book
-// fits the page's width at GDK_SCALE=2. The chapters of the day's work and of the most used windows show one.
-TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePageAtScale2)
+// A picture is a screenshot at the screen's own scale, so that its text reads as it does on the screen. As the manual
+// opens at scale 1 a page shows it at its own size, or narrowed to the page's width, never so far that its text no
+// longer reads; at GDK_SCALE=2 every picture is narrowed to the page (HelpPicturesTest). The chapters of the day's work
+// and of the most used windows show one.
+TEST_F(Manual, everyPictureIsShownWholeWhereItsTextReadsAndTheMostUsedWindowsHaveOne)
 {
     wxArrayString pages;
     wxDir::GetAllFiles(bookFolder(), &pages, "*.htm", wxDIR_FILES);
@@ -513,15 +517,18 @@ TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePag
         const ePageLinks links = linksOf(page);
         EXPECT_FALSE(links.pictures.empty()) << page << " shows no picture of its window";
         for (const wxString& picture : links.pictures)
-        {
-            wxImage image;
-            ASSERT_TRUE(image.LoadFile(joinPath(bookFolder(), picture), wxBITMAP_TYPE_PNG)) << picture;
-            EXPECT_LE(image.GetWidth(), widestPictureAtScale2) << page << " shows " << picture;
             mostUsed.insert(wxFileName{picture}.GetName());
-        }
     }
     for (const char* window : {"settings-grid", "table-editor", "graph-log", "scope", "tune-display", "project-tree"})
         EXPECT_TRUE(mostUsed.contains(window)) << "No page shows the picture " << window << ".png";
+
+    // The page of a long chapter, with its scroll bar, as the manual opens on this screen of 1920 x 1080.
+    showHelpTopic(theMainFrame.get(), helpTopicName(eHelpTopic::graphLog));
+    wxHtmlHelpWindow* viewer = theHelpManual().controller()->GetHelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    const int pageWidth = viewer->GetHtmlWindow()->GetClientSize().x - 2 * pageMargin;
+    // A dialog of the usual width is shown at its own size.
+    EXPECT_GE(pageWidth, 720);
 
     wxArrayString pictures;
     wxDir::GetAllFiles(joinPath(bookFolder(), "pictures"), &pictures, "*.png", wxDIR_FILES);
@@ -530,7 +537,8 @@ TEST_F(Manual, thePicturesOfTheMostUsedWindowsAreShownAtTheirOwnSizeAndFitThePag
     {
         wxImage image;
         ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
-        EXPECT_LE(image.GetWidth(), widestPictureAtScale2) << wxFileName{path}.GetFullName();
+        EXPECT_GE(pageWidth, image.GetWidth() * leastScaleOfAPicture)
+            << wxFileName{path}.GetFullName() << " is " << image.GetWidth() << " pixels wide, the page " << pageWidth;
     }
 }
 

@@ -4,8 +4,12 @@
 
 #include "Support/Windows/WindowTest.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -29,6 +33,38 @@ TEST_F(TarselDialogs, theTransmitFrameEditorHasNoBlankBandAboveItsButtons)
             EXPECT_TRUE(isWholeInView(ok, "OK"));
             EXPECT_TRUE(isWholeInView(comment, "the comment"));
             EXPECT_TRUE(holdsItsControlsWhole(&dialog, "the frame editor"));
+        });
+}
+
+// "Message type:" labels the Extended and RTR boxes on a row of their own, and the keyboard goes through the rows from
+// the top: the activation before the message type, the message type before the comment.
+TEST_F(TarselDialogs, theTransmitFrameEditorLabelsTheMessageTypeAndTabsThroughItsRowsFromTheTop)
+{
+    withModalDialog(
+        [] {
+            eTSFrameToTransmitDialog{nullptr, eTSCanFrame{.id = 0x500, .length = 8}}.ShowModal();
+        },
+        [](wxDialog& dialog) {
+            wxWindow* label = nullptr;
+            for (wxWindow* child : dialog.GetChildren())
+                if (dynamic_cast<wxStaticText*>(child) && child->GetLabel() == "Message type:")
+                    label = child;
+            wxWindow* extended = dialog.FindWindow(1014);
+            ASSERT_TRUE(label && extended);
+            const wxRect labelPlace = label->GetScreenRect(), boxPlace = extended->GetScreenRect();
+            EXPECT_LT(labelPlace.GetRight(), boxPlace.GetLeft());
+            EXPECT_LT(std::abs(labelPlace.GetTop() + labelPlace.GetHeight() / 2 - boxPlace.GetTop() -
+                               boxPlace.GetHeight() / 2),
+                      boxPlace.GetHeight() / 2)
+                << "the label is not on the boxes' row";
+            std::vector<int> order;
+            for (wxWindow* child : dialog.GetChildren())
+                if (child->GetId() >= 1000 && child->GetId() <= 1016)
+                    order.push_back(child->GetId());
+            const auto place = [&](int id) { return std::ranges::find(order, id) - order.begin(); };
+            EXPECT_LT(place(1001), place(1010)) << "Length before Cycle";
+            EXPECT_LT(place(1013), place(1014)) << "Manual before Extended";
+            EXPECT_LT(place(1015), place(1016)) << "RTR before the comment";
         });
 }
 

@@ -148,17 +148,9 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     auto* grid = new wxFlexGridSizer(2, gap / 2, gap);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "&ID: (hex)"), 0, wxALIGN_CENTER_VERTICAL);
-    auto* idRow = new wxBoxSizer(wxHORIZONTAL);
     m_id = new wxTextCtrl(this, 1000, canIdDigits(frame.id), wxDefaultPosition, wxSize(90, -1), 0, hex);
     m_id->SetMaxLength(8);
-    idRow->Add(m_id);
-    m_extended = new wxCheckBox(this, 1014, "&Extended");
-    m_extended->SetValue(frame.id & eCanFrame::extendedFlag);
-    idRow->Add(m_extended, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
-    m_rtr = new wxCheckBox(this, 1015, "&Remote Request (RTR)");
-    m_rtr->SetValue(frame.rtr);
-    idRow->Add(m_rtr, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
-    grid->Add(idRow);
+    grid->Add(m_id);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "&Length:"), 0, wxALIGN_CENTER_VERTICAL);
     m_length = new wxSpinCtrl(this, 1001, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 8, frame.length);
@@ -181,22 +173,35 @@ eTSFrameToTransmitDialog::eTSFrameToTransmitDialog(wxWindow* parent, const eTSCa
     }
     grid->Add(dataRow);
 
-    grid->Add(new wxStaticText(this, wxID_ANY, "Activation:"), 0, wxALIGN_CENTER_VERTICAL);
-    auto* activation = new wxBoxSizer(wxHORIZONTAL);
+    // Cycling with its frequency and pause on one row, sending by hand under it, which keeps the dialog narrow.
+    grid->Add(new wxStaticText(this, wxID_ANY, "Activation:"), 0, wxALIGN_TOP | wxTOP, gap / 2);
+    auto* activation = new wxBoxSizer(wxVERTICAL);
+    auto* cycling = new wxBoxSizer(wxHORIZONTAL);
     m_cycle = new wxRadioButton(this, 1010, "&Cycle", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    activation->Add(m_cycle, 0, wxALIGN_CENTER_VERTICAL);
-    activation->Add(new wxStaticText(this, wxID_ANY, "&Frequency:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    cycling->Add(m_cycle, 0, wxALIGN_CENTER_VERTICAL);
+    cycling->Add(new wxStaticText(this, wxID_ANY, "&Frequency:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
     m_frequency = new wxSpinCtrl(this, 1011, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 20,
                                  std::clamp<int>(frame.frequency, 1, 20));
-    activation->Add(m_frequency, 0, wxLEFT, gap / 2);
-    activation->Add(new wxStaticText(this, wxID_ANY, "Hz"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap / 2);
+    cycling->Add(m_frequency, 0, wxLEFT, gap / 2);
+    cycling->Add(new wxStaticText(this, wxID_ANY, "Hz"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap / 2);
     m_paused = new wxCheckBox(this, 1012, "&Paused");
     m_paused->SetValue(frame.paused);
-    activation->Add(m_paused, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    cycling->Add(m_paused, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    activation->Add(cycling);
     m_manual = new wxRadioButton(this, 1013, "&Manual (SPACE)");
-    activation->Add(m_manual, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    activation->Add(m_manual, 0, wxTOP, gap / 2);
     grid->Add(activation);
     (frame.cyclic ? m_cycle : m_manual)->SetValue(true);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "Message type:"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* type = new wxBoxSizer(wxHORIZONTAL);
+    m_extended = new wxCheckBox(this, 1014, "&Extended");
+    m_extended->SetValue(frame.id & eCanFrame::extendedFlag);
+    type->Add(m_extended, 0, wxALIGN_CENTER_VERTICAL);
+    m_rtr = new wxCheckBox(this, 1015, "&Remote Request (RTR)");
+    m_rtr->SetValue(frame.rtr);
+    type->Add(m_rtr, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    grid->Add(type);
 
     grid->Add(new wxStaticText(this, wxID_ANY, "C&omment:"), 0, wxALIGN_CENTER_VERTICAL);
     m_comment = new wxTextCtrl(this, 1016, frame.comment);

@@ -4,6 +4,7 @@
 #include "Common/Paths.h"
 #include "Common/Trace.h"
 #include "Platform/IndependentWindow.h"
+#include "UI/Dialogs/HelpPictures.h"
 #include "UI/Panes/ContainerPane.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/IconLibrary.h"
@@ -29,7 +30,8 @@
 
 namespace
 {
-constexpr int defaultWidth = 1000;
+// Wide enough that a page shows a dialog of 720 pixels at its own size beside the contents.
+constexpr int defaultWidth = 1100;
 constexpr int defaultHeight = 720;
 // Below this the contents tree and the index have no room for their scroll bars.
 constexpr int minimumWidth = 480;
@@ -275,6 +277,7 @@ void eHelpManual::initialise()
                                         viewerStyle,
                                         m_controller->GetHelpData()};
     m_controller->SetHelpWindow(window);
+    fitPicturesToPage(*window->GetHtmlWindow());
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     sizer->Add(window, 1, wxEXPAND);
     m_frame->SetSizer(sizer);
