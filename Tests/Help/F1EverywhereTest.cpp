@@ -34,6 +34,7 @@ struct eShownChapter
     wxString topic;
     wxString place;    // "sensor-wizards.htm#temperature"
     wxString selected; // The contents' item's place; empty when none is selected.
+    wxString selectedName;
 };
 
 eShownChapter shownChapter()
@@ -67,18 +68,22 @@ eShownChapter shownChapter()
     for (size_t at = 0; at < items.size() && at < contents.size(); ++at)
     {
         if (items[at] == selection)
+        {
             shown.selected = wxFileName{contents[at].GetFullPath()}.GetFullName();
+            shown.selectedName = contents[at].name;
+        }
     }
     return shown;
 }
 
-bool contentsName(const wxString& place)
+bool contentsName(const wxString& place, const wxString& name = {})
 {
     wxHtmlHelpController* controller = theHelpManual().controller();
     const wxHtmlHelpDataItems& contents = controller->GetHelpData()->GetContentsArray();
     for (size_t at = 0; at < contents.size(); ++at)
     {
-        if (wxFileName{contents[at].GetFullPath()}.GetFullName() == place)
+        if (wxFileName{contents[at].GetFullPath()}.GetFullName() == place &&
+            (name.empty() || contents[at].name == name))
             return true;
     }
     return false;
@@ -99,6 +104,11 @@ void expectChapterShownAndSelected(const eShownChapter& shown, const wxString& t
     if (contentsName(shown.place))
     {
         EXPECT_EQ(shown.selected, shown.place) << where;
+    }
+    // Where a chapter and its first part share a page, the part that the window is.
+    if (contentsName(shown.place, shown.topic))
+    {
+        EXPECT_EQ(shown.selectedName, shown.topic) << where;
     }
 }
 

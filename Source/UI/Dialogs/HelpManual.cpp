@@ -95,8 +95,9 @@ void sizeNotebookPages(wxWindow* window)
 // The contents tree shows where the page lies. The viewer does this itself only for pages without an anchor: it looks
 // the anchor up twice. The tree holds the contents' items in their order, under a hidden root. A place that the
 // contents do not name, a part of a page, selects the page's own item; one of no page of the contents selects nothing,
-// so that the tree never points at another chapter than the one shown.
-void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book)
+// so that the tree never points at another chapter than the one shown. Where a chapter opens with the page of its first
+// part, both items name the place: the one of the topic asked for is chosen, else the deeper.
+void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book, const wxString& topic)
 {
     wxTreeCtrl* tree = window.GetTreeCtrl();
     if (!tree || !tree->GetRootItem().IsOk())
@@ -118,11 +119,17 @@ void showInContents(wxHtmlHelpWindow& window, const wxHtmlHelpData& book)
     const wxString opened = wxFileName{window.GetHtmlWindow()->GetOpenedPage()}.GetFullName();
     const wxString openedPage = opened.BeforeFirst('#');
     std::optional<size_t> exact, ofThePage;
-    for (size_t at = 0; at < contents.size() && !exact; ++at)
+    for (size_t at = 0; at < contents.size(); ++at)
     {
         const wxString place = wxFileName{contents[at].GetFullPath()}.GetFullName();
         if (place == opened)
-            exact = at;
+        {
+            const bool named = contents[at].name == topic;
+            if (!exact || named || (contents[*exact].name != topic && contents[at].level > contents[*exact].level))
+                exact = at;
+            if (named)
+                break;
+        }
         // The page's deepest item without an anchor: a chapter's own item rather than the part that it opens.
         else if (place == openedPage && (!ofThePage || contents[at].level > contents[*ofThePage].level))
             ofThePage = at;
@@ -302,7 +309,7 @@ bool eHelpManual::showTopic(const wxString& topic, wxWindow* from)
         m_controller->DisplayContents();
     }
     if (wxHtmlHelpWindow* window = m_controller->GetHelpWindow())
-        showInContents(*window, *m_controller->GetHelpData());
+        showInContents(*window, *m_controller->GetHelpData(), m_topic);
     // A modal dialog without a parent, as the small-device program's window is, is kept in front of the program's
     // other windows: the manual opened from it is kept in front of it. One with a parent leaves the manual free.
     auto* dialog = from ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(from)) : nullptr;
