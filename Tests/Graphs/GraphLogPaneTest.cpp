@@ -29,10 +29,12 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/tooltip.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -789,4 +791,57 @@ TEST_F(GraphLogPane, TheNoteOfAnEmptyLogGivesItsStart)
     ASSERT_FALSE(theCommManager->liveLog().liveLogging);
     EXPECT_EQ(findWindows<eReadOut>(&pane()).at(1)->GetLabel(), "C: 0:00.000s");
     EXPECT_EQ(cursorNoteText(), "At cursor 0:00.000");
+}
+
+// As on the Fuel and Logs desktops at twice the scale: the strip is too narrow for the tabs as they are drawn with room
+// to spare. Their margins give way first; then the longest names are shortened alike, still telling the tabs apart,
+// and whole in the tool tip. No tab lies beyond the strip.
+TEST_F(GraphLogPane, EveryTabIsInViewAndTellsItselfApart)
+{
+    const std::vector<wxString> names{"Engine",  "Fuel",         "Ignition",   "Boost",
+                                      "Vehicle", "Temperatures", "Cylinder 1", "Cylinder 12"};
+    theGraphTabs->renameGraphTab(*theGraphTabs->tabs().at(0), names[0]);
+    for (const wxString& name : std::span{names}.subspan(1))
+        theGraphTabs->addGraphTab(eGraphTab{name});
+    eTabWindow& strip = *findWindows<eTabWindow>(&pane()).at(0);
+    ASSERT_EQ(strip.tabs().count(), std::ssize(names));
+    int allNames = 0;
+    for (const wxString& name : names)
+        allNames += strip.GetTextExtent(name).x;
+
+    const auto layOut = [&](int stripWidth) {
+        pane().SetSize(stripWidth + pane().GetSize().x - strip.GetSize().x, 400);
+        pane().Layout();
+        processEvents();
+        EXPECT_LE(strip.tabRect(strip.tabs().count() - 1).GetRight(), strip.GetClientSize().x - 1)
+            << stripWidth << " px: the last tab lies beyond the strip";
+        std::set<wxString> shown;
+        for (int index = 0; index < strip.tabs().count(); ++index)
+        {
+            shown.insert(strip.shownName(index));
+            EXPECT_GE(strip.tabRect(index).width, strip.GetTextExtent(strip.shownName(index)).x) << stripWidth;
+        }
+        return shown.size() == names.size();
+    };
+    // With little margin, every name whole.
+    EXPECT_TRUE(layOut(allNames + std::ssize(names) * 12));
+    for (int index = 0; index < strip.tabs().count(); ++index)
+        EXPECT_EQ(strip.shownName(index), names[index]);
+
+    // Too narrow for that; and for more than an ellipsis, where the tabs can still be clicked.
+    layOut(allNames / 2);
+    EXPECT_TRUE(layOut(allNames * 3 / 4 + std::ssize(names) * 10)) << "two tabs show the same";
+    const int cut = strip.tabs().count() - 1;
+    EXPECT_NE(strip.shownName(cut), names[cut]);
+    EXPECT_TRUE(strip.shownName(cut).EndsWith("12")) << strip.shownName(cut);
+    EXPECT_EQ(strip.shownName(1), "Fuel") << "a short name is whole";
+    wxMouseEvent motion{wxEVT_MOTION};
+    motion.SetPosition(strip.tabRect(cut).GetPosition() + wxPoint{3, 3});
+    motion.SetEventObject(&strip);
+    strip.ProcessWindowEvent(motion);
+    ASSERT_TRUE(strip.GetToolTip());
+    EXPECT_EQ(strip.GetToolTip()->GetTip(), names[cut]);
+    motion.SetPosition(strip.tabRect(1).GetPosition() + wxPoint{3, 3});
+    strip.ProcessWindowEvent(motion);
+    EXPECT_FALSE(strip.GetToolTip()) << "over a whole name";
 }
