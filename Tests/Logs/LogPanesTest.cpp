@@ -62,6 +62,18 @@ protected:
     {
         device()->driveChannel(channel, [raw](int64_t) { return raw; });
     }
+
+    // Lays the pane out at that width: where the list's columns end.
+    static int columnsEndAt(eContainerPane& pane, const eLogGroupList& list, int width)
+    {
+        pane.SetSize(width, 300);
+        pane.Layout();
+        processEvents();
+        int right = 0;
+        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
+            right += list.GetColumnWidth(column);
+        return right;
+    }
 };
 
 class LoggedChannels : public eApplicationTest
@@ -399,12 +411,7 @@ TEST_F(TextLog, InANarrowPaneTheUnitsStayInView)
     eLogGroupList& list = listOf(pane);
     for (const int width : {300, 240})
     {
-        pane.SetSize(width, 300);
-        pane.Layout();
-        processEvents();
-        int right = 0;
-        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
-            right += list.GetColumnWidth(column);
+        const int right = columnsEndAt(pane, list, width);
         EXPECT_LE(right, list.GetClientSize().x) << width << " px";
         EXPECT_GE(list.GetColumnWidth(eLogGroupList::unitColumn), list.GetTextExtent("Unit").x) << width << " px";
     }
@@ -491,12 +498,7 @@ TEST_F(TextLog, TheInspectorsValuesGiveWayBeforeAnyNameIsShortened)
     ASSERT_LT(valuesNeed + 30, setValueWidth);
 
     const auto layOut = [&](int width) {
-        pane.SetSize(width, 300);
-        pane.Layout();
-        processEvents();
-        int right = 0;
-        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
-            right += list.GetColumnWidth(column);
+        const int right = columnsEndAt(pane, list, width);
         EXPECT_LE(right, list.GetClientSize().x) << width << " px: the units are out of view";
         EXPECT_GE(list.GetColumnWidth(eLogGroupList::valueColumn), valuesNeed) << width << " px";
     };
