@@ -845,3 +845,29 @@ TEST_F(GraphLogPane, EveryTabIsInViewAndTellsItselfApart)
     strip.ProcessWindowEvent(motion);
     EXPECT_FALSE(strip.GetToolTip()) << "over a whole name";
 }
+
+// As on the Settings desktop at twice the scale: in a narrowed legend the units keep only the room that they need, and
+// a name that must still be shortened keeps what tells it apart from the tab's others, and how fast it is logged.
+TEST_F(GraphLogPane, ANarrowLegendsNamesKeepWhatTellsThemApart)
+{
+    eGraphTab tab{"Test"};
+    const std::vector<uint32_t> throttles{channelNamed("sensors/tps1"), channelNamed("sensors/tps2")};
+    tab.insertChannelsAsRow(throttles, false);
+    eGraphResources resources{pane().container().GetFont()};
+    const std::vector<eChannelSelection> items = tab.items();
+    ASSERT_EQ(items.size(), 2u);
+    const wxString numbers[] = {"1 sensor", "2 sensor"};
+    for (const int width : {270, 300, 330, 420, 600, 900})
+    {
+        SCOPED_TRACE(width);
+        const eRowPainter row{tab, 0, {0, 0, width, 200}, resources};
+        EXPECT_NE(row.legend().shownName(0), row.legend().shownName(1));
+        for (int item = 0; item < 2; ++item)
+        {
+            const wxString shown = row.legend().shownName(item);
+            EXPECT_TRUE(shown.EndsWith(" (50 Hz)") && shown.Contains(numbers[item])) << shown;
+            // A legend wider than the least has room for the whole name beside the units.
+            EXPECT_TRUE(width < 420 || shown == legendName(items[item])) << shown;
+        }
+    }
+}
