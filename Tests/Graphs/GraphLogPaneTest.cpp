@@ -850,17 +850,17 @@ TEST_F(GraphLogPane, EveryTabIsInViewAndTellsItselfApart)
 // a name that must still be shortened keeps what tells it apart from the tab's others, and how fast it is logged.
 TEST_F(GraphLogPane, ANarrowLegendsNamesKeepWhatTellsThemApart)
 {
-    eGraphTab tab{"Test"};
-    const std::vector<uint32_t> throttles{channelNamed("sensors/tps1"), channelNamed("sensors/tps2")};
-    tab.insertChannelsAsRow(throttles, false);
+    eGraphTab throttles{"Test"};
+    const std::vector<uint32_t> references{channelNamed("sensors/tps1"), channelNamed("sensors/tps2")};
+    throttles.insertChannelsAsRow(references, false);
     eGraphResources resources{pane().container().GetFont()};
-    const std::vector<eChannelSelection> items = tab.items();
+    const std::vector<eChannelSelection> items = throttles.items();
     ASSERT_EQ(items.size(), 2u);
     const wxString numbers[] = {"1 sensor", "2 sensor"};
     for (const int width : {270, 300, 330, 420, 600, 900})
     {
         SCOPED_TRACE(width);
-        const eRowPainter row{tab, 0, {0, 0, width, 200}, resources};
+        const eRowPainter row{throttles, 0, {0, 0, width, 200}, resources};
         EXPECT_NE(row.legend().shownName(0), row.legend().shownName(1));
         for (int item = 0; item < 2; ++item)
         {
@@ -870,4 +870,24 @@ TEST_F(GraphLogPane, ANarrowLegendsNamesKeepWhatTellsThemApart)
             EXPECT_TRUE(width < 420 || shown == legendName(items[item])) << shown;
         }
     }
+
+    // In the pane, the mouse over a shortened name shows it whole, and elsewhere no tool tip.
+    showChannel("sensors/tps1");
+    showChannel("sensors/tps2");
+    eGraphContainer& plot = pane().container();
+    pane().SetSize(280, 400);
+    pane().Layout();
+    plot.Refresh();
+    plot.Update();
+    processEvents();
+    const auto toolTipAt = [&](wxPoint point) {
+        wxMouseEvent motion{wxEVT_MOTION};
+        motion.SetPosition(point);
+        motion.SetEventObject(&plot);
+        plot.ProcessWindowEvent(motion);
+        return plot.GetToolTip() ? plot.GetToolTip()->GetTip() : wxString{};
+    };
+    const int line = resources.legendLineHeight;
+    EXPECT_EQ(toolTipAt({graphStyle::plotLeft + 40, line / 2}), legendName(tab().items().at(0)));
+    EXPECT_EQ(toolTipAt({graphStyle::plotLeft + 40, tab().rows.at(0).bottomY - 3}), wxString{});
 }

@@ -174,6 +174,22 @@ wxString eGraphLegend::shownName(int item) const
     return shownName(items.at(item), nameRoom(item, items.at(item)));
 }
 
+std::vector<eGraphLegend::eCutName> eGraphLegend::cutNames() const
+{
+    std::vector<eCutName> cut;
+    for (int item = 0; const eChannelSelection& selection : m_row.items())
+    {
+        const wxRect line{m_backdrop.x, lineTop(item), m_backdrop.width, m_resources.legendLineHeight};
+        if (line.y < m_rowRect.GetBottom())
+        {
+            if (wxString whole = legendName(selection); shownName(selection, nameRoom(item, selection)) != whole)
+                cut.push_back({line, std::move(whole)});
+        }
+        ++item;
+    }
+    return cut;
+}
+
 void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannelSelection& selection) const
 {
     const eGraphFont& font = m_resources.legendFont;

@@ -28,6 +28,13 @@ public:
     // The line's name as it is drawn beside its value: its channel's name, shortened where it must be, and how fast it
     // is logged.
     wxString shownName(int item) const;
+    // Where a line's name is shortened, and the whole name.
+    struct eCutName
+    {
+        wxRect line;
+        wxString whole;
+    };
+    std::vector<eCutName> cutNames() const;
 
 private:
     int lineTop(int item) const;
