@@ -844,6 +844,13 @@ TEST_F(GraphLogPane, EveryTabIsInViewAndTellsItselfApart)
     motion.SetPosition(strip.tabRect(1).GetPosition() + wxPoint{3, 3});
     strip.ProcessWindowEvent(motion);
     EXPECT_FALSE(strip.GetToolTip()) << "over a whole name";
+
+    // The field of a rename keeps its width, and the other tabs make room for it.
+    strip.startRename(cut, false);
+    EXPECT_GE(strip.tabRect(cut).width, dpiScaleX(120));
+    EXPECT_LE(strip.tabRect(cut).GetRight(), strip.GetClientSize().x - 1);
+    strip.commitRenames();
+    EXPECT_EQ(strip.tabs()[cut].name, names[cut]);
 }
 
 // As on the Settings desktop at twice the scale: in a narrowed legend the units keep only the room that they need, and

@@ -118,14 +118,17 @@ const eTabWindow::eLayout& eTabWindow::layout() const
         return m_layout;
 
     const auto widthOf = [this](const wxString& text) { return GetTextExtent(text).x; };
-    std::vector<int> texts;
-    for (const wxString& name : names)
-        texts.push_back(widthOf(name));
-    const int count = std::ssize(names);
-    const int allTexts = std::accumulate(texts.begin(), texts.end(), 0);
     const int least = dpiScaleX(leastTextMargin);
+    const int count = std::ssize(names);
+    // The field of a tab that is renamed keeps its width, and the other tabs make room for it.
+    const auto isRenamed = [this](int index) { return index == m_renamedIndex; };
+    std::vector<int> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(isRenamed(i) ? std::max(widthOf(names[i]), dpiScaleX(minimumEditorWidth) - 2 * least)
+                                     : widthOf(names[i]));
+    const int allTexts = std::accumulate(texts.begin(), texts.end(), 0);
     // The margins as wide as the room allows, and the names whole where they fit with the least margins.
-    int margin = std::clamp(count ? (room - allTexts) / (2 * count) : 0, least, dpiScaleX(textMargin));
+    const int margin = std::clamp(count ? (room - allTexts) / (2 * count) : 0, least, dpiScaleX(textMargin));
     int longest = texts.empty() ? 0 : std::ranges::max(texts);
     if (allTexts + 2 * count * least > room)
     {
@@ -133,8 +136,8 @@ const eTabWindow::eLayout& eTabWindow::layout() const
         // whole. Every tab stays in view, to be clicked, however little of its name is left.
         const auto total = [&](int cap) {
             int sum = 2 * count * least;
-            for (const int text : texts)
-                sum += std::min(text, cap);
+            for (int i = 0; i < count; ++i)
+                sum += isRenamed(i) ? texts[i] : std::min(texts[i], cap);
             return sum;
         };
         int low = 0;
@@ -152,9 +155,9 @@ const eTabWindow::eLayout& eTabWindow::layout() const
     m_layout = {room, names, m_renamedIndex, {}, {}};
     for (int i = 0; i < count; ++i)
     {
-        const wxString shown = texts[i] <= longest ? names[i] : shortenDistinctly(names[i], names, longest, widthOf);
-        const int width = (texts[i] <= longest ? texts[i] : widthOf(shown)) + 2 * margin;
-        m_layout.widths.push_back(i == m_renamedIndex ? std::max(width, dpiScaleX(minimumEditorWidth)) : width);
+        const bool whole = texts[i] <= longest || isRenamed(i);
+        const wxString shown = whole ? names[i] : shortenDistinctly(names[i], names, longest, widthOf);
+        m_layout.widths.push_back((whole ? texts[i] : widthOf(shown)) + 2 * margin);
         m_layout.shownNames.push_back(shown);
     }
     return m_layout;
