@@ -66,6 +66,8 @@ TEST(DistinctNames, ANameLikeNoOtherIsCutAtItsEnd)
 {
     const std::vector<wxString> rows = {"Engine speed", "Coolant temperature"};
     EXPECT_EQ(shortened(rows[1], rows, 10), "Coolant t" + ellipsis);
+    // Not after a space.
+    EXPECT_EQ(shortened(rows[1], rows, 9), "Coolant" + ellipsis);
     EXPECT_EQ(shortened(rows[1], rows, 0), ellipsis);
     EXPECT_EQ(shortened({}, rows, 0), wxString{});
 }

@@ -29,10 +29,12 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/tooltip.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -789,4 +791,110 @@ TEST_F(GraphLogPane, TheNoteOfAnEmptyLogGivesItsStart)
     ASSERT_FALSE(theCommManager->liveLog().liveLogging);
     EXPECT_EQ(findWindows<eReadOut>(&pane()).at(1)->GetLabel(), "C: 0:00.000s");
     EXPECT_EQ(cursorNoteText(), "At cursor 0:00.000");
+}
+
+// As on the Fuel and Logs desktops at twice the scale: the strip is too narrow for the tabs as they are drawn with room
+// to spare. Their margins give way first; then the longest names are shortened alike, still telling the tabs apart,
+// and whole in the tool tip. No tab lies beyond the strip.
+TEST_F(GraphLogPane, EveryTabIsInViewAndTellsItselfApart)
+{
+    const std::vector<wxString> names{"Engine",  "Fuel",         "Ignition",   "Boost",
+                                      "Vehicle", "Temperatures", "Cylinder 1", "Cylinder 12"};
+    theGraphTabs->renameGraphTab(*theGraphTabs->tabs().at(0), names[0]);
+    for (const wxString& name : std::span{names}.subspan(1))
+        theGraphTabs->addGraphTab(eGraphTab{name});
+    eTabWindow& strip = *findWindows<eTabWindow>(&pane()).at(0);
+    ASSERT_EQ(strip.tabs().count(), std::ssize(names));
+    int allNames = 0;
+    for (const wxString& name : names)
+        allNames += strip.GetTextExtent(name).x;
+
+    const auto layOut = [&](int stripWidth) {
+        pane().SetSize(stripWidth + pane().GetSize().x - strip.GetSize().x, 400);
+        pane().Layout();
+        processEvents();
+        EXPECT_LE(strip.tabRect(strip.tabs().count() - 1).GetRight(), strip.GetClientSize().x - 1)
+            << stripWidth << " px: the last tab lies beyond the strip";
+        std::set<wxString> shown;
+        for (int index = 0; index < strip.tabs().count(); ++index)
+        {
+            shown.insert(strip.shownName(index));
+            EXPECT_GE(strip.tabRect(index).width, strip.GetTextExtent(strip.shownName(index)).x) << stripWidth;
+        }
+        return shown.size() == names.size();
+    };
+    // With little margin, every name whole.
+    EXPECT_TRUE(layOut(allNames + std::ssize(names) * 12));
+    for (int index = 0; index < strip.tabs().count(); ++index)
+        EXPECT_EQ(strip.shownName(index), names[index]);
+
+    // Too narrow for that; and for more than an ellipsis, where the tabs can still be clicked.
+    layOut(allNames / 2);
+    EXPECT_TRUE(layOut(allNames * 3 / 4 + std::ssize(names) * 10)) << "two tabs show the same";
+    const int cut = strip.tabs().count() - 1;
+    EXPECT_NE(strip.shownName(cut), names[cut]);
+    EXPECT_TRUE(strip.shownName(cut).EndsWith("12")) << strip.shownName(cut);
+    EXPECT_EQ(strip.shownName(1), "Fuel") << "a short name is whole";
+    wxMouseEvent motion{wxEVT_MOTION};
+    motion.SetPosition(strip.tabRect(cut).GetPosition() + wxPoint{3, 3});
+    motion.SetEventObject(&strip);
+    strip.ProcessWindowEvent(motion);
+    ASSERT_TRUE(strip.GetToolTip());
+    EXPECT_EQ(strip.GetToolTip()->GetTip(), names[cut]);
+    motion.SetPosition(strip.tabRect(1).GetPosition() + wxPoint{3, 3});
+    strip.ProcessWindowEvent(motion);
+    EXPECT_FALSE(strip.GetToolTip()) << "over a whole name";
+
+    // The field of a rename keeps its width, and the other tabs make room for it.
+    strip.startRename(cut, false);
+    EXPECT_GE(strip.tabRect(cut).width, dpiScaleX(120));
+    EXPECT_LE(strip.tabRect(cut).GetRight(), strip.GetClientSize().x - 1);
+    strip.commitRenames();
+    EXPECT_EQ(strip.tabs()[cut].name, names[cut]);
+}
+
+// As on the Settings desktop at twice the scale: in a narrowed legend the units keep only the room that they need, and
+// a name that must still be shortened keeps what tells it apart from the tab's others, and how fast it is logged.
+TEST_F(GraphLogPane, ANarrowLegendsNamesKeepWhatTellsThemApart)
+{
+    eGraphTab throttles{"Test"};
+    const std::vector<uint32_t> references{channelNamed("sensors/tps1"), channelNamed("sensors/tps2")};
+    throttles.insertChannelsAsRow(references, false);
+    eGraphResources resources{pane().container().GetFont()};
+    const std::vector<eChannelSelection> items = throttles.items();
+    ASSERT_EQ(items.size(), 2u);
+    const wxString numbers[] = {"1 sensor", "2 sensor"};
+    for (const int width : {270, 300, 330, 420, 600, 900})
+    {
+        SCOPED_TRACE(width);
+        const eRowPainter row{throttles, 0, {0, 0, width, 200}, resources};
+        EXPECT_NE(row.legend().shownName(0), row.legend().shownName(1));
+        for (int item = 0; item < 2; ++item)
+        {
+            const wxString shown = row.legend().shownName(item);
+            EXPECT_TRUE(shown.EndsWith(" (50 Hz)") && shown.Contains(numbers[item])) << shown;
+            // A legend wider than the least has room for the whole name beside the units.
+            EXPECT_TRUE(width < 420 || shown == legendName(items[item])) << shown;
+        }
+    }
+
+    // In the pane, the mouse over a shortened name shows it whole, and elsewhere no tool tip.
+    showChannel("sensors/tps1");
+    showChannel("sensors/tps2");
+    eGraphContainer& plot = pane().container();
+    pane().SetSize(280, 400);
+    pane().Layout();
+    plot.Refresh();
+    plot.Update();
+    processEvents();
+    const auto toolTipAt = [&](wxPoint point) {
+        wxMouseEvent motion{wxEVT_MOTION};
+        motion.SetPosition(point);
+        motion.SetEventObject(&plot);
+        plot.ProcessWindowEvent(motion);
+        return plot.GetToolTip() ? plot.GetToolTip()->GetTip() : wxString{};
+    };
+    const int line = resources.legendLineHeight;
+    EXPECT_EQ(toolTipAt({graphStyle::plotLeft + 40, line / 2}), legendName(tab().items().at(0)));
+    EXPECT_EQ(toolTipAt({graphStyle::plotLeft + 40, tab().rows.at(0).bottomY - 3}), wxString{});
 }

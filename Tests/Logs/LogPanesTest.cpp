@@ -62,6 +62,18 @@ protected:
     {
         device()->driveChannel(channel, [raw](int64_t) { return raw; });
     }
+
+    // Lays the pane out at that width: where the list's columns end.
+    static int columnsEndAt(eContainerPane& pane, const eLogGroupList& list, int width)
+    {
+        pane.SetSize(width, 300);
+        pane.Layout();
+        processEvents();
+        int right = 0;
+        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
+            right += list.GetColumnWidth(column);
+        return right;
+    }
 };
 
 class LoggedChannels : public eApplicationTest
@@ -399,12 +411,7 @@ TEST_F(TextLog, InANarrowPaneTheUnitsStayInView)
     eLogGroupList& list = listOf(pane);
     for (const int width : {300, 240})
     {
-        pane.SetSize(width, 300);
-        pane.Layout();
-        processEvents();
-        int right = 0;
-        for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
-            right += list.GetColumnWidth(column);
+        const int right = columnsEndAt(pane, list, width);
         EXPECT_LE(right, list.GetClientSize().x) << width << " px";
         EXPECT_GE(list.GetColumnWidth(eLogGroupList::unitColumn), list.GetTextExtent("Unit").x) << width << " px";
     }
@@ -469,4 +476,58 @@ TEST_F(LoggedChannels, AsksForTheRoomOfItsNamesBesideTheProfiles)
 {
     const int profiles = tree->GetColumnWidth(1) + tree->GetColumnWidth(2);
     EXPECT_GE(pane->leastReadableWidth(), std::min(tree->GetColumnBestWidth(0), dpiScaleX(400)) + profiles);
+}
+
+// As at twice the scale: the value column, wider than its values need, gives its room to the names before any is cut
+// short; where they must still be, they keep what tells them apart, and the values what they need.
+TEST_F(TextLog, TheInspectorsValuesGiveWayBeforeAnyNameIsShortened)
+{
+    const std::vector<wxString> elements{"n_Global_PATS_Cntrl_Indicator_Request", "n_Global_PATS_Key_Position_State"};
+    for (const wxString& name : elements)
+        ASSERT_TRUE(addNumber(name));
+    eContainerPane& pane = openPane(paneType::channelsInspector);
+    eLogGroupList& list = listOf(pane);
+    ASSERT_TRUE(comesToShow(list, channelNamed(elements[1]), "0"));
+    pane.SetSize(1000, 300);
+    pane.Layout();
+    processEvents();
+    const int setValueWidth = list.GetColumnWidth(eLogGroupList::valueColumn);
+    const int unitWidth = list.GetColumnWidth(eLogGroupList::unitColumn);
+    const int frame = pane.GetSize().x - list.GetClientSize().x;
+    const int valuesNeed = std::max(list.GetTextExtent("0").x, list.GetTextExtent("Value").x) + 12;
+    ASSERT_LT(valuesNeed + 30, setValueWidth);
+
+    const auto layOut = [&](int width) {
+        const int right = columnsEndAt(pane, list, width);
+        EXPECT_LE(right, list.GetClientSize().x) << width << " px: the units are out of view";
+        EXPECT_GE(list.GetColumnWidth(eLogGroupList::valueColumn), valuesNeed) << width << " px";
+    };
+    // 30 px short of the names whole beside the value column as it was set.
+    layOut(frame + list.widestName() + setValueWidth + unitWidth - 30);
+    for (long row = 0; row < std::ssize(list.rows()); ++row)
+        EXPECT_EQ(list.GetItemText(row, eLogGroupList::nameColumn), list.rows()[row].label);
+
+    // Too narrow for them whole beside the values' least.
+    layOut(frame + list.widestName() + unitWidth);
+    EXPECT_LT(list.GetColumnWidth(eLogGroupList::valueColumn), valuesNeed + 10) << "the values kept room";
+    const wxString first = list.GetItemText(0, eLogGroupList::nameColumn);
+    const wxString second = list.GetItemText(1, eLogGroupList::nameColumn);
+    EXPECT_NE(first, list.rows()[0].label);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.StartsWith("n_Gl") && second.StartsWith("n_Gl")) << first << ", " << second;
+
+    // A value wider than those before takes back its room.
+    drive(channelNamed(elements[0]), -12345);
+    ASSERT_TRUE(comesToShow(list, channelNamed(elements[0]), "-12345"))
+        << list.GetItemText(0, eLogGroupList::valueColumn);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return list.GetColumnWidth(eLogGroupList::valueColumn) >= list.GetTextExtent("-12345").x + 8;
+    })) << list.GetColumnWidth(eLogGroupList::valueColumn);
+
+    // The width set is kept, and taken again where there is room.
+    ePaneSettings settings;
+    pane.saveSettings(settings);
+    EXPECT_EQ(dpiScaleX(settings.getInt("cw.value", 0)), setValueWidth);
+    layOut(1000);
+    EXPECT_EQ(list.GetColumnWidth(eLogGroupList::valueColumn), setValueWidth);
 }

@@ -5,6 +5,7 @@
 #include "Model/Log/LogRequestBlock.h"
 #include "UI/Graphs/GraphLettering.h"
 #include "UI/Graphs/GraphStyle.h"
+#include "UI/wx/DistinctNames.h"
 
 #include <algorithm>
 #include <array>
@@ -52,20 +53,30 @@ const wxString& frequencySuffix(eLogFrequency frequency)
 }
 }
 
-wxString legendName(const eChannelSelection& selection)
+namespace
+{
+// The name and, apart, how fast it is logged.
+std::pair<wxString, wxString> legendNameParts(const eChannelSelection& selection)
 {
     wxString name = selection.getName();
     if (!selection.isBound())
-        return name;
+        return {name, {}};
 
     const uint16_t id = channelRef::id(selection.id());
     const eChannelDef& channel = theLogMap->getChannelDef(id);
     if (wxString rest; name.StartsWith(channel.groupName + " ", &rest))
         name = rest;
     if (channel.clientFlag)
-        return name + " (client)";
+        return {name, " (client)"};
     const eLogFrequency frequency = workingLogSettings().channelFrequencies[id][0];
-    return name + frequencySuffix(frequency);
+    return {name, frequencySuffix(frequency)};
+}
+}
+
+wxString legendName(const eChannelSelection& selection)
+{
+    const auto [name, suffix] = legendNameParts(selection);
+    return name + suffix;
 }
 
 namespace
@@ -87,9 +98,11 @@ eGraphLegend::eGraphLegend(const eGraphTab& tab, int rowIndex, const wxRect& row
           m_row.itemCount() * resources.legendLineHeight + 3},
       m_valueTexts(m_row.itemCount()), m_unitRoom{unitWidth}
 {
-    if (m_backdrop.width >= leastBackdropWidth)
+    for (const eChannelSelection& selection : m_tab.items())
+        m_names.push_back(legendNameParts(selection).first);
+    if (m_backdrop.width >= backdropWidth)
         return;
-    // Narrowed below its least width, the legend keeps for the units only what the widest needs, so that the names keep
+    // Narrowed below its full width, the legend keeps for the units only what the widest needs, so that the names keep
     // the more.
     int widest = 0;
     for (const eChannelSelection& selection : m_row.items())
@@ -138,12 +151,50 @@ void eGraphLegend::drawBracket(eGraphCanvas& canvas, int axis, int firstItem) co
         canvas.fillRect({wxPoint{bracketX, y}, serifSize}, m_row.axes[axis].autoscale ? autoscaleOutline : colour);
 }
 
+int eGraphLegend::valueEnd() const
+{
+    return m_backdrop.x + m_backdrop.width - m_unitRoom;
+}
+
+int eGraphLegend::nameRoom(int item, const eChannelSelection& selection) const
+{
+    int nameX = legendX;
+    if (selection.isBound())
+    {
+        const eChannelDef& channel = theLogMap->getChannelDef(channelRef::id(selection.id()));
+        nameX += m_resources.channelIcon(channel).bitmap.GetLogicalSize().x + 2;
+    }
+    const int valueX = valueEnd() - m_resources.legendFont.widthOf(m_valueTexts[item]);
+    return std::clamp(valueX - nameGap - nameX, 1, widestName);
+}
+
+wxString eGraphLegend::shownName(int item) const
+{
+    const std::vector<eChannelSelection> items = m_row.items();
+    return shownName(items.at(item), nameRoom(item, items.at(item)));
+}
+
+std::vector<eGraphLegend::eCutName> eGraphLegend::cutNames() const
+{
+    std::vector<eCutName> cut;
+    for (int item = 0; const eChannelSelection& selection : m_row.items())
+    {
+        const wxRect line{m_backdrop.x, lineTop(item), m_backdrop.width, m_resources.legendLineHeight};
+        if (line.y < m_rowRect.GetBottom())
+        {
+            if (wxString whole = legendName(selection); shownName(selection, nameRoom(item, selection)) != whole)
+                cut.push_back({line, std::move(whole)});
+        }
+        ++item;
+    }
+    return cut;
+}
+
 void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannelSelection& selection) const
 {
     const eGraphFont& font = m_resources.legendFont;
     const int y = lineTop(item) + 1;
-    const int valueEnd = m_backdrop.x + m_backdrop.width - m_unitRoom;
-    const int valueX = valueEnd - font.widthOf(m_valueTexts[item]);
+    const int valueX = valueEnd() - font.widthOf(m_valueTexts[item]);
     int nameX = legendX;
     eRgb colour = unboundName;
     if (selection.isBound())
@@ -156,11 +207,21 @@ void eGraphLegend::drawLine(eGraphLettering& lettering, int item, const eChannel
         colour = theSettings->getGraphColour(channel.color);
         lettering.drawText(font, m_valueTexts[item], {valueX, y}, colour);
         if (const wxString unit = unitText(selection); !unit.empty())
-            lettering.drawText(font, unit, {valueEnd, y}, colour);
+            lettering.drawText(font, unit, {valueEnd(), y}, colour);
     }
+    lettering.drawText(font, shownName(selection, nameRoom(item, selection)), {nameX, y}, colour);
+}
 
-    const int room = std::clamp(valueX - nameGap - nameX, 1, widestName);
-    lettering.drawText(font, lettering.fitted(font, legendName(selection), room), {nameX, y}, colour);
+wxString eGraphLegend::shownName(const eChannelSelection& selection, int room) const
+{
+    const eGraphFont& font = m_resources.legendFont;
+    const auto [name, suffix] = legendNameParts(selection);
+    const int suffixWidth = font.widthOf(suffix);
+    if (font.widthOf(name) + suffixWidth <= room)
+        return name + suffix;
+    // Lines that share a beginning keep what tells them apart, and how fast each is logged.
+    const auto widthOf = [&font](const wxString& text) { return font.widthOf(text); };
+    return shortenDistinctly(name, m_names, std::max(room - suffixWidth, 0), widthOf) + suffix;
 }
 
 void eGraphLegend::draw(eGraphLettering& lettering, bool paneActive) const

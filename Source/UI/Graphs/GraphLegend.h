@@ -25,12 +25,25 @@ public:
 
     void drawBackdrop(eGraphCanvas& canvas) const;
     void draw(eGraphLettering& lettering, bool paneActive) const;
+    // The line's name as it is drawn beside its value: its channel's name, shortened where it must be, and how fast it
+    // is logged.
+    wxString shownName(int item) const;
+    // Where a line's name is shortened, and the whole name.
+    struct eCutName
+    {
+        wxRect line;
+        wxString whole;
+    };
+    std::vector<eCutName> cutNames() const;
 
 private:
     int lineTop(int item) const;
     void drawSelectionMark(eGraphCanvas& canvas, int item, bool filled) const;
     void drawBracket(eGraphCanvas& canvas, int axis, int firstItem) const;
     void drawLine(eGraphLettering& lettering, int item, const eChannelSelection& selection) const;
+    int valueEnd() const;
+    int nameRoom(int item, const eChannelSelection& selection) const;
+    wxString shownName(const eChannelSelection& selection, int room) const;
 
     const eGraphTab& m_tab;
     int m_rowIndex;
@@ -39,5 +52,6 @@ private:
     wxRect m_rowRect;
     wxRect m_backdrop;
     std::vector<wxString> m_valueTexts;
-    int m_unitRoom; // At the backdrop's right end; the values end where it begins.
+    std::vector<wxString> m_names; // Of the tab's channels, from which a shortened name must stay apart.
+    int m_unitRoom;                // At the backdrop's right end; the values end where it begins.
 };

@@ -2,7 +2,6 @@
 
 #include "UI/Graphs/GraphStyle.h"
 
-#include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/image.h>
 
@@ -28,14 +27,6 @@ void eGraphLettering::drawIcon(const eGraphIcon& icon, wxPoint at)
     if (!m_fineScreen && icon.bitmap.GetScaleFactor() == 1)
         return m_canvas.drawImage(icon.image, at);
     m_overlays.push_back({m_canvas.clip(), [bitmap = icon.bitmap, at](wxDC& dc) { dc.DrawBitmap(bitmap, at, true); }});
-}
-
-wxString eGraphLettering::fitted(const eGraphFont& font, const wxString& text, int width) const
-{
-    if (font.widthOf(text) <= width)
-        return text;
-    m_dc.SetFont(font.native());
-    return wxControl::Ellipsize(text, m_dc, wxELLIPSIZE_MIDDLE, width, wxELLIPSIZE_FLAGS_NONE);
 }
 
 void eGraphLettering::show()

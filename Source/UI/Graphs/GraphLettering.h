@@ -19,9 +19,6 @@ public:
     void drawText(const eGraphFont& font, const wxString& text, wxPoint at, eRgb colour);
     void drawIcon(const eGraphIcon& icon, wxPoint at);
 
-    // Shortened in the middle if it is wider.
-    wxString fitted(const eGraphFont& font, const wxString& text, int width) const;
-
     void show();
 
 private:

@@ -130,8 +130,12 @@ void eGraphLogDrawer::paint(wxDC& dc, wxSize size, eGraphSurface& surface, const
 
     eGraphLettering lettering{canvas, dc};
     timeStrip.drawTexts(lettering, surface.resources);
+    m_cutNames.clear();
     for (const eRowPainter& row : rows)
+    {
         row.drawTexts(lettering, paneActive, cursorX);
+        std::ranges::move(row.legend().cutNames(), std::back_inserter(m_cutNames));
+    }
     lettering.show();
 
     theLogDiagnostics->drawLogDiagnosticsIfEnabled(dc, area);

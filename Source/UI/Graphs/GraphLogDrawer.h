@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Graphs/GraphCanvas.h"
+#include "UI/Graphs/GraphLegend.h"
 #include "UI/Graphs/GraphStyle.h"
 #include "UI/Graphs/GraphTab.h"
 #include "UI/Panes/TabsController.h"
@@ -36,7 +37,8 @@ public:
 
     // GraphLogMouse.cpp
 
-    // Drags the boundaries between rows. True when the event was for that.
+    // Drags the boundaries between rows. True when the event was for that. Over a legend's name that is shortened, the
+    // window's tool tip is the whole name.
     bool onMouse(wxWindow& window, const wxMouseEvent& event);
     void showContextMenu(wxWindow& window, int y, int legendLineHeight);
     // The commands of that menu, for the graph log's page of the command table.
@@ -47,6 +49,7 @@ private:
     void runMenuCommand(int commandId, bool upperHalf);
 
     std::shared_ptr<eGraphTab> m_tab;
+    std::vector<eGraphLegend::eCutName> m_cutNames; // As last painted.
     std::optional<int> m_grabbedSeparator;
     bool m_showsResizeCursor = false;
 };

@@ -7,6 +7,7 @@
 #include "UI/wx/MenuItems.h"
 
 #include <wx/menu.h>
+#include <wx/tooltip.h>
 #include <wx/window.h>
 
 namespace
@@ -107,6 +108,13 @@ bool eGraphLogDrawer::onMouse(wxWindow& window, const wxMouseEvent& event)
     const bool resizes = m_grabbedSeparator || (separator && !event.LeftIsDown());
     if (std::exchange(m_showsResizeCursor, resizes) != resizes)
         window.SetCursor(resizes ? wxCursor{wxCURSOR_SIZENS} : wxNullCursor);
+
+    const auto cut = std::ranges::find_if(
+        m_cutNames, [&](const eGraphLegend::eCutName& name) { return name.line.Contains(event.GetPosition()); });
+    if (cut == m_cutNames.end())
+        window.UnsetToolTip();
+    else if (!window.GetToolTip() || window.GetToolTip()->GetTip() != cut->whole)
+        window.SetToolTip(cut->whole);
     return m_grabbedSeparator || (wasGrabbed && event.LeftUp());
 }
 

@@ -169,6 +169,9 @@ void eLogGroupList::setRows(std::vector<eLogGroupEntry> rows)
         m_rows = std::move(rows);
         m_shownNamesRoom = -1;
         m_widestName = 0;
+        m_widestValue = 0;
+        m_valueWidths.clear(); // Also for a new font.
+        m_widestDigit = 0;
         for (const eLogGroupEntry& row : m_rows)
             m_widestName = std::max(m_widestName, GetTextExtent(row.label).x + dpiScaleX(iconAndMargins));
     }
@@ -210,7 +213,39 @@ bool eLogGroupList::updateLook(size_t row, bool& sameColour)
     wxString value = formatValueAtCursor(reference).value_or("  ?");
     const bool sameValue = value == look.value;
     look.value = std::move(value);
+    if (!sameValue)
+        m_widestValue = std::max(m_widestValue, valueWidth(look.value) + cellTextMargin);
     return !sameValue || !sameColour;
+}
+
+int eLogGroupList::valueWidth(const wxString& value)
+{
+    wxString shape = value;
+    if (isGlyphText(value))
+    {
+        if (m_widestDigit == 0)
+        {
+            m_widestDigit = '0';
+            for (char digit = '1'; digit <= '9'; ++digit)
+            {
+                if (GetTextExtent(wxString{digit}).x > GetTextExtent(wxString{m_widestDigit}).x)
+                    m_widestDigit = digit;
+            }
+        }
+        for (auto character = shape.begin(); character != shape.end(); ++character)
+        {
+            if (wxIsdigit(*character))
+                *character = m_widestDigit;
+        }
+    }
+    // Named values and numbers that are not made of digits alone (in hexadecimal) are few, but not bounded.
+    constexpr size_t mostShapes = 256;
+    if (m_valueWidths.size() >= mostShapes)
+        m_valueWidths.clear();
+    const auto [width, isNew] = m_valueWidths.try_emplace(shape, 0);
+    if (isNew)
+        width->second = GetTextExtent(shape).x;
+    return width->second;
 }
 
 void eLogGroupList::refreshLiveValues()

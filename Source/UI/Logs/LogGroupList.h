@@ -32,6 +32,8 @@ public:
 
     // The width of a name column in which no name is cut.
     int widestName() const { return m_widestName; }
+    // The width of a value column in which none of the values shown so far was cut; it grows as wider values come.
+    int widestValue() const { return m_widestValue; }
 
     wxString OnGetItemText(long row, long column) const override;
     int OnGetItemImage(long row) const override;
@@ -78,6 +80,9 @@ private:
     // (a selection, the focus, a value cut short): then it draws nothing, and returns false.
     bool paintValues(const wxRegion& update);
     void addIcon(const eChannelDef& channel);
+    // The most that the value can take in the list: each digit as the widest digit, so that a number is measured
+    // once for each of its shapes ("-00.0"), and not at each new value.
+    int valueWidth(const wxString& value);
     // The row's name as it fits its column: rows that share a beginning keep what tells them apart.
     const wxString& shownName(long row) const;
     void showCutNameInToolTip(wxPoint point);
@@ -87,6 +92,9 @@ private:
     std::vector<eValueSource> m_valueSources; // What each row's look was made from.
     std::map<wxString, int> m_firstImages;    // By icon name; one image for each graph colour follows.
     int m_widestName = 0;
+    int m_widestValue = 0;
+    std::map<wxString, int> m_valueWidths; // By shape.
+    wxUniChar m_widestDigit;
     mutable std::vector<wxString> m_shownNames; // For the room below.
     mutable int m_shownNamesRoom = -1;
     mutable wxItemAttr m_attributes;

@@ -89,6 +89,7 @@ void eLogGroupWindow::saveSettings(ePaneSettings& settings)
         settings.setInt(setting.key, dpiUnscaleX(m_list->GetColumnWidth(column++)));
     if (isNameColumnFitted())
         settings.setInt(columnSettings[eLogGroupList::nameColumn].key, leastNameWidth);
+    settings.setInt(columnSettings[eLogGroupList::valueColumn].key, dpiUnscaleX(valueColumnWidth()));
 }
 
 void eLogGroupWindow::loadSettings(ePaneSettings& settings)
@@ -96,6 +97,7 @@ void eLogGroupWindow::loadSettings(ePaneSettings& settings)
     for (int column = 0; const eColumnSetting& setting : columnSettings)
         m_header->setColumnWidth(column++, dpiScaleX(settings.getInt(setting.key, setting.defaultWidth)));
     m_fittedNameWidth = dpiScaleX(leastNameWidth);
+    m_valueWidth = m_shownValueWidth = m_list->GetColumnWidth(eLogGroupList::valueColumn);
     fitNameColumn();
 }
 
@@ -104,23 +106,43 @@ bool eLogGroupWindow::isNameColumnFitted() const
     return m_list->GetColumnWidth(eLogGroupList::nameColumn) == m_fittedNameWidth;
 }
 
-// Until the user gives it a width, the column is as wide as the names need and the pane allows.
+int eLogGroupWindow::valueColumnWidth() const
+{
+    const int shown = m_list->GetColumnWidth(eLogGroupList::valueColumn);
+    return shown == m_shownValueWidth ? m_valueWidth : shown;
+}
+
+int eLogGroupWindow::leastValueWidth() const
+{
+    const int title = m_header->GetTextExtent(m_header->columns()[eLogGroupList::valueColumn].title).x +
+                      2 * eDarkModeHeader::cellPadding;
+    return std::min(valueColumnWidth(), std::max(m_list->widestValue(), title));
+}
+
+// Until the user gives it a width, the column is as wide as the names need and the pane allows. The values give up
+// room for them first, down to what they need.
 void eLogGroupWindow::fitNameColumn()
 {
     if (!isNameColumnFitted())
         return;
+    m_valueWidth = valueColumnWidth(); // The user may have dragged it.
+    const int shownValue = m_list->GetColumnWidth(eLogGroupList::valueColumn);
     // Beside the scroll bar, which takes room of its own.
-    const int room = m_list->GetClientSize().x - m_header->totalWidth() + m_fittedNameWidth;
+    const int namesAndValues = m_list->GetClientSize().x - m_header->totalWidth() + m_fittedNameWidth + shownValue;
+    const int value = std::clamp(namesAndValues - m_list->widestName(), leastValueWidth(), m_valueWidth);
+    const int room = namesAndValues - value;
     const int least = std::max(dpiScaleX(narrowPaneNameWidth), std::min(dpiScaleX(leastNameWidth), room));
     m_fittedNameWidth = std::max(least, std::min(m_list->widestName(), room));
+    m_header->setColumnWidth(eLogGroupList::valueColumn, value);
     m_header->setColumnWidth(eLogGroupList::nameColumn, m_fittedNameWidth);
+    m_fittedNameWidth = m_list->GetColumnWidth(eLogGroupList::nameColumn);
+    m_shownValueWidth = m_list->GetColumnWidth(eLogGroupList::valueColumn);
 }
 
 int eLogGroupWindow::leastReadableWidth() const
 {
     const int names = std::min(m_list->widestName(), dpiScaleX(leastNameWidth));
-    const int valuesAndUnits =
-        m_list->GetColumnWidth(eLogGroupList::valueColumn) + m_list->GetColumnWidth(eLogGroupList::unitColumn);
+    const int valuesAndUnits = valueColumnWidth() + m_list->GetColumnWidth(eLogGroupList::unitColumn);
     // The list's frame, and its scroll bar.
     const int frame = m_list->GetSize().x - m_list->GetClientSize().x;
     return names + valuesAndUnits + std::max(frame, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list));
@@ -129,6 +151,10 @@ int eLogGroupWindow::leastReadableWidth() const
 void eLogGroupWindow::refreshLiveValues()
 {
     m_list->refreshLiveValues();
+    // A value wider than any before takes back room that the values gave the names.
+    if (const int shown = m_list->GetColumnWidth(eLogGroupList::valueColumn);
+        shown == m_shownValueWidth && shown < m_valueWidth && m_list->widestValue() > shown)
+        fitNameColumn();
 
     // The list sends no event when it scrolls sideways.
     wxRect firstRow;

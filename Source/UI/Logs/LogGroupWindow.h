@@ -41,6 +41,10 @@ private:
     bool moveRowDown(int row);
 
     bool isNameColumnFitted() const;
+    // The value column's width as set by the user or the settings, which it takes where the names leave room.
+    int valueColumnWidth() const;
+    // What the values shown so far and the column's title need, at most the width set.
+    int leastValueWidth() const;
     void fitNameColumn();
     void showContextMenu(int row, wxPoint position);
     void runMenuCommand(int commandId, int row);
@@ -53,6 +57,8 @@ private:
     eLogGroupList* m_list;
     eDarkModeHeader* m_header;
     int m_fittedNameWidth = 0;
+    int m_valueWidth = 0;      // As set; see valueColumnWidth().
+    int m_shownValueWidth = 0; // As last fitted: another width is the user's.
     eSubscription m_customGroupChanged;
 };
 

@@ -1,18 +1,23 @@
 #include "UI/Panes/TabWindow.h"
 
 #include "UI/Panes/Commands.h"
+#include "UI/wx/DistinctNames.h"
 #include "UI/wx/Theme.h"
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include <functional>
+#include <numeric>
 #include <utility>
 
 namespace
 {
+// On each side of a name; in a narrow strip the margins give way before any name is shortened, down to the least.
 constexpr int textMargin = 15;
+constexpr int leastTextMargin = 5;
 constexpr int underlineThickness = 2;
 constexpr int fontPoints = 10;
 constexpr int minimumEditorWidth = 120;
@@ -103,19 +108,74 @@ int eTabWindow::tabHeight()
     return static_cast<int>(uiScale * 24 + underlineThickness);
 }
 
-int eTabWindow::tabWidth(int index) const
+const eTabWindow::eLayout& eTabWindow::layout() const
 {
-    const int width = GetTextExtent(m_tabs[index].name).x + 2 * textMargin;
-    return index == m_renamedIndex ? std::max(width, minimumEditorWidth) : width;
+    const int room = GetClientSize().x;
+    std::vector<wxString> names;
+    for (int i = 0; i < m_tabs.count(); ++i)
+        names.push_back(m_tabs[i].name);
+    if (room == m_layout.room && names == m_layout.names && m_renamedIndex == m_layout.renamedIndex)
+        return m_layout;
+
+    const auto widthOf = [this](const wxString& text) { return GetTextExtent(text).x; };
+    const int least = dpiScaleX(leastTextMargin);
+    const int count = std::ssize(names);
+    // The field of a tab that is renamed keeps its width, and the other tabs make room for it.
+    const auto isRenamed = [this](int index) { return index == m_renamedIndex; };
+    std::vector<int> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(isRenamed(i) ? std::max(widthOf(names[i]), dpiScaleX(minimumEditorWidth) - 2 * least)
+                                     : widthOf(names[i]));
+    const int allTexts = std::accumulate(texts.begin(), texts.end(), 0);
+    // The margins as wide as the room allows, and the names whole where they fit with the least margins.
+    const int margin = std::clamp(count ? (room - allTexts) / (2 * count) : 0, least, dpiScaleX(textMargin));
+    int longest = texts.empty() ? 0 : std::ranges::max(texts);
+    if (allTexts + 2 * count * least > room)
+    {
+        // The longest names are shortened to the same width, as wide as the room allows: a name shorter than that is
+        // whole. Every tab stays in view, to be clicked, however little of its name is left.
+        const auto total = [&](int cap) {
+            int sum = 2 * count * least;
+            for (int i = 0; i < count; ++i)
+                sum += isRenamed(i) ? texts[i] : std::min(texts[i], cap);
+            return sum;
+        };
+        int low = 0;
+        while (low < longest)
+        {
+            const int middle = (low + longest + 1) / 2;
+            if (total(middle) <= room)
+                low = middle;
+            else
+                longest = middle - 1;
+        }
+        longest = low;
+    }
+
+    m_layout = {room, names, m_renamedIndex, {}, {}};
+    for (int i = 0; i < count; ++i)
+    {
+        const bool whole = texts[i] <= longest || isRenamed(i);
+        const wxString shown = whole ? names[i] : shortenDistinctly(names[i], names, longest, widthOf);
+        m_layout.widths.push_back((whole ? texts[i] : widthOf(shown)) + 2 * margin);
+        m_layout.shownNames.push_back(shown);
+    }
+    return m_layout;
+}
+
+const wxString& eTabWindow::shownName(int index) const
+{
+    return layout().shownNames.at(index);
 }
 
 wxRect eTabWindow::tabRect(int index) const
 {
+    const std::vector<int>& widths = layout().widths;
     wxRect rect{0, 0, 0, tabHeight() - underlineThickness};
-    for (int i = 0; i <= index; ++i)
+    for (int i = 0; i <= index && i < std::ssize(widths); ++i)
     {
         rect.x += rect.width;
-        rect.width = tabWidth(i);
+        rect.width = widths[i];
     }
     return rect;
 }
@@ -125,7 +185,7 @@ int eTabWindow::tabAt(const wxPoint& position) const
     int right = 0;
     for (int i = 0; i < m_tabs.count(); ++i)
     {
-        right += tabWidth(i);
+        right += layout().widths[i];
         if (position.x < right)
             return i;
     }
@@ -254,7 +314,7 @@ void eTabWindow::onPaint(wxPaintEvent&)
         dc.SetBrush(selected ? colours.selected : i == m_hoveredIndex ? colours.hover : colours.normal);
         dc.DrawRectangle(rect);
         dc.SetTextForeground(selected ? wxColour{drawnColour(eDrawnColour::tabSelectedText)} : colours.text);
-        dc.DrawLabel(m_tabs[i].name, rect, wxALIGN_CENTRE);
+        dc.DrawLabel(shownName(i), rect, wxALIGN_CENTRE);
     }
 }
 
@@ -262,6 +322,7 @@ void eTabWindow::onMouse(wxMouseEvent& event)
 {
     const int index = event.Leaving() ? -1 : tabAt(event.GetPosition());
     setHoveredTab(event.RightUp() ? -1 : index);
+    showCutNameInToolTip(index);
 
     if (event.RightUp())
     {
@@ -281,6 +342,15 @@ void eTabWindow::setHoveredTab(int index)
 {
     if (std::exchange(m_hoveredIndex, index) != index)
         Refresh();
+}
+
+void eTabWindow::showCutNameInToolTip(int index)
+{
+    const bool cut = m_tabs.contains(index) && shownName(index) != m_tabs[index].name;
+    if (!cut)
+        UnsetToolTip();
+    else if (!GetToolTip() || GetToolTip()->GetTip() != m_tabs[index].name)
+        SetToolTip(m_tabs[index].name);
 }
 
 namespace tabMenuLabel

@@ -4,6 +4,8 @@
 
 #include <wx/window.h>
 
+#include <vector>
+
 class eCommandTable;
 class eNameEditor;
 
@@ -22,6 +24,9 @@ public:
     // The number of tabs when none is current.
     int getSelectedIndex() const { return m_tabs.selectedIndex(); }
     wxRect tabRect(int index) const;
+    // The tab's name as it is drawn: in a strip too narrow for every name whole, shortened so that tabs still tell
+    // themselves apart. The whole name is in the tab's tool tip.
+    const wxString& shownName(int index) const;
 
     // Neither tells the controller, except that the first tab can be selected as it is appended.
     void appendTab(const wxString& name, eTabData data, bool selectIfOnly);
@@ -49,11 +54,23 @@ private:
     void onMouse(wxMouseEvent& event);
     void showMenu(int index, const wxPoint& position);
     void setHoveredTab(int index);
-    int tabWidth(int index) const;
+    void showCutNameInToolTip(int index);
     int tabAt(const wxPoint& position) const;
     void endRename(const wxString& text);
 
+    // The widths and names of the tabs for the strip's width, its names and the tab that is renamed.
+    struct eLayout
+    {
+        int room = -1;
+        std::vector<wxString> names;
+        int renamedIndex = -1;
+        std::vector<int> widths;
+        std::vector<wxString> shownNames;
+    };
+    const eLayout& layout() const;
+
     eTabList m_tabs;
+    mutable eLayout m_layout;
     wxString m_place;
     eNameEditor* m_editor = nullptr;
     int m_hoveredIndex = -1;

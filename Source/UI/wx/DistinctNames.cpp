@@ -106,8 +106,10 @@ wxString shortenDistinctly(const wxString& name, std::span<const wxString> other
     if (parting == name.length())
     {
         // Nothing to tell apart: the beginning, as the toolkit cuts it.
-        if (std::optional<wxString> fitting = longestFitting(
-                name.length(), width, widthOf, [&](size_t length) { return name.Left(length) + ellipsis; }))
+        if (std::optional<wxString> fitting = longestFitting(name.length(), width, widthOf, [&](size_t length) {
+                wxString start = name.Left(length);
+                return start.Trim() + ellipsis;
+            }))
             return *fitting;
         return ellipsis;
     }
