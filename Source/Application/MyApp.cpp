@@ -1,4 +1,5 @@
 #include "Application/MyApp.h"
+#include "Platform/Desktop.h"
 
 #include "Application/Application.h"
 #include "Application/QarnoFrame.h"
@@ -112,6 +113,7 @@ MyApp::MyApp(bool smallDevices) : m_smallDevices{smallDevices}, m_startTime{getP
     useUtf8Everywhere();
     // The toolkit starts after this, and loads its theme dark at once.
     addNativeDefaultsFolder(resourcePath("Gtk"));
+    keepDesktopSettingsWithoutSessionBus();
 }
 
 MyApp::~MyApp() = default;

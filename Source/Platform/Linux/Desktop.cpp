@@ -1,7 +1,10 @@
 #include "Platform/Desktop.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,4 +54,42 @@ bool showInFolder(const wxString& path)
     wxFileName file(path);
     file.MakeAbsolute();
     return openWithDesktop(file.GetPath());
+}
+
+namespace
+{
+bool isOnPath(std::string_view program)
+{
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty())
+    {
+        const size_t end = std::min(folders.find(':'), folders.size());
+        const std::string folder{folders.substr(0, end)};
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+        if (!folder.empty() && access((folder + "/" + std::string{program}).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool sessionHasBus()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    // The user's bus at its usual place, which the bus library finds without the variable.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && access((std::string{runtime} + "/bus").c_str(), F_OK) == 0)
+        return true;
+    // Or one that it starts for the display.
+    return isOnPath("dbus-launch");
+}
+} // namespace
+
+void keepDesktopSettingsWithoutSessionBus()
+{
+    if (const char* chosen = std::getenv("GSETTINGS_BACKEND"); chosen && *chosen)
+        return;
+    if (!sessionHasBus())
+        setenv("GSETTINGS_BACKEND", "memory", 1);
 }
