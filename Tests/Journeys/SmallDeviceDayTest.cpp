@@ -216,8 +216,8 @@ protected:
     void transmit()
     {
         untilWindow("^Edit transmit CAN frame$", [] { press({"alt+t", "Insert"}); });
-        type("123"); // The id has the keyboard, its text selected.
-        press({"Tab", "Tab", "Tab", "ctrl+a"});
+        type("123"); // The id has the keyboard, its text selected; the length is the next row.
+        press({"Tab", "ctrl+a"});
         type("2");
         press({"Tab", "ctrl+a"});
         type("11"); // Two digits move on to the next byte, and after the last to the activation.
