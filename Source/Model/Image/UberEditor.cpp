@@ -166,39 +166,76 @@ bool eUberEditor::hasRoomForLogRequest() const
 bool eUberEditor::applyItems(const eUberItems& copies, ePacketBuilder& builder)
 {
     return applyWhole(builder, [&](ePacketBuilder& queued, std::vector<eChannelRemap>& remaps) {
+        eIndexLag lag;
         wxString problem;
         for (auto copy = copies.begin(); copy != copies.end() && problem.empty(); ++copy)
-            problem = applySlice(*copy, queued, remaps);
-        return problem;
+            problem = applySlice(*copy, queued, remaps, lag);
+        return problem.empty() ? catchUpIndex(lag) : problem;
     });
 }
 
-wxString eUberEditor::applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps)
+wxString eUberEditor::applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps,
+                                 eIndexLag& lag)
 {
     const eUberArray& array = *copy.array;
+    if (std::ranges::find(lag, &array, &eAppliedSlice::array) != lag.end())
+    {
+        if (wxString problem = catchUpIndex(lag); !problem.empty())
+            return problem;
+    }
     const int expectedCount = array.itemCount - copy.loadedCount + copy.itemCount;
-    const eUberItemLayout begin = m_index.itemLayout(array, copy.firstItem);
-    const eUberItemLayout end = m_index.itemLayout(array, copy.firstItem + copy.loadedCount);
+    eUberItemLayout begin = m_index.itemLayout(array, copy.firstItem);
+    eUberItemLayout end = m_index.itemLayout(array, copy.firstItem + copy.loadedCount);
+    // The arrays lie in the same order in every region.
+    for (const eAppliedSlice& applied : lag)
+    {
+        if (applied.array > &array)
+            continue;
+        for (size_t region = 0; region < uber::maxRegionSlots; ++region)
+        {
+            begin.start[region] = static_cast<uint16_t>(begin.start[region] + applied.growth[region]);
+            end.start[region] = static_cast<uint16_t>(end.start[region] + applied.growth[region]);
+        }
+    }
 
     std::vector<eSplice> splices;
+    eAppliedSlice& applied = lag.emplace_back(&array, expectedCount, std::array<ptrdiff_t, uber::maxRegionSlots>{});
     for (uint8_t region = N_UnifiedChannels8Bit; region < m_table.regionCount(); ++region)
     {
         const eByteSpan old =
             m_bytes.regionBytes(region).subspan(begin.start[region], end.start[region] - begin.start[region]);
         if (!std::ranges::equal(old, copy.regions[region]))
+        {
             splices.push_back({region, begin.start[region], old.size(), copy.regions[region]});
+            applied.growth[region] = std::ssize(copy.regions[region]) - std::ssize(old);
+        }
     }
     if (!spliceAll(m_bytes, std::move(splices), builder))
         return uberBufferFullText;
 
-    wxString problem = m_index.rebuildIndex();
-    if (problem.empty() && array.itemCount != expectedCount)
-        problem = wxString::Format("%s: the items do not match their records.", array.name);
-    if (problem.empty())
-        problem = m_pools.findPoolError(m_bytes.window());
+    wxString problem = m_pools.findPoolError(m_bytes.window());
     const eUnifiedCounts oldCounts = channelsBetween(begin, end);
     if (problem.empty() && (oldCounts != eUnifiedCounts{} || copy.channelCounts != eUnifiedCounts{}))
-        remaps.push_back(applyChannels(begin.channelsBefore, oldCounts, copy, builder));
+    {
+        // The slices since the index was read moved no channel, so the slots before this one are as they were.
+        problem = catchUpIndex(lag);
+        if (problem.empty())
+            remaps.push_back(applyChannels(begin.channelsBefore, oldCounts, copy, builder));
+    }
+    return problem;
+}
+
+wxString eUberEditor::catchUpIndex(eIndexLag& lag)
+{
+    if (lag.empty())
+        return {};
+    wxString problem = m_index.rebuildIndex();
+    for (const eAppliedSlice& applied : lag)
+    {
+        if (problem.empty() && applied.array->itemCount != applied.expectedCount)
+            problem = wxString::Format("%s: the items do not match their records.", applied.array->name);
+    }
+    lag.clear();
     return problem;
 }
 

@@ -45,8 +45,23 @@ private:
     // Changes the image and answers with the reason when it cannot; notes the renumberings it made.
     using eEdit = std::function<wxString(ePacketBuilder&, std::vector<eChannelRemap>&)>;
 
+    // The slices applied since the index was last read. The index is read anew only where it must be: before channels
+    // are renumbered, which finds every item through it, before a second slice of the same array, and at the end.
+    // Until then the old index still finds the items of any other array: their bytes have only moved by what the
+    // slices of the arrays before theirs added or removed in each region.
+    struct eAppliedSlice
+    {
+        const eUberArray* array;
+        int expectedCount; // The items that the array must have.
+        std::array<ptrdiff_t, uber::maxRegionSlots> growth;
+    };
+    using eIndexLag = std::vector<eAppliedSlice>;
+
     bool applyWhole(ePacketBuilder& builder, const eEdit& edit);
-    wxString applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps);
+    wxString applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps,
+                        eIndexLag& lag);
+    // Reads the index anew if it lags, and checks that the arrays have the items that their slices gave them.
+    wxString catchUpIndex(eIndexLag& lag);
     eChannelRemap applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts, const eUberItem& copy,
                                 ePacketBuilder& builder);
     eChannelRemap exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder);
