@@ -155,51 +155,59 @@ int findEqualChannel(const eMergeTarget& target, int first, int end, const eRece
     return -1;
 }
 
-// Names that an import gives must be free in the project and among the names that the import gave before.
+// Names that an import gives must be free in the project and among the names that the import gave before. They are
+// checked in their UTF-8 form, as the image holds them, so that a candidate makes no string of the toolkit.
 class eImportNames
 {
 public:
+    // Room for `count` names, so that the names given are not hashed again as they come.
+    explicit eImportNames(size_t count) { m_taken.reserve(count); }
+
     wxString unique(const wxString& name)
     {
-        wxString result = name;
-        wxString lower = result.Lower();
-        if (!isFree(result, lower))
+        toUtf8(name, m_name);
+        m_lowering.lower(m_name, m_lower);
+        if (isFree(m_name, m_lower))
         {
-            auto [base, number] = splitNameSuffix(name, 1);
-            if (base.empty() || base.StartsWith("-"))
-                base.Prepend("_");
-            // The base is cut and lower-cased again only when the suffix grows by a digit: "-" and digits are the
-            // same in lower case.
-            size_t cutFor = 0;
-            wxString head, lowerHead;
-            do
-            {
-                // Not formatted: the toolkit's formatting costs more than the rest of the name's check.
-                char digits[16];
-                const char* end = std::to_chars(digits, std::end(digits), ++number).ptr;
-                const wxString suffix = L"-" + wxString::FromAscii(digits, static_cast<size_t>(end - digits));
-                if (suffix.length() != cutFor)
-                {
-                    cutFor = suffix.length();
-                    head = truncateToUtf8Length(base, maxElementNameBytes - cutFor);
-                    lowerHead = head.Lower();
-                }
-                result = head + suffix;
-                lower = lowerHead + suffix;
-            } while (!isFree(result, lower));
+            m_taken.insert(m_lower);
+            return name;
         }
-        m_taken.insert(std::move(lower));
-        return result;
+        auto [base, number] = splitUtf8NameSuffix(m_name, 1);
+        std::string prefixed;
+        if (base.empty() || base.starts_with('-'))
+            base = prefixed = "_" + std::string{base};
+        // The base is cut and lower-cased again only when the suffix grows by a digit: "-" and digits are the same in
+        // lower case.
+        size_t cutFor = 0;
+        std::string_view head;
+        std::string lowerHead, result, lower;
+        do
+        {
+            char suffix[16] = "-";
+            const std::string_view suffixText{suffix, std::to_chars(suffix + 1, std::end(suffix), ++number).ptr};
+            if (suffixText.size() != cutFor)
+            {
+                cutFor = suffixText.size();
+                head = utf8Prefix(base, maxElementNameBytes - cutFor);
+                m_lowering.lower(head, lowerHead);
+            }
+            result.assign(head).append(suffixText);
+            lower.assign(lowerHead).append(suffixText);
+        } while (!isFree(result, lower));
+        m_taken.insert(lower);
+        return wxString::FromUTF8(result.data(), result.size());
     }
 
 private:
-    bool isFree(const wxString& name, const wxString& lower) const
+    bool isFree(std::string_view name, std::string_view lower) const
     {
         return !m_taken.contains(lower) && m_project.isFree(name, lower);
     }
 
     const eFreeNames m_project; // The image is not changed while the names are given.
-    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_taken;
+    const eUtf8Lowering m_lowering;
+    eTextSet m_taken; // Lower-cased.
+    std::string m_name, m_lower;
 };
 
 // Merges one frame; the text of the limit it passes, or nothing.
@@ -388,7 +396,7 @@ eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames)
     merged.items[channelsLevel].names.reserve(merged.items[channelsLevel].names.size() + channelCount);
 
     eMergeTarget target{merged.items};
-    eImportNames names;
+    eImportNames names{frames.size() + channelCount};
     for (const eImportFrame& frame : frames)
     {
         merged.problem = mergeFrame(target, frame, names, merged.lowest, newFrame);

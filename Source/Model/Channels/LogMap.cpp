@@ -98,13 +98,28 @@ std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullNa
 
 std::span<const uint16_t> eLogMap::findChannelsOfLowerName(const wxString& lowerName) const
 {
-    const std::scoped_lock lock{m_lowerNames.mutex};
+    std::string text;
+    toUtf8(lowerName, text);
+    return findChannelsOfLowerName(std::string_view{text});
+}
+
+std::span<const uint16_t> eLogMap::findChannelsOfLowerName(std::string_view lowerName) const
+{
     auto& ids = m_lowerNames.ids;
-    if (ids.empty())
+    if (!m_lowerNames.made.load(std::memory_order_acquire))
     {
-        ids.reserve(channels.size());
-        for (const eChannelDef& channel : channels)
-            ids[channel.fullId.Lower()].push_back(channel.channelId);
+        const std::scoped_lock lock{m_lowerNames.mutex};
+        if (!m_lowerNames.made.load(std::memory_order_relaxed))
+        {
+            ids.reserve(channels.size());
+            std::string text;
+            for (const eChannelDef& channel : channels)
+            {
+                toUtf8(channel.fullId.Lower(), text);
+                ids[text].push_back(channel.channelId);
+            }
+            m_lowerNames.made.store(true, std::memory_order_release);
+        }
     }
     const auto found = ids.find(lowerName);
     return found == ids.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
