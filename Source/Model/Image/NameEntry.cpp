@@ -63,23 +63,41 @@ size_t appendNameEntry(eBytes& bytes, uint8_t kind, uint8_t extra, const wxStrin
 
 std::optional<eUberNameEntry> parseNameEntry(eByteSpan bytes)
 {
-    eByteReader in{bytes};
     eUberNameEntry entry;
+    if (!parseNameEntryInto(bytes, entry))
+        return std::nullopt;
+    return entry;
+}
+
+bool parseNameEntryInto(eByteSpan bytes, eUberNameEntry& entry, bool withName)
+{
+    eByteReader in{bytes};
     const uint8_t header = in.u8();
     const bool hasLengthByte = (header & lengthMask) == lengthFollows;
     const size_t textLength = hasLengthByte ? in.u8() : header & lengthMask;
     entry.kind = header >> kindShift;
-    if (entry.kind == nameKind::counterSet)
-        entry.extra = in.u8();
+    entry.extra = entry.kind == nameKind::counterSet ? in.u8() : 0;
 
     const size_t headerLength = 1 + hasLengthByte + (entry.kind == nameKind::counterSet);
     entry.encodedLength = headerLength + textLength;
     if (entry.encodedLength > bytes.size())
-        return std::nullopt;
-    entry.name = fromUtf8(bytes.subspan(headerLength, textLength));
+        return false;
+    if (withName)
+        decodeUtf8Into(bytes.subspan(headerLength, textLength), entry.name);
+    entry.slots = {};
+    entry.counts = {};
     if (isUnifiedClass(entry.kind))
         entry.counts[entry.kind - 1] = 1;
-    return entry;
+    entry.channel = {};
+    entry.pending = false;
+    entry.loadedClass = nameKind::plain;
+    entry.loadedSlot = 0;
+    return true;
+}
+
+uint8_t nameEntryKind(eByteSpan bytes)
+{
+    return bytes.empty() ? nameKind::plain : bytes[0] >> kindShift;
 }
 
 wxString decodeNameEntry(eByteSpan bytes)
