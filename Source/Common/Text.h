@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 // Makes narrow strings and file names UTF-8 whatever the locale says. Called first thing in every program.
 void useUtf8Everywhere();
@@ -33,14 +32,6 @@ public:
 private:
     std::array<char, 0x80> m_ascii{}; // 0 for a character that the locale does not lower into ASCII.
 };
-
-// Sets of UTF-8 texts that are looked up by string_view.
-struct eTextHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using eTextSet = std::unordered_set<std::string, eTextHash, std::equal_to<>>;
 
 // Bytes that are no UTF-8 become U+FFFD; the rest of the text survives them.
 wxString fromUtf8(eByteSpan bytes);

@@ -100,29 +100,32 @@ std::span<const uint16_t> eLogMap::findChannelsOfLowerName(const wxString& lower
 {
     std::string text;
     toUtf8(lowerName, text);
-    return findChannelsOfLowerName(std::string_view{text});
+    return findChannelsOfLowerName(eHashedText{text});
 }
 
-std::span<const uint16_t> eLogMap::findChannelsOfLowerName(std::string_view lowerName) const
+std::span<const uint16_t> eLogMap::findChannelsOfLowerName(const eHashedText& lowerName) const
 {
-    auto& ids = m_lowerNames.ids;
     if (!m_lowerNames.made.load(std::memory_order_acquire))
     {
         const std::scoped_lock lock{m_lowerNames.mutex};
         if (!m_lowerNames.made.load(std::memory_order_relaxed))
         {
-            ids.reserve(channels.size());
+            m_lowerNames.names = eTextSet{channels.size()};
             std::string text;
             for (const eChannelDef& channel : channels)
             {
                 toUtf8(channel.fullId.Lower(), text);
-                ids[text].push_back(channel.channelId);
+                const uint32_t number = m_lowerNames.names.insert(text);
+                if (number == m_lowerNames.ids.size())
+                    m_lowerNames.ids.emplace_back();
+                m_lowerNames.ids[number].push_back(channel.channelId);
             }
             m_lowerNames.made.store(true, std::memory_order_release);
         }
     }
-    const auto found = ids.find(lowerName);
-    return found == ids.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
+    const uint32_t found = m_lowerNames.names.find(lowerName);
+    return found == eTextSet::notFound ? std::span<const uint16_t>{}
+                                       : std::span<const uint16_t>{m_lowerNames.ids[found]};
 }
 
 eChannelDef* eLogMap::findChannelByName(const wxString& fullName)

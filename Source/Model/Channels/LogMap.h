@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Single.h"
-#include "Common/Text.h"
+#include "Common/TextSet.h"
 #include "Model/Channels/ChannelDef.h"
 #include "Model/Channels/ChannelLayout.h"
 #include "Model/Channels/LogBaseMap.h"
@@ -138,7 +138,7 @@ public:
     std::span<const uint16_t> findChannelsOfLikeName(const wxString& fullName) const;
     // The same for a name that is lower-cased already, or for the UTF-8 form of such a name.
     std::span<const uint16_t> findChannelsOfLowerName(const wxString& lowerName) const;
-    std::span<const uint16_t> findChannelsOfLowerName(std::string_view lowerName) const;
+    std::span<const uint16_t> findChannelsOfLowerName(const eHashedText& lowerName) const;
     eChannelDef* findChannelByName(const wxString& fullName);
     uint16_t findLinkedChannel(const wxString& linkText, const wxString& suffix) const;
     int findLogGroupIndex(const wxString& name) const;
@@ -174,11 +174,12 @@ private:
         {
             const std::scoped_lock lock{mutex};
             made = false;
+            names.clear();
             ids.clear();
             return *this;
         }
-        // By the UTF-8 form of the lower-cased name.
-        std::unordered_map<std::string, std::vector<uint16_t>, eTextHash, std::equal_to<>> ids;
+        eTextSet names;                         // The UTF-8 forms of the lower-cased names.
+        std::vector<std::vector<uint16_t>> ids; // By the number of the name.
         std::atomic<bool> made = false;
         std::mutex mutex;
     };

@@ -214,17 +214,17 @@ bool eFreeNames::isFree(const wxString& name, const wxString& lowerName) const
     std::string text, lowerText;
     toUtf8(name, text);
     toUtf8(lowerName, lowerText);
-    return isFree(std::string_view{text}, std::string_view{lowerText});
+    return isFree(eHashedText{text}, eHashedText{lowerText});
 }
 
-bool eFreeNames::isFree(std::string_view name, std::string_view lowerName) const
+bool eFreeNames::isFree(const eHashedText& name, const eHashedText& lowerName) const
 {
     // A name with a dot may name a bit of a channel: that takes the whole search.
-    if (name.find('.') != std::string_view::npos)
+    if (name.text.find('.') != std::string_view::npos)
         return theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement,
-                                                    wxString::FromUTF8(name.data(), name.size()), -1, false);
-    if (name.empty() || name.size() > maxElementNameBytes || m_elementNames.contains(name) || readsAsConstant(name) ||
-        m_unifiedNames.contains(lowerName))
+                                                    wxString::FromUTF8(name.text.data(), name.text.size()), -1, false);
+    if (name.text.empty() || name.text.size() > maxElementNameBytes || m_elementNames.contains(name) ||
+        readsAsConstant(name.text) || m_unifiedNames.contains(lowerName))
         return false;
     const std::vector<eChannelDef>& channels = theLogMap->channels;
     return std::ranges::none_of(theLogMap->findChannelsOfLowerName(lowerName), [&](uint16_t id) {

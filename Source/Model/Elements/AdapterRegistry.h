@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Single.h"
-#include "Common/Text.h"
+#include "Common/TextSet.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>
@@ -123,7 +123,7 @@ public:
     // `lowerName` is name.Lower().
     bool isFree(const wxString& name, const wxString& lowerName) const;
     // The same for the UTF-8 forms of both.
-    bool isFree(std::string_view name, std::string_view lowerName) const;
+    bool isFree(const eHashedText& name, const eHashedText& lowerName) const;
 
 private:
     eTextSet m_elementNames; // As spelt: case matters.
