@@ -2,7 +2,9 @@
 
 #include "Common/Text.h"
 
+#include <algorithm>
 #include <bit>
+#include <string>
 
 namespace
 {
@@ -39,26 +41,56 @@ std::array<uint8_t, eUnifiedChannel::encodedSize> eUnifiedChannel::encode() cons
     return record;
 }
 
+namespace
+{
+// The UTF-8 form of a name: of an ASCII name that fits, byte by byte into `ascii`; of any other, through the toolkit
+// into `other`.
+template <size_t size>
+std::string_view utf8Name(const wxString& name, char (&ascii)[size], std::string& other)
+{
+    const std::wstring& wide = name.ToStdWstring();
+    if (wide.size() <= size && std::ranges::all_of(wide, [](wchar_t c) { return c >= 0 && c < 0x80; }))
+    {
+        std::ranges::transform(wide, ascii, [](wchar_t c) { return static_cast<char>(c); });
+        return {ascii, wide.size()};
+    }
+    other = name.utf8_string();
+    return other;
+}
+
+// The header of an entry whose name takes `textLength` bytes: 1 to 3 bytes.
+size_t writeEntryHeader(uint8_t* to, uint8_t kind, uint8_t extra, size_t textLength)
+{
+    size_t length = 0;
+    to[length++] = static_cast<uint8_t>(kind << kindShift | std::min<size_t>(textLength, lengthFollows));
+    if (textLength >= lengthFollows)
+        to[length++] = static_cast<uint8_t>(textLength);
+    if (kind == nameKind::counterSet)
+        to[length++] = extra;
+    return length;
+}
+}
+
 std::optional<eBytes> encodeNameEntry(uint8_t kind, uint8_t extra, const wxString& name)
 {
-    const std::string text = name.utf8_string();
-    if (text.size() > maxEncodedNameBytes)
+    eBytes entry;
+    if (appendNameEntry(entry, kind, extra, name) == 0)
         return std::nullopt;
-
-    eBytes entry{static_cast<uint8_t>(kind << kindShift | std::min<size_t>(text.size(), lengthFollows))};
-    if (text.size() >= lengthFollows)
-        entry.push_back(static_cast<uint8_t>(text.size()));
-    if (kind == nameKind::counterSet)
-        entry.push_back(extra);
-    entry.insert(entry.end(), text.begin(), text.end());
     return entry;
 }
 
 size_t appendNameEntry(eBytes& bytes, uint8_t kind, uint8_t extra, const wxString& name)
 {
-    const eBytes entry = encodeNameEntry(kind, extra, name).value_or(eBytes{});
-    bytes.insert(bytes.end(), entry.begin(), entry.end());
-    return entry.size();
+    char ascii[maxEncodedNameBytes];
+    std::string other;
+    const std::string_view text = utf8Name(name, ascii, other);
+    if (text.size() > maxEncodedNameBytes)
+        return 0;
+    uint8_t header[3];
+    const size_t headerLength = writeEntryHeader(header, kind, extra, text.size());
+    bytes.insert(bytes.end(), header, header + headerLength);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return headerLength + text.size();
 }
 
 std::optional<eUberNameEntry> parseNameEntry(eByteSpan bytes)
