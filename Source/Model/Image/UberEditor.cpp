@@ -103,6 +103,8 @@ eUberEditor::eUberEditor(const eUberRegionTable& table, eUberBytes& bytes, const
 {
 }
 
+eUberEditor::~eUberEditor() = default;
+
 void eUberEditor::loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const
 {
     copy.reset(array, first, count);
@@ -132,6 +134,7 @@ bool eUberEditor::applyWhole(ePacketBuilder& builder, const eEdit& edit)
         theMemoryMap->workingImage = *imageBefore;
         m_bytes.restoreNamesChanged(flagsBefore.first);
         m_channelsMoved = flagsBefore.second;
+        m_madeLogRequest.reset();
         m_index.rebuildIndex();
         showMessageBox(problem + "\n\nNothing has been changed.", wxOK | wxICON_EXCLAMATION);
         return false;
@@ -145,22 +148,27 @@ bool eUberEditor::applyWhole(ePacketBuilder& builder, const eEdit& edit)
     return true;
 }
 
-bool eUberEditor::hasRoomForLogRequest() const
+bool eUberEditor::hasRoomForLogRequest()
 {
-    // A request beyond its limits is not stored; commitEdits says so.
-    if (!m_channelsMoved || !checkLogRequestLimits(workingLogSettings()))
+    m_madeLogRequest.reset();
+    if (!m_channelsMoved)
         return true;
-    eLogRequestBlock block = workingLogSettings();
-    prepareLogRequestsToQARNO(block);
+    auto made = std::make_unique<eLogRequestBlock>(workingLogSettings());
+    // A request beyond its limits is not stored; commitEdits says so.
+    if (!buildLogRequest(*made))
+        return true;
 
     // The profiles are replaced one after the other.
+    const eLogRequest& request = made->request;
     const auto growth = [&](uint8_t region, eByteSpan bytes) {
         return std::ssize(bytes) - std::ssize(m_bytes.regionBytes(region));
     };
-    const ptrdiff_t firstGrowth =
-        growth(L_RequestHeader, block.request.header) + growth(L_ProfileOne, block.request.profile(0));
-    return m_bytes.canGrow(L_ProfileOne, firstGrowth) &&
-           m_bytes.canGrow(L_ProfileTwo, firstGrowth + growth(L_ProfileTwo, block.request.profile(1)));
+    const ptrdiff_t firstGrowth = growth(L_RequestHeader, request.header) + growth(L_ProfileOne, request.profile(0));
+    const bool fits = m_bytes.canGrow(L_ProfileOne, firstGrowth) &&
+                      m_bytes.canGrow(L_ProfileTwo, firstGrowth + growth(L_ProfileTwo, request.profile(1)));
+    if (fits)
+        m_madeLogRequest = std::move(made);
+    return fits;
 }
 
 bool eUberEditor::applyItems(const eUberItems& copies, ePacketBuilder& builder)
@@ -242,8 +250,9 @@ wxString eUberEditor::catchUpIndex(eIndexLag& lag)
 eChannelRemap eUberEditor::applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts,
                                          const eUberItem& copy, ePacketBuilder& builder)
 {
-    debugTrace("applyChannels(%s) at {%s}:  [%s]  =>  [%s]\n", copy.array->name, countsText(before),
-               countsText(oldCounts), countsText(copy.channelCounts));
+    if (isTraceWanted())
+        debugTrace("applyChannels(%s) at {%s}:  [%s]  =>  [%s]\n", copy.array->name, countsText(before),
+                   countsText(oldCounts), countsText(copy.channelCounts));
     const auto channelId = [&](uint8_t unifiedClass, size_t slot) {
         return m_pools.pool(unifiedClass).channelId(before[unifiedClass - 1] + slot);
     };
@@ -343,8 +352,17 @@ void eUberEditor::restoreElements(eByteSpan earlier, ePacketBuilder& builder,
 bool eUberEditor::commitEdits(ePacketBuilder& builder)
 {
     const bool channelsMoved = std::exchange(m_channelsMoved, false);
+    const std::unique_ptr<eLogRequestBlock> made = std::move(m_madeLogRequest);
     eLogRequestBlock block = workingLogSettings();
-    const bool hasNewRequest = channelsMoved && prepareLogRequestsToQARNO(block);
+    bool hasNewRequest = false;
+    if (channelsMoved && made && made->channelFrequencies == block.channelFrequencies &&
+        made->groupFrequencies == block.groupFrequencies)
+    {
+        block = *made;
+        hasNewRequest = true;
+    }
+    else if (channelsMoved)
+        hasNewRequest = prepareLogRequestsToQARNO(block);
     const bool sent = hasNewRequest ? sendLogRequestsInPacket(block, builder) : deviceLink().queuePacket(builder);
 
     if (m_bytes.takeNamesChanged())

@@ -3,10 +3,12 @@
 #include "Model/Image/UberItemIndex.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class eChannelRemap;
 class eUberItem;
+struct eLogRequestBlock;
 
 using eUberItems = std::vector<eUberItem>;
 
@@ -18,6 +20,7 @@ class eUberEditor
 public:
     // All four outlive this object.
     eUberEditor(const eUberRegionTable& table, eUberBytes& bytes, const eUnifiedPools& pools, eUberItemIndex& index);
+    ~eUberEditor();
 
     void loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const;
 
@@ -65,11 +68,15 @@ private:
     eChannelRemap applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts, const eUberItem& copy,
                                 ePacketBuilder& builder);
     eChannelRemap exchangeChannels(const eUberItem& first, const eUberItem& second, ePacketBuilder& builder);
-    bool hasRoomForLogRequest() const;
+    // Makes the new log request, if the rates are within their limits, for commitEdits.
+    bool hasRoomForLogRequest();
 
     const eUberRegionTable& m_table;
     eUberBytes& m_bytes;
     const eUnifiedPools& m_pools;
     eUberItemIndex& m_index;
     bool m_channelsMoved = false;
+    // The log settings with the request that the last applyWhole made: the next commitEdits sends it if the rates are
+    // still those it was made of.
+    std::unique_ptr<eLogRequestBlock> m_madeLogRequest;
 };
