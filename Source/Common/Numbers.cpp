@@ -96,10 +96,14 @@ uint32_t parseHexColour(const wxString& text, uint32_t fallback, bool opaque)
 
 bool isNumberText(const wxString& text)
 {
-    const std::string digits = narrow(text);
-    if (hasHexPrefix(digits))
-        return digits.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
-    return digits.find_first_not_of("0123456789") == std::string::npos;
+    return isNumberText(std::string_view{narrow(text)});
+}
+
+bool isNumberText(std::string_view text)
+{
+    if (hasHexPrefix(text))
+        return text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string_view::npos;
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 int parseNumberText(const wxString& text)

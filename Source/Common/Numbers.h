@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <wx/string.h>
 
@@ -53,6 +54,11 @@ uint32_t parseHexColour(const wxString& text, uint32_t fallback, bool opaque);
 
 // Only decimal digits (or none at all), or "0x" and hexadecimal digits.
 bool isNumberText(const wxString& text);
+bool isNumberText(std::string_view text);
+inline bool isNumberText(const char* text)
+{
+    return isNumberText(std::string_view{text});
+}
 
 // Reads as far as the digits go; 0 without any.
 int parseNumberText(const wxString& text);

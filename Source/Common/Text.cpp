@@ -4,6 +4,7 @@
 #include <bit>
 #include <clocale>
 #include <cstring>
+#include <cwctype>
 #include <langinfo.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -86,13 +87,82 @@ size_t utf8Length(const wxString& text)
     return length;
 }
 
+void toUtf8(const wxString& text, std::string& to)
+{
+    to.clear();
+    to.reserve(text.length());
+    for (const wchar_t each : text.ToStdWstring())
+    {
+        const bool valid = !(each >= 0xD800 && each <= 0xDFFF) && static_cast<uint32_t>(each) <= 0x10FFFF;
+        const uint32_t character = valid ? static_cast<uint32_t>(each) : replacementCharacter;
+        if (character < 0x80)
+        {
+            to += static_cast<char>(character);
+            continue;
+        }
+        const size_t length = encodedLength(static_cast<wchar_t>(character));
+        constexpr uint8_t leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+        char encoded[4];
+        for (size_t i = length - 1; i > 0; --i)
+            encoded[i] = static_cast<char>(0x80 | (character >> (6 * (length - 1 - i)) & 0x3F));
+        encoded[0] = static_cast<char>(leads[length] | character >> (6 * (length - 1)));
+        to.append(encoded, length);
+    }
+}
+
+std::string_view utf8Prefix(std::string_view text, size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    while (bytes > 0 && (static_cast<uint8_t>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return text.substr(0, bytes);
+}
+
+eUtf8Lowering::eUtf8Lowering()
+{
+    for (wchar_t character = 1; character < 0x80; ++character)
+    {
+        const wint_t lower = std::towlower(character);
+        m_ascii[character] = lower > 0 && lower < 0x80 ? static_cast<char>(lower) : 0;
+    }
+}
+
+void eUtf8Lowering::lower(std::string_view text, std::string& to) const
+{
+    to.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        if (byte >= 0x80 || m_ascii[byte] == 0)
+        {
+            toUtf8(wxString::FromUTF8(text.data(), text.size()).Lower(), to);
+            return;
+        }
+        to[i] = m_ascii[byte];
+    }
+}
+
 wxString fromUtf8(eByteSpan bytes)
 {
-    std::wstring text;
-    text.reserve(bytes.size());
-    while (!bytes.empty())
-        text += decodeCharacter(bytes);
+    wxString text;
+    decodeUtf8Into(bytes, text);
     return text;
+}
+
+void decodeUtf8Into(eByteSpan bytes, wxString& to)
+{
+    // Decoded a piece at a time on the stack: a name of the image fits one, and takes no room but the string's.
+    constexpr size_t piece = 256;
+    wchar_t decoded[piece];
+    to.clear();
+    while (!bytes.empty())
+    {
+        size_t length = 0;
+        while (length < piece && !bytes.empty())
+            decoded[length++] = decodeCharacter(bytes);
+        to.append(decoded, length);
+    }
 }
 
 void widenLatin1(eByteSpan bytes, std::wstring& to)

@@ -15,6 +15,7 @@
 #include "Support/TestElements.h"
 
 #include <climits>
+#include <set>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -328,6 +329,52 @@ TEST_F(CanxImport, NamesThatTheProjectUsesAreMadeUnique)
                     .applied);
     EXPECT_EQ(frames.name(1), "m-2");
     EXPECT_THAT(layout(1), ElementsAre(ElementsAre("rpm-2@56", "_-2@48", "_-3@40")));
+}
+
+// Names that repeat in any case across more frames than a table of names holds at first: every frame and channel gets
+// a name that none other has in any case, the first of each keeps its own, and the rest are numbered after it.
+TEST_F(CanxImport, NamesThatRepeatInAnyCaseAcrossManyFramesAllStayUnique)
+{
+    ASSERT_TRUE(addReceiveFrame("old", {{"Temp"}}));
+    constexpr int frameCount = 80;
+    const char* const frameNames[] = {"m", "M", "\xC3\x9C", "\xC3\xBC"};                  // "Ü", "ü"
+    const char* const temps[] = {"temp", "TEMP", "Temp-2", "t\xC3\xABmp", "T\xC3\x8BMP"}; // "tëmp", "TËMP"
+    std::string mobs;
+    for (int m = 0; m < frameCount; ++m)
+    {
+        const std::string other = (m % 2 ? "C" : "c") + std::to_string(m % 50);
+        mobs += "<mob id=\"" + std::string{frameNames[m % 4]} + "\" canbusID=\"" + std::to_string(0x100 + m) +
+                "\"><frame><channel id=\"" + temps[m % 5] + "\" type=\"u8\"/><channel id=\"" + other +
+                "\" type=\"u16-le\" byteOffset=\"2\"/></frame></mob>";
+    }
+    const eImportOutcome outcome = import(canx(mobs));
+    ASSERT_TRUE(outcome.applied) << (outcome.messages.empty() ? wxString{} : outcome.messages.front());
+    ASSERT_EQ(frames.count(), 1 + frameCount);
+
+    std::set<wxString> lowerNames;
+    std::vector<std::vector<std::string>> firstFrames;
+    for (int k = 0; k < frames.count(); ++k)
+    {
+        const std::vector<std::vector<std::string>> channels = layout(k);
+        ASSERT_EQ(channels.size(), 1u);
+        std::vector<std::string> names{frames.name(k).utf8_string()};
+        for (const std::string& channel : channels.front())
+            names.push_back(channel.substr(0, channel.find('@')));
+        for (const std::string& name : names)
+        {
+            EXPECT_LE(name.size(), maxElementNameBytes) << name;
+            EXPECT_TRUE(lowerNames.insert(wxString::FromUTF8(name).Lower()).second) << name << " is given twice";
+        }
+        if (k <= 6)
+            firstFrames.push_back(names);
+    }
+    EXPECT_THAT(firstFrames,
+                ElementsAre(ElementsAre("old", "Temp"), ElementsAre("m", "temp-2", "c0"),
+                            ElementsAre("M-2", "TEMP-3", "C1"), ElementsAre("\xC3\x9C", "Temp-2-2", "c2"),
+                            ElementsAre("\xC3\xBC-2", "t\xC3\xABmp", "C3"), ElementsAre("m-3", "T\xC3\x8BMP-2", "c4"),
+                            ElementsAre("M-4", "temp-4", "C5")));
+    // One digit after "-" is part of the name; the second "c0" of the file.
+    EXPECT_THAT(layout(51), ElementsAre(ElementsAre("temp-22@56", "c0-2@16")));
 }
 
 TEST_F(CanxImport, ChannelsMergedIntoACompoundFrameStayInSubFrameZero)

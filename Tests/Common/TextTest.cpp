@@ -2,6 +2,7 @@
 #include "Common/Array.h"
 #include "Common/Numbers.h"
 #include "Common/Signal.h"
+#include "Common/TextSet.h"
 #include "Support/Test.h"
 
 #include <limits>
@@ -82,6 +83,39 @@ TEST(Text, IsCutAndDecodedOnCharacterBoundaries)
     EXPECT_EQ(fromUtf8(hexBytes("61 80 FF C0 80 62 E2 82")), L"a\uFFFD\uFFFD\uFFFDb\uFFFD");
 }
 
+// The project's own UTF-8 forms, lowering and decoding give what the toolkit gives, at every width of a character.
+TEST(Text, Utf8FormsLoweringAndDecodingAgreeWithTheToolkit)
+{
+    const wchar_t* const texts[] = {
+        L"",        L"rpm",         L"RPM-2",          L"Caf\u00C9",    L"\u00C4\u00D6\u00DC",
+        L"\u20AC5", L"\U0001F600x", L"I\u0130i\u0131", L"A\u00DF\u1E9E"};
+    const eUtf8Lowering lowering;
+    for (const wchar_t* each : texts)
+    {
+        const wxString text{each};
+        std::string utf8, lower;
+        toUtf8(text, utf8);
+        EXPECT_EQ(utf8, text.utf8_string()) << utf8;
+        lowering.lower(utf8, lower);
+        EXPECT_EQ(lower, text.Lower().utf8_string()) << utf8;
+        EXPECT_EQ(fromUtf8(asBytes(utf8)), text) << utf8;
+    }
+    std::string utf8;
+    toUtf8(wxString{L"a"} + wxUniChar{0xD800} + "b", utf8);
+    EXPECT_EQ(utf8, "a\xEF\xBF\xBD"
+                    "b");
+
+    EXPECT_EQ(utf8Prefix("a\xC3\xA9\xE2\x82\xAC", 2), "a");
+    EXPECT_EQ(utf8Prefix("a\xC3\xA9\xE2\x82\xAC", 5), "a\xC3\xA9");
+    EXPECT_EQ(utf8Prefix("a\xC3\xA9\xE2\x82\xAC", 6), "a\xC3\xA9\xE2\x82\xAC");
+
+    // Longer than a piece of the decoder, with characters of every width across its ends.
+    wxString longText;
+    for (int i = 0; i < 300; ++i)
+        longText += i % 3 == 0 ? wxString{L"\u00E9"} : i % 3 == 1 ? wxString{L"\U0001F600"} : wxString{"z"};
+    EXPECT_EQ(fromUtf8(asBytes(longText.utf8_string())), longText);
+}
+
 TEST(Text, IsUtf8WhenAllOfItIsAndOtherwiseLatin1)
 {
     const std::pair<std::string, std::wstring> cases[] = {
@@ -111,6 +145,30 @@ TEST(Text, SplitsAndSortsNaturally)
     EXPECT_EQ(naturalCompareNoCase("x19", "x2"), 1);
     EXPECT_EQ(naturalCompareNoCase("x007", "x7"), 0);
     EXPECT_EQ(naturalCompareNoCase("Temp", "Temp2"), -1);
+}
+
+// Each text keeps the number of its first insertion through every growth of the slots; a text that differs by a byte,
+// a case or a length is another.
+TEST(TextSet, FindsEveryTextByTheNumberItGotFirst)
+{
+    eTextSet set{4};
+    EXPECT_EQ(set.find(eHashedText{""}), eTextSet::notFound);
+    constexpr int count = 5000;
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(set.insert("name" + std::to_string(i)), static_cast<uint32_t>(i));
+    EXPECT_EQ(set.insert("name17"), 17u);
+    EXPECT_EQ(set.insert(""), static_cast<uint32_t>(count));
+    EXPECT_EQ(set.size(), count + 1u);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(set.find(eHashedText{"name" + std::to_string(i)}), static_cast<uint32_t>(i));
+    for (const char* other : {"Name1", "name", "name1 ", "name50000", "nam"})
+        EXPECT_FALSE(set.contains(eHashedText{other})) << other;
+    EXPECT_TRUE(set.contains(eHashedText{""}));
+
+    set.clear();
+    EXPECT_TRUE(set.empty());
+    EXPECT_FALSE(set.contains(eHashedText{"name1"}));
+    EXPECT_EQ(set.insert("name1"), 0u);
 }
 
 TEST(Array, GrowsByItsRuleAndKeepsItsTexts)

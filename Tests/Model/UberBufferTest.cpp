@@ -1,5 +1,9 @@
 #include "Common/Crc16.h"
 #include "Model/Channels/LogMap.h"
+#include "Model/Elements/CanbusAdapters.h"
+#include "Model/Elements/GroupAdapter.h"
+#include "Model/Image/UberItem.h"
+#include "Protocol/PacketBuilder.h"
 #include "Support/ModelTest.h"
 #include "Support/TestElements.h"
 
@@ -119,6 +123,41 @@ TEST_F(UberBuffer, AnImageFromOutsideIsRefusedWhenItsPartsDisagree)
         EXPECT_FALSE(theUberBuffer->validateImage(image)) << what;
     }
     EXPECT_FALSE(theUberBuffer->validateImage(eByteSpan{sound}.first(sound.size() - 8)));
+}
+
+// Copies of several arrays applied at once land where each would alone, in either order: the items of an array behind
+// one that grew are found moved by what it added.
+TEST_F(UberBuffer, CopiesOfSeveralArraysLandWhereEachWouldAlone)
+{
+    ASSERT_TRUE(addTransmitFrame("t", 0x100));
+    ASSERT_TRUE(addGroup("g"));
+    const auto newItem = [](const eAdapter& adapter, const wxString& name) {
+        eUberItems items = adapter.loadItems(adapter.count(), 0);
+        items.front().initNew(nameKind::plain, 0, name);
+        return items.front();
+    };
+    // The transmit frames' names lie before the groups'.
+    const eUberItem transmit = newItem(theAdapterRegistry->transmitFrames(), "a name of thirty-one characters");
+    const eUberItem group = newItem(theAdapterRegistry->groups(), "h");
+    const eUberItemIndex::eCheckpoint start = theUberBuffer->checkpoint();
+    const auto apply = [&](const std::vector<eUberItems>& applies) {
+        theUberBuffer->rollBack(start);
+        EXPECT_EQ(theUberBuffer->rebuildIndex(), "");
+        ePacketBuilder builder;
+        for (const eUberItems& copies : applies)
+            EXPECT_TRUE(theUberBuffer->applyItems(copies, builder));
+        eBytes queued;
+        for (size_t packet = 0; packet < builder.packetCount(); ++packet)
+            queued.insert(queued.end(), builder.items(packet).begin(), builder.items(packet).end());
+        return std::pair{eBytes{theUberBuffer->image().begin(), theUberBuffer->image().end()}, queued};
+    };
+
+    const auto alone = apply({{transmit}, {group}});
+    EXPECT_EQ(theAdapterRegistry->transmitFrames().name(1), "a name of thirty-one characters");
+    EXPECT_EQ(theAdapterRegistry->groups().name(1), "h");
+    EXPECT_EQ(apply({{transmit, group}}), alone);
+    EXPECT_EQ(apply({{group, transmit}}).first, alone.first);
+    EXPECT_TRUE(theUberBuffer->validateImage(theUberBuffer->image()));
 }
 
 TEST_F(UberBuffer, WritesItsRegionsAsAHeaderForTheFirmware)

@@ -52,9 +52,12 @@ private:
 class eMergeTarget
 {
 public:
-    explicit eMergeTarget(eUberItems& items)
-        : m_frames{items[framesLevel]}, m_subFrames{items[subFramesLevel]}, m_channels{items[channelsLevel]}
+    // Room for `added` frames more.
+    eMergeTarget(eUberItems& items, size_t added)
+        : m_frames{items[framesLevel]}, m_subFrames{items[subFramesLevel]}, m_channels{items[channelsLevel]},
+          m_subFrameRecord(m_subFrames.recordSize(), 0)
     {
+        m_frameAt.reserve(static_cast<size_t>(m_frames.count()) + added);
         for (int k = 0; k < m_frames.count(); ++k)
         {
             const eByteSpan record = m_frames.record(k);
@@ -111,9 +114,8 @@ public:
     }
     void insertSubFrame(int s, uint16_t indexValue)
     {
-        eBytes record(m_subFrames.recordSize(), 0);
-        storeU16(&record[receiveSubFrameField::index], indexValue);
-        m_subFrames.insertChannel(s, record, {});
+        storeU16(&m_subFrameRecord[receiveSubFrameField::index], indexValue);
+        m_subFrames.insertChannel(s, m_subFrameRecord, m_noName);
         m_channelsBefore.changedAt(s);
     }
     bool insertChannel(int c, const eReceiveChannel& channel)
@@ -131,8 +133,10 @@ private:
     eCanbusReceiveChannelList m_subFrames;
     eCanbusReceiveChannelList m_channels;
     std::unordered_map<uint64_t, int> m_frameAt; // The first frame of each bus and identifier.
-    eRunningSums m_subFramesBefore;              // By frame.
-    eRunningSums m_channelsBefore;               // By sub-frame.
+    eBytes m_subFrameRecord;                     // Zeros, but for the index value.
+    const eUberNameEntry m_noName;
+    eRunningSums m_subFramesBefore; // By frame.
+    eRunningSums m_channelsBefore;  // By sub-frame.
 };
 
 // Same bit layout and scaling; names and units are not compared.
@@ -155,67 +159,74 @@ int findEqualChannel(const eMergeTarget& target, int first, int end, const eRece
     return -1;
 }
 
-// Names that an import gives must be free in the project and among the names that the import gave before.
+// Names that an import gives must be free in the project and among the names that the import gave before. They are
+// checked in their UTF-8 form, as the image holds them, so that a candidate makes no string of the toolkit.
 class eImportNames
 {
 public:
+    // Room for `count` names, so that the names given are not hashed again as they come.
+    explicit eImportNames(size_t count) : m_taken{count} {}
+
     wxString unique(const wxString& name)
     {
-        wxString result = name;
-        wxString lower = result.Lower();
-        if (!isFree(result, lower))
+        toUtf8(name, m_name);
+        m_lowering.lower(m_name, m_lower);
+        if (const eHashedText lower{m_lower}; isFree(eHashedText{m_name}, lower))
         {
-            auto [base, number] = splitNameSuffix(name, 1);
-            if (base.empty() || base.StartsWith("-"))
-                base.Prepend("_");
-            // The base is cut and lower-cased again only when the suffix grows by a digit: "-" and digits are the
-            // same in lower case.
-            size_t cutFor = 0;
-            wxString head, lowerHead;
-            do
-            {
-                // Not formatted: the toolkit's formatting costs more than the rest of the name's check.
-                char digits[16];
-                const char* end = std::to_chars(digits, std::end(digits), ++number).ptr;
-                const wxString suffix = L"-" + wxString::FromAscii(digits, static_cast<size_t>(end - digits));
-                if (suffix.length() != cutFor)
-                {
-                    cutFor = suffix.length();
-                    head = truncateToUtf8Length(base, maxElementNameBytes - cutFor);
-                    lowerHead = head.Lower();
-                }
-                result = head + suffix;
-                lower = lowerHead + suffix;
-            } while (!isFree(result, lower));
+            m_taken.insert(lower);
+            return name;
         }
-        m_taken.insert(std::move(lower));
-        return result;
+        auto [base, number] = splitUtf8NameSuffix(m_name, 1);
+        std::string prefixed;
+        if (base.empty() || base.starts_with('-'))
+            base = prefixed = "_" + std::string{base};
+        // The base is cut and lower-cased again only when the suffix grows by a digit: "-" and digits are the same in
+        // lower case.
+        size_t cutFor = 0;
+        std::string_view head;
+        std::string lowerHead, result, lower;
+        do
+        {
+            char suffix[16] = "-";
+            const std::string_view suffixText{suffix, std::to_chars(suffix + 1, std::end(suffix), ++number).ptr};
+            if (suffixText.size() != cutFor)
+            {
+                cutFor = suffixText.size();
+                head = utf8Prefix(base, maxElementNameBytes - cutFor);
+                m_lowering.lower(head, lowerHead);
+            }
+            result.assign(head).append(suffixText);
+            lower.assign(lowerHead).append(suffixText);
+        } while (!isFree(eHashedText{result}, eHashedText{lower}));
+        m_taken.insert(lower);
+        return fromUtf8({reinterpret_cast<const uint8_t*>(result.data()), result.size()});
     }
 
 private:
-    bool isFree(const wxString& name, const wxString& lower) const
+    bool isFree(const eHashedText& name, const eHashedText& lower) const
     {
         return !m_taken.contains(lower) && m_project.isFree(name, lower);
     }
 
     const eFreeNames m_project; // The image is not changed while the names are given.
-    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_taken;
+    const eUtf8Lowering m_lowering;
+    eTextSet m_taken; // Lower-cased.
+    std::string m_name, m_lower;
 };
 
 // Merges one frame; the text of the limit it passes, or nothing.
-wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportNames& names, int& lowest,
-                    const eBytes& newFrame)
+// `newFrame` holds the defaults of a new frame's record, but for the fields that each new frame sets.
+wxString mergeFrame(eMergeTarget& target, const eImportFrame& frame, eImportNames& names, int& lowest, eBytes& newFrame)
 {
     int k = target.findFrame(frame.canId, frame.bus);
     if (k < 0)
     {
-        eBytes record = newFrame;
-        storeU32(&record[receiveFrameField::canId], frame.canId);
-        record[receiveFrameField::numSubFrames] = 0;
-        record[receiveFrameField::bus] = frame.bus;
+        storeU32(&newFrame[receiveFrameField::canId], frame.canId);
+        newFrame[receiveFrameField::numSubFrames] = 0;
+        newFrame[receiveFrameField::bus] = frame.bus;
         eUberNameEntry entry;
         entry.name = names.unique(frame.name);
-        if (!target.appendFrame(record, entry))
+        if (!target.appendFrame(newFrame, entry))
             return wxString::Format("The name '%s' cannot be stored.", frame.name);
         k = target.frameCount() - 1;
     }
@@ -377,7 +388,7 @@ eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames)
     // The record of a new frame, with the defaults of its structure.
     eUberItem prototype = adapter.loadItems(adapter.count(), 0).front();
     prototype.initNew(nameKind::plain, 0, {});
-    const eBytes newFrame = prototype.data();
+    eBytes newFrame = prototype.data();
 
     // Room for every frame and channel that the import may add, so that the entries are not moved as they come.
     size_t channelCount = 0;
@@ -387,8 +398,8 @@ eMergedFrames mergeReceiveFrames(const std::vector<eImportFrame>& frames)
     merged.items[framesLevel].names.reserve(merged.items[framesLevel].names.size() + frames.size());
     merged.items[channelsLevel].names.reserve(merged.items[channelsLevel].names.size() + channelCount);
 
-    eMergeTarget target{merged.items};
-    eImportNames names;
+    eMergeTarget target{merged.items, frames.size()};
+    eImportNames names{frames.size() + channelCount};
     for (const eImportFrame& frame : frames)
     {
         merged.problem = mergeFrame(target, frame, names, merged.lowest, newFrame);

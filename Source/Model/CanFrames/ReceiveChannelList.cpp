@@ -74,12 +74,11 @@ bool eCanbusReceiveChannelList::insertChannel(int index, eByteSpan bytes, const 
     const size_t at = nameOffset(index);
     names().insert(names().begin() + static_cast<std::ptrdiff_t>(at), encoded->begin(), encoded->end());
 
-    eUberNameEntry copy = entry;
-    copy.encodedLength = encoded->size();
-    copy.counts = {};
-    if (isUnifiedClass(copy.kind))
-        copy.counts[copy.kind - 1] = 1;
-    m_item.names.insert(m_item.names.begin() + index, std::move(copy));
+    eUberNameEntry& inserted = *m_item.names.insert(m_item.names.begin() + index, entry);
+    inserted.encodedLength = encoded->size();
+    inserted.counts = {};
+    if (isUnifiedClass(inserted.kind))
+        inserted.counts[inserted.kind - 1] = 1;
     m_item.recountNameEntries();
     return true;
 }
@@ -88,13 +87,9 @@ int eCanbusReceiveChannelList::appendChannel(eByteSpan bytes, const eUberNameEnt
 {
     if (bytes.size() != m_recordSize)
         return -1;
-    std::optional<eBytes> encoded;
-    if (hasNames())
-    {
-        encoded = encodeNameEntry(entry.kind, entry.extra, entry.name);
-        if (!encoded)
-            return -1;
-    }
+    const size_t nameBytes = hasNames() ? appendNameEntry(names(), entry.kind, entry.extra, entry.name) : 0;
+    if (hasNames() && nameBytes == 0)
+        return -1;
     const int index = count();
     eByteWriter{m_item.data()}.bytes(bytes);
     m_item.itemCount = index + 1;
@@ -102,16 +97,14 @@ int eCanbusReceiveChannelList::appendChannel(eByteSpan bytes, const eUberNameEnt
     if (!hasNames())
         return index;
 
-    names().insert(names().end(), encoded->begin(), encoded->end());
-    eUberNameEntry copy = entry;
-    copy.encodedLength = encoded->size();
-    copy.counts = {};
-    if (isUnifiedClass(copy.kind))
+    eUberNameEntry& added = m_item.names.emplace_back(entry);
+    added.encodedLength = nameBytes;
+    added.counts = {};
+    if (isUnifiedClass(added.kind))
     {
-        copy.counts[copy.kind - 1] = 1;
-        insertUnified(copy.kind, m_item.channelCounts[copy.kind - 1], copy.channel);
+        added.counts[added.kind - 1] = 1;
+        insertUnified(added.kind, m_item.channelCounts[added.kind - 1], added.channel);
     }
-    m_item.names.push_back(std::move(copy));
     m_item.countLastNameEntry();
     return index;
 }

@@ -98,16 +98,34 @@ std::span<const uint16_t> eLogMap::findChannelsOfLikeName(const wxString& fullNa
 
 std::span<const uint16_t> eLogMap::findChannelsOfLowerName(const wxString& lowerName) const
 {
-    const std::scoped_lock lock{m_lowerNames.mutex};
-    auto& ids = m_lowerNames.ids;
-    if (ids.empty())
+    std::string text;
+    toUtf8(lowerName, text);
+    return findChannelsOfLowerName(eHashedText{text});
+}
+
+std::span<const uint16_t> eLogMap::findChannelsOfLowerName(const eHashedText& lowerName) const
+{
+    if (!m_lowerNames.made.load(std::memory_order_acquire))
     {
-        ids.reserve(channels.size());
-        for (const eChannelDef& channel : channels)
-            ids[channel.fullId.Lower()].push_back(channel.channelId);
+        const std::scoped_lock lock{m_lowerNames.mutex};
+        if (!m_lowerNames.made.load(std::memory_order_relaxed))
+        {
+            m_lowerNames.names = eTextSet{channels.size()};
+            std::string text;
+            for (const eChannelDef& channel : channels)
+            {
+                toUtf8(channel.fullId.Lower(), text);
+                const uint32_t number = m_lowerNames.names.insert(text);
+                if (number == m_lowerNames.ids.size())
+                    m_lowerNames.ids.emplace_back();
+                m_lowerNames.ids[number].push_back(channel.channelId);
+            }
+            m_lowerNames.made.store(true, std::memory_order_release);
+        }
     }
-    const auto found = ids.find(lowerName);
-    return found == ids.end() ? std::span<const uint16_t>{} : std::span<const uint16_t>{found->second};
+    const uint32_t found = m_lowerNames.names.find(lowerName);
+    return found == eTextSet::notFound ? std::span<const uint16_t>{}
+                                       : std::span<const uint16_t>{m_lowerNames.ids[found]};
 }
 
 eChannelDef* eLogMap::findChannelByName(const wxString& fullName)

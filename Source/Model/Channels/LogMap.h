@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Single.h"
+#include "Common/TextSet.h"
 #include "Model/Channels/ChannelDef.h"
 #include "Model/Channels/ChannelLayout.h"
 #include "Model/Channels/LogBaseMap.h"
@@ -10,6 +11,7 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -134,8 +136,9 @@ public:
     uint16_t findChannel(const wxString& fullName) const;
     // By full name, case ignored: the ids in ascending order.
     std::span<const uint16_t> findChannelsOfLikeName(const wxString& fullName) const;
-    // The same for a name that is lower-cased already.
+    // The same for a name that is lower-cased already, or for the UTF-8 form of such a name.
     std::span<const uint16_t> findChannelsOfLowerName(const wxString& lowerName) const;
+    std::span<const uint16_t> findChannelsOfLowerName(const eHashedText& lowerName) const;
     eChannelDef* findChannelByName(const wxString& fullName);
     uint16_t findLinkedChannel(const wxString& linkText, const wxString& suffix) const;
     int findLogGroupIndex(const wxString& name) const;
@@ -161,7 +164,8 @@ private:
     int m_frontGroupCount = 0;
     std::unordered_map<wxString, uint16_t, wxStringHash, wxStringEqual> m_idsByName;
     // Made when a name is first looked up without regard to case: a load of the description needs none. A map that
-    // is assigned starts without it.
+    // is assigned starts without it. Once made it is only read, until the next load, so a look-up takes the lock only
+    // while it is not made.
     struct eLowerNames
     {
         eLowerNames() = default;
@@ -169,10 +173,14 @@ private:
         eLowerNames& operator=(const eLowerNames&)
         {
             const std::scoped_lock lock{mutex};
+            made = false;
+            names.clear();
             ids.clear();
             return *this;
         }
-        std::unordered_map<wxString, std::vector<uint16_t>, wxStringHash, wxStringEqual> ids;
+        eTextSet names;                         // The UTF-8 forms of the lower-cased names.
+        std::vector<std::vector<uint16_t>> ids; // By the number of the name.
+        std::atomic<bool> made = false;
         std::mutex mutex;
     };
     mutable eLowerNames m_lowerNames;

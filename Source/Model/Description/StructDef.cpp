@@ -36,6 +36,7 @@ void eStructDef::addChannel(eChannelDef&& channel)
 
 void eStructDef::computeLayout()
 {
+    m_channelFields.reset();
     const eStructDef* base = getBase();
     layoutOrder.clear();
     vLengthFields = base ? base->vLengthFields : std::vector<eMapItem*>{};
@@ -75,6 +76,26 @@ void eStructDef::computeLayout()
 
     for (eMapItem& field : fields)
         resolveLinks(field);
+}
+
+const std::vector<eChannelField>& eStructDef::channelFields() const
+{
+    if (m_channelFields)
+        return *m_channelFields;
+    std::vector<eChannelField> found;
+    for (const eMapItem& field : fields)
+    {
+        if (const eStructDef* inner = field.isStruct() ? field.getStruct() : nullptr)
+        {
+            for (const eChannelField& each : inner->channelFields())
+                found.push_back({field.offset + each.structOffset, each.item});
+        }
+        else if (field.storage == eStorageType::channel)
+            found.push_back({0, &field});
+    }
+    if (const eStructDef* base = getBase())
+        found.insert(found.end(), base->channelFields().begin(), base->channelFields().end());
+    return m_channelFields.emplace(std::move(found));
 }
 
 void eStructDef::resolveLinks(eMapItem& field) const

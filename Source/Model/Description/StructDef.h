@@ -6,6 +6,8 @@
 #include "Model/Tables/MapTable.h"
 
 #include <deque>
+#include <optional>
+#include <vector>
 
 struct eChannelDef;
 class eProjectConversion;
@@ -24,6 +26,14 @@ struct eFieldRef
 {
     eStructDef* owner = nullptr;
     int index = 0;
+};
+
+// A field of type "channel" somewhere in an instance: the field, and where the structure that declares it starts in the
+// instance.
+struct eChannelField
+{
+    int structOffset = 0;
+    const eMapItem* item = nullptr;
 };
 
 // A record type of the firmware description: its fields, tables and channels, the byte layout of an instance, and the
@@ -65,6 +75,9 @@ struct eStructDef
     void resolveChannels();
 
     eStructDef* getBase() const;
+    // The channel fields of an instance, in the order of a walk through its own fields, each structure-typed one
+    // walked in turn, and then through those of its bases. Made when first asked for, from the layout. GUI thread.
+    const std::vector<eChannelField>& channelFields() const;
     // Fields are looked up here and then in the bases; null when there is none.
     eMapItem* findField(const wxString& fieldId) const;
     eMapItem* getField(const wxString& fieldId) const { return findField(fieldId); }
@@ -84,6 +97,8 @@ struct eStructDef
 
 private:
     void resolveLinks(eMapItem& field) const;
+
+    mutable std::optional<std::vector<eChannelField>> m_channelFields;
     void resolveAxisChannel(eAxisChannelRef& axis) const;
 };
 

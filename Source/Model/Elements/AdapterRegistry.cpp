@@ -13,12 +13,18 @@
 #include "Model/Image/MemoryMap.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace
 {
 bool readsAsConstant(const wxString& name)
 {
     return (!name.empty() && name[0] == '-') || isNumberText(name);
+}
+
+bool readsAsConstant(std::string_view name)
+{
+    return name.starts_with('-') || isNumberText(name);
 }
 
 // A project names the channel that a setting uses, and the name is looked up without regard to case.
@@ -186,23 +192,39 @@ wxString eAdapterRegistry::makeUniqueName(const wxString& name) const
 
 eFreeNames::eFreeNames()
 {
+    std::string text;
     for (int kind = 0; kind < theAdapterRegistry->kindCount(); ++kind)
     {
         const eAdapter& adapter = theAdapterRegistry->kind(kind);
         for (int element = 0; element < adapter.count(); ++element)
-            m_elementNames.insert(adapter.name(element));
+        {
+            toUtf8(adapter.name(element), text);
+            m_elementNames.insert(text);
+        }
     }
     for (const eUberNameEntry& entry : theUberBuffer->unifiedNames())
-        m_unifiedNames.insert(entry.name.Lower());
+    {
+        toUtf8(entry.name.Lower(), text);
+        m_unifiedNames.insert(text);
+    }
 }
 
 bool eFreeNames::isFree(const wxString& name, const wxString& lowerName) const
 {
+    std::string text, lowerText;
+    toUtf8(name, text);
+    toUtf8(lowerName, lowerText);
+    return isFree(eHashedText{text}, eHashedText{lowerText});
+}
+
+bool eFreeNames::isFree(const eHashedText& name, const eHashedText& lowerName) const
+{
     // A name with a dot may name a bit of a channel: that takes the whole search.
-    if (name.find('.') != wxString::npos)
-        return theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement, name, -1, false);
-    if (name.empty() || utf8Length(name) > maxElementNameBytes || m_elementNames.contains(name) ||
-        readsAsConstant(name) || m_unifiedNames.contains(lowerName))
+    if (name.text.find('.') != std::string_view::npos)
+        return theAdapterRegistry->checkChannelName(nullptr, eAdapter::noElement,
+                                                    wxString::FromUTF8(name.text.data(), name.text.size()), -1, false);
+    if (name.text.empty() || name.text.size() > maxElementNameBytes || m_elementNames.contains(name) ||
+        readsAsConstant(name.text) || m_unifiedNames.contains(lowerName))
         return false;
     const std::vector<eChannelDef>& channels = theLogMap->channels;
     return std::ranges::none_of(theLogMap->findChannelsOfLowerName(lowerName), [&](uint16_t id) {
@@ -218,6 +240,18 @@ eNameSuffix splitNameSuffix(const wxString& name, unsigned defaultNumber)
         !digits.ToUInt(&number))
         return {name, defaultNumber};
     return {name.BeforeLast('-'), number};
+}
+
+eNameSuffixBytes splitUtf8NameSuffix(std::string_view name, unsigned defaultNumber)
+{
+    const size_t dash = name.rfind('-');
+    const std::string_view digits = dash == std::string_view::npos ? std::string_view{} : name.substr(dash + 1);
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.size() < 2 || digits.find_first_not_of("0123456789") != std::string_view::npos || error != std::errc{} ||
+        end != digits.data() + digits.size())
+        return {name, defaultNumber};
+    return {name.substr(0, dash), number};
 }
 
 void eAdapterRegistry::registerEditor(const wxString& structName, eElementEditor editor)

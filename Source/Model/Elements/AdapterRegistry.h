@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Single.h"
+#include "Common/TextSet.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>
@@ -121,10 +122,12 @@ public:
 
     // `lowerName` is name.Lower().
     bool isFree(const wxString& name, const wxString& lowerName) const;
+    // The same for the UTF-8 forms of both.
+    bool isFree(const eHashedText& name, const eHashedText& lowerName) const;
 
 private:
-    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_elementNames; // As spelt: case matters.
-    std::unordered_set<wxString, wxStringHash, wxStringEqual> m_unifiedNames; // Lower-cased.
+    eTextSet m_elementNames; // As spelt: case matters.
+    eTextSet m_unifiedNames; // Lower-cased.
 };
 
 struct eNameSuffix
@@ -135,3 +138,11 @@ struct eNameSuffix
 
 // Splits off a last "-" that is followed by two or more digits.
 eNameSuffix splitNameSuffix(const wxString& name, unsigned defaultNumber);
+
+// The same for the UTF-8 form of a name.
+struct eNameSuffixBytes
+{
+    std::string_view base;
+    unsigned number;
+};
+eNameSuffixBytes splitUtf8NameSuffix(std::string_view name, unsigned defaultNumber);

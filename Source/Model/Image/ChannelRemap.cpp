@@ -131,11 +131,8 @@ bool eChannelRemap::remapField(ePacketBuilder& builder, const eMapItem& item, in
 bool eChannelRemap::remapStructChannels(ePacketBuilder& builder, const eStructDef& type, int32_t address) const
 {
     bool changed = false;
-    for (const eStructDef* level = &type; level; level = level->getBase())
-    {
-        for (const eMapItem& field : level->fields)
-            changed |= remapField(builder, field, address);
-    }
+    for (const eChannelField& field : type.channelFields())
+        changed |= remapField(builder, *field.item, address + field.structOffset);
     return changed;
 }
 
@@ -173,7 +170,9 @@ void eChannelRemap::remapAll(ePacketBuilder& builder) const
         remapTableAxes(builder, table);
     for (const eUberArray& array : theUberBuffer->arrays())
     {
-        for (int item = 0; item < array.itemCount && !array.isVariableSize; ++item)
+        if (array.isVariableSize || array.itemCount == 0 || array.elementStruct->channelFields().empty())
+            continue;
+        for (int item = 0; item < array.itemCount; ++item)
             remapStructChannels(builder, *array.elementStruct, theUberBuffer->itemAddress(array, item));
     }
     theAdapterRegistry->program().remapChannels(*this, builder);

@@ -2,7 +2,9 @@
 
 #include "Common/Text.h"
 
+#include <algorithm>
 #include <bit>
+#include <string>
 
 namespace
 {
@@ -39,47 +41,95 @@ std::array<uint8_t, eUnifiedChannel::encodedSize> eUnifiedChannel::encode() cons
     return record;
 }
 
+namespace
+{
+// The UTF-8 form of a name: of an ASCII name that fits, byte by byte into `ascii`; of any other, through the toolkit
+// into `other`.
+template <size_t size>
+std::string_view utf8Name(const wxString& name, char (&ascii)[size], std::string& other)
+{
+    const std::wstring& wide = name.ToStdWstring();
+    if (wide.size() <= size && std::ranges::all_of(wide, [](wchar_t c) { return c >= 0 && c < 0x80; }))
+    {
+        std::ranges::transform(wide, ascii, [](wchar_t c) { return static_cast<char>(c); });
+        return {ascii, wide.size()};
+    }
+    other = name.utf8_string();
+    return other;
+}
+
+// The header of an entry whose name takes `textLength` bytes: 1 to 3 bytes.
+size_t writeEntryHeader(uint8_t* to, uint8_t kind, uint8_t extra, size_t textLength)
+{
+    size_t length = 0;
+    to[length++] = static_cast<uint8_t>(kind << kindShift | std::min<size_t>(textLength, lengthFollows));
+    if (textLength >= lengthFollows)
+        to[length++] = static_cast<uint8_t>(textLength);
+    if (kind == nameKind::counterSet)
+        to[length++] = extra;
+    return length;
+}
+}
+
 std::optional<eBytes> encodeNameEntry(uint8_t kind, uint8_t extra, const wxString& name)
 {
-    const std::string text = name.utf8_string();
-    if (text.size() > maxEncodedNameBytes)
+    eBytes entry;
+    if (appendNameEntry(entry, kind, extra, name) == 0)
         return std::nullopt;
-
-    eBytes entry{static_cast<uint8_t>(kind << kindShift | std::min<size_t>(text.size(), lengthFollows))};
-    if (text.size() >= lengthFollows)
-        entry.push_back(static_cast<uint8_t>(text.size()));
-    if (kind == nameKind::counterSet)
-        entry.push_back(extra);
-    entry.insert(entry.end(), text.begin(), text.end());
     return entry;
 }
 
 size_t appendNameEntry(eBytes& bytes, uint8_t kind, uint8_t extra, const wxString& name)
 {
-    const eBytes entry = encodeNameEntry(kind, extra, name).value_or(eBytes{});
-    bytes.insert(bytes.end(), entry.begin(), entry.end());
-    return entry.size();
+    char ascii[maxEncodedNameBytes];
+    std::string other;
+    const std::string_view text = utf8Name(name, ascii, other);
+    if (text.size() > maxEncodedNameBytes)
+        return 0;
+    uint8_t header[3];
+    const size_t headerLength = writeEntryHeader(header, kind, extra, text.size());
+    bytes.insert(bytes.end(), header, header + headerLength);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return headerLength + text.size();
 }
 
 std::optional<eUberNameEntry> parseNameEntry(eByteSpan bytes)
 {
-    eByteReader in{bytes};
     eUberNameEntry entry;
+    if (!parseNameEntryInto(bytes, entry))
+        return std::nullopt;
+    return entry;
+}
+
+bool parseNameEntryInto(eByteSpan bytes, eUberNameEntry& entry, bool withName)
+{
+    eByteReader in{bytes};
     const uint8_t header = in.u8();
     const bool hasLengthByte = (header & lengthMask) == lengthFollows;
     const size_t textLength = hasLengthByte ? in.u8() : header & lengthMask;
     entry.kind = header >> kindShift;
-    if (entry.kind == nameKind::counterSet)
-        entry.extra = in.u8();
+    entry.extra = entry.kind == nameKind::counterSet ? in.u8() : 0;
 
     const size_t headerLength = 1 + hasLengthByte + (entry.kind == nameKind::counterSet);
     entry.encodedLength = headerLength + textLength;
     if (entry.encodedLength > bytes.size())
-        return std::nullopt;
-    entry.name = fromUtf8(bytes.subspan(headerLength, textLength));
+        return false;
+    if (withName)
+        decodeUtf8Into(bytes.subspan(headerLength, textLength), entry.name);
+    entry.slots = {};
+    entry.counts = {};
     if (isUnifiedClass(entry.kind))
         entry.counts[entry.kind - 1] = 1;
-    return entry;
+    entry.channel = {};
+    entry.pending = false;
+    entry.loadedClass = nameKind::plain;
+    entry.loadedSlot = 0;
+    return true;
+}
+
+uint8_t nameEntryKind(eByteSpan bytes)
+{
+    return bytes.empty() ? nameKind::plain : bytes[0] >> kindShift;
 }
 
 wxString decodeNameEntry(eByteSpan bytes)

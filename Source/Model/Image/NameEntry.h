@@ -75,6 +75,12 @@ size_t appendNameEntry(eBytes& bytes, uint8_t kind, uint8_t extra, const wxStrin
 // The entry at the start of `bytes` (name, length, kind, extra byte, counts); nothing when it is cut short.
 std::optional<eUberNameEntry> parseNameEntry(eByteSpan bytes);
 
+// The same into an entry that may be reused: every field is set, the name's room is kept. False, with the entry
+// unspecified, when it is cut short. Without `withName` the name is left as it is.
+bool parseNameEntryInto(eByteSpan bytes, eUberNameEntry& entry, bool withName = true);
+// Only the kind of the entry at the start of `bytes`; nameKind::plain for no bytes.
+uint8_t nameEntryKind(eByteSpan bytes);
+
 // The name in exactly one entry: "<UNNAMED>" for no bytes, "<CORRUPTED>" when its length is not that of `bytes`.
 wxString decodeNameEntry(eByteSpan bytes);
 

@@ -29,7 +29,7 @@ wxString eUberBuffer::formatUsage() const
 {
     const int size = static_cast<int>(getImageSize());
     const int quota = uber::totalSize;
-    const auto used = [&](uint8_t unifiedClass) { return static_cast<unsigned>(pool(unifiedClass).names.size()); };
+    const auto used = [&](uint8_t unifiedClass) { return static_cast<unsigned>(pool(unifiedClass).entries.size()); };
     const auto maximum = [&](uint8_t unifiedClass) { return unsigned{pool(unifiedClass).maximum}; };
     return wxString::Format(
         L"  Usage: %i\u2009%% (%i/%i\u2009B)    x8: %u/%u\u2009ch   x16: %u/%u\u2009ch   x32: %u/%u\u2009ch",

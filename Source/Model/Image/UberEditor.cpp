@@ -103,6 +103,8 @@ eUberEditor::eUberEditor(const eUberRegionTable& table, eUberBytes& bytes, const
 {
 }
 
+eUberEditor::~eUberEditor() = default;
+
 void eUberEditor::loadItem(eUberItem& copy, const eUberArray& array, int first, int count) const
 {
     copy.reset(array, first, count);
@@ -132,6 +134,7 @@ bool eUberEditor::applyWhole(ePacketBuilder& builder, const eEdit& edit)
         theMemoryMap->workingImage = *imageBefore;
         m_bytes.restoreNamesChanged(flagsBefore.first);
         m_channelsMoved = flagsBefore.second;
+        m_madeLogRequest.reset();
         m_index.rebuildIndex();
         showMessageBox(problem + "\n\nNothing has been changed.", wxOK | wxICON_EXCLAMATION);
         return false;
@@ -145,68 +148,111 @@ bool eUberEditor::applyWhole(ePacketBuilder& builder, const eEdit& edit)
     return true;
 }
 
-bool eUberEditor::hasRoomForLogRequest() const
+bool eUberEditor::hasRoomForLogRequest()
 {
-    // A request beyond its limits is not stored; commitEdits says so.
-    if (!m_channelsMoved || !checkLogRequestLimits(workingLogSettings()))
+    m_madeLogRequest.reset();
+    if (!m_channelsMoved)
         return true;
-    eLogRequestBlock block = workingLogSettings();
-    prepareLogRequestsToQARNO(block);
+    auto made = std::make_unique<eLogRequestBlock>(workingLogSettings());
+    // A request beyond its limits is not stored; commitEdits says so.
+    if (!buildLogRequest(*made))
+        return true;
 
     // The profiles are replaced one after the other.
+    const eLogRequest& request = made->request;
     const auto growth = [&](uint8_t region, eByteSpan bytes) {
         return std::ssize(bytes) - std::ssize(m_bytes.regionBytes(region));
     };
-    const ptrdiff_t firstGrowth =
-        growth(L_RequestHeader, block.request.header) + growth(L_ProfileOne, block.request.profile(0));
-    return m_bytes.canGrow(L_ProfileOne, firstGrowth) &&
-           m_bytes.canGrow(L_ProfileTwo, firstGrowth + growth(L_ProfileTwo, block.request.profile(1)));
+    const ptrdiff_t firstGrowth = growth(L_RequestHeader, request.header) + growth(L_ProfileOne, request.profile(0));
+    const bool fits = m_bytes.canGrow(L_ProfileOne, firstGrowth) &&
+                      m_bytes.canGrow(L_ProfileTwo, firstGrowth + growth(L_ProfileTwo, request.profile(1)));
+    if (fits)
+        m_madeLogRequest = std::move(made);
+    return fits;
 }
 
 bool eUberEditor::applyItems(const eUberItems& copies, ePacketBuilder& builder)
 {
     return applyWhole(builder, [&](ePacketBuilder& queued, std::vector<eChannelRemap>& remaps) {
+        eIndexLag lag;
         wxString problem;
         for (auto copy = copies.begin(); copy != copies.end() && problem.empty(); ++copy)
-            problem = applySlice(*copy, queued, remaps);
-        return problem;
+            problem = applySlice(*copy, queued, remaps, lag);
+        return problem.empty() ? catchUpIndex(lag) : problem;
     });
 }
 
-wxString eUberEditor::applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps)
+wxString eUberEditor::applySlice(const eUberItem& copy, ePacketBuilder& builder, std::vector<eChannelRemap>& remaps,
+                                 eIndexLag& lag)
 {
     const eUberArray& array = *copy.array;
+    if (std::ranges::find(lag, &array, &eAppliedSlice::array) != lag.end())
+    {
+        if (wxString problem = catchUpIndex(lag); !problem.empty())
+            return problem;
+    }
     const int expectedCount = array.itemCount - copy.loadedCount + copy.itemCount;
-    const eUberItemLayout begin = m_index.itemLayout(array, copy.firstItem);
-    const eUberItemLayout end = m_index.itemLayout(array, copy.firstItem + copy.loadedCount);
+    eUberItemLayout begin = m_index.itemLayout(array, copy.firstItem);
+    eUberItemLayout end = m_index.itemLayout(array, copy.firstItem + copy.loadedCount);
+    // The arrays lie in the same order in every region.
+    for (const eAppliedSlice& applied : lag)
+    {
+        if (applied.array > &array)
+            continue;
+        for (size_t region = 0; region < uber::maxRegionSlots; ++region)
+        {
+            begin.start[region] = static_cast<uint16_t>(begin.start[region] + applied.growth[region]);
+            end.start[region] = static_cast<uint16_t>(end.start[region] + applied.growth[region]);
+        }
+    }
 
     std::vector<eSplice> splices;
+    eAppliedSlice& applied = lag.emplace_back(&array, expectedCount, std::array<ptrdiff_t, uber::maxRegionSlots>{});
     for (uint8_t region = N_UnifiedChannels8Bit; region < m_table.regionCount(); ++region)
     {
         const eByteSpan old =
             m_bytes.regionBytes(region).subspan(begin.start[region], end.start[region] - begin.start[region]);
         if (!std::ranges::equal(old, copy.regions[region]))
+        {
             splices.push_back({region, begin.start[region], old.size(), copy.regions[region]});
+            applied.growth[region] = std::ssize(copy.regions[region]) - std::ssize(old);
+        }
     }
     if (!spliceAll(m_bytes, std::move(splices), builder))
         return uberBufferFullText;
 
-    wxString problem = m_index.rebuildIndex();
-    if (problem.empty() && array.itemCount != expectedCount)
-        problem = wxString::Format("%s: the items do not match their records.", array.name);
-    if (problem.empty())
-        problem = m_pools.findPoolError(m_bytes.window());
+    wxString problem = m_pools.findPoolError(m_bytes.window());
     const eUnifiedCounts oldCounts = channelsBetween(begin, end);
     if (problem.empty() && (oldCounts != eUnifiedCounts{} || copy.channelCounts != eUnifiedCounts{}))
-        remaps.push_back(applyChannels(begin.channelsBefore, oldCounts, copy, builder));
+    {
+        // The slices since the index was read moved no channel, so the slots before this one are as they were.
+        problem = catchUpIndex(lag);
+        if (problem.empty())
+            remaps.push_back(applyChannels(begin.channelsBefore, oldCounts, copy, builder));
+    }
+    return problem;
+}
+
+wxString eUberEditor::catchUpIndex(eIndexLag& lag)
+{
+    if (lag.empty())
+        return {};
+    wxString problem = m_index.rebuildIndex();
+    for (const eAppliedSlice& applied : lag)
+    {
+        if (problem.empty() && applied.array->itemCount != applied.expectedCount)
+            problem = wxString::Format("%s: the items do not match their records.", applied.array->name);
+    }
+    lag.clear();
     return problem;
 }
 
 eChannelRemap eUberEditor::applyChannels(const eUnifiedCounts& before, const eUnifiedCounts& oldCounts,
                                          const eUberItem& copy, ePacketBuilder& builder)
 {
-    debugTrace("applyChannels(%s) at {%s}:  [%s]  =>  [%s]\n", copy.array->name, countsText(before),
-               countsText(oldCounts), countsText(copy.channelCounts));
+    if (isTraceWanted())
+        debugTrace("applyChannels(%s) at {%s}:  [%s]  =>  [%s]\n", copy.array->name, countsText(before),
+                   countsText(oldCounts), countsText(copy.channelCounts));
     const auto channelId = [&](uint8_t unifiedClass, size_t slot) {
         return m_pools.pool(unifiedClass).channelId(before[unifiedClass - 1] + slot);
     };
@@ -306,8 +352,17 @@ void eUberEditor::restoreElements(eByteSpan earlier, ePacketBuilder& builder,
 bool eUberEditor::commitEdits(ePacketBuilder& builder)
 {
     const bool channelsMoved = std::exchange(m_channelsMoved, false);
+    const std::unique_ptr<eLogRequestBlock> made = std::move(m_madeLogRequest);
     eLogRequestBlock block = workingLogSettings();
-    const bool hasNewRequest = channelsMoved && prepareLogRequestsToQARNO(block);
+    bool hasNewRequest = false;
+    if (channelsMoved && made && made->channelFrequencies == block.channelFrequencies &&
+        made->groupFrequencies == block.groupFrequencies)
+    {
+        block = *made;
+        hasNewRequest = true;
+    }
+    else if (channelsMoved)
+        hasNewRequest = prepareLogRequestsToQARNO(block);
     const bool sent = hasNewRequest ? sendLogRequestsInPacket(block, builder) : deviceLink().queuePacket(builder);
 
     if (m_bytes.takeNamesChanged())

@@ -3,16 +3,25 @@
 
 #include <algorithm>
 
-eUberIndex::eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays, std::vector<eUberItemLayout> storage)
-    : arrays{std::move(declaredArrays)}, layout{std::move(storage)}, m_image{image}
+eUberIndex::eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays, std::vector<eUberItemLayout> storage,
+                       eNames which, std::vector<eUberNameEntry> nameStorage)
+    : arrays{std::move(declaredArrays)}, layout{std::move(storage)}, names{std::move(nameStorage)}, m_image{image},
+      m_which{which}
 {
+    for (size_t region = 0; region < m_regions.size(); ++region)
+        m_regions[region] = uberRegionBytes(m_image, static_cast<uint8_t>(region));
     layout.clear();
+    if (m_which == eNames::all)
+        names.clear();
     m_next.start[N_NameBufferHeader] = uber::nameBufferHeaderSize;
     const size_t records = countRecords();
     layout.reserve(records);
-    names.reserve(records);
+    if (m_which == eNames::all)
+        names.reserve(records);
     for (eUberArray& array : arrays)
         readArray(array);
+    if (m_which == eNames::ofChannels)
+        names.resize(m_channelNames);
 
     const auto hasUnreadBytes = [&](uint8_t region) { return !unread(region).empty(); };
     constexpr uint8_t nameRegions[] = {N_UnifiedChannels8Bit, N_UnifiedChannels16Bit, N_UnifiedChannels32Bit,
@@ -27,7 +36,7 @@ size_t eUberIndex::countRecords() const
     for (const eUberArray& array : arrays)
     {
         ++count; // The terminator.
-        const eByteSpan settings = uberRegionBytes(m_image, array.settingsRegion);
+        const eByteSpan settings = m_regions[array.settingsRegion];
         if (array.elementSize == 0)
             continue;
         if (!array.isVariableSize)
@@ -71,21 +80,31 @@ bool eUberIndex::readItem(const eUberArray& array)
     if (length > unread(array.settingsRegion).size() || stateLength > unread(array.runtimeRegion).size())
         return fail(array, "an item is cut short");
 
-    std::optional<eUberNameEntry> name;
+    // A name that is not kept is read without its text.
+    eUberNameEntry* name = nullptr;
     if (array.hasNames)
     {
-        name = parseNameEntry(unread(N_TypesNames));
-        if (!name)
-            return fail(array, "a name is cut short");
+        const eByteSpan bytes = unread(N_TypesNames);
+        eUberNameEntry* kept = keptEntry(nameEntryKind(bytes));
+        name = kept ? kept : &m_unkept;
+        const auto refuse = [&](const char* problem) {
+            if (kept && m_which == eNames::all)
+                names.pop_back();
+            return fail(array, problem);
+        };
+        if (!parseNameEntryInto(bytes, *name, kept != nullptr))
+            return refuse("a name is cut short");
         if (name->kind == nameKind::counterSet)
-            return fail(array, "unknown counter set");
+            return refuse("unknown counter set");
         if (isUnifiedClass(name->kind))
         {
             const eByteSpan records = unread(unifiedRegion(name->kind));
             if (records.size() < eUnifiedChannel::encodedSize)
-                return fail(array, "a channel has no record");
+                return refuse("a channel has no record");
             name->channel = eUnifiedChannel::decode(records);
         }
+        if (kept && m_which == eNames::ofChannels)
+            ++m_channelNames;
     }
 
     // Written in place: the record is large, and an index is read anew after every change.
@@ -99,18 +118,29 @@ bool eUberIndex::readItem(const eUberArray& array)
         item.length[N_TypesNames] = static_cast<uint16_t>(name->encodedLength);
         item.channelCounts = name->counts;
         name->slots = item.channelsBefore;
-        names.push_back(std::move(*name));
     }
-    else
+    else if (m_which == eNames::all)
         names.emplace_back();
     advancePast(item);
     return true;
 }
 
+eUberNameEntry* eUberIndex::keptEntry(uint8_t kind)
+{
+    if (m_which == eNames::all)
+        return &names.emplace_back();
+    if (!isUnifiedClass(kind))
+        return nullptr;
+    if (m_channelNames == names.size())
+        names.emplace_back();
+    return &names[m_channelNames];
+}
+
 void eUberIndex::appendTerminator()
 {
     advancePast(layout.emplace_back(m_next));
-    names.emplace_back();
+    if (m_which == eNames::all)
+        names.emplace_back();
 }
 
 void eUberIndex::advancePast(const eUberItemLayout& item)
@@ -126,7 +156,7 @@ void eUberIndex::advancePast(const eUberItemLayout& item)
 
 eByteSpan eUberIndex::unread(uint8_t region) const
 {
-    const eByteSpan bytes = uberRegionBytes(m_image, region);
+    const eByteSpan bytes = m_regions[region];
     return bytes.subspan(std::min<size_t>(m_next.start[region], bytes.size()));
 }
 

@@ -18,13 +18,21 @@ struct eUberItemLayout
 // does not lie inside its regions, so every item of the index does.
 struct eUberIndex
 {
-    // The layout records are written into `storage`, whose room is kept: an index that is read anew after every
-    // change takes the room of the one it replaces.
-    eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays, std::vector<eUberItemLayout> storage = {});
+    // What reading keeps of the names.
+    enum class eNames
+    {
+        all,        // One entry for each layout record; empty for an item without a name.
+        ofChannels, // The entries that define unified channels alone, in image order.
+    };
+
+    // The layout records and the names are written into `storage` and `nameStorage`, whose room is kept: an index that
+    // is read anew after every change takes the room of the one it replaces, and its names that of the names before.
+    eUberIndex(eByteSpan image, std::vector<eUberArray> declaredArrays, std::vector<eUberItemLayout> storage = {},
+               eNames which = eNames::all, std::vector<eUberNameEntry> nameStorage = {});
 
     std::vector<eUberArray> arrays; // With their counts.
     std::vector<eUberItemLayout> layout;
-    std::vector<eUberNameEntry> names; // One for each layout record; empty for an item without a name.
+    std::vector<eUberNameEntry> names; // As `which` says.
     wxString error;                    // The first thing that is wrong with the image.
 
 private:
@@ -32,6 +40,8 @@ private:
     size_t countRecords() const;
     void readArray(eUberArray& array);
     bool readItem(const eUberArray& array);
+    // Where the name of that kind at the front of the unread names is kept; nullptr when `names` keeps none.
+    eUberNameEntry* keptEntry(uint8_t kind);
     void appendTerminator();
     // Moves the running totals past the item just appended.
     void advancePast(const eUberItemLayout& item);
@@ -39,5 +49,9 @@ private:
     bool fail(const eUberArray& array, const wxString& problem);
 
     eByteSpan m_image;
+    eNames m_which;
+    size_t m_channelNames = 0; // Read into `names`, whose entries beyond are room left from an earlier index.
+    eUberNameEntry m_unkept;   // The last name that was not kept.
+    std::array<eByteSpan, uber::maxRegionSlots> m_regions;
     eUberItemLayout m_next; // The running totals.
 };

@@ -16,7 +16,7 @@ bool eUberItemIndex::validateImage(eByteSpan image, wxString* error) const
 {
     wxString problem = m_table.findHeaderError(image);
     if (problem.empty())
-        problem = eUberIndex{image, m_table.arrays()}.error;
+        problem = eUberIndex{image, m_table.arrays(), {}, eUberIndex::eNames::ofChannels}.error;
     if (problem.empty())
         problem = m_pools.findPoolError(image);
     if (error)
@@ -33,7 +33,8 @@ void eUberItemIndex::postOpenProject()
 
 wxString eUberItemIndex::rebuildIndex()
 {
-    eUberIndex index{m_bytes.window(), m_table.arrays(), std::move(m_layout)};
+    eUberIndex index{m_bytes.window(), m_table.arrays(), std::move(m_layout), eUberIndex::eNames::ofChannels,
+                     m_pools.takeNameRoom()};
     m_table.takeCounts(index.arrays);
     m_layout = std::move(index.layout);
     m_pools.rebuildNamePools(std::move(index.names));

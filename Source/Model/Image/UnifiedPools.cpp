@@ -49,10 +49,17 @@ void eUnifiedPools::rebuildNamePools(std::vector<eUberNameEntry> names)
 {
     std::erase_if(names, [](const eUberNameEntry& entry) { return !isUnifiedClass(entry.kind); });
     for (eUnifiedPool& pool : m_pools)
-        pool.names.clear();
-    for (const eUberNameEntry& entry : names)
-        m_pools[entry.kind - 1].names.push_back(entry.name);
+        pool.entries.clear();
+    for (size_t entry = 0; entry < names.size(); ++entry)
+        m_pools[names[entry].kind - 1].entries.push_back(entry);
     m_unifiedNames = std::move(names);
+}
+
+std::vector<eUberNameEntry> eUnifiedPools::takeNameRoom()
+{
+    for (eUnifiedPool& pool : m_pools)
+        pool.entries.clear();
+    return std::exchange(m_unifiedNames, {});
 }
 
 void eUnifiedPools::refreshUnifiedRanges() const
@@ -79,10 +86,10 @@ uint32_t eUnifiedPools::findUnifiedChannel(const wxString& name) const
 {
     for (const eUnifiedPool& pool : m_pools)
     {
-        const auto found =
-            std::ranges::find_if(pool.names, [&](const wxString& each) { return each.IsSameAs(name, false); });
-        if (found != pool.names.end())
-            return pool.channelId(found - pool.names.begin());
+        const auto found = std::ranges::find_if(
+            pool.entries, [&](size_t entry) { return m_unifiedNames[entry].name.IsSameAs(name, false); });
+        if (found != pool.entries.end())
+            return pool.channelId(found - pool.entries.begin());
     }
     return channelRef::none;
 }
@@ -109,14 +116,21 @@ std::optional<wxString> eUnifiedPools::getUnifiedChannelName(uint32_t channelId)
     const auto found = findSlot(channelId);
     if (!found)
         return std::nullopt;
-    const std::vector<wxString>& names = pool(found->unifiedClass).names;
-    return found->slot < names.size() ? names[found->slot] : wxString{};
+    const wxString* name = slotName(*found);
+    return name ? *name : wxString{};
 }
 
 bool eUnifiedPools::isUnifiedChannelDefined(uint32_t channelId) const
 {
-    const auto name = getUnifiedChannelName(channelId);
+    const auto found = findSlot(channelId);
+    const wxString* name = found ? slotName(*found) : nullptr;
     return name && !name->empty();
+}
+
+const wxString* eUnifiedPools::slotName(const eUnifiedSlot& slot) const
+{
+    const std::vector<size_t>& entries = pool(slot.unifiedClass).entries;
+    return slot.slot < entries.size() ? &m_unifiedNames[entries[slot.slot]].name : nullptr;
 }
 
 std::optional<eUnifiedChannel> eUnifiedPools::getUnifiedChannel(uint32_t channelId) const

@@ -12,7 +12,7 @@ struct eUnifiedPool
     uint16_t firstId = 0;
     uint16_t maximum = 0;
     uint16_t step = 1;
-    std::vector<wxString> names; // Of the slots in use.
+    std::vector<size_t> entries; // Of the slots in use: their entries in eUnifiedPools::unifiedNames().
 
     uint16_t channelId(size_t slot) const { return static_cast<uint16_t>(firstId + slot * step); }
 };
@@ -56,6 +56,8 @@ public:
 
     // Takes the slots in use from the names of the items, one entry for each, in image order.
     void rebuildNamePools(std::vector<eUberNameEntry> names);
+    // Gives up the entries, whose room the next ones for rebuildNamePools are read into. The slots are then all free.
+    std::vector<eUberNameEntry> takeNameRoom();
 
     // Gives the channel definitions of the slots in use the range of values that their records allow.
     void refreshUnifiedRanges() const;
@@ -74,6 +76,8 @@ private:
     };
 
     std::optional<eUnifiedSlot> findSlot(uint32_t channelId) const;
+    // The name of a slot in use; nullptr for one that is free.
+    const wxString* slotName(const eUnifiedSlot& slot) const;
 
     const eUberBytes& m_bytes;
     std::array<eUnifiedPool, unifiedClassCount> m_pools;

@@ -267,6 +267,14 @@ wxString describeExceededLogLimit(const eLogRequestUsage& usage)
 bool prepareLogRequestsToQARNO(eLogRequestBlock& block, const wxString& messagePrefix)
 {
     debugTrace("prepareLogRequestsToQARNO()\n");
+    const bool fits = buildLogRequest(block);
+    if (!fits)
+        showMessageBox(messagePrefix + describeExceededLogLimit(block.usage), wxOK | wxICON_WARNING);
+    return fits;
+}
+
+bool buildLogRequest(eLogRequestBlock& block)
+{
     block.usage = {};
     const eLogProfile profiles[] = {buildProfile(block, 0, block.usage), buildProfile(block, 1, block.usage)};
 
@@ -275,9 +283,6 @@ bool prepareLogRequestsToQARNO(eLogRequestBlock& block, const wxString& messageP
     for (int index = 0; fits && index < logProfileCount; ++index)
         profiles[index].write(block.request.profiles[index]);
     writeHeader(block.request);
-
-    if (!fits)
-        showMessageBox(messagePrefix + describeExceededLogLimit(block.usage), wxOK | wxICON_WARNING);
     return fits;
 }
 

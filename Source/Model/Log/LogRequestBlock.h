@@ -103,6 +103,9 @@ bool prepareLogRequestsToQARNO(eLogRequestBlock& block, const wxString& messageP
 // Whether the block's channel frequencies stay within the limits. Shows and changes nothing.
 bool checkLogRequestLimits(const eLogRequestBlock& block);
 
+// What prepareLogRequestsToQARNO does, without a word to the user.
+bool buildLogRequest(eLogRequestBlock& block);
+
 // The limit that is exceeded, as a sentence; empty when there is none.
 wxString describeExceededLogLimit(const eLogRequestUsage& usage);
 
