@@ -30,7 +30,7 @@
 namespace
 {
 constexpr int presses = 41;
-constexpr double pressSpacingSeconds = 0.15; // As a finger spaces them, with the write to the unit done.
+constexpr std::chrono::milliseconds pressSpacing{150}; // As a finger spaces them, with the write to the unit done.
 constexpr const char* tablePath = "engine/volumetricEff/base";
 
 void require(bool condition, const char* complaint)
@@ -40,10 +40,9 @@ void require(bool condition, const char* complaint)
 }
 
 // Lets the client paint what it has to paint, as the time between two presses does.
-void settle(double seconds)
+void settle()
 {
-    const uint64_t start = getPerfCounter();
-    processEventsUntil([&] { return getElapsedSeconds(start) > seconds; }, 1);
+    turnEventLoopUntil([] { return false; }, pressSpacing);
 }
 
 double medianOf(std::vector<double> seconds)
@@ -53,17 +52,14 @@ double medianOf(std::vector<double> seconds)
 }
 
 // Presses "equal" or "minus" and waits until the area on the screen changed; the seconds from the key sent until then.
-double pressUntilChanged(eScreenKeys& screen, const wxRect& area, bool up, const std::function<void()>& meanwhile)
+// The program that draws sleeps until its key comes, the client in its event loop as when it runs on its own, and the
+// echo in its wait for the next event.
+double pressUntilChanged(eScreenKeys& screen, const wxRect& area, bool up)
 {
     screen.watch(area);
     const auto start = std::chrono::steady_clock::now();
     screen.pressKey(up ? "equal" : "minus");
-    while (screen.changedAt() == std::chrono::steady_clock::time_point{})
-    {
-        meanwhile();
-        require(std::chrono::steady_clock::now() - start < std::chrono::seconds{5},
-                "The key press did not reach the screen.");
-    }
+    require(screen.awaitChange(std::chrono::seconds{5}), "The key press did not reach the screen.");
     return std::chrono::duration<double>(screen.changedAt() - start).count();
 }
 
@@ -97,8 +93,8 @@ std::vector<double> echoSeconds(const eSandbox& sandbox)
     std::vector<double> seconds;
     for (int n = 0; n < presses; ++n)
     {
-        seconds.push_back(pressUntilChanged(screen, area, n % 2 == 0, [] { std::this_thread::yield(); }));
-        std::this_thread::sleep_for(std::chrono::duration<double>{pressSpacingSeconds});
+        seconds.push_back(pressUntilChanged(screen, area, n % 2 == 0));
+        std::this_thread::sleep_for(pressSpacing);
     }
     return seconds;
 }
@@ -153,24 +149,24 @@ double measureKeyToPixels()
     eScreenKeys screen{*grid};
     const auto press = [&](eCellPosition cell, bool up) {
         const int32_t value = table.getRawCell(cell.column, cell.row);
-        const double seconds = pressUntilChanged(screen, grid->cellRect(cell), up, [] { processEvents(); });
+        const double seconds = pressUntilChanged(screen, grid->cellRect(cell), up);
         require(up ? table.getRawCell(cell.column, cell.row) > value : table.getRawCell(cell.column, cell.row) < value,
                 "The key press did not change the cell.");
-        settle(pressSpacingSeconds);
+        settle();
         return seconds;
     };
     // The presses begin at once: the first ones are what a user meets first.
     const eCellPosition highest = highestCell(table);
     require(highest.row >= table.height() / 2, "The table's highest value lies where the idle engine runs.");
     grid->editor().selection().moveTo(highest);
-    settle(pressSpacingSeconds);
+    settle();
     std::vector<double> rangeMoving;
     for (int n = 0; n < presses; ++n)
         rangeMoving.push_back(press(highest, n % 2 == 0));
     // Far from where the idle engine runs, so that the live point's marks change no pixel of the cell.
     const eCellPosition middle{table.width() - 2, table.height() - 2};
     grid->editor().selection().moveTo(middle);
-    settle(pressSpacingSeconds);
+    settle();
     std::vector<double> inRange;
     for (int n = 0; n < presses; ++n)
         inRange.push_back(press(middle, n % 2 == 0));
