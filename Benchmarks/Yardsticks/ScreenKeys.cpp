@@ -1,5 +1,6 @@
 #include "Yardsticks/ScreenKeys.h"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <stdexcept>
@@ -85,6 +86,19 @@ void eScreenKeys::pressKey(const char* keySymbol) const
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
+}
+
+void eScreenKeys::giveKeyboard() const
+{
+    if (!m_window)
+        throw std::runtime_error{"There is no window of this program to give the keyboard to."};
+    giveKeyboard(GDK_WINDOW_XID(gtk_widget_get_window(wxGetTopLevelParent(m_window)->GetHandle())));
+}
+
+void eScreenKeys::giveKeyboard(unsigned long xWindow) const
+{
+    XSetInputFocus(m_x11->toolkit, xWindow, RevertToParent, CurrentTime);
+    XSync(m_x11->toolkit, False);
 }
 
 void eScreenKeys::watch(const wxRect& area)

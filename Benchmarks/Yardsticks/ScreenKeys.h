@@ -28,6 +28,10 @@ public:
     eScreenKeys();
     ~eScreenKeys();
 
+    // Gives the keyboard to the top-level window of the window, or to that X window of another program.
+    void giveKeyboard() const;
+    void giveKeyboard(unsigned long xWindow) const;
+
     // Presses and releases the key of that X key symbol ("equal", "Up") and sends both at once.
     void pressKey(const char* keySymbol) const;
 
