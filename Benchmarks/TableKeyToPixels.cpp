@@ -4,7 +4,8 @@
 // the screen, up and down in turn. The presses begin as soon as the table is shown: first in the cell of the table's
 // highest value, where each press moves the value range and with it the colour of every cell, then in a cell in the
 // middle of the range. Against the same presses into a bare X client that fills its window with the other colour at
-// each key, in the same run. The figure is the slower cell's median against the echo's.
+// each key, in the same run and in turns with those into the client, ten at a time. The figure is the slower cell's
+// median against the echo's.
 #include "Application/Application.h"
 #include "Application/CommandLine.h"
 #include "Application/QarnoFrame.h"
@@ -29,8 +30,9 @@
 
 namespace
 {
-constexpr int presses = 41;
-constexpr double pressSpacingSeconds = 0.15; // As a finger spaces them, with the write to the unit done.
+constexpr int presses = 40;
+constexpr int pressesInTurn = 10;                      // Into the one before the keyboard goes to the other.
+constexpr std::chrono::milliseconds pressSpacing{150}; // As a finger spaces them, with the write to the unit done.
 constexpr const char* tablePath = "engine/volumetricEff/base";
 
 void require(bool condition, const char* complaint)
@@ -40,10 +42,9 @@ void require(bool condition, const char* complaint)
 }
 
 // Lets the client paint what it has to paint, as the time between two presses does.
-void settle(double seconds)
+void settle()
 {
-    const uint64_t start = getPerfCounter();
-    processEventsUntil([&] { return getElapsedSeconds(start) > seconds; }, 1);
+    turnEventLoopUntil([] { return false; }, pressSpacing);
 }
 
 double medianOf(std::vector<double> seconds)
@@ -53,17 +54,14 @@ double medianOf(std::vector<double> seconds)
 }
 
 // Presses "equal" or "minus" and waits until the area on the screen changed; the seconds from the key sent until then.
-double pressUntilChanged(eScreenKeys& screen, const wxRect& area, bool up, const std::function<void()>& meanwhile)
+// The program that draws sleeps until its key comes, the client in its event loop as when it runs on its own, and the
+// echo in its wait for the next event.
+double pressUntilChanged(eScreenKeys& screen, const wxRect& area, bool up)
 {
     screen.watch(area);
     const auto start = std::chrono::steady_clock::now();
     screen.pressKey(up ? "equal" : "minus");
-    while (screen.changedAt() == std::chrono::steady_clock::time_point{})
-    {
-        meanwhile();
-        require(std::chrono::steady_clock::now() - start < std::chrono::seconds{5},
-                "The key press did not reach the screen.");
-    }
+    require(screen.awaitChange(std::chrono::seconds{5}), "The key press did not reach the screen.");
     return std::chrono::duration<double>(screen.changedAt() - start).count();
 }
 
@@ -78,30 +76,44 @@ eCellPosition highestCell(const eMapTable& table)
     return highest;
 }
 
-// The same presses, spaced alike, into a bare X client that fills its window anew at each key.
-std::vector<double> echoSeconds(const eSandbox& sandbox)
+// A bare X client that fills its window anew at each key, beside the client, with the keyboard given to one or the
+// other in turn.
+struct eKeyEcho
 {
-    const wxString output = sandbox.writeFile("echo", "");
-    const eChildProcess echo{{builtProgram("key-echo")}, output.utf8_string()};
-    std::string text;
-    const auto start = std::chrono::steady_clock::now();
-    while ((text = eSandbox::readFile(output)).find('\n') == std::string::npos)
+    explicit eKeyEcho(const eSandbox& sandbox)
+        : output{sandbox.writeFile("echo", "")}, process{{builtProgram("key-echo")}, output.utf8_string()}
     {
-        require(std::chrono::steady_clock::now() - start < std::chrono::seconds{10}, "The key echo never showed.");
-        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        std::string text;
+        const auto start = std::chrono::steady_clock::now();
+        while ((text = eSandbox::readFile(output)).find('\n') == std::string::npos)
+        {
+            require(std::chrono::steady_clock::now() - start < std::chrono::seconds{10}, "The key echo never showed.");
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        }
+        require(std::sscanf(text.c_str(), "shown at %d %d %d %d %lu", &area.x, &area.y, &area.width, &area.height,
+                            &window) == 5,
+                "The key echo did not say where it is.");
     }
+
+    // Presses spaced as those into the client, from the keyboard given to the echo.
+    void press(int count)
+    {
+        screen.giveKeyboard(window);
+        std::this_thread::sleep_for(pressSpacing);
+        for (int n = 0; n < count; ++n)
+        {
+            seconds.push_back(pressUntilChanged(screen, area, n % 2 == 0));
+            std::this_thread::sleep_for(pressSpacing);
+        }
+    }
+
+    wxString output;
+    eChildProcess process;
     wxRect area;
-    require(std::sscanf(text.c_str(), "shown at %d %d %d %d", &area.x, &area.y, &area.width, &area.height) == 4,
-            "The key echo did not say where it is.");
+    unsigned long window = 0;
     eScreenKeys screen;
     std::vector<double> seconds;
-    for (int n = 0; n < presses; ++n)
-    {
-        seconds.push_back(pressUntilChanged(screen, area, n % 2 == 0, [] { std::this_thread::yield(); }));
-        std::this_thread::sleep_for(std::chrono::duration<double>{pressSpacingSeconds});
-    }
-    return seconds;
-}
+};
 
 double measureKeyToPixels()
 {
@@ -149,42 +161,64 @@ double measureKeyToPixels()
             }),
             "The Fuel desktop shows no volumetric efficiency table.");
     theChildrenManager->activatePane(tablePane);
-    focusWindow(grid);
+    // The echo takes the keyboard as it comes up.
+    eKeyEcho echo{sandbox};
     eScreenKeys screen{*grid};
+    const auto giveKeyboardToGrid = [&] {
+        screen.giveKeyboard();
+        focusWindow(grid);
+        require(processEventsUntil([&] { return theMainFrame->IsActive() && grid->HasFocus(); }),
+                "The client did not get the keyboard back.");
+        settle();
+    };
+    giveKeyboardToGrid();
     const auto press = [&](eCellPosition cell, bool up) {
         const int32_t value = table.getRawCell(cell.column, cell.row);
-        const double seconds = pressUntilChanged(screen, grid->cellRect(cell), up, [] { processEvents(); });
+        const double seconds = pressUntilChanged(screen, grid->cellRect(cell), up);
         require(up ? table.getRawCell(cell.column, cell.row) > value : table.getRawCell(cell.column, cell.row) < value,
                 "The key press did not change the cell.");
-        settle(pressSpacingSeconds);
+        settle();
+        return seconds;
+    };
+    // The presses into the client and into the echo go in turns, so that both meet the machine as it is at the time.
+    const auto pressInTurns = [&](eCellPosition cell) {
+        std::vector<double> seconds;
+        for (int n = 0; n < presses; ++n)
+        {
+            seconds.push_back(press(cell, n % 2 == 0));
+            if ((n + 1) % pressesInTurn == 0 && n + 1 < presses)
+            {
+                echo.press(pressesInTurn);
+                giveKeyboardToGrid();
+            }
+        }
         return seconds;
     };
     // The presses begin at once: the first ones are what a user meets first.
     const eCellPosition highest = highestCell(table);
     require(highest.row >= table.height() / 2, "The table's highest value lies where the idle engine runs.");
     grid->editor().selection().moveTo(highest);
-    settle(pressSpacingSeconds);
-    std::vector<double> rangeMoving;
-    for (int n = 0; n < presses; ++n)
-        rangeMoving.push_back(press(highest, n % 2 == 0));
+    settle();
+    const std::vector<double> rangeMoving = pressInTurns(highest);
+    echo.press(pressesInTurn);
+    giveKeyboardToGrid();
     // Far from where the idle engine runs, so that the live point's marks change no pixel of the cell.
     const eCellPosition middle{table.width() - 2, table.height() - 2};
     grid->editor().selection().moveTo(middle);
-    settle(pressSpacingSeconds);
-    std::vector<double> inRange;
-    for (int n = 0; n < presses; ++n)
-        inRange.push_back(press(middle, n % 2 == 0));
+    settle();
+    const std::vector<double> inRange = pressInTurns(middle);
+    echo.press(pressesInTurn);
     require(holdsWorkingImage(*bus->unit()), "The unit does not hold the edits.");
     running.reset();
-    const double echo = medianOf(echoSeconds(sandbox));
+    const double echoMedian = medianOf(echo.seconds);
     const double ours = std::max(medianOf(rangeMoving), medianOf(inRange));
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
         std::fprintf(stderr,
                      "key to pixels: range moving %.2f ms (first %.2f, slowest %.2f), in range %.2f ms (first %.2f, "
                      "slowest %.2f), bare echo %.3f ms\n",
                      medianOf(rangeMoving) * 1e3, rangeMoving.front() * 1e3, std::ranges::max(rangeMoving) * 1e3,
-                     medianOf(inRange) * 1e3, inRange.front() * 1e3, std::ranges::max(inRange) * 1e3, echo * 1e3);
-    return ours / echo;
+                     medianOf(inRange) * 1e3, inRange.front() * 1e3, std::ranges::max(inRange) * 1e3, echoMedian * 1e3);
+    return ours / echoMedian;
 }
 
 const eBenchmark benchmark{"table-key-to-pixels", 8.0, measureKeyToPixels};

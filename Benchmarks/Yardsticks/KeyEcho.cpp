@@ -1,6 +1,6 @@
 // The floor of a key press that changes pixels: a bare X client with one small window that takes the keyboard and, at
 // each key pressed, fills the window with the other of two colours. It says where the window is on the screen once it
-// is shown and has the keyboard, as "shown at <x> <y> <width> <height>", and runs until it is ended.
+// is shown and has the keyboard, as "shown at <x> <y> <width> <height> <window>", and runs until it is ended.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -55,7 +55,7 @@ int main()
             int y = 0;
             Window child = 0;
             XTranslateCoordinates(display, window, RootWindow(display, screen), 0, 0, &x, &y, &child);
-            std::printf("shown at %d %d %d %d\n", x, y, size, size);
+            std::printf("shown at %d %d %d %d %lu\n", x, y, size, size, window);
             std::fflush(stdout);
         }
     }

@@ -1,5 +1,6 @@
 #include "Yardsticks/ScreenKeys.h"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <stdexcept>
@@ -87,6 +88,19 @@ void eScreenKeys::pressKey(const char* keySymbol) const
     XFlush(display);
 }
 
+void eScreenKeys::giveKeyboard() const
+{
+    if (!m_window)
+        throw std::runtime_error{"There is no window of this program to give the keyboard to."};
+    giveKeyboard(GDK_WINDOW_XID(gtk_widget_get_window(wxGetTopLevelParent(m_window)->GetHandle())));
+}
+
+void eScreenKeys::giveKeyboard(unsigned long xWindow) const
+{
+    XSetInputFocus(m_x11->toolkit, xWindow, RevertToParent, CurrentTime);
+    XSync(m_x11->toolkit, False);
+}
+
 void eScreenKeys::watch(const wxRect& area)
 {
     m_watcher = {};
@@ -101,12 +115,48 @@ void eScreenKeys::watch(const wxRect& area)
         {
             const std::vector<uint32_t> now = readPixels(display, onScreen);
             if (!now.empty() && now != before)
-            {
-                m_changedAt = std::chrono::steady_clock::now().time_since_epoch().count();
-                return;
-            }
+                return seen();
             // Leaves the server time for the client's drawing.
             std::this_thread::sleep_for(std::chrono::microseconds{50});
         }
     }};
+}
+
+void eScreenKeys::seen()
+{
+    {
+        const std::scoped_lock lock{m_mutex};
+        m_changedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    }
+    m_changed.notify_all();
+    if (m_window)
+        g_main_context_wakeup(nullptr);
+}
+
+bool eScreenKeys::awaitChange(std::chrono::milliseconds timeout)
+{
+    const auto changed = [this] { return m_changedAt != 0; };
+    if (m_window)
+        return turnEventLoopUntil(changed, timeout);
+    std::unique_lock lock{m_mutex};
+    return m_changed.wait_for(lock, timeout, changed);
+}
+
+bool turnEventLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    // Whatever the events, the loop wakes at the time-out.
+    bool late = false;
+    const guint alarm = g_timeout_add(
+        static_cast<guint>(timeout.count()),
+        [](gpointer data) {
+            *static_cast<bool*>(data) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &late);
+    bool held = false;
+    while (!(held = condition()) && !late)
+        g_main_context_iteration(nullptr, TRUE);
+    if (!late)
+        g_source_remove(alarm);
+    return held;
 }

@@ -1,4 +1,5 @@
 // The keys and the mouse of the table grid.
+#include "Platform/PaintNow.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Tables/TableGridCtrl.h"
 #include "UI/wx/KeyBindings.h"
@@ -167,7 +168,7 @@ void eTableGridCtrl::onKeyDown(wxKeyEvent& event)
         m_revealCursor = true;
         refreshGrid();
         // The key's cells are drawn now, not a screen frame later.
-        Update();
+        paintNow(*this);
     }
     else
         event.Skip();
