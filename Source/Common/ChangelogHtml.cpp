@@ -1,6 +1,7 @@
 #include "Common/ChangelogHtml.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 
 namespace
@@ -26,20 +27,10 @@ bool partsWords(wchar_t c)
     return std::iswspace(std::towlower(c));
 }
 
-// Whether the text holds a "-" or "_". Taken eight characters at a time, with no branch inside, so that the compiler
-// looks at them side by side: a heading's HTML is mostly its tags.
+// Whether the text holds a "-" or "_".
 bool holdsNameMark(std::wstring_view text)
 {
-    constexpr size_t block = 8;
-    const wchar_t* const p = text.data();
-    const size_t blocks = text.size() / block * block;
-    unsigned marks = 0;
-    for (size_t i = 0; i < blocks; i += block)
-        for (size_t k = 0; k < block; ++k)
-            marks |= (p[i + k] == L'-') | (p[i + k] == L'_');
-    for (size_t i = blocks; i < text.size(); ++i)
-        marks |= (p[i] == L'-') | (p[i] == L'_');
-    return marks != 0;
+    return std::wmemchr(text.data(), L'-', text.size()) || std::wmemchr(text.data(), L'_', text.size());
 }
 
 bool endsWithPreReleaseSuffix(std::wstring_view word, bool lowerCased)
