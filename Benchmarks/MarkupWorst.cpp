@@ -1,8 +1,9 @@
 // A change-log file of 1 MB in each of the shapes that cost a converter most (long runs of one marker, deep lists,
 // wide and long tables, a heading a line), read and converted as the change-log view does it, against reading the
 // same file, decoding it as the converter must and looking at each of its characters once, flatly: what the bytes in
-// cost at the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. The
-// figure is the worst shape's.
+// cost at the least. The page is not written on that side, though some shapes give ten characters of HTML a byte. Each
+// shape is converted both with the experimental and beta sections and without them, as the view shows it unless the
+// reader asks for them, when each heading is looked at. The figure is the worst shape's in the worse way.
 #include "Bench.h"
 #include "Common/ChangelogHtml.h"
 #include "Common/Files.h"
@@ -73,12 +74,12 @@ size_t readDecodeAndScan(const wxString& path)
     return markers;
 }
 
-size_t readAndConvert(const wxString& path)
+size_t readAndConvert(const wxString& path, bool showPreRelease)
 {
     eHelpHtmlExporter converter{false, false};
     if (!converter.loadSourceFile(path))
         throw std::runtime_error{"The change log could not be read."};
-    eTSChangelogHtmlExporter sink{true};
+    eTSChangelogHtmlExporter sink{showPreRelease};
     converter.convert(sink);
     return sink.output.size();
 }
@@ -96,17 +97,20 @@ double measure()
     {
         const std::string text = fileOf(unit);
         const wxString path = sandbox.writeFile("Changelog.td", text);
-        const size_t html = readAndConvert(path);
-        size_t markers = 0;
-        const eBestPair best =
-            bestSecondsInTurn([&] { readAndConvert(path); }, [&] { markers = readDecodeAndScan(path); });
-        if (html < text.size() / 2 || markers == 0)
-            throw std::runtime_error{"The change log was not converted whole."};
-        if (verbose)
-            std::fprintf(stderr, "%-12s ours %7.2f ms, yardstick %6.2f ms, %5.2f, %zu characters of HTML\n",
-                         wxString{unit}.Trim().utf8_str().data(), best.ours * 1e3, best.yardstick * 1e3, best.ratio(),
-                         html);
-        worst = std::max(worst, best.ratio());
+        for (const bool showPreRelease : {false, true})
+        {
+            const size_t html = readAndConvert(path, showPreRelease);
+            size_t markers = 0;
+            const eBestPair best = bestSecondsInTurn([&] { readAndConvert(path, showPreRelease); },
+                                                     [&] { markers = readDecodeAndScan(path); });
+            if (html < text.size() / 2 || markers == 0)
+                throw std::runtime_error{"The change log was not converted whole."};
+            if (verbose)
+                std::fprintf(stderr, "%-12s %-8s ours %7.2f ms, yardstick %6.2f ms, %5.2f, %zu characters of HTML\n",
+                             wxString{unit}.Trim().utf8_str().data(), showPreRelease ? "all" : "released",
+                             best.ours * 1e3, best.yardstick * 1e3, best.ratio(), html);
+            worst = std::max(worst, best.ratio());
+        }
     }
     return worst;
 }

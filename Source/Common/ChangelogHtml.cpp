@@ -1,6 +1,7 @@
 #include "Common/ChangelogHtml.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 
 namespace
@@ -8,11 +9,33 @@ namespace
 constexpr std::wstring_view preReleaseSuffixes[] = {L"-experimental", L"_experimental", L"-beta", L"_beta"};
 constexpr size_t shortestSuffix = 5;
 
+// The lower case of a character, as the C library has it in the locale of the moment. Every locale keeps the ASCII
+// characters that are no capital letter as they are, so only the rest are looked up: a heading is mostly those.
+wchar_t lowered(wchar_t c)
+{
+    return c < 128 && !(c >= L'A' && c <= L'Z') ? c : static_cast<wchar_t>(std::towlower(c));
+}
+
+// Whether the character, lower-cased, is white space. Every locale has the ASCII blanks and line ends as white space
+// and no other printable ASCII character, nor the lower case of a capital letter.
+bool partsWords(wchar_t c)
+{
+    if (c >= L' ' && c < 127)
+        return c == L' ';
+    if (c >= L'\t' && c <= L'\r')
+        return true;
+    return std::iswspace(std::towlower(c));
+}
+
+// Whether the text holds a "-" or "_".
+bool holdsNameMark(std::wstring_view text)
+{
+    return std::wmemchr(text.data(), L'-', text.size()) || std::wmemchr(text.data(), L'_', text.size());
+}
+
 bool endsWithPreReleaseSuffix(std::wstring_view word, bool lowerCased)
 {
-    const auto same = [lowerCased](wchar_t suffix, wchar_t c) {
-        return suffix == (lowerCased ? static_cast<wchar_t>(std::towlower(c)) : c);
-    };
+    const auto same = [lowerCased](wchar_t suffix, wchar_t c) { return suffix == (lowerCased ? lowered(c) : c); };
     if (word.size() < shortestSuffix)
         return false;
     for (const std::wstring_view suffix : preReleaseSuffixes)
@@ -31,6 +54,10 @@ bool isPreReleaseHeading(std::wstring_view headingHtml)
 {
     // Tags, blank entities and white space part words; a tag never joins the word before it. So a word is a run of the
     // HTML itself, looked at where it stands: a change log can hold a heading a line.
+    // Every name begins with a mark that no other character has as its lower case: a heading without one, as most
+    // are, is decided in a glance.
+    if (!holdsNameMark(headingHtml))
+        return false;
     constexpr std::wstring_view blank = L"&nbsp;";
     size_t wordStart = 0;
     for (size_t i = 0; i <= headingHtml.size(); ++i)
@@ -43,9 +70,9 @@ bool isPreReleaseHeading(std::wstring_view headingHtml)
             partEnd = std::find(headingHtml.begin() + i, headingHtml.end(), L'>') - headingHtml.begin();
             last = partEnd == headingHtml.size(); // A tag that is not closed ends the text.
         }
-        else if (!last && headingHtml.substr(i, blank.size()) == blank)
+        else if (!last && headingHtml[i] == L'&' && headingHtml.substr(i, blank.size()) == blank)
             partEnd = i + blank.size() - 1;
-        else if (!last && !std::iswspace(std::towlower(headingHtml[i])))
+        else if (!last && !partsWords(headingHtml[i]))
             continue;
         if (endsWithPreReleaseSuffix(headingHtml.substr(wordStart, i - wordStart), true))
             return true;
@@ -59,15 +86,18 @@ bool isPreReleaseHeading(std::wstring_view headingHtml)
 
 void eTSChangelogHtmlExporter::beginHeading()
 {
-    headingText.clear();
+    // The heading is written where it will stand, and taken back when it hides its section. A heading that begins
+    // again before the one before it ended replaces it.
+    if (inHeading)
+        output.resize(headingStart);
+    else
+        headingStart = output.size();
     inHeading = true;
 }
 
 void eTSChangelogHtmlExporter::write(std::wstring_view text)
 {
-    if (inHeading)
-        headingText += text;
-    else if (!hideSection)
+    if (inHeading || !hideSection)
         eHelpHtmlSink::write(text);
 }
 
@@ -75,7 +105,7 @@ void eTSChangelogHtmlExporter::endHeading()
 {
     inHeading = false;
     if (!showPreRelease)
-        hideSection = isPreReleaseHeading(headingText);
-    if (!hideSection)
-        eHelpHtmlSink::write(headingText);
+        hideSection = isPreReleaseHeading(std::wstring_view{output}.substr(headingStart));
+    if (hideSection)
+        output.resize(headingStart);
 }

@@ -13,10 +13,7 @@ bool isPreReleaseHeading(std::wstring_view headingHtml);
 class eTSChangelogHtmlExporter : public eHelpHtmlSink
 {
 public:
-    explicit eTSChangelogHtmlExporter(bool showPreRelease) : showPreRelease(showPreRelease)
-    {
-        headingText.reserve(1024);
-    }
+    explicit eTSChangelogHtmlExporter(bool showPreRelease) : showPreRelease(showPreRelease) {}
 
     void beginHeading() override;
     void write(std::wstring_view text) override;
@@ -26,6 +23,6 @@ public:
 
     bool inHeading = false;
     bool hideSection = false;
-    std::wstring headingText;
+    size_t headingStart = 0; // Where the heading that is being written starts in the output.
     bool showPreRelease;
 };

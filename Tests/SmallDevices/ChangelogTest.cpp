@@ -84,6 +84,13 @@ TEST(ChangelogHtml, APreReleaseWordIsFoundBetweenTagsAndBlanks)
         EXPECT_THAT(changelogHtml(log, false), HasSubstr("1.4")) << log;
 }
 
+TEST(ChangelogHtml, AHiddenSectionLeavesNothingOfItsHeading)
+{
+    for (const char* log :
+         {"## 1.4-beta\nx\n## 1.3\n", "####1.4-beta\nx\n## 1.3\n", "## 1.4-beta\n####1.4_BETA\n## 1.3\n"})
+        EXPECT_EQ(changelogHtml(log, false), changelogHtml("## 1.3\n", false)) << log;
+}
+
 class ServerChangelog : public testing::Test, protected eLoopbackDownloads
 {
 protected:

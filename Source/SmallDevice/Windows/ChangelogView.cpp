@@ -4,6 +4,9 @@
 #include "Platform/Desktop.h"
 #include "UI/wx/Theme.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace
 {
 constexpr double leastTextContrast = 4.5;
@@ -26,19 +29,34 @@ wxColour readableLinkColour(const wxColour& background, const wxColour& text)
     return text;
 }
 
-// The page in the theme's colours, which the HTML view takes from the page's body.
-wxString inThemeColours(const wxString& page)
+// Where the page's body tag starts, its letters in any case; npos when it has none. No other character has one of
+// the tag's letters as its lower case, and a change log's page can be tens of megabytes: it is not lowered whole.
+size_t bodyTagAt(std::wstring_view page)
+{
+    constexpr std::wstring_view tag = L"<body";
+    for (size_t at = page.find(L'<'); at != std::wstring_view::npos && page.size() - at >= tag.size();
+         at = page.find(L'<', at + 1))
+        if (std::equal(tag.begin() + 1, tag.end(), page.begin() + at + 1,
+                       [](wchar_t lower, wchar_t c) { return c == lower || c == lower - L'a' + L'A'; }))
+            return at;
+    return std::wstring_view::npos;
+}
+
+// The page in the theme's colours, which the HTML view takes from the page's body. The page's own body tag is
+// replaced where it stands.
+wxString inThemeColours(wxString page)
 {
     const wxColour background = themeColour(eThemeColour::window);
     const wxColour text = themeColour(eThemeColour::text);
     const wxString body = wxString::Format(
         R"(<body bgcolor="%s" text="%s" link="%s">)", background.GetAsString(wxC2S_HTML_SYNTAX),
         text.GetAsString(wxC2S_HTML_SYNTAX), readableLinkColour(background, text).GetAsString(wxC2S_HTML_SYNTAX));
-    const size_t start = page.Lower().find("<body");
+    const size_t start = bodyTagAt(page.ToStdWstring());
     const size_t end = start == wxString::npos ? wxString::npos : page.find('>', start);
     if (end == wxString::npos)
         return body + page + "</body>";
-    return page.Left(start) + body + page.Mid(end + 1);
+    page.replace(start, end + 1 - start, body);
+    return page;
 }
 }
 
@@ -56,8 +74,8 @@ void eTSChangelogView::showText(const wxString& text)
 
 void eTSChangelogView::render(bool showPreRelease)
 {
-    if (const std::optional<wxString> page = m_changelog.render(showPreRelease))
-        SetPage(inThemeColours(*page));
+    if (std::optional<wxString> page = m_changelog.render(showPreRelease))
+        SetPage(inThemeColours(std::move(*page)));
 }
 
 void eTSChangelogView::OnLinkClicked(const wxHtmlLinkInfo& link)
