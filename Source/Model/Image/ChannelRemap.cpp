@@ -194,24 +194,31 @@ void eChannelRemap::remapLogWords() const
 
 void eChannelRemap::moveChannelData() const
 {
-    const std::vector<eChannelDisplaySettings> oldSettings = theLogMap->saveDisplaySettings();
-    std::vector<eChannelDisplaySettings> settings = oldSettings;
-    eLogChannelTable samples = theLogStore->takeChannelTable();
-    eLogChannelTable oldSamples;
+    // Only the pools' channels move: each takes the settings its old place had, all read before any is written.
+    std::vector<eChannelDef>& channels = theLogMap->channels;
     const std::vector<uint16_t> ids = poolChannels();
-    for (const uint16_t id : ids)
-        oldSamples[id] = std::move(samples[id]);
-
+    std::vector<eChannelDisplaySettings> settings;
+    settings.reserve(ids.size());
     for (const uint16_t id : ids)
     {
         const uint16_t old = m_backward[id];
-        settings.at(id) = oldSettings.at(old < maxChannels ? old : channelRef::one);
+        settings.push_back(channels.at(old < maxChannels ? old : channelRef::one).getDisplaySettings());
+    }
+
+    eLogChannelTable samples = theLogStore->takeChannelTable();
+    eLogChannelTable oldSamples;
+    for (const uint16_t id : ids)
+        oldSamples[id] = std::move(samples[id]);
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const uint16_t id = ids[i];
+        const uint16_t old = m_backward[id];
+        channels.at(id).setDisplaySettings(settings[i]);
         // Samples of another width would be read wrongly.
         if (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id))
             samples[id] = std::move(oldSamples[old]);
     }
     theLogStore->setChannelTable(std::move(samples));
-    theLogMap->restoreDisplaySettings(settings);
 }
 
 void eChannelRemap::limitNewChannelLogging(const std::vector<uint16_t>& channels)
