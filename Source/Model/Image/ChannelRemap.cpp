@@ -194,28 +194,29 @@ void eChannelRemap::remapLogWords() const
 
 void eChannelRemap::moveChannelData() const
 {
-    // Only the pools' channels move: each takes the settings its old place had, all read before any is written.
+    // Only the pools' channels that moved change: each takes the settings its old place had, all read before any is
+    // written.
     std::vector<eChannelDef>& channels = theLogMap->channels;
     const std::vector<uint16_t> ids = poolChannels();
-    std::vector<eChannelDisplaySettings> settings;
-    settings.reserve(ids.size());
+    std::vector<std::pair<uint16_t, eChannelDisplaySettings>> settings;
     for (const uint16_t id : ids)
     {
         const uint16_t old = m_backward[id];
-        settings.push_back(channels.at(old < maxChannels ? old : channelRef::one).getDisplaySettings());
+        if (old != id)
+            settings.emplace_back(id, channels.at(old < maxChannels ? old : channelRef::one).getDisplaySettings());
     }
+    for (const auto& [id, moved] : settings)
+        channels.at(id).setDisplaySettings(moved);
 
     eLogChannelTable samples = theLogStore->takeChannelTable();
     eLogChannelTable oldSamples;
     for (const uint16_t id : ids)
         oldSamples[id] = std::move(samples[id]);
-    for (size_t i = 0; i < ids.size(); ++i)
+    for (const uint16_t id : ids)
     {
-        const uint16_t id = ids[i];
         const uint16_t old = m_backward[id];
-        channels.at(id).setDisplaySettings(settings[i]);
         // Samples of another width would be read wrongly.
-        if (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id))
+        if (old == id || (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id)))
             samples[id] = std::move(oldSamples[old]);
     }
     theLogStore->setChannelTable(std::move(samples));
