@@ -1,7 +1,8 @@
 // Importing 250 received frames of a CANX file into the image and sending them, against the floor of that job written
 // as plain C would do it: the state before kept for undo, as one copy of the image's bytes; each name, as the file's
 // bytes, checked in a hash table of fixed size against the project's names and the import's own; the records that the
-// import adds written once into buffers of fixed size; and those copied once more into packets for the device.
+// import adds, with each new frame's run-time state, written once into buffers of fixed size; and those copied once
+// more into packets for the device, followed by the new log request, which the floor is given ready made.
 #include "Model/CanFiles/CanxImport.h"
 #include "Bench.h"
 #include "Model/CanFrames/ReceiveFrameModel.h"
@@ -12,6 +13,7 @@
 #include "Model/Image/NameEntry.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Image/UberRegions.h"
+#include "Model/Log/LogRequestBlock.h"
 #include "Model/Undo/UndoHistory.h"
 #include "Protocol/PacketBuilder.h"
 #include "Support/ExtendedDescription.h"
@@ -139,6 +141,8 @@ struct eCInput
     std::vector<eFrame> frames;
     std::vector<eCName> projectNames;
     eBytes framePrototype;
+    eBytes frameState;  // The run-time state of a new frame.
+    eBytes logRequest;  // Its header and both profiles, as the import makes them.
     eBytes stateBefore; // The image's elements and variables, as undo keeps them.
 };
 
@@ -149,9 +153,10 @@ struct eCOutput
 {
     uint8_t frames[frameCount * 64];
     uint8_t subFrames[frameCount * 8];
+    uint8_t states[frameCount * 32];
     uint8_t channels[frameCount * 64];
     uint8_t names[frameCount * 2 * (nameBytes + 2 + eUnifiedChannel::encodedSize)];
-    size_t frameBytes, subFrameBytes, channelBytes, nameBytesWritten;
+    size_t frameBytes, subFrameBytes, stateBytes, channelBytes, nameBytesWritten;
     eCName taken[2 * frameCount];
     size_t takenCount;
     eProjectTable project;
@@ -220,11 +225,12 @@ void writeUniqueName(eCOutput& out, const std::string& name, uint8_t kind)
 
 void writeCRecords(const eCInput& in, eCOutput& out)
 {
-    out.frameBytes = out.subFrameBytes = out.channelBytes = out.nameBytesWritten = out.takenCount = 0;
+    out.frameBytes = out.subFrameBytes = out.stateBytes = out.channelBytes = out.nameBytesWritten = out.takenCount = 0;
     out.packetBytes = 0;
     std::memcpy(out.undo, in.stateBefore.data(), in.stateBefore.size());
     std::memset(&out.own, 0, sizeof out.own);
     const size_t frameSize = in.framePrototype.size();
+    const size_t stateSize = in.frameState.size();
     for (const eCInput::eFrame& frame : in.frames)
     {
         uint8_t* record = out.frames + out.frameBytes;
@@ -233,6 +239,8 @@ void writeCRecords(const eCInput& in, eCOutput& out)
         record[receiveFrameField::numSubFrames] = 1;
         record[receiveFrameField::bus] = frame.bus;
         out.frameBytes += frameSize;
+        std::memcpy(out.states + out.stateBytes, in.frameState.data(), stateSize);
+        out.stateBytes += stateSize;
         writeUniqueName(out, frame.name, nameKind::plain);
 
         std::memcpy(out.channels + out.channelBytes, frame.channelRecord.data(), frame.channelRecord.size());
@@ -249,10 +257,12 @@ void writeCRecords(const eCInput& in, eCOutput& out)
     queueBytes(out, out.subFrames, out.subFrameBytes);
     queueBytes(out, out.channels, out.channelBytes);
     queueBytes(out, out.names, out.nameBytesWritten);
+    queueBytes(out, out.states, out.stateBytes);
+    queueBytes(out, in.logRequest.data(), in.logRequest.size());
 }
 
 eCInput floorInput(const std::vector<eImportFrame>& frames, const std::unordered_set<std::wstring>& project,
-                   const eBytes& framePrototype)
+                   eUberItem& newFrame)
 {
     eCInput in;
     for (const eImportFrame& frame : frames)
@@ -264,7 +274,8 @@ eCInput floorInput(const std::vector<eImportFrame>& frames, const std::unordered
     }
     for (const std::wstring& name : project)
         in.projectNames.push_back(lowered(wxString{name}.utf8_string()));
-    in.framePrototype = framePrototype;
+    in.framePrototype = newFrame.data();
+    in.frameState = newFrame.state();
     const eByteSpan variables{theMemoryMap->workingImage.data(), static_cast<size_t>(theMemoryMap->variableEnd)};
     in.stateBefore.assign(theUberBuffer->image().begin(), theUberBuffer->image().end());
     in.stateBefore.insert(in.stateBefore.end(), variables.begin(), variables.end());
@@ -286,7 +297,7 @@ double measure()
     if (framePrototype.size() < receiveFrameField::minimumSize)
         throw std::runtime_error{"A frame's record is too short."};
 
-    const eCInput floor = floorInput(frames, project, framePrototype);
+    eCInput floor = floorInput(frames, project, newFrame);
     const auto out = std::make_unique<eCOutput>();
     std::memset(&out->project, 0, sizeof out->project);
     if (floor.projectNames.size() * 4 > std::size(out->project.slots))
@@ -294,7 +305,7 @@ double measure()
     for (const eCName& name : floor.projectNames)
         put(out->project, name);
     if (floor.frames.front().channelRecord.size() > 64 || framePrototype.size() > 64 ||
-        receiveSubFrameField::size > 8 || floor.stateBefore.size() > sizeof out->undo)
+        receiveSubFrameField::size > 8 || floor.frameState.size() > 32 || floor.stateBefore.size() > sizeof out->undo)
         throw std::runtime_error{"A record is larger than the floor's buffers allow."};
 
     constexpr int runs = 10;
@@ -312,6 +323,15 @@ double measure()
                                                                        : "The frames were not imported."};
                                   },
                                   1));
+        // The floor sends the log request that the import made.
+        if (floor.logRequest.empty())
+        {
+            const eLogRequest& request = workingLogSettings().request;
+            floor.logRequest.assign(request.header.begin(), request.header.end());
+            for (int profile = 0; profile < logProfileCount; ++profile)
+                floor.logRequest.insert(floor.logRequest.end(), request.profile(profile).begin(),
+                                        request.profile(profile).end());
+        }
         theUndoHistory->undo();
         if (adapter.count() != 0)
             throw std::runtime_error{"Undo left frames behind."};
@@ -330,8 +350,11 @@ double measure()
         size_t sent = 0;
         for (size_t p = before; p < link.packets.size(); ++p)
             sent += link.packets[p].size();
-        std::fprintf(stderr, "%zu packets, %zu bytes of items; the floor %zu bytes of packets, %zu kept for undo\n",
-                     link.packets.size() - before, sent, out->packetBytes, floor.stateBefore.size());
+        std::fprintf(stderr,
+                     "%zu packets, %zu bytes of items; the floor %zu bytes of packets (%zu of state, %zu of log "
+                     "request), %zu kept for undo\n",
+                     link.packets.size() - before, sent, out->packetBytes, out->stateBytes, floor.logRequest.size(),
+                     floor.stateBefore.size());
         theUndoHistory->undo();
         const double warm = bestSeconds(
                                 [&] {

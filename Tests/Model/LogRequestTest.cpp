@@ -75,6 +75,26 @@ TEST_F(LogRequest, OrdersPartsByRateThenWidthAndSpreadsTheSlowOnes)
     EXPECT_EQ(block.usage.bytesPerFrame, 13 + 8 + 20 + 2);
 }
 
+// The same rates give another request when the channels lie elsewhere.
+TEST_F(LogRequest, FollowsTheLayoutOfTheChannels)
+{
+    const uint16_t boundary = theLogMap->first16BitId;
+    ASSERT_LE(boundary + 8, theLogMap->endId);
+    logRange(boundary - 8, 16, hz10);
+    ASSERT_TRUE(prepareLogRequestsToQARNO(block));
+    const eBytes asLoaded = block.request.toPacket();
+    const int partsAsLoaded = block.usage.parts;
+
+    theLogMap->first16BitId = static_cast<uint16_t>(boundary + 8);
+    ASSERT_TRUE(prepareLogRequestsToQARNO(block));
+    EXPECT_NE(block.request.toPacket(), asLoaded);
+    EXPECT_EQ(block.usage.parts, partsAsLoaded - 1);
+
+    theLogMap->first16BitId = boundary;
+    ASSERT_TRUE(prepareLogRequestsToQARNO(block));
+    EXPECT_EQ(block.request.toPacket(), asLoaded);
+}
+
 TEST_F(LogRequest, ReadsBackIntoTheSameFrequenciesAndUsage)
 {
     block = workingLogSettings();

@@ -194,24 +194,32 @@ void eChannelRemap::remapLogWords() const
 
 void eChannelRemap::moveChannelData() const
 {
-    const std::vector<eChannelDisplaySettings> oldSettings = theLogMap->saveDisplaySettings();
-    std::vector<eChannelDisplaySettings> settings = oldSettings;
-    eLogChannelTable samples = theLogStore->takeChannelTable();
-    eLogChannelTable oldSamples;
+    // Only the pools' channels that moved change: each takes the settings its old place had, all read before any is
+    // written.
+    std::vector<eChannelDef>& channels = theLogMap->channels;
     const std::vector<uint16_t> ids = poolChannels();
-    for (const uint16_t id : ids)
-        oldSamples[id] = std::move(samples[id]);
-
+    std::vector<std::pair<uint16_t, eChannelDisplaySettings>> settings;
     for (const uint16_t id : ids)
     {
         const uint16_t old = m_backward[id];
-        settings.at(id) = oldSettings.at(old < maxChannels ? old : channelRef::one);
+        if (old != id)
+            settings.emplace_back(id, channels.at(old < maxChannels ? old : channelRef::one).getDisplaySettings());
+    }
+    for (const auto& [id, moved] : settings)
+        channels.at(id).setDisplaySettings(moved);
+
+    eLogChannelTable samples = theLogStore->takeChannelTable();
+    eLogChannelTable oldSamples;
+    for (const uint16_t id : ids)
+        oldSamples[id] = std::move(samples[id]);
+    for (const uint16_t id : ids)
+    {
+        const uint16_t old = m_backward[id];
         // Samples of another width would be read wrongly.
-        if (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id))
+        if (old == id || (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id)))
             samples[id] = std::move(oldSamples[old]);
     }
     theLogStore->setChannelTable(std::move(samples));
-    theLogMap->restoreDisplaySettings(settings);
 }
 
 void eChannelRemap::limitNewChannelLogging(const std::vector<uint16_t>& channels)

@@ -107,21 +107,32 @@ bool eUberIndex::readItem(const eUberArray& array)
             ++m_channelNames;
     }
 
-    // Written in place: the record is large, and an index is read anew after every change.
+    // Written in place: the record is large, and an index is read anew after every change. The running totals have no
+    // lengths, so the item has none but in the regions set here, and the totals move in those alone.
     eUberItemLayout& item = layout.emplace_back(m_next);
-    item.length[array.runtimeRegion] = static_cast<uint16_t>(stateLength);
-    item.length[array.settingsRegion] = static_cast<uint16_t>(length);
+    std::array<uint8_t, 4> regions{};
+    size_t regionCount = 0;
+    const auto setLength = [&](uint8_t region, size_t bytes) {
+        item.length[region] = static_cast<uint16_t>(bytes);
+        if (std::find(regions.begin(), regions.begin() + regionCount, region) == regions.begin() + regionCount)
+            regions[regionCount++] = region;
+    };
+    setLength(array.runtimeRegion, stateLength);
+    setLength(array.settingsRegion, length);
     if (name)
     {
         if (isUnifiedClass(name->kind))
-            item.length[unifiedRegion(name->kind)] = eUnifiedChannel::encodedSize;
-        item.length[N_TypesNames] = static_cast<uint16_t>(name->encodedLength);
+            setLength(unifiedRegion(name->kind), eUnifiedChannel::encodedSize);
+        setLength(N_TypesNames, name->encodedLength);
         item.channelCounts = name->counts;
         name->slots = item.channelsBefore;
+        for (size_t c = 0; c < unifiedClassCount; ++c)
+            m_next.channelsBefore[c] += item.channelCounts[c];
     }
     else if (m_which == eNames::all)
         names.emplace_back();
-    advancePast(item);
+    for (size_t r = 0; r < regionCount; ++r)
+        m_next.start[regions[r]] = static_cast<uint16_t>(m_next.start[regions[r]] + item.length[regions[r]]);
     return true;
 }
 
@@ -138,20 +149,10 @@ eUberNameEntry* eUberIndex::keptEntry(uint8_t kind)
 
 void eUberIndex::appendTerminator()
 {
-    advancePast(layout.emplace_back(m_next));
+    // It has no length and no channels: the totals stay.
+    layout.emplace_back(m_next);
     if (m_which == eNames::all)
         names.emplace_back();
-}
-
-void eUberIndex::advancePast(const eUberItemLayout& item)
-{
-    // Summed in a copy, which the item cannot alias.
-    std::array<uint16_t, uber::maxRegionSlots> start = m_next.start;
-    for (size_t region = 0; region < uber::maxRegionSlots; ++region)
-        start[region] = static_cast<uint16_t>(start[region] + item.length[region]);
-    m_next.start = start;
-    for (size_t c = 0; c < unifiedClassCount; ++c)
-        m_next.channelsBefore[c] += item.channelCounts[c];
 }
 
 eByteSpan eUberIndex::unread(uint8_t region) const

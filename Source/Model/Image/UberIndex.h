@@ -43,8 +43,6 @@ private:
     // Where the name of that kind at the front of the unread names is kept; nullptr when `names` keeps none.
     eUberNameEntry* keptEntry(uint8_t kind);
     void appendTerminator();
-    // Moves the running totals past the item just appended.
-    void advancePast(const eUberItemLayout& item);
     eByteSpan unread(uint8_t region) const;
     bool fail(const eUberArray& array, const wxString& problem);
 
@@ -53,5 +51,5 @@ private:
     size_t m_channelNames = 0; // Read into `names`, whose entries beyond are room left from an earlier index.
     eUberNameEntry m_unkept;   // The last name that was not kept.
     std::array<eByteSpan, uber::maxRegionSlots> m_regions;
-    eUberItemLayout m_next; // The running totals.
+    eUberItemLayout m_next; // The running totals, with no lengths and no channel counts.
 };

@@ -11,6 +11,7 @@
 #include "Protocol/PacketBuilder.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -113,12 +114,29 @@ eLogProfile buildProfile(const eLogRequestBlock& block, int profileIndex, eLogRe
     return profile;
 }
 
-eLogRequestUsage measureUsage(const eLogRequestBlock& block)
+// Both profiles with their usage, and what they were built of: an edit checks the limits of the rates it sets and then
+// builds the request of the same rates, which need not be planned twice.
+struct eBuiltProfiles
 {
+    eChannelLayout layout;
+    std::array<eLogFrequencyPair, maxChannels> frequencies{};
+    std::array<eLogProfile, logProfileCount> profiles;
     eLogRequestUsage usage;
+};
+
+const eBuiltProfiles& builtProfiles(const eLogRequestBlock& block)
+{
+    thread_local std::unique_ptr<eBuiltProfiles> last;
+    const eChannelLayout& layout = theLogMap->layout();
+    if (last && last->layout == layout && last->frequencies == block.channelFrequencies)
+        return *last;
+    auto built = std::make_unique<eBuiltProfiles>();
+    built->layout = layout;
+    built->frequencies = block.channelFrequencies;
     for (int profile = 0; profile < logProfileCount; ++profile)
-        buildProfile(block, profile, usage);
-    return usage;
+        built->profiles[profile] = buildProfile(block, profile, built->usage);
+    last = std::move(built);
+    return *last;
 }
 
 std::array<std::pair<uint8_t, eByteSpan>, 3> regionsOf(const eLogRequest& request)
@@ -233,7 +251,7 @@ bool eLogRequestBlock::readFrequenciesFromRequest()
         }
     }
     groupFrequencies.fill(notLogged);
-    usage = measureUsage(*this);
+    usage = builtProfiles(*this).usage;
     return true;
 }
 
@@ -275,8 +293,9 @@ bool prepareLogRequestsToQARNO(eLogRequestBlock& block, const wxString& messageP
 
 bool buildLogRequest(eLogRequestBlock& block)
 {
-    block.usage = {};
-    const eLogProfile profiles[] = {buildProfile(block, 0, block.usage), buildProfile(block, 1, block.usage)};
+    const eBuiltProfiles& built = builtProfiles(block);
+    const std::array<eLogProfile, logProfileCount>& profiles = built.profiles;
+    block.usage = built.usage;
 
     block.request = {};
     const bool fits = block.usage.fits();
@@ -288,7 +307,7 @@ bool buildLogRequest(eLogRequestBlock& block)
 
 bool checkLogRequestLimits(const eLogRequestBlock& block)
 {
-    return measureUsage(block).fits();
+    return builtProfiles(block).usage.fits();
 }
 
 bool hasRoomForLogRequest(const eLogRequest& request)
