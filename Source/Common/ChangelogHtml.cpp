@@ -142,6 +142,9 @@ void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::sp
     // began in an earlier piece, makes the text before it go in first. `kept` is where the text that is not yet
     // appended starts; it goes in, or is dropped, under the state of the moment.
     size_t kept = 0;
+    // A heading without a mark is no pre-release; most pieces hold none at all, and are looked at once for all their
+    // headings.
+    const bool marks = holdsNameMark(text);
     const auto keepTo = [&](size_t to) {
         if ((inHeading || !hideSection) && to > kept)
             eHelpHtmlSink::write(text.substr(kept, to - kept));
@@ -162,7 +165,7 @@ void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::sp
             const size_t from = kept + (headingStart - output.size());
             inHeading = false;
             if (!showPreRelease)
-                hideSection = isPreReleaseHeading(text.substr(from, at - from));
+                hideSection = marks && isPreReleaseHeading(text.substr(from, at - from));
             if (hideSection)
             {
                 if (from > kept)
