@@ -42,11 +42,15 @@ bool holdsNameMark(std::wstring_view text)
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         return _mm_or_si128(_mm_cmpeq_epi32(four, dash), _mm_cmpeq_epi32(four, underscore));
     };
+    // Sixteen characters are narrowed to bytes first: the narrowing saturates, so every character above the ASCII
+    // range becomes one that is no mark.
+    const __m128i dashes = _mm_set1_epi8('-'), underscores = _mm_set1_epi8('_');
+    const auto load = [&](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)); };
     for (; i + 16 <= text.size(); i += 16)
     {
-        const __m128i marks =
-            _mm_or_si128(_mm_or_si128(marksIn(i), marksIn(i + 4)), _mm_or_si128(marksIn(i + 8), marksIn(i + 12)));
-        if (_mm_movemask_epi8(marks) != 0)
+        const __m128i bytes =
+            _mm_packs_epi16(_mm_packs_epi32(load(i), load(i + 4)), _mm_packs_epi32(load(i + 8), load(i + 12)));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, dashes), _mm_cmpeq_epi8(bytes, underscores))) != 0)
             return true;
     }
     for (; i + 4 <= text.size(); i += 4)
