@@ -157,13 +157,7 @@ void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::sp
     for (const eHeadingEdge edge : edges)
     {
         const size_t at = edge.at;
-        if (edge.begins && !inHeading && !hideSection)
-        {
-            // Where the heading starts once the text before it is in; the heading is kept as that text is.
-            headingStart = output.size() + (at - kept);
-            inHeading = true;
-        }
-        else if (!edge.begins && inHeading && headingStart >= output.size())
+        if (edge.ends && inHeading && headingStart >= output.size())
         {
             // The heading lies in this piece: it is looked at where it stands.
             const size_t from = kept + (headingStart - output.size());
@@ -177,10 +171,23 @@ void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::sp
                 kept = at;
             }
         }
+        else if (edge.ends)
+        {
+            keepTo(at);
+            endHeading();
+        }
+        if (!edge.begins)
+            continue;
+        if (!inHeading && !hideSection)
+        {
+            // Where the heading starts once the text before it is in; the heading is kept as that text is.
+            headingStart = output.size() + (at - kept);
+            inHeading = true;
+        }
         else
         {
             keepTo(at);
-            edge.begins ? beginHeading() : endHeading();
+            beginHeading();
         }
     }
     keepTo(text.size());

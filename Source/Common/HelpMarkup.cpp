@@ -48,10 +48,10 @@ void eHelpHtmlSink::writeWithHeadings(std::wstring_view text, std::span<const eH
         if (edge.at > from)
             write(text.substr(from, edge.at - from));
         from = edge.at;
+        if (edge.ends)
+            endHeading();
         if (edge.begins)
             beginHeading();
-        else
-            endHeading();
     }
     if (from < text.size())
         write(text.substr(from));

@@ -33,10 +33,12 @@ public:
     // over in pieces of one size, so that they are in the cache when the next piece comes.
     virtual void write(std::wstring_view text);
 
-    // Where a heading begins or ends within a piece of HTML: before the character at that position.
+    // Where a heading ends, or begins, or both (the one before it ending first) within a piece of HTML: before the
+    // character at that position.
     struct eHeadingEdge
     {
         uint16_t at;
+        bool ends;
         bool begins;
     };
     // A piece of HTML with the edges of the headings within it, in order, to a sink that hears headings: a change log

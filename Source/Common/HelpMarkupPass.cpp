@@ -228,11 +228,17 @@ private:
         m_edgeCount = 0;
     }
     // A heading begins or ends here: its sink learns of that with the piece that holds the place.
+    // A heading that begins where the one before it ended, as at a heading a line, shares its edge.
     void markHeading(bool begins)
     {
+        if (begins && m_edgeCount > 0 && m_edges[m_edgeCount - 1].at == m_used && !m_edges[m_edgeCount - 1].begins)
+        {
+            m_edges[m_edgeCount - 1].begins = true;
+            return;
+        }
         if (m_edgeCount == maxEdges)
             flush();
-        m_edges[m_edgeCount++] = {static_cast<uint16_t>(m_used), begins};
+        m_edges[m_edgeCount++] = {static_cast<uint16_t>(m_used), !begins, begins};
     }
     // The HTML got a place where the view may break the line.
     void breakWord() { m_tagsInWord = 0; }
