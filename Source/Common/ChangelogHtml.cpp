@@ -4,6 +4,10 @@
 #include <cwchar>
 #include <cwctype>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr std::wstring_view preReleaseSuffixes[] = {L"-experimental", L"_experimental", L"-beta", L"_beta"};
@@ -27,10 +31,36 @@ bool partsWords(wchar_t c)
     return std::iswspace(std::towlower(c));
 }
 
-// Whether the text holds a "-" or "_".
+// Whether the text holds a "-" or "_". Headings are short: a few characters at a time cost less than a search of the
+// library for each mark.
 bool holdsNameMark(std::wstring_view text)
 {
-    return std::wmemchr(text.data(), L'-', text.size()) || std::wmemchr(text.data(), L'_', text.size());
+    size_t i = 0;
+#if defined(__SSE2__) && WCHAR_MAX > 0xFFFF
+    const __m128i dash = _mm_set1_epi32(L'-'), underscore = _mm_set1_epi32(L'_');
+    const auto marksIn = [&](size_t at) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        return _mm_or_si128(_mm_cmpeq_epi32(four, dash), _mm_cmpeq_epi32(four, underscore));
+    };
+    // Sixteen characters are narrowed to bytes first: the narrowing saturates, so every character above the ASCII
+    // range becomes one that is no mark.
+    const __m128i dashes = _mm_set1_epi8('-'), underscores = _mm_set1_epi8('_');
+    const auto load = [&](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)); };
+    for (; i + 16 <= text.size(); i += 16)
+    {
+        const __m128i bytes =
+            _mm_packs_epi16(_mm_packs_epi32(load(i), load(i + 4)), _mm_packs_epi32(load(i + 8), load(i + 12)));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, dashes), _mm_cmpeq_epi8(bytes, underscores))) != 0)
+            return true;
+    }
+    for (; i + 4 <= text.size(); i += 4)
+        if (_mm_movemask_epi8(marksIn(i)) != 0)
+            return true;
+#endif
+    for (; i < text.size(); ++i)
+        if (text[i] == L'-' || text[i] == L'_')
+            return true;
+    return false;
 }
 
 bool endsWithPreReleaseSuffix(std::wstring_view word, bool lowerCased)
@@ -108,4 +138,57 @@ void eTSChangelogHtmlExporter::endHeading()
         hideSection = isPreReleaseHeading(std::wstring_view{output}.substr(headingStart));
     if (hideSection)
         output.resize(headingStart);
+}
+
+void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges)
+{
+    // As the edges one by one, save that the text is appended in runs: only a heading that is taken back, or that
+    // began in an earlier piece, makes the text before it go in first. `kept` is where the text that is not yet
+    // appended starts; it goes in, or is dropped, under the state of the moment.
+    size_t kept = 0;
+    // A heading without a mark is no pre-release; most pieces hold none at all, and are looked at once for all their
+    // headings.
+    const bool marks = holdsNameMark(text);
+    const auto keepTo = [&](size_t to) {
+        if ((inHeading || !hideSection) && to > kept)
+            eHelpHtmlSink::write(text.substr(kept, to - kept));
+        kept = to;
+    };
+    for (const eHeadingEdge edge : edges)
+    {
+        const size_t at = edge.at;
+        if (edge.ends && inHeading && headingStart >= output.size())
+        {
+            // The heading lies in this piece: it is looked at where it stands.
+            const size_t from = kept + (headingStart - output.size());
+            inHeading = false;
+            if (!showPreRelease)
+                hideSection = marks && isPreReleaseHeading(text.substr(from, at - from));
+            if (hideSection)
+            {
+                if (from > kept)
+                    eHelpHtmlSink::write(text.substr(kept, from - kept));
+                kept = at;
+            }
+        }
+        else if (edge.ends)
+        {
+            keepTo(at);
+            endHeading();
+        }
+        if (!edge.begins)
+            continue;
+        if (!inHeading && !hideSection)
+        {
+            // Where the heading starts once the text before it is in; the heading is kept as that text is.
+            headingStart = output.size() + (at - kept);
+            inHeading = true;
+        }
+        else
+        {
+            keepTo(at);
+            beginHeading();
+        }
+    }
+    keepTo(text.size());
 }

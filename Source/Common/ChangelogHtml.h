@@ -18,6 +18,7 @@ public:
     void beginHeading() override;
     void write(std::wstring_view text) override;
     void endHeading() override;
+    void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges) override;
     // A heading only matters when it may hide its section.
     bool hearsHeadings() const override { return !showPreRelease; }
 

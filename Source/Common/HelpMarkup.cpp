@@ -40,6 +40,23 @@ void eHelpHtmlSink::write(std::wstring_view text)
         __builtin_prefetch(reinterpret_cast<const void*>(end + offset), 1);
 }
 
+void eHelpHtmlSink::writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges)
+{
+    size_t from = 0;
+    for (const eHeadingEdge edge : edges)
+    {
+        if (edge.at > from)
+            write(text.substr(from, edge.at - from));
+        from = edge.at;
+        if (edge.ends)
+            endHeading();
+        if (edge.begins)
+            beginHeading();
+    }
+    if (from < text.size())
+        write(text.substr(from));
+}
+
 wxString helpPageFileName(const wxString& name)
 {
     wxString flat = name;

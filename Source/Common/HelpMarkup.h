@@ -5,8 +5,10 @@
 
 #include "Common/Bytes.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +32,19 @@ public:
     // Appends the text, and fetches the lines of memory that as much again will fill: the converter hands its HTML
     // over in pieces of one size, so that they are in the cache when the next piece comes.
     virtual void write(std::wstring_view text);
+
+    // Where a heading ends, or begins, or both (the one before it ending first) within a piece of HTML: before the
+    // character at that position.
+    struct eHeadingEdge
+    {
+        uint16_t at;
+        bool ends;
+        bool begins;
+    };
+    // A piece of HTML with the edges of the headings within it, in order, to a sink that hears headings: a change log
+    // can hold a heading a line, and a piece for each would cost more than the rest of its conversion. By default
+    // the parts between the edges are written, and each edge told, in turn.
+    virtual void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges);
 
     std::wstring output;
 };

@@ -32,6 +32,7 @@ constexpr int columnsForSpaces = 5;
 // and below the 4 KB from which the C library copies with the processor's string move, which runs at a quarter of
 // its speed here when the two addresses differ in their alignment.
 constexpr size_t bufferSize = 960;
+static_assert(bufferSize <= UINT16_MAX, "a heading's edge is a position in the buffer");
 // Characters of HTML a character in the densest shapes of markup, and the length of text from which the page reserves
 // room for them.
 constexpr size_t densest = 12;
@@ -219,9 +220,25 @@ private:
     void texts(std::wstring_view t);
     void flush()
     {
-        if (m_used > 0)
+        if (m_edgeCount > 0)
+            m_sink.writeWithHeadings({m_buffer, m_used}, {m_edges, m_edgeCount});
+        else if (m_used > 0)
             m_sink.write({m_buffer, m_used});
         m_used = 0;
+        m_edgeCount = 0;
+    }
+    // A heading begins or ends here: its sink learns of that with the piece that holds the place.
+    // A heading that begins where the one before it ended, as at a heading a line, shares its edge.
+    void markHeading(bool begins)
+    {
+        if (begins && m_edgeCount > 0 && m_edges[m_edgeCount - 1].at == m_used && !m_edges[m_edgeCount - 1].begins)
+        {
+            m_edges[m_edgeCount - 1].begins = true;
+            return;
+        }
+        if (m_edgeCount == maxEdges)
+            flush();
+        m_edges[m_edgeCount++] = {static_cast<uint16_t>(m_used), !begins, begins};
     }
     // The HTML got a place where the view may break the line.
     void breakWord() { m_tagsInWord = 0; }
@@ -236,6 +253,10 @@ private:
     wchar_t m_buffer[bufferSize];
     size_t m_used = 0;
     size_t m_at = 0;
+    // A heading's tags take more than ten characters at each edge, so a piece seldom holds this many edges.
+    static constexpr size_t maxEdges = 256;
+    eHelpHtmlSink::eHeadingEdge m_edges[maxEdges];
+    size_t m_edgeCount = 0;
 
     bool m_lineStart = true, m_heading = false, m_bold = false, m_italic = false, m_mono = false, m_red = false;
     bool m_table = false, m_firstRow = false, m_list = false;
@@ -375,15 +396,12 @@ void eHelpHtmlExporter::ePass::heading()
 {
     m_at += 2;
     if (m_tellHeadings)
-    {
-        flush();
-        m_sink.beginHeading();
-    }
+        markHeading(true);
     else if (m_heading)
         return; // "####": nothing was written since the tags that this heading's would replace.
     write(headingOpen);
     m_heading = true;
-    if (m_tellHeadings || m_bold || m_italic || m_mono || m_red || m_table || m_list)
+    if (m_bold || m_italic || m_mono || m_red || m_table || m_list)
         return;
     // With nothing else open, the heading's text (most often plain), the end of its line and the heading of the next
     // line are taken here rather than a step each, as change logs have one a version. The line stays at its start.
@@ -393,7 +411,15 @@ void eHelpHtmlExporter::ePass::heading()
             character();
         if (!(m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'#' && m_s[m_at + 2] == L'#'))
             return;
-        write(headingCloseLineBreakAndOpen);
+        if (m_tellHeadings)
+        {
+            write(headingCloseAndLineBreak);
+            markHeading(false);
+            markHeading(true);
+            write(headingOpen);
+        }
+        else
+            write(headingCloseLineBreakAndOpen);
         breakWord();
         m_at += 3;
     }
@@ -402,10 +428,8 @@ void eHelpHtmlExporter::ePass::heading()
 void eHelpHtmlExporter::ePass::endHeadingLine()
 {
     m_heading = false;
-    if (!m_tellHeadings)
-        return;
-    flush();
-    m_sink.endHeading();
+    if (m_tellHeadings)
+        markHeading(false);
 }
 
 void eHelpHtmlExporter::ePass::escape()

@@ -91,6 +91,38 @@ TEST(ChangelogHtml, AHiddenSectionLeavesNothingOfItsHeading)
         EXPECT_EQ(changelogHtml(log, false), changelogHtml("## 1.3\n", false)) << log;
 }
 
+// The same sink, told of each heading's edges one at a time between the parts of a piece.
+class eEdgeByEdgeChangelog : public eTSChangelogHtmlExporter
+{
+public:
+    using eTSChangelogHtmlExporter::eTSChangelogHtmlExporter;
+    void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges) override
+    {
+        eHelpHtmlSink::writeWithHeadings(text, edges);
+    }
+};
+
+TEST(ChangelogHtml, HeadingsHandedOverWithTheirPiecesHideWhatTheyHideOneByOne)
+{
+    // Headings a line (more than a piece of the converter holds), headings longer than a piece, headings that begin
+    // again, and hidden sections that start and end within a piece and across pieces.
+    wxString log;
+    for (int line = 0; line < 3000; ++line)
+        log += line % 7 == 3 ? "## 2." + std::to_string(line) + "-beta\n" : line % 11 == 0 ? "####\n" : "##\n";
+    log += "## " + wxString(2500, 'a') + "_beta\nhidden\n## " + wxString(2500, 'b') + "\nshown\n";
+    log += "##x-beta\n* item\n##y\n|a|b|\n## **1.0**\ntext\n##z-beta";
+    eHelpHtmlExporter converter{false, false};
+    converter.setSource(log);
+    eTSChangelogHtmlExporter batched{false};
+    converter.convert(batched);
+    eEdgeByEdgeChangelog oneByOne{false};
+    converter.convert(oneByOne);
+    EXPECT_TRUE(batched.output == oneByOne.output);
+    EXPECT_LT(batched.output.size(), changelogHtml(log, true).size());
+    EXPECT_EQ(batched.output.find(L"beta"), std::wstring::npos);
+    EXPECT_NE(batched.output.find(L"shown"), std::wstring::npos);
+}
+
 class ServerChangelog : public testing::Test, protected eLoopbackDownloads
 {
 protected:
