@@ -418,6 +418,33 @@ size_t heapInUse()
 
 // The file is read, and its list built, on a thread of its own behind a progress: its Cancel opens no dialog and
 // tells nothing more, and without it the dialog opens with the file's rows.
+// A file with nothing to choose from says so in one message, and opens no empty list: through the program's own
+// import of each kind.
+TEST_F(ImportDialogs, AFileWithNoChannelsSaysSoAndOpensNoList)
+{
+    const struct
+    {
+        wxString path;
+        std::function<int(const wxString&)> import;
+    } files[] = {
+        {writeFile("empty.canx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANbuseXport></CANbuseXport>\n"),
+         loadCANXFile},
+        {writeFile("nothing.canx", R"(<?xml version="1.0"?><CANbuseXport><mob id="m" canbusID="600"/></CANbuseXport>)"),
+         loadCANXFile},
+        {writeFile("empty.dbc", "VERSION \"\"\n\nBU_: ECU\n"), importDbcFile},
+    };
+    for (const auto& file : files)
+    {
+        prompter.messages.clear();
+        eDialogCounter dialogs;
+        EXPECT_EQ(file.import(file.path), -1) << file.path;
+        EXPECT_EQ(dialogs.opened, 0) << file.path;
+        EXPECT_THAT(prompter.messages, ElementsAre("The file '" + wxFileName{file.path}.GetFullName() +
+                                                   "' holds no CAN channels to import."));
+        EXPECT_EQ(theUndoHistory->count(), 0) << file.path;
+    }
+}
+
 TEST_F(ImportDialogs, TheFileIsReadBehindAProgressWithCancel)
 {
     workQuietSeconds = 0;

@@ -436,10 +436,9 @@ eImportOutcome loadCanxFile(const wxString& path, const std::function<bool(eCanx
         return outcome;
     }
     eCanxImport import{std::move(file)};
-    // An empty list to choose from would say nothing.
     if (import.inputs().empty())
     {
-        outcome.messages = {"The file '" + wxFileName{path}.GetFullName() + "' holds no CAN channels to import."};
+        outcome.messages = {nothingToImportText(path)};
         return outcome;
     }
     eCanxChoice choice{import, import.firstCanId(), 0};

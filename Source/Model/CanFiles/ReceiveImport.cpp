@@ -15,6 +15,7 @@
 #include <charconv>
 #include <unordered_map>
 #include <unordered_set>
+#include <wx/filename.h>
 #include <wx/hashmap.h>
 
 namespace
@@ -314,6 +315,11 @@ wxString findRoomProblem(const eUberItems& loaded, const eUberItems& merged)
         return uberBufferFullText;
     return {};
 }
+}
+
+wxString nothingToImportText(const wxString& path)
+{
+    return "The file '" + wxFileName{path}.GetFullName() + "' holds no CAN channels to import.";
 }
 
 wxString leftOutText(const std::vector<wxString>& sentences)

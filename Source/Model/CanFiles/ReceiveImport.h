@@ -42,6 +42,9 @@ struct eImportOutcome
 constexpr size_t maxListedLines = 15;
 wxString leftOutText(const std::vector<wxString>& sentences);
 
+// What the user is told of a CAN file whose import would offer nothing to choose from: an empty list would say nothing.
+wxString nothingToImportText(const wxString& path);
+
 // Bit 29 marks an extended identifier.
 constexpr uint32_t canExtendedFlag = 0x20000000;
 constexpr uint32_t maxStandardCanId = 0x7FF;

@@ -228,6 +228,11 @@ int loadCANXFile(const wxString& path)
 
     for (const wxString& warning : import->file().warnings)
         showMessageBox(warning, wxOK | wxICON_WARNING);
+    if (import->inputs().empty())
+    {
+        showMessageBox(nothingToImportText(path), wxOK | wxICON_WARNING);
+        return -1;
+    }
     eCanxChoice choice{*import, import->firstCanId(), 0};
     {
         eImportCANXDialog dialog{defaultDialogParent(), title, choice, std::move(tree)};

@@ -289,6 +289,11 @@ bool eImportDbcDialog::loadDbc(const wxString& path)
     returnFreeMemory();
     if (!m_import->leftOut().empty())
         showMessageBox(leftOutText(m_import->leftOut()), wxOK | wxICON_WARNING);
+    if (m_tree.inputs().empty())
+    {
+        showMessageBox(nothingToImportText(path), wxOK | wxICON_WARNING);
+        return false;
+    }
     m_view->refill();
     updateAddUnit();
     updateOkButton();
