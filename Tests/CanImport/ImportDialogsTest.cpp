@@ -418,30 +418,50 @@ size_t heapInUse()
 
 // The file is read, and its list built, on a thread of its own behind a progress: its Cancel opens no dialog and
 // tells nothing more, and without it the dialog opens with the file's rows.
-// A file with nothing to choose from says so in one message, and opens no empty list: through the program's own
-// import of each kind.
-TEST_F(ImportDialogs, AFileWithNoChannelsSaysSoAndOpensNoList)
+// A file that cannot be read, or that has nothing to choose from, says why in one message and opens no list,
+// through the program's own import of each kind; the project stays as it was.
+TEST_F(ImportDialogs, ABadFileSaysWhyInOneMessageAndOpensNoList)
 {
+    ASSERT_EQ(frames.count(), 0);
+    const std::string longName(31, 'n');
+    const auto nothingIn = [](const char* name) {
+        return "The file '" + std::string{name} + "' holds no CAN channels to import.";
+    };
     const struct
     {
         wxString path;
         std::function<int(const wxString&)> import;
+        std::string message;
     } files[] = {
         {writeFile("empty.canx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANbuseXport></CANbuseXport>\n"),
-         loadCANXFile},
+         loadCANXFile, nothingIn("empty.canx")},
         {writeFile("nothing.canx", R"(<?xml version="1.0"?><CANbuseXport><mob id="m" canbusID="600"/></CANbuseXport>)"),
-         loadCANXFile},
-        {writeFile("empty.dbc", "VERSION \"\"\n\nBU_: ECU\n"), importDbcFile},
+         loadCANXFile, nothingIn("nothing.canx")},
+        {writeFile("cut.canx", "<CANbuseXport><mob>"), loadCANXFile,
+         "CANX '" + tempPath("cut.canx").utf8_string() + "' load failure.\nCheck XML syntax."},
+        {writeFile("other.canx", "<?xml version=\"1.0\"?><other/>"), loadCANXFile,
+         "File '" + tempPath("other.canx").utf8_string() + "' is not valid CANX File."},
+        {writeFile("long.canx",
+                   "<?xml version=\"1.0\"?><CANbuseXport><mob id=\"m\" canbusID=\"100\"><frame><channel id=\"" +
+                       longName + "\"/></frame></mob></CANbuseXport>"),
+         loadCANXFile, "Name '" + longName + "' too long. Max 30 characters."},
+        {tempPath("missing.canx"), loadCANXFile,
+         "CANX '" + tempPath("missing.canx").utf8_string() + "' load failure.\nCheck XML syntax."},
+        {tempPath("missing.dbc"), importDbcFile, "Failed to open file '" + tempPath("missing.dbc").utf8_string() + "'"},
+        {writeFile("noise.dbc", std::string(4096, '\x9c')), importDbcFile, nothingIn("noise.dbc")},
+        {writeFile("empty.dbc", "VERSION \"\"\n\nBU_: ECU\n"), importDbcFile, nothingIn("empty.dbc")},
     };
     for (const auto& file : files)
     {
+        SCOPED_TRACE(file.path.utf8_string());
         prompter.messages.clear();
         eDialogCounter dialogs;
-        EXPECT_EQ(file.import(file.path), -1) << file.path;
-        EXPECT_EQ(dialogs.opened, 0) << file.path;
-        EXPECT_THAT(prompter.messages, ElementsAre("The file '" + wxFileName{file.path}.GetFullName() +
-                                                   "' holds no CAN channels to import."));
-        EXPECT_EQ(theUndoHistory->count(), 0) << file.path;
+        EXPECT_EQ(file.import(file.path), -1);
+        EXPECT_EQ(dialogs.opened, 0);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_THAT(prompter.messages[0], HasSubstr(file.message));
+        EXPECT_EQ(theUndoHistory->count(), 0);
+        EXPECT_EQ(frames.count(), 0);
     }
 }
 
