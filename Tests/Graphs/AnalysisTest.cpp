@@ -322,6 +322,32 @@ TEST(ScatterPlotTitles, AnUpwardTitleIsCentredOnThePlotButStaysWithinTheCanvas)
     }
 }
 
+TEST(ScatterPlotTitles, ATitleTooLongKeepsItsUnit)
+{
+    const auto chars = [](const wxString& text) { return static_cast<int>(text.length()); };
+    const wxString title = "Sensors Manifold pressure\n [kPa]"; // 25 + 6 characters.
+    const struct
+    {
+        int width;
+        std::string shown;
+    } cases[] = {
+        {31, "Sensors Manifold pressure [kPa]"},
+        {40, "Sensors Manifold pressure [kPa]"},
+        {30, "Sensors Manifold pressu\u2026 [kPa]"},
+        {14, "Sensors\u2026 [kPa]"},
+        {8, "S\u2026 [kPa]"},
+        {7, "Sensor\u2026"},
+    };
+    for (const auto& [width, shown] : cases)
+    {
+        const wxString fitted = fittedTitle(title, width, chars);
+        EXPECT_EQ(fitted.utf8_string(), shown) << width;
+        EXPECT_LE(chars(fitted), width) << width;
+    }
+    EXPECT_EQ(fittedTitle("Not a channel", 20, chars), "Not a channel");
+    EXPECT_EQ(fittedTitle("Not a channel", 8, chars).utf8_string(), "Not a c\u2026");
+}
+
 TEST_F(ScatterPlot, OldPathsAreSplitAtSlashes)
 {
     const auto names = [](const char* path) { return eScatterPlotConfig::fromPath(path).toPath(); };

@@ -3,9 +3,9 @@
 #include "Common/Numbers.h"
 #include "UI/Graphs/Analysis/ScatterPlotConfig.h"
 #include "UI/Graphs/GraphViewport.h"
+#include "UI/wx/DistinctNames.h"
 #include "UI/wx/Theme.h"
 
-#include <wx/control.h>
 #include <wx/dcbuffer.h>
 
 namespace
@@ -81,11 +81,21 @@ void drawAxis(wxDC& dc, const eScatterAxis& axis, const wxRect& plot, wxOrientat
 wxString beginTitle(wxDC& dc, const eChannelSelection& selection)
 {
     dc.SetTextForeground(drawnColour(selection.isBound() ? eDrawnColour::scatterText : eDrawnColour::scatterUnbound));
-    wxString title = selection.getNameWithUnit();
-    title.Replace("\n", "");
-    return title;
+    return selection.getNameWithUnit();
 }
 } // namespace
+
+wxString fittedTitle(const wxString& title, int width, const std::function<int(const wxString&)>& widthOf)
+{
+    const wxString name = title.BeforeFirst('\n');
+    const wxString unit = title.AfterFirst('\n');
+    if (widthOf(name + unit) <= width)
+        return name + unit;
+    const int nameRoom = width - widthOf(unit);
+    if (!unit.empty() && nameRoom >= widthOf(name.Left(1) + "\u2026"))
+        return shortenDistinctly(name, {}, nameRoom, widthOf) + unit;
+    return shortenDistinctly(name + unit, {}, width, widthOf);
+}
 
 int verticalTitleFoot(int length, const wxRect& plot, int height)
 {
@@ -161,15 +171,20 @@ void eScatterPlotCanvas::drawTitles(wxDC& dc, const wxRect& plot) const
     dc.SetFont(wxFontInfo{titlePoints}.FaceName(GetFont().GetFaceName()));
     const wxSize size = GetClientSize();
 
-    const wxString xTitle = beginTitle(dc, m_config.x);
+    const auto widthOf = [&dc](const wxString& text) { return dc.GetTextExtent(text).x; };
+
+    // Centred under the plot, and cut short where the canvas is narrower than the title.
+    const wxString xTitle = fittedTitle(beginTitle(dc, m_config.x), std::max(size.x - 2 * titleGap, 0), widthOf);
     const wxSize xExtent = dc.GetTextExtent(xTitle);
-    dc.DrawText(xTitle, plot.x + (plot.width - xExtent.x) / 2, size.y - xExtent.y - titleGap);
+    const int centredX = plot.x + (plot.width - xExtent.x) / 2;
+    dc.DrawText(xTitle, std::max(titleGap, std::min(centredX, size.x - titleGap - xExtent.x)),
+                size.y - xExtent.y - titleGap);
 
     // Reading upwards, centred on the plot, and cut short where the canvas is shorter than the title.
-    const wxString yTitle =
-        wxControl::Ellipsize(beginTitle(dc, m_config.y), dc, wxELLIPSIZE_END, std::max(size.y - 2 * titleGap, 0));
+    const wxString yTitle = fittedTitle(beginTitle(dc, m_config.y), std::max(size.y - 2 * titleGap, 0), widthOf);
     dc.DrawRotatedText(yTitle, titleGap, verticalTitleFoot(dc.GetTextExtent(yTitle).x, plot, size.y), 90);
 
-    const wxString colourTitle = beginTitle(dc, m_config.colour);
+    wxString colourTitle = beginTitle(dc, m_config.colour);
+    colourTitle.Replace("\n", "");
     dc.DrawText(colourTitle, size.x - colourBarInset + colourBarRadius - dc.GetTextExtent(colourTitle).x, labelGap);
 }

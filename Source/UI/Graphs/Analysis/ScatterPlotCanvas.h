@@ -14,6 +14,11 @@ class eGraphViewport;
 // within the canvas's `height`.
 int verticalTitleFoot(int length, const wxRect& plot, int height);
 
+// An axis's title ("name\n [unit]", as a channel selection gives it) on one line within `width`, measured by
+// `widthOf`: where it is too long its name is cut short and its unit kept; only where not even the unit fits after a
+// letter of the name is the whole line cut at its end.
+wxString fittedTitle(const wxString& title, int width, const std::function<int(const wxString&)>& widthOf);
+
 // Paints a scatter plot with its grid, scales and titles, and the graph log's range and cursor.
 class eScatterPlotCanvas : public wxWindow
 {
