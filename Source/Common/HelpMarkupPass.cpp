@@ -186,6 +186,10 @@ private:
     void writeRawLink(const eLinkScan& scan);
     void writeImage(const std::wstring& source, const std::wstring& width, const std::wstring& height);
     void endHeadingLine();
+    // After a heading of plain text with nothing else open: the lines after it that each hold one, while they fit into
+    // the piece, in a loop that keeps its places in registers, as a change log may hold a heading a line. False when
+    // none fitted.
+    bool plainHeadingLines();
 
     // HTML as it stands. Inline, so that a fixed tag is copied without a call.
     void write(std::wstring_view html)
@@ -447,6 +451,8 @@ void eHelpHtmlExporter::ePass::heading()
             character();
         if (!(m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'#' && m_s[m_at + 2] == L'#'))
             return;
+        if (plainHeadingLines())
+            continue;
         if (m_tellHeadings)
             writePlainHeadingsMeet();
         else
@@ -454,6 +460,52 @@ void eHelpHtmlExporter::ePass::heading()
         breakWord();
         m_at += 3;
     }
+}
+
+bool eHelpHtmlExporter::ePass::plainHeadingLines()
+{
+    constexpr std::wstring_view tags = headingCloseLineBreakAndOpen;
+    const wchar_t* const s = m_s.data();
+    const size_t size = m_s.size();
+    const bool* const plainTexts = m_plainTexts;
+    const auto isPlain = [plainTexts](wchar_t c) { return static_cast<uint32_t>(c) >= 128 || plainTexts[c]; };
+    size_t i = m_at, used = m_used, edges = m_edgeCount, from = m_headingFrom;
+    while (i + 2 < size && s[i] == L'\n' && s[i + 1] == L'#' && s[i + 2] == L'#')
+    {
+        // The text of the heading on the line: plain characters, and single spaces after the first, as character()
+        // takes them.
+        size_t end = i + 3;
+        if (end < size && s[end] != L'\n' && isPlain(s[end]) &&
+            !(s[end] == L'#' && end + 1 < size && s[end + 1] == L'#'))
+            for (++end;; ++end)
+            {
+                while (end < size && isPlain(s[end]))
+                    ++end;
+                if (!singleSpaceAt(end))
+                    break;
+            }
+        const size_t text = end - (i + 3);
+        if (tags.size() + text > bufferSize - used || edges == maxEdges)
+            break;
+        std::copy(tags.begin(), tags.end(), m_buffer + used);
+        if (m_tellHeadings)
+            m_edges[edges++] = {static_cast<uint16_t>(used + headingCloseAndLineBreak.size()), true, true, false};
+        used += tags.size();
+        if (text > 0)
+            std::copy(s + i + 3, s + end, m_buffer + used);
+        used += text;
+        from = i;
+        i = end;
+    }
+    if (i == m_at)
+        return false;
+    m_at = i;
+    m_used = used;
+    m_edgeCount = edges;
+    m_headingFrom = from;
+    m_headingLinked = false;
+    breakWord();
+    return true;
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
