@@ -133,22 +133,36 @@ void eTSChangelogHtmlExporter::write(std::wstring_view text)
 
 void eTSChangelogHtmlExporter::endHeading()
 {
+    endHeading(true);
+}
+
+void eTSChangelogHtmlExporter::endHeading(bool marked)
+{
+    // A heading without a name's mark is no pre-release.
     inHeading = false;
     if (!showPreRelease)
-        hideSection = isPreReleaseHeading(std::wstring_view{output}.substr(headingStart));
+        hideSection = marked && isPreReleaseHeading(std::wstring_view{output}.substr(headingStart));
     if (hideSection)
         output.resize(headingStart);
 }
 
-void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges)
+void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges,
+                                                 bool plain)
 {
+    if (plain && !hideSection && !edges.empty())
+    {
+        // No heading here hides its section, so the piece goes in whole, and only where the last heading begins
+        // matters.
+        inHeading = edges.back().begins;
+        if (inHeading)
+            headingStart = output.size() + edges.back().at;
+        eHelpHtmlSink::write(text);
+        return;
+    }
     // As the edges one by one, save that the text is appended in runs: only a heading that is taken back, or that
     // began in an earlier piece, makes the text before it go in first. `kept` is where the text that is not yet
     // appended starts; it goes in, or is dropped, under the state of the moment.
     size_t kept = 0;
-    // A heading without a mark is no pre-release; most pieces hold none at all, and are looked at once for all their
-    // headings.
-    const bool marks = holdsNameMark(text);
     const auto keepTo = [&](size_t to) {
         if ((inHeading || !hideSection) && to > kept)
             eHelpHtmlSink::write(text.substr(kept, to - kept));
@@ -163,7 +177,7 @@ void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::sp
             const size_t from = kept + (headingStart - output.size());
             inHeading = false;
             if (!showPreRelease)
-                hideSection = marks && isPreReleaseHeading(text.substr(from, at - from));
+                hideSection = edge.marked && isPreReleaseHeading(text.substr(from, at - from));
             if (hideSection)
             {
                 if (from > kept)
@@ -174,7 +188,7 @@ void eTSChangelogHtmlExporter::writeWithHeadings(std::wstring_view text, std::sp
         else if (edge.ends)
         {
             keepTo(at);
-            endHeading();
+            endHeading(edge.marked);
         }
         if (!edge.begins)
             continue;

@@ -18,7 +18,7 @@ public:
     void beginHeading() override;
     void write(std::wstring_view text) override;
     void endHeading() override;
-    void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges) override;
+    void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges, bool plain) override;
     // A heading only matters when it may hide its section.
     bool hearsHeadings() const override { return !showPreRelease; }
 
@@ -26,4 +26,8 @@ public:
     bool hideSection = false;
     size_t headingStart = 0; // Where the heading that is being written starts in the output.
     bool showPreRelease;
+
+private:
+    // `marked`: false when the heading holds no name's mark.
+    void endHeading(bool marked);
 };

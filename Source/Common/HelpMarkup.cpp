@@ -40,7 +40,7 @@ void eHelpHtmlSink::write(std::wstring_view text)
         __builtin_prefetch(reinterpret_cast<const void*>(end + offset), 1);
 }
 
-void eHelpHtmlSink::writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges)
+void eHelpHtmlSink::writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges, bool)
 {
     size_t from = 0;
     for (const eHeadingEdge edge : edges)

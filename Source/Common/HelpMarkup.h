@@ -40,11 +40,15 @@ public:
         uint16_t at;
         bool ends;
         bool begins;
+        // Where a heading ends: false only when its HTML holds no "-" and no "_", for no character of its markup is one
+        // and no help link in it was written. A sink that looks for names with those marks need not look at it.
+        bool marked = true;
     };
     // A piece of HTML with the edges of the headings within it, in order, to a sink that hears headings: a change log
-    // can hold a heading a line, and a piece for each would cost more than the rest of its conversion. By default
-    // the parts between the edges are written, and each edge told, in turn.
-    virtual void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges);
+    // can hold a heading a line, and a piece for each would cost more than the rest of its conversion. `plain` when no
+    // heading that ends in the piece is marked, and none begins before the one before it ended. By default the parts
+    // between the edges are written, and each edge told, in turn.
+    virtual void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges, bool plain);
 
     std::wstring output;
 };

@@ -3,6 +3,7 @@
 // eHelpMarkupBounds keep what the HTML view must lay out linear in it too.
 #include "Common/HelpMarkup.h"
 
+#include <algorithm>
 #include <wx/wxcrt.h>
 
 using namespace std::string_view_literals;
@@ -21,6 +22,7 @@ constexpr std::wstring_view headingClose = L"</font></b>";
 constexpr std::wstring_view lineBreak = L"<br>\r\n";
 constexpr std::wstring_view headingCloseAndLineBreak = L"</font></b><br>\r\n";
 constexpr std::wstring_view headingCloseLineBreakAndOpen = L"</font></b><br>\r\n<font size=\"+5\"><b>";
+static_assert(headingCloseLineBreakAndOpen.starts_with(headingCloseAndLineBreak));
 constexpr std::wstring_view boldOpen = L"<b>", boldClose = L"</b>";
 constexpr std::wstring_view italicOpen = L"<i>", italicClose = L"</i>";
 constexpr std::wstring_view monospaceOpen = L"<code>", monospaceClose = L"</code>";
@@ -111,6 +113,12 @@ bool sameLetter(wchar_t c, wchar_t lower)
 {
     return c == lower || c == wxToupper(lower);
 }
+
+// Whether the markup holds a "-" or "_". A heading's is short, and mostly none of it.
+bool holdsNameMark(std::wstring_view markup)
+{
+    return std::any_of(markup.begin(), markup.end(), [](wchar_t c) { return c == L'-' || c == L'_'; });
+}
 }
 
 class eHelpHtmlExporter::ePass
@@ -178,6 +186,10 @@ private:
     void writeRawLink(const eLinkScan& scan);
     void writeImage(const std::wstring& source, const std::wstring& width, const std::wstring& height);
     void endHeadingLine();
+    // After a heading of plain text with nothing else open: the lines after it that each hold one, while they fit into
+    // the piece, in a loop that keeps its places in registers, as a change log may hold a heading a line. False when
+    // none fitted.
+    bool plainHeadingLines();
 
     // HTML as it stands. Inline, so that a fixed tag is copied without a call.
     void write(std::wstring_view html)
@@ -221,24 +233,49 @@ private:
     void flush()
     {
         if (m_edgeCount > 0)
-            m_sink.writeWithHeadings({m_buffer, m_used}, {m_edges, m_edgeCount});
+            m_sink.writeWithHeadings({m_buffer, m_used}, {m_edges, m_edgeCount}, m_plainEdges);
         else if (m_used > 0)
             m_sink.write({m_buffer, m_used});
         m_used = 0;
         m_edgeCount = 0;
+        m_plainEdges = true;
     }
     // A heading begins or ends here: its sink learns of that with the piece that holds the place.
     // A heading that begins where the one before it ended, as at a heading a line, shares its edge.
+    // An ending heading is told whether it may hold a name's mark: its HTML comes from the characters of its markup,
+    // all of them before the place that the pass has reached, and from help links, whose targets are looked up.
+    // Where a heading begins, m_heading says whether one was open before it.
     void markHeading(bool begins)
     {
-        if (begins && m_edgeCount > 0 && m_edges[m_edgeCount - 1].at == m_used && !m_edges[m_edgeCount - 1].begins)
+        const bool marked =
+            !begins && (m_headingLinked || holdsNameMark(m_s.substr(m_headingFrom, m_at + 1 - m_headingFrom)));
+        if (begins)
         {
-            m_edges[m_edgeCount - 1].begins = true;
-            return;
+            m_headingFrom = m_at;
+            m_headingLinked = false;
+            if (m_edgeCount > 0 && m_edges[m_edgeCount - 1].at == m_used && !m_edges[m_edgeCount - 1].begins)
+            {
+                m_edges[m_edgeCount - 1].begins = true; // No heading is open after an end.
+                return;
+            }
         }
         if (m_edgeCount == maxEdges)
             flush();
-        m_edges[m_edgeCount++] = {static_cast<uint16_t>(m_used), !begins, begins};
+        m_edges[m_edgeCount++] = {static_cast<uint16_t>(m_used), !begins, begins, marked};
+        m_plainEdges = m_plainEdges && !marked && !(begins && m_heading);
+    }
+    // The end of a heading that holds nothing but its tags and plain text, and the start of the next, in one write
+    // that stays in the piece with their edge.
+    void writePlainHeadingsMeet()
+    {
+        constexpr std::wstring_view tags = headingCloseLineBreakAndOpen;
+        if (tags.size() > bufferSize - m_used || m_edgeCount == maxEdges)
+            flush();
+        std::copy(tags.begin(), tags.end(), m_buffer + m_used);
+        m_edges[m_edgeCount++] = {static_cast<uint16_t>(m_used + headingCloseAndLineBreak.size()), true, true, false};
+        m_used += tags.size();
+        m_headingFrom = m_at;
+        m_headingLinked = false;
     }
     // The HTML got a place where the view may break the line.
     void breakWord() { m_tagsInWord = 0; }
@@ -257,6 +294,9 @@ private:
     static constexpr size_t maxEdges = 256;
     eHelpHtmlSink::eHeadingEdge m_edges[maxEdges];
     size_t m_edgeCount = 0;
+    size_t m_headingFrom = 0;     // Where the markup of the heading that is open starts.
+    bool m_headingLinked = false; // Whether a help link was written since it began.
+    bool m_plainEdges = true;     // Whether the edges of the piece are plain, as writeWithHeadings() has it.
 
     bool m_lineStart = true, m_heading = false, m_bold = false, m_italic = false, m_mono = false, m_red = false;
     bool m_table = false, m_firstRow = false, m_list = false;
@@ -411,18 +451,61 @@ void eHelpHtmlExporter::ePass::heading()
             character();
         if (!(m_at + 2 < m_s.size() && m_s[m_at] == L'\n' && m_s[m_at + 1] == L'#' && m_s[m_at + 2] == L'#'))
             return;
+        if (plainHeadingLines())
+            continue;
         if (m_tellHeadings)
-        {
-            write(headingCloseAndLineBreak);
-            markHeading(false);
-            markHeading(true);
-            write(headingOpen);
-        }
+            writePlainHeadingsMeet();
         else
             write(headingCloseLineBreakAndOpen);
         breakWord();
         m_at += 3;
     }
+}
+
+bool eHelpHtmlExporter::ePass::plainHeadingLines()
+{
+    constexpr std::wstring_view tags = headingCloseLineBreakAndOpen;
+    const wchar_t* const s = m_s.data();
+    const size_t size = m_s.size();
+    const bool* const plainTexts = m_plainTexts;
+    const auto isPlain = [plainTexts](wchar_t c) { return static_cast<uint32_t>(c) >= 128 || plainTexts[c]; };
+    size_t i = m_at, used = m_used, edges = m_edgeCount, from = m_headingFrom;
+    while (i + 2 < size && s[i] == L'\n' && s[i + 1] == L'#' && s[i + 2] == L'#')
+    {
+        // The text of the heading on the line: plain characters, and single spaces after the first, as character()
+        // takes them.
+        size_t end = i + 3;
+        if (end < size && s[end] != L'\n' && isPlain(s[end]) &&
+            !(s[end] == L'#' && end + 1 < size && s[end + 1] == L'#'))
+            for (++end;; ++end)
+            {
+                while (end < size && isPlain(s[end]))
+                    ++end;
+                if (!singleSpaceAt(end))
+                    break;
+            }
+        const size_t text = end - (i + 3);
+        if (tags.size() + text > bufferSize - used || edges == maxEdges)
+            break;
+        std::copy(tags.begin(), tags.end(), m_buffer + used);
+        if (m_tellHeadings)
+            m_edges[edges++] = {static_cast<uint16_t>(used + headingCloseAndLineBreak.size()), true, true, false};
+        used += tags.size();
+        if (text > 0)
+            std::copy(s + i + 3, s + end, m_buffer + used);
+        used += text;
+        from = i;
+        i = end;
+    }
+    if (i == m_at)
+        return false;
+    m_at = i;
+    m_used = used;
+    m_edgeCount = edges;
+    m_headingFrom = from;
+    m_headingLinked = false;
+    breakWord();
+    return true;
 }
 
 void eHelpHtmlExporter::ePass::endHeadingLine()
@@ -671,6 +754,7 @@ void eHelpHtmlExporter::ePass::writeRawLink(const eLinkScan& scan)
 void eHelpHtmlExporter::ePass::writeLink(const eLinkScan& scan)
 {
     const std::wstring_view address = m_exporter.linkAddress(scan);
+    m_headingLinked = true; // A target's name, or its page's address, may hold any character.
     write(L"<a href="sv);
     if (m_exporter.linksAsPages)
         write(m_exporter.pageAddress(address));

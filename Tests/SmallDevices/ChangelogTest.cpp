@@ -91,14 +91,36 @@ TEST(ChangelogHtml, AHiddenSectionLeavesNothingOfItsHeading)
         EXPECT_EQ(changelogHtml(log, false), changelogHtml("## 1.3\n", false)) << log;
 }
 
+TEST(ChangelogHtml, AHeadingNamedByAHelpLinkIsLookedAtAsItIsShown)
+{
+    // The link's text is the target's name, which the markup does not hold: a heading a line before it and after it.
+    wxString log;
+    for (int line = 0; line < 400; ++line)
+        log += "##\n";
+    log += "## [auto](help://s/next)\nhidden\n## [auto](help://s/last)\nshown\n";
+    for (int line = 0; line < 400; ++line)
+        log += "##\n";
+    eHelpHtmlExporter converter{false, false};
+    converter.setSource(log);
+    converter.lookup = [](const wxString&, const wxString& item) {
+        return eHelpLinkTarget{item == "next" ? "Next-beta" : "Last_betas"};
+    };
+    eTSChangelogHtmlExporter sink{false};
+    converter.convert(sink);
+    EXPECT_EQ(sink.output.find(L"hidden"), std::wstring::npos);
+    EXPECT_EQ(sink.output.find(L"next"), std::wstring::npos);
+    EXPECT_NE(sink.output.find(L"last_betas</a>"), std::wstring::npos);
+    EXPECT_NE(sink.output.find(L"shown"), std::wstring::npos);
+}
+
 // The same sink, told of each heading's edges one at a time between the parts of a piece.
 class eEdgeByEdgeChangelog : public eTSChangelogHtmlExporter
 {
 public:
     using eTSChangelogHtmlExporter::eTSChangelogHtmlExporter;
-    void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges) override
+    void writeWithHeadings(std::wstring_view text, std::span<const eHeadingEdge> edges, bool plain) override
     {
-        eHelpHtmlSink::writeWithHeadings(text, edges);
+        eHelpHtmlSink::writeWithHeadings(text, edges, plain);
     }
 };
 
