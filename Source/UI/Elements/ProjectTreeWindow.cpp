@@ -215,8 +215,7 @@ void eProjectTreeWindow::measureWholeWidth()
         const int title = m_tree->GetTextExtent(m_tree->GetColumnText(column)).x + 2 * eDarkModeHeader::cellPadding + 1;
         columnsWidth += std::max(m_tree->GetColumnBestWidth(column), title);
     }
-    const int whole = columnsWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) +
-                      m_buttons->GetMinSize().x;
+    const int whole = columnsWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) + m_buttons->GetMinSize().x;
     if (std::exchange(m_wholeWidth, whole) != whole)
         askForLayout();
 }

@@ -172,8 +172,8 @@ std::vector<int64_t> proportionalParts(int64_t amount, const std::vector<int64_t
 
 // Side by side: raises the tiles narrower than their content whole towards it, with what the tiles wider than their
 // content have beyond it, and then with up to half of what each tile that fills any width has.
-void shareByContent(std::vector<int64_t>& lengths, const std::vector<int64_t>& least, const std::vector<int64_t>& wholes,
-                    const std::vector<bool>& fills)
+void shareByContent(std::vector<int64_t>& lengths, const std::vector<int64_t>& least,
+                    const std::vector<int64_t>& wholes, const std::vector<bool>& fills)
 {
     const size_t count = lengths.size();
     std::vector<int64_t> wants(count, 0);

@@ -43,7 +43,7 @@ struct eGridTile
     int w = defaultLength; // The length along the parent's axis.
     // The weight was set by dragging a splitter: the layout shares no width by content in the parent list.
     bool sizedByHand = false;
-    wxRect rect;           // From the last layout.
+    wxRect rect; // From the last layout.
 
     static std::unique_ptr<eGridTile> makeLeaf(const ePaneId& paneId, eContainerPane* pane);
 

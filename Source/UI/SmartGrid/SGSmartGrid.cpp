@@ -168,8 +168,8 @@ int wxSGSmartGrid::wholeContentWidth() const
         return 0;
     const int rows = m_columnNeeds.labelEnd + std::max(m_columnNeeds.value, leastValueWidth) +
                      std::max(m_columnNeeds.units, leastUnitsWidth);
-    const int frame = std::max(GetSize().x - m_container->GetClientSize().x,
-                               wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    const int frame =
+        std::max(GetSize().x - m_container->GetClientSize().x, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
     return std::max(rows, m_columnNeeds.headerEnd) + frame;
 }
 

@@ -1,7 +1,7 @@
 // The painting of wxSGSmartGrid.
 
-#include "UI/SmartGrid/SGEditors.h"
 #include "UI/Panes/ContainerPane.h"
+#include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/TextDrawing.h"
@@ -287,8 +287,7 @@ bool wxSGSmartGrid::measureRowsInView()
             continue;
         }
         m_columnNeeds.labelEnd = std::max(m_columnNeeds.labelEnd, labelEnd);
-        m_columnNeeds.value =
-            std::max(m_columnNeeds.value, textWidth(property.getValueText(), false) + 2 * textMargin);
+        m_columnNeeds.value = std::max(m_columnNeeds.value, textWidth(property.getValueText(), false) + 2 * textMargin);
         if (!property.units.empty())
             m_columnNeeds.units = std::max(m_columnNeeds.units, 1 + textMargin + textWidth(property.units, false));
     }
