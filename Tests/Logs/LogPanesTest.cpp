@@ -1,3 +1,5 @@
+#include "Application/UserFolders.h"
+#include "Common/Xml.h"
 #include "Model/Image/UberBuffer.h"
 #include "Model/Log/LogFrequencyChange.h"
 #include "Model/Undo/UndoHistory.h"
@@ -10,8 +12,12 @@
 #include "UI/Logs/TuneDisplay/TuneDisplayCell.h"
 #include "UI/Panes/ChildrenManager.h"
 #include "UI/Panes/Commands.h"
+#include "UI/Panes/GridSplitterWindow.h"
+#include "UI/Panes/LayoutFile.h"
 #include "UI/Panes/LogObjects.h"
 #include "UI/Panes/Shell.h"
+#include "UI/SmartGrid/SGSmartGrid.h"
+#include "UI/SmartGrid/SmartGridWindow.h"
 #include "UI/wx/DialogHelpers.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/TreeListCtrl.h"
@@ -530,4 +536,89 @@ TEST_F(TextLog, TheInspectorsValuesGiveWayBeforeAnyNameIsShortened)
     EXPECT_EQ(dpiScaleX(settings.getInt("cw.value", 0)), setValueWidth);
     layOut(1000);
     EXPECT_EQ(list.GetColumnWidth(eLogGroupList::valueColumn), setValueWidth);
+}
+
+namespace
+{
+// Shows the desktops that the program comes with, that one current, after the test's own.
+eGridSplitterWindow& showFactoryDesktop(const wxString& name)
+{
+    const auto layout = loadXmlFile(installedLayoutPath());
+    const wxXmlNode* desktops = layout ? layout->GetRoot()->GetChildren() : nullptr;
+    while (desktops && desktops->GetName() != "desktops")
+        desktops = desktops->GetNext();
+    eGridSplitterWindow& grid = theMainFrame->grid();
+    if (!desktops)
+        return grid;
+    eDesktopList list = loadDesktopList(*desktops);
+    const auto found = std::ranges::find(list.desktops, name, [](const auto& desktop) { return desktop->name; });
+    list.activeIndex = static_cast<int>(grid.desktops().size() + (found - list.desktops.begin()));
+    theMainFrame->showDesktops(std::move(list));
+    processEvents();
+    return grid;
+}
+
+// No name cut short, and the units in view.
+void expectNamesWhole(const eLogGroupList& list)
+{
+    for (long row = 0; row < std::ssize(list.rows()); ++row)
+        EXPECT_EQ(list.GetItemText(row, eLogGroupList::nameColumn), list.rows()[row].label);
+    int columns = 0;
+    for (int column = 0; column <= eLogGroupList::unitColumn; ++column)
+        columns += list.GetColumnWidth(column);
+    EXPECT_LE(columns, list.GetClientSize().x) << "the units are out of view";
+}
+
+// The widths of a desktop across: at twice the scale, and at the usual ones.
+constexpr int desktopWidths[] = {960, 1366, 1920};
+}
+
+// Beside the scope, which fills any width, the trigger's text log and settings show every name whole.
+TEST_F(TextLog, TheTriggerDesktopShowsEveryNameWholeBesideTheScope)
+{
+    eGridSplitterWindow& desktop = showFactoryDesktop("Trigger");
+    ASSERT_EQ(desktop.currentDesktop()->name, "Trigger");
+    const eLogGroupList& names = listOf(*theChildrenManager->findPaneByType(paneType::textLog));
+    auto& settings = dynamic_cast<eSmartGridWindow&>(*theChildrenManager->findPaneByType(paneType::smartGrid));
+    const eContainerPane& scope = *theChildrenManager->findPaneByType(paneType::scope);
+    ASSERT_GT(names.widestName(), 200) << "no name that a narrow pane cuts";
+
+    for (const int width : desktopWidths)
+    {
+        SCOPED_TRACE(width);
+        desktop.SetSize(width, 540);
+        desktop.relayout();
+        processEvents();
+        expectNamesWhole(names);
+        const wxSGSmartGrid& grid = settings.grid();
+        for (size_t row = 0; row < grid.model().getEndOfView(); ++row)
+        {
+            const wxSGRow& shown = grid.model().rows()[row];
+            if (!shown.property->hasValue() || shown.property->isExpandable())
+                continue;
+            const int labelEnd =
+                wxSGRowModel::getLabelLeft(shown) + grid.rowArea()->GetTextExtent(shown.property->label).x;
+            EXPECT_LT(labelEnd, grid.getValueCell(row).x) << shown.property->label << " is cut";
+        }
+        EXPECT_GE(scope.GetSize().x, width / 2) << "the scope keeps most of the desktop";
+    }
+}
+
+// The project tree, whose columns hold less than they are given, leaves the inspector room for long names.
+TEST_F(TextLog, TheElementsDesktopShowsTheInspectorsNamesWhole)
+{
+    for (const char* name : {"n_Global_PATS_Cntrl_Indicator_Request", "n_Ambient_Air_Temperature_Filtered"})
+        ASSERT_TRUE(addNumber(name));
+    eGridSplitterWindow& desktop = showFactoryDesktop("Elements");
+    ASSERT_EQ(desktop.currentDesktop()->name, "Elements");
+    const eLogGroupList& names = listOf(*theChildrenManager->findPaneByType(paneType::channelsInspector));
+    ASSERT_EQ(names.rows().size(), 2u);
+    for (const int width : desktopWidths)
+    {
+        SCOPED_TRACE(width);
+        desktop.SetSize(width, 540);
+        desktop.relayout();
+        processEvents();
+        expectNamesWhole(names);
+    }
 }

@@ -180,3 +180,56 @@ TEST_F(SmartGridPaint, AGroupsNameTakesTheRoomThatItsValueLeaves)
     };
     EXPECT_TRUE(samePixels(name(narrow), name(wide))) << "the group's name is cut at " << width;
 }
+
+// As at twice the scale: a value column wider than its values gives way to the names that it would cut, down to the
+// widest value shown, and the units next; a wider value takes its room back. A wide grid keeps its columns as set.
+TEST_F(SmartGridPaint, TheValuesGiveWayToTheNamesDownToTheWidestValue)
+{
+    wxFrame frame{nullptr, wxID_ANY, "Grid"};
+    auto* grid = new wxSGSmartGrid{&frame};
+    frame.SetClientSize(900, 200);
+    grid->SetSize(600, 200);
+    showAndActivate(&frame);
+    const wxString label = "Reference tooth before TDC";
+    grid->clear();
+    wxSGProperty& header = grid->root().append(std::make_unique<wxSGProperty>("Trigger"));
+    header.expanded = true;
+    wxSGProperty& reference = header.append(std::make_unique<wxSGIntProperty>(label, "deg"));
+    reference.setValue(60);
+    header.append(std::make_unique<wxSGIntProperty>("Threshold", "mV")).setValue(300);
+    grid->resetRows();
+
+    wxWindow& rows = *grid->rowArea();
+    const int frameWidth = grid->GetSize().x - rows.GetClientSize().x;
+    const int labelEnd = wxSGRowModel::getLabelLeft(grid->model().rows().at(1)) + rows.GetTextExtent(label).x + 3;
+    const int valueNeeds = rows.GetTextExtent("300").x + 6;
+    const int unitsNeed = rows.GetTextExtent("deg").x + 4;
+    const auto layOut = [&](int clientWidth) {
+        grid->SetSize(frameWidth + clientWidth, 200);
+        processEventsUntil([] { return false; }, 0.1);
+        EXPECT_EQ(rows.GetClientSize().x, clientWidth);
+        const wxRect value = grid->getValueCell(1);
+        EXPECT_EQ(grid->getValueCell(2).x, value.x) << clientWidth << " px: the values are not in one column";
+        EXPECT_GE(clientWidth - value.GetRight() - 1, unitsNeed) << clientWidth << " px: the units are cut";
+        return value;
+    };
+
+    // Forty pixels short of the name whole beside the value and units columns as they were set.
+    wxRect value = layOut(labelEnd + 120 + 64 - 40);
+    EXPECT_GE(value.x, labelEnd) << "the name is cut";
+    EXPECT_LT(value.width, 120);
+    EXPECT_GE(value.width, valueNeeds);
+
+    // Too narrow for it whole: the values keep what they need, and the name what is left.
+    value = layOut(labelEnd + 56 + 40 - 30);
+    EXPECT_LT(value.x, labelEnd);
+    EXPECT_GE(value.width, std::max(valueNeeds, 56));
+
+    // A wider value than those before takes back its room, from the name.
+    layOut(labelEnd + 120 + 64 - 40);
+    reference.setValue(-1234567);
+    grid->refreshLiveRows();
+    EXPECT_GE(grid->getValueCell(1).width, rows.GetTextExtent("-1234567").x + 6);
+
+    EXPECT_EQ(layOut(600).width, 180) << "a wide grid's value column is three tenths of it";
+}

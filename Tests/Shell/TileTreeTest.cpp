@@ -43,7 +43,6 @@ protected:
         return found;
     }
 
-private:
     eDesktopList m_list;
 };
 
@@ -128,6 +127,48 @@ TEST_F(TileTree, ThePaneThatGivesWayShrinksFirst)
         EXPECT_EQ(lengths(), each.lengths);
         EXPECT_EQ((std::vector{leaf("a").rect.width, leaf("b").rect.width, leaf("h").rect.width}), each.widthsOfAbh);
     }
+}
+
+// A tile short of the width that shows its content whole ("t", "u") takes what it lacks from a tile wider than its own
+// content ("s") first, then from those that fill any width ("f"), each of which keeps half of its share; a list is as
+// wide as its widest content across. Widths the user has set are kept, also through the layout file.
+TEST_F(TileTree, ATileShortOfItsContentTakesRoomToSpareBeforeAFillerGivesHalfOfItsShare)
+{
+    const auto needs = [](const eGridTile& tile) {
+        const wxString& name = tile.paneId.path;
+        return eGridTile::eWidthNeed{20, false, name == "t" ? 500 : name == "u" ? 450 : name == "s" ? 200 : 0};
+    };
+    const struct
+    {
+        std::string tiles;
+        int width;
+        std::vector<int> lengths;
+    } cases[] = {
+        {"ft", 1204, {600, 600}},       {"ft", 804, {300, 500}},       {"ft", 404, {100, 300}},
+        {"fst", 1208, {400, 300, 500}}, {"fst", 908, {200, 200, 500}}, {"tu", 804, {400, 400}},
+        {"fy(tf)", 804, {300, 500}},    {"sy(tf)", 604, {200, 400}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.tiles + " at " + std::to_string(each.width));
+        build(each.tiles);
+        root().layoutTile({0, 0, each.width, 50}, needs);
+        EXPECT_EQ(lengths(), each.lengths);
+    }
+
+    build("ft");
+    root().layoutTile({0, 0, 804, 50}, needs);
+    resizeTile(leaf("f"), 500, leafMinimum);
+    root().layoutTile({0, 0, 804, 50}, needs);
+    EXPECT_THAT(lengths(), testing::ElementsAre(500, 300));
+
+    const eDesktops& desktops = m_list.desktops;
+    wxXmlDocument written;
+    written.SetRoot(addXmlChild(nullptr, "desktops"));
+    writeDesktopList(*written.GetRoot(), desktops, desktops.front().get());
+    m_list = loadDesktopList(*written.GetRoot());
+    root().layoutTile({0, 0, 804, 50}, needs);
+    EXPECT_THAT(lengths(), testing::ElementsAre(500, 300));
 }
 
 TEST_F(TileTree, AMovedPaneJoinsTheListOrSplitsItsTargetAndLeavesNoListOfOne)

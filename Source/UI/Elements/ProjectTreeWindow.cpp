@@ -11,12 +11,14 @@
 #include "UI/Panes/FunctionUndoObj.h"
 #include "UI/Panes/PaneSettings.h"
 #include "UI/Panes/Shell.h"
+#include "UI/wx/DarkModeHeader.h"
 #include "UI/wx/IconLibrary.h"
 #include "UI/wx/Theme.h"
 #include "UI/wx/TreeListCtrl.h"
 
 #include <wx/button.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
@@ -163,6 +165,7 @@ wxSizer* eProjectTreeWindow::buildButtons()
     panel->SetMinSize({panel->GetSizer()->GetMinSize().x, leastHeight});
     auto* sizer = new wxBoxSizer{wxVERTICAL};
     sizer->Add(panel, wxSizerFlags(1));
+    m_buttons = panel;
     return sizer;
 }
 
@@ -201,6 +204,20 @@ void eProjectTreeWindow::rebuildTree(const eElementRef& toSelect)
         m_tree->SelectItem(selected);
     fitNameColumn();
     updateButtons();
+    measureWholeWidth();
+}
+
+void eProjectTreeWindow::measureWholeWidth()
+{
+    int columnsWidth = 0;
+    for (int column = 0; column < std::ssize(columns); ++column)
+    {
+        const int title = m_tree->GetTextExtent(m_tree->GetColumnText(column)).x + 2 * eDarkModeHeader::cellPadding + 1;
+        columnsWidth += std::max(m_tree->GetColumnBestWidth(column), title);
+    }
+    const int whole = columnsWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) + m_buttons->GetMinSize().x;
+    if (std::exchange(m_wholeWidth, whole) != whole)
+        askForLayout();
 }
 
 // The names show whole, where the pane has room for them beside the formulas.

@@ -31,12 +31,16 @@ public:
     void loadSettings(ePaneSettings& settings) override;
     void rebuild() override;
     wxString helpTopic() const override { return caption(); }
+    // Each column as wide as its texts and title, beside the buttons.
+    int wholeContentWidth() const override { return m_wholeWidth; }
 
     // Lists the tree's keys.
     static void addCommands(eCommandTable& commands);
 
 private:
     void fitNameColumn();
+    // Measures what the rows need, and tells the desktop when that changed.
+    void measureWholeWidth();
     struct ChannelIdData;
     using eTreeKey = eFixedKey<void (eProjectTreeWindow::*)()>;
     static std::span<const eTreeKey> treeKeys();
@@ -84,6 +88,8 @@ private:
     bool m_rebuilding = false;
     wxToolBar* m_toolBar = nullptr;
     wxTreeListCtrl2* m_tree = nullptr;
+    wxWindow* m_buttons = nullptr;
+    int m_wholeWidth = 0;
     wxButton* m_duplicate = nullptr;
     wxButton* m_delete = nullptr;
     wxButton* m_edit = nullptr;

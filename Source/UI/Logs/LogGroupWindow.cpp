@@ -139,13 +139,34 @@ void eLogGroupWindow::fitNameColumn()
     m_shownValueWidth = m_list->GetColumnWidth(eLogGroupList::valueColumn);
 }
 
+int eLogGroupWindow::frameWidth() const
+{
+    const int frame = m_list->GetSize().x - m_list->GetClientSize().x;
+    return std::max(frame, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list));
+}
+
 int eLogGroupWindow::leastReadableWidth() const
 {
     const int names = std::min(m_list->widestName(), dpiScaleX(leastNameWidth));
     const int valuesAndUnits = valueColumnWidth() + m_list->GetColumnWidth(eLogGroupList::unitColumn);
-    // The list's frame, and its scroll bar.
-    const int frame = m_list->GetSize().x - m_list->GetClientSize().x;
-    return names + valuesAndUnits + std::max(frame, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list));
+    return names + valuesAndUnits + frameWidth();
+}
+
+int eLogGroupWindow::wholeContentWidth() const
+{
+    const int units = m_list->GetColumnWidth(eLogGroupList::unitColumn);
+    if (!isNameColumnFitted())
+        return m_list->GetColumnWidth(eLogGroupList::nameColumn) + valueColumnWidth() + units + frameWidth();
+    return std::max(m_list->widestName(), dpiScaleX(narrowPaneNameWidth)) + leastValueWidth() + units + frameWidth();
+}
+
+void eLogGroupWindow::restateWholeWidth()
+{
+    if (const int whole = wholeContentWidth(); whole != m_statedWholeWidth)
+    {
+        m_statedWholeWidth = whole;
+        askForLayout();
+    }
 }
 
 void eLogGroupWindow::refreshLiveValues()
@@ -155,6 +176,7 @@ void eLogGroupWindow::refreshLiveValues()
     if (const int shown = m_list->GetColumnWidth(eLogGroupList::valueColumn);
         shown == m_shownValueWidth && shown < m_valueWidth && m_list->widestValue() > shown)
         fitNameColumn();
+    restateWholeWidth();
 
     // The list sends no event when it scrolls sideways.
     wxRect firstRow;
@@ -167,6 +189,7 @@ void eLogGroupWindow::rebuild()
                     : m_customGroup                        ? listCustomGroupRows(m_customGroup)
                                                            : listLogGroupRows(m_groupName));
     fitNameColumn();
+    restateWholeWidth();
 }
 
 void eLogGroupWindow::showContextMenu(int row, wxPoint position)

@@ -29,6 +29,9 @@ public:
     void rebuild() override;
     // The names keep room for a dozen letters, or all of the longest, beside the values and units.
     int leastReadableWidth() const override;
+    // Every name whole beside what the values shown so far need, and the units; as it is where the user has set the
+    // name column's width.
+    int wholeContentWidth() const override;
 
 private:
     static constexpr const char* place = "Log Groups";
@@ -46,6 +49,10 @@ private:
     // What the values shown so far and the column's title need, at most the width set.
     int leastValueWidth() const;
     void fitNameColumn();
+    // The list's frame, and its scroll bar.
+    int frameWidth() const;
+    // Asks the desktop for another width when what the content needs has changed.
+    void restateWholeWidth();
     void showContextMenu(int row, wxPoint position);
     void runMenuCommand(int commandId, int row);
     bool onRowKey(const wxKeyEvent& event, int row);
@@ -59,6 +66,7 @@ private:
     int m_fittedNameWidth = 0;
     int m_valueWidth = 0;      // As set; see valueColumnWidth().
     int m_shownValueWidth = 0; // As last fitted: another width is the user's.
+    int m_statedWholeWidth = 0;
     eSubscription m_customGroupChanged;
 };
 

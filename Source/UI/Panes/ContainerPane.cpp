@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+wxDEFINE_EVENT(wxEVT_PANE_WIDTHS_CHANGED, wxCommandEvent);
+
 namespace
 {
 constexpr int minimumCaptionWidth = 100;
@@ -142,4 +144,11 @@ void eContainerPane::onActivate(wxActivateEvent& event)
 {
     setActive(event.GetActive());
     event.Skip();
+}
+
+void eContainerPane::askForLayout()
+{
+    wxCommandEvent event{wxEVT_PANE_WIDTHS_CHANGED};
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
 }

@@ -11,6 +11,9 @@
 class eContainerPaneCaption;
 class wxBoxSizer;
 
+// Sent up by a pane whose widths have changed.
+wxDECLARE_EVENT(wxEVT_PANE_WIDTHS_CHANGED, wxCommandEvent);
+
 // The base of every window that a desktop tile can show. A derived constructor sets the icon, the
 // caption and the focus window, builds its children and calls addCaptionBar. Panes are born hidden, and
 // run no refresh timers of their own: the desktop manager drives them through the operations below.
@@ -77,6 +80,11 @@ public:
     // Where the desktop is too narrow for every pane's least width, this one gives up its width first, down to its
     // own least width, before the others shrink.
     virtual bool givesWayFirst() const { return false; }
+    // The width at which nothing that the pane shows is cut short, where it has one. Beside panes that have room to
+    // spare, or that fill any width, it is given up to that much, unless the user has set the widths.
+    virtual int wholeContentWidth() const { return 0; }
+    // Tells the desktop that the pane's widths have changed, so that it places its panes again.
+    void askForLayout();
     // Draws what the pane's first paint at its present size would, into a DC that nobody sees, so that the fonts and
     // the layouts of its texts are made before the window comes up. Only a pane whose paint makes more than its own
     // font does so.

@@ -96,7 +96,10 @@ void resizeTile(eGridTile& tile, int length, int leafMinimum)
 
     tile.w = length;
     for (const auto& sibling : tile.parent->children)
+    {
         sibling->p = sibling->w;
+        sibling->sizedByHand = true;
+    }
 }
 
 eDropTarget dropHitTest(eGridTile& root, eGridTile& moving, const wxPoint& point)

@@ -27,6 +27,16 @@ eGridSplitterWindow::eGridSplitterWindow(wxWindow* parent)
     SetMinSize({minimumPaneSize, minimumPaneSize});
     Bind(wxEVT_PAINT, &eGridSplitterWindow::onPaint, this);
     Bind(wxEVT_SIZE, &eGridSplitterWindow::onSize, this);
+    // Once for all the panes that ask at a time, and never under a drag.
+    Bind(wxEVT_PANE_WIDTHS_CHANGED, [this](wxCommandEvent&) {
+        if (std::exchange(m_layoutAsked, true))
+            return;
+        CallAfter([this] {
+            m_layoutAsked = false;
+            if (!m_drag)
+                relayout();
+        });
+    });
     bindMouse();
 }
 
@@ -186,7 +196,7 @@ bool eGridSplitterWindow::placePanes()
     // panes that do.
     m_current->root.layoutTile(GetClientRect(), [](const eGridTile& leaf) {
         return leaf.pane ? eGridTile::eWidthNeed{std::max(leaf.pane->leastReadableWidth(), minimumPaneSize),
-                                                 leaf.pane->givesWayFirst()}
+                                                 leaf.pane->givesWayFirst(), leaf.pane->wholeContentWidth()}
                          : eGridTile::eWidthNeed{minimumPaneSize};
     });
     bool moved = false;

@@ -94,6 +94,7 @@ private:
     std::optional<eDrag> m_drag;
     wxWindow* m_dropIndicator = nullptr;
     bool m_relayoutPending = false;
+    bool m_layoutAsked = false; // By a pane whose widths changed.
     // The size that the panes were last placed for.
     wxSize m_placedSize;
     unsigned m_paintCount = 0;

@@ -115,6 +115,7 @@ void eGridTile::copyChildrenFrom(const eGridTile& source)
         eGridTile& copy = append(makeLeaf(child->paneId, child->pane));
         copy.p = child->p;
         copy.w = child->w;
+        copy.sizedByHand = child->sizedByHand;
         copy.copyChildrenFrom(*child);
     }
 }
@@ -149,6 +150,55 @@ void scaleLengths(std::vector<int64_t>& lengths, const std::vector<bool>& which,
         lengths[i] = carry / sum;
         carry %= sum;
     }
+}
+
+// Parts of `amount` in proportion to the weights, adding up to it exactly; none above its weight while the weights add
+// up to the amount or more.
+std::vector<int64_t> proportionalParts(int64_t amount, const std::vector<int64_t>& weights)
+{
+    const int64_t sum = std::accumulate(weights.begin(), weights.end(), int64_t{0});
+    std::vector<int64_t> parts(weights.size(), 0);
+    if (sum <= 0)
+        return parts;
+    int64_t carry = 0;
+    for (size_t i = 0; i < weights.size(); ++i)
+    {
+        carry += weights[i] * amount;
+        parts[i] = carry / sum;
+        carry %= sum;
+    }
+    return parts;
+}
+
+// Side by side: raises the tiles narrower than their content whole towards it, with what the tiles wider than their
+// content have beyond it, and then with up to half of what each tile that fills any width has.
+void shareByContent(std::vector<int64_t>& lengths, const std::vector<int64_t>& least,
+                    const std::vector<int64_t>& wholes, const std::vector<bool>& fills)
+{
+    const size_t count = lengths.size();
+    std::vector<int64_t> wants(count, 0);
+    std::vector<int64_t> spare(count, 0);
+    std::vector<int64_t> fillersSpare(count, 0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        wants[i] = wholes[i] > 0 ? std::max<int64_t>(wholes[i] - lengths[i], 0) : 0;
+        const int64_t keeps = std::max(wholes[i], least[i]);
+        if (fills[i])
+            fillersSpare[i] = std::max<int64_t>(lengths[i] - std::max(keeps, (lengths[i] + 1) / 2), 0);
+        else
+            spare[i] = std::max<int64_t>(lengths[i] - keeps, 0);
+    }
+    const int64_t wanted = std::accumulate(wants.begin(), wants.end(), int64_t{0});
+    const int64_t fromSpare = std::min(wanted, std::accumulate(spare.begin(), spare.end(), int64_t{0}));
+    const int64_t fromFillers =
+        std::min(wanted - fromSpare, std::accumulate(fillersSpare.begin(), fillersSpare.end(), int64_t{0}));
+    if (fromSpare + fromFillers <= 0)
+        return;
+    const std::vector<int64_t> given = proportionalParts(fromSpare, spare);
+    const std::vector<int64_t> filled = proportionalParts(fromFillers, fillersSpare);
+    const std::vector<int64_t> taken = proportionalParts(fromSpare + fromFillers, wants);
+    for (size_t i = 0; i < count; ++i)
+        lengths[i] += taken[i] - given[i] - filled[i];
 }
 }
 
@@ -222,6 +272,18 @@ void eGridTile::layoutTile(const wxRect& area, const eWidthNeeds& needs)
                 held[i] = again = true;
     }
 
+    if (needs && horizontal && std::ranges::none_of(children, [](const auto& child) { return child->sizedByHand; }))
+    {
+        std::vector<int64_t> wholes;
+        std::vector<bool> fills;
+        for (const auto& child : children)
+        {
+            wholes.push_back(child->wholeWidth(needs));
+            fills.push_back(child->fillsWidth(needs));
+        }
+        shareByContent(lengths, least, wholes, fills);
+    }
+
     int position = horizontal ? area.x : area.y;
     for (size_t i = 0; i < children.size(); ++i)
     {
@@ -247,6 +309,30 @@ int eGridTile::leastLength(bool alongX, const eWidthNeeds& needs) const
         across = std::max(across, length);
     }
     return horizontal == alongX ? along : across;
+}
+
+int eGridTile::wholeWidth(const eWidthNeeds& needs) const
+{
+    if (isLeaf())
+        return needs ? std::max(needs(*this).whole, 0) : 0;
+    int along = 0;
+    int across = 0;
+    for (const auto& child : children)
+    {
+        const int whole = child->wholeWidth(needs);
+        if (child->fillsWidth(needs) && horizontal)
+            return 0;
+        along += whole + (&child == &children.front() ? 0 : splitterThickness);
+        across = std::max(across, whole);
+    }
+    return horizontal ? along : across;
+}
+
+bool eGridTile::fillsWidth(const eWidthNeeds& needs) const
+{
+    if (isLeaf())
+        return wholeWidth(needs) == 0;
+    return std::ranges::any_of(children, [&](const auto& child) { return child->fillsWidth(needs); });
 }
 
 bool eGridTile::givesWay(const eWidthNeeds& needs) const

@@ -41,7 +41,9 @@ struct eGridTile
 
     int p = 1;             // The weight within the parent list.
     int w = defaultLength; // The length along the parent's axis.
-    wxRect rect;           // From the last layout.
+    // The weight was set by dragging a splitter: the layout shares no width by content in the parent list.
+    bool sizedByHand = false;
+    wxRect rect; // From the last layout.
 
     static std::unique_ptr<eGridTile> makeLeaf(const ePaneId& paneId, eContainerPane* pane);
 
@@ -65,15 +67,23 @@ struct eGridTile
     {
         int least = 0;
         bool givesWay = false;
+        // The width at which nothing in the pane is cut short; 0 for a pane that fills whatever it is given.
+        int whole = 0;
     };
     using eWidthNeeds = std::function<eWidthNeed(const eGridTile& leaf)>;
 
     // Shares the area among the tiles by their weights, holding side-by-side tiles at their least widths where all
     // of them fit. Where they do not, the tiles that give way keep no more than their least widths and the others
-    // share the rest in proportion to theirs.
+    // share the rest in proportion to theirs. Unless their widths were set by hand, side-by-side tiles narrower than
+    // their content then take what they lack from those wider than theirs, and next from those that fill any width,
+    // which keep at least half of their shares.
     void layoutTile(const wxRect& area, const eWidthNeeds& needs = {});
     // Along x or y: what the leaves' least widths add up to in this tile.
     int leastLength(bool alongX, const eWidthNeeds& needs) const;
+    // Along x: the width at which nothing in the tile is cut short; 0 where it has no such width.
+    int wholeWidth(const eWidthNeeds& needs) const;
+    // Some pane in the tile fills any width.
+    bool fillsWidth(const eWidthNeeds& needs) const;
     // A leaf whose pane gives way, or a list of such tiles only.
     bool givesWay(const eWidthNeeds& needs) const;
     wxSize minimumSize(int leafMinimum) const;

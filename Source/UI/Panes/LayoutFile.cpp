@@ -37,6 +37,7 @@ void loadLengthAndWeight(const wxXmlNode& node, eGridTile& tile, int defaultLeng
 {
     tile.w = std::max(intAttribute(node, "w", defaultLength), 0);
     tile.p = std::max(intAttribute(node, "p", 1), 0);
+    tile.sizedByHand = parseBool(node.GetAttribute("dragged"), false);
 }
 
 void loadWindowNode(const wxXmlNode& node, eGridTile& parent)
@@ -77,6 +78,8 @@ void writeTileChildren(wxXmlNode& node, const eGridTile& parent)
             element.AddAttribute("path", tile->paneId.path);
         addIntAttribute(element, "w", tile->w);
         addIntAttribute(element, "p", tile->p);
+        if (tile->sizedByHand)
+            element.AddAttribute("dragged", "1");
         tile->settings.writeXmlAttributes(element);
         writeTileChildren(element, *tile);
     }

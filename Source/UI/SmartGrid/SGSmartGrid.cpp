@@ -94,18 +94,24 @@ void wxSGSmartGrid::clear()
 void wxSGSmartGrid::resetRows()
 {
     closeEditor();
+    m_columnNeeds = {};
     change([this] { m_model.resetRows(); });
 }
 
 void wxSGSmartGrid::rebuildRows()
 {
+    m_columnNeeds = {};
     change([this] { m_model.rebuildRows(); });
 }
 
 void wxSGSmartGrid::change(const std::function<void()>& action)
 {
     wxSGProperty* before = getCurrentProperty();
+    const size_t listed = m_model.rows().size();
     action();
+    if (m_model.rows().size() != listed)
+        m_columnNeeds = {};
+    measureRowsInView();
 
     const bool moved = getCurrentProperty() != before;
     if (m_editor && moved)
@@ -147,6 +153,8 @@ void wxSGSmartGrid::refreshLiveRows()
         if (row.property->updateText())
             m_container->RefreshRect(getValueCell(index));
     }
+    if (measureRowsInView())
+        m_container->Refresh();
 }
 
 int wxSGSmartGrid::leastReadableWidth() const
@@ -154,7 +162,18 @@ int wxSGSmartGrid::leastReadableWidth() const
     return leastLabelRoom + leastValueWidth + leastUnitsWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
-wxRect wxSGSmartGrid::getValueCell(size_t row) const
+int wxSGSmartGrid::wholeContentWidth() const
+{
+    if (m_columnNeeds == eColumnNeeds{})
+        return 0;
+    const int rows = m_columnNeeds.labelEnd + std::max(m_columnNeeds.value, leastValueWidth) +
+                     std::max(m_columnNeeds.units, leastUnitsWidth);
+    const int frame =
+        std::max(GetSize().x - m_container->GetClientSize().x, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    return std::max(rows, m_columnNeeds.headerEnd) + frame;
+}
+
+wxSGSmartGrid::eColumnWidths wxSGSmartGrid::columnWidths() const
 {
     const int width = m_container->GetClientSize().x;
     int valueWidth = std::clamp(width * 3 / 10, minValueColumnWidth, maxValueColumnWidth);
@@ -164,7 +183,22 @@ wxRect wxSGSmartGrid::getValueCell(size_t row) const
         unitsWidth -= std::min(lacking, unitsColumnWidth - leastUnitsWidth);
         valueWidth = std::max(leastValueWidth, width - leastLabelRoom - unitsWidth);
     }
-    return {width - unitsWidth - valueWidth, m_model.getRowTop(row), valueWidth, m_model.rowHeight()};
+    // A column wider than what it shows gives way to names that would be cut, the values first.
+    if (int lacking = m_columnNeeds.labelEnd - (width - valueWidth - unitsWidth); lacking > 0)
+    {
+        const int valueGives = std::clamp(valueWidth - std::max(m_columnNeeds.value, leastValueWidth), 0, lacking);
+        valueWidth -= valueGives;
+        lacking -= valueGives;
+        unitsWidth -= std::clamp(unitsWidth - std::max(m_columnNeeds.units, leastUnitsWidth), 0, lacking);
+    }
+    return {valueWidth, unitsWidth};
+}
+
+wxRect wxSGSmartGrid::getValueCell(size_t row) const
+{
+    const eColumnWidths columns = columnWidths();
+    const int width = m_container->GetClientSize().x;
+    return {width - columns.units - columns.value, m_model.getRowTop(row), columns.value, m_model.rowHeight()};
 }
 
 void wxSGSmartGrid::onSize(wxSizeEvent& event)

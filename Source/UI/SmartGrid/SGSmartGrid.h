@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 
 #include <span>
+#include <unordered_map>
 
 class wxSGSmartGrid;
 class wxTextCtrl;
@@ -61,6 +62,9 @@ public:
 
     // The least width at which the names keep their room beside the narrowed values and units, with the scroll bar.
     int leastReadableWidth() const;
+    // The width at which no name, value or units in the rows shown since they were listed is cut short; 0 before any
+    // were. A change of it is sent up as wxEVT_PANE_WIDTHS_CHANGED.
+    int wholeContentWidth() const;
 
     // For the editors.
     wxRect getEditorRect() const { return getValueCell(m_model.currentRow()); }
@@ -69,10 +73,32 @@ public:
     void onEditorCancel();
     void watchFocus(wxWindow* window);
 
-    // Where a row's value is drawn, in the row area.
+    // Where a row's value is drawn, in the row area. Where the names in view are cut short, the value and then the
+    // units column give them what the values and units shown since the rows were listed do not need.
     wxRect getValueCell(size_t row) const;
 
 private:
+    // What the rows shown since they were listed need, measured as they are painted: it only grows until they are
+    // listed again.
+    struct eColumnNeeds
+    {
+        int labelEnd = 0;  // Where the longest name of a row with a value ends, with its margin.
+        int headerEnd = 0; // Where the longest name of a group without a value ends, with its margin.
+        int value = 0;     // The widest value, with its margins.
+        int units = 0;     // The widest units, with their margin.
+
+        bool operator==(const eColumnNeeds&) const = default;
+    };
+    struct eColumnWidths
+    {
+        int value;
+        int units;
+    };
+    eColumnWidths columnWidths() const;
+    // Takes in the rows in view, and says whether the columns' needs grew.
+    bool measureRowsInView();
+    int textWidth(const wxString& text, bool bold);
+
     class ePainter;
     friend void addSmartGridCommands(eCommandTable& commands);
 
@@ -116,6 +142,9 @@ private:
     bool m_rowsHaveFocus = false;
     int m_wheelRotation = 0;    // What is left over from the small steps of a touchpad.
     eTextExtents m_textExtents; // Of the labels, values and units drawn.
+    eColumnNeeds m_columnNeeds;
+    std::unordered_map<wxString, int> m_textWidths[2]; // In the rows' font, and in bold.
+    int m_statedWholeWidth = 0;
 };
 
 // Lists the grid's keys, which no one can change.

@@ -1,5 +1,6 @@
 // The painting of wxSGSmartGrid.
 
+#include "UI/Panes/ContainerPane.h"
 #include "UI/SmartGrid/SGEditors.h"
 #include "UI/SmartGrid/SGSmartGrid.h"
 #include "UI/wx/IconLibrary.h"
@@ -261,6 +262,58 @@ private:
 
 void wxSGSmartGrid::onPaint(wxPaintEvent&)
 {
+    // A wider value than before moves the columns, and with them what lies outside this paint's region.
+    if (measureRowsInView())
+        m_container->Refresh();
     wxAutoBufferedPaintDC dc{m_container};
     ePainter{*this, dc}.paint();
+}
+
+bool wxSGSmartGrid::measureRowsInView()
+{
+    const eColumnNeeds before = m_columnNeeds;
+    const size_t end = m_model.getEndOfView();
+    for (size_t index = m_model.firstRow(); index < end; ++index)
+    {
+        const wxSGRow& row = m_model.rows()[index];
+        const wxSGProperty& property = *row.property;
+        const bool isHeader = property.isExpandable() && !property.hasEmbeddedView();
+        const int labelLeft = wxSGRowModel::getLabelLeft(row) + (property.icon.empty() ? 0 : iconAdvance + 2);
+        const int labelEnd = labelLeft + textWidth(property.label, isHeader && row.depth == 0) + textMargin;
+        // A group's name takes the room that its value leaves it in the row itself.
+        if (isHeader || !property.hasValue())
+        {
+            m_columnNeeds.headerEnd = std::max(m_columnNeeds.headerEnd, labelEnd);
+            continue;
+        }
+        m_columnNeeds.labelEnd = std::max(m_columnNeeds.labelEnd, labelEnd);
+        m_columnNeeds.value = std::max(m_columnNeeds.value, textWidth(property.getValueText(), false) + 2 * textMargin);
+        if (!property.units.empty())
+            m_columnNeeds.units = std::max(m_columnNeeds.units, 1 + textMargin + textWidth(property.units, false));
+    }
+    if (const int whole = wholeContentWidth(); whole != m_statedWholeWidth)
+    {
+        m_statedWholeWidth = whole;
+        wxCommandEvent event{wxEVT_PANE_WIDTHS_CHANGED};
+        event.SetEventObject(this);
+        ProcessWindowEvent(event);
+    }
+    return m_columnNeeds != before;
+}
+
+int wxSGSmartGrid::textWidth(const wxString& text, bool bold)
+{
+    // Named values are few, but numbers are not.
+    constexpr size_t mostTexts = 4096;
+    std::unordered_map<wxString, int>& widths = m_textWidths[bold ? 1 : 0];
+    if (widths.size() >= mostTexts)
+        widths.clear();
+    const auto [width, isNew] = widths.try_emplace(text, 0);
+    if (isNew)
+    {
+        const wxFont font = bold ? m_container->GetFont().Bold() : m_container->GetFont();
+        int height = 0;
+        m_container->GetTextExtent(text, &width->second, &height, nullptr, nullptr, &font);
+    }
+    return width->second;
 }

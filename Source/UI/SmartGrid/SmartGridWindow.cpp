@@ -76,6 +76,11 @@ int eSmartGridWindow::leastReadableWidth() const
     return m_grid->leastReadableWidth();
 }
 
+int eSmartGridWindow::wholeContentWidth() const
+{
+    return m_grid->wholeContentWidth();
+}
+
 std::optional<wxString> eSmartGridWindow::selectedSettingHelp() const
 {
     if (const wxSGProperty* selected = getSelectedProperty())

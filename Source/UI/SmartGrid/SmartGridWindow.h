@@ -27,6 +27,7 @@ public:
     bool showsCursorValues() const override { return true; }
     wxString helpTopic() const override { return caption(); }
     int leastReadableWidth() const override;
+    int wholeContentWidth() const override;
     void rebuild() override;
     void onProjectOpened() override;
     void afterUndoRedo() override;
