@@ -12,11 +12,10 @@
 #include "Model/Image/UberRegions.h"
 #include "Protocol/PacketBuilder.h"
 
+#include <bit>
 #include <charconv>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <wx/filename.h>
-#include <wx/hashmap.h>
 
 namespace
 {
@@ -49,20 +48,68 @@ private:
     std::vector<int> m_sums{0};
 };
 
+// The first frame of each bus and identifier, in one flat array of slots: an import looks up and adds a frame for each
+// frame of its file, and a node of its own for each would cost more than the rest of adding the frame.
+class eFrameTable
+{
+public:
+    // Room for `count` frames before the slots are spread again.
+    explicit eFrameTable(size_t count) : m_slots(slotsFor(count)) {}
+
+    // The frame of that key, or -1.
+    int find(uint64_t key) const { return m_slots[slotOf(key)].frame; }
+    // Keeps the frame that the key has already.
+    void add(uint64_t key, int frame)
+    {
+        if (eSlot& slot = m_slots[slotOf(key)]; slot.frame >= 0)
+            return;
+        if (m_count * 2 >= m_slots.size())
+        {
+            const std::vector<eSlot> old = std::exchange(m_slots, std::vector<eSlot>(slotsFor(m_count + 1)));
+            for (const eSlot& each : old)
+                if (each.frame >= 0)
+                    m_slots[slotOf(each.key)] = each;
+        }
+        m_slots[slotOf(key)] = {key, frame};
+        ++m_count;
+    }
+
+private:
+    struct eSlot
+    {
+        uint64_t key = 0;
+        int frame = -1; // -1 for an empty slot.
+    };
+
+    // The slot of the key, or the empty one where it would go.
+    size_t slotOf(uint64_t key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = (key * 0x9E3779B97F4A7C15u) >> 32 & mask;; at = (at + 1) & mask)
+            if (m_slots[at].frame < 0 || m_slots[at].key == key)
+                return at;
+    }
+
+    static size_t slotsFor(size_t count) { return std::bit_ceil(std::max<size_t>(count * 2, 16)); }
+
+    std::vector<eSlot> m_slots; // At most half of them taken.
+    size_t m_count = 0;
+};
+
 // Where the frames, sub-frames and channels of one frame lie in the three working copies.
 class eMergeTarget
 {
 public:
     // Room for `added` frames more.
     eMergeTarget(eUberItems& items, size_t added)
-        : m_frames{items[framesLevel]}, m_subFrames{items[subFramesLevel]}, m_channels{items[channelsLevel]},
+        : m_frames{items[framesLevel]}, m_subFrames{items[subFramesLevel]},
+          m_channels{items[channelsLevel]}, m_frameAt{static_cast<size_t>(m_frames.count()) + added},
           m_subFrameRecord(m_subFrames.recordSize(), 0)
     {
-        m_frameAt.reserve(static_cast<size_t>(m_frames.count()) + added);
         for (int k = 0; k < m_frames.count(); ++k)
         {
             const eByteSpan record = m_frames.record(k);
-            m_frameAt.emplace(frameKey(loadU32(&record[receiveFrameField::canId]), record[receiveFrameField::bus]), k);
+            m_frameAt.add(frameKey(loadU32(&record[receiveFrameField::canId]), record[receiveFrameField::bus]), k);
         }
     }
 
@@ -70,11 +117,7 @@ public:
     eByteSpan subFrame(int s) const { return m_subFrames.record(s); }
 
     // The first frame of that identifier on that bus, or -1.
-    int findFrame(uint32_t canId, uint8_t bus) const
-    {
-        const auto found = m_frameAt.find(frameKey(canId, bus));
-        return found == m_frameAt.end() ? -1 : found->second;
-    }
+    int findFrame(uint32_t canId, uint8_t bus) const { return m_frameAt.find(frameKey(canId, bus)); }
 
     int subFrameCount(int k) const { return m_frames.record(k)[receiveFrameField::numSubFrames]; }
     int channelsIn(int s) const { return m_subFrames.record(s)[receiveSubFrameField::numChannels]; }
@@ -110,7 +153,7 @@ public:
         const int k = m_frames.appendChannel(record, entry);
         if (k < 0)
             return false;
-        m_frameAt.emplace(frameKey(loadU32(&record[receiveFrameField::canId]), record[receiveFrameField::bus]), k);
+        m_frameAt.add(frameKey(loadU32(&record[receiveFrameField::canId]), record[receiveFrameField::bus]), k);
         return true;
     }
     void insertSubFrame(int s, uint16_t indexValue)
@@ -133,8 +176,8 @@ private:
     eCanbusReceiveChannelList m_frames;
     eCanbusReceiveChannelList m_subFrames;
     eCanbusReceiveChannelList m_channels;
-    std::unordered_map<uint64_t, int> m_frameAt; // The first frame of each bus and identifier.
-    eBytes m_subFrameRecord;                     // Zeros, but for the index value.
+    eFrameTable m_frameAt;   // The first frame of each bus and identifier.
+    eBytes m_subFrameRecord; // Zeros, but for the index value.
     const eUberNameEntry m_noName;
     eRunningSums m_subFramesBefore; // By frame.
     eRunningSums m_channelsBefore;  // By sub-frame.

@@ -199,6 +199,7 @@ void eChannelRemap::moveChannelData() const
     std::vector<eChannelDef>& channels = theLogMap->channels;
     const std::vector<uint16_t> ids = poolChannels();
     std::vector<std::pair<uint16_t, eChannelDisplaySettings>> settings;
+    settings.reserve(ids.size());
     for (const uint16_t id : ids)
     {
         const uint16_t old = m_backward[id];
@@ -208,18 +209,17 @@ void eChannelRemap::moveChannelData() const
     for (const auto& [id, moved] : settings)
         channels.at(id).setDisplaySettings(moved);
 
-    eLogChannelTable samples = theLogStore->takeChannelTable();
-    eLogChannelTable oldSamples;
-    for (const uint16_t id : ids)
-        oldSamples[id] = std::move(samples[id]);
-    for (const uint16_t id : ids)
+    std::vector<uint16_t> sources(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
     {
+        const uint16_t id = ids[i];
         const uint16_t old = m_backward[id];
         // Samples of another width would be read wrongly.
-        if (old == id || (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id)))
-            samples[id] = std::move(oldSamples[old]);
+        const bool keeps =
+            old == id || (old < maxChannels && theUberBuffer->unifiedClassOf(old) == theUberBuffer->unifiedClassOf(id));
+        sources[i] = keeps ? old : static_cast<uint16_t>(maxChannels);
     }
-    theLogStore->setChannelTable(std::move(samples));
+    theLogStore->moveChannelSamples(ids, sources);
 }
 
 void eChannelRemap::limitNewChannelLogging(const std::vector<uint16_t>& channels)

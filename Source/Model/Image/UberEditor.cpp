@@ -61,7 +61,8 @@ eSplice stateDifference(size_t arrayIndex, const eUberIndex& from, const eUberIn
     const auto isSame = [&](int i, int j) {
         i += a.firstLayoutIndex;
         j += b.firstLayoutIndex;
-        return from.names[i].name == to.names[j].name && from.layout[i].length[region] == to.layout[j].length[region];
+        return from.names[i].name == to.names[j].name &&
+               from.length(static_cast<size_t>(i), region) == to.length(static_cast<size_t>(j), region);
     };
     const int common = std::min(a.itemCount, b.itemCount);
     int head = 0;

@@ -107,32 +107,25 @@ bool eUberIndex::readItem(const eUberArray& array)
             ++m_channelNames;
     }
 
-    // Written in place: the record is large, and an index is read anew after every change. The running totals have no
-    // lengths, so the item has none but in the regions set here, and the totals move in those alone.
-    eUberItemLayout& item = layout.emplace_back(m_next);
-    std::array<uint8_t, 4> regions{};
-    size_t regionCount = 0;
-    const auto setLength = [&](uint8_t region, size_t bytes) {
-        item.length[region] = static_cast<uint16_t>(bytes);
-        if (std::find(regions.begin(), regions.begin() + regionCount, region) == regions.begin() + regionCount)
-            regions[regionCount++] = region;
+    // The record is the running totals as they stand; they move in the regions that the item has bytes in alone.
+    layout.push_back(m_next);
+    const auto advance = [&](uint8_t region, size_t bytes) {
+        m_next.start[region] = static_cast<uint16_t>(m_next.start[region] + bytes);
     };
-    setLength(array.runtimeRegion, stateLength);
-    setLength(array.settingsRegion, length);
+    // Each region once: an array may keep its state in the region of its records.
+    advance(array.runtimeRegion, array.runtimeRegion == array.settingsRegion ? 0 : stateLength);
+    advance(array.settingsRegion, length);
     if (name)
     {
         if (isUnifiedClass(name->kind))
-            setLength(unifiedRegion(name->kind), eUnifiedChannel::encodedSize);
-        setLength(N_TypesNames, name->encodedLength);
-        item.channelCounts = name->counts;
-        name->slots = item.channelsBefore;
+            advance(unifiedRegion(name->kind), eUnifiedChannel::encodedSize);
+        advance(N_TypesNames, name->encodedLength);
+        name->slots = m_next.channelsBefore;
         for (size_t c = 0; c < unifiedClassCount; ++c)
-            m_next.channelsBefore[c] += item.channelCounts[c];
+            m_next.channelsBefore[c] += name->counts[c];
     }
     else if (m_which == eNames::all)
         names.emplace_back();
-    for (size_t r = 0; r < regionCount; ++r)
-        m_next.start[regions[r]] = static_cast<uint16_t>(m_next.start[regions[r]] + item.length[regions[r]]);
     return true;
 }
 
@@ -149,7 +142,7 @@ eUberNameEntry* eUberIndex::keptEntry(uint8_t kind)
 
 void eUberIndex::appendTerminator()
 {
-    // It has no length and no channels: the totals stay.
+    // It has no bytes and no channels: the totals stay.
     layout.emplace_back(m_next);
     if (m_which == eNames::all)
         names.emplace_back();

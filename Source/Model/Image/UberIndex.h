@@ -5,13 +5,13 @@
 #include <array>
 #include <vector>
 
-// Where one item lies in every region. Each array's items are followed by a terminator that marks their end.
+// Where one item begins in every region. Each array's items are followed by a terminator that marks their end, so an
+// item's bytes in a region run to the start of the record after it. An index is read anew after every change: its
+// records hold no more than that, so that reading writes as little as it can.
 struct eUberItemLayout
 {
     std::array<uint16_t, uber::maxRegionSlots> start{};
-    std::array<uint16_t, uber::maxRegionSlots> length{};
     eUnifiedCounts channelsBefore{};
-    eUnifiedCounts channelCounts{};
 };
 
 // What the bytes of an uberBuffer say about its element items. Reading trusts nothing: it stops at the first item that
@@ -32,6 +32,12 @@ struct eUberIndex
 
     std::vector<eUberArray> arrays; // With their counts.
     std::vector<eUberItemLayout> layout;
+    // The bytes of layout record `index` in the region: none for the last terminator.
+    size_t length(size_t index, uint8_t region) const { return lengthIn(layout, index, region); }
+    static size_t lengthIn(const std::vector<eUberItemLayout>& layout, size_t index, uint8_t region)
+    {
+        return index + 1 < layout.size() ? layout[index + 1].start[region] - layout[index].start[region] : 0;
+    }
     std::vector<eUberNameEntry> names; // As `which` says.
     wxString error;                    // The first thing that is wrong with the image.
 
@@ -51,5 +57,5 @@ private:
     size_t m_channelNames = 0; // Read into `names`, whose entries beyond are room left from an earlier index.
     eUberNameEntry m_unkept;   // The last name that was not kept.
     std::array<eByteSpan, uber::maxRegionSlots> m_regions;
-    eUberItemLayout m_next; // The running totals, with no lengths and no channel counts.
+    eUberItemLayout m_next; // The running totals.
 };

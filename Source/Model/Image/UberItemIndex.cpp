@@ -75,30 +75,32 @@ int32_t eUberItemIndex::itemAddress(const eUberArray& array, int item) const
 
 eMutableByteSpan eUberItemIndex::itemBytes(const eUberArray& array, int item) const
 {
-    return bytesOf(itemLayout(array, item), array.settingsRegion);
+    return bytesOf(array.firstLayoutIndex + item, array.settingsRegion);
 }
 
-eMutableByteSpan eUberItemIndex::bytesOf(const eUberItemLayout& item, uint8_t region) const
+eMutableByteSpan eUberItemIndex::bytesOf(int layoutIndex, uint8_t region) const
 {
     const eMutableByteSpan bytes = m_bytes.regionBytes(region);
-    if (item.start[region] + item.length[region] > std::ssize(bytes))
+    const size_t start = m_layout.at(layoutIndex).start[region];
+    const size_t length = eUberIndex::lengthIn(m_layout, layoutIndex, region);
+    if (start + length > bytes.size())
         return {};
-    return bytes.subspan(item.start[region], item.length[region]);
+    return bytes.subspan(start, length);
 }
 
 wxString eUberItemIndex::readItemName(int layoutIndex) const
 {
-    return decodeNameEntry(bytesOf(m_layout.at(layoutIndex), N_TypesNames));
+    return decodeNameEntry(bytesOf(layoutIndex, N_TypesNames));
 }
 
 eUberNameEntry eUberItemIndex::readItemNameEntry(int layoutIndex) const
 {
     const eUberItemLayout& item = m_layout.at(layoutIndex);
-    eUberNameEntry entry = parseNameEntry(bytesOf(item, N_TypesNames)).value_or(eUberNameEntry{});
+    eUberNameEntry entry = parseNameEntry(bytesOf(layoutIndex, N_TypesNames)).value_or(eUberNameEntry{});
     entry.name = readItemName(layoutIndex);
     entry.slots = item.channelsBefore;
     if (isUnifiedClass(entry.kind))
-        entry.channel = eUnifiedChannel::decode(bytesOf(item, unifiedRegion(entry.kind)));
+        entry.channel = eUnifiedChannel::decode(bytesOf(layoutIndex, unifiedRegion(entry.kind)));
     return entry;
 }
 

@@ -53,7 +53,7 @@ public:
     void rollBack(const eCheckpoint& checkpoint);
 
 private:
-    eMutableByteSpan bytesOf(const eUberItemLayout& item, uint8_t region) const;
+    eMutableByteSpan bytesOf(int layoutIndex, uint8_t region) const;
     // The arrays up to and including `array`.
     std::span<const eUberArray> arraysUpTo(const eUberArray& array) const;
     void findFloatChannels();

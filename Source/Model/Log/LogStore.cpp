@@ -222,15 +222,24 @@ eLogChannel& eLogStore::createChannel(uint16_t id)
     return *m_channels[id];
 }
 
-eLogChannelTable eLogStore::takeChannelTable()
-{
-    return std::move(m_channels);
-}
-
-void eLogStore::setChannelTable(eLogChannelTable table)
+void eLogStore::moveChannelSamples(std::span<const uint16_t> ids, std::span<const uint16_t> sources)
 {
     ++m_generation;
-    m_channels = std::move(table);
+    // All are taken out before any is given: where each of `ids` lies among them, by channel id.
+    constexpr uint16_t notAmong = UINT16_MAX;
+    std::array<uint16_t, maxChannels> among;
+    among.fill(notAmong);
+    std::vector<std::unique_ptr<eLogChannel>> taken(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        among[ids[i]] = static_cast<uint16_t>(i);
+        taken[i] = std::move(m_channels[ids[i]]);
+    }
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        if (sources[i] < maxChannels && among[sources[i]] != notAmong)
+            m_channels[ids[i]] = std::move(taken[among[sources[i]]]);
+    }
     for (std::unique_ptr<eLogChannel>& data : m_channels)
     {
         if (data && data->buffers().empty())

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class eLogDecoder;
@@ -180,9 +181,10 @@ public:
     }
     void advanceEnd(int ticks) { m_endTick += ticks; }
 
-    // For renumbering channels: take the table, move its entries to their new ids, give it back.
-    eLogChannelTable takeChannelTable();
-    void setChannelTable(eLogChannelTable table);
+    // For renumbering channels: each of `ids` takes the samples that channel `sources[i]` had before any of them
+    // changed, or none for a source of maxChannels or more, or one outside `ids`. Samples of `ids` that none takes are
+    // dropped; a source's samples go to the first of `ids` that takes them. The other channels keep theirs.
+    void moveChannelSamples(std::span<const uint16_t> ids, std::span<const uint16_t> sources);
 
     // To be called when a channel of the user's pools may have changed between signed and unsigned.
     void refreshSampleTypes();
