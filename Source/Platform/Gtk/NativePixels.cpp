@@ -132,6 +132,8 @@ bool putShared(eShared& shared, cairo_t* context, int width, int height, int str
         }
         shared.lastPut = NextRequest(shared.display) - 1;
         XFreeGC(shared.display, gc);
+        // The server copies the picture while the toolkit finishes its paint.
+        XFlush(shared.display);
         cairo_surface_mark_dirty(target);
     }
     if (image)
