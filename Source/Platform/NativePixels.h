@@ -66,6 +66,10 @@ public:
     // At the origin of the device context, within its clipping.
     void show(wxDC& dc);
 
+    // A DC that draws on the pixels as one on a bitmap of 24 bits does, the same to the pixel. It waits as pixels()
+    // does; the pixels are not shown while it lives. Null where there are no pixels.
+    std::unique_ptr<wxDC> drawingContext();
+
     // The memory shared with the display server; the platform's own.
     struct eShared;
 

@@ -1,6 +1,7 @@
 #include "Platform/NativePixels.h"
 
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/window.h>
 
@@ -131,6 +132,8 @@ bool putShared(eShared& shared, cairo_t* context, int width, int height, int str
         }
         shared.lastPut = NextRequest(shared.display) - 1;
         XFreeGC(shared.display, gc);
+        // The server copies the picture while the toolkit finishes its paint.
+        XFlush(shared.display);
         cairo_surface_mark_dirty(target);
     }
     if (image)
@@ -333,4 +336,39 @@ void eNativePixels::show(wxDC& dc)
         return;
     if (!m_shared || !putShared(*m_shared, contextOf(dc), m_width, m_height, m_stride))
         drawNativePixels(dc, m_pixels, m_width, m_height, m_stride);
+}
+
+namespace
+{
+// The toolkit's context takes no size from a context of cairo's, and a DC clips to that size.
+struct eContextSize : wxGraphicsContext
+{
+    static constexpr wxDouble wxGraphicsContext::*width = &eContextSize::m_width;
+    static constexpr wxDouble wxGraphicsContext::*height = &eContextSize::m_height;
+};
+
+void setSize(wxGraphicsContext& context, int width, int height)
+{
+    context.*eContextSize::width = width;
+    context.*eContextSize::height = height;
+}
+} // namespace
+
+std::unique_ptr<wxDC> eNativePixels::drawingContext()
+{
+    if (m_width == 0 || m_height == 0)
+        return nullptr;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_RGB24, m_width,
+                                            m_height, static_cast<int>(m_stride * sizeof *m_pixels));
+    cairo_t* context = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    wxGraphicsContext* graphics = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(context);
+    cairo_destroy(context);
+    if (!graphics)
+        return nullptr;
+    setSize(*graphics, m_width, m_height);
+    // As on a bitmap: lines of an odd width lie on whole pixels.
+    graphics->EnableOffset(true);
+    return std::make_unique<wxGCDC>(graphics);
 }

@@ -10,6 +10,8 @@
 #include <wx/log.h>
 #include <wx/scrolbar.h>
 
+#include <optional>
+
 namespace
 {
 constexpr int unlimitedHeight = 9999;
@@ -263,31 +265,51 @@ void eTableGridCtrl::onWheel(wxMouseEvent& event)
 void eTableGridCtrl::updateCanvas()
 {
     const wxSize size = GetClientSize();
-    if (!m_canvas.IsOk() || m_canvas.GetLogicalSize() != size)
+    // The pixels in memory that the display server shares are shown without a conversion, a copy or a picture of
+    // the toolkit's in between; a scaled screen has a bitmap of its scale.
+    const bool onPixels = GetDPIScaleFactor() == 1;
+    if (onPixels ? m_pixels.width() != size.x || m_pixels.height() != size.y
+                 : !m_canvas.IsOk() || m_canvas.GetLogicalSize() != size)
     {
-        m_canvas.CreateWithDIPSize(ToDIP(size), GetDPIScaleFactor(), 24);
+        if (onPixels)
+        {
+            m_pixels.resize(size.x, size.y);
+            m_canvas = wxBitmap{};
+        }
+        else
+        {
+            m_canvas.CreateWithDIPSize(ToDIP(size), GetDPIScaleFactor(), 24);
+            m_pixels.resize(0, 0);
+        }
         m_stale = wxRect{size};
     }
     if (m_stale.IsEmpty())
         return;
 
-    wxMemoryDC dc{m_canvas};
+    std::optional<wxMemoryDC> onBitmap;
+    const std::unique_ptr<wxDC> drawing = onPixels ? m_pixels.drawingContext() : nullptr;
+    wxDC& dc = drawing ? *drawing : onBitmap.emplace(m_canvas);
     // Where many cells changed, as when the value range moved and every cell's colour with it, their box is painted
     // whole. What lies in a box besides the stale parts is painted as it was.
     for (const wxRect& box : coveringBoxes(m_stale))
     {
         dc.DestroyClippingRegion();
         dc.SetDeviceClippingRegion(box);
-        const wxColour background = eTableScene::backgroundColour();
-        if (eDirectFills direct{dc}; direct.fills() && background.IsSolid())
-            direct.fill(box, uint32_t{background.Red()} << 16 | uint32_t{background.Green()} << 8 | background.Blue());
+        const wxRegion only{box};
+        wxRegion background{box};
+        background.Subtract(m_scene.opaqueCells(only));
+        const wxColour colour = eTableScene::backgroundColour();
+        if (eDirectFills direct{dc}; direct.fills() && colour.IsSolid())
+            for (wxRegionIterator part{background}; part; ++part)
+                direct.fill(part.GetRect(),
+                            uint32_t{colour.Red()} << 16 | uint32_t{colour.Green()} << 8 | colour.Blue());
         else
         {
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(background);
-            dc.DrawRectangle(box);
+            dc.SetBrush(colour);
+            for (wxRegionIterator part{background}; part; ++part)
+                dc.DrawRectangle(part.GetRect());
         }
-        const wxRegion only{box};
         m_scene.paint(dc, m_font, &only);
     }
     m_stale.Clear();
@@ -298,8 +320,15 @@ void eTableGridCtrl::onPaint(wxPaintEvent&)
     wxPaintDC dc{this};
     if (wxRect{GetClientSize()}.IsEmpty())
         return;
+    // The canvas is the buffer, which each paint puts on the screen whole where it is asked to. The window is changed
+    // once it is on the screen.
+    if (!std::exchange(m_unbuffered, true))
+        CallAfter([this] { paintWithoutBuffer(*this); });
     updateCanvas();
-    dc.DrawBitmap(m_canvas, 0, 0);
+    if (m_canvas.IsOk())
+        dc.DrawBitmap(m_canvas, 0, 0);
+    else
+        m_pixels.show(dc);
 }
 
 wxRect eTableGridCtrl::cellRect(eCellPosition position) const

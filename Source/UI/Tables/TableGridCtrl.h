@@ -9,6 +9,7 @@
 // forwards keys and the mouse; the grid refreshes the host, which is its parent window.
 #pragma once
 
+#include "Platform/NativePixels.h"
 #include "UI/Panes/Commands.h"
 #include "UI/Panes/EmbeddedTable.h"
 #include "UI/Tables/TableEditor.h"
@@ -120,7 +121,8 @@ private:
     eLayoutRequest m_request; // With the size and the formats as they last were.
     eTableLayout m_layout;
     eTableScene m_scene;
-    wxBitmap m_canvas;                // What the window shows,
+    eNativePixels m_pixels;           // What the window shows, where the screen is not scaled;
+    wxBitmap m_canvas;                // on a scaled one;
     wxRegion m_stale;                 // and where that is older than the scene.
     wxWeakRef<wxWindow> m_textWindow; // Made when first needed. The parent of an embedded grid may destroy it first.
     eITableHost* m_host = nullptr;
@@ -133,4 +135,5 @@ private:
     bool m_hostEditing = false; // What the host of an embedded grid last said.
     bool m_followLive = false;
     bool m_dragging = false;
+    bool m_unbuffered = false; // Whether the window was told to paint straight onto the screen.
 };

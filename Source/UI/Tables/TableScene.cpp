@@ -171,6 +171,41 @@ private:
 };
 
 eNumberExtents numberExtents;
+
+// Cells' rectangles into a region, visited row by row from the left: neighbours in a row go in as one rectangle, as a
+// region grows at a cost for each rectangle. Where the value range moved, every cell is visited.
+class eCellRuns
+{
+public:
+    explicit eCellRuns(wxRegion& region) : m_region{region} {}
+    ~eCellRuns() { flush(); }
+    eCellRuns(const eCellRuns&) = delete;
+    eCellRuns& operator=(const eCellRuns&) = delete;
+
+    void add(eCellPosition position, const wxRect& cell)
+    {
+        if (!m_run.IsEmpty() && position.row == m_last.row && position.column == m_last.column + 1)
+            m_run.Union(cell);
+        else
+        {
+            flush();
+            m_run = cell;
+        }
+        m_last = position;
+    }
+
+private:
+    void flush()
+    {
+        if (!m_run.IsEmpty())
+            m_region.Union(m_run);
+        m_run = {};
+    }
+
+    wxRegion& m_region;
+    wxRect m_run;
+    eCellPosition m_last{headerIndex, headerIndex};
+};
 } // namespace
 
 wxSize numberExtent(wxDC& dc, const wxString& text)
@@ -281,10 +316,13 @@ wxRegion eTableScene::differenceTo(const eTableScene& other) const
 
     wxRegion changed;
     if (m_looks != other.m_looks)
+    {
+        eCellRuns cells{changed};
         everything().forEach([&](eCellPosition position) {
             if (layout.isShown(position) && m_looks[indexOf(position)] != other.m_looks[indexOf(position)])
-                changed.Union(layout.cellRect(position));
+                cells.add(position, layout.cellRect(position));
         });
+    }
     for (const eTableScene* scene : {this, &other})
     {
         if (m_verticalHair != other.m_verticalHair)
@@ -300,6 +338,23 @@ wxRegion eTableScene::differenceTo(const eTableScene& other) const
     return changed;
 }
 
+wxRegion eTableScene::opaqueCells(const wxRegion& only) const
+{
+    wxRegion covered;
+    if (m_looks.empty())
+        return covered;
+    const eTableLayout& layout = m_setting.layout;
+    {
+        eCellRuns cells{covered};
+        everything().forEach([&](eCellPosition position) {
+            if (const wxRect cell = layout.cellRect(position);
+                layout.isShown(position) && only.Contains(cell) != wxOutRegion)
+                cells.add(position, cell);
+        });
+    }
+    return covered;
+}
+
 void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) const
 {
     const eTableLayout& layout = m_setting.layout;
@@ -313,7 +368,9 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
     const wxRect grid = layout.blockRect(everything());
     if (!only || !grid.Inflate(cursorFrameWidth, cursorFrameWidth).Contains(only->GetBox()) ||
         only->Contains(wxRect{grid.x, grid.GetBottom() + 1, grid.width, cursorFrameWidth}) != wxOutRegion)
+    {
         paintTitles(dc, cellFont);
+    }
 
     // A selected cell's white border must not be painted over by its neighbours.
     std::vector<eCellPosition> visible;

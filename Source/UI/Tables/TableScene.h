@@ -28,6 +28,9 @@ public:
 
     // With a region, only what touches it is drawn. The background is the caller's.
     void paint(wxDC& dc, const wxFont& font, const wxRegion* only = nullptr) const;
+    // Where the cells and headers that paint() draws within `only` cover every pixel with their own colours: what lies
+    // under them needs no background.
+    wxRegion opaqueCells(const wxRegion& only) const;
     // Where it looks different from the other scene.
     wxRegion differenceTo(const eTableScene& other) const;
     // The same cells, bins and selection, wherever the live cross-hair is.

@@ -1,0 +1,124 @@
+// A picture drawn on pixels that the display server shares looks, in memory and on the screen, as one drawn on a bitmap
+// of the toolkit's.
+#include "Platform/NativePixels.h"
+#include "Support/Windows/WindowTest.h"
+#include "UI/wx/OutlinedRectangles.h"
+#include "UI/wx/TextDrawing.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+namespace
+{
+using SharedPixels = eWindowTest;
+
+const wxSize pictureSize{230, 110};
+
+// Cells with their outlines and numbers, frames of odd and even widths, a line, and texts straight and turned, some
+// within a clipping and some after it is gone, as a grid paints its parts.
+void drawScene(wxDC& dc)
+{
+    dc.SetBackground(wxBrush{wxColour{30, 30, 40}});
+    dc.Clear();
+    dc.SetClippingRegion(wxRect{5, 5, 120, 60});
+    {
+        eOutlinedRectangles cells{dc, eOutlineCorners::square};
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 3; ++row)
+                cells.draw({10 + column * 30, 10 + row * 19, 31, 20}, {160, 160, 160},
+                           {static_cast<uint8_t>(60 * column), static_cast<uint8_t>(200 - 50 * row), 90});
+    }
+    wxFont font = *wxNORMAL_FONT;
+    font.SetPointSize(9);
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    {
+        eTextRun texts{dc};
+        for (int column = 0; column < 4; ++column)
+            texts.draw(wxString::Format("%d.%d", 10 + column, column * 7), {13 + column * 30, 13});
+    }
+    dc.DestroyClippingRegion();
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (const int width : {1, 2, 3})
+    {
+        dc.SetPen(wxPen{*wxWHITE, width});
+        dc.DrawRectangle(140 + 25 * (width - 1), 10, 20, 20);
+    }
+    dc.SetPen(*wxYELLOW_PEN);
+    dc.DrawLine(140, 40, 220, 70);
+    dc.SetTextForeground(wxColour{250, 200, 40});
+    font.SetPointSize(12);
+    dc.SetFont(font);
+    dc.DrawText("Ignition -12.5", 10, 80);
+    dc.SetTextForeground(*wxCYAN);
+    drawRotatedTextUnmeasured(dc, "Load", {205, 105}, 90);
+}
+
+wxImage onBitmap()
+{
+    wxBitmap bitmap{pictureSize, 24};
+    {
+        wxMemoryDC dc{bitmap};
+        drawScene(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxImage imageOf(const eNativePixels& pixels)
+{
+    wxImage image{pixels.width(), pixels.height()};
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+        {
+            const uint32_t pixel = pixels.pixels()[static_cast<size_t>(y) * pixels.stride() + x];
+            image.SetRGB(x, y, pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+        }
+    return image;
+}
+
+bool samePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+TEST_F(SharedPixels, DrawAsOnABitmapAndShowWhatTheyHoldOnAWindowWithoutABuffer)
+{
+    eNativePixels pixels;
+    pixels.resize(pictureSize.x, pictureSize.y);
+    {
+        const std::unique_ptr<wxDC> dc = pixels.drawingContext();
+        ASSERT_TRUE(dc);
+        drawScene(*dc);
+    }
+    const wxImage expected = onBitmap();
+    EXPECT_TRUE(samePixels(imageOf(pixels), expected));
+
+    wxFrame frame{nullptr, wxID_ANY, "Shared pixels"};
+    auto* window = new wxWindow{&frame, wxID_ANY, {10, 10}, pictureSize};
+    window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    int paints = 0;
+    window->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc{window};
+        pixels.show(dc);
+        ++paints;
+    });
+    frame.SetClientSize(pictureSize + wxSize{20, 20});
+    showAndActivate(&frame);
+    ASSERT_TRUE(processEventsUntil([&] { return paints > 0; }));
+    paintWithoutBuffer(*window);
+    const int before = paints;
+    window->Refresh();
+    ASSERT_TRUE(processEventsUntil([&] { return paints > before; }));
+    processEventsUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(samePixels(screenPicture({window->ClientToScreen(wxPoint{}), pictureSize}), expected));
+}
+
+TEST_F(SharedPixels, OfNoSizeGiveNoDrawing)
+{
+    eNativePixels pixels;
+    EXPECT_FALSE(pixels.drawingContext());
+    pixels.resize(0, 12);
+    EXPECT_FALSE(pixels.drawingContext());
+}
+} // namespace
