@@ -111,6 +111,10 @@ void eCommThread::endAwaiting()
 
 void eCommThread::setDeviceLogging(bool logging)
 {
+    // Off before the lock is awaited: the thread, which takes the lock again a few milliseconds after each poll, begins
+    // no further poll of a unit that may be silent, and only the one under way is waited for.
+    if (!logging)
+        m_deviceLogging = false;
     // With the lock, so that no poll is under way once it is off.
     {
         const std::lock_guard lock{m_adapterLock};

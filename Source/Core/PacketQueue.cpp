@@ -105,8 +105,9 @@ void ePacketQueue::endSession(bool lost)
             dropped.push_back(std::move(entry.packet));
         m_entries.clear();
         // What failed, was dropped or is being sent is told by itself.
-        m_lostUntold = lost && !m_failed && dropped.empty() && !m_sending;
+        m_lostUntold = lost && !m_failed && !m_gaveUp && dropped.empty() && !m_sending;
         m_failed = false;
+        m_gaveUp = false;
     }
     if (!dropped.empty())
         drop(std::move(dropped));
@@ -160,6 +161,8 @@ void ePacketQueue::run(const std::stop_token& stop)
             fail(entry, std::move(sent));
         else if (outcome == eOutcome::Dropped)
             drop({std::move(entry.packet)});
+        else if (outcome == eOutcome::GivenUp)
+            giveUp(entry);
         {
             // After what failed is recorded: one that waits for the queue finds it there.
             const std::lock_guard lock{m_lock};
@@ -179,7 +182,11 @@ ePacketQueue::eOutcome ePacketQueue::sendOne(eEntry& entry, ePacketBuilder& sent
     }
     // A packet of a connection that has ended would reach whichever unit listens now.
     eOutcome outcome = eOutcome::Dropped;
-    if (current)
+    // Once the link has given up on the unit it sends nothing: the packet never reached the unit, whether this thread
+    // or the window's hearing of the loss comes first.
+    if (current && !theTransport->isUsable())
+        outcome = eOutcome::GivenUp;
+    else if (current)
     {
         sent = entry.packet;
         outcome = theTransport->sendPacketNoLock(entry.packet) ? eOutcome::Sent : eOutcome::Failed;
@@ -222,6 +229,24 @@ void ePacketQueue::drop(std::vector<ePacketBuilder> packets)
     }
     debugTrace("The connection ended with %i packets unsent; the working image keeps their values.\n", count);
     scheduleDelivery();
+}
+
+// The end of the connection keeps this packet from the unit, and those queued behind it: they are told together.
+void ePacketQueue::giveUp(eEntry& entry)
+{
+    std::vector<ePacketBuilder> packets;
+    packets.push_back(std::move(entry.packet));
+    {
+        const std::lock_guard lock{m_lock};
+        if (entry.session == m_session)
+        {
+            m_gaveUp = true;
+            for (eEntry& waiting : m_entries)
+                packets.push_back(std::move(waiting.packet));
+            m_entries.clear();
+        }
+    }
+    drop(std::move(packets));
 }
 
 void ePacketQueue::scheduleDelivery()

@@ -81,6 +81,7 @@ private:
         Sent,
         Failed,
         Dropped, // Its connection had ended.
+        GivenUp, // The link had given up on the unit before its turn.
     };
 
     void run(const std::stop_token& stop);
@@ -89,6 +90,7 @@ private:
     static void countAcknowledged(const ePacketBuilder::eItemSet& items);
     void fail(eEntry& entry, ePacketBuilder sent);
     void drop(std::vector<ePacketBuilder> packets);
+    void giveUp(eEntry& entry);
     void scheduleDelivery();
 
     mutable std::mutex m_lock;
@@ -99,6 +101,8 @@ private:
     std::vector<ePacketBuilder> m_unwritten; // Not yet told: what the unit did not receive, in the order made.
     bool m_sending = false;
     bool m_failed = false; // A packet of this session failed.
+    // The link gave up on the unit in this session, and the user hears of the packets that it kept from the unit.
+    bool m_gaveUp = false;
     bool m_closing = false;
     // The connection was lost, and the user has heard of no edit that the loss kept from the unit.
     bool m_lostUntold = false;

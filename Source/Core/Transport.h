@@ -57,6 +57,8 @@ public:
     // to the end of the connection.
     // Opening or closing it drops the packets still queued for the unit that listened.
     void setSessionOpen(bool open);
+    // Whether a request would go out: a session is open on an open adapter, and the link has not given up on the unit.
+    bool isUsable() const;
 
     // What a unit with a password masks its configuration with.
     void setReplyMask(std::optional<eFrameBytes> mask) { m_replyMask = mask; }
@@ -78,7 +80,6 @@ private:
         Retry,
     };
 
-    bool isUsable() const;
     bool exchange(int tries, const std::function<eOutcome()>& attempt);
     bool exchangeOrFailLink(const std::function<eOutcome()>& attempt);
     eOutcome awaitAcknowledgement(uint8_t sequence);

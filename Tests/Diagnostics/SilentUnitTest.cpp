@@ -60,7 +60,8 @@ namespace
 {
 // Beats on the event loop, and keeps the longest time between two beats: how long the window would not have painted
 // or answered. It counts until the link gives up on the unit, which a watch off the GUI thread notes as it happens:
-// what the window does with the failure after that, such as saving the project, waits for no unit.
+// what the window does with the failure after that, such as saving the project, waits for no unit. The time that the
+// test's own input held the GUI thread is the test's, and is left out of a gap that ends at a beat.
 class eHeartbeat
 {
 public:
@@ -89,10 +90,15 @@ private:
     {
         if (m_counted)
             return;
-        const uint64_t end = m_silenceEnd ? m_silenceEnd.load() : getPerfCounter();
-        m_counted = m_silenceEnd != 0;
-        m_longestMs = std::max(m_longestMs, secondsBetween(m_last, end) * 1000);
+        const uint64_t silenceEnd = m_silenceEnd;
+        const uint64_t end = silenceEnd ? silenceEnd : getPerfCounter();
+        m_counted = silenceEnd != 0;
+        // Input after the link's end may lie in a gap cut short there: such a gap keeps all of its time.
+        const double held = inputHoldingSeconds();
+        const double heldMs = m_counted ? 0 : (held - m_heldBefore) * 1000;
+        m_longestMs = std::max(m_longestMs, secondsBetween(m_last, end) * 1000 - heldMs);
         m_last = end;
+        m_heldBefore = held;
     }
 
     static double secondsBetween(uint64_t start, uint64_t end)
@@ -110,6 +116,7 @@ private:
 
     wxTimer m_timer;
     uint64_t m_last = getPerfCounter();
+    double m_heldBefore = inputHoldingSeconds(); // At the last beat.
     double m_longestMs = 0;
     bool m_counted = false;
     std::atomic<uint64_t> m_silenceEnd = 0;

@@ -1,4 +1,7 @@
+#include "CAN/UsbInterface.h"
 #include "Common/Paths.h"
+#include "Common/ScopeExit.h"
+#include "Core/CommThread.h"
 #include "Model/Channels/LogMap.h"
 #include "Model/Log/LogRequestBlock.h"
 #include "Model/Log/LogStore.h"
@@ -6,6 +9,9 @@
 #include "Support/TestLog.h"
 
 #include <atomic>
+#include <chrono>
+#include <semaphore>
+#include <thread>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -301,5 +307,41 @@ TEST_F(LiveLog, AnAlarmBlinksAndStaysForThirtyTicks)
     EXPECT_EQ(colours.size(), 2u);
     theCommManager->tick();
     EXPECT_THAT(shown.labels, IsEmpty());
+}
+
+// Turning the log off while the unit is silent waits for the poll under way alone: the receive thread, which takes
+// the adapter again a few milliseconds after each poll and waits most of a tenth of a second for a silent unit, begins
+// no other, however late the caller gets the adapter.
+TEST_F(LiveLog, TurnedOffWhileTheUnitIsSilentBeginsNoFurtherPoll)
+{
+    device()->setPluggedIn(false);
+    std::atomic<bool> turnedOff = false;
+    std::atomic<int> pollsBefore = 0;
+    std::atomic<int> pollsAfter = 0;
+    bus()->monitor = [&](const eCanFrame& frame) {
+        if (frame.id == UsbInterface::commandId && frame.data[0] == rawCommand::poll)
+            ++(turnedOff ? pollsAfter : pollsBefore);
+    };
+    const eScopeExit unwatch{[this] { bus()->monitor = nullptr; }};
+    theCommThread->setPollingAllowed(true);
+    theCommThread->setDeviceLogging(true);
+    ASSERT_TRUE(tickUntil([&] { return pollsBefore > 0; }, 5)) << "the receive thread does not poll";
+    // The adapter is held meanwhile, so that no poll is under way as the log is turned off, and both the receive
+    // thread and the caller wait for it.
+    std::binary_semaphore held{0};
+    std::jthread holder{[&] {
+        theCommThread->lockAdapter();
+        held.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds{100});
+        theCommThread->unlockAdapter();
+    }};
+    held.acquire();
+    // The receive thread, back from its pause between polls, waits for the adapter before the caller does. The pause
+    // only makes that order likely: no order lets a poll begin.
+    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    turnedOff = true;
+    theCommThread->setDeviceLogging(false);
+    // No poll is under way once it returns; what one sent has reached the bus.
+    EXPECT_EQ(pollsAfter, 0);
 }
 }

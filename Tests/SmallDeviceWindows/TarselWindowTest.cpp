@@ -1305,7 +1305,7 @@ TEST_F(TarselWindow, NeverAsksForMoreThanASmallScreenHas)
 namespace
 {
 // Beats on the event loop and keeps the longest time between two beats: how long the window would not have painted
-// or answered.
+// or answered. The time that the test's own input held the GUI thread meanwhile is the test's, and is left out.
 class eWindowHeartbeat
 {
 public:
@@ -1329,12 +1329,17 @@ private:
     void beat()
     {
         const auto now = std::chrono::steady_clock::now();
-        m_longestMs = std::max(m_longestMs, std::chrono::duration<double, std::milli>(now - m_last).count());
+        const double held = inputHoldingSeconds();
+        const double gapMs =
+            std::chrono::duration<double, std::milli>(now - m_last).count() - (held - m_heldBefore) * 1000;
+        m_longestMs = std::max(m_longestMs, gapMs);
         m_last = now;
+        m_heldBefore = held;
     }
 
     wxTimer m_timer;
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    double m_heldBefore = inputHoldingSeconds(); // At the last beat.
     double m_longestMs = 0;
 };
 
@@ -1361,6 +1366,8 @@ struct eSilentCase
     // How the device falls silent; without it, it answers nothing from the start.
     std::function<void(eSimSmallDevice&)> silence;
     std::function<void()> then; // What else the window shows at the end.
+    // What the user does first that asks nothing of the device, such as saving a file, and so lies outside the measure.
+    std::function<void()> before = {};
 };
 
 class SilentSmallDevice : public TarselWindowUpgrade
@@ -1378,6 +1385,8 @@ protected:
             silentCase.silence(*meter());
         else
             meter()->silent = true;
+        if (silentCase.before)
+            silentCase.before();
         eWindowHeartbeat heartbeat;
         silentCase.ask();
         EXPECT_TRUE(processEventsUntil(
@@ -1450,14 +1459,18 @@ TEST_F(SilentSmallDevice, LeavesTheWindowAnsweringAndSaysSo)
         // The project saved first, which asks nothing of the device.
         {"load project",
          [&] {
-             const wxString project = tempPath("levels.tsl-Meter");
-             prompter.files.push_back(project);
-             chooseFromMore("Save project...");
-             prompter.files.push_back(project);
+             prompter.files.push_back(tempPath("levels.tsl-Meter"));
              chooseFromMore("Load project...");
          },
          {"Device disconnected."},
-         "Sending variables to the device..."},
+         "Sending variables to the device...",
+         2,
+         {},
+         {},
+         [&] {
+             prompter.files.push_back(tempPath("levels.tsl-Meter"));
+             chooseFromMore("Save project...");
+         }},
         // The keypads' own toggle between 500 and 1000 kbps searches for them, with the device silent among them.
         {"keypad toggle",
          [&] {

@@ -2,6 +2,7 @@
 // silent before the link notices, or has gone when the edit is made; the project keeps the new values.
 #include "Core/CommThread.h"
 #include "Core/Communication.h"
+#include "Core/PacketQueue.h"
 #include "Model/Image/MemoryMap.h"
 #include "Platform/Clock.h"
 #include "Support/Windows/ApplicationTest.h"
@@ -81,6 +82,7 @@ struct eMomentOfTheEdit
     std::function<void()> wait;
     const char* told; // Before the cells' line.
     const char* after = "";
+    bool queueFirst = false; // The edit's packet is taken up before the window hears of the loss.
 };
 
 void PrintTo(const eMomentOfTheEdit& moment, std::ostream* out)
@@ -93,18 +95,22 @@ const char* const ended = "The connection to the device ended before 1 change re
 const char* const projectKeeps =
     "\nThe project keeps the change; the next connect compares the project with the device.";
 
+// No event is handled meanwhile, so the window cannot have noticed.
+void waitForTheLinkToGiveUp()
+{
+    const uint64_t start = getPerfCounter();
+    while (!theCommThread->hasReceiveError() && getElapsedSeconds(start) < 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+    ASSERT_TRUE(theCommThread->hasReceiveError());
+    ASSERT_TRUE(theCommManager->isConnected());
+}
+
 const eMomentOfTheEdit moments[] = {
     {"asTheUnitStops", [] {}, notConfirmed},
     {"halfASecondAfter", [] { processEventsFor(0.5); }, notConfirmed},
-    // No event is handled meanwhile, so the window cannot have noticed.
-    {"onceTheLinkHasGivenUpBeforeTheWindowKnows",
-     [] {
-         const uint64_t start = getPerfCounter();
-         while (!theCommThread->hasReceiveError() && getElapsedSeconds(start) < 10)
-             std::this_thread::sleep_for(std::chrono::milliseconds{1});
-         ASSERT_TRUE(theCommManager->isConnected());
-     },
-     notConfirmed},
+    // Nothing is sent once the link has given up, whichever comes first: the queue or the window.
+    {"onceTheLinkHasGivenUpBeforeTheWindowKnows", waitForTheLinkToGiveUp, ended, projectKeeps},
+    {"onceTheLinkHasGivenUpAndTheQueueTakesTheEditFirst", waitForTheLinkToGiveUp, ended, projectKeeps, true},
     {"asTheWindowKnows", [] { ASSERT_TRUE(processEventsUntil([] { return !theCommManager->isConnected(); })); }, ended,
      projectKeeps},
     {"aSecondAfter",
@@ -125,6 +131,8 @@ TEST_P(UnsentTableEditAtTheLinksEnd, isNamedOnceWithItsCellsAndTheProjectKeepsIt
     device()->setPluggedIn(false);
     GetParam().wait();
     editBlock();
+    if (GetParam().queueFirst)
+        thePacketQueue->waitUntilIdle();
     ASSERT_TRUE(processEventsUntil([this] { return !prompter.messages.empty() && !theCommManager->isConnected(); }));
     EXPECT_THAT(prompter.messages, ElementsAre(GetParam().told + wxString{blockShown} + GetParam().after));
     EXPECT_FALSE(theMemoryMap->isSameAsReference());

@@ -15,6 +15,21 @@
 
 namespace
 {
+double inputHeldSeconds = 0;
+
+// Counts its lifetime into inputHoldingSeconds. Only on the GUI thread, where the input runs.
+class eInputHold
+{
+public:
+    eInputHold() = default;
+    eInputHold(const eInputHold&) = delete;
+    eInputHold& operator=(const eInputHold&) = delete;
+    ~eInputHold() { inputHeldSeconds += getElapsedSeconds(m_start); }
+
+private:
+    uint64_t m_start = getPerfCounter();
+};
+
 // GTK holds mouse movements and layout back until its next frame. Frames are counted, because on a busy machine any
 // fixed time can pass without one.
 void passFrames(int count)
@@ -22,8 +37,11 @@ void passFrames(int count)
     constexpr int frameMs = 17;
     for (int frame = 0; frame <= count; ++frame)
     {
-        wxMilliSleep(frame == 0 ? 0 : frameMs);
-        syncWithWindowSystem();
+        {
+            const eInputHold hold;
+            wxMilliSleep(frame == 0 ? 0 : frameMs);
+            syncWithWindowSystem();
+        }
         processEvents();
     }
 }
@@ -61,7 +79,10 @@ private:
 void sendInput(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "xdotool");
-    ASSERT_EQ(eChildProcess{arguments}.wait(), 0);
+    {
+        const eInputHold hold;
+        ASSERT_EQ(eChildProcess{arguments}.wait(), 0);
+    }
     passFrames(2);
 }
 
@@ -156,6 +177,7 @@ private:
         m_hasRun = true;
         std::vector<std::string> keys = m_menu ? m_keysFor(*m_menu) : std::vector<std::string>{"Escape"};
         keys.insert(keys.begin(), {"xdotool", "key"});
+        const eInputHold hold;
         EXPECT_EQ(eChildProcess{keys}.wait(), 0);
     }
 
@@ -163,6 +185,11 @@ private:
     wxMenu* m_menu = nullptr;
     bool m_hasRun = false;
 };
+}
+
+double inputHoldingSeconds()
+{
+    return inputHeldSeconds;
 }
 
 void destroyAllWindows()

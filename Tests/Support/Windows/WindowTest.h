@@ -53,6 +53,11 @@ void clickAt(wxWindow* window, wxPoint point, int button = 1, int count = 1);
 void click(wxWindow* window);
 void dragMouse(wxWindow* from, wxPoint start, wxWindow* to, wxPoint end);
 
+// How long, in seconds since the start, the input above has held the GUI thread without handling events: while the
+// tool that types or clicks runs, and while the frames after it are waited for. The program did nothing meanwhile, so
+// a measure of how long the program keeps its window from answering leaves this out.
+double inputHoldingSeconds();
+
 // Runs `open`, which must show a modal dialog, and `use` on that dialog once it has the keyboard. A dialog that `use`
 // leaves open is cancelled.
 void withModalDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& use);
