@@ -65,6 +65,9 @@ public:
 
     // At the origin of the device context, within its clipping.
     void show(wxDC& dc);
+    // Only within the window's paint handler: at its origin, where the toolkit asks it to paint. A DC of the
+    // toolkit's, which would take longer to make than the pixels take to show, is not needed.
+    void show(wxWindow& window);
 
     // A DC that draws on the pixels as one on a bitmap of 24 bits does, the same to the pixel. It waits as pixels()
     // does; the pixels are not shown while it lives. Null where there are no pixels.

@@ -82,6 +82,30 @@ bool samePixels(const wxImage& a, const wxImage& b)
            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
+// What a window shows once it has painted itself without a buffer, each paint running `paint`.
+wxImage shownBy(wxSize size, const std::function<void(wxWindow&)>& paint)
+{
+    wxFrame frame{nullptr, wxID_ANY, "Shared pixels"};
+    auto* window = new wxWindow{&frame, wxID_ANY, {10, 10}, size};
+    window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    int paints = 0;
+    window->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        paint(*window);
+        ++paints;
+    });
+    frame.SetClientSize(size + wxSize{20, 20});
+    showAndActivate(&frame);
+    if (!processEventsUntil([&] { return paints > 0; }))
+        return {};
+    paintWithoutBuffer(*window);
+    const int before = paints;
+    window->Refresh();
+    if (!processEventsUntil([&] { return paints > before; }))
+        return {};
+    processEventsUntil([] { return false; }, 0.2);
+    return screenPicture({window->ClientToScreen(wxPoint{}), size});
+}
+
 TEST_F(SharedPixels, DrawAsOnABitmapAndShowWhatTheyHoldOnAWindowWithoutABuffer)
 {
     eNativePixels pixels;
@@ -94,24 +118,42 @@ TEST_F(SharedPixels, DrawAsOnABitmapAndShowWhatTheyHoldOnAWindowWithoutABuffer)
     const wxImage expected = onBitmap();
     EXPECT_TRUE(samePixels(imageOf(pixels), expected));
 
-    wxFrame frame{nullptr, wxID_ANY, "Shared pixels"};
-    auto* window = new wxWindow{&frame, wxID_ANY, {10, 10}, pictureSize};
-    window->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    int paints = 0;
-    window->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-        wxPaintDC dc{window};
-        pixels.show(dc);
-        ++paints;
+    EXPECT_TRUE(samePixels(shownBy(pictureSize,
+                                   [&](wxWindow& window) {
+                                       wxPaintDC dc{&window};
+                                       pixels.show(dc);
+                                   }),
+                           expected))
+        << "through the paint DC";
+    EXPECT_TRUE(samePixels(shownBy(pictureSize, [&](wxWindow& window) { pixels.show(window); }), expected))
+        << "without a DC";
+}
+
+// The display server copies the pixels some time after they are shown: a change at once must not reach the screen.
+TEST_F(SharedPixels, ChangedRightAfterTheyAreShownPutWhatTheyHeldOnTheScreen)
+{
+    const wxSize size{1200, 700};
+    eNativePixels pixels;
+    pixels.resize(size.x, size.y);
+    wxImage expected{size};
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            expected.SetRGB(x, y, static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y));
+    const auto draw = [&](bool asExpected) {
+        uint32_t* rows = pixels.pixels();
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                rows[static_cast<size_t>(y) * pixels.stride() + x] =
+                    asExpected ? static_cast<uint32_t>(expected.GetRed(x, y)) << 16 |
+                                     static_cast<uint32_t>(expected.GetGreen(x, y)) << 8 | expected.GetBlue(x, y)
+                               : 0xFF00FF;
+    };
+    const wxImage shown = shownBy(size, [&](wxWindow& window) {
+        draw(true);
+        pixels.show(window);
+        draw(false);
     });
-    frame.SetClientSize(pictureSize + wxSize{20, 20});
-    showAndActivate(&frame);
-    ASSERT_TRUE(processEventsUntil([&] { return paints > 0; }));
-    paintWithoutBuffer(*window);
-    const int before = paints;
-    window->Refresh();
-    ASSERT_TRUE(processEventsUntil([&] { return paints > before; }));
-    processEventsUntil([] { return false; }, 0.2);
-    EXPECT_TRUE(samePixels(screenPicture({window->ClientToScreen(wxPoint{}), pictureSize}), expected));
+    EXPECT_TRUE(samePixels(shown, expected));
 }
 
 TEST_F(SharedPixels, OfNoSizeGiveNoDrawing)

@@ -106,6 +106,43 @@ TEST_F(SmallTableGrid, KeysBringTheCursorIntoViewAndActOnlyWhereItCanBeSeen)
     EXPECT_TRUE(inView({0, 15})) << "the changed cell";
 }
 
+TEST_F(SmallTableGrid, WhatIsRepaintedInPartsOfAScrolledTableLooksAsIfPaintedWhole)
+{
+    const auto picture = [&] {
+        processEventsUntil([] { return false; }, 0.2);
+        return screenPicture({grid->ClientToScreen(wxPoint{}), grid->GetClientSize()});
+    };
+    turnWheel(wheelUp, 6);
+    turnWheel(wheelRight, 5);
+    // The lowest and leftmost cell in view, beside those scrolled out of it.
+    eCellPosition corner{config.getColumns(), config.getRows()};
+    for (int column = 0; column < config.getColumns(); ++column)
+        for (int row = 0; row < config.getRows(); ++row)
+            if (inView({column, row}))
+                corner = {std::min(corner.column, column), std::min(corner.row, row)};
+    ASSERT_GT(corner.column, 0);
+    ASSERT_GT(corner.row, 0);
+    ASSERT_TRUE(inView({corner.column + 2, corner.row + 2}));
+    const wxRect cornerRect = grid->cellRect(corner);
+
+    // Changed cells, selections and cursors in the view's corner, where it meets the lines that are out of sight.
+    grid->editor().selection().moveTo({corner.column + 1, corner.row + 1});
+    for (const char* key : {"equal", "shift+Right", "shift+Up", "equal", "Down", "Left", "minus", "Right", "minus"})
+        pressKey(key);
+    const wxImage inParts = picture();
+    ASSERT_EQ(grid->cellRect(corner), cornerRect) << "the keys scrolled the table";
+
+    // Scrolled away and back, the view is painted whole.
+    turnWheel(wheelDown, 1);
+    ASSERT_NE(grid->cellRect(corner), cornerRect);
+    turnWheel(wheelUp, 1);
+    const wxImage whole = picture();
+    ASSERT_EQ(grid->cellRect(corner), cornerRect);
+    ASSERT_EQ(inParts.GetSize(), whole.GetSize());
+    EXPECT_TRUE(std::equal(inParts.GetData(), inParts.GetData() + 3 * inParts.GetWidth() * inParts.GetHeight(),
+                           whole.GetData()));
+}
+
 TEST_F(SmallTableGrid, TheBarOfATableThatScrollsOneWayRunsAlongItsCells)
 {
     const auto onlyBar = [&](wxSize size) -> const wxScrollBar* {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <cairo-xlib.h>
 #include <cairo.h>
@@ -118,7 +119,7 @@ bool putShared(eShared& shared, cairo_t* context, int width, int height, int str
         cairo_surface_flush(target);
         const Drawable drawable = cairo_xlib_surface_get_drawable(target);
 
-        GC gc = XCreateGC(shared.display, drawable, 0, nullptr);
+        std::vector<XRectangle> parts;
         for (int i = 0; i < clips->num_rectangles; ++i)
         {
             const cairo_rectangle_t& clip = clips->rectangles[i];
@@ -127,10 +128,19 @@ bool putShared(eShared& shared, cairo_t* context, int width, int height, int str
             const int right = std::min(width, static_cast<int>(std::ceil(clip.x + clip.width)));
             const int bottom = std::min(height, static_cast<int>(std::ceil(clip.y + clip.height)));
             if (left < right && top < bottom)
-                XShmPutImage(shared.display, drawable, gc, image, left, top, left + static_cast<int>(originX),
-                             top + static_cast<int>(originY), right - left, bottom - top, False);
+                parts.push_back({static_cast<short>(left), static_cast<short>(top),
+                                 static_cast<unsigned short>(right - left), static_cast<unsigned short>(bottom - top)});
         }
-        shared.lastPut = NextRequest(shared.display) - 1;
+        GC gc = XCreateGC(shared.display, drawable, 0, nullptr);
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            // The server tells when it has copied the last part: until then the pixels must not change.
+            const XRectangle& part = parts[i];
+            XShmPutImage(shared.display, drawable, gc, image, part.x, part.y, part.x + static_cast<int>(originX),
+                         part.y + static_cast<int>(originY), part.width, part.height, i + 1 == parts.size());
+        }
+        if (!parts.empty())
+            shared.lastPut = NextRequest(shared.display) - 1;
         XFreeGC(shared.display, gc);
         // The server copies the picture while the toolkit finishes its paint.
         XFlush(shared.display);
@@ -241,11 +251,10 @@ void eThemeBackground::draw(wxDC& dc, const wxWindow& window, const wxWindow& an
     cairo_restore(context);
 }
 
-void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride)
+namespace
 {
-    cairo_t* context = contextOf(dc);
-    wxCHECK_RET(context, "The device context cannot be drawn on.");
-
+void drawPixels(cairo_t* context, const uint32_t* pixels, int width, int height, int stride)
+{
     // A source is only read.
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels));
     cairo_surface_t* source = cairo_image_surface_create_for_data(
@@ -257,6 +266,14 @@ void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, i
     cairo_restore(context);
     cairo_surface_finish(source);
     cairo_surface_destroy(source);
+}
+} // namespace
+
+void drawNativePixels(wxDC& dc, const uint32_t* pixels, int width, int height, int stride)
+{
+    cairo_t* context = contextOf(dc);
+    wxCHECK_RET(context, "The device context cannot be drawn on.");
+    drawPixels(context, pixels, width, height, stride);
 }
 
 eNativePixels::eNativePixels() = default;
@@ -324,18 +341,44 @@ void eNativePixels::resize(int width, int height)
 
 uint32_t* eNativePixels::pixels()
 {
-    // The server reads the segment while it carries out the request; what it has answered since is done.
-    if (m_shared && std::exchange(m_shared->lastPut, 0) > LastKnownRequestProcessed(m_shared->display))
-        XSync(m_shared->display, False);
+    // The server reads the segment while it carries out the request, and tells with an event when it is done; any
+    // event or reply that came since says so too. The event loop has most often read it before the next change, or
+    // it waits, unread, on the connection. Only where it has not come yet is there a round trip.
+    if (m_shared && m_shared->lastPut != 0)
+    {
+        Display* display = m_shared->display;
+        const unsigned long lastPut = std::exchange(m_shared->lastPut, 0);
+        const auto copied = [&] { return lastPut <= LastKnownRequestProcessed(display); };
+        if (!copied())
+        {
+            XEventsQueued(display, QueuedAfterReading);
+            if (!copied())
+                XSync(display, False);
+        }
+    }
     return m_pixels;
 }
 
+namespace
+{
+void showPixels(eShared* shared, cairo_t* context, const uint32_t* pixels, int width, int height, int stride)
+{
+    if (!pixels || width == 0 || height == 0)
+        return;
+    wxCHECK_RET(context, "There is nothing to draw the pixels on.");
+    if (!shared || !putShared(*shared, context, width, height, stride))
+        drawPixels(context, pixels, width, height, stride);
+}
+} // namespace
+
 void eNativePixels::show(wxDC& dc)
 {
-    if (!m_pixels || m_width == 0 || m_height == 0)
-        return;
-    if (!m_shared || !putShared(*m_shared, contextOf(dc), m_width, m_height, m_stride))
-        drawNativePixels(dc, m_pixels, m_width, m_height, m_stride);
+    showPixels(m_shared.get(), contextOf(dc), m_pixels, m_width, m_height, m_stride);
+}
+
+void eNativePixels::show(wxWindow& window)
+{
+    showPixels(m_shared.get(), window.GTKPaintContext(), m_pixels, m_width, m_height, m_stride);
 }
 
 namespace

@@ -317,7 +317,6 @@ void eTableGridCtrl::updateCanvas()
 
 void eTableGridCtrl::onPaint(wxPaintEvent&)
 {
-    wxPaintDC dc{this};
     if (wxRect{GetClientSize()}.IsEmpty())
         return;
     // The canvas is the buffer, which each paint puts on the screen whole where it is asked to. The window is changed
@@ -326,9 +325,9 @@ void eTableGridCtrl::onPaint(wxPaintEvent&)
         CallAfter([this] { paintWithoutBuffer(*this); });
     updateCanvas();
     if (m_canvas.IsOk())
-        dc.DrawBitmap(m_canvas, 0, 0);
+        wxPaintDC{this}.DrawBitmap(m_canvas, 0, 0);
     else
-        m_pixels.show(dc);
+        m_pixels.show(*this);
 }
 
 wxRect eTableGridCtrl::cellRect(eCellPosition position) const

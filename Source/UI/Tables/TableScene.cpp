@@ -338,19 +338,44 @@ wxRegion eTableScene::differenceTo(const eTableScene& other) const
     return changed;
 }
 
+// A cell's rectangle spans its column's pixels across and its row's pixels down, so the cells that touch a box are
+// those of the columns and the rows that touch it: a few cells cost a few tests of the region, not one for each cell.
+template <typename Visit>
+void eTableScene::forEachShownIn(const wxRegion& only, Visit visit) const
+{
+    const eTableLayout& layout = m_setting.layout;
+    const eCellBlock all = everything();
+    const wxRect box = only.GetBox();
+    std::vector<int> columns;
+    for (int column = all.first.column; column <= all.last.column; ++column)
+        if (const wxRect line = layout.cellRect({column, headerIndex});
+            !line.IsEmpty() && line.x <= box.GetRight() && line.GetRight() >= box.x)
+            columns.push_back(column);
+    std::vector<int> rows;
+    for (int row = all.first.row; row <= all.last.row; ++row)
+        if (const wxRect line = layout.cellRect({headerIndex, row});
+            !line.IsEmpty() && line.y <= box.GetBottom() && line.GetBottom() >= box.y)
+            rows.push_back(row);
+    // Within a region of one rectangle, what touches its box touches it.
+    wxRegionIterator parts{only};
+    const bool oneRectangle = parts && !++parts;
+    for (const int row : rows)
+        for (const int column : columns)
+        {
+            const eCellPosition position{column, row};
+            if (const wxRect cell = layout.cellRect(position); oneRectangle || only.Contains(cell) != wxOutRegion)
+                visit(position, cell);
+        }
+}
+
 wxRegion eTableScene::opaqueCells(const wxRegion& only) const
 {
     wxRegion covered;
     if (m_looks.empty())
         return covered;
-    const eTableLayout& layout = m_setting.layout;
     {
         eCellRuns cells{covered};
-        everything().forEach([&](eCellPosition position) {
-            if (const wxRect cell = layout.cellRect(position);
-                layout.isShown(position) && only.Contains(cell) != wxOutRegion)
-                cells.add(position, cell);
-        });
+        forEachShownIn(only, [&](eCellPosition position, const wxRect& cell) { cells.add(position, cell); });
     }
     return covered;
 }
@@ -374,10 +399,13 @@ void eTableScene::paint(wxDC& dc, const wxFont& font, const wxRegion* only) cons
 
     // A selected cell's white border must not be painted over by its neighbours.
     std::vector<eCellPosition> visible;
-    everything().forEach([&](eCellPosition position) {
-        if (layout.isShown(position) && (!only || only->Contains(layout.cellRect(position)) != wxOutRegion))
-            visible.push_back(position);
-    });
+    if (only)
+        forEachShownIn(*only, [&](eCellPosition position, const wxRect&) { visible.push_back(position); });
+    else
+        everything().forEach([&](eCellPosition position) {
+            if (layout.isShown(position))
+                visible.push_back(position);
+        });
     std::ranges::stable_partition(visible,
                                   [&](eCellPosition position) { return !m_looks[indexOf(position)].outlined; });
 

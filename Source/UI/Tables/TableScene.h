@@ -73,6 +73,10 @@ private:
 
     eCellBlock everything() const;
     size_t indexOf(eCellPosition position) const;
+    // The shown cells and headers that touch the region, in the order of everything().forEach(), with their
+    // rectangles.
+    template <typename Visit>
+    void forEachShownIn(const wxRegion& only, Visit visit) const;
     void paintBackground(eOutlinedRectangles& cells, eCellPosition position) const;
     // Measured: by the numbers' advances, prepared for the DC's font.
     void paintText(wxDC& dc, eTextRun& texts, eCellPosition position, bool measured) const;
