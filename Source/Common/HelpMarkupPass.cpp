@@ -164,6 +164,9 @@ private:
     void rawMarkers();
     void image();
     void listItem();
+    // At the line feed that ends a line of items, with nothing open but the list: the lines of items after it, each
+    // taken here rather than in a step an item, while they hold items and plain text alone.
+    void listLines();
     void rule();
     void link();
     void tableBar();
@@ -180,6 +183,20 @@ private:
     void blanks();
     void lineEnd();
     void character();
+    // The end of the run of plain characters from there on, and of the single spaces between them, as character()
+    // takes it; whether it held such a space.
+    size_t plainRunEnd(size_t end, bool& spaced) const
+    {
+        for (;;)
+        {
+            while (end < m_s.size() && isPlainText(m_s[end]))
+                ++end;
+            if (!singleSpaceAt(end))
+                return end;
+            ++end;
+            spaced = true;
+        }
+    }
 
     void writeLink(const eLinkScan& scan);
     // The construct as it is written when it is no link.
@@ -580,17 +597,8 @@ void eHelpHtmlExporter::ePass::character()
     // rule of blanks writes it: as the space it is, and a place to break the line.
     text(m_s[m_at]);
     const size_t from = m_at + 1;
-    size_t end = from;
     bool spaced = false;
-    for (;;)
-    {
-        while (end < m_s.size() && isPlainText(m_s[end]))
-            ++end;
-        if (!singleSpaceAt(end))
-            break;
-        ++end;
-        spaced = true;
-    }
+    const size_t end = plainRunEnd(from, spaced);
     write(m_s.substr(from, end - from));
     if (spaced)
         breakWord();
@@ -701,6 +709,80 @@ void eHelpHtmlExporter::ePass::listItem()
         character();
     if (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ')
         listItem();
+}
+
+void eHelpHtmlExporter::ePass::listLines()
+{
+    for (;;)
+    {
+        // As lineEnd() ends the item, and listItem() takes the items of the next line, when it has them.
+        m_openItems = std::max(0, m_openItems - 1);
+        if (!(m_at + 2 < m_s.size() && m_s[m_at + 1] == L'*' && m_s[m_at + 2] == L' '))
+        {
+            write(L"</li>\n</ul>"sv);
+            m_list = false;
+            m_openItems = 0;
+            breakWord();
+            m_lineStart = true;
+            ++m_at;
+            return;
+        }
+        ++m_at;
+        m_lineStart = false;
+        if (m_openItems >= eHelpMarkupBounds::openItems)
+        {
+            write(L"</li>"sv);
+            listItem();
+            return;
+        }
+        write(L"</li><li>"sv);
+        for (;;)
+        {
+            // An item that opens: "<li>" is written, and its plain text, which needs no escape.
+            ++m_openItems;
+            breakWord();
+            m_at += 2;
+            if (m_at < m_s.size() && isPlainText(m_s[m_at]))
+            {
+                bool spaced = false;
+                const size_t end = plainRunEnd(m_at + 1, spaced);
+                write(m_s.substr(m_at, end - m_at));
+                if (spaced)
+                    breakWord();
+                m_at = end;
+            }
+            if (!(m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' '))
+                break;
+            if (m_openItems < eHelpMarkupBounds::openItems)
+            {
+                write(L"<li>"sv);
+                continue;
+            }
+            // Past the bound, the markers and the text between them are written as they stand, as listItem() does.
+            size_t end = m_at;
+            while (end + 3 < m_s.size() && m_s[end + 2] == L'*' && m_s[end + 3] == L' ')
+                end += 2;
+            if (end > m_at)
+            {
+                write(m_s.substr(m_at, end - m_at));
+                breakWord();
+                m_at = end;
+            }
+            do
+            {
+                // A marker that needs no escape, and the run after it, as character() takes them.
+                bool spaced = false;
+                const size_t runEnd = plainRunEnd(m_at + 1, spaced);
+                write(m_s.substr(m_at, runEnd - m_at));
+                if (spaced)
+                    breakWord();
+                m_at = runEnd;
+            } while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
+            break;
+        }
+        if (m_at == m_s.size() || m_s[m_at] != L'\n')
+            return;
+    }
 }
 
 void eHelpHtmlExporter::ePass::rule()
@@ -1033,6 +1115,11 @@ void eHelpHtmlExporter::ePass::lineEnd()
     }
     if (closedHeading)
         endHeadingLine();
+    if (m_list && !m_table)
+    {
+        listLines();
+        return;
+    }
     if (m_list)
     {
         write(L"</li>"sv);
