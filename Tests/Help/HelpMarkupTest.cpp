@@ -269,6 +269,18 @@ TEST(HelpMarkup, pastItsBoundAMarkerIsWrittenAsItsText)
     const wxString items = body(repeated("* a ", 2 * eHelpMarkupBounds::openItems));
     EXPECT_EQ(tags(items, "<li>"), static_cast<size_t>(eHelpMarkupBounds::openItems));
     EXPECT_TRUE(items.Contains("<li>a * a * a ")) << items.Right(40);
+    // A list whose lines each open two items and close one: once the bound is reached, each line opens the one item
+    // that its line end closed, and its second marker is text; the last line end closes the list.
+    constexpr int lines = 2 * eHelpMarkupBounds::openItems;
+    constexpr int linesToBound = eHelpMarkupBounds::openItems - 1;
+    for (const char* lineEnd : {"\n", "\r\n"})
+    {
+        const wxString growing = body(repeated(std::string{"* a * b"} + lineEnd, lines) + "end");
+        EXPECT_EQ(tags(growing, "<li>"), static_cast<size_t>(2 * linesToBound + (lines - linesToBound))) << lineEnd;
+        EXPECT_EQ(tags(growing, "</li>"), static_cast<size_t>(lines)) << lineEnd;
+        EXPECT_TRUE(growing.Contains("<li>a <li>b</li><li>a <li>b</li>")) << lineEnd;
+        EXPECT_TRUE(growing.EndsWith("</li><li>a * b</li><li>a * b</li>\n</ul>end")) << growing.Right(60).utf8_string();
+    }
 
     // The cells of a row: the rest of the row is its last cell's text, and the row still ends.
     const wxString row = body(repeated("|a", 2 * eHelpMarkupBounds::cellsInRow) + "|\nnext");
