@@ -19,6 +19,7 @@
 #include "Support/ExtendedDescription.h"
 #include "Support/ModelTest.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_set>
@@ -309,20 +310,18 @@ double measure()
         throw std::runtime_error{"A record is larger than the floor's buffers allow."};
 
     constexpr int runs = 10;
-    double ours = HUGE_VAL;
-    double yardstick = HUGE_VAL;
+    // Every run's time is kept, so that a figure off the usual shows which side moved.
+    std::vector<double> oursRuns, yardstickRuns;
     for (int run = 0; run < runs; ++run)
     {
-        ours = std::min(ours, bestSeconds(
-                                  [&] {
-                                      const eImportOutcome outcome =
-                                          importReceiveFrames(frames, "Load CANX File", nullptr);
-                                      if (!outcome.applied || adapter.count() != frameCount)
-                                          throw std::runtime_error{!outcome.messages.empty()
-                                                                       ? outcome.messages.front().utf8_string()
+        oursRuns.push_back(bestSeconds(
+            [&] {
+                const eImportOutcome outcome = importReceiveFrames(frames, "Load CANX File", nullptr);
+                if (!outcome.applied || adapter.count() != frameCount)
+                    throw std::runtime_error{!outcome.messages.empty() ? outcome.messages.front().utf8_string()
                                                                        : "The frames were not imported."};
-                                  },
-                                  1));
+            },
+            1));
         // The floor sends the log request that the import made.
         if (floor.logRequest.empty())
         {
@@ -335,14 +334,16 @@ double measure()
         theUndoHistory->undo();
         if (adapter.count() != 0)
             throw std::runtime_error{"Undo left frames behind."};
-        yardstick = std::min(yardstick, bestSeconds(
-                                            [&] {
-                                                writeCRecords(floor, *out);
-                                                if (out->channelBytes == 0)
-                                                    throw std::runtime_error{"Nothing was written."};
-                                            },
-                                            1));
+        yardstickRuns.push_back(bestSeconds(
+            [&] {
+                writeCRecords(floor, *out);
+                if (out->channelBytes == 0)
+                    throw std::runtime_error{"Nothing was written."};
+            },
+            1));
     }
+    const double ours = std::ranges::min(oursRuns);
+    const double yardstick = std::ranges::min(yardstickRuns);
     if (std::getenv("VELLIX_BENCH_VERBOSE"))
     {
         const size_t before = link.packets.size();
@@ -363,8 +364,14 @@ double measure()
                                 },
                                 3) /
                             100;
-        std::fprintf(stderr, "ours %.1f us, yardstick %.1f us (%.1f us warm), %zu project names\n", ours * 1e6,
-                     yardstick * 1e6, warm * 1e6, floor.projectNames.size());
+        const auto median = [](std::vector<double> times) {
+            std::ranges::nth_element(times, times.begin() + std::ssize(times) / 2);
+            return times[times.size() / 2];
+        };
+        std::fprintf(stderr,
+                     "ours %.1f us (median %.1f), yardstick %.1f us (median %.1f, %.1f us warm), %zu project names\n",
+                     ours * 1e6, median(oursRuns) * 1e6, yardstick * 1e6, median(yardstickRuns) * 1e6, warm * 1e6,
+                     floor.projectNames.size());
     }
     return ours / yardstick;
 }
