@@ -164,6 +164,7 @@ private:
     void rawMarkers();
     void image();
     void listItem();
+    void writeFollowedItemMarkers();
     // At the line feed that ends a line of items, with nothing open but the list: the lines of items after it, each
     // taken here rather than in a step an item, while they hold items and plain text alone.
     void listLines();
@@ -674,21 +675,27 @@ void eHelpHtmlExporter::ePass::writeImage(const std::wstring& source, const std:
     write(L">"sv);
 }
 
+// Past the bound of open items: each item marker that another follows at once is written as it stands, with the
+// single space after it, in one piece with the others so.
+void eHelpHtmlExporter::ePass::writeFollowedItemMarkers()
+{
+    size_t end = m_at;
+    while (end + 3 < m_s.size() && m_s[end + 2] == L'*' && m_s[end + 3] == L' ')
+        end += 2;
+    if (end > m_at)
+    {
+        write(m_s.substr(m_at, end - m_at));
+        breakWord();
+        m_at = end;
+    }
+}
+
 void eHelpHtmlExporter::ePass::listItem()
 {
     if (m_openItems >= eHelpMarkupBounds::openItems)
     {
-        // So is every item marker that follows in this run. One that another follows at once is written as it stands,
-        // with the single space after it, in one piece with the others so; the last is taken as any other character.
-        size_t end = m_at;
-        while (end + 3 < m_s.size() && m_s[end + 2] == L'*' && m_s[end + 3] == L' ')
-            end += 2;
-        if (end > m_at)
-        {
-            write(m_s.substr(m_at, end - m_at));
-            breakWord();
-            m_at = end;
-        }
+        // So is every item marker that follows in this run; the last is taken as any other character.
+        writeFollowedItemMarkers();
         do
             character();
         while (m_at + 1 < m_s.size() && m_s[m_at] == L'*' && m_s[m_at + 1] == L' ');
@@ -759,15 +766,7 @@ void eHelpHtmlExporter::ePass::listLines()
                 continue;
             }
             // Past the bound, the markers and the text between them are written as they stand, as listItem() does.
-            size_t end = m_at;
-            while (end + 3 < m_s.size() && m_s[end + 2] == L'*' && m_s[end + 3] == L' ')
-                end += 2;
-            if (end > m_at)
-            {
-                write(m_s.substr(m_at, end - m_at));
-                breakWord();
-                m_at = end;
-            }
+            writeFollowedItemMarkers();
             do
             {
                 // A marker that needs no escape, and the run after it, as character() takes them.

@@ -569,8 +569,18 @@ void expectNamesWhole(const eLogGroupList& list)
     EXPECT_LE(columns, list.GetClientSize().x) << "the units are out of view";
 }
 
-// The widths of a desktop across: at twice the scale, and at the usual ones.
-constexpr int desktopWidths[] = {960, 1366, 1920};
+// The desktop laid out at each width across that it meets: at twice the scale, and at the usual ones.
+void atEachWidth(eGridSplitterWindow& desktop, const std::function<void(int width)>& check)
+{
+    for (const int width : {960, 1366, 1920})
+    {
+        SCOPED_TRACE(width);
+        desktop.SetSize(width, 540);
+        desktop.relayout();
+        processEvents();
+        check(width);
+    }
+}
 }
 
 // Beside the scope, which fills any width, the trigger's text log and settings show every name whole.
@@ -583,12 +593,7 @@ TEST_F(TextLog, TheTriggerDesktopShowsEveryNameWholeBesideTheScope)
     const eContainerPane& scope = *theChildrenManager->findPaneByType(paneType::scope);
     ASSERT_GT(names.widestName(), 200) << "no name that a narrow pane cuts";
 
-    for (const int width : desktopWidths)
-    {
-        SCOPED_TRACE(width);
-        desktop.SetSize(width, 540);
-        desktop.relayout();
-        processEvents();
+    atEachWidth(desktop, [&](int width) {
         expectNamesWhole(names);
         const wxSGSmartGrid& grid = settings.grid();
         for (size_t row = 0; row < grid.model().getEndOfView(); ++row)
@@ -601,7 +606,7 @@ TEST_F(TextLog, TheTriggerDesktopShowsEveryNameWholeBesideTheScope)
             EXPECT_LT(labelEnd, grid.getValueCell(row).x) << shown.property->label << " is cut";
         }
         EXPECT_GE(scope.GetSize().x, width / 2) << "the scope keeps most of the desktop";
-    }
+    });
 }
 
 // The project tree, whose columns hold less than they are given, leaves the inspector room for long names.
@@ -613,12 +618,5 @@ TEST_F(TextLog, TheElementsDesktopShowsTheInspectorsNamesWhole)
     ASSERT_EQ(desktop.currentDesktop()->name, "Elements");
     const eLogGroupList& names = listOf(*theChildrenManager->findPaneByType(paneType::channelsInspector));
     ASSERT_EQ(names.rows().size(), 2u);
-    for (const int width : desktopWidths)
-    {
-        SCOPED_TRACE(width);
-        desktop.SetSize(width, 540);
-        desktop.relayout();
-        processEvents();
-        expectNamesWhole(names);
-    }
+    atEachWidth(desktop, [&](int) { expectNamesWhole(names); });
 }

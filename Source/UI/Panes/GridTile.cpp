@@ -154,20 +154,10 @@ void scaleLengths(std::vector<int64_t>& lengths, const std::vector<bool>& which,
 
 // Parts of `amount` in proportion to the weights, adding up to it exactly; none above its weight while the weights add
 // up to the amount or more.
-std::vector<int64_t> proportionalParts(int64_t amount, const std::vector<int64_t>& weights)
+std::vector<int64_t> proportionalParts(int64_t amount, std::vector<int64_t> weights)
 {
-    const int64_t sum = std::accumulate(weights.begin(), weights.end(), int64_t{0});
-    std::vector<int64_t> parts(weights.size(), 0);
-    if (sum <= 0)
-        return parts;
-    int64_t carry = 0;
-    for (size_t i = 0; i < weights.size(); ++i)
-    {
-        carry += weights[i] * amount;
-        parts[i] = carry / sum;
-        carry %= sum;
-    }
-    return parts;
+    scaleLengths(weights, std::vector<bool>(weights.size(), true), amount);
+    return weights;
 }
 
 // Side by side: raises the tiles narrower than their content whole towards it, with what the tiles wider than their
